@@ -1,0 +1,59 @@
+# Shared build settings: ccache, warnings, and the run-time folder layout.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# Run-time layout: programs in bin, plug-ins in plugin, and their sibling folders.
+set(KALVORA_RUNTIME_ROOT ${CMAKE_BINARY_DIR})
+set(KALVORA_BIN_DIR ${KALVORA_RUNTIME_ROOT}/bin)
+set(KALVORA_PLUGIN_DIR ${KALVORA_RUNTIME_ROOT}/plugin)
+set(KALVORA_TESTBIN_DIR ${KALVORA_RUNTIME_ROOT}/testbin)
+foreach(sub setting data locale log resource tool)
+  file(MAKE_DIRECTORY ${KALVORA_RUNTIME_ROOT}/${sub})
+endforeach()
+file(MAKE_DIRECTORY ${KALVORA_BIN_DIR} ${KALVORA_PLUGIN_DIR})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KALVORA_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KALVORA_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# Libraries next to the programs; programs find them through $ORIGIN.
+set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
+set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../bin")
+
+add_compile_options(-Wall -Wextra)
+
+# kalvora_warnings(target): the project's warning level for its own sources.
+function(kalvora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# kalvora_add_test(NAME name SOURCES ... LIBS ... [GL] [ENV k=v ...] [TIMEOUT s])
+# Builds a Qt Test program into testbin/ and registers it with CTest. Each test
+# process gets its own temporary HOME/XDG folders through testsupport's
+# environment helper, and runs on the offscreen platform unless GL is given
+# (then it runs under xvfb-run with Mesa's software renderer).
+function(kalvora_add_test)
+  cmake_parse_arguments(T "GL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test kalvora_testsupport ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if(T_GL)
+    add_test(NAME ${T_NAME}
+             COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${T_NAME}>)
+    set(_env "LIBGL_ALWAYS_SOFTWARE=1" "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${T_NAME} COMMAND $<TARGET_FILE:${T_NAME}>)
+    set(_env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  list(APPEND _env
+       "KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+       "KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}"
+       "KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata"
+       ${T_ENV})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+endfunction()
