@@ -57,3 +57,35 @@ function(kalvora_add_test)
        ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
 endfunction()
+
+# kalvora_glob_sources(var dir): every .cpp/.h/.qrc/.ui below dir, except tests/ and tools/.
+function(kalvora_glob_sources var dir)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS
+       ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc ${dir}/*.ui)
+  list(FILTER _all EXCLUDE REGEX "/(tests|tools)/")
+  set(${var} ${_all} PARENT_SCOPE)
+endfunction()
+
+# kalvora_include_test_fragments(dir): includes every tests/*.cmake of a deliverable,
+# one fragment per behaviour area, so areas are added without touching shared files.
+macro(kalvora_include_test_fragments dir)
+  file(GLOB _fragments CONFIGURE_DEPENDS ${dir}/tests/*.cmake)
+  list(SORT _fragments)
+  foreach(_fragment IN LISTS _fragments)
+    include(${_fragment})
+  endforeach()
+endmacro()
+
+# kalvora_optional_link(target scope lib...): links those of the libraries that
+# exist in this build, decided once every folder has been read.
+function(kalvora_optional_link target scope)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
+                 CALL _kalvora_optional_link_now ${target} ${scope} ${ARGN})
+endfunction()
+function(_kalvora_optional_link_now target scope)
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      target_link_libraries(${target} ${scope} ${lib})
+    endif()
+  endforeach()
+endfunction()
