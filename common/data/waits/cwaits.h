@@ -1,0 +1,30 @@
+#pragma once
+// One place for every wait of the program (request time-outs, the callers'
+// waits for uploads and downloads, agent connection, pings). The defaults are
+// the program's; tests shorten them through the environment:
+//   KALVORA_WAIT_SCALE=0.01     scales every wait (never below 1 ms)
+//   KALVORA_WAIT_<NAME>=<ms>    sets one wait by name, e.g. KALVORA_WAIT_REQUEST=200
+
+#include <QString>
+
+namespace kalvora {
+
+class CWaits
+{
+public:
+    // Well-known waits, in milliseconds.
+    static constexpr int kRequest = 30000;   // one request's own time-out
+    static constexpr int kList = 30000;      // callers' wait for lists, deletions, small writes
+    static constexpr int kTransfer = 90000;  // callers' wait for uploads and downloads
+    static constexpr int kImageList = 60000; // callers' wait for the recordset image list
+
+    // The wait named `name` (upper case, e.g. "REQUEST"), `defaultMs` unless overridden.
+    static int get(const char* name, int defaultMs);
+
+    static int request() { return get("REQUEST", kRequest); }
+    static int list() { return get("LIST", kList); }
+    static int transfer() { return get("TRANSFER", kTransfer); }
+    static int imageList() { return get("IMAGELIST", kImageList); }
+};
+
+} // namespace kalvora
