@@ -79,8 +79,10 @@ endmacro()
 # kalvora_optional_link(target scope lib...): links those of the libraries that
 # exist in this build, decided once every folder has been read.
 function(kalvora_optional_link target scope)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
-                 CALL _kalvora_optional_link_now ${target} ${scope} ${ARGN})
+  # Arguments of a deferred call are read when it runs, so bake them in now.
+  string(REPLACE ";" " " _libs "${ARGN}")
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL _kalvora_optional_link_now ${target} ${scope} ${_libs})")
 endfunction()
 function(_kalvora_optional_link_now target scope)
   foreach(lib IN LISTS ARGN)
