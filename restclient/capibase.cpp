@@ -1,0 +1,225 @@
+#include "capibase.h"
+
+#include "cwaits.h"
+
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace kpquellarclient {
+
+CApiBase::CApiBase(kprestclient::IHttpClient* client, int method)
+    : m_client(client)
+    , m_allowedErrors {QNetworkReply::ContentOperationNotPermittedError,
+                       QNetworkReply::AuthenticationRequiredError}
+    , m_method(method)
+{
+    qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+}
+
+CApiBase::~CApiBase()
+{
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    delete m_timer;
+    if (m_ownsOutput)
+        delete m_outputDevice;
+    releaseMultiPart();
+}
+
+void CApiBase::releaseMultiPart()
+{
+    // A body not yet handed to a reply is still ours.
+    if (m_multiPart && !m_multiPart->parent())
+        delete m_multiPart.data();
+    m_multiPart.clear();
+}
+
+QString CApiBase::encodeValue(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+void CApiBase::setUrlPath(const QString& path)
+{
+    const QString base = m_client ? m_client->baseUrl() : QString();
+    m_url = QUrl(base + path, QUrl::TolerantMode);
+}
+
+void CApiBase::setBodyType(int bodyType)
+{
+    m_bodyType = bodyType;
+    if (bodyType == eJsonBody && m_client)
+        m_client->setContentType(QStringLiteral("application/json"));
+}
+
+void CApiBase::setRequestJson(const QJsonDocument& document) { m_requestJson = document; }
+
+void CApiBase::setMultiPart(QHttpMultiPart* multiPart)
+{
+    if (m_multiPart.data() != multiPart)
+        releaseMultiPart();
+    m_multiPart = multiPart;
+}
+
+bool CApiBase::setOutputDevice(QIODevice* device)
+{
+    if (m_outputDevice || m_callerOutputDevice)
+        return false;
+    m_callerOutputDevice = device;
+    return true;
+}
+
+int CApiBase::send()
+{
+    if (!m_client || m_reply)
+        return kNotSent;
+
+    buildRequest();
+    if (m_url.isEmpty() || !m_url.isValid())
+        return kNotSent;
+
+    m_replyJson = QJsonDocument();
+    const QByteArray json = m_requestJson.toJson();
+    QNetworkReply* reply = nullptr;
+    switch (m_method) {
+    case eGet:
+        reply = m_client->get(m_url);
+        break;
+    case ePost:
+        if (m_bodyType == eMultiPartBody) {
+            if (!m_multiPart)
+                return kNotSent;
+            m_client->setContentType(QStringLiteral("multipart/form-data; boundary=\"%1\"")
+                                         .arg(QString::fromLatin1(m_multiPart->boundary())));
+            reply = m_client->postMultiPart(m_url, m_multiPart);
+        } else {
+            reply = m_client->post(m_url, json);
+        }
+        break;
+    case ePut:
+        reply = m_client->put(m_url, json);
+        break;
+    case ePatch:
+        reply = m_client->patch(m_url, json);
+        break;
+    case eDelete:
+        reply = m_client->deleteResource(m_url, m_bodyType == eJsonBody ? json : QByteArray());
+        break;
+    default:
+        break;
+    }
+    if (!reply)
+        return kNotSent;
+
+    // The body lives as long as the reply that reads it.
+    if (m_method == ePost && m_bodyType == eMultiPartBody && m_multiPart && !m_multiPart->parent())
+        m_multiPart->setParent(reply);
+
+    if (m_timer) {
+        m_timer->stop();
+        delete m_timer;
+    }
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    if (m_timeout < 0)
+        m_timeout = kalvora::CWaits::request();
+    m_timer->setInterval(m_timeout);
+    connect(m_timer, &QTimer::timeout, this, &CApiBase::onTimeout);
+    m_timer->start();
+
+    if (m_callerOutputDevice) {
+        m_outputDevice = m_callerOutputDevice;
+        m_ownsOutput = false;
+    } else {
+        if (m_ownsOutput)
+            delete m_outputDevice;
+        auto* buffer = new QBuffer;
+        buffer->open(QIODevice::ReadWrite);
+        m_outputDevice = buffer;
+        m_ownsOutput = true;
+    }
+
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::signalError);
+    connect(reply, &QNetworkReply::readyRead, this, &CApiBase::onReadyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &CApiBase::signalProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &CApiBase::signalProgress);
+    return 0;
+}
+
+void CApiBase::drainReply()
+{
+    if (!m_reply || !m_outputDevice || !m_reply->isOpen())
+        return;
+    const QByteArray bytes = m_reply->readAll();
+    if (!bytes.isEmpty())
+        m_outputDevice->write(bytes);
+}
+
+void CApiBase::onReadyRead() { drainReply(); }
+
+void CApiBase::onReplyFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    drainReply();
+
+    const int error = reply->error();
+    m_lastNetworkError = error;
+    if (error == QNetworkReply::NoError || m_allowedErrors.contains(error)) {
+        if (m_parseJson && m_ownsOutput) {
+            auto* buffer = static_cast<QBuffer*>(m_outputDevice);
+            m_replyJson = QJsonDocument::fromJson(buffer->data());
+        }
+        parseReply();
+    }
+
+    if (m_timer) {
+        m_timer->stop();
+        delete m_timer;
+        m_timer = nullptr;
+    }
+    disconnect(reply, nullptr, this, nullptr);
+    m_reply = nullptr;
+    m_multiPart.clear();
+    reply->deleteLater();
+
+    emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);
+}
+
+void CApiBase::onTimeout()
+{
+    if (m_timer) {
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+    emit signalTimeout();
+    if (m_reply)
+        m_reply->abort();
+}
+
+int CApiBase::getNetworkError() const
+{
+    if (m_reply)
+        return m_reply->error();
+    return m_lastNetworkError;
+}
+
+int CApiBase::getErrorCode() const
+{
+    const QJsonValue value = m_replyJson.object().value(QStringLiteral("errorCode"));
+    if (!value.isDouble())
+        return 0;
+    return static_cast<int>(value.toDouble());
+}
+
+} // namespace kpquellarclient

@@ -1,0 +1,98 @@
+#pragma once
+// Base of every request to the web server: one object per call, sent
+// asynchronously through the shared HTTP client; the outcome arrives by signals.
+//
+// A request class sets its inputs, implements buildRequest() (setUrlPath and,
+// with a body, setBodyType plus setRequestJson or setMultiPart) and
+// parseReply() (reads m_replyJson into its outputs), and is sent with send().
+
+#include "arestapi.h"
+#include "ihttpclient.h"
+
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVector>
+
+class QBuffer;
+class QHttpMultiPart;
+class QIODevice;
+class QTimer;
+
+namespace kpquellarclient {
+
+class CApiBase : public QObject, public kprestclient::ARestApi
+{
+    Q_OBJECT
+    Q_INTERFACES(kprestclient::ARestApi)
+public:
+    enum EMethod { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
+    enum EBodyType { eJsonBody = 0, eMultiPartBody = 1 };
+    // send() result when the request cannot go out.
+    static constexpr int kNotSent = -1021;
+
+    CApiBase(kprestclient::IHttpClient* client, int method);
+    ~CApiBase() override;
+
+    // 0 when a reply is on its way, -1021 when the request cannot be sent.
+    int send();
+
+    void setUrlPath(const QString& path);
+    void setBodyType(int bodyType);
+    void setRequestJson(const QJsonDocument& document);
+    void setMultiPart(QHttpMultiPart* multiPart);
+    // Reply body goes to the caller's device (not owned); only before the first send.
+    bool setOutputDevice(QIODevice* device);
+
+    // The request's own limit for the whole exchange; default kalvora::CWaits::request().
+    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    int getTimeout() const { return m_timeout; }
+
+    int getNetworkError() const;
+    int getErrorCode() const;
+    bool isPending() const { return m_reply != nullptr; }
+    const QUrl& getUrl() const { return m_url; }
+
+    // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
+    static QString encodeValue(const QString& value);
+
+signals:
+    // True when the exchange had no network error and the reply's "errorCode" is 0.
+    void signalFinished(bool bNoError);
+    void signalTimeout();
+    void signalError(QNetworkReply::NetworkError networkError);
+    void signalProgress(qint64 bytesTransferred, qint64 bytesTotal);
+
+protected:
+    virtual void buildRequest() = 0;
+    virtual void parseReply() = 0;
+
+    kprestclient::IHttpClient* m_client = nullptr;
+    QJsonDocument m_requestJson;
+    int m_bodyType = eJsonBody;
+    QJsonDocument m_replyJson;
+    QPointer<QHttpMultiPart> m_multiPart;
+    bool m_parseJson = true;
+    QVector<int> m_allowedErrors;
+    int m_method = eGet;
+    QUrl m_url;
+
+private:
+    void onReadyRead();
+    void onReplyFinished();
+    void onTimeout();
+    void releaseMultiPart();
+    void drainReply();
+
+    QIODevice* m_outputDevice = nullptr;
+    bool m_ownsOutput = true;
+    QIODevice* m_callerOutputDevice = nullptr;
+    QNetworkReply* m_reply = nullptr;
+    QTimer* m_timer = nullptr;
+    int m_timeout = -1;
+    int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
+};
+
+} // namespace kpquellarclient

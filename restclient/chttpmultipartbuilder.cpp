@@ -1,0 +1,40 @@
+#include "chttpmultipartbuilder.h"
+
+#include <QHttpMultiPart>
+#include <QHttpPart>
+#include <QMimeDatabase>
+#include <QNetworkRequest>
+
+namespace kpquellarclient {
+
+void CHttpMultiPartBuilder::addFilePart(const QString& name, const QString& contentType, QIODevice* device)
+{
+    if (!m_multiPart || !device)
+        return;
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"uploadfile\"").arg(name));
+    part.setBodyDevice(device);
+    device->setParent(m_multiPart);
+    m_multiPart->append(part);
+}
+
+void CHttpMultiPartBuilder::addFormField(const QString& name, const QString& value)
+{
+    if (!m_multiPart)
+        return;
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(value.toUtf8());
+    m_multiPart->append(part);
+}
+
+QString CHttpMultiPartBuilder::detectContentType(QIODevice* device)
+{
+    if (!device)
+        return QStringLiteral("application/octet-stream");
+    return QMimeDatabase().mimeTypeForData(device).name();
+}
+
+} // namespace kpquellarclient

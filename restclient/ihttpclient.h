@@ -1,0 +1,35 @@
+#pragma once
+// The HTTP client interface every request goes out through.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QHttpMultiPart;
+class QNetworkReply;
+
+namespace kprestclient {
+
+class IHttpClient
+{
+public:
+    virtual ~IHttpClient() = default;
+
+    virtual void setBaseUrl(const QString& baseUrl) = 0;
+    virtual const QString& baseUrl() const = 0;
+    virtual void setContentType(const QString& contentType) = 0;
+    virtual void addRawHeader(const QString& name, const QString& value) = 0;
+    virtual void setBearerToken(const QString& token) = 0;
+
+    virtual QNetworkReply* get(const QUrl& url) = 0;
+    virtual QNetworkReply* postMultiPart(const QUrl& url, QHttpMultiPart* body) = 0;
+    virtual QNetworkReply* post(const QUrl& url, const QByteArray& body) = 0;
+    virtual QNetworkReply* put(const QUrl& url, const QByteArray& body) = 0;
+    virtual QNetworkReply* patch(const QUrl& url, const QByteArray& body) = 0;
+    virtual QNetworkReply* deleteResource(const QUrl& url, const QByteArray& body) = 0;
+};
+
+} // namespace kprestclient
+
+Q_DECLARE_INTERFACE(kprestclient::IHttpClient, "IHttpClient")

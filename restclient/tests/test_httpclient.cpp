@@ -1,0 +1,497 @@
+// The HTTP client and the request base against the recording loopback server.
+#include "capibase.h"
+#include "chttpclient.h"
+#include "chttpmultipartbuilder.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kpquellarclient::CApiBase;
+
+namespace {
+
+// A request whose path, method and body the test sets.
+class CProbeRequest : public CApiBase
+{
+public:
+    CProbeRequest(kprestclient::IHttpClient* client, int method) : CApiBase(client, method) {}
+
+    QString path = QStringLiteral("/api/v1/probe");
+    int bodyType = -1;
+    QJsonDocument json;
+    bool makeMultiPart = false;
+    int parseCount = 0;
+    int parsedErrorCode = -99;
+
+    void setParseJson(bool on) { m_parseJson = on; }
+    const QJsonDocument& replyJson() const { return m_replyJson; }
+
+protected:
+    void buildRequest() override
+    {
+        setUrlPath(path);
+        if (bodyType >= 0)
+            setBodyType(bodyType);
+        if (bodyType == eJsonBody)
+            setRequestJson(json);
+        if (makeMultiPart) {
+            auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            kpquellarclient::CHttpMultiPartBuilder builder(multi);
+            builder.addFormField(QStringLiteral("chartNo"), QStringLiteral("C-1 ä"));
+            auto* buffer = new QBuffer;
+            buffer->setData("\x89PNG\r\n\x1a\nrest");
+            buffer->open(QIODevice::ReadOnly);
+            builder.addFilePart(QStringLiteral("attachedFile"), QStringLiteral("image/png"), buffer);
+            setMultiPart(multi);
+        }
+    }
+    void parseReply() override
+    {
+        ++parseCount;
+        parsedErrorCode = getErrorCode();
+    }
+};
+
+// Runs the event loop until the request finishes.
+bool waitFinished(QSignalSpy& finished, int ms = 10000)
+{
+    return finished.count() > 0 || finished.wait(ms);
+}
+
+} // namespace
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+private:
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_client.setBaseUrl(m_server.baseUrl());
+    }
+
+    void init()
+    {
+        m_server.clear();
+        m_server.setDefaultReply(ktest::SScriptedReply());
+    }
+
+    // Which headers each client operation puts on the wire.
+    void clientHeaders_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("hasContentType");
+
+        QTest::newRow("get") << "get" << QByteArray() << QByteArray("GET") << false;
+        QTest::newRow("post") << "post" << QByteArray("{}") << QByteArray("POST") << true;
+        QTest::newRow("put") << "put" << QByteArray("{}") << QByteArray("PUT") << true;
+        QTest::newRow("patch") << "patch" << QByteArray("{}") << QByteArray("PATCH") << true;
+        QTest::newRow("delete-plain") << "delete" << QByteArray() << QByteArray("DELETE") << false;
+        QTest::newRow("delete-body") << "delete" << QByteArray("{\"a\":1}") << QByteArray("DELETE") << true;
+    }
+    void clientHeaders()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, method);
+        QFETCH(bool, hasContentType);
+
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(m_server.baseUrl());
+        client.setBearerToken(QStringLiteral("first"));
+        client.setBearerToken(QStringLiteral("tok-2"));
+        client.addRawHeader(QStringLiteral("X-Site"), QStringLiteral("north"));
+        client.setContentType(QStringLiteral("application/json"));
+        const QUrl url(m_server.baseUrl() + QStringLiteral("/h"));
+        QNetworkReply* reply = nullptr;
+        if (operation == "get")
+            reply = client.get(url);
+        else if (operation == "post")
+            reply = client.post(url, body);
+        else if (operation == "put")
+            reply = client.put(url, body);
+        else if (operation == "patch")
+            reply = client.patch(url, body);
+        else
+            reply = client.deleteResource(url, body);
+        QVERIFY(reply);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(m_server.requestCount(), 1);
+        const ktest::SRecordedRequest& r = m_server.last();
+        QCOMPARE(r.method, method);
+        QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok-2"));
+        QCOMPARE(r.header("X-Site"), QByteArray("north"));
+        QCOMPARE(r.hasHeader("Content-Type"), hasContentType);
+        if (hasContentType)
+            QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.body, body);
+    }
+
+    // An extra "Content-Type" header wins on POST/PUT/PATCH, not on a DELETE with a body;
+    // an extra "Authorization" replaces the bearer until setBearerToken again.
+    void extraHeadersOverride()
+    {
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(m_server.baseUrl());
+        client.setContentType(QStringLiteral("application/json"));
+        client.addRawHeader(QStringLiteral("Content-Type"), QStringLiteral("text/plain"));
+        client.addRawHeader(QStringLiteral("Authorization"), QStringLiteral("Basic x"));
+        const QUrl url(m_server.baseUrl() + QStringLiteral("/o"));
+        QList<QNetworkReply*> replies {client.post(url, "a"), client.put(url, "a"), client.patch(url, "a"),
+                                       client.deleteResource(url, "a")};
+        client.setBearerToken(QString());
+        replies << client.get(url);
+        QVERIFY(m_server.waitForRequests(5));
+        QHash<QByteArray, ktest::SRecordedRequest> byMethod;
+        for (const auto& r : m_server.requests())
+            byMethod.insert(r.method, r);
+        QCOMPARE(byMethod.value("POST").header("Content-Type"), QByteArray("text/plain"));
+        QCOMPARE(byMethod.value("PUT").header("Content-Type"), QByteArray("text/plain"));
+        QCOMPARE(byMethod.value("PATCH").header("Content-Type"), QByteArray("text/plain"));
+        QCOMPARE(byMethod.value("DELETE").header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(byMethod.value("POST").header("Authorization"), QByteArray("Basic x"));
+        QCOMPARE(byMethod.value("GET").header("Authorization"), QByteArray("Bearer"));
+        for (QNetworkReply* reply : replies)
+            reply->deleteLater();
+    }
+
+    // Status codes, tolerated errors and "errorCode" of the reply.
+    void replyOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("networkError");
+        QTest::addColumn<int>("parses");
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<bool>("finishedOk");
+
+        QTest::newRow("ok") << 200 << QByteArray("{\"errorCode\":0,\"x\":1}") << 0 << 1 << 0 << true;
+        QTest::newRow("ok-no-errorCode") << 200 << QByteArray("{\"x\":1}") << 0 << 1 << 0 << true;
+        QTest::newRow("ok-errorCode-3") << 200 << QByteArray("{\"errorCode\":3}") << 0 << 1 << 3 << false;
+        QTest::newRow("ok-errorCode--1") << 200 << QByteArray("{\"errorCode\":-1}") << 0 << 1 << -1 << false;
+        QTest::newRow("ok-errorCode-text") << 200 << QByteArray("{\"errorCode\":\"7\"}") << 0 << 1 << 0 << true;
+        QTest::newRow("not-json") << 200 << QByteArray("<html>") << 0 << 1 << 0 << true;
+        QTest::newRow("401") << 401 << QByteArray("{\"errorCode\":41}") << 204 << 1 << 41 << false;
+        QTest::newRow("405") << 405 << QByteArray("{\"errorCode\":45}") << 202 << 1 << 45 << false;
+        QTest::newRow("404") << 404 << QByteArray("{\"errorCode\":44}") << 203 << 0 << 0 << false;
+        QTest::newRow("500") << 500 << QByteArray("{\"errorCode\":50}") << 401 << 0 << 0 << false;
+    }
+    void replyOutcome()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, networkError);
+        QFETCH(int, parses);
+        QFETCH(int, errorCode);
+        QFETCH(bool, finishedOk);
+
+        m_server.enqueueBytes(status, body, "application/json");
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        QCOMPARE(request.getNetworkError(), 99);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QSignalSpy errors(&request, &CApiBase::signalError);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), finishedOk);
+        QCOMPARE(request.getNetworkError(), networkError);
+        QCOMPARE(errors.count(), networkError ? 1 : 0);
+        if (networkError)
+            QCOMPARE(int(errors.first().first().value<QNetworkReply::NetworkError>()), networkError);
+        QCOMPARE(request.parseCount, parses);
+        QCOMPARE(request.getErrorCode(), errorCode);
+        if (parses)
+            QCOMPARE(request.parsedErrorCode, errorCode);
+        QVERIFY(!request.isPending());
+    }
+
+    // Requests that cannot go out give -1021 and no signal.
+    void refusedSends()
+    {
+        CProbeRequest noClient(nullptr, CApiBase::eGet);
+        QCOMPARE(noClient.send(), -1021);
+
+        kprestclient::CHttpClient noBase;
+        CProbeRequest noBaseUrl(&noBase, CApiBase::eGet);
+        noBaseUrl.path.clear();
+        QCOMPARE(noBaseUrl.send(), -1021);
+
+        CProbeRequest noMulti(&m_client, CApiBase::ePost);
+        noMulti.bodyType = CApiBase::eMultiPartBody;
+        QCOMPARE(noMulti.send(), -1021);
+
+        CProbeRequest badMethod(&m_client, 9);
+        QSignalSpy finished(&badMethod, &CApiBase::signalFinished);
+        QCOMPARE(badMethod.send(), -1021);
+
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}}, 300);
+        CProbeRequest twice(&m_client, CApiBase::eGet);
+        QSignalSpy twiceFinished(&twice, &CApiBase::signalFinished);
+        QCOMPARE(twice.send(), 0);
+        QCOMPARE(twice.send(), -1021);
+        QVERIFY(waitFinished(twiceFinished));
+        QCOMPARE(twiceFinished.count(), 1);
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(finished.count(), 0);
+        // Idle again: it may be sent once more.
+        QCOMPARE(twice.send(), 0);
+        QVERIFY(twiceFinished.wait(5000));
+    }
+
+    // Bodies and Content-Type by method and body kind.
+    void bodiesByMethod_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("bodyType");
+        QTest::addColumn<QByteArray>("wireMethod");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("hasBody");
+
+        QTest::newRow("post-json") << 1 << 0 << QByteArray("POST") << QByteArray("application/json") << true;
+        QTest::newRow("put-json") << 2 << 0 << QByteArray("PUT") << QByteArray("application/json") << true;
+        QTest::newRow("patch-json") << 3 << 0 << QByteArray("PATCH") << QByteArray("application/json") << true;
+        QTest::newRow("delete-json") << 4 << 0 << QByteArray("DELETE") << QByteArray("application/json") << true;
+        QTest::newRow("delete-none") << 4 << -1 << QByteArray("DELETE") << QByteArray() << false;
+        QTest::newRow("delete-multipart-kind") << 4 << 1 << QByteArray("DELETE") << QByteArray() << false;
+    }
+    void bodiesByMethod()
+    {
+        QFETCH(int, method);
+        QFETCH(int, bodyType);
+        QFETCH(QByteArray, wireMethod);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, hasBody);
+
+        CProbeRequest request(&m_client, method);
+        request.bodyType = bodyType;
+        if (bodyType == 0 || bodyType == -1)
+            request.json = bodyType == 0 ? QJsonDocument(QJsonObject {{"k", "v"}}) : QJsonDocument();
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        const ktest::SRecordedRequest& r = m_server.last();
+        QCOMPARE(r.method, wireMethod);
+        QCOMPARE(r.header("Content-Type"), contentType);
+        QCOMPARE(!r.body.isEmpty(), hasBody);
+        if (hasBody) {
+            QCOMPARE(r.body, QJsonDocument(QJsonObject {{"k", "v"}}).toJson());
+            QCOMPARE(r.json().value("k").toString(), QStringLiteral("v"));
+        }
+    }
+
+    void multipartPost()
+    {
+        CProbeRequest request(&m_client, CApiBase::ePost);
+        request.bodyType = CApiBase::eMultiPartBody;
+        request.makeMultiPart = true;
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QSignalSpy progress(&request, &CApiBase::signalProgress);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        QVERIFY(finished.first().first().toBool());
+        QVERIFY(progress.count() > 0);
+        const ktest::SRecordedRequest& r = m_server.last();
+        QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary=\""));
+        QCOMPARE(r.partNames(), (QList<QByteArray> {"chartNo", "attachedFile"}));
+        const ktest::SRecordedPart* field = r.part("chartNo");
+        QCOMPARE(field->header("Content-Disposition"), QByteArray("form-data; name=\"chartNo\""));
+        QVERIFY(field->contentType.isEmpty());
+        QCOMPARE(field->body, QStringLiteral("C-1 ä").toUtf8());
+        const ktest::SRecordedPart* file = r.part("attachedFile");
+        QCOMPARE(file->header("Content-Disposition"),
+                 QByteArray("form-data; name=\"attachedFile\"; filename=\"uploadfile\""));
+        QCOMPARE(file->contentType, QByteArray("image/png"));
+        QCOMPARE(file->body, QByteArray("\x89PNG\r\n\x1a\nrest"));
+        QCOMPARE(kpquellarclient::CHttpMultiPartBuilder::detectContentType(nullptr),
+                 QStringLiteral("application/octet-stream"));
+    }
+
+    // Path values are percent-encoded and reach the server as encoded.
+    void encodedPath_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("slash") << "a/b" << QByteArray("a%2Fb");
+        QTest::newRow("blank") << "Mary Ann" << QByteArray("Mary%20Ann");
+        QTest::newRow("non-ascii") << QStringLiteral("Jöns") << QByteArray("J%C3%B6ns");
+        QTest::newRow("sub-delims") << "x*y,z;w=1&+" << QByteArray("x%2Ay%2Cz%3Bw%3D1%26%2B");
+        QTest::newRow("percent") << "100%" << QByteArray("100%25");
+        QTest::newRow("dots") << "../etc" << QByteArray("..%2Fetc");
+        QTest::newRow("query-hash") << "a?b#c" << QByteArray("a%3Fb%23c");
+        QTest::newRow("unreserved") << "A-z_0.9~" << QByteArray("A-z_0.9~");
+    }
+    void encodedPath()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, wire);
+        QCOMPARE(CApiBase::encodeValue(value).toLatin1(), wire);
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        request.path = QStringLiteral("/api/v1/x9ds/thing/name/") + CApiBase::encodeValue(value) + QStringLiteral("/end");
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        QCOMPARE(m_server.last().target, QByteArray("/api/v1/x9ds/thing/name/") + wire + "/end");
+    }
+
+    // A silent server: own time-out, then cancellation with network error 5.
+    void silentServerTimesOut()
+    {
+        m_server.enqueueSilence();
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        request.setTimeout(300);
+        QSignalSpy timeout(&request, &CApiBase::signalTimeout);
+        QSignalSpy errors(&request, &CApiBase::signalError);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QList<QByteArray> order;
+        connect(&request, &CApiBase::signalTimeout, this, [&] { order << "timeout"; });
+        connect(&request, &CApiBase::signalError, this, [&] { order << "error"; });
+        connect(&request, &CApiBase::signalFinished, this, [&] { order << "finished"; });
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished, 5000));
+        QCOMPARE(order, (QList<QByteArray> {"timeout", "error", "finished"}));
+        QCOMPARE(int(errors.first().first().value<QNetworkReply::NetworkError>()), 5);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(request.getNetworkError(), 5);
+        QCOMPARE(request.parseCount, 0);
+    }
+
+    // Without a setter the time-out comes from the named wait: 30000 ms unless shortened.
+    void defaultTimeoutFromWaits()
+    {
+        qunsetenv("KALVORA_WAIT_REQUEST");
+        qunsetenv("KALVORA_WAIT_SCALE");
+        {
+            m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}});
+            CProbeRequest request(&m_client, CApiBase::eGet);
+            QCOMPARE(request.getTimeout(), -1);
+            QSignalSpy finished(&request, &CApiBase::signalFinished);
+            QCOMPARE(request.send(), 0);
+            QCOMPARE(request.getTimeout(), 30000);
+            QVERIFY(waitFinished(finished));
+        }
+        qputenv("KALVORA_WAIT_REQUEST", "250");
+        m_server.enqueueSilence();
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        QSignalSpy timeout(&request, &CApiBase::signalTimeout);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QCOMPARE(request.getTimeout(), 250);
+        QVERIFY(waitFinished(finished, 5000));
+        QCOMPARE(timeout.count(), 1);
+        QCOMPARE(request.getNetworkError(), 5);
+        qunsetenv("KALVORA_WAIT_REQUEST");
+    }
+
+    // The time-out is the whole exchange, not restarted by progress.
+    void timeoutCoversSlowReply()
+    {
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}}, 800);
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        request.setTimeout(200);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished, 5000));
+        QCOMPARE(request.getNetworkError(), 5);
+    }
+
+    // Download into the caller's device with parsing off.
+    void downloadToDevice()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("out.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray payload(200000, 'z');
+        payload.prepend("{\"errorCode\":5}");
+        m_server.enqueueBytes(200, payload);
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        request.setParseJson(false);
+        QVERIFY(request.setOutputDevice(&file));
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(!request.setOutputDevice(&file));
+        QVERIFY(waitFinished(finished));
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(request.parseCount, 1);
+        QVERIFY(request.replyJson().isEmpty());
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), payload);
+    }
+
+    void setOutputDeviceAfterSendRefused()
+    {
+        CProbeRequest request(&m_client, CApiBase::eGet);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        QBuffer buffer;
+        QVERIFY(!request.setOutputDevice(&buffer));
+    }
+
+    // Destroying a running request aborts its reply quietly.
+    void destroyWhilePending()
+    {
+        m_server.enqueueSilence();
+        auto* request = new CProbeRequest(&m_client, CApiBase::eGet);
+        QCOMPARE(request->send(), 0);
+        QVERIFY(m_server.waitForRequests(1));
+        delete request;
+        QTest::qWait(50);
+    }
+
+    // TLS: a server whose CA the process trusts answers; an unknown CA ends in error 6.
+    void tls()
+    {
+        QTemporaryDir dir;
+        ktest::CTestPki trusted;
+        QVERIFY2(trusted.create(dir.filePath("trusted"), "trusted"), qPrintable(trusted.errorText()));
+        ktest::CTestPki stranger;
+        QVERIFY2(stranger.create(dir.filePath("stranger"), "stranger"), qPrintable(stranger.errorText()));
+        QVERIFY(trusted.trustInDefaultConfiguration());
+
+        ktest::CRecordingHttpServer good;
+        QVERIFY(good.startTls(trusted.serverCertificatePath(), trusted.serverKeyPath()));
+        ktest::CRecordingHttpServer bad;
+        QVERIFY(bad.startTls(stranger.serverCertificatePath(), stranger.serverKeyPath()));
+
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(good.baseUrl());
+        {
+            CProbeRequest request(&client, CApiBase::eGet);
+            QSignalSpy finished(&request, &CApiBase::signalFinished);
+            QCOMPARE(request.send(), 0);
+            QVERIFY(waitFinished(finished));
+            QVERIFY2(finished.first().first().toBool(), qPrintable(QString::number(request.getNetworkError())));
+            QCOMPARE(good.requestCount(), 1);
+        }
+        client.setBaseUrl(bad.baseUrl());
+        CProbeRequest request(&client, CApiBase::eGet);
+        QSignalSpy errors(&request, &CApiBase::signalError);
+        QSignalSpy finished(&request, &CApiBase::signalFinished);
+        QCOMPARE(request.send(), 0);
+        QVERIFY(waitFinished(finished));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(request.getNetworkError(), int(QNetworkReply::SslHandshakeFailedError));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(bad.requestCount(), 0);
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestHttpClient)
+#include "test_httpclient.moc"
