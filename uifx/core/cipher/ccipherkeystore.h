@@ -1,0 +1,30 @@
+#pragma once
+// The cipher keys of this installation. They live in a key file readable only
+// by its user; a missing key is generated once (from the system's random
+// source) and written there, so every deliverable of the installation reads
+// the same key. Nothing in the program text holds a key.
+//
+// Key file: $KALVORA_CIPHER_KEY_FILE when set, otherwise
+// "<user config folder>/Velmora/Kalvora/cipherkeys.conf" (XDG_CONFIG_HOME).
+
+#include <QString>
+#include <QtGlobal>
+
+namespace kalvora {
+
+class CCipherKeyStore
+{
+public:
+    static QString keyFilePath();
+
+    // Key of the stored values (passwords and tokens in the setting files).
+    static bool storedValueKey(quint64* key);
+    // Key of the imaging family's tag files.
+    static bool tagFileKey(quint64* key);
+
+    // Any named key of the file ("StoredValueKey", "TagFileKey", ...); false
+    // when the key file cannot be read or written.
+    static bool key(const QString& name, quint64* key);
+};
+
+} // namespace kalvora

@@ -1,0 +1,46 @@
+#pragma once
+// Owner of one string cipher with the program's modes (no compression,
+// SHA-1 prefix); turns the cipher's errors into the program's result codes.
+
+#include "cstringcipher.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace kalvora {
+
+class CStringCipherHandle
+{
+public:
+    enum EResult {
+        eSuccess = -110100,
+        eNoCipher = -110101,
+        eNoKey = -110102,
+        eBadVersion = -110103,
+        eIntegrityFailed = -110104,
+        eOtherError = -110105
+    };
+
+    CStringCipherHandle();
+    ~CStringCipherHandle();
+    CStringCipherHandle(const CStringCipherHandle&) = delete;
+    CStringCipherHandle& operator=(const CStringCipherHandle&) = delete;
+
+    int setKey(quint64 key);
+    int encipherText(const QString& plain, QString& cipher);
+    int decipherText(const QString& cipher, QString& plain);
+
+private:
+    int codeOf(CStringCipher::ECipherError error) const;
+
+    std::unique_ptr<CStringCipher> m_cipher;
+};
+
+// Stored secrets (passwords, tokens in the setting files) with the key of this
+// installation. The out value changes only on success (-110100).
+int encipherStoredValue(const QString& plain, QString& cipher);
+int decipherStoredValue(const QString& cipher, QString& plain);
+
+} // namespace kalvora
