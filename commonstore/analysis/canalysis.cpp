@@ -1,0 +1,66 @@
+#include "canalysis.h"
+
+#include "zezedor/sanalysisinfo.h"
+
+namespace kalvora {
+
+CAnalysis::CAnalysis(kprestclient::CHttpClient* client)
+    : AData(client)
+{
+}
+
+CAnalysis::CAnalysis(kprestclient::CHttpClient* client, const QString& modality, const QString& name,
+                     const QString& label, bool userAdded, bool disused)
+    : AData(client), m_modality(modality), m_name(name), m_label(label), m_userAdded(userAdded),
+      m_disused(disused)
+{
+}
+
+CAnalysis::~CAnalysis() = default;
+
+CAnalysis& CAnalysis::operator=(const CAnalysis& other)
+{
+    if (this == &other)
+        return *this;
+    AData::operator=(other);
+    m_modality = other.m_modality;
+    m_name = other.m_name;
+    m_label = other.m_label;
+    m_userAdded = other.m_userAdded;
+    m_disused = other.m_disused;
+    m_guidelineNames = other.m_guidelineNames;
+    m_measurementGroups = other.m_measurementGroups;
+    m_landmarkList = other.m_landmarkList;
+    return *this;
+}
+
+void CAnalysis::setFromReply(const kpquellarclient::zezedor::SAnalysisInfo& info)
+{
+    m_label = info.label;
+    m_userAdded = info.userAdded;
+    m_disused = info.disused;
+
+    m_landmarkList.clear();
+    for (const auto& landmark : info.landmarks)
+        m_landmarkList.append(landmark.name);
+
+    m_guidelineNames.clear();
+    for (const auto& guideline : info.guidelines)
+        m_guidelineNames.append(guideline.name);
+
+    m_measurementGroups.clear();
+    for (const auto& groupInfo : info.measurementGroups) {
+        SMeasurementsGroup group;
+        group.name = groupInfo.name;
+        for (const auto& entry : groupInfo.measurements) {
+            SMeasurementDisplayInfo display;
+            display.name = entry.name;
+            display.displayedOrder = entry.displayedOrder;
+            display.readDisplayInfo(entry.displayInfo);
+            group.measurements.append(display);
+        }
+        m_measurementGroups.append(group);
+    }
+}
+
+} // namespace kalvora

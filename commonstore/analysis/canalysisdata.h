@@ -1,0 +1,116 @@
+#pragma once
+// The registry of every analysis definition: per modality the analyses,
+// landmarks, guidelines and measurements, plus the formulas and the landmark
+// lists of the treatment simulations.
+
+#include "canalysis.h"
+#include "cformula.h"
+#include "cguideline.h"
+#include "clandmark.h"
+#include "cmeasurement.h"
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "sformulaparam.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+struct SAnalysisInfo;
+struct SLandmarkInfo;
+struct SGuidelineInfo;
+struct SMeasurementInfo;
+struct SSimulationLandmarkItem;
+} // namespace zezedor
+} // namespace kpquellarclient
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CAnalysisData : public AData
+{
+    Q_OBJECT
+public:
+    using LandmarkTypes = QFlags<CLandmark::ELandmarkType>;
+
+    explicit CAnalysisData(kprestclient::CHttpClient* client);
+    ~CAnalysisData() override;
+
+    // Empties the registry (formulas and simulation lists stay) and sets state 0.
+    void clear();
+
+    // Fill the registry from reply documents as the server sends them (the
+    // root objects of the modality, by-all-modalities, formula and simulation
+    // landmark replies), without a server.
+    void takeModalitiesReply(const QJsonObject& root);
+    void takeAnalysesReply(const QJsonObject& root);
+    void takeLandmarksReply(const QJsonObject& root);
+    void takeGuidelinesReply(const QJsonObject& root);
+    void takeMeasurementsReply(const QJsonObject& root);
+    void takeFormulasReply(const QJsonObject& root);
+    void takeSimulationLandmarksReply(const QJsonObject& root);
+
+    // Queries; pointers stay valid until the next clear().
+    QStringList getAnalysisModalities() const;
+    QList<CAnalysis*> getAnalysesByModality(const QString& modality) const;
+    CAnalysis* getAnalysisByModalityAndName(const QString& modality, const QString& name) const;
+    QList<CLandmark*> getLandmarksByModality(const QString& modality, LandmarkTypes types) const;
+    CLandmark* getLandmarkByModalityAndName(const QString& modality, const QString& name) const;
+    CLandmark* getLandmarkByModalityAndLabel(const QString& modality, const QString& label) const;
+    QStringList getLandmarkNames(const QString& modality) const;
+    QList<CGuideline*> getGuidelinesByModality(const QString& modality) const;
+    CGuideline* getGuidelineByModalityAndName(const QString& modality, const QString& name) const;
+    QList<CMeasurement*> getMeasurementsByModality(const QString& modality) const;
+    CMeasurement* getMeasurementsByModalityAndName(const QString& modality, const QString& name) const;
+    QVector<CFormula> getFormulas() const;
+    CFormula getFormulaByName(const QString& name) const;
+    QVector<QString> getLandmarkListBySimulation(const QString& simulationName) const;
+    QVector<QString> getLandmarkListByAnalysis(const QString& modality, const QString& analysisName,
+                                               LandmarkTypes types) const;
+    QVector<QString> getLandmarNameFromConstructed(const QString& modality, const QString& landmarkName) const;
+    QVector<QString> getSimpleLandmarkListByAnalysis(const QString& modality, const QString& analysisName) const;
+
+signals:
+    void signalLandmarksUpdated(const QString& modality);
+    void signalGuidelinesUpdated(const QString& modality);
+    void signalMeasurementsUpdated(const QString& modality);
+    void signalAnalysesUpdated(const QString& modality);
+
+private:
+    void addAnalyses(const QVector<QPair<QString, kpquellarclient::zezedor::SAnalysisInfo>>& records);
+    void addLandmarks(const QVector<QPair<QString, kpquellarclient::zezedor::SLandmarkInfo>>& records);
+    void addGuidelines(const QVector<QPair<QString, kpquellarclient::zezedor::SGuidelineInfo>>& records);
+    void addMeasurements(const QVector<QPair<QString, kpquellarclient::zezedor::SMeasurementInfo>>& records);
+    void setFormulas(const QVector<CFormula>& formulas);
+    void setSimulationLandmarks(const QVector<kpquellarclient::zezedor::SSimulationLandmarkItem>& items);
+
+    void clearAnalyses();
+    void clearMeasurements();
+    void clearGuidelines();
+    void clearLandmarks();
+
+    QVector<QString> getLandmarkListFromParams(const QString& modality, SFormulaParam param,
+                                               LandmarkTypes types) const;
+    // Appends the kind-1 landmarks `landmarkName` is built from; each
+    // constructed landmark and measurement is expanded once.
+    void resolveConstructed(const QString& modality, const QString& landmarkName, QVector<QString>& result,
+                            QSet<QString>& expanded) const;
+    void walkForAnalysis(const QString& modality, const SFormulaParam& param, QVector<QString>& result) const;
+
+    QStringList m_modalities;
+    QVector<CFormula> m_formulas;
+    QMap<QString, QMap<QString, CLandmark*>> m_landmarks;
+    QMap<QString, QMap<QString, CGuideline*>> m_guidelines;
+    QMap<QString, QMap<QString, CMeasurement*>> m_measurements;
+    QMap<QString, QList<CAnalysis*>> m_analyses;
+    QMap<QString, QVector<QString>> m_simulationLandmarks;
+    QMap<QString, QStringList> m_landmarkNames;
+};
+
+} // namespace kalvora

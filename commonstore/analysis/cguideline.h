@@ -1,0 +1,65 @@
+#pragma once
+// One guideline of one modality: a line or an arc an analysis draws.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "sformulaparam.h"
+
+#include <QString>
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+struct SGuidelineInfo;
+} // namespace zezedor
+} // namespace kpquellarclient
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CGuideline : public AData
+{
+    Q_OBJECT
+public:
+    // The server's codes "L" and "A".
+    enum EGuidelineType : qint32 { eLine = 0, eArc = 1 };
+
+    explicit CGuideline(kprestclient::CHttpClient* client);
+    CGuideline(kprestclient::CHttpClient* client, const QString& modality, const QString& name,
+               const QString& label, bool userAdded);
+    ~CGuideline() override;
+
+    // Copies the client, the load state and the definition; not the pending request.
+    CGuideline& operator=(const CGuideline& other);
+
+    QString getModality() const { return m_modality; }
+    void setModality(const QString& value) { m_modality = value; }
+    QString getName() const { return m_name; }
+    void setName(const QString& value) { m_name = value; }
+    QString getLabel() const { return m_label; }
+    void setLabel(const QString& value) { m_label = value; }
+    EGuidelineType getType() const { return m_type; }
+    void setType(EGuidelineType value) { m_type = value; }
+    QVector<SFormulaParam> getParams() const { return m_params; }
+    void setParams(QVector<SFormulaParam> value) { m_params = std::move(value); }
+    float getStarting() const { return m_starting; }
+    void setStarting(float value) { m_starting = value; }
+    float getEnding() const { return m_ending; }
+    void setEnding(float value) { m_ending = value; }
+    bool isUserAdded() const { return m_userAdded; }
+    void setUserAdded(bool value) { m_userAdded = value; }
+
+    // Takes the definition fields of a reply record (the name is not compared here).
+    void setFromReply(const kpquellarclient::zezedor::SGuidelineInfo& info);
+
+private:
+    QString m_modality;
+    QString m_name;
+    QString m_label;
+    EGuidelineType m_type = eLine;
+    QVector<SFormulaParam> m_params;
+    float m_starting = 0.0f;
+    float m_ending = 0.0f;
+    bool m_userAdded = false;
+};
+
+} // namespace kalvora

@@ -1,0 +1,87 @@
+#pragma once
+// One landmark of one modality: traced by the user or constructed by the
+// analysis engine from its formula parameters.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "sformulaparam.h"
+
+#include <QByteArray>
+#include <QFlags>
+#include <QString>
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+struct SLandmarkInfo;
+} // namespace zezedor
+} // namespace kpquellarclient
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CLandmark : public AData
+{
+    Q_OBJECT
+public:
+    // One bit per kind; the server's codes "HL", "SL", "KO", "SO", "CL".
+    enum ELandmarkType : qint32 {
+        eHardTissue = 1,
+        eSoftTissue = 2,
+        eSkeletonOutline = 4,
+        eSoftTissueOutline = 8,
+        eConstructed = 16
+    };
+    Q_DECLARE_FLAGS(ELandmarkTypes, ELandmarkType)
+
+    explicit CLandmark(kprestclient::CHttpClient* client);
+    CLandmark(kprestclient::CHttpClient* client, const QString& modality, const QString& name,
+              const QString& label, bool userAdded);
+    ~CLandmark() override;
+
+    // Copies the client, the load state and the definition; not the pending request.
+    CLandmark& operator=(const CLandmark& other);
+
+    QString getModality() const { return m_modality; }
+    void setModality(const QString& value) { m_modality = value; }
+    QString getName() const { return m_name; }
+    void setName(const QString& value) { m_name = value; }
+    QString getLabel() const { return m_label; }
+    void setLabel(const QString& value) { m_label = value; }
+    QString getShortName() const { return m_shortName; }
+    void setShortName(const QString& value) { m_shortName = value; }
+    qint64 getBitmask() const { return m_bitmask; }
+    void setBitmask(qint64 value) { m_bitmask = value; }
+    QByteArray getDescriptionImage() const { return m_descriptionImage; }
+    void setDescriptionImage(const QByteArray& value) { m_descriptionImage = value; }
+    ELandmarkType getType() const { return m_type; }
+    void setType(ELandmarkType value) { m_type = value; }
+    bool isUserAdded() const { return m_userAdded; }
+    void setUserAdded(bool value) { m_userAdded = value; }
+    QString getFormulaName() const { return m_formulaName; }
+    void setFormulaName(const QString& value) { m_formulaName = value; }
+    QVector<SFormulaParam> getParams() const { return m_params; }
+    void setParams(QVector<SFormulaParam> value) { m_params = std::move(value); }
+
+    // The kind of a landmark type index (0..4 give 1..16); 0 for any other index.
+    static ELandmarkType typeFromIndex(int index);
+
+    // Takes the definition fields of a reply record (the name is not compared
+    // here). Only outlines (8) and constructed landmarks (16) keep parameters.
+    void setFromReply(const kpquellarclient::zezedor::SLandmarkInfo& info);
+
+private:
+    QString m_modality;
+    QString m_name;
+    QString m_label;
+    QString m_shortName;
+    qint64 m_bitmask = 0;
+    QByteArray m_descriptionImage;
+    ELandmarkType m_type = ELandmarkType(0); // no kind until the server gives one
+    bool m_userAdded = false;
+    QString m_formulaName;
+    QVector<SFormulaParam> m_params;
+};
+
+} // namespace kalvora
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(kalvora::CLandmark::ELandmarkTypes)

@@ -1,0 +1,37 @@
+#include "creplyjson.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+qint32 CReplyJson::toInt(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (std::trunc(number) != number || number < std::numeric_limits<qint32>::min()
+        || number > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<qint32>(number);
+}
+
+QByteArray CReplyJson::toBase64Bytes(const QJsonValue& value)
+{
+    if (!value.isString())
+        return QByteArray();
+    return QByteArray::fromBase64(value.toString().toUtf8());
+}
+
+QStringList CReplyJson::toStringList(const QJsonValue& value)
+{
+    QStringList result;
+    const QJsonArray items = value.toArray();
+    for (const QJsonValue& item : items)
+        result.append(item.toString());
+    return result;
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient

@@ -1,0 +1,65 @@
+#pragma once
+// Typed reads from a reply's JSON: a missing key or a value of another type
+// gives the default (0, false, empty).
+
+#include "commonstore_global.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+class COMMONSTORE_EXPORT CReplyJson
+{
+public:
+    // A whole number within the 32-bit range, else 0.
+    static qint32 toInt(const QJsonValue& value);
+    static QString toString(const QJsonValue& value) { return value.toString(); }
+    static bool toBool(const QJsonValue& value) { return value.toBool(false); }
+    static double toDouble(const QJsonValue& value) { return value.isDouble() ? value.toDouble() : 0.0; }
+    static QJsonArray toArray(const QJsonValue& value) { return value.toArray(); }
+    static QJsonObject toObject(const QJsonValue& value) { return value.toObject(); }
+    // Base64 text decoded; nothing for a missing or non-string value.
+    static QByteArray toBase64Bytes(const QJsonValue& value);
+    // Each element's text (a non-string element gives an empty text).
+    static QStringList toStringList(const QJsonValue& value);
+
+    // The records of an array of objects, in array order.
+    template <typename T>
+    static QVector<T> records(const QJsonValue& array)
+    {
+        QVector<T> result;
+        const QJsonArray items = array.toArray();
+        result.reserve(items.size());
+        for (const QJsonValue& item : items)
+            result.append(T::fromJson(item.toObject()));
+        return result;
+    }
+
+    // A by-all-modalities reply: "modalities" holds {"modality", <listKey>: [...]};
+    // every definition yields one pair of the modality text and its record.
+    template <typename T>
+    static QVector<QPair<QString, T>> byAllModalities(const QJsonObject& root, const QString& listKey)
+    {
+        QVector<QPair<QString, T>> result;
+        const QJsonArray modalities = root.value(QStringLiteral("modalities")).toArray();
+        for (const QJsonValue& entry : modalities) {
+            const QJsonObject object = entry.toObject();
+            const QString modality = object.value(QStringLiteral("modality")).toString();
+            const QJsonArray items = object.value(listKey).toArray();
+            for (const QJsonValue& item : items)
+                result.append(qMakePair(modality, T::fromJson(item.toObject())));
+        }
+        return result;
+    }
+};
+
+} // namespace zezedor
+} // namespace kpquellarclient
