@@ -32,9 +32,11 @@ void CHttpMultiPartBuilder::addFormField(const QString& name, const QString& val
 
 QString CHttpMultiPartBuilder::detectContentType(QIODevice* device)
 {
+    const QString fallback = QStringLiteral("application/octet-stream");
     if (!device)
-        return QStringLiteral("application/octet-stream");
-    return QMimeDatabase().mimeTypeForData(device).name();
+        return fallback;
+    const QMimeType type = QMimeDatabase().mimeTypeForData(device);
+    return type.isValid() && !type.name().isEmpty() ? type.name() : fallback;
 }
 
 } // namespace kpquellarclient

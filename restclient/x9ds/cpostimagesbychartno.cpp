@@ -1,0 +1,35 @@
+#include "cpostimagesbychartno.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace x9ds {
+
+CPostImagesByChartNo::CPostImagesByChartNo(kprestclient::IHttpClient* client)
+    : CApiBase(client, ePost)
+{
+}
+
+void CPostImagesByChartNo::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/x9ds/imagesbychartno"));
+    setBodyType(eJsonBody);
+    QJsonObject body;
+    body.insert(QStringLiteral("strChartNo"), chartNo);
+    body.insert(QStringLiteral("pageNum"), pageNum);
+    body.insert(QStringLiteral("numItems"), numItems);
+    setRequestJson(QJsonDocument(body));
+}
+
+void CPostImagesByChartNo::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    const QJsonArray list = reply.value(QStringLiteral("vecImageInfo")).toArray();
+    for (const QJsonValue& item : list)
+        imageList.append(SImageInfo::fromJson(item.toObject()));
+}
+
+} // namespace x9ds
+} // namespace kpquellarclient
