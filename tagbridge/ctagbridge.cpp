@@ -1,0 +1,287 @@
+#include "ctagbridge.h"
+
+#include "ctagfilekey.h"
+#include "cstringcipherhandle.h"
+#include "logsink.h"
+
+#include <QDomDocument>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+const char* const kComponent = "TagManager";
+constexpr double kMinSpacing = 0.005;
+constexpr double kMaxSpacing = 200.0;
+
+void logLine(Logsink::Level level, const QString& message)
+{
+    Logsink::GetInstance().Log(kComponent, level, message);
+}
+
+} // namespace
+
+QString calibrationStateText(ECalibrationState state)
+{
+    switch (state) {
+    case UserCalibration:
+        return QStringLiteral("UserCalibration");
+    case DICOMTag:
+        return QStringLiteral("DICOMTag");
+    default:
+        return QStringLiteral("None");
+    }
+}
+
+ECalibrationState calibrationStateFromText(const QString& text)
+{
+    if (text.compare(QLatin1String("UserCalibration"), Qt::CaseInsensitive) == 0)
+        return UserCalibration;
+    if (text.compare(QLatin1String("DICOMTag"), Qt::CaseInsensitive) == 0)
+        return DICOMTag;
+    return None;
+}
+
+CTagbridge::CTagbridge()
+{
+    reset();
+}
+
+CTagbridge::~CTagbridge() = default;
+
+int CTagbridge::readTag(const QString& path)
+{
+    if (!QFile::exists(path))
+        return -1;
+    return readTagFile(path);
+}
+
+int CTagbridge::writeTag(const QString& path)
+{
+    return writeTagFile(path, 17);
+}
+
+ECalibrationState CTagbridge::getCalibrationState() const
+{
+    return m_content.calibration.calibrationState;
+}
+
+void CTagbridge::setCalibarationSate(ECalibrationState state)
+{
+    m_content.calibration.calibrationState = state;
+}
+
+bool CTagbridge::isCalibrated() const
+{
+    return m_content.calibration.calibrated;
+}
+
+void CTagbridge::setCalibrated(bool calibrated)
+{
+    m_content.calibration.calibrated = calibrated;
+}
+
+QPair<double, double> CTagbridge::getPixelSpacing() const
+{
+    return qMakePair(m_content.calibration.calX, m_content.calibration.calY);
+}
+
+void CTagbridge::setPixelSpacing(QPair<double, double> spacing)
+{
+    m_content.calibration.calX = spacing.first;
+    m_content.calibration.calY = spacing.second;
+    m_content.calibration.calibrated = true;
+}
+
+bool CTagbridge::getFlipHorizontal() const
+{
+    return m_content.initial.horizontal != 0;
+}
+
+bool CTagbridge::getFlipVertical() const
+{
+    return m_content.initial.vertical != 0;
+}
+
+int CTagbridge::getRotation() const
+{
+    return m_content.initial.rotation;
+}
+
+bool CTagbridge::verifyCalibrationValue(double value)
+{
+    // A value that is not a number is no spacing either.
+    if (std::isnan(value))
+        return false;
+    return !(value < kMinSpacing || value > kMaxSpacing);
+}
+
+void CTagbridge::reset()
+{
+    m_content.version = 17;
+    m_content.calibration = STagCalibration();
+    m_content.dap = 0.0;
+    m_content.initial = STagOrientation();
+    m_content.preInitial = STagOrientation();
+    m_legacy.kvMa = STagKvMa();
+    m_content.detected = false;
+    clearLists();
+    m_content.extra.reset();
+}
+
+void CTagbridge::clearLists()
+{
+    m_content.adjustment = STagAdjustment();
+    m_content.drawings.clear();
+    m_content.measures.clear();
+    m_content.whitenings.clear();
+    m_content.measureWidths.clear();
+    m_content.canalWidths.clear();
+    m_content.canalOpacities.clear();
+    m_content.memos.clear();
+    m_content.infoBoxes.clear();
+    m_content.implants.clear();
+    m_content.crowns.clear();
+    m_legacy.implants.clear();
+    m_legacy.comment.clear();
+    m_legacy.comments.clear();
+}
+
+void CTagbridge::validateCalibration()
+{
+    STagCalibration& calibration = m_content.calibration;
+    if (!calibration.calibrated) {
+        calibration.calX = 0.0;
+        calibration.calY = 0.0;
+        return;
+    }
+    if (verifyCalibrationValue(calibration.calX) && verifyCalibrationValue(calibration.calY))
+        return;
+
+    calibration.calibrated = false;
+    calibration.calX = 0.0;
+    calibration.calY = 0.0;
+    // Overlays that carry lengths mean nothing without a spacing.
+    m_content.measures.clear();
+    m_content.measureWidths.clear();
+    m_content.implants.clear();
+    m_content.crowns.clear();
+    m_content.canalWidths.clear();
+    m_content.canalOpacities.clear();
+    m_legacy.implants.clear();
+    for (int i = m_content.drawings.size() - 1; i >= 0; --i) {
+        if (m_content.drawings.at(i).shape.type == eDrawingLength)
+            m_content.drawings.remove(i);
+    }
+}
+
+int CTagbridge::readTagFile(const QString& path)
+{
+    reset();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to reading the tag file"));
+        return -1;
+    }
+    m_stream.setDevice(&m_file);
+    m_stream.setByteOrder(QDataStream::LittleEndian);
+    m_stream.resetStatus();
+
+    if (readSectionedHeader() == 0) {
+        readSections();
+        validateCalibration();
+        m_stream.setDevice(nullptr);
+        m_file.close();
+        return 0;
+    }
+    m_stream.setDevice(nullptr);
+    m_file.close();
+
+    QDomDocument document(QStringLiteral("X9Tag"));
+    const int result = readCipheredTag(path, document);
+    validateCalibration();
+    if (result != 0)
+        logLine(Logsink::Warning, QStringLiteral("Failed to reading the version"));
+    return result;
+}
+
+int CTagbridge::readCipheredTag(const QString& path, QDomDocument& document)
+{
+    const int loaded = loadCipheredDocument(path, document);
+    if (loaded != 0)
+        return loaded;
+    logLine(Logsink::Warning, QStringLiteral("Get and decrypt contents of tag file."));
+    if (readXmlContent(document) != 0)
+        return -1;
+    logLine(Logsink::Warning, QStringLiteral("Succeeded to read contents of 'X9Tag'."));
+    return 0;
+}
+
+int CTagbridge::loadCipheredDocument(const QString& path, QDomDocument& document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to open the tag file. > %1").arg(path));
+        return -1;
+    }
+    kalvora::CStringCipherHandle handle;
+    quint64 key = 0;
+    if (kalvora::tagFileKey(&key))
+        handle.setKey(key);
+
+    const QString cipherText = QString::fromLatin1(file.readAll());
+    QString plainText;
+    if (cipherText.isEmpty()) {
+        logLine(Logsink::Debug, QStringLiteral("Tag file is empty."));
+    } else if (handle.decipherText(cipherText, plainText) != kalvora::CStringCipherHandle::eSuccess) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to decrypt the tag file. > %1").arg(path));
+        return -1;
+    }
+    file.close();
+
+    if (!document.setContent(plainText, false)) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to set the decrypted contents."));
+        return -1;
+    }
+    return 0;
+}
+
+int CTagbridge::writeTagFile(const QString& path, int version)
+{
+    m_content.version = version;
+    validateCalibration();
+    if (version < 11)
+        return -1;
+    return writeCipheredTag(path);
+}
+
+int CTagbridge::writeCipheredTag(const QString& path)
+{
+    QDomDocument document(QStringLiteral("X9Tag"));
+    buildXmlDocument(document);
+
+    // Written under a temporary name, so a failed write keeps the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
+        return -1;
+    }
+    kalvora::CStringCipherHandle handle;
+    quint64 key = 0;
+    QString cipherText;
+    int code = kalvora::CStringCipherHandle::eNoKey;
+    if (kalvora::tagFileKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess)
+        code = handle.encipherText(document.toString(1), cipherText);
+    if (code != kalvora::CStringCipherHandle::eSuccess) {
+        file.cancelWriting();
+        logLine(Logsink::Warning, QStringLiteral("Failed to encrypt the tag file. > %1").arg(path));
+        return -1;
+    }
+    const QByteArray bytes = cipherText.toLatin1();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,1 @@
+[Header]Korimbel Tag
