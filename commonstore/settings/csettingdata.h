@@ -1,0 +1,41 @@
+#pragma once
+// The holder of all settings of the running program: the shared settings and
+// the local settings. It reads no file and sends no request.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csharingsettingdata.h"
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CSettingData : public AData
+{
+public:
+    explicit CSettingData(kprestclient::CHttpClient* client);
+    CSettingData(kprestclient::CHttpClient* client, const CSettingData& other);
+    ~CSettingData() override;
+
+    // Copies the client and the load state, then both settings; no signal.
+    CSettingData& operator=(const CSettingData& other);
+    CSettingData& operator=(CSettingData&& other);
+
+    // Every shared and local setting equal; the client and state take no part.
+    bool operator==(const CSettingData& other) const;
+    bool operator!=(const CSettingData& other) const { return !(*this == other); }
+
+    CSharingSettingData* getSharingSettingData() { return &m_sharingSettingData; }
+    const CSharingSettingData& refSharingSettingData() const { return m_sharingSettingData; }
+    CLocalSettingData* getLocalSettingData() { return &m_localSettingData; }
+    const CLocalSettingData& refLocalSettingData() const { return m_localSettingData; }
+
+    // Installation defaults; keys not listed keep their values.
+    void setDefaultSharingSettings();
+    void setDefaultLocalSettings();
+
+private:
+    CSharingSettingData m_sharingSettingData;
+    CLocalSettingData m_localSettingData;
+};
+
+} // namespace kalvora
