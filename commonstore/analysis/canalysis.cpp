@@ -1,5 +1,10 @@
 #include "canalysis.h"
 
+#include "chttpclient.h"
+#include "logsink.h"
+#include "zezedor/canalysiscodes.h"
+#include "zezedor/cgetanalyses.h"
+
 #include "zezedor/sanalysisinfo.h"
 
 namespace kalvora {
@@ -16,7 +21,60 @@ CAnalysis::CAnalysis(kprestclient::CHttpClient* client, const QString& modality,
 {
 }
 
-CAnalysis::~CAnalysis() = default;
+CAnalysis::~CAnalysis()
+{
+    releaseRequest();
+}
+
+void CAnalysis::releaseRequest()
+{
+    if (!m_pendingRequest)
+        return;
+    disconnect(m_pendingRequest, nullptr, this, nullptr);
+    m_pendingRequest->deleteLater();
+    m_pendingRequest = nullptr;
+}
+
+int CAnalysis::loadDataFromServer(const QString& modality, const QString& name)
+{
+    releaseRequest(); // a new load supersedes a pending one
+    setState(eLoading, true);
+    auto* request = new kpquellarclient::zezedor::CGetAnalyses(getHttpClient());
+    request->modalityIndex = kpquellarclient::zezedor::CAnalysisCodes::modalityIndex(modality);
+    request->name = name;
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this, &CAnalysis::slotDataArrived);
+    if (request->send() != 0) {
+        delete request;
+        setState(eNotLoaded, true);
+        return -1;
+    }
+    m_pendingRequest = request;
+    return 0;
+}
+
+void CAnalysis::slotDataArrived(bool bNoError)
+{
+    auto* request = m_pendingRequest;
+    if (!request || sender() != request)
+        return;
+    if (!bNoError) {
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("CGetAnalyses : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                                       .arg(request->getNetworkError())
+                                       .arg(request->getErrorCode()));
+        setState(eNotLoaded, true);
+    } else if (request->analysisInfo.name != m_name) {
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("CGetAnalyses : Analysis name does not match. request(%1) response(%2)")
+                                       .arg(m_name, request->analysisInfo.name));
+        // A reply for another definition is a failed load.
+        setState(eNotLoaded, true);
+    } else {
+        setFromReply(request->analysisInfo);
+        setState(eLoaded, true);
+    }
+    releaseRequest();
+}
 
 CAnalysis& CAnalysis::operator=(const CAnalysis& other)
 {

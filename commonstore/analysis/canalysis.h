@@ -53,7 +53,17 @@ public:
     // groups of a reply record (the name is not compared here).
     void setFromReply(const kpquellarclient::zezedor::SAnalysisInfo& info);
 
+    // Starts loading this definition from the server; 0 when the request
+    // was sent, -1 when it could not be. The outcome arrives as a state change.
+    int loadDataFromServer(const QString& modality, const QString& name);
+
+private slots:
+    void slotDataArrived(bool bNoError);
+
 private:
+    void releaseRequest();
+
+    kpquellarclient::zezedor::CGetAnalyses* m_pendingRequest = nullptr;
     QString m_modality;
     QString m_name;
     QString m_label;

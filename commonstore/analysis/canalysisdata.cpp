@@ -1,11 +1,27 @@
 #include "canalysisdata.h"
 
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "logsink.h"
 #include "zezedor/canalysiscodes.h"
+#include "zezedor/cgetanalysesbyallmodalities.h"
+#include "zezedor/cgetanalysesp2.h"
+#include "zezedor/cgetformulas.h"
+#include "zezedor/cgetguidelinesbyallmodalities.h"
+#include "zezedor/cgetguidelinesp2.h"
+#include "zezedor/cgetlandmarksbyallmodalities.h"
+#include "zezedor/cgetlandmarksp2.h"
+#include "zezedor/cgetlandmarksp4.h"
+#include "zezedor/cgetmeasurementsbyallmodalities.h"
+#include "zezedor/cgetmeasurementsp2.h"
+#include "zezedor/cgetrecordsetmodalitiesp2.h"
 #include "zezedor/creplyjson.h"
 #include "zezedor/sanalysisinfo.h"
 #include "zezedor/slandmarkinfo.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
+#include <QTimer>
 
 namespace kalvora {
 
@@ -14,6 +30,24 @@ using namespace kpquellarclient::zezedor;
 namespace {
 const QString kLandmarkKind = QStringLiteral("landmark");
 const QString kMeasurementKind = QStringLiteral("measurement");
+
+const char* const kMain = "Main";
+const QString kFailureSuffix = QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)");
+
+void logLoad(Logsink::Level level, const char* suffix)
+{
+    Logsink::GetInstance().Log(kMain, level, QStringLiteral("loadAllAnalysisDataFromServer()") + QLatin1String(suffix));
+}
+
+template <typename Request>
+void releaseLater(Request*& request, QObject* receiver)
+{
+    if (!request)
+        return;
+    QObject::disconnect(request, nullptr, receiver, nullptr);
+    request->deleteLater();
+    request = nullptr;
+}
 
 void appendNew(QVector<QString>& result, const QString& name)
 {
@@ -29,6 +63,8 @@ CAnalysisData::CAnalysisData(kprestclient::CHttpClient* client)
 
 CAnalysisData::~CAnalysisData()
 {
+    releaseLater(m_formulaRequest, this);
+    releaseLater(m_simulationRequest, this);
     clearAnalyses();
     clearMeasurements();
     clearGuidelines();
@@ -190,6 +226,313 @@ void CAnalysisData::setSimulationLandmarks(const QVector<SSimulationLandmarkItem
     for (const SSimulationLandmarkItem& item : items)
         lists[item.simulationName].append(item.name);
     m_simulationLandmarks = lists;
+}
+
+// --- loading --------------------------------------------------------------
+
+int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
+{
+    if ((getState() == eLoading || getState() == eLoaded) && !bForced) {
+        logLoad(Logsink::Info, " : Should call clear() before loading or set bForced VTRUE.");
+        return -1;
+    }
+    clear();
+    if (loadAnalysisModalitiesFromServer() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve analysis modalities. Stop proceeding.");
+        return -1;
+    }
+    setState(eLoading, true);
+
+    bool complete = true;
+    if (loadAllAnalyses() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve analyses. Stop proceeding.");
+        complete = false;
+    }
+    if (loadAllLandmarks() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve landmarks(%1). Stop proceeding.");
+        complete = false;
+    }
+    if (loadAllGuidelines() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve guidelines(%1). Stop proceeding.");
+        complete = false;
+    }
+    if (loadAllMeasurements() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve measurements(%1). Stop proceeding.");
+        complete = false;
+    }
+    if (loadFormulasFromServer() != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve formulas. Stop proceeding.");
+        clear();
+        return -1;
+    }
+    if (loadLandmarkListBySimulationFromServer(eAll) != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve simulation landmark lists. Stop proceeding.");
+        clear();
+        return -1;
+    }
+    if (!complete) {
+        // A registry missing a kind of definition is not a loaded one.
+        clear();
+        return -1;
+    }
+    setState(eLoaded, true);
+    return 0;
+}
+
+template <typename Request, typename Handler>
+int CAnalysisData::runBlockingStep(Request* request, const QString& name, Handler onReply)
+{
+    QEventLoop loop;
+    bool finished = false;
+    int networkError = 0;
+    int errorCode = 0;
+    const QMetaObject::Connection connection =
+        connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
+            finished = true;
+            if (bNoError) {
+                onReply(*request);
+                networkError = 0;
+                errorCode = 0;
+            } else {
+                networkError = request->getNetworkError();
+                errorCode = request->getErrorCode();
+                Logsink::GetInstance().Log(kMain, Logsink::Info,
+                                           name + kFailureSuffix.arg(networkError).arg(errorCode));
+            }
+            loop.quit();
+        });
+    if (request->send() != 0) {
+        delete request;
+        return -1;
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(CWaits::list());
+    if (!finished)
+        loop.exec();
+    disconnect(connection);
+    request->deleteLater();
+    if (!finished) {
+        Logsink::GetInstance().Log(kMain, Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        return -1;
+    }
+    return networkError != 0 || errorCode != 0 ? -1 : 0;
+}
+
+int CAnalysisData::loadAnalysisModalitiesFromServer()
+{
+    return runBlockingStep(new CGetRecordsetModalitiesP2(getHttpClient()), QStringLiteral("CGetRecordsetModalitiesP2"),
+                           [this](const CGetRecordsetModalitiesP2& request) {
+                               m_modalities.clear();
+                               for (const auto& modality : request.modalities)
+                                   m_modalities.append(modality.name);
+                           });
+}
+
+int CAnalysisData::loadAllAnalyses()
+{
+    return runBlockingStep(new CGetAnalysesByAllModalities(getHttpClient()),
+                           QStringLiteral("CGetAnalysesByAllModalities"),
+                           [this](const CGetAnalysesByAllModalities& request) { addAnalyses(request.analyses); });
+}
+
+int CAnalysisData::loadAllLandmarks()
+{
+    return runBlockingStep(new CGetLandmarksByAllModalities(getHttpClient()),
+                           QStringLiteral("CGetLandmarksByAllModalities"),
+                           [this](const CGetLandmarksByAllModalities& request) { addLandmarks(request.landmarks); });
+}
+
+int CAnalysisData::loadAllGuidelines()
+{
+    return runBlockingStep(new CGetGuidelinesByAllModalities(getHttpClient()),
+                           QStringLiteral("CGetGuidelinesByAllModalities"),
+                           [this](const CGetGuidelinesByAllModalities& request) { addGuidelines(request.guidelines); });
+}
+
+int CAnalysisData::loadAllMeasurements()
+{
+    return runBlockingStep(new CGetMeasurementsByAllModalities(getHttpClient()),
+                           QStringLiteral("CGetMeasurementsByAllModalities"),
+                           [this](const CGetMeasurementsByAllModalities& request) {
+                               addMeasurements(request.measurements);
+                           });
+}
+
+int CAnalysisData::loadFormulasFromServer()
+{
+    releaseLater(m_formulaRequest, this); // a newer list supersedes one still on its way
+    m_formulaRequest = new CGetFormulas(getHttpClient());
+    connect(m_formulaRequest, &kpquellarclient::CApiBase::signalFinished, this, &CAnalysisData::slotFormulaDataArrived);
+    if (m_formulaRequest->send() != 0) {
+        delete m_formulaRequest;
+        m_formulaRequest = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
+void CAnalysisData::slotFormulaDataArrived(bool bNoError)
+{
+    auto* request = qobject_cast<CGetFormulas*>(sender());
+    if (!request || request != m_formulaRequest)
+        return;
+    if (bNoError) {
+        setFormulas(request->formulas);
+    } else {
+        Logsink::GetInstance().Log(
+            kMain, Logsink::Info,
+            QStringLiteral("CGetFormulas") + kFailureSuffix.arg(request->getNetworkError()).arg(request->getErrorCode()));
+    }
+    releaseLater(m_formulaRequest, this);
+}
+
+int CAnalysisData::loadLandmarkListBySimulationFromServer(ESimulationName simulationName)
+{
+    releaseLater(m_simulationRequest, this);
+    auto* request = new CGetLandmarksP4(getHttpClient());
+    request->simulationName = simulationName;
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [this, request](bool bNoError) {
+        if (request != m_simulationRequest)
+            return;
+        if (bNoError) {
+            setSimulationLandmarks(request->landmarks);
+        } else {
+            Logsink::GetInstance().Log(kMain, Logsink::Info,
+                                       QStringLiteral("CGetLandmarksP4")
+                                           + kFailureSuffix.arg(request->getNetworkError()).arg(request->getErrorCode()));
+        }
+        releaseLater(m_simulationRequest, this);
+    });
+    if (request->send() != 0) {
+        delete request;
+        return -1;
+    }
+    m_simulationRequest = request;
+    return 0;
+}
+
+// Per-modality reload: the list of one modality, then each definition loads itself.
+
+int CAnalysisData::loadAnalysisListByModalityFromServer(const QString& modality)
+{
+    auto* request = new CGetAnalysesP2(getHttpClient());
+    request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
+    return runBlockingStep(request, QStringLiteral("CGetAnalysesP2"), [this, &modality](const CGetAnalysesP2& reply) {
+        QList<CAnalysis*> old = m_analyses.take(modality);
+        qDeleteAll(old);
+        QList<CAnalysis*>& list = m_analyses[modality];
+        for (const SAnalysisItem& item : reply.analyses) {
+            if (!item.disused)
+                list.append(new CAnalysis(getHttpClient(), modality, item.name, item.label, item.userAdded, false));
+        }
+    });
+}
+
+int CAnalysisData::loadLandmarkListByModalityFromServer(const QString& modality)
+{
+    auto* request = new CGetLandmarksP2(getHttpClient());
+    request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
+    return runBlockingStep(request, QStringLiteral("CGetLandmarksP2"), [this, &modality](const CGetLandmarksP2& reply) {
+        qDeleteAll(m_landmarks.take(modality));
+        QMap<QString, CLandmark*>& map = m_landmarks[modality];
+        QStringList& names = m_landmarkNames[modality];
+        names.clear();
+        for (const SLandmarkItem& item : reply.landmarks) {
+            delete map.value(item.name, nullptr);
+            map.insert(item.name, new CLandmark(getHttpClient(), modality, item.name, item.label, item.userAdded));
+            names.append(item.name);
+        }
+    });
+}
+
+int CAnalysisData::loadGuidelineListByModalityFromServer(const QString& modality)
+{
+    auto* request = new CGetGuidelinesP2(getHttpClient());
+    request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
+    return runBlockingStep(request, QStringLiteral("CGetGuidelinesP2"), [this, &modality](const CGetGuidelinesP2& reply) {
+        qDeleteAll(m_guidelines.take(modality));
+        QMap<QString, CGuideline*>& map = m_guidelines[modality];
+        for (const SGuidelineItem& item : reply.guidelines) {
+            delete map.value(item.name, nullptr);
+            map.insert(item.name, new CGuideline(getHttpClient(), modality, item.name, item.label, item.userAdded));
+        }
+    });
+}
+
+int CAnalysisData::loadMeasurementListByModalityFromServer(const QString& modality)
+{
+    auto* request = new CGetMeasurementsP2(getHttpClient());
+    request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
+    request->searchJson = false;
+    return runBlockingStep(request, QStringLiteral("CGetMeasurementsP2"),
+                           [this, &modality](const CGetMeasurementsP2& reply) {
+                               qDeleteAll(m_measurements.take(modality));
+                               QMap<QString, CMeasurement*>& map = m_measurements[modality];
+                               for (const SMeasurementItem& item : reply.measurements) {
+                                   delete map.value(item.name, nullptr);
+                                   map.insert(item.name, new CMeasurement(getHttpClient(), modality, item.name,
+                                                                          item.label, item.userAdded));
+                               }
+                           });
+}
+
+namespace {
+template <typename Objects>
+int loadEach(const Objects& objects, const QString& modality, const char* operation, const char* dataMessage)
+{
+    int result = 0;
+    for (auto* object : objects) {
+        result = object->loadDataFromServer(modality, object->getName());
+        if (result != 0) {
+            Logsink::GetInstance().Log(kMain, Logsink::Warning,
+                                       (QLatin1String(operation) + QLatin1String(dataMessage)).arg(modality, object->getName()));
+            break;
+        }
+    }
+    return result;
+}
+
+int listFailed(const char* operation, const char* listMessage, const QString& modality)
+{
+    Logsink::GetInstance().Log(kMain, Logsink::Warning,
+                               (QLatin1String(operation) + QLatin1String(listMessage)).arg(modality));
+    return -1;
+}
+} // namespace
+
+int CAnalysisData::loadAnalysesByModality(const QString& modality)
+{
+    if (loadAnalysisListByModalityFromServer(modality) != 0)
+        return listFailed("loadAnalysesByModality()", " : Failed to retrieve analysis list(%1). Stop proceeding.", modality);
+    return loadEach(m_analyses.value(modality), modality, "loadAnalysesByModality()",
+                    " : Failed to retrieve analysis data (%1) (%2). Stop proceeding.");
+}
+
+int CAnalysisData::loadLandmarksByModality(const QString& modality)
+{
+    if (loadLandmarkListByModalityFromServer(modality) != 0)
+        return listFailed("loadLandmarksByModality()", " : Failed to retrieve landmark list(%1). Stop proceeding.", modality);
+    return loadEach(m_landmarks.value(modality), modality, "loadLandmarksByModality()",
+                    " : Failed to retrieve landmark data (%1) (%2). Stop proceeding.");
+}
+
+int CAnalysisData::loadGuidelinesByModality(const QString& modality)
+{
+    if (loadGuidelineListByModalityFromServer(modality) != 0)
+        return listFailed("loadGuidelinesByModality()", " : Failed to retrieve guideline list(%1). Stop proceeding.", modality);
+    return loadEach(m_guidelines.value(modality), modality, "loadGuidelinesByModality()",
+                    " : Failed to retrieve guideline data (%1) (%2). Stop proceeding.");
+}
+
+int CAnalysisData::loadMeasurementsByModality(const QString& modality)
+{
+    if (loadMeasurementListByModalityFromServer(modality) != 0)
+        return listFailed("loadMeasurementsByModality()", " : Failed to retrieve measurement list(%1). Stop proceeding.",
+                          modality);
+    return loadEach(m_measurements.value(modality), modality, "loadMeasurementsByModality()",
+                    " : Failed to retrieve measurement data (%1) (%2). Stop proceeding.");
 }
 
 // --- queries --------------------------------------------------------------

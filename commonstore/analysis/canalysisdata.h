@@ -23,6 +23,9 @@
 
 namespace kpquellarclient {
 namespace zezedor {
+class CGetFormulas;
+class CGetLandmarksP4;
+enum ESimulationName : qint32;
 struct SAnalysisInfo;
 struct SLandmarkInfo;
 struct SGuidelineInfo;
@@ -41,6 +44,11 @@ public:
 
     explicit CAnalysisData(kprestclient::CHttpClient* client);
     ~CAnalysisData() override;
+
+    // Loads every definition from the server: 0 on success, -1 on failure
+    // (then the registry is empty and not loaded). Refused while loading or
+    // loaded unless forced. Formulas and simulation landmark lists arrive later.
+    int loadAllAnalysisDataFromServer(bool bForced);
 
     // Empties the registry (formulas and simulation lists stay) and sets state 0.
     void clear();
@@ -82,7 +90,31 @@ signals:
     void signalMeasurementsUpdated(const QString& modality);
     void signalAnalysesUpdated(const QString& modality);
 
+public slots:
+    void slotFormulaDataArrived(bool bNoError);
+
 private:
+    int loadAnalysisModalitiesFromServer();
+    int loadAllAnalyses();
+    int loadAllLandmarks();
+    int loadAllGuidelines();
+    int loadAllMeasurements();
+    int loadFormulasFromServer();
+    int loadLandmarkListBySimulationFromServer(kpquellarclient::zezedor::ESimulationName simulationName);
+
+    int loadAnalysesByModality(const QString& modality);
+    int loadGuidelinesByModality(const QString& modality);
+    int loadLandmarksByModality(const QString& modality);
+    int loadMeasurementsByModality(const QString& modality);
+    int loadAnalysisListByModalityFromServer(const QString& modality);
+    int loadGuidelineListByModalityFromServer(const QString& modality);
+    int loadLandmarkListByModalityFromServer(const QString& modality);
+    int loadMeasurementListByModalityFromServer(const QString& modality);
+
+    // Sends `request`, waits for it and hands a successful reply to `onReply`.
+    template <typename Request, typename Handler>
+    int runBlockingStep(Request* request, const QString& name, Handler onReply);
+
     void addAnalyses(const QVector<QPair<QString, kpquellarclient::zezedor::SAnalysisInfo>>& records);
     void addLandmarks(const QVector<QPair<QString, kpquellarclient::zezedor::SLandmarkInfo>>& records);
     void addGuidelines(const QVector<QPair<QString, kpquellarclient::zezedor::SGuidelineInfo>>& records);
@@ -110,7 +142,9 @@ private:
     QMap<QString, QMap<QString, CMeasurement*>> m_measurements;
     QMap<QString, QList<CAnalysis*>> m_analyses;
     QMap<QString, QVector<QString>> m_simulationLandmarks;
+    kpquellarclient::zezedor::CGetFormulas* m_formulaRequest = nullptr;
     QMap<QString, QStringList> m_landmarkNames;
+    kpquellarclient::zezedor::CGetLandmarksP4* m_simulationRequest = nullptr;
 };
 
 } // namespace kalvora

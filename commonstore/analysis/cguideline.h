@@ -10,6 +10,7 @@
 
 namespace kpquellarclient {
 namespace zezedor {
+class CGetGuidelines;
 struct SGuidelineInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
@@ -51,7 +52,17 @@ public:
     // Takes the definition fields of a reply record (the name is not compared here).
     void setFromReply(const kpquellarclient::zezedor::SGuidelineInfo& info);
 
+    // Starts loading this definition from the server; 0 when the request
+    // was sent, -1 when it could not be. The outcome arrives as a state change.
+    int loadDataFromServer(const QString& modality, const QString& name);
+
+private slots:
+    void slotDataArrived(bool bNoError);
+
 private:
+    void releaseRequest();
+
+    kpquellarclient::zezedor::CGetGuidelines* m_pendingRequest = nullptr;
     QString m_modality;
     QString m_name;
     QString m_label;

@@ -1,5 +1,10 @@
 #include "clandmark.h"
 
+#include "chttpclient.h"
+#include "logsink.h"
+#include "zezedor/canalysiscodes.h"
+#include "zezedor/cgetlandmarks.h"
+
 #include "zezedor/slandmarkinfo.h"
 
 namespace kalvora {
@@ -15,7 +20,57 @@ CLandmark::CLandmark(kprestclient::CHttpClient* client, const QString& modality,
 {
 }
 
-CLandmark::~CLandmark() = default;
+CLandmark::~CLandmark()
+{
+    releaseRequest();
+}
+
+void CLandmark::releaseRequest()
+{
+    if (!m_pendingRequest)
+        return;
+    disconnect(m_pendingRequest, nullptr, this, nullptr);
+    m_pendingRequest->deleteLater();
+    m_pendingRequest = nullptr;
+}
+
+int CLandmark::loadDataFromServer(const QString& modality, const QString& name)
+{
+    releaseRequest(); // a new load supersedes a pending one
+    setState(eLoading, true);
+    auto* request = new kpquellarclient::zezedor::CGetLandmarks(getHttpClient());
+    request->modalityIndex = kpquellarclient::zezedor::CAnalysisCodes::modalityIndex(modality);
+    request->name = name;
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this, &CLandmark::slotDataArrived);
+    if (request->send() != 0) {
+        delete request;
+        setState(eNotLoaded, true);
+        return -1;
+    }
+    m_pendingRequest = request;
+    return 0;
+}
+
+void CLandmark::slotDataArrived(bool bNoError)
+{
+    auto* request = m_pendingRequest;
+    if (!request || sender() != request)
+        return;
+    if (!bNoError) {
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("CGetLandmarksP2 : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                                       .arg(request->getNetworkError())
+                                       .arg(request->getErrorCode()));
+        setState(eNotLoaded, true);
+    } else if (request->landmarkInfo.name != m_name) {
+        // A reply for another definition is a failed load.
+        setState(eNotLoaded, true);
+    } else {
+        setFromReply(request->landmarkInfo);
+        setState(eLoaded, true);
+    }
+    releaseRequest();
+}
 
 CLandmark& CLandmark::operator=(const CLandmark& other)
 {

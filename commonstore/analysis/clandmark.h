@@ -13,6 +13,7 @@
 
 namespace kpquellarclient {
 namespace zezedor {
+class CGetLandmarks;
 struct SLandmarkInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
@@ -69,7 +70,17 @@ public:
     // here). Only outlines (8) and constructed landmarks (16) keep parameters.
     void setFromReply(const kpquellarclient::zezedor::SLandmarkInfo& info);
 
+    // Starts loading this definition from the server; 0 when the request
+    // was sent, -1 when it could not be. The outcome arrives as a state change.
+    int loadDataFromServer(const QString& modality, const QString& name);
+
+private slots:
+    void slotDataArrived(bool bNoError);
+
 private:
+    void releaseRequest();
+
+    kpquellarclient::zezedor::CGetLandmarks* m_pendingRequest = nullptr;
     QString m_modality;
     QString m_name;
     QString m_label;

@@ -13,6 +13,7 @@
 
 namespace kpquellarclient {
 namespace zezedor {
+class CGetMeasurements;
 struct SMeasurementInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
@@ -54,7 +55,17 @@ public:
     // (the name is not compared here).
     void setFromReply(const kpquellarclient::zezedor::SMeasurementInfo& info);
 
+    // Starts loading this definition from the server; 0 when the request
+    // was sent, -1 when it could not be. The outcome arrives as a state change.
+    int loadDataFromServer(const QString& modality, const QString& name);
+
+private slots:
+    void slotDataArrived(bool bNoError);
+
 private:
+    void releaseRequest();
+
+    kpquellarclient::zezedor::CGetMeasurements* m_pendingRequest = nullptr;
     QString m_modality;
     QString m_name;
     QString m_label;

@@ -1,0 +1,35 @@
+#pragma once
+// The landmarks of one modality, listed.
+
+#include "capibase.h"
+#include "commonstore_global.h"
+#include "sanalysisinfo.h"
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+class COMMONSTORE_EXPORT CGetLandmarksP2 : public CApiBase
+{
+    Q_OBJECT
+public:
+    explicit CGetLandmarksP2(kprestclient::IHttpClient* client);
+    ~CGetLandmarksP2() override;
+
+    // inputs
+    qint32 modalityIndex = -1;
+
+    // outputs
+    qint32 errorCode = 0;
+    QVector<SLandmarkItem> landmarks;
+
+protected:
+    void buildRequest() override;
+    void parseReply() override;
+};
+
+} // namespace zezedor
+} // namespace kpquellarclient
