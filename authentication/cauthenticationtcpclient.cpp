@@ -1,0 +1,170 @@
+#include "cauthenticationtcpclient.h"
+
+#include "cwaits.h"
+#include "kpserverconfig.h"
+#include "logsink.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+
+namespace auth_helper {
+
+namespace {
+const char* const kComponent = "Authentication";
+constexpr char kFormFeed = '\x0c';
+constexpr int kDefaultAgentPort = 44110;
+
+SAuthResult resultFrom(const QJsonObject& message)
+{
+    SAuthResult result;
+    const QJsonValue data = message.value(QStringLiteral("data"));
+    if (!data.isObject())
+        return result;
+    const QJsonObject o = data.toObject();
+    result.isError = o.contains(QStringLiteral("error"));
+    result.error = o.value(QStringLiteral("error")).toString();
+    result.errorDescription = o.value(QStringLiteral("error_description")).toString();
+    result.code = o.value(QStringLiteral("code")).toString();
+    result.state = o.value(QStringLiteral("state")).toString();
+    return result;
+}
+} // namespace
+
+CAuthenticationTcpClient::CAuthenticationTcpClient(QObject* parent)
+    : QObject(parent), m_socket(new QTcpSocket(this))
+{
+    qRegisterMetaType<auth_helper::SAuthResult>("auth_helper::SAuthResult");
+    connect(m_socket, &QTcpSocket::disconnected, this, &CAuthenticationTcpClient::slotDisconnected);
+}
+
+CAuthenticationTcpClient::~CAuthenticationTcpClient()
+{
+    m_socket->disconnect();
+    m_socket->disconnectFromHost();
+}
+
+bool CAuthenticationTcpClient::isConnected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+EAuthHelperError CAuthenticationTcpClient::executeAgent()
+{
+    QString program;
+    if (!getWebAgentProcessPath(program))
+        return eWebAgentNotInstalled;
+    QString folder;
+    if (!getWebAgentInstalledDirectory(folder))
+        return eWebAgentNotInstalled;
+    // Started directly with an argument list, hidden, in its own folder.
+    qint64 pid = 0;
+    if (!QFileInfo(program).isExecutable()
+        || !QProcess::startDetached(program, {QStringLiteral("--auth")}, folder, &pid)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Debug, "failed to excute tandrel (--auth: %d)", 0);
+        return eWebAgentNotExecuted;
+    }
+    return eNoError;
+}
+
+EAuthHelperError CAuthenticationTcpClient::connectToAgent()
+{
+    int port = 0;
+    if (kalvora::readWebAgentPort(port) != 0) {
+        port = kDefaultAgentPort;
+        kalvora::writeWebAgentPort(kDefaultAgentPort);
+    }
+    // Up to 100 attempts a step apart; each waits for the connection in a
+    // local event loop, so the thread keeps handling events meanwhile.
+    const int step = kalvora::CWaits::get("AGENT_CONNECT_STEP", 100);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_pending.clear();
+        m_socket->abort();
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        auto onConnected = connect(m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        timer.start(step);
+        // The agent is reached on the loopback address only.
+        m_socket->connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port), QIODevice::ReadWrite);
+        if (!isConnected())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        disconnect(onConnected);
+        if (isConnected()) {
+            connect(m_socket, &QTcpSocket::readyRead, this, &CAuthenticationTcpClient::slotReadyRead, Qt::UniqueConnection);
+            return eNoError;
+        }
+    }
+    m_socket->abort();
+    Logsink::GetInstance().Log(kComponent, Logsink::Debug, "failed to connect tcp server (tandrel)");
+    return eWebAgentNotConnected;
+}
+
+void CAuthenticationTcpClient::sendMessage(const QString& type, const QString& clientId, const QString& text)
+{
+    QJsonObject data;
+    data.insert(QStringLiteral("client"), clientId);
+    data.insert(QStringLiteral("message"), text);
+    QJsonObject message;
+    message.insert(QStringLiteral("type"), type);
+    message.insert(QStringLiteral("data"), data);
+    QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    bytes.append(kFormFeed);
+    m_socket->write(bytes);
+    m_socket->flush();
+}
+
+void CAuthenticationTcpClient::disconnectSocket()
+{
+    m_socket->disconnect();
+    m_socket->disconnectFromHost();
+}
+
+void CAuthenticationTcpClient::slotReadyRead()
+{
+    m_pending.append(m_socket->readAll());
+    int end;
+    while ((end = m_pending.indexOf(kFormFeed)) >= 0) {
+        const QByteArray piece = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        if (!piece.isEmpty())
+            handleMessage(piece);
+    }
+}
+
+void CAuthenticationTcpClient::handleMessage(const QByteArray& piece)
+{
+    const QJsonObject message = QJsonDocument::fromJson(piece).object();
+    if (!message.contains(QStringLiteral("type")))
+        return;
+    const QString type = message.value(QStringLiteral("type")).toString();
+    Logsink& log = Logsink::GetInstance();
+    if (type == QLatin1String("authorize")) {
+        log.Log(kComponent, Logsink::Debug, "Recieve login reply from tandrel");
+        emit signalReplyLogin(resultFrom(message));
+    } else if (type == QLatin1String("logout")) {
+        log.Log(kComponent, Logsink::Debug, "Recieve logout reply from tandrel");
+        emit signalReplyLogout(resultFrom(message));
+    } else if (type == QLatin1String("timeout")) {
+        log.Log(kComponent, Logsink::Debug, "Recieve timeout command from tandrel");
+        emit signalReplyTimeout();
+    } else if (type == QLatin1String("session_changed")) {
+        log.Log(kComponent, Logsink::Debug, "Recieve session changed reply from tandrel");
+        const QJsonValue data = message.value(QStringLiteral("data"));
+        emit signalReplySessionChanged(data.isObject() ? data.toObject().value(QStringLiteral("client")).toString()
+                                                       : QString());
+    }
+}
+
+void CAuthenticationTcpClient::slotDisconnected()
+{
+    Logsink::GetInstance().Log(kComponent, Logsink::Debug, "Diconnected tcp socket");
+    emit signalDisconnectSocket();
+}
+
+} // namespace auth_helper

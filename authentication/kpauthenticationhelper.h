@@ -1,0 +1,93 @@
+#pragma once
+// Log-in and log-out through the local web agent, and the OAuth2 token grants
+// against the web server (or the partner's authorisation service).
+
+#include "authtypes.h"
+#include "cauthenticationtcpclient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace auth_helper {
+
+class AUTHENTICATION_EXPORT KpAuthenticationHelper : public QObject
+{
+    Q_OBJECT
+public:
+    KpAuthenticationHelper(const QString& address, const QString& port, const QString& clientId,
+                           const QString& clientSecret, bool useHttps);
+    KpAuthenticationHelper(const QString& partnerEndpoint, const QString& clientId, const QString& clientSecret);
+    ~KpAuthenticationHelper() override;
+
+    EAuthHelperError authorize(const SAuthInfo& info);
+    EAuthHelperError logout(const SAuthInfo& info);
+    EAuthHelperError detectUserAction();
+
+    EAuthHelperError requestTokenWithPKCE(const QString& code, const QString& redirectUri, SAuthToken& token);
+    EAuthHelperError requestTokenWithClientCredentials(SAuthToken& token);
+    EAuthHelperError requestTokenWithRefresToken(SAuthToken& token);
+
+    SPayload getPayload(const QString& idToken) const;
+    SAuthToken getToken() const { return m_token; }
+    void clearToken();
+    qint64 getExpireInterval(qint64 secondsSinceEpoch) const;
+    QString getLastErrorString(int error) const;
+
+    void SetServerInfo(const QString& address, const QString& port, bool useHttps);
+    QString GetServerIPAddress() const { return m_address; }
+    QString GetServerPort() const { return m_port; }
+    QString GetServerProtocol() const { return m_protocol; }
+    bool IsLuminorMode() const { return m_partnerMode; }
+
+    void disconnectSocket();
+
+    // The last authorisation URL and PKCE pair, for diagnostics and tests.
+    QString lastAuthorizeUrl() const { return m_lastAuthUrl; }
+    QByteArray codeVerifier() const { return m_codeVerifier; }
+    QByteArray codeChallenge() const { return m_codeChallenge; }
+
+    static QByteArray createCodeChallengeFor(const QByteArray& verifier);
+
+signals:
+    void signalReplyLogin(auth_helper::SAuthResult result);
+    void signalReplyLogout(auth_helper::SAuthResult result);
+    void signalReplyTimeout();
+    void signalDisconnectSocket();
+
+public slots:
+    void slotReplySessionChanged(const QString& clientId);
+    void slotReplyLogout(auth_helper::SAuthResult result);
+
+private:
+    QByteArray createCodeVerifier() const;
+    QByteArray createCodeChallenge() const;
+    QString createAuthCodeWithPKCEUrl(const SAuthInfo& info);
+    QString createSessionEndUrl(const SAuthInfo& info) const;
+    QString silentUrl() const;
+    QString getAuthProviderBaseUrl() const;
+    QString getAuthProviderTokenBaseUrl() const;
+    EAuthHelperError parseToken(const QString& reply, SAuthToken& token);
+    EAuthHelperError excuteWebAgent();
+    void initializeConnect();
+    EAuthHelperError requestToken(const QByteArray& body, const QByteArray& authorization,
+                                  const char* timeoutMessage, const char* successMessage, SAuthToken& token);
+
+    QString m_partnerEndpoint;
+    QString m_address;
+    QString m_port;
+    QString m_protocol;
+    QString m_clientId;
+    QString m_clientSecret;
+    CAuthenticationTcpClient m_client;
+    QString m_lastAuthUrl;
+    SAuthToken m_token;
+    QByteArray m_codeVerifier;
+    QByteArray m_codeChallenge;
+    QNetworkAccessManager* m_network = nullptr;
+    bool m_partnerMode = false;
+};
+
+} // namespace auth_helper
