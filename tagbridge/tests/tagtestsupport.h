@@ -23,7 +23,7 @@ inline QStringList& logLines()
 
 inline void collectMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    if (message.contains(QLatin1String("[TagManager]")))
+    if (message.startsWith(QLatin1Char('[')) && message.contains(QLatin1String("][TagManager] ")))
         logLines().append(message);
 }
 
