@@ -3,6 +3,7 @@
 #include "ctestenvironment.h"
 #include "kpauthenticationhelper.h"
 #include "kpserverconfig.h"
+#include "logcapture.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -186,8 +187,10 @@ private slots:
     void agentNotInstalled()
     {
         qputenv("KALVORA_REGISTRY_FILE", QByteArray("/nonexistent/registry.ini"));
+        CLogCapture log({QStringLiteral("RegWebServerInfo")});
         KpAuthenticationHelper helper(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("c"), QStringLiteral("s"), false);
         QCOMPARE(helper.authorize(loginInfo()), eWebAgentNotInstalled);
+        QVERIFY(log.contains(QStringLiteral("cannot find installed path of web agent in registry")));
         QVERIFY(!m_agent->peer);
         qunsetenv("KALVORA_REGISTRY_FILE");
     }
