@@ -1,0 +1,186 @@
+"""Stand-in for the clinic's imaging web server.
+
+Serves the REST API under /api/v1/... and /epiapi/analysischarts and the OAuth2
+endpoints /oauth/auth, /oauth/token and /oauth/session/end from an embedded
+store (SQLite and a files folder) inside DATA_DIR. A demo clinic is written on
+the first start: one user account, one OAuth2 client, the shared setting values
+read before log-in, three patients with recordsets, a lateral cephalogram
+(DICOM made with DCMTK), a photo, thumbnails and the Steiner and Downs analyses.
+
+Usage:
+  python3 -m imagingserver --data DIR [--port 0] [--tls-port -1] [--port-file FILE]
+
+  --port N         plain HTTP port; 0 picks a free one, -1 turns HTTP off (default 0)
+  --tls-port N     HTTPS port with a certificate from a local test CA that is
+                   generated once in DIR/tls (ca.pem is the CA to trust); -1 off
+  --host ADDR      listen address, default 127.0.0.1; other than loopback only
+                   with --allow-remote
+  --port-file F    written once listening: JSON with host, port, tlsPort, caCert,
+                   pid and baseUrl, so a test or script can find the server
+  --user NAME / --password PW / --password-file F
+                   the log-in account (default user "admin"); without a password
+                   on the first start one is generated
+  --client-id ID / --client-secret S
+                   the OAuth2 client (default id "kalvora"); without a secret on
+                   the first start one is generated
+                   Generated values are written to DIR/credentials.json (mode 0600).
+  --token-lifetime S   lifetime of access tokens in seconds (default 3600)
+  --no-login       seed LogInSettings/isEnabled as "false" (first start only)
+  --security-code C    a feature security code the server accepts (repeatable)
+
+Log-in without a browser: POST /oauth/auth with the authorisation request's
+parameters plus "username" and "password" (form-encoded); the answer is a 302
+to the redirect URI with "code" and "state". The code is exchanged at
+/oauth/token with the PKCE verifier (S256 is checked).
+
+Errors are JSON {"errorCode": n, "errorMessage": text} with n the HTTP status;
+OAuth errors are {"error", "error_description"}.
+"""
+
+import argparse
+import ipaddress
+import json
+import os
+import secrets
+import signal
+import sys
+import threading
+
+if __package__ in (None, ""):
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    __package__ = "imagingserver"
+
+from imagingserver import analyses, seed, server, tlsutil  # noqa: E402
+from imagingserver.oauth import OAuth  # noqa: E402
+from imagingserver.store import Store, digest  # noqa: E402
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="imagingserver", description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--data", required=True)
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--allow-remote", action="store_true")
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--tls-port", type=int, default=-1)
+    p.add_argument("--tls-name", action="append", default=[],
+                   help="extra certificate name (DNS name or IP address)")
+    p.add_argument("--port-file")
+    p.add_argument("--user", default="admin")
+    p.add_argument("--password")
+    p.add_argument("--password-file")
+    p.add_argument("--client-id", default="kalvora")
+    p.add_argument("--client-secret")
+    p.add_argument("--token-lifetime", type=float, default=3600.0)
+    p.add_argument("--no-login", action="store_true")
+    p.add_argument("--security-code", action="append", default=[])
+    p.add_argument("--verbose", action="store_true")
+    args = p.parse_args(argv)
+    for port in (args.port, args.tls_port):
+        if port < -1 or port > 65535:
+            p.error("ports are -1 (off), 0 (free port) or 1-65535")
+    if args.port == -1 and args.tls_port == -1:
+        p.error("both HTTP and HTTPS are off")
+    if args.token_lifetime <= 0:
+        p.error("--token-lifetime must be positive")
+    if not args.allow_remote and not is_loopback(args.host):
+        p.error("refusing to listen on %s: not a loopback address (use --allow-remote)"
+                % args.host)
+    if args.password_file:
+        with open(args.password_file, encoding="utf-8") as f:
+            args.password = f.read().strip()
+    return args
+
+
+def is_loopback(host):
+    if host == "localhost":
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
+
+
+def write_private_json(path, obj):
+    tmp = path + ".tmp"
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=2)
+    os.replace(tmp, path)
+
+
+def prepare_store(args):
+    store = Store(args.data)
+    generated = {}
+    first = store.meta("seeded") != "1"
+    password, secret = args.password, args.client_secret
+    if first:
+        if not password:
+            password = generated["password"] = secrets.token_urlsafe(12)
+        if not secret:
+            secret = generated["clientSecret"] = secrets.token_urlsafe(24)
+        seed.seed(store, args.user, password, args.client_id, secret, not args.no_login)
+        if generated:
+            write_private_json(os.path.join(store.data_dir, "credentials.json"),
+                               dict(generated, user=args.user, clientId=args.client_id))
+    else:
+        info = store.user_info(args.user)
+        if password:
+            store.set_user(args.user, password, info or dict(seed.ADMIN_RIGHTS))
+        if secret:
+            store.set_client(args.client_id, secret)
+    with store.tx() as db:
+        for code in args.security_code:
+            db.execute("INSERT OR IGNORE INTO security_codes(code_hash) VALUES (?)",
+                       (digest(code),))
+    return store
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    store = prepare_store(args)
+    config = server.Config(verbose=args.verbose)
+    issuer_port = args.tls_port if args.tls_port != -1 else args.port
+    listeners = []
+    if args.port != -1:
+        listeners.append(("http", server.Server((args.host, args.port), None)))
+    ca_pem = None
+    if args.tls_port != -1:
+        names = ["localhost", "127.0.0.1", "127.0.0.2", "::1"] + args.tls_name
+        if args.host not in names:
+            names.append(args.host)
+        ca_pem, pem, key = tlsutil.ensure_certificates(store.data_dir, names)
+        listeners.append(("https", server.Server((args.host, args.tls_port), None,
+                                                 tlsutil.server_context(pem, key))))
+    scheme, first = listeners[-1]
+    issuer = "%s://%s:%d/oauth" % (scheme, args.host, first.server_address[1])
+    del issuer_port
+    app = server.App(store, OAuth(store, issuer, args.token_lifetime),
+                     analyses.Definitions(), config)
+    info = {"host": args.host, "port": None, "tlsPort": None, "caCert": ca_pem,
+            "pid": os.getpid(), "dataDir": store.data_dir}
+    for scheme, srv in listeners:
+        srv.app = app
+        port = srv.server_address[1]
+        info["port" if scheme == "http" else "tlsPort"] = port
+        info.setdefault("baseUrl", "%s://%s:%d" % (scheme, args.host, port))
+        print("imagingserver listening on %s://%s:%d" % (scheme, args.host, port), flush=True)
+        server.serve_in_thread(srv)
+    if args.port_file:
+        tmp = args.port_file + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(info, f)
+        os.replace(tmp, args.port_file)
+
+    stop = threading.Event()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, lambda *_: stop.set())
+    stop.wait()
+    for _, srv in listeners:
+        srv.shutdown()
+        srv.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

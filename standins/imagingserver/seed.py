@@ -1,0 +1,238 @@
+"""Demo clinic written into a new store: account, client, settings, patients, images."""
+
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+from .store import now_iso
+
+PIXEL_SPACING = 0.5              # mm per pixel of the demo cephalogram
+CEPH_SIZE = (480, 480)           # pixels
+SELLA_AT = (170, 195)            # pixel position of sella
+
+# Typical adult landmark positions in mm, sella at the origin, face to the right, y down.
+TYPICAL_FACE = {
+    "S": (0.0, 0.0), "N": (68.0, -8.4), "Po": (-12.0, 22.0), "Or": (58.0, 22.0),
+    "ANS": (72.0, 42.0), "PNS": (22.0, 44.0), "A": (67.1, 46.6), "B": (63.1, 86.5),
+    "Pog": (64.2, 101.5), "Gn": (61.0, 106.0), "Me": (55.0, 109.0), "Go": (-4.0, 80.0),
+    "UIT": (70.7, 70.0), "UIA": (62.44, 48.53), "LIT": (67.9, 71.0), "LIA": (57.58, 90.43),
+    "UMT": (39.5, 66.86), "Sn": (80.0, 45.0), "Pn": (92.0, 30.0), "Ls": (84.0, 62.0),
+    "Li": (82.0, 80.0), "Pog'": (76.0, 112.0),
+}
+
+PRACTICE = {"name": "Demo Orthodontics", "web": "https://clinic.invalid", "phone": "+1 555 0100",
+            "fax": "+1 555 0101", "address": "1 Example Street", "state": "Example State",
+            "country": "Example Country", "zipcode": "00000", "clockType": 1,
+            "logo": {"preferrendLogo": 0, "textLogo": "Demo Orthodontics",
+                     "textLogoFontFamily": "DejaVu Sans", "imageLogo": ""}}
+
+PATIENTS = [
+    {"strChartNo": "K0001", "strFirstName": "Jane", "strLastName": "Doe", "strGender": "F",
+     "dtBirthdate": "1990-04-12", "strRace": "Caucasian", "strlDoctor": ["Dr. Alvarez"],
+     "strEmail": "jane.doe@example.invalid", "strClassification": "Class I"},
+    {"strChartNo": "K0002", "strFirstName": "Min-jun", "strLastName": "Kim", "strGender": "M",
+     "dtBirthdate": "2008-09-30", "strRace": "Asian", "strlDoctor": ["Dr. Alvarez", "Dr. Berg"],
+     "strClassification": "Class II Division 1"},
+    {"strChartNo": "K0003", "strFirstName": "Sofia", "strLastName": "Rossi", "strGender": "F",
+     "dtBirthdate": "2012-01-15", "strRace": "Caucasian", "strlDoctor": ["Dr. Berg"]},
+]
+
+ADMIN_RIGHTS = {"bDataDel": True, "bDataExport": True, "bDataTransfer": True,
+                "bDataAddModify": True, "bPatientAddModify": True, "bUserAccountEdit": True,
+                "bSharedContentsEdit": True}
+
+
+def _bmp(width, height, pixels, gray=True):
+    """8-bit grey or 24-bit colour BMP; pixels are rows top to bottom."""
+    if gray:
+        palette = b"".join(bytes((i, i, i, 0)) for i in range(256))
+        stride, bpp = (width + 3) & ~3, 8
+    else:
+        palette = b""
+        stride, bpp = (width * 3 + 3) & ~3, 24
+    rows = bytearray()
+    for y in reversed(range(height)):
+        row = pixels[y]
+        rows += row + b"\0" * (stride - len(row))
+    offset = 14 + 40 + len(palette)
+    return (b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) +
+            struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(rows), 2835, 2835,
+                        256 if gray else 0, 0) + palette + bytes(rows))
+
+
+def _fill_ellipse(rows, cx, cy, rx, ry, value):
+    width = len(rows[0])
+    for y in range(max(0, int(cy - ry)), min(len(rows), int(cy + ry) + 1)):
+        d = 1.0 - ((y - cy) / ry) ** 2
+        if d < 0:
+            continue
+        half = rx * d ** 0.5
+        x0, x1 = max(0, int(cx - half)), min(width, int(cx + half) + 1)
+        if x1 > x0:
+            rows[y][x0:x1] = bytes((value,)) * (x1 - x0)
+
+
+def cephalogram_pixels():
+    width, height = CEPH_SIZE
+    rows = [bytearray((18 + y * 20 // height,)) * width for y in range(height)]
+
+    def px(x_mm, y_mm):
+        return SELLA_AT[0] + x_mm / PIXEL_SPACING, SELLA_AT[1] + y_mm / PIXEL_SPACING
+
+    def ellipse(c, rx, ry, value):
+        cx, cy = px(*c)
+        _fill_ellipse(rows, cx, cy, rx / PIXEL_SPACING, ry / PIXEL_SPACING, value)
+
+    ellipse((35, 45), 62, 82, 70)          # soft tissue of face and neck
+    ellipse((-15, -30), 88, 70, 160)       # cranium
+    ellipse((-15, -34), 80, 62, 105)       # brain case
+    ellipse((0, 0), 6, 5, 60)              # sella turcica
+    ellipse((55, 5), 13, 12, 130)          # orbit
+    ellipse((-12, 24), 5, 4, 40)           # ear canal
+    ellipse((47, 44), 27, 9, 175)          # maxilla
+    ellipse((-2, 58), 9, 26, 170)          # ramus
+    ellipse((30, 92), 36, 16, 178)         # mandibular body
+    ellipse((60, 96), 9, 15, 190)          # symphysis
+    ellipse((66.5, 59), 3.5, 12, 235)      # upper incisor
+    ellipse((62.7, 81), 3.2, 11, 228)      # lower incisor
+    ellipse((39.5, 70), 6, 5, 220)         # first molars
+    return width, height, [bytes(r) for r in rows]
+
+
+def photo_pixels():
+    width, height = 320, 240
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            dx, dy = (x - 170) / 80.0, (y - 120) / 105.0
+            if dx * dx + dy * dy < 1.0:
+                row += bytes((120 + y // 8, 160 + y // 10, 215))   # skin tone (BGR)
+            else:
+                row += bytes((200, 190 - y // 6, 170 - y // 4))
+        rows.append(bytes(row))
+    return width, height, rows
+
+
+def _tool(args):
+    result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if result.returncode != 0:
+        raise RuntimeError("%s failed: %s" % (args[0], result.stderr.decode(errors="replace")))
+
+
+def make_images(work, patient):
+    """Returns (DICOM bytes, DICOM thumbnail JPEG, photo JPEG, photo thumbnail JPEG)."""
+    w, h, rows = cephalogram_pixels()
+    bmp = os.path.join(work, "ceph.bmp")
+    with open(bmp, "wb") as f:
+        f.write(_bmp(w, h, rows))
+    dcm = os.path.join(work, "ceph.dcm")
+    name = "%s^%s" % (patient["strLastName"], patient["strFirstName"])
+    _tool(["img2dcm", "-i", "BMP", bmp, dcm, "-k", "PatientName=" + name,
+           "-k", "PatientID=" + patient["strChartNo"],
+           "-k", "PatientBirthDate=" + patient["dtBirthdate"].replace("-", ""),
+           "-k", "PatientSex=" + patient["strGender"], "-k", "StudyDescription=Lateral cephalogram"])
+    spacing = "%g\\%g" % (PIXEL_SPACING, PIXEL_SPACING)
+    _tool(["dcmodify", "-nb", "-i", "(0028,0030)=" + spacing, "-i", "(0018,1164)=" + spacing,
+           "-i", "(0008,0060)=CR", "-i", "(0018,5101)=LL", dcm])
+    pw, ph, prow = photo_pixels()
+    photo_bmp = os.path.join(work, "photo.bmp")
+    with open(photo_bmp, "wb") as f:
+        f.write(_bmp(pw, ph, prow, gray=False))
+    out = []
+    for src, dst, size in ((bmp, "ceph_t.jpg", "180x180"), (photo_bmp, "photo.jpg", None),
+                           (photo_bmp, "photo_t.jpg", "180x180")):
+        target = os.path.join(work, dst)
+        args = ["convert", src] + (["-resize", size] if size else []) + ["-quality", "90", target]
+        _tool(args)
+        out.append(target)
+    with open(dcm, "rb") as f:
+        dicom = f.read()
+    return (dicom,) + tuple(open(p, "rb").read() for p in out)
+
+
+def seed(store, user, password, client_id, client_secret, login_enabled, log=sys.stderr):
+    if store.meta("seeded") == "1":
+        return False
+    store.set_user(user, password, dict(ADMIN_RIGHTS, strGrade="Administrator",
+                                        strAccountStatus="Active", nFailedLoginCount=0,
+                                        dtPasswordUpdated=now_iso()))
+    store.set_client(client_id, client_secret)
+    with store.tx() as db:
+        for key, value in (("isEnabled", "true" if login_enabled else "false"),):
+            store.put_setting(db, "LogInSettings", key, value)
+        for key, value in (("isIntegrated", "false"), ("authEndpoint", ""), ("thirdPartyName", ""),
+                           ("integrationMode", ""), ("pmsName", "")):
+            store.put_setting(db, "ThirdPartyIntegration", key, value)
+        db.execute("INSERT OR REPLACE INTO meta(key, value) VALUES ('practice', ?)",
+                   (json.dumps(PRACTICE),))
+        for p in PATIENTS:
+            rec = {k: "" for k in ("dtBirthdate", "dtRegisteredDateTime", "strAddress", "strAge",
+                                   "strChartNo", "strEmail", "strFirstName", "strGender",
+                                   "strLastName", "strMiddleName", "strMobile", "strPhone",
+                                   "strPhotoIDName", "strSocialID", "strZipCode", "strRace",
+                                   "strClassification", "strJob")}
+            rec.update(p)
+            rec["dtRegisteredDateTime"] = "2024-01-15T09:00:00"
+            rec["eSourceType"] = "eKalvoraSourceType"
+            db.execute("INSERT INTO patients(chart_no, info, updated) VALUES (?, ?, ?)",
+                       (rec["strChartNo"], json.dumps(rec), now_iso()))
+    work = tempfile.mkdtemp(dir=store.tmp_dir)
+    try:
+        _seed_images(store, work)
+    except (OSError, RuntimeError) as e:
+        log.write("imagingserver: demo images not made: %s\n" % e)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    store.set_meta("seeded", "1")
+    return True
+
+
+def _seed_images(store, work):
+    from . import api
+    visits = [("K0001", "2024-02-01", "Initial", "Class I", 33, "First visit",
+               [("20240201_0001.dcm", "Cephalo_Lateral", "eCephalo", "Lateral"),
+                ("20240201_0002.jpg", "Photo_Lateral", "eDSLR", "Facial Lateral")]),
+              ("K0002", "2024-03-05", "Initial", "Class II Division 1", 15, "Consultation",
+               [("20240305_0001.dcm", "Cephalo_Lateral", "eCephalo", "Lateral")])]
+    image_id = 0
+    for chart_no, date, stage, classification, age, desc, images in visits:
+        patient = next(p for p in PATIENTS if p["strChartNo"] == chart_no)
+        dicom, dicom_thumb, photo, photo_thumb = make_images(work, patient)
+        ymd = date.replace("-", "")
+        with store.tx() as db:
+            db.execute("INSERT INTO recordsets(chart_no, created_date, seq_no, stage, "
+                       "classification, dental_age, description) VALUES (?, ?, 1, ?, ?, ?, ?)",
+                       (chart_no, date, stage, classification, age, desc))
+        for name, modality, image_modality, acq in images:
+            image_id += 1
+            content, thumb = (dicom, dicom_thumb) if name.endswith(".dcm") else (photo, photo_thumb)
+            store.put_file("IMG", name, content, chart_no)
+            thumb_name = api.thumbnail_name(name)
+            store.put_file("THM", thumb_name, thumb, chart_no)
+            store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, chart_no)
+            stamp = date + "T10:00:00"
+            info = {"nImageID": image_id, "strChartNo": chart_no, "strImgFileName": name,
+                    "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
+                    "bIsImported": True, "fKvp": 80.0 if name.endswith(".dcm") else 0.0,
+                    "fMa": 10.0 if name.endswith(".dcm") else 0.0, "fDose": 0.0,
+                    "fExposureTime": 0.0, "strRawFileName": "", "strVPanoFileName": "",
+                    "dtUpdateDateTime": stamp, "strModelName": "Demo", "strDeviceInfo": "",
+                    "strNote": "", "nRecordID": image_id, "strStudyInstanceUID": "",
+                    "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
+                    "eSourceType": "eKalvoraSourceType"}
+            with store.tx() as db:
+                db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
+                           (name, chart_no, image_id, json.dumps(info)))
+                db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
+                           "modality, imported, traced, traced_time, registered) "
+                           "VALUES (?, ?, 1, ?, ?, ?, 0, '', ?)",
+                           (chart_no, date, name, modality, stamp, name))
+        store.next_counter("image_seq_" + ymd)
+        if len(images) > 1:
+            store.next_counter("image_seq_" + ymd)
+    store.set_meta("image_id", str(image_id))

@@ -1,0 +1,308 @@
+"""HTTP(S) front of the stand-in: request parsing, routing, OAuth pages, errors."""
+
+import base64
+import html
+import http.cookies
+import http.server
+import json
+import socketserver
+import ssl
+import sys
+import threading
+import traceback
+import urllib.parse
+
+from . import api
+from .oauth import OAuthError, is_loopback_redirect, with_query
+from .store import StoreError
+
+SESSION_COOKIE = "kv_session"
+
+LOGIN_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Sign in</title></head>
+<body><h1>Sign in</h1>{message}
+<form method="post" action="/oauth/auth">{hidden}
+<label>User <input name="username" autocomplete="username"></label>
+<label>Password <input name="password" type="password" autocomplete="current-password"></label>
+<button type="submit">Sign in</button></form></body></html>
+"""
+
+AUTH_PARAMS = ("client_id", "response_type", "scope", "redirect_uri", "code_challenge_method",
+               "code_challenge", "state", "nonce", "prompt")
+
+
+class Config:
+    def __init__(self, **kw):
+        self.server_version = "5.6.0"
+        self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
+        self.max_body = 512 * 1024 * 1024
+        self.verbose = False
+        self.__dict__.update(kw)
+
+
+class App:
+    """Everything a request handler needs, shared by the HTTP and HTTPS listeners."""
+
+    def __init__(self, store, oauth, defs, config):
+        self.store = store
+        self.oauth = oauth
+        self.defs = defs
+        self.config = config
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "Quellar-standin/1.0"
+    timeout = 120
+
+    # --- plumbing -------------------------------------------------------------
+    def log_message(self, fmt, *args):
+        if self.server.app.config.verbose:
+            sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
+
+    def _send(self, status, body, content_type, headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def send_json(self, status, obj, headers=()):
+        self._send(status, json.dumps(obj, ensure_ascii=False).encode("utf-8"),
+                   "application/json; charset=utf-8", headers)
+
+    def send_error_json(self, status, message):
+        self.send_json(status, {"errorCode": status, "errorMessage": message})
+
+    def read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            return self._read_chunked()
+        length = self.headers.get("Content-Length")
+        if length is None:
+            return b""
+        try:
+            n = int(length)
+        except ValueError:
+            raise StoreError(400, "Invalid Content-Length")
+        if n < 0 or n > self.server.app.config.max_body:
+            raise StoreError(413, "Request body too large")
+        data = self.rfile.read(n)
+        if len(data) != n:
+            raise StoreError(400, "Request body ended early")
+        return data
+
+    def _read_chunked(self):
+        out = bytearray()
+        while True:
+            line = self.rfile.readline(1024).split(b";")[0].strip()
+            try:
+                size = int(line, 16)
+            except ValueError:
+                raise StoreError(400, "Invalid chunked body")
+            if size == 0:
+                while self.rfile.readline(1024).strip():
+                    pass
+                return bytes(out)
+            if len(out) + size > self.server.app.config.max_body:
+                raise StoreError(413, "Request body too large")
+            out += self.rfile.read(size)
+            self.rfile.readline(1024)
+
+    # --- dispatch -------------------------------------------------------------
+    def do_GET(self):
+        self.dispatch("GET")
+
+    def do_POST(self):
+        self.dispatch("POST")
+
+    def do_PUT(self):
+        self.dispatch("PUT")
+
+    def do_PATCH(self):
+        self.dispatch("PATCH")
+
+    def do_DELETE(self):
+        self.dispatch("DELETE")
+
+    def dispatch(self, method):
+        try:
+            raw_path, _, raw_query = self.path.partition("?")
+            body = self.read_body()
+            if raw_path.startswith("/oauth/"):
+                self.handle_oauth(method, raw_path, raw_query, body)
+            else:
+                self.handle_api(method, raw_path, raw_query, body)
+        except StoreError as e:
+            self.send_error_json(e.status, e.message)
+        except OAuthError as e:
+            self.send_json(e.status, e.body())
+        except (ConnectionError, TimeoutError, ssl.SSLError):
+            self.close_connection = True
+        except Exception:  # never let one request take the server down
+            traceback.print_exc(file=sys.stderr)
+            self.close_connection = True
+            try:
+                self.send_error_json(500, "Internal server error")
+            except OSError:
+                pass
+
+    def handle_api(self, method, raw_path, raw_query, body):
+        try:
+            segments = [urllib.parse.unquote(s, errors="strict")
+                        for s in raw_path.strip("/").split("/")]
+        except UnicodeDecodeError:
+            raise StoreError(400, "Path is not UTF-8")
+        if any("\0" in s for s in segments):
+            raise StoreError(400, "Invalid path")
+        found = api.match(method, segments)
+        if isinstance(found, int):
+            raise StoreError(found, "Unknown resource" if found == 404 else "Method not allowed")
+        func, needs_auth, args = found
+        app = self.server.app
+        subject = app.oauth.check_bearer(self.headers.get("Authorization")) if needs_auth else ""
+        req = api.Request(app, method, args, body, self.headers.get("Content-Type"),
+                          urllib.parse.parse_qs(raw_query), subject)
+        reply = func(req)
+        if isinstance(reply, api.FileReply):
+            self._send(200, reply.data, reply.content_type)
+        else:
+            self.send_json(200, reply)
+
+    # --- OAuth ----------------------------------------------------------------
+    def _form(self, raw):
+        try:
+            pairs = urllib.parse.parse_qsl(raw, keep_blank_values=True, strict_parsing=False,
+                                           errors="strict")
+        except UnicodeDecodeError:
+            raise OAuthError(400, "invalid_request", "Parameters are not UTF-8")
+        return {k: v for k, v in pairs}
+
+    def _session_cookie(self):
+        cookie = http.cookies.SimpleCookie()
+        try:
+            cookie.load(self.headers.get("Cookie", ""))
+        except http.cookies.CookieError:
+            return None
+        morsel = cookie.get(SESSION_COOKIE)
+        return morsel.value if morsel else None
+
+    def _basic(self):
+        header = self.headers.get("Authorization", "")
+        if not header.startswith("Basic "):
+            return None
+        try:
+            text = base64.b64decode(header[6:].strip(), validate=True).decode("utf-8")
+        except (ValueError, UnicodeDecodeError):
+            raise OAuthError(401, "invalid_client", "Malformed Basic authorization")
+        client_id, sep, secret = text.partition(":")
+        if not sep:
+            raise OAuthError(401, "invalid_client", "Malformed Basic authorization")
+        return urllib.parse.unquote(client_id), urllib.parse.unquote(secret)
+
+    def redirect(self, uri, headers=()):
+        self._send(302, b"", "text/plain", [("Location", uri)] + list(headers))
+
+    def handle_oauth(self, method, raw_path, raw_query, body):
+        app = self.server.app
+        if raw_path == "/oauth/token" and method == "POST":
+            ctype = self.headers.get("Content-Type", "").split(";")[0].strip().lower()
+            if ctype != "application/x-www-form-urlencoded":
+                raise OAuthError(400, "invalid_request", "Form-encoded body expected")
+            reply = app.oauth.token(self._form(body.decode("latin-1")), self._basic())
+            self.send_json(200, reply, [("Pragma", "no-cache")])
+        elif raw_path == "/oauth/auth" and method in ("GET", "POST"):
+            q = self._form(raw_query)
+            if method == "POST":
+                q.update(self._form(body.decode("latin-1")))
+            self.authorize(method, q)
+        elif raw_path == "/oauth/session/end" and method in ("GET", "POST"):
+            q = self._form(raw_query)
+            if method == "POST":
+                q.update(self._form(body.decode("latin-1")))
+            app.oauth.end_session(self._session_cookie(), q.get("id_token_hint") or None)
+            clear = [("Set-Cookie", "%s=; Path=/oauth; Max-Age=0; HttpOnly; SameSite=Lax"
+                      % SESSION_COOKIE)]
+            target = q.get("post_logout_redirect_uri", "")
+            if target and is_loopback_redirect(target):
+                params = {"state": q["state"]} if "state" in q else {}
+                self.redirect(with_query(target, params), clear)
+            else:
+                self.send_json(200, {"errorCode": 0, "errorMessage": ""}, clear)
+        else:
+            raise StoreError(404, "Unknown OAuth endpoint")
+
+    def authorize(self, method, q):
+        app = self.server.app
+        app.oauth.check_auth_request(q)
+        redirect_uri = q["redirect_uri"]
+        state = {"state": q["state"]} if "state" in q else {}
+        problem = app.oauth.auth_params_error(q)
+        if problem:
+            self.redirect(with_query(redirect_uri, dict(error=problem[0],
+                                                        error_description=problem[1], **state)))
+            return
+        headers = []
+        subject = None
+        session = self._session_cookie()
+        if method == "POST" and "username" in q:
+            if app.store.check_user(q["username"], q.get("password", "")):
+                subject = q["username"]
+                session = app.oauth.open_session(subject)
+                headers.append(("Set-Cookie", "%s=%s; Path=/oauth; HttpOnly; SameSite=Lax"
+                                % (SESSION_COOKIE, session)))
+            else:
+                self.login_page(q, 401, "<p>The user name or password is not correct.</p>")
+                return
+        else:
+            subject = app.oauth.session_subject(session)
+        if subject is None:
+            if q.get("prompt") == "none":
+                self.redirect(with_query(redirect_uri, dict(error="login_required", **state)))
+            else:
+                self.login_page(q, 200, "")
+            return
+        if q["response_type"] == "none":
+            self.redirect(with_query(redirect_uri, state), headers)
+            return
+        from .store import digest
+        code = app.oauth.issue_code(q, subject, digest(session))
+        self.redirect(with_query(redirect_uri, dict(code=code, **state)), headers)
+
+    def login_page(self, q, status, message):
+        hidden = "".join('<input type="hidden" name="%s" value="%s">'
+                         % (k, html.escape(q[k], quote=True)) for k in AUTH_PARAMS if k in q)
+        page = LOGIN_PAGE.format(message=message, hidden=hidden).encode("utf-8")
+        self._send(status, page, "text/html; charset=utf-8")
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, address, app, ssl_context=None):
+        self.app = app
+        self.ssl_context = ssl_context
+        super().__init__(address, Handler)
+
+    def get_request(self):
+        sock, addr = super().get_request()
+        if self.ssl_context is not None:
+            # The handshake runs in the handler's thread, on first read.
+            sock = self.ssl_context.wrap_socket(sock, server_side=True,
+                                                do_handshake_on_connect=False)
+        return sock, addr
+
+    def handle_error(self, request, client_address):
+        exc = sys.exc_info()[1]
+        if not isinstance(exc, (ConnectionError, ssl.SSLError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
+def serve_in_thread(server):
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    return thread
