@@ -1,0 +1,27 @@
+#pragma once
+// Setting files on disk: reading, safe writing, and replacing an unreadable
+// file by the defaults without losing it.
+
+#include <QString>
+
+namespace kalvora {
+
+class CSettingData;
+
+// Reads the document at path into the holder; false when the file does not
+// open or does not read without error (values read before the error stay).
+bool readSettingDocument(const QString& path, CSettingData* pSettingData, QString* pError = nullptr);
+
+// Writes the sharing or the local document through a temporary file that
+// replaces the file only when the whole document was written.
+bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool sharing);
+
+// Reads the document; when that fails, keeps an existing file as
+// "<path>.bad", applies the defaults of that part and writes the file anew.
+// True when the file was read.
+bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingData, bool sharing);
+
+// Suffix of a file kept aside because it could not be read.
+QString unreadableSettingFileSuffix();
+
+} // namespace kalvora
