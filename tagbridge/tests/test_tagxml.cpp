@@ -265,7 +265,7 @@ private slots:
             "<CalibrationState>dicomtag</CalibrationState><Source kind=\"ruler\">manual</Source></TagCalibration>"
             "<TagDAP><DAP>0.00001</DAP><Unit>mGy</Unit></TagDAP>"
             "<TagInitial><Rotation>90</Rotation><Horizontal>2</Horizontal><Mirror>1</Mirror></TagInitial>"
-            "<TagCrownGroup><TagCrown><Center X=\"1\" Y=\"2\"/><Degree>12.345678</Degree><Shade code=\"A2\"/></TagCrown></TagCrownGroup>"
+            "<TagCrownGroup><TagCrown><Center X=\"1\" Y=\"2\"/><Degree>12.345678</Degree><Shade code=\"A2\"/><Layer>loose<Inner/></Layer></TagCrown></TagCrownGroup>"
             "<TagMemoGroup><TagMemo Author=\"dr\"><Point X=\"3\" Y=\"4\"/><Memo>hello</Memo><OwnerObject Type=\"2\" Index=\"0\"/></TagMemo>"
             "<TagMemo><Memo>second</Memo></TagMemo></TagMemoGroup>"
             "<TagComment>old</TagComment><TagKvMa>1</TagKvMa>"
@@ -284,6 +284,9 @@ private slots:
         QCOMPARE(textAt(root, "TagInitial/Mirror"), QStringLiteral("1"));
         QCOMPARE(textAt(root, "TagCrownGroup/TagCrown/Degree"), QStringLiteral("12.3457"));
         QCOMPARE(child(root, "TagCrownGroup/TagCrown/Shade").attribute("code"), QStringLiteral("A2"));
+        // Beside a child element, loose text is not kept.
+        QVERIFY(!child(root, "TagCrownGroup/TagCrown/Layer/Inner").isNull());
+        QCOMPARE(textAt(root, "TagCrownGroup/TagCrown/Layer"), QString());
         const QDomElement memo = child(root, "TagMemoGroup/TagMemo");
         QCOMPARE(memo.attribute("Author"), QStringLiteral("dr"));
         QCOMPARE(child(memo, "OwnerObject").attribute("Type"), QStringLiteral("2"));
