@@ -1,0 +1,13 @@
+# Speed of a full evaluation and of one landmark move; built with the tests,
+# run by CTest only as a single short smoke pass.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_analyzing
+    ${CMAKE_CURRENT_LIST_DIR}/bench_ccephanalyzing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/analysistestsettings.cpp)
+  target_link_libraries(bench_analyzing PRIVATE analyzing benchmark::benchmark)
+  set_target_properties(bench_analyzing PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+  kalvora_warnings(bench_analyzing)
+  add_test(NAME bench_analyzing_smoke COMMAND bench_analyzing --benchmark_min_time=0.0001)
+  set_tests_properties(bench_analyzing_smoke PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
