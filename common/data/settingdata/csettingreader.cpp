@@ -3,14 +3,14 @@
 #include "cstringcipherhandle.h"
 #include "logsink.h"
 #include "settings/csettingdata.h"
-#include "settingxmlnames.h"
+#include "settingkeys.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 
 namespace kalvora {
 
-using namespace settingxml;
+using namespace settingkeys;
 using CS = CSharingSettingData;
 
 namespace {
@@ -93,12 +93,12 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
         return false;
     }
     while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() != ELE_SELECTEDPATH) {
+        if (m_xmlReader.name() != ELE_SELECTED_PATH) {
             m_xmlReader.skipCurrentElement();
             continue;
         }
         while (m_xmlReader.readNextStartElement()) {
-            if (m_xmlReader.name() == ELE_LASTSELECTEDANALYSISEDITPATH) {
+            if (m_xmlReader.name() == ELE_LAST_SELECTED_ANALYSIS_EDIT_PATH) {
                 const QString path = readText();
                 if (!m_xmlReader.hasError())
                     m_pSettingData->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(path);
@@ -154,21 +154,21 @@ bool CSettingReader::readGraphicChild(CGraphicProps* props, unsigned children)
     const QStringRef name = m_xmlReader.name();
     if ((children & gSpacing) && name == ELE_SPACING)
         props->setSpacing(readInteger());
-    else if ((children & gLineStyle) && name == ELE_LINESTYLE)
+    else if ((children & gLineStyle) && name == ELE_LINE_STYLE)
         props->setLineStyle(readInteger());
-    else if ((children & gStrokeThickness) && name == ELE_STROKETHICKNESS)
+    else if ((children & gStrokeThickness) && name == ELE_STROKE_THICKNESS)
         props->setStrokeThickness(readDecimal());
     else if ((children & gStroke) && name == ELE_STROKE)
         props->setStroke(readText());
-    else if ((children & gStrokeOpacity) && name == ELE_STROKEOPACITY)
+    else if ((children & gStrokeOpacity) && name == ELE_STROKE_OPACITY)
         props->setStrokeOpacity(readDecimal());
-    else if ((children & gFillColor) && name == ELE_FILLCOLOR)
+    else if ((children & gFillColor) && name == ELE_FILL_COLOR)
         props->setFillColor(readText());
     else if ((children & gFill) && name == ELE_FILL)
         props->setFill(readText());
-    else if ((children & gFillOpacity) && name == ELE_FILLOPACITY)
+    else if ((children & gFillOpacity) && name == ELE_FILL_OPACITY)
         props->setFillOpacity(readDecimal());
-    else if ((children & gFontSize) && name == ELE_FONTSIZE)
+    else if ((children & gFontSize) && name == ELE_FONT_SIZE)
         props->setFontSize(readInteger());
     else
         return false;
@@ -190,8 +190,8 @@ void CSettingReader::readSharingSetting()
     expectElement(ELE_SHARING_SETTING);
     CS* sh = m_pSettingData->getSharingSettingData();
     const QXmlStreamAttributes attributes = m_xmlReader.attributes();
-    sh->setVersion(attributes.value(ATT_VERSION).toString());
-    sh->setLocale(attributes.value(ATT_LOCALE).toString());
+    sh->setVersion(attributes.value(ATTR_VERSION).toString());
+    sh->setLocale(attributes.value(ATTR_LOCALE).toString());
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
         if (name == ELE_GENERAL)
@@ -208,7 +208,7 @@ void CSettingReader::readSharingSetting()
             readSimulation();
         else if (name == ELE_SERVICE)
             readService();
-        else if (name == ELE_PRIVACYPOLICY)
+        else if (name == ELE_PRIVACY_POLICTY)
             readPrivacyPolicy();
         else
             m_xmlReader.skipCurrentElement();
@@ -219,7 +219,7 @@ void CSettingReader::readGeneral()
 {
     expectElement(ELE_GENERAL);
     while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_FAVORITECALDEVICE)
+        if (m_xmlReader.name() == ELE_FAVORITE_CAL_DEVICE)
             readFavoriteCalDevice();
         else
             m_xmlReader.skipCurrentElement();
@@ -228,9 +228,9 @@ void CSettingReader::readGeneral()
 
 void CSettingReader::readFavoriteCalDevice()
 {
-    expectElement(ELE_FAVORITECALDEVICE);
+    expectElement(ELE_FAVORITE_CAL_DEVICE);
     m_pSettingData->getSharingSettingData()->getGeneral()->setFavoriteCalDevice(
-        readList(ELE_FAVORITEDEVICENAME));
+        readList(ELE_FAVORITE_DEVICE_NAME));
 }
 
 void CSettingReader::readEnvironment()
@@ -241,47 +241,47 @@ void CSettingReader::readEnvironment()
         const QStringRef name = m_xmlReader.name();
         if (name == ELE_LANGUAGE)
             env->setLanguage(readText());
-        else if (name == ELE_TOOTHCODE)
+        else if (name == ELE_TOOTH_CODE)
             env->setToothCode(getEToothCode(readText(), eToothCodeFDI));
         else if (name == ELE_FONT)
             env->setFont(readText());
         else if (name == ELE_DOSE)
             env->setDose(getEDoseUnit(readText(), eDoseDGycm2));
-        else if (name == ELE_DENTALAGE)
+        else if (name == ELE_DENTAL_AGE)
             env->setDentalAge(getEDentalAge(readText(), eChronologicAge));
-        else if (name == ELE_IMAGESCALE)
+        else if (name == ELE_IMAGE_SCALE)
             env->setImageScale(readInteger());
         else if (name == ELE_RACE)
             env->setRace(readText());
-        else if (name == ELE_CHARTNUMBERRING)
+        else if (name == ELE_CHART_NUMBERRING)
             env->setChartNumbering(readBoolean());
-        else if (name == ELE_PATIENTNAMEOPTION)
+        else if (name == ELE_PATIENT_NAME_OPTION)
             env->setPatientNameOption(getEPatientName(readText(), eLastNameFirstName));
-        else if (name == ELE_DEFAULTLISTTYPE)
+        else if (name == ELE_DEFAULT_LIST_TYPE)
             env->setDefaultListType(getERecentPatientList(readText(), static_cast<ERecentPatientList>(0)));
-        else if (name == ELE_NUMBERLIST)
+        else if (name == ELE_NUMBER_LIST)
             env->setNumberList(readInteger());
-        else if (name == ELE_AUTOMATICALLYSELECTPATIENT)
+        else if (name == ELE_AUTOMATICALLY_SELECT_PATIENT)
             env->setAutomaticallySelectPatient(readBoolean());
-        else if (name == ELE_AUTOMATICALLYSHOWPATIENTIMAGE)
+        else if (name == ELE_AUTOMATICALLY_SHOW_PATIENT_IMAGE)
             env->setAutomaticallyShowPatientImage(readBoolean());
         else if (name == ELE_EMAIL)
             readEmail();
-        else if (name == ELE_DEFAULTLAYOUT)
+        else if (name == ELE_DEFAULT_LAYOUT)
             readDefaultLayout();
-        else if (name == ELE_FAVORITELAYOUT)
+        else if (name == ELE_FAVORIATE_LAYOUT)
             readFavoriteLayout();
-        else if (name == ELE_LOGOUTOPTION)
+        else if (name == ELE_LOGOUT_OPTION)
             env->setLogoutOption(readInteger());
-        else if (name == ELE_LOGINOPTION)
+        else if (name == ELE_LOGIN_OPTION)
             env->setUseLoginIntro(readBoolean());
-        else if (name == ELE_TOKENEXPOREDTIME)
+        else if (name == ELE_TOKEN_EXPORED_TIME)
             env->setTokenExpiredTime(readInteger());
-        else if (name == ELE_LANDMARKDETECTMAXSIZE)
+        else if (name == ELE_LANDMARK_DETECT_MAX_SIZE)
             env->setLandMarkDetectImageMaxSize(readInteger());
-        else if (name == ELE_THREEDPHOTOCREATESCALEDOWN)
+        else if (name == ELE_THREE_D_PHOTO_CREATE_SCALE_DOWN)
             env->set3DPhotoCreateScaleDown(readInteger());
-        else if (name == ELE_THREEDPHOTOCREATESCALEDOWNMINSIZE)
+        else if (name == ELE_THREE_D_PHOTO_CREATE_SCALE_DOWN_MIN_SIZE)
             env->set3DPhotoCreateScaleDownMinSize(readInteger());
         else
             m_xmlReader.skipCurrentElement();
@@ -302,11 +302,11 @@ void CSettingReader::readEmail()
             env->setEmailPassword(decipherPassword(readText(), ECipherFallback::eEmpty));
         else if (name == ELE_NAME)
             env->setEmailName(readText());
-        else if (name == ELE_USERSMTPADDRESS)
+        else if (name == ELE_USER_SMTP_ADDRESS)
             env->setUserSMTPAddress(readText());
-        else if (name == ELE_USERSMTPPORT)
+        else if (name == ELE_USER_SMTP_PORT)
             env->setUserSMTPPort(readInteger());
-        else if (name == ELE_USERSMTPSECURITY)
+        else if (name == ELE_USER_SMTP_SECURITY)
             env->setUserSMTPSecurity(getESecurity(readText(), eSecurityNone));
         else
             m_xmlReader.skipCurrentElement();
@@ -315,15 +315,15 @@ void CSettingReader::readEmail()
 
 void CSettingReader::readDefaultLayout()
 {
-    expectElement(ELE_DEFAULTLAYOUT);
+    expectElement(ELE_DEFAULT_LAYOUT);
     CS::CEnvironment* env = m_pSettingData->getSharingSettingData()->getEnvironment();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
         if (name == ELE_VIEWER)
             env->setDefaultLayoutViewer(readText());
-        else if (name == ELE_PATIENTCHART)
+        else if (name == ELE_PATIENT_CHART)
             readPatientChart();
-        else if (name == ELE_ANALYSISCHART)
+        else if (name == ELE_ANALYSIS_CHART)
             readAnalysisChart();
         else if (name == ELE_CONSULT)
             env->setDefaultLayoutConsult(readText());
@@ -334,7 +334,7 @@ void CSettingReader::readDefaultLayout()
 
 void CSettingReader::readPatientChart()
 {
-    expectElement(ELE_PATIENTCHART);
+    expectElement(ELE_PATIENT_CHART);
     CS::CEnvironment* env = m_pSettingData->getSharingSettingData()->getEnvironment();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -349,7 +349,7 @@ void CSettingReader::readPatientChart()
 
 void CSettingReader::readAnalysisChart()
 {
-    expectElement(ELE_ANALYSISCHART);
+    expectElement(ELE_ANALYSIS_CHART);
     CS::CEnvironment* env = m_pSettingData->getSharingSettingData()->getEnvironment();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -368,8 +368,8 @@ void CSettingReader::readAnalysisChart()
 
 void CSettingReader::readFavoriteLayout()
 {
-    expectElement(ELE_FAVORITELAYOUT);
-    m_pSettingData->getSharingSettingData()->getEnvironment()->setFavoriteLayout(readList(ELE_LAYOUTNAME));
+    expectElement(ELE_FAVORIATE_LAYOUT);
+    m_pSettingData->getSharingSettingData()->getEnvironment()->setFavoriteLayout(readList(ELE_LAYOUT_NAME));
 }
 
 void CSettingReader::readView()
@@ -380,15 +380,15 @@ void CSettingReader::readView()
         const QStringRef name = m_xmlReader.name();
         if (name == ELE_WINDOWING)
             readWindowing();
-        else if (name == ELE_PATIENTINFORMATIONON)
+        else if (name == ELE_PATIENT_INFORMATION_ON)
             view->setPatientInformationOn(readBoolean());
-        else if (name == ELE_RATIOONSCREEN)
+        else if (name == ELE_RATIO_ON_SCREEN)
             view->setRatioOnScreen(readText());
-        else if (name == ELE_IMPORTEDIMAGESFROMSERVER)
+        else if (name == ELE_IMPORTED_IMAGES_FROM_SERVER)
             readImportedImagesFromServer();
-        else if (name == ELE_IMAGEMODALITYBOX)
+        else if (name == ELE_IMAGE_MODALITY_BOX)
             readImageModalityBox();
-        else if (name == ELE_DISPLAYPATIENTINFO)
+        else if (name == ELE_DISPLAY_PATIENT_INFO)
             readDisplayPatientInfo();
         else
             m_xmlReader.skipCurrentElement();
@@ -414,37 +414,37 @@ void CSettingReader::readWindowing()
 
 void CSettingReader::readImportedImagesFromServer()
 {
-    expectElement(ELE_IMPORTEDIMAGESFROMSERVER);
+    expectElement(ELE_IMPORTED_IMAGES_FROM_SERVER);
     m_pSettingData->getSharingSettingData()->getView()->setImportedImagesFromServer(readList(ELE_MODALITY));
 }
 
 void CSettingReader::readImageModalityBox()
 {
-    expectElement(ELE_IMAGEMODALITYBOX);
+    expectElement(ELE_IMAGE_MODALITY_BOX);
     m_pSettingData->getSharingSettingData()->getView()->setImageModalityBox(readList(ELE_MODALITY));
 }
 
 void CSettingReader::readDisplayPatientInfo()
 {
-    expectElement(ELE_DISPLAYPATIENTINFO);
+    expectElement(ELE_DISPLAY_PATIENT_INFO);
     CS::CView* view = m_pSettingData->getSharingSettingData()->getView();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_DISPLAYPATIENTNAME)
+        if (name == ELE_DISPLAY_PATIENT_NAME)
             view->setDisplayPatientName(readBoolean());
-        else if (name == ELE_DISPLAYCHARTNUMBER)
+        else if (name == ELE_DISPLAY_CHART_NUMBER)
             view->setDisplayChartNumber(readBoolean());
-        else if (name == ELE_DISPLAYAGE)
+        else if (name == ELE_DISPLAY_AGE)
             view->setDisplayAge(readBoolean());
-        else if (name == ELE_DISPLAYDATEOFBIRTH)
+        else if (name == ELE_DISPLAY_DATE_OF_BIRTH)
             view->setDisplayDateOfBirth(readBoolean());
-        else if (name == ELE_DISPLAYGENDER)
+        else if (name == ELE_DISPLAY_GENDER)
             view->setDisplayGender(readBoolean());
-        else if (name == ELE_DISPLAYDOCTOR)
+        else if (name == ELE_DISPLAY_DOCTOR)
             view->setDisplayDoctor(readBoolean());
-        else if (name == ELE_DISPLAYRACE)
+        else if (name == ELE_DISPLAY_RACE)
             view->setDisplayRace(readBoolean());
-        else if (name == ELE_DISPLAYOCCUPATION)
+        else if (name == ELE_DISPLAY_OCCUPATION)
             view->setDisplayOccupation(readBoolean());
         else
             m_xmlReader.skipCurrentElement();
@@ -457,13 +457,13 @@ void CSettingReader::readTools()
     CS::CTools* tools = m_pSettingData->getSharingSettingData()->getTools();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_FAVORITETOOLBARGROUP)
+        if (name == ELE_FAVORITE_TOOLBAR_GROUP)
             tools->setFavoriteToolbarGroup(getEFavoriteToolbarGroup(readText(), eToolbarGroupNone));
-        else if (name == ELE_MAGNIFYENHANCEMENTTOOLSIZE)
+        else if (name == ELE_MAGNIFY_ENHANCEMENT_TOOL_SIZE)
             tools->setMagnifyEnhancementToolSize(getEMagnifierSize(readText(), eMagnifier200));
         else if (name == ELE_GRID)
             readGrid();
-        else if (name == ELE_SHOWMEASUREMENTUNIT)
+        else if (name == ELE_SHOW_MEASUREMENT_UNIT)
             tools->setShowMeasurementUnit(readBoolean());
         else if (name == ELE_MEASUREMENT)
             readMeasurement();
@@ -494,9 +494,9 @@ void CSettingReader::readMeasurement()
             readMeasurementAngle();
         else if (name == ELE_LENGTH)
             readMeasurementLength();
-        else if (name == ELE_FONTSIZE)
+        else if (name == ELE_FONT_SIZE)
             tools->setMeasurementFontSize(readInteger());
-        else if (name == ELE_PLACEOFDECIMAL)
+        else if (name == ELE_PLACE_OF_DECIMAL)
             tools->setMeasurementPlaceOfDecimal(readInteger());
         else
             m_xmlReader.skipCurrentElement();
@@ -539,9 +539,9 @@ void CSettingReader::readMemo()
         const QStringRef name = m_xmlReader.name();
         if (readGraphicChild(tools->getMemoGraphicProps(), children))
             continue;
-        if (name == ELE_USEPRESET)
+        if (name == ELE_USE_PRESET)
             tools->setMemoUsePreset(readBoolean());
-        else if (name == ELE_PRESETWORDING)
+        else if (name == ELE_PRESET_WORDING)
             readPresetWording();
         else
             m_xmlReader.skipCurrentElement();
@@ -550,7 +550,7 @@ void CSettingReader::readMemo()
 
 void CSettingReader::readPresetWording()
 {
-    expectElement(ELE_PRESETWORDING);
+    expectElement(ELE_PRESET_WORDING);
     QList<CS::CPreset> list;
     while (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() == ELE_PRESET)
@@ -565,7 +565,7 @@ void CSettingReader::readPreset(QList<CS::CPreset>& list)
 {
     expectElement(ELE_PRESET);
     CS::CPreset preset;
-    preset.setIndex(m_xmlReader.attributes().value(ATT_INDEX).toString());
+    preset.setIndex(m_xmlReader.attributes().value(ATTR_INDEX).toString());
     preset.setPreset(readText());
     list.append(preset);
 }
@@ -579,7 +579,7 @@ void CSettingReader::readAnalysis()
             readTracing();
         else if (name == ELE_CHART)
             readChart();
-        else if (name == ELE_ANALYSISREPORT)
+        else if (name == ELE_ANALYSIS_REPORT)
             readAnalysisReport();
         else
             m_xmlReader.skipCurrentElement();
@@ -592,17 +592,17 @@ void CSettingReader::readTracing()
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_LANDMARK)
+        if (name == ELE_LAND_MARK)
             readLandmark();
-        else if (name == ELE_GUIDELINE)
+        else if (name == ELE_GUIDE_LINE)
             readGuideline();
         else if (name == ELE_TOOTH)
             readTooth();
-        else if (name == ELE_SOFTTISSUE)
+        else if (name == ELE_SOFT_TISSUE)
             readSoftTissue();
-        else if (name == ELE_OUTLINE)
+        else if (name == ELE_OUT_LINE)
             readOutline();
-        else if (name == ELE_TRACINGNAMESHOW)
+        else if (name == ELE_TRACING_NAME_SHOW)
             analysis->setTracingLandmarkNameOnOff(readBoolean());
         else
             m_xmlReader.skipCurrentElement();
@@ -611,14 +611,14 @@ void CSettingReader::readTracing()
 
 void CSettingReader::readLandmark()
 {
-    expectElement(ELE_LANDMARK);
+    expectElement(ELE_LAND_MARK);
     readGraphicProps(m_pSettingData->getSharingSettingData()->getAnalysis()->getTracingLandmark(),
                      gStrokes | gFontSize);
 }
 
 void CSettingReader::readGuideline()
 {
-    expectElement(ELE_GUIDELINE);
+    expectElement(ELE_GUIDE_LINE);
     readGraphicProps(m_pSettingData->getSharingSettingData()->getAnalysis()->getTracingGuideline(), gStrokes);
 }
 
@@ -631,13 +631,13 @@ void CSettingReader::readTooth()
 
 void CSettingReader::readSoftTissue()
 {
-    expectElement(ELE_SOFTTISSUE);
+    expectElement(ELE_SOFT_TISSUE);
     readGraphicProps(m_pSettingData->getSharingSettingData()->getAnalysis()->getTracingSoftTissue(), gStrokes);
 }
 
 void CSettingReader::readOutline()
 {
-    expectElement(ELE_OUTLINE);
+    expectElement(ELE_OUT_LINE);
     readGraphicProps(m_pSettingData->getSharingSettingData()->getAnalysis()->getTracingOutline(), gStrokes);
 }
 
@@ -653,7 +653,7 @@ void CSettingReader::readChart()
             readMean();
         else if (name == ELE_OVER)
             readOver();
-        else if (name == ELE_FONTSIZE)
+        else if (name == ELE_FONT_SIZE)
             analysis->setChartFontSize(readInteger());
         else
             m_xmlReader.skipCurrentElement();
@@ -665,7 +665,7 @@ void CSettingReader::readUnder()
     expectElement(ELE_UNDER);
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_TEXTCOLOR)
+        if (m_xmlReader.name() == ELE_TEXT_COLOR)
             analysis->setChartUnderTextColor(readText());
         else
             m_xmlReader.skipCurrentElement();
@@ -677,7 +677,7 @@ void CSettingReader::readMean()
     expectElement(ELE_MEAN);
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_TEXTCOLOR)
+        if (m_xmlReader.name() == ELE_TEXT_COLOR)
             analysis->setChartMeanTextColor(readText());
         else
             m_xmlReader.skipCurrentElement();
@@ -689,7 +689,7 @@ void CSettingReader::readOver()
     expectElement(ELE_OVER);
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_TEXTCOLOR)
+        if (m_xmlReader.name() == ELE_TEXT_COLOR)
             analysis->setChartOverTextColor(readText());
         else
             m_xmlReader.skipCurrentElement();
@@ -698,17 +698,17 @@ void CSettingReader::readOver()
 
 void CSettingReader::readAnalysisReport()
 {
-    expectElement(ELE_ANALYSISREPORT);
+    expectElement(ELE_ANALYSIS_REPORT);
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_FONTSIZE)
+        if (name == ELE_FONT_SIZE)
             analysis->setAnalysisChartFontSize(readInteger());
-        else if (name == ELE_IMAGEANALYSIS)
+        else if (name == ELE_IMAGE_ANALYSIS)
             analysis->setAnalysisChartImageShowAnalysis(readBoolean());
-        else if (name == ELE_IMAGEXRAY)
+        else if (name == ELE_IMAGE_XRAY)
             analysis->setAnalysisChartImageShowXray(readBoolean());
-        else if (name == ELE_IMAGEOTHERS)
+        else if (name == ELE_IMAGE_OTHERS)
             analysis->setAnalysisChartImageShowOtherOverlay(readBoolean());
         else
             m_xmlReader.skipCurrentElement();
@@ -780,8 +780,8 @@ void CSettingReader::readLine(QList<CS::CLine>& list)
     expectElement(ELE_LINE);
     CS::CLine line;
     const QXmlStreamAttributes attributes = m_xmlReader.attributes();
-    line.setIndex(attributes.value(ATT_INDEX).toString());
-    line.setName(attributes.value(ATT_NAME).toString());
+    line.setIndex(attributes.value(ATTR_INDEX).toString());
+    line.setName(attributes.value(ATTR_NAME).toString());
     readGraphicProps(&line, gStrokes);
     list.append(line);
 }
@@ -815,13 +815,13 @@ void CSettingReader::readNIMBREL()
 
 void CSettingReader::readPrivacyPolicy()
 {
-    expectElement(ELE_PRIVACYPOLICY);
+    expectElement(ELE_PRIVACY_POLICTY);
     CS::CPrivacyPolicy* privacy = m_pSettingData->getSharingSettingData()->getPrivacyPolicy();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_USEPRIVACYPOLICYSETTING)
+        if (name == ELE_USE_PRIVACY_POLICY_SETTING)
             privacy->setUsePrivacyPolicySetting(readBoolean());
-        else if (name == ELE_DISPLAYONSCREEN)
+        else if (name == ELE_DISPLAY_ON_SCREEN)
             readDisplayOnScreen();
         else if (name == ELE_ANONYMIZE)
             readAnonymize();
@@ -832,35 +832,35 @@ void CSettingReader::readPrivacyPolicy()
 
 void CSettingReader::readDisplayOnScreen()
 {
-    expectElement(ELE_DISPLAYONSCREEN);
+    expectElement(ELE_DISPLAY_ON_SCREEN);
     CS::CPrivacyPolicy* privacy = m_pSettingData->getSharingSettingData()->getPrivacyPolicy();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_ANONYMIZENAME)
+        if (name == ELE_ANONYMIZE_NAME)
             privacy->setUseAnonymizeName(readBoolean());
-        else if (name == ELE_ANONYMIZEGENDER)
+        else if (name == ELE_ANONYMIZE_GENDER)
             privacy->setUseAnonymizeGender(readBoolean());
-        else if (name == ELE_ANONYMIZEDATEOFBIRTH)
+        else if (name == ELE_ANONYMIZE_DATE_OF_BIRTH)
             privacy->setUseAnonymizeDateOfBirth(readBoolean());
-        else if (name == ELE_ANONYMIZEAGE)
+        else if (name == ELE_ANONYMIZE_AGE)
             privacy->setUseAnonymizeAge(readBoolean());
-        else if (name == ELE_ANONYMIZESOCIALID)
+        else if (name == ELE_ANONYMIZE_SOCIAL_ID)
             privacy->setUseAnonymizeSocialID(readBoolean());
-        else if (name == ELE_ANONYMIZERACE)
+        else if (name == ELE_ANONYMIZE_RACE)
             privacy->setUseAnonymizeRace(readBoolean());
-        else if (name == ELE_ANONYMIZEJOB)
+        else if (name == ELE_ANONYMIZE_JOB)
             privacy->setUseAnonymizeJob(readBoolean());
-        else if (name == ELE_ANONYMIZEMOBILE)
+        else if (name == ELE_ANONYMIZE_MOBILE)
             privacy->setUseAnonymizeMobile(readBoolean());
-        else if (name == ELE_ANONYMIZEPHONE)
+        else if (name == ELE_ANONYMIZE_PHONE)
             privacy->setUseAnonymizePhone(readBoolean());
-        else if (name == ELE_ANONYMIZEEMAIL)
+        else if (name == ELE_ANONYMIZE_EMAIL)
             privacy->setUseAnonymizeEmail(readBoolean());
-        else if (name == ELE_ANONYMIZEADDRESS)
+        else if (name == ELE_ANONYMIZE_ADDRESS)
             privacy->setUseAnonymizeAddress(readBoolean());
-        else if (name == ELE_ANONYMIZEZIPCODE)
+        else if (name == ELE_ANONYMIZE_ZIP_CODE)
             privacy->setUseAnonymizeZipCode(readBoolean());
-        else if (name == ELE_ANONYMIZEPROFILEPHOTO)
+        else if (name == ELE_ANONYMIZE_PROFILE_PHOTO)
             privacy->setUseAnonymizeProfilePhoto(readBoolean());
         else
             m_xmlReader.skipCurrentElement();
@@ -873,13 +873,13 @@ void CSettingReader::readAnonymize()
     CS::CPrivacyPolicy* privacy = m_pSettingData->getSharingSettingData()->getPrivacyPolicy();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_ANONYMIZEEXPORT)
+        if (name == ELE_ANONYMIZE_EXPORT)
             privacy->setUseAnonymizeExport(readBoolean());
-        else if (name == ELE_ANONYMIZESENDEMAIL)
+        else if (name == ELE_ANONYMIZE_SEND_EMAIL)
             privacy->setUseAnonymizeSendEmail(readBoolean());
-        else if (name == ELE_ANONYMIZEEXPORTCHART)
+        else if (name == ELE_ANONYMIZE_EXPORT_CHART)
             privacy->setUseAnonymizeExportChart(readBoolean());
-        else if (name == ELE_ANONYMIZEPRINT)
+        else if (name == ELE_ANONYMIZE_PRINT)
             privacy->setUseAnonymizePrint(readBoolean());
         else
             m_xmlReader.skipCurrentElement();
@@ -893,53 +893,53 @@ void CSettingReader::readLocalSetting()
     expectElement(ELE_LOCAL_SETTING);
     CLocalSettingData* local = m_pSettingData->getLocalSettingData();
     const QXmlStreamAttributes attributes = m_xmlReader.attributes();
-    local->setVersion(attributes.value(ATT_VERSION).toString());
-    local->setLocale(attributes.value(ATT_LOCALE).toString());
+    local->setVersion(attributes.value(ATTR_VERSION).toString());
+    local->setLocale(attributes.value(ATTR_LOCALE).toString());
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_SETTINGLOCATION)
+        if (name == ELE_SETTING_LOCATION)
             local->setSettingLocation(readText());
         else if (name == ELE_SERVER)
             readServer();
-        else if (name == ELE_TABORDER)
+        else if (name == ELE_TAB_ORDER)
             local->setTabOrder(readText());
-        else if (name == ELE_LASTSELECTEDPATH)
+        else if (name == ELE_LAST_SELECTED_PATH)
             local->setLastSelectedPath(readText());
-        else if (name == ELE_LASTSELECTEDANALYSISLATERAL)
+        else if (name == ELE_LAST_SELECTED_ANALYSIS_LATERAL)
             local->setLastSelectedAnalysisLateral(readText());
-        else if (name == ELE_LASTSELECTEDANALYSISPA)
+        else if (name == ELE_LAST_SELECTED_ANALYSIS_PA)
             local->setLastSelectedAnalysisPA(readText());
-        else if (name == ELE_LASTSELECTEDANALYSISSMV)
+        else if (name == ELE_LAST_SELECTED_ANALYSIS_SMV)
             local->setLastSelectedAnalysisSMV(readText());
-        else if (name == ELE_LASTSELECTEDANALYSISMODEL)
+        else if (name == ELE_LAST_SELECTED_ANALYSIS_MODEL)
             local->setLastSelectedAnalysisModel(readText());
-        else if (name == ELE_LASTSELECTEDCALENDARTYPE)
+        else if (name == ELE_LAST_SELECTED_CALENDAR_TYPE)
             local->setLastSelectedCalendarType(readText());
-        else if (name == ELE_PATIENTTHUMBNAILZOOMVALUE)
+        else if (name == ELE_PATIENT_THUMBNAIL_ZOOM_VALUE)
             local->setPatientThumbnailZoomValue(readText());
-        else if (name == ELE_SHOWMESSAGEBOXWHENUNCHECKSHOWALLIMAGE)
+        else if (name == ELE_SHOW_MESSAGE_BOX_WHEN_UNCHECK_SHOW_ALL_IMAGE)
             local->setShowMessageBoxWhenUncheckShowAllImage(readBoolean());
-        else if (name == ELE_LASTSELECTEDCALEQUIPMENT)
+        else if (name == ELE_LAST_SELECTED_CAL_EQUIPMENT)
             local->setLastSelectedCalEquipment(readText());
-        else if (name == ELE_ISIMPORTEDPATIENT)
+        else if (name == ELE_IS_IMPORTED_PATIENT)
             local->setImportedPatient(readBoolean());
-        else if (name == ELE_ISIMAGEPRESENTATIONMODE)
+        else if (name == ELE_IS_IMAGE_PRESENTATION_MODE)
             local->setImagePresentationMode(readBoolean());
-        else if (name == ELE_IMAGEIMPORTFROMSERVER)
+        else if (name == ELE_IMAGE_IMPORT_FROM_SERVER)
             local->setImportImageFromServer(readBoolean());
-        else if (name == ELE_HIDEIMAGEINRECORDSET)
+        else if (name == ELE_HIDE_IMAGE_IN_RECORDSET)
             local->setHideImageInRecordset(readBoolean());
-        else if (name == ELE_LASTSELECTEDIMPORTIMAGEPATH)
+        else if (name == ELE_LAST_SELECTED_IMPORT_IMAGE_PATH)
             local->setLastImageImportdPath(readText());
-        else if (name == ELE_PRINTANALYSISWITHCHART)
+        else if (name == ELE_PRINT_ANALYSIS_WITH_CHART)
             local->setPrintAnalysisWithChart(readBoolean());
-        else if (name == ELE_PRINTANALYSISWITHIMAGE)
+        else if (name == ELE_PRINT_ANALYSIS_WITH_IMAGE)
             local->setPrintAnalysisWithImage(readBoolean());
-        else if (name == ELE_SCANIMAGEVIEWER)
+        else if (name == ELE_SCAN_IMAGE_VIEWER)
             local->setScanImageViewer(readText());
-        else if (name == ELE_SCANIMAGEVIEWERPATH)
+        else if (name == ELE_SCAN_IMAGE_VIEWER_PATH)
             local->setScanImageViewerPath(readText());
-        else if (name == ELE_SELECTEDPATH)
+        else if (name == ELE_SELECTED_PATH)
             readSelectedPath();
         else
             m_xmlReader.skipCurrentElement();
@@ -952,7 +952,7 @@ void CSettingReader::readServer()
     CLocalSettingData* local = m_pSettingData->getLocalSettingData();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_IPADDRESS)
+        if (name == ELE_IP_ADDRESS)
             local->setServerIPAddress(readText());
         else if (name == ELE_PORT)
             local->setServerPort(readInteger());
@@ -963,23 +963,23 @@ void CSettingReader::readServer()
 
 void CSettingReader::readSelectedPath()
 {
-    expectElement(ELE_SELECTEDPATH);
+    expectElement(ELE_SELECTED_PATH);
     CLocalSettingData::CLocalSelectedPath* path = m_pSettingData->getLocalSettingData()->getLocalSelectedPath();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
-        if (name == ELE_LASTSELECTEDPATIENTEXPORTPATH)
+        if (name == ELE_LAST_SELECTED_PATIENT_EXPORT_PATH)
             path->setLastPatientExportPath(readText());
-        else if (name == ELE_LASTSELECTEDPATIENTIMPORTPATH)
+        else if (name == ELE_LAST_SELECTED_PATIENT_IMPORT_PATH)
             path->setLastPatientImportPath(readText());
-        else if (name == ELE_LASTSELECTEDCHARTEXPORTPATH)
+        else if (name == ELE_LAST_SELECTED_CHART_EXPORT_PATH)
             path->setLastPDFExportPath(readText());
-        else if (name == ELE_LASTSELECTEDCONTENTPATH)
+        else if (name == ELE_LAST_SELECTED_CONTENT_PATH)
             path->setLastContentPath(readText());
-        else if (name == ELE_LASTSELECTEDLOCALPATH)
+        else if (name == ELE_LAST_SELECTED_LOCAL_PATH)
             path->setLastLocalPath(readText());
-        else if (name == ELE_LASTSELECTEDANALYSISEDITPATH)
+        else if (name == ELE_LAST_SELECTED_ANALYSIS_EDIT_PATH)
             path->setLastAnalysisEditExImPath(readText());
-        else if (name == ELE_LASTSELECTEDVTOSTOEXPORTPATH)
+        else if (name == ELE_LAST_SELECTED_VTOSTO_EXPORT_PATH)
             path->setLastVTOSTOExportVideoPath(readText());
         else
             m_xmlReader.skipCurrentElement();
