@@ -1,0 +1,613 @@
+#include "cziphelper.h"
+
+#include "czipcrypto.h"
+#include "logsink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace kalvora {
+
+namespace {
+
+const char* const kComponent = "CommonModule";
+
+std::atomic<int> g_level {6};
+
+struct SFreeBuffer
+{
+    void operator()(char* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<char, SFreeBuffer>;
+
+Buffer newBuffer()
+{
+    return Buffer(static_cast<char*>(std::malloc(CZipHelper::kBufferSize)));
+}
+
+struct SCloseFile
+{
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, SCloseFile>;
+
+// The current entry's information and whole stored name.
+bool currentEntry(unzFile handle, unz_file_info* info, std::string* name)
+{
+    if (unzGetCurrentFileInfo(handle, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name->assign(info->size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo(handle, info, &(*name)[0], static_cast<uLong>(name->size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK)
+        return false;
+    name->resize(info->size_filename);
+    return true;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// minizip cannot find the end record of an archive that holds nothing else
+// (an empty zip); such a file is read with one byte put before it, which
+// minizip takes for a self-extractor's stub.
+struct SPrefixedFile
+{
+    std::FILE* file;
+    long position; // in the prefixed view
+};
+
+voidpf ZCALLBACK openPrefixed(voidpf, const char* name, int mode)
+{
+    if (!(mode & ZLIB_FILEFUNC_MODE_READ) || (mode & ZLIB_FILEFUNC_MODE_CREATE))
+        return nullptr;
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file)
+        return nullptr;
+    return new SPrefixedFile {file, 0};
+}
+
+uLong ZCALLBACK readPrefixed(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* p = static_cast<SPrefixedFile*>(stream);
+    char* out = static_cast<char*>(buf);
+    uLong done = 0;
+    if (p->position == 0 && size > 0) {
+        out[0] = '\0';
+        done = 1;
+        p->position = 1;
+    }
+    if (done < size && std::fseek(p->file, p->position - 1, SEEK_SET) == 0) {
+        const size_t n = std::fread(out + done, 1, size - done, p->file);
+        done += n;
+        p->position += static_cast<long>(n);
+    }
+    return done;
+}
+
+uLong ZCALLBACK writePrefixed(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+long ZCALLBACK tellPrefixed(voidpf, voidpf stream)
+{
+    return static_cast<SPrefixedFile*>(stream)->position;
+}
+
+long ZCALLBACK seekPrefixed(voidpf, voidpf stream, uLong offset, int origin)
+{
+    auto* p = static_cast<SPrefixedFile*>(stream);
+    long base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        base = p->position;
+    } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+        if (std::fseek(p->file, 0, SEEK_END) != 0)
+            return -1;
+        base = std::ftell(p->file) + 1;
+    }
+    p->position = base + static_cast<long>(offset);
+    return 0;
+}
+
+int ZCALLBACK closePrefixed(voidpf, voidpf stream)
+{
+    auto* p = static_cast<SPrefixedFile*>(stream);
+    const int result = std::fclose(p->file);
+    delete p;
+    return result;
+}
+
+int ZCALLBACK errorPrefixed(voidpf, voidpf stream)
+{
+    return std::ferror(static_cast<SPrefixedFile*>(stream)->file);
+}
+
+// True when the file starts with the end record of a zip.
+bool startsWithEndRecord(const char* path)
+{
+    File file(std::fopen(path, "rb"));
+    char signature[4] = {};
+    return file && std::fread(signature, 1, 4, file.get()) == 4 && std::memcmp(signature, "PK\x05\x06", 4) == 0;
+}
+
+// Copies the rest of the current entry (opened raw, header already read)
+// into fd: deciphers, inflates a deflated entry and checks size and CRC.
+int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto, int fd, char* buffer)
+{
+    const bool deflated = info.compression_method == Z_DEFLATED;
+    z_stream stream {};
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return CZipHelper::eReadFailed;
+    std::unique_ptr<char[]> output(new (std::nothrow) char[CZipHelper::kBufferSize]);
+    if (!output) {
+        if (deflated)
+            inflateEnd(&stream);
+        return CZipHelper::eNoBuffer;
+    }
+
+    int code = CZipHelper::eOk;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uLong size = 0;
+    bool ended = !deflated;
+    const auto sink = [&](const char* data, size_t n) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+        size += static_cast<uLong>(n);
+        return writeAll(fd, data, n);
+    };
+    for (;;) {
+        const int n = unzReadCurrentFile(handle, buffer, CZipHelper::kBufferSize);
+        if (n < 0) {
+            code = CZipHelper::eReadFailed;
+            break;
+        }
+        if (n == 0)
+            break;
+        crypto.decrypt(buffer, static_cast<size_t>(n));
+        if (!deflated) {
+            if (!sink(buffer, static_cast<size_t>(n))) {
+                code = CZipHelper::eWriteFailed;
+                break;
+            }
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_in = static_cast<uInt>(n);
+        while (stream.avail_in > 0 && !ended && code == CZipHelper::eOk) {
+            stream.next_out = reinterpret_cast<Bytef*>(output.get());
+            stream.avail_out = CZipHelper::kBufferSize;
+            const int z = inflate(&stream, Z_NO_FLUSH);
+            if (z != Z_OK && z != Z_STREAM_END) {
+                code = CZipHelper::eReadFailed;
+                break;
+            }
+            ended = z == Z_STREAM_END;
+            if (!sink(output.get(), CZipHelper::kBufferSize - stream.avail_out))
+                code = CZipHelper::eWriteFailed;
+        }
+        if (code != CZipHelper::eOk)
+            break;
+    }
+    if (deflated)
+        inflateEnd(&stream);
+    if (code == CZipHelper::eOk && (!ended || crc != info.crc || size != info.uncompressed_size))
+        code = CZipHelper::eReadFailed;
+    return code;
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    const int slash = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return slash > 0 ? path.left(slash) : QByteArray();
+}
+
+} // namespace
+
+int CZipHelper::compressionLevel()
+{
+    return g_level.load();
+}
+
+int CZipHelper::openZip(const char* zipPath, unzFile* handle)
+{
+    if (!zipPath || !handle)
+        return eBadArgument;
+    *handle = unzOpen(zipPath);
+    if (!*handle && startsWithEndRecord(zipPath)) {
+        zlib_filefunc_def prefixed {openPrefixed, readPrefixed, writePrefixed, tellPrefixed,
+                                    seekPrefixed, closePrefixed, errorPrefixed, nullptr};
+        *handle = unzOpen2(zipPath, &prefixed);
+    }
+    return *handle ? eOk : eOpenFailed;
+}
+
+int CZipHelper::listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries)
+{
+    if (!handle || !entries)
+        return eBadArgument;
+    unz_global_info global {};
+    const uLong count = unzGetGlobalInfo(handle, &global) == UNZ_OK ? global.number_entry : 0;
+    if (unzGoToFirstFile(handle) != UNZ_OK)
+        return eWalkFailed;
+    for (uLong i = 0; i < count; ++i) {
+        // The whole stored name, however long.
+        unz_file_info info {};
+        std::string name;
+        if (!currentEntry(handle, &info, &name))
+            return eWalkFailed;
+        entries->push_back({name, static_cast<quint32>(info.compressed_size),
+                            static_cast<quint32>(info.uncompressed_size), static_cast<quint32>(info.crc)});
+        if (i + 1 < count && unzGoToNextFile(handle) != UNZ_OK)
+            return eWalkFailed;
+    }
+    return eOk;
+}
+
+bool CZipHelper::isSafeEntryName(const char* name)
+{
+    if (!name || !*name || name[0] == '/' || name[0] == '\\')
+        return false;
+    if (((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) && name[1] == ':')
+        return false;
+    const QList<QByteArray> parts = QByteArray(name).replace('\\', '/').split('/');
+    for (const QByteArray& part : parts) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password)
+{
+    if (!handle || !entryName || !outputPath || !*entryName || !*outputPath)
+        return eBadArgument;
+    if (unzLocateFile(handle, entryName, 2) != UNZ_OK)
+        return eNoSuchEntry;
+
+    Buffer buffer = newBuffer();
+    if (!buffer)
+        return eNoBuffer;
+
+    unz_file_info info {};
+    std::string storedName;
+    if (!currentEntry(handle, &info, &storedName))
+        return eReadFailed;
+    if (!isSafeEntryName(entryName) || !isSafeEntryName(storedName.c_str())) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::extractFile : An entry that leaves its folder is skipped. (%s)",
+                                   storedName.c_str());
+        return eBadArgument;
+    }
+
+    // Enciphered entries are read raw and deciphered here; minizip cannot.
+    const bool encrypted = (info.flag & 0x01) != 0;
+    std::unique_ptr<CZipCrypto> crypto;
+    if (encrypted) {
+        // Strong encryption (flag 0x40) and unknown methods cannot be read.
+        if (!password || !*password || (info.flag & 0x40)
+            || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
+            return eReadFailed;
+        int method = 0;
+        int level = 0;
+        if (unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK)
+            return eReadFailed;
+        char header[CZipCrypto::kHeaderSize];
+        crypto.reset(new CZipCrypto(password));
+        // The check byte: the CRC's high byte, or the time's with a data descriptor.
+        const unsigned char check = (info.flag & 0x08) ? static_cast<unsigned char>((info.dosDate >> 8) & 0xff)
+                                                       : static_cast<unsigned char>((info.crc >> 24) & 0xff);
+        if (unzReadCurrentFile(handle, header, CZipCrypto::kHeaderSize) != CZipCrypto::kHeaderSize
+            || !crypto->checkHeader(header, check)) {
+            unzCloseCurrentFile(handle);
+            return eReadFailed;
+        }
+    } else if (unzOpenCurrentFile(handle) != UNZ_OK) {
+        return eReadFailed;
+    }
+
+    const QByteArray target(outputPath);
+    const QByteArray folder = parentOf(target);
+    if (!folder.isEmpty())
+        makeDirectories(folder.constData());
+
+    // A folder entry.
+    if (target.endsWith('/') || target.endsWith('\\') || (!storedName.empty() && storedName.back() == '/')) {
+        unzCloseCurrentFile(handle);
+        return makeDirectories(outputPath) ? eOk : eWriteFailed;
+    }
+
+    // Written under a temporary name, renamed over the target when complete.
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        unzCloseCurrentFile(handle);
+        return eWriteFailed;
+    }
+    ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+
+    int code = eOk;
+    if (crypto) {
+        code = copyEnciphered(handle, info, *crypto, fd, buffer.get());
+    } else {
+        for (;;) {
+            const int n = unzReadCurrentFile(handle, buffer.get(), kBufferSize);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                code = eReadFailed;
+                break;
+            }
+            if (!writeAll(fd, buffer.get(), static_cast<size_t>(n))) {
+                code = eWriteFailed;
+                break;
+            }
+        }
+    }
+    if (::close(fd) != 0 && code == eOk)
+        code = eWriteFailed;
+    // Closing checks the CRC of a completely read plain entry.
+    if (unzCloseCurrentFile(handle) != UNZ_OK && code == eOk)
+        code = eReadFailed;
+    if (code == eOk && ::rename(temp.constData(), outputPath) != 0)
+        code = eWriteFailed;
+    if (code != eOk) {
+        ::unlink(temp.constData());
+        return code;
+    }
+    setFileDate(outputPath, info.dosDate);
+    return eOk;
+}
+
+int CZipHelper::createZip(const char* zipPath, zipFile* handle, int level)
+{
+    if (!handle)
+        return eBadArgument;
+    *handle = nullptr;
+    if (!zipPath || !*zipPath)
+        return eBadArgument;
+    g_level.store(qBound(0, level, 9));
+    *handle = zipOpen(zipPath, APPEND_STATUS_CREATE);
+    return *handle ? eOk : eCreateFailed;
+}
+
+int CZipHelper::addFile(zipFile handle, const char* entryName, const char* sourcePath, const char* password)
+{
+    if (!handle || !entryName || !sourcePath || !*entryName || !*sourcePath)
+        return eBadArgument;
+    Buffer buffer = newBuffer();
+    if (!buffer)
+        return eNoBuffer;
+
+    zip_fileinfo fileInfo {};
+    uLong dosDate = 0;
+    if (getFileDate(sourcePath, &dosDate))
+        fileInfo.dosDate = dosDate;
+
+    // The source is opened before the entry, so a missing file adds no entry.
+    File source(std::fopen(sourcePath, "rb"));
+    if (!source)
+        return eOpenFailed;
+
+    const int level = g_level.load();
+    const int method = level > 0 ? Z_DEFLATED : 0;
+    if (!password || !*password) {
+        if (zipOpenNewFileInZip3(handle, entryName, &fileInfo, nullptr, 0, nullptr, 0, nullptr, method, level, 0,
+                                 -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0)
+            != ZIP_OK)
+            return eEntryFailed;
+        int code = eOk;
+        for (;;) {
+            const size_t n = std::fread(buffer.get(), 1, kBufferSize, source.get());
+            if (n > 0 && zipWriteInFileInZip(handle, buffer.get(), static_cast<unsigned>(n)) < 0) {
+                code = eWriteFailed;
+                break;
+            }
+            if (n < static_cast<size_t>(kBufferSize)) {
+                if (std::ferror(source.get()))
+                    code = eReadFailed;
+                break;
+            }
+        }
+        if (zipCloseFileInZip(handle) != ZIP_OK)
+            code = eEntryFailed;
+        return code;
+    }
+
+    // Traditional encryption needs the CRC before the data.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t n = 0;
+    while ((n = std::fread(buffer.get(), 1, kBufferSize, source.get())) > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.get()), static_cast<uInt>(n));
+    if (std::ferror(source.get()))
+        return eReadFailed;
+    std::rewind(source.get());
+
+    // The entry is written raw (compressed and enciphered here), flagged as enciphered.
+    if (zipOpenNewFileInZip4(handle, entryName, &fileInfo, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                             -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0x01)
+        != ZIP_OK)
+        return eEntryFailed;
+
+    CZipCrypto crypto(password);
+    QByteArray header = crypto.makeHeader(static_cast<quint32>(crc));
+    int code = zipWriteInFileInZip(handle, header.constData(), static_cast<unsigned>(header.size())) < 0
+                   ? eWriteFailed : eOk;
+
+    z_stream stream {};
+    if (code == eOk && method == Z_DEFLATED
+        && deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        code = eEntryFailed;
+    std::unique_ptr<char[]> output(new (std::nothrow) char[kBufferSize]);
+    if (!output)
+        code = eNoBuffer;
+    const auto put = [&](char* data, size_t size) {
+        crypto.encrypt(data, size);
+        return size == 0 || zipWriteInFileInZip(handle, data, static_cast<unsigned>(size)) >= 0;
+    };
+
+    uLong again = crc32(0L, Z_NULL, 0);
+    uLong total = 0;
+    bool atEnd = false;
+    while (code == eOk && !atEnd) {
+        n = std::fread(buffer.get(), 1, kBufferSize, source.get());
+        if (n < static_cast<size_t>(kBufferSize)) {
+            if (std::ferror(source.get())) {
+                code = eReadFailed;
+                break;
+            }
+            atEnd = true;
+        }
+        again = crc32(again, reinterpret_cast<const Bytef*>(buffer.get()), static_cast<uInt>(n));
+        total += static_cast<uLong>(n);
+        if (method != Z_DEFLATED) {
+            if (!put(buffer.get(), n))
+                code = eWriteFailed;
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(buffer.get());
+        stream.avail_in = static_cast<uInt>(n);
+        int z = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(output.get());
+            stream.avail_out = kBufferSize;
+            z = deflate(&stream, atEnd ? Z_FINISH : Z_NO_FLUSH);
+            if (z == Z_STREAM_ERROR || !put(output.get(), kBufferSize - stream.avail_out)) {
+                code = eWriteFailed;
+                break;
+            }
+        } while (stream.avail_out == 0 || (atEnd && z != Z_STREAM_END));
+    }
+    if (method == Z_DEFLATED)
+        deflateEnd(&stream);
+    // A file that changed between the two reads no longer matches its header.
+    if (code == eOk && again != crc)
+        code = eReadFailed;
+    if (zipCloseFileInZipRaw(handle, total, crc) != ZIP_OK)
+        code = eEntryFailed;
+    return code;
+}
+
+int CZipHelper::compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
+                               void* context, const char* password)
+{
+    if (!zipPath || !folderPath || !*folderPath)
+        return eBadArgument;
+    QByteArray folder(folderPath);
+    if (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\')))
+        folder.chop(1);
+
+    const QStringList files = QDir(QFile::decodeName(folder)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+
+    zipFile handle = nullptr;
+    int code = createZip(zipPath, &handle, level);
+    if (code != eOk)
+        return code;
+
+    const int total = files.size();
+    int done = 0;
+    for (const QString& name : files) {
+        const QByteArray entry = QFile::encodeName(name);
+        const QByteArray path = folder + '/' + entry;
+        code = addFile(handle, entry.constData(), path.constData(), password);
+        if (code != eOk)
+            break;
+        ++done;
+        if (callback && callback(done, total, context) != 0) {
+            code = eCancelled;
+            break;
+        }
+    }
+    if (zipClose(handle, nullptr) != ZIP_OK && code == eOk)
+        code = eWriteFailed;
+    return code;
+}
+
+int CZipHelper::makeDirectories(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    QByteArray copy(path);
+    if (copy.size() > 1 && (copy.endsWith('/') || copy.endsWith('\\')))
+        copy.chop(1);
+    if (::mkdir(copy.constData(), 0777) == 0 || QDir(QFile::decodeName(copy)).exists())
+        return 1;
+    for (int i = 1; i <= copy.size(); ++i) {
+        if (i < copy.size() && copy[i] != '/' && copy[i] != '\\')
+            continue;
+        const QByteArray prefix = copy.left(i);
+        struct stat st {};
+        if (::stat(prefix.constData(), &st) == 0)
+            continue;
+        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+            return 0;
+    }
+    return 1;
+}
+
+bool CZipHelper::setFileDate(const char* path, uLong dosDate)
+{
+    if (!path)
+        return false;
+    std::tm local {};
+    local.tm_year = static_cast<int>(((dosDate >> 25) & 0x7f) + 80);
+    local.tm_mon = static_cast<int>(((dosDate >> 21) & 0x0f) - 1);
+    local.tm_mday = static_cast<int>((dosDate >> 16) & 0x1f);
+    local.tm_hour = static_cast<int>((dosDate >> 11) & 0x1f);
+    local.tm_min = static_cast<int>((dosDate >> 5) & 0x3f);
+    local.tm_sec = static_cast<int>((dosDate & 0x1f) * 2);
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1))
+        return false;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT; // keep the last access
+    times[1].tv_sec = when;
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, path, times, 0) == 0;
+}
+
+bool CZipHelper::getFileDate(const char* path, uLong* dosDate)
+{
+    if (!path || !dosDate)
+        return false;
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return false;
+    std::tm local {};
+    const std::time_t when = st.st_mtime;
+    if (!::localtime_r(&when, &local))
+        return false;
+    int year = local.tm_year + 1900;
+    if (year < 1980)
+        year = 1980;
+    *dosDate = (static_cast<uLong>(year - 1980) << 25) | (static_cast<uLong>(local.tm_mon + 1) << 21)
+               | (static_cast<uLong>(local.tm_mday) << 16) | (static_cast<uLong>(local.tm_hour) << 11)
+               | (static_cast<uLong>(local.tm_min) << 5) | static_cast<uLong>(local.tm_sec / 2);
+    return true;
+}
+
+} // namespace kalvora

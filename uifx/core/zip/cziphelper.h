@@ -1,0 +1,79 @@
+#pragma once
+// Zip packages over minizip: list and extract the entries of a zip, pack the
+// files of one folder, with or without a password (traditional zip
+// encryption). Names and paths are local 8-bit text; results are codes.
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+namespace kalvora {
+
+struct SZipEntryInfo
+{
+    std::string name; // as stored in the zip
+    quint32 compressedSize = 0;
+    quint32 uncompressedSize = 0;
+    quint32 crc32 = 0;
+};
+typedef SZipEntryInfo SZipEntry;
+
+// Called after each packed file; a non-zero answer cancels.
+typedef int (*ZipProgressCallback)(int filesDone, int totalFiles, void* context);
+
+class CZipHelper
+{
+public:
+    enum EResult {
+        eOk = 0,
+        eBadArgument = 2,       // a required argument is null or empty, or an entry name leaves its folder
+        eCancelled = 4,         // packing cancelled by the progress callback
+        eNoBuffer = 100,        // the transfer buffer could not be allocated
+        eCreateFailed = 101,    // the zip could not be created
+        eOpenFailed = 102,      // the zip (reading) or a source file (packing) could not be opened
+        eEntryFailed = 103,     // an entry could not be opened or closed in the new zip
+        eWalkFailed = 104,      // the entry list could not be walked (also an empty zip)
+        eReadFailed = 105,      // the entry could not be opened or read (wrong password, damage), or a source file not read to its end
+        eWriteFailed = 106,     // writing into the new zip, or the extracted file, failed
+        eNoSuchEntry = 107      // the named entry is not in the zip
+    };
+
+    static constexpr int kBufferSize = 16384;
+
+    // Opens a zip for reading; close the handle with unzClose.
+    static int openZip(const char* zipPath, unzFile* handle);
+    // Appends one record per entry, in the zip's order.
+    static int listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries);
+    // Writes one entry (names compared without regard to case) to outputPath,
+    // creating its folders and keeping the entry's date. An existing file is
+    // replaced only by a complete copy. An entry whose name is absolute or
+    // climbs out with ".." is skipped and logged.
+    static int extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password);
+
+    // Creates a new zip (replacing a file of that name); the level, clamped to
+    // 0..9, applies to every later addFile. Close the handle with zipClose.
+    static int createZip(const char* zipPath, zipFile* handle, int level);
+    static int addFile(zipFile handle, const char* entryName, const char* sourcePath, const char* password);
+    // Packs the plain files of one folder (no sub-folders, no hidden files),
+    // sorted by name ignoring case, each under its own file name.
+    static int compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
+                              void* context, const char* password);
+
+    // True when a stored name stays inside the folder it is extracted to.
+    static bool isSafeEntryName(const char* name);
+
+    // Creates every missing folder of path; 1 on success, 0 otherwise.
+    static int makeDirectories(const char* path);
+    // Gives a file the DOS date and time (local time) as its modification time.
+    static bool setFileDate(const char* path, uLong dosDate);
+    // The file's modification time as a DOS date and time (local time).
+    static bool getFileDate(const char* path, uLong* dosDate);
+
+    static int compressionLevel();
+};
+
+} // namespace kalvora

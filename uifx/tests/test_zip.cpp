@@ -1,0 +1,417 @@
+// The zip helper against archives made by the zip program and Python's
+// zipfile, and its own archives read back by unzip and zipfile.
+#include "ctestenvironment.h"
+#include "cziphelper.h"
+#include "logcapture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <zlib.h>
+#include <utime.h>
+
+using kalvora::CZipHelper;
+using kalvora::SZipEntryInfo;
+
+namespace {
+
+QByteArray local(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void setModified(const QString& path, const QDateTime& when)
+{
+    struct utimbuf times;
+    times.actime = static_cast<time_t>(when.toSecsSinceEpoch());
+    times.modtime = times.actime;
+    ::utime(local(path).constData(), &times);
+}
+
+// Runs a program in the test's environment; its standard output, or a null
+// array when it fails.
+QByteArray run(const QString& program, const QStringList& arguments, const QString& folder = QString())
+{
+    QProcess p;
+    p.setProcessEnvironment(ktest::environment().processEnvironment());
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    const QByteArray out = p.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+// Python's zipfile reads an archive: "name|compress_type|data-or-ERROR|date" lines,
+// new lines in the data written as \n.
+QStringList pythonRead(const QString& zip, const QString& password = QString())
+{
+    const QString script = QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "pwd = sys.argv[2].encode() if len(sys.argv) > 2 else None\n"
+        "for i in z.infolist():\n"
+        "    try:\n"
+        "        d = z.read(i, pwd=pwd).decode('latin-1').replace('\\n', '\\\\n')\n"
+        "    except Exception as e:\n"
+        "        d = 'ERROR'\n"
+        "    print('%s|%d|%s|%04d-%02d-%02d %02d:%02d' % ((i.filename, i.compress_type, d) + i.date_time[:5]))\n");
+    QStringList args {QStringLiteral("-c"), script, zip};
+    if (!password.isEmpty())
+        args << password;
+    return QString::fromLatin1(run(QStringLiteral("python3"), args)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int cancelAfterFirst(int done, int, void* context)
+{
+    static_cast<QList<int>*>(context)->append(done);
+    return done >= 1 ? 1 : 0;
+}
+
+int countCalls(int done, int total, void* context)
+{
+    static_cast<QList<int>*>(context)->append(done * 100 + total);
+    return 0;
+}
+
+} // namespace
+
+class TestZip : public QObject
+{
+    Q_OBJECT
+
+    QString m_root;     // archives
+    QString m_packed;   // a folder to pack
+
+    QString path(const QString& name) const { return m_root + QLatin1Char('/') + name; }
+
+    unzFile open(const QString& name)
+    {
+        unzFile handle = nullptr;
+        if (CZipHelper::openZip(local(path(name)).constData(), &handle) != 0)
+            return nullptr;
+        return handle;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* program : {"zip", "unzip", "python3"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                QSKIP("zip, unzip and python3 are needed");
+        }
+        m_root = ktest::environment().root() + QStringLiteral("/zips");
+        QVERIFY(!run(QStringLiteral("python3"),
+                     {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/makezips.py"), m_root})
+                     .isNull());
+
+        // An archive of the zip program, plain and with a password.
+        const QString source = ktest::environment().root() + QStringLiteral("/zipsource");
+        QVERIFY(writeFile(source + QStringLiteral("/a.txt"), "alpha\n"));
+        QVERIFY(writeFile(source + QStringLiteral("/Images/a.dcm"), QByteArray(50000, 'x') + "end"));
+        setModified(source + QStringLiteral("/a.txt"), QDateTime(QDate(2020, 2, 29), QTime(23, 58, 10)));
+        QVERIFY(!run(QStringLiteral("zip"), {QStringLiteral("-qrX"), path(QStringLiteral("tool.zip")),
+                                             QStringLiteral("a.txt"), QStringLiteral("Images")}, source).isNull());
+        QVERIFY(!run(QStringLiteral("zip"), {QStringLiteral("-qrX"), QStringLiteral("-P"), QStringLiteral("s3cret"),
+                                             path(QStringLiteral("secret.zip")), QStringLiteral("a.txt"),
+                                             QStringLiteral("Images")}, source).isNull());
+
+        // A folder to pack: files, a hidden file and a sub-folder.
+        m_packed = ktest::environment().root() + QStringLiteral("/packme");
+        QVERIFY(writeFile(m_packed + QStringLiteral("/b.txt"), "bravo\n"));
+        QVERIFY(writeFile(m_packed + QStringLiteral("/A.txt"), QByteArray("alpha ").repeated(2000)));
+        QVERIFY(writeFile(m_packed + QStringLiteral("/c.bin"), QByteArray("\x00\x01\x02\xff", 4).repeated(9000)));
+        QVERIFY(writeFile(m_packed + QStringLiteral("/.hidden"), "hidden\n"));
+        QVERIFY(writeFile(m_packed + QStringLiteral("/sub/inner.txt"), "inner\n"));
+        setModified(m_packed + QStringLiteral("/b.txt"), QDateTime(QDate(2021, 6, 15), QTime(10, 20, 30)));
+    }
+
+    void openAndList()
+    {
+        unzFile handle = nullptr;
+        QCOMPARE(CZipHelper::openZip(nullptr, &handle), 2);
+        QCOMPARE(CZipHelper::openZip("x.zip", nullptr), 2);
+        QVERIFY(writeFile(path(QStringLiteral("notazip.zip")), "plain text, no archive"));
+        handle = reinterpret_cast<unzFile>(this);
+        QCOMPARE(CZipHelper::openZip(local(path(QStringLiteral("notazip.zip"))).constData(), &handle), 102);
+        QVERIFY(!handle);
+        QCOMPARE(CZipHelper::openZip(local(path(QStringLiteral("absent.zip"))).constData(), &handle), 102);
+
+        std::vector<SZipEntryInfo> entries;
+        QCOMPARE(CZipHelper::listEntries(nullptr, &entries), 2);
+
+        handle = open(QStringLiteral("empty.zip"));
+        QVERIFY(handle);
+        QCOMPARE(CZipHelper::listEntries(handle, &entries), 104);
+        QVERIFY(entries.empty());
+        unzClose(handle);
+
+        handle = open(QStringLiteral("python.zip"));
+        QVERIFY(handle);
+        entries.push_back({"kept", 1, 2, 3});
+        QCOMPARE(CZipHelper::listEntries(handle, &entries), 0);
+        unzClose(handle);
+        QCOMPARE(int(entries.size()), 5);
+        QCOMPARE(entries[0].name, std::string("kept"));
+        QCOMPARE(entries[1].name, std::string("a.txt"));
+        QCOMPARE(entries[1].uncompressedSize, 6u);
+        QCOMPARE(entries[1].compressedSize, 6u);
+        QCOMPARE(entries[1].crc32, quint32(crc32(0, reinterpret_cast<const Bytef*>("alpha\n"), 6)));
+        QCOMPARE(entries[2].name, std::string("Images/a.dcm"));
+        QCOMPARE(entries[2].uncompressedSize, 51200u);
+        QVERIFY(entries[2].compressedSize < 51200u);
+        QCOMPARE(entries[3].name, std::string("folder/"));
+        // Long names are listed whole.
+        QCOMPARE(entries[4].name, std::string(300, 'n') + ".txt");
+    }
+
+    void extractCreatesFoldersAndKeepsDates()
+    {
+        unzFile handle = open(QStringLiteral("python.zip"));
+        QVERIFY(handle);
+        const QString target = ktest::environment().root() + QStringLiteral("/out1/x/y/Images/a.dcm");
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr), 0);
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.append(static_cast<char>(i));
+        QCOMPARE(readFile(target), bytes.repeated(200));
+        QCOMPARE(QFileInfo(target).lastModified(), QDateTime(QDate(2019, 1, 2), QTime(3, 4, 6)));
+
+        // Names compare without regard to case; an existing file is replaced.
+        const QString text = ktest::environment().root() + QStringLiteral("/out1/a.txt");
+        QVERIFY(writeFile(text, "old content that is longer"));
+        QCOMPARE(CZipHelper::extractFile(handle, "A.TXT", local(text).constData(), nullptr), 0);
+        QCOMPARE(readFile(text), QByteArray("alpha\n"));
+        QCOMPARE(QFileInfo(text).lastModified(), QDateTime(QDate(2021, 6, 15), QTime(10, 20, 30)));
+
+        QCOMPARE(CZipHelper::extractFile(handle, "missing.txt", local(text).constData(), nullptr), 107);
+        QCOMPARE(CZipHelper::extractFile(handle, nullptr, local(text).constData(), nullptr), 2);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", nullptr, nullptr), 2);
+        QCOMPARE(CZipHelper::extractFile(nullptr, "a.txt", local(text).constData(), nullptr), 2);
+
+        // A folder entry makes the folder.
+        const QString folder = ktest::environment().root() + QStringLiteral("/out1/folder/");
+        QCOMPARE(CZipHelper::extractFile(handle, "folder/", local(folder).constData(), nullptr), 0);
+        QVERIFY(QFileInfo(folder).isDir());
+        unzClose(handle);
+
+        // Archives of the zip program.
+        handle = open(QStringLiteral("tool.zip"));
+        QVERIFY(handle);
+        const QString dcm = ktest::environment().root() + QStringLiteral("/out2/Images/a.dcm");
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(dcm).constData(), nullptr), 0);
+        QCOMPARE(readFile(dcm), QByteArray(50000, 'x') + "end");
+        const QString a = ktest::environment().root() + QStringLiteral("/out2/a.txt");
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(a).constData(), nullptr), 0);
+        QCOMPARE(QFileInfo(a).lastModified(), QDateTime(QDate(2020, 2, 29), QTime(23, 58, 10)));
+        unzClose(handle);
+    }
+
+    void passwords()
+    {
+        unzFile handle = open(QStringLiteral("secret.zip"));
+        QVERIFY(handle);
+        const QString target = ktest::environment().root() + QStringLiteral("/out3/Images/a.dcm");
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "wrong"), 105);
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr), 105);
+        QVERIFY(!QFileInfo::exists(target));
+
+        // A wrong password leaves an existing file as it was.
+        const QString text = ktest::environment().root() + QStringLiteral("/out3/a.txt");
+        QVERIFY(writeFile(text, "keep me"));
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "Secret"), 105);
+        QCOMPARE(readFile(text), QByteArray("keep me"));
+
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "s3cret"), 0);
+        QCOMPARE(readFile(target), QByteArray(50000, 'x') + "end");
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "s3cret"), 0);
+        QCOMPARE(readFile(text), QByteArray("alpha\n"));
+        unzClose(handle);
+
+        // A password given for an entry without encryption is not applied.
+        handle = open(QStringLiteral("tool.zip"));
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "unused"), 0);
+        QCOMPARE(readFile(text), QByteArray("alpha\n"));
+        unzClose(handle);
+    }
+
+    void escapingEntriesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("parent") << QByteArray("../evil.txt");
+        QTest::newRow("absolute") << QByteArray("/abs.txt");
+        QTest::newRow("climbing") << QByteArray("sub/../../up.txt");
+        QTest::newRow("drive") << QByteArray("C:/drive.txt");
+    }
+    void escapingEntriesAreSkipped()
+    {
+        QFETCH(QByteArray, entry);
+        const QString folder = ktest::environment().root() + QStringLiteral("/out4/inside");
+        QDir().mkpath(folder);
+        unzFile handle = open(QStringLiteral("escape.zip"));
+        QVERIFY(handle);
+        CLogCapture log({QStringLiteral("CommonModule")});
+        const QByteArray target = local(folder) + '/' + entry;
+        QCOMPARE(CZipHelper::extractFile(handle, entry.constData(), target.constData(), nullptr), 2);
+        QVERIFY(log.contains(QStringLiteral("CZipHelper::extractFile : An entry that leaves its folder is skipped. (")
+                             + QString::fromLatin1(entry) + QLatin1Char(')')));
+        const QByteArray fine = local(folder) + "/fine.txt";
+        QCOMPARE(CZipHelper::extractFile(handle, "fine.txt", fine.constData(), nullptr), 0);
+        unzClose(handle);
+        const QStringList outside = QDir(ktest::environment().root() + QStringLiteral("/out4"))
+                                        .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(outside, QStringList{QStringLiteral("inside")});
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/abs.txt")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("fine.txt")});
+
+        QVERIFY(!CZipHelper::isSafeEntryName("a\\..\\..\\b"));
+        QVERIFY(!CZipHelper::isSafeEntryName(""));
+        QVERIFY(CZipHelper::isSafeEntryName("a..b/c..txt"));
+    }
+
+    void packFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("method");
+        QTest::newRow("level 12 is 9") << m_packed << 12 << 8;
+        QTest::newRow("level -3 is stored") << m_packed << -3 << 0;
+        QTest::newRow("trailing slash") << m_packed + QLatin1Char('/') << 6 << 8;
+        QTest::newRow("trailing backslash") << m_packed + QLatin1Char('\\') << 6 << 8;
+    }
+    void packFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, level);
+        QFETCH(int, method);
+        const QString zip = path(QStringLiteral("packed.zip"));
+        QVERIFY(writeFile(zip, "an older file of the same name"));
+        QList<int> calls;
+        QCOMPARE(CZipHelper::compressFolder(local(zip).constData(), local(folder).constData(), level, countCalls,
+                                            &calls, nullptr),
+                 0);
+        QCOMPARE(CZipHelper::compressionLevel(), qBound(0, level, 9));
+        QCOMPARE(calls, QList<int>({103, 203, 303}));
+        const QStringList read = pythonRead(zip);
+        QCOMPARE(read.size(), 3);
+        QVERIFY(read[0].startsWith(QStringLiteral("A.txt|%1|alpha alpha").arg(method)));
+        QCOMPARE(read[1], QStringLiteral("b.txt|%1|bravo\\n|2021-06-15 10:20").arg(method));
+        QVERIFY(read[2].startsWith(QStringLiteral("c.bin|%1|").arg(method)));
+        QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-tq"), zip}).isNull());
+    }
+
+    void packWithPassword()
+    {
+        const QString zip = path(QStringLiteral("protected.zip"));
+        QCOMPARE(CZipHelper::compressFolder(local(zip).constData(), local(m_packed).constData(), 9, nullptr, nullptr,
+                                            "pa55word"),
+                 0);
+        // Readable by the unzip program and by zipfile with the password only.
+        const QString out = ktest::environment().root() + QStringLiteral("/out5");
+        QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-qo"), QStringLiteral("-P"), QStringLiteral("pa55word"),
+                                               zip, QStringLiteral("-d"), out}).isNull());
+        QCOMPARE(readFile(out + QStringLiteral("/b.txt")), QByteArray("bravo\n"));
+        QCOMPARE(readFile(out + QStringLiteral("/c.bin")), QByteArray("\x00\x01\x02\xff", 4).repeated(9000));
+        QVERIFY(run(QStringLiteral("unzip"), {QStringLiteral("-qo"), QStringLiteral("-P"), QStringLiteral("nope"),
+                                              zip, QStringLiteral("-d"), out + QStringLiteral("x")}).isNull());
+        const QStringList read = pythonRead(zip, QStringLiteral("pa55word"));
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read[1], QStringLiteral("b.txt|8|bravo\\n|2021-06-15 10:20"));
+        QVERIFY(pythonRead(zip, QStringLiteral("wrong"))[1].startsWith(QStringLiteral("b.txt|8|ERROR")));
+
+        // And by the helper itself.
+        unzFile handle = nullptr;
+        QCOMPARE(CZipHelper::openZip(local(zip).constData(), &handle), 0);
+        const QString target = ktest::environment().root() + QStringLiteral("/out6/A.txt");
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "wrong"), 105);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "pa55word"), 0);
+        QCOMPARE(readFile(target), QByteArray("alpha ").repeated(2000));
+        unzClose(handle);
+    }
+
+    void packEdgeCases()
+    {
+        // Only sub-folders: an empty zip.
+        const QString onlyFolders = ktest::environment().root() + QStringLiteral("/onlyfolders");
+        QVERIFY(QDir().mkpath(onlyFolders + QStringLiteral("/one/two")));
+        const QString empty = path(QStringLiteral("nofiles.zip"));
+        QCOMPARE(CZipHelper::compressFolder(local(empty).constData(), local(onlyFolders).constData(), 6, nullptr,
+                                            nullptr, nullptr),
+                 0);
+        QVERIFY(QFileInfo::exists(empty));
+        QVERIFY(pythonRead(empty).isEmpty());
+        unzFile handle = nullptr;
+        QCOMPARE(CZipHelper::openZip(local(empty).constData(), &handle), 0);
+        std::vector<SZipEntryInfo> entries;
+        QCOMPARE(CZipHelper::listEntries(handle, &entries), 104);
+        unzClose(handle);
+
+        // Cancelled after the first file: one entry and 4.
+        const QString cancelled = path(QStringLiteral("cancelled.zip"));
+        QList<int> calls;
+        QCOMPARE(CZipHelper::compressFolder(local(cancelled).constData(), local(m_packed).constData(), 6,
+                                            cancelAfterFirst, &calls, nullptr),
+                 4);
+        QCOMPARE(calls, QList<int>{1});
+        QCOMPARE(pythonRead(cancelled).size(), 1);
+
+        QCOMPARE(CZipHelper::compressFolder(nullptr, "x", 6, nullptr, nullptr, nullptr), 2);
+        QCOMPARE(CZipHelper::compressFolder("x.zip", "", 6, nullptr, nullptr, nullptr), 2);
+        QCOMPARE(CZipHelper::compressFolder(local(path(QStringLiteral("no/such/folder/x.zip"))).constData(),
+                                            local(m_packed).constData(), 6, nullptr, nullptr, nullptr),
+                 101);
+
+        // addFile: a missing source adds no entry.
+        zipFile zip = nullptr;
+        const QString single = path(QStringLiteral("single.zip"));
+        QCOMPARE(CZipHelper::createZip(local(single).constData(), nullptr, 5), 2);
+        QCOMPARE(CZipHelper::createZip(local(single).constData(), &zip, 5), 0);
+        QCOMPARE(CZipHelper::addFile(zip, "gone.txt", local(m_packed + QStringLiteral("/gone.txt")).constData(), nullptr), 102);
+        QCOMPARE(CZipHelper::addFile(zip, "gone.txt", local(m_packed + QStringLiteral("/gone.txt")).constData(), "pw"), 102);
+        QCOMPARE(CZipHelper::addFile(zip, "renamed.txt", local(m_packed + QStringLiteral("/b.txt")).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::addFile(zip, nullptr, "x", nullptr), 2);
+        QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
+        QCOMPARE(pythonRead(single), QStringList{QStringLiteral("renamed.txt|8|bravo\\n|2021-06-15 10:20")});
+    }
+
+    void dosDates()
+    {
+        const QString file = ktest::environment().root() + QStringLiteral("/dated.txt");
+        QVERIFY(writeFile(file, "x"));
+        setModified(file, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        uLong dos = 0;
+        QVERIFY(CZipHelper::getFileDate(local(file).constData(), &dos));
+        QCOMPARE(dos, uLong((44u << 25) | (3u << 21) | (5u << 16) | (14u << 11) | (7u << 5) | 4u));
+        QVERIFY(!CZipHelper::getFileDate(local(file + QStringLiteral(".absent")).constData(), &dos));
+        QVERIFY(CZipHelper::setFileDate(local(file).constData(), (40u << 25) | (12u << 21) | (31u << 16) | (23u << 11) | (59u << 5) | 29u));
+        QCOMPARE(QFileInfo(file).lastModified(), QDateTime(QDate(2020, 12, 31), QTime(23, 59, 58)));
+
+        const QString deep = ktest::environment().root() + QStringLiteral("/made/a/b/c/");
+        QCOMPARE(CZipHelper::makeDirectories(local(deep).constData()), 1);
+        QVERIFY(QFileInfo(deep).isDir());
+        QCOMPARE(CZipHelper::makeDirectories(""), 0);
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestZip)
+#include "test_zip.moc"
