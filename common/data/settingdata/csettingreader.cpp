@@ -4,8 +4,8 @@
 #include "logsink.h"
 #include "settings/csettingdata.h"
 #include "settingkeys.h"
+#include "translation.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 
 namespace kalvora {
@@ -68,7 +68,7 @@ bool CSettingReader::read(QIODevice* pDevice)
     } else if (root == ELE_LOCAL_SETTING) {
         readLocalSetting();
     } else {
-        m_xmlReader.raiseError(QCoreApplication::translate("CSettingReader", "Invalid Kalvora Setting format"));
+        m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
         return false;
     }
     // Anything after the root must still be well-formed.
@@ -89,7 +89,7 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
         return false;
     if (m_xmlReader.name() != ELE_LOCAL_SETTING) {
         m_xmlReader.raiseError(
-            QCoreApplication::translate("CSettingReader", "Invalid Kalvora Local Setting format"));
+            translate("messages", "Invalid Kalvora Local Setting format"));
         return false;
     }
     while (m_xmlReader.readNextStartElement()) {
