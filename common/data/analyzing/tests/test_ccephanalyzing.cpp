@@ -271,6 +271,31 @@ private slots:
         QVERIFY(!find(texts, "Sum"));
     }
 
+    void textAnchorsAndEmptyAnalysis()
+    {
+        CCephAnalyzing engine;
+        prepare(engine);
+        // LenP needs only P1 and P2; its text anchor P3 is gone, so it sits at the origin.
+        engine.removeLandmark("P3");
+        engine.analyze();
+        QVERIFY(engine.measurementValues().contains("LenP"));
+        COMPARE_POINT(find(engine.measurementOverlays(), "LenP")->points[0], QVector2D(0, 0));
+        QVERIFY(!engine.measurementValues().contains("AngP"));
+
+        analyzingtest::installHub(m_registry.get(), 100, 0);
+        engine.analyze();
+        QCOMPARE(find(engine.measurementOverlays(), "LenP")->texts.value(0),
+                 QString::number(engine.measurementValues().value("LenP"), 'f', 0));
+
+        CCephAnalyzing unnamed;
+        unnamed.setModality(kModality);
+        analyzingtest::takeLog();
+        unnamed.analyze();
+        QVERIFY(analyzingtest::takeLog().contains("CCephAnalyzing::analyze() : cannot get the analysis() information"));
+        QVERIFY(unnamed.measurementValues().isEmpty());
+        QVERIFY(unnamed.measurementOverlays().isEmpty());
+    }
+
     void removalOrder()
     {
         CCephAnalyzing engine;
