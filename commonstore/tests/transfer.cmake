@@ -1,0 +1,1 @@
+kalvora_add_test(NAME test_transfer SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_transfer.cpp LIBS commonstore)

@@ -1,0 +1,667 @@
+#include "cfiletransferhelper.h"
+
+#include "cblockingcall.h"
+#include "cwaits.h"
+#include "logsink.h"
+#include "settings/settingwords.h"
+
+#include "chttpclient.h"
+#include "fs/cdeletefilesbytypeandpath.h"
+#include "fs/cgetfilesbytypeandpath.h"
+#include "fs/cgetsysfilesbytype.h"
+#include "fs/cgetsysfilesnoconversionbytypeandpath.h"
+#include "fs/cpostfilesbychartno.h"
+#include "fs/cpostfilesbychartnor2.h"
+#include "fs/cpostfilesforupdate.h"
+#include "fs/cpostmultifilesinone.h"
+#include "fs/cpostpdffilebychartno.h"
+#include "fs/cpostsysfiles.h"
+#include "fs/cpostsysfilesforupdate.h"
+#include "x9ds/cdeleteimagesbyfileandchartno.h"
+#include "x9ds/cpostimagesbychartno.h"
+#include "x9ds/cputimagesbyfileforacqmode.h"
+#include "zezedor/cputpatientcharts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+
+namespace kalvora {
+
+namespace {
+
+using kpquellarclient::CApiBase;
+
+bool isPatientType(int type) { return type >= 0 && type < CFileTransferHelper::kPatientFileTypeCount; }
+bool isSystemType(int type) { return type >= CFileTransferHelper::kPatientFileTypeCount && type <= 24; }
+bool isListableType(int type)
+{
+    static const QVector<int> accepted = {1, 9, 12, 13, 14, 15, 16, 17, 20, 22, 24};
+    return accepted.contains(type);
+}
+bool isUploadableSystemType(int type)
+{
+    static const QVector<int> accepted = {11, 14, 15, 18, 19, 20, 24};
+    return accepted.contains(type);
+}
+
+void logDebug(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Debug, text); }
+void logInfo(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
+
+void logOpenFailure(const char* operation, const QString& path)
+{
+    logInfo(QStringLiteral("CFileTransferHelper::%1 : Faild to open file (%2)").arg(QLatin1String(operation), path));
+}
+
+// A name from outside must stay inside its folder: no absolute path, drive
+// letter or parent step, and the cleaned target must lie below the folder.
+bool targetInsideFolder(const QString& folder, const QString& name, QString* target)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('\\'))
+        || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(name).hasMatch())
+        return false;
+    const QStringList segments = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    if (segments.contains(QStringLiteral("..")))
+        return false;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(QDir(base).filePath(name));
+    if (!path.startsWith(base + QLatin1Char('/')))
+        return false;
+    // A link inside the folder must not lead out of it either.
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    const QString canonicalParent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (!canonicalBase.isEmpty() && !canonicalParent.isEmpty() && canonicalParent != canonicalBase
+        && !canonicalParent.startsWith(canonicalBase + QLatin1Char('/')))
+        return false;
+    *target = path;
+    return true;
+}
+
+// Opens the download target under a temporary name; it replaces the real file
+// only when the download succeeded.
+std::unique_ptr<QSaveFile> openDownloadTarget(const char* operation, const QString& folder, const QString& name)
+{
+    const QString absoluteFolder = QDir(folder).absolutePath();
+    if (!QDir(absoluteFolder).exists())
+        QDir().mkpath(absoluteFolder);
+    QString target;
+    if (!targetInsideFolder(absoluteFolder, name, &target)) {
+        logOpenFailure(operation, QDir(absoluteFolder).filePath(name));
+        return nullptr;
+    }
+    auto file = std::make_unique<QSaveFile>(target);
+    if (!file->open(QIODevice::WriteOnly)) {
+        logOpenFailure(operation, target);
+        return nullptr;
+    }
+    return file;
+}
+
+// Runs a download into `file`, committing it on success.
+int runDownload(CApiBase* request, const QString& name, QSaveFile* file, const CBlockingCall::FinishHandler& onFinished)
+{
+    request->setOutputDevice(file);
+    request->setTimeout(CWaits::transfer());
+    int result = CBlockingCall::execute(request, name, CWaits::transfer(), onFinished);
+    if (result == 0 && !file->commit()) {
+        logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(file->fileName()));
+        result = -1;
+    }
+    if (result != 0)
+        file->cancelWriting();
+    return result;
+}
+
+// A local file opened for reading, handed to a multipart body that then owns it.
+class CUploadFile
+{
+public:
+    explicit CUploadFile(const QString& path) : m_file(new QFile(path)) {}
+    ~CUploadFile()
+    {
+        // Owned by a multipart body once handed over; otherwise ours.
+        if (m_file && !m_file->parent())
+            delete m_file.data();
+        else if (m_file)
+            m_file->close();
+    }
+    bool open() { return m_file->open(QIODevice::ReadOnly); }
+    QFile* get() const { return m_file.data(); }
+
+private:
+    QPointer<QFile> m_file;
+};
+
+} // namespace
+
+QString CFileTransferHelper::fileTypeCode(int fileType)
+{
+    const QStringList& codes = fileKindCodes();
+    return fileType >= 0 && fileType < codes.size() ? codes.at(fileType) : QString();
+}
+
+int CFileTransferHelper::deleteImageFromServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                               const QString& imageFileName)
+{
+    const QString name = QStringLiteral("CDeleteImagesByFileAndChartNo");
+    auto* request = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(client);
+    request->fileName = imageFileName;
+    request->chartNo = chartNo;
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A patient image has been deleted. (ChartNo : %1) (File Name : %2).")
+                                .arg(chartNo, imageFileName));
+        else
+            CBlockingCall::logFailure(name, net, code, imageFileName);
+    });
+}
+
+int CFileTransferHelper::downloadMultiFilesFromServer(kprestclient::CHttpClient* client, const QVector<int>& fileTypes,
+                                                      const QVector<QString>& fileNames, const QString& folder,
+                                                      const QString& archiveFileName)
+{
+    for (int type : fileTypes) {
+        if (!isListableType(type))
+            return kRefused;
+    }
+    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadMultiFilesFromServer", folder, archiveFileName);
+    if (!file)
+        return kRefused;
+    const QString name = QStringLiteral("CPostMultiFilesInOne");
+    auto* request = new kpquellarclient::fs::CPostMultiFilesInOne(client);
+    for (int type : fileTypes)
+        request->fileType.append(fileTypeCode(type));
+    request->fileName = fileNames;
+    return runDownload(request, name, file.get(), [&](bool ok, int net, int code) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(archiveFileName));
+        else
+            CBlockingCall::logFailure(name, net, code);
+    });
+}
+
+int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                      const QString& fileName, const QString& folder)
+{
+    if (!isSystemType(fileType))
+        return kRefused;
+    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadSystemFileFromServer", folder, fileName);
+    if (!file)
+        return kRefused;
+    const QString name = QStringLiteral("CGetSysFilesNoConversionByTypeAndPath");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CGetSysFilesNoConversionByTypeAndPath(client);
+    request->fileType = code;
+    request->filePath = fileName;
+    request->conversion = false;
+    return runDownload(request, name, file.get(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A system file has been downloaded. (File Type : %1) (File Name : %2).")
+                                .arg(code, fileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, fileName);
+    });
+}
+
+int CFileTransferHelper::getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
+                                             QVector<kpquellarclient::x9ds::SImageInfo>* imageList)
+{
+    const QString name = QStringLiteral("CPostImagesByChartNo");
+    auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(client);
+    request->chartNo = chartNo;
+    request->pageNum = 0;
+    request->numItems = 1000;
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
+        if (ok) {
+            if (imageList)
+                *imageList = request->imageList;
+            logDebug(name + QStringLiteral(" : A patient image file list has been retrieved."));
+        } else {
+            CBlockingCall::logFailure(name, net, code);
+        }
+    });
+}
+
+int CFileTransferHelper::getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList)
+{
+    if (!isListableType(fileType))
+        return kRefused;
+    const QString name = QStringLiteral("CGetSysFilesByType");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CGetSysFilesByType(client);
+    request->fileType = code;
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (fileList)
+                *fileList = request->fileList;
+            logDebug(name + QStringLiteral(" : A system file list has been retrieved. (File Type : %1).").arg(code));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode);
+        }
+    });
+}
+
+int CFileTransferHelper::overwriteSystemFileOnServer(kprestclient::CHttpClient* client, int fileType,
+                                                     const QString& serverFileName, const QString& localFilePath)
+{
+    if (!isSystemType(fileType))
+        return kRefused;
+    CUploadFile file(localFilePath);
+    if (!file.open()) {
+        logOpenFailure("overwriteSystemFileOnServer", localFilePath);
+        return kRefused;
+    }
+    const QString name = QStringLiteral("CPostSysFilesForUpdate");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CPostSysFilesForUpdate(client);
+    request->fileType = code;
+    request->attachedFileName = serverFileName;
+    request->attachedFile = file.get();
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A file has been overwritten on server. (File Type : %1) (File Name : %2).")
+                                .arg(code, serverFileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, serverFileName);
+    });
+}
+
+int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                                 const QString& acqMode)
+{
+    const QString name = QStringLiteral("CPutImagesByFileForAcqmode");
+    auto* request = new kpquellarclient::x9ds::CPutImagesByFileForAcqmode(client);
+    request->imgFileName = imageFileName;
+    request->acqMode = acqMode;
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A image AcqMode has been deleted. (AcqMode : %1) (File Name : %2).")
+                                .arg(acqMode, imageFileName));
+        else
+            CBlockingCall::logFailure(name, net, code, imageFileName);
+    });
+}
+
+void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString* acqMode)
+{
+    struct SKind
+    {
+        int modality;
+        const char* acqMode;
+    };
+    static const SKind kinds[] = {
+        {6, "Facial Lateral"}, {6, "Facial PA"}, {6, "Facial A45"}, {6, "Facial Smile"}, {7, ""},
+        {6, "Right"}, {6, "Front"}, {6, "Left"}, {6, "Upper"}, {6, "Lower"}, {6, "Bite"},
+        {1, "Lateral"}, {1, "PA"}, {1, "SMV"}, {0, ""}, {0, "TMJ"}, {1, "Carpus"},
+        {9, "Upper"}, {9, "Lower"}, {6, "Model"}, {6, "Model Right"}, {6, "Model Front"}, {6, "Model Left"},
+        {6, "Model Upper"}, {6, "Model Lower"}};
+    int value = 11;
+    QString mode;
+    if (imageKind >= 0 && imageKind < int(sizeof(kinds) / sizeof(kinds[0]))) {
+        value = kinds[imageKind].modality;
+        mode = QLatin1String(kinds[imageKind].acqMode);
+    } else if (imageKind == 40) {
+        value = 10;
+    }
+    if (modality)
+        *modality = value;
+    if (acqMode)
+        *acqMode = mode;
+}
+
+// A DICOM file carries "DICM" after its 128-byte preamble.
+static bool isDicomFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(128))
+        return false;
+    return file.read(4) == "DICM";
+}
+
+int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                                 int imageKind, const QString& acqModeOverride,
+                                                 const QString& imagePath, QString* serverFileName,
+                                                 const QString& tagFilePath, const QString& thumbnailFilePath)
+{
+    const QString code = fileTypeCode(0);
+    int modality = 11;
+    QString acqMode;
+    getPhotoTypeName(imageKind, &modality, &acqMode);
+    if (!acqModeOverride.isEmpty())
+        acqMode = acqModeOverride;
+
+    CUploadFile image(imagePath);
+    if (!image.open()) {
+        logOpenFailure("uploadImageFileToServer", imagePath);
+        return kRefused;
+    }
+    CUploadFile tag(tagFilePath);
+    bool hasTag = false;
+    if (!tagFilePath.isEmpty()) {
+        hasTag = tag.open();
+        if (!hasTag)
+            logOpenFailure("uploadImageFileToServer", tagFilePath);
+    }
+    CUploadFile thumbnail(thumbnailFilePath);
+    bool hasThumbnail = false;
+    if (!thumbnailFilePath.isEmpty()) {
+        hasThumbnail = thumbnail.open();
+        if (!hasThumbnail)
+            logOpenFailure("uploadImageFileToServer", thumbnailFilePath);
+    }
+
+    const QString name = QStringLiteral("CPostFilesByChartNoR2");
+    auto* request = new kpquellarclient::fs::CPostFilesByChartNoR2(client);
+    request->chartNo = chartNo;
+    request->fileType = code;
+    request->modality = modality;
+    request->acqMode = acqMode;
+    request->isImported = true;
+    request->fileExt = QFileInfo(imagePath).suffix();
+    request->eGroupingMode = 2;
+    request->eSourceType = kpquellarclient::eKalvoraSourceType;
+    request->attachedFile = image.get();
+    request->attachedFileName = QFileInfo(imagePath).fileName();
+    request->tagFile = hasTag ? tag.get() : nullptr;
+    request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
+    request->setTimeout(CWaits::transfer());
+    QString storedName;
+    const int result = CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            storedName = request->updatedFileName;
+            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+                                .arg(code, imagePath));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, imagePath);
+        }
+    });
+    if (result != 0)
+        return result;
+    if (serverFileName)
+        *serverFileName = storedName;
+    if (modality != 1 && !isDicomFile(imagePath))
+        return 0;
+    setImageAcqModeOnServer(client, storedName, acqMode);
+    return 0;
+}
+
+int CFileTransferHelper::uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                               const QString& pdfFilePath)
+{
+    CUploadFile file(pdfFilePath);
+    if (!file.open()) {
+        logOpenFailure("uploadPDFFileToServer", pdfFilePath);
+        return kRefused;
+    }
+    const QString name = QStringLiteral("CPostPDFFileByChartNo");
+    auto* request = new kpquellarclient::fs::CPostPDFFileByChartNo(client);
+    request->chartNumber = chartNo;
+    request->attachedFile = file.get();
+    request->attachedFileName = QFileInfo(pdfFilePath).fileName();
+    request->setTimeout(CWaits::transfer());
+    const int result = CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int code) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A PDF document file has been uploaded to server. (File Name : %1).")
+                                .arg(pdfFilePath));
+        else
+            CBlockingCall::logFailure(name, net, code, pdfFilePath);
+    });
+    if (result == 0)
+        logDebug(name + QStringLiteral(" : Uploaded PDF to PMS Server"));
+    return result;
+}
+
+int CFileTransferHelper::uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType,
+                                                  const QString& localFilePath, QString* serverFileName)
+{
+    if (!isUploadableSystemType(fileType))
+        return kRefused;
+    CUploadFile file(localFilePath);
+    if (!file.open()) {
+        logOpenFailure("uploadSystemFileToServer", localFilePath);
+        return kRefused;
+    }
+    const QString name = QStringLiteral("CPostSysFiles");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CPostSysFiles(client);
+    request->fileType = code;
+    request->attachedFile = file.get();
+    request->attachedFileName = QFileInfo(localFilePath).fileName();
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (serverFileName)
+                *serverFileName = request->updatedFileName;
+            logDebug(name + QStringLiteral(" : A system file has been uploaded on server. (File Type : %1) (File Name : %2).")
+                                .arg(code, localFilePath));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, localFilePath);
+        }
+    });
+}
+
+// ---- patient files ----
+
+int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                       const QString& serverFileName, const QString& localFolder)
+{
+    if (!isPatientType(fileType))
+        return kRefused;
+    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadPatientFileFromServer", localFolder, serverFileName);
+    if (!file)
+        return kRefused;
+    const QString name = QStringLiteral("CGetFilesByTypeAndPath");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CGetFilesByTypeAndPath(client);
+    request->type = code;
+    request->path = serverFileName;
+    return runDownload(request, name, file.get(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A patient file has been downloaded. (File Type : %1) (File Name : %2).")
+                                .arg(code, serverFileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, serverFileName);
+    });
+}
+
+int CFileTransferHelper::deletePatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                     const QString& serverFileName)
+{
+    if (!isPatientType(fileType))
+        return kRefused;
+    const QString name = QStringLiteral("CDeleteFilesByTypeAndPath");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(client);
+    request->type = code;
+    request->path = serverFileName;
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A patient file has been deleted. (File Type : %1) (File Name : %2).")
+                                .arg(code, serverFileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, serverFileName);
+    });
+}
+
+int CFileTransferHelper::overwritePatientFile(kprestclient::CHttpClient* client, int fileType,
+                                              const QString& serverFileName, const QString& localFile)
+{
+    return overwritePatientFile(client, fileType, serverFileName, localFile, QString(), QString());
+}
+
+int CFileTransferHelper::overwritePatientFile(kprestclient::CHttpClient* client, int fileType,
+                                              const QString& serverFileName, const QString& localFile,
+                                              const QString& thumbnailName, const QString& localThumbnailFile)
+{
+    if (!isPatientType(fileType))
+        return kRefused;
+    CUploadFile file(localFile);
+    if (!file.open()) {
+        logOpenFailure("overwritePatientFile", localFile);
+        return kRefused;
+    }
+    CUploadFile thumbnail(localThumbnailFile);
+    if (!thumbnailName.isEmpty() && !thumbnail.open()) {
+        logOpenFailure("overwritePatientFile", localThumbnailFile);
+        return kRefused;
+    }
+    const QString name = QStringLiteral("CPostFilesForUpdate");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CPostFilesForUpdate(client);
+    request->fileType = code;
+    request->attachedFile = file.get();
+    request->attachedFileName = serverFileName;
+    if (!thumbnailName.isEmpty()) {
+        request->thumbnailFile = thumbnail.get();
+        request->thumbnailFileName = thumbnailName;
+    }
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A file has been overwritten on server. (File Type : %1) (File Name : %2).")
+                                .arg(code, serverFileName));
+        else
+            logDebug(CBlockingCall::failureText(name, net, errorCode)
+                     + QStringLiteral(", File Name (%1)").arg(serverFileName));
+    });
+}
+
+int CFileTransferHelper::updatePatientChart(kprestclient::CHttpClient* client, const QString& chartNo,
+                                            const QString& chartFileName, const QString& updatedDateTime)
+{
+    const QString name = QStringLiteral("CPutPatientCharts");
+    auto* request = new kpquellarclient::zezedor::CPutPatientCharts(client);
+    request->chartNo = chartNo;
+    request->chartFileName = chartFileName;
+    request->updatedDateTime = updatedDateTime.isEmpty()
+                                   ? QDateTime::currentDateTime().toString(Qt::ISODate)
+                                   : updatedDateTime;
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A patient chart has been updated. (Chart no : %1) (File : %2).")
+                                .arg(chartNo, chartFileName));
+        else
+            logInfo(CBlockingCall::failureText(name, net, errorCode)
+                    + QStringLiteral(", Chart no (%1) File (%2)").arg(chartNo, chartFileName));
+    });
+}
+
+int CFileTransferHelper::uploadChartFileToServer(kprestclient::CHttpClient* client, int fileType,
+                                                 const QString& chartNo, const QString& localChartFile,
+                                                 const QString& localThumbnailFile, QString* storedFileName)
+{
+    if (fileType != 7 && fileType != 8)
+        return kRefused;
+    CUploadFile chart(localChartFile);
+    if (!chart.open()) {
+        logOpenFailure("uploadChartFileToServer", localChartFile);
+        return kRefused;
+    }
+    CUploadFile thumbnail(localThumbnailFile);
+    bool hasThumbnail = false;
+    if (!localThumbnailFile.isEmpty()) {
+        hasThumbnail = thumbnail.open();
+        if (!hasThumbnail)
+            logOpenFailure("uploadChartFileToServer", localThumbnailFile);
+    }
+    const QString name = QStringLiteral("CPostFilesByChartNoR2");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CPostFilesByChartNoR2(client);
+    request->chartNo = chartNo;
+    request->attachedFile = chart.get();
+    request->attachedFileName = localChartFile + (fileType == 8 ? QStringLiteral("|History") : QStringLiteral("|Treatment"));
+    request->fileType = code;
+    request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (storedFileName)
+                *storedFileName = request->updatedFileName;
+            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+                                .arg(code, localChartFile));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, localChartFile);
+        }
+    });
+}
+
+int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                           const QString& localFile, const QString& serverName,
+                                           QString* storedFileName)
+{
+    if (!isPatientType(fileType))
+        return kRefused;
+    const QString name = QStringLiteral("CPostFilesByChartNo");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CPostFilesByChartNo(client);
+    CUploadFile file(localFile);
+    if (!file.open()) {
+        logOpenFailure("uploadPatientFile", localFile);
+        delete request;
+        return kRefused;
+    }
+    request->chartNo = chartNo;
+    request->attachedFile = file.get();
+    request->attachedFileName = fileType == 10 ? QString() : QFileInfo(localFile).fileName();
+    request->fileType = code;
+    if (fileType >= 2 && fileType <= 5)
+        request->tagFile = serverName;
+    else if (fileType == 1 || fileType == 7 || fileType == 8 || fileType == 9)
+        request->thmFile = serverName;
+    request->fileExt = QFileInfo(localFile).suffix();
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (storedFileName)
+                *storedFileName = request->updatedFileName;
+            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+                                .arg(code, localFile));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, localFile);
+        }
+    });
+}
+
+int CFileTransferHelper::uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,
+                                            QString* storedFileName)
+{
+    return uploadPatientFile(client, 10, QString(), localFile, QString(), storedFileName);
+}
+
+int CFileTransferHelper::uploadTagFile(kprestclient::CHttpClient* client, const QString& localFile,
+                                       const QString& serverName, QString* storedFileName)
+{
+    return uploadPatientFile(client, 2, QString(), localFile, serverName, storedFileName);
+}
+
+int CFileTransferHelper::uploadThumbnailFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                             const QString& serverName, QString* storedFileName)
+{
+    if (fileType != 1 && fileType != 9)
+        return kRefused;
+    return uploadPatientFile(client, fileType, QString(), localFile, serverName, storedFileName);
+}
+
+int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                           const QString& serverName, const QString& thumbnailName)
+{
+    Q_UNUSED(thumbnailName)
+    return uploadThumbnailFile(client, fileType, localFile, serverName, nullptr);
+}
+
+int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, const QString& localFile,
+                                           const QString& imageFileName, QString* storedFileName)
+{
+    return uploadTagFile(client, localFile, imageFileName, storedFileName);
+}
+
+} // namespace kalvora

@@ -1,0 +1,92 @@
+#pragma once
+// Blocking file transfers with the web server: each operation sends one
+// request, waits for it in a local event loop and returns 0, -1 (refused, failed
+// or timed out) or -6009 (refused before sending: unaccepted file type, a local
+// file that does not open, or a target outside its folder).
+
+#include "commonstore_global.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+namespace kprestclient {
+class CHttpClient;
+}
+namespace kpquellarclient {
+namespace x9ds {
+struct SImageInfo;
+}
+} // namespace kpquellarclient
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CFileTransferHelper : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kFailed = -1;
+    static constexpr int kRefused = -6009;
+    // File-type indexes below this are patient file types, the others system file types.
+    static constexpr int kPatientFileTypeCount = 11;
+
+    // The server's three-letter code of a file-type index; empty outside the list.
+    static QString fileTypeCode(int fileType);
+
+    // Images, system files, PDF documents and lists.
+    static int deleteImageFromServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                     const QString& imageFileName);
+    static int downloadMultiFilesFromServer(kprestclient::CHttpClient* client, const QVector<int>& fileTypes,
+                                            const QVector<QString>& fileNames, const QString& folder,
+                                            const QString& archiveFileName);
+    static int downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType, const QString& fileName,
+                                            const QString& folder);
+    static int getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
+                                   QVector<kpquellarclient::x9ds::SImageInfo>* imageList);
+    static int getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList);
+    static int overwriteSystemFileOnServer(kprestclient::CHttpClient* client, int fileType,
+                                           const QString& serverFileName, const QString& localFilePath);
+    static int setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                       const QString& acqMode);
+    static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
+                                       const QString& acqModeOverride, const QString& imagePath,
+                                       QString* serverFileName, const QString& tagFilePath,
+                                       const QString& thumbnailFilePath);
+    static int uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                     const QString& pdfFilePath);
+    static int uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& localFilePath,
+                                        QString* serverFileName);
+    // Image modality and acquisition-mode text of an image kind (modality-list index).
+    static void getPhotoTypeName(int imageKind, int* modality, QString* acqMode);
+
+    // Patient files (types 0 to 10).
+    static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                             const QString& serverFileName, const QString& localFolder);
+    static int deletePatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                           const QString& serverFileName);
+    static int overwritePatientFile(kprestclient::CHttpClient* client, int fileType, const QString& serverFileName,
+                                    const QString& localFile);
+    static int overwritePatientFile(kprestclient::CHttpClient* client, int fileType, const QString& serverFileName,
+                                    const QString& localFile, const QString& thumbnailName,
+                                    const QString& localThumbnailFile);
+    static int updatePatientChart(kprestclient::CHttpClient* client, const QString& chartNo,
+                                  const QString& chartFileName, const QString& updatedDateTime);
+    static int uploadChartFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                       const QString& localChartFile, const QString& localThumbnailFile,
+                                       QString* storedFileName);
+    static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                 const QString& localFile, const QString& serverName, QString* storedFileName);
+    static int uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,
+                                  QString* storedFileName);
+    static int uploadTagFile(kprestclient::CHttpClient* client, const QString& localFile, const QString& serverName,
+                             QString* storedFileName);
+    static int uploadThumbnailFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                   const QString& serverName, QString* storedFileName);
+    // Forms other callers use: a thumbnail (kinds 1 and 9) and an image's tag file (type 2).
+    static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                 const QString& serverName, const QString& thumbnailName);
+    static int uploadPatientFile(kprestclient::CHttpClient* client, const QString& localFile,
+                                 const QString& imageFileName, QString* storedFileName);
+};
+
+} // namespace kalvora

@@ -1,0 +1,24 @@
+#include "cgetfilesbytypeandpath.h"
+
+namespace kpquellarclient {
+namespace fs {
+
+CGetFilesByTypeAndPath::CGetFilesByTypeAndPath(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+    m_parseJson = false;
+}
+
+void CGetFilesByTypeAndPath::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/fs/filesbytypeandpath/type/") + encodeValue(type) + QStringLiteral("/path/")
+               + encodeValue(path));
+}
+
+void CGetFilesByTypeAndPath::parseReply()
+{
+    // The body is the file itself.
+}
+
+} // namespace fs
+} // namespace kpquellarclient
