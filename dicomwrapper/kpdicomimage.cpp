@@ -1,0 +1,411 @@
+// Image conversion and transfer syntax changes of KpDICOMFile.
+#include "kpdicomfile.h"
+
+#include "logsink.h"
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmdata/dcrleerg.h>
+#include <dcmtk/dcmimage/dicopx.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
+#include <dcmtk/dcmimgle/dipixel.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpeg/djencode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
+#include <dcmtk/dcmjpls/djencode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+
+using namespace NSDICOMWRAPPER;
+
+namespace {
+
+const char* const kLogComponent = "DICOMWrapper";
+
+enum ECodecFamily {
+    eJpegDecoder,
+    eRleDecoder,
+    eJpegLsDecoder,
+    eJpegEncoder,
+    eRleEncoder,
+    eJpegLsEncoder,
+    eCodecFamilies
+};
+
+struct SCodecUse
+{
+    std::mutex mutex;
+    int users = 0;
+};
+
+SCodecUse& codecUse(ECodecFamily family)
+{
+    static SCodecUse uses[eCodecFamilies];
+    return uses[family];
+}
+
+void registerFamily(ECodecFamily family)
+{
+    switch (family) {
+    case eJpegDecoder:
+        DJDecoderRegistration::registerCodecs(EDC_photometricInterpretation, EUC_default, EPC_default, OFTrue);
+        break;
+    case eRleDecoder:
+        DcmRLEDecoderRegistration::registerCodecs();
+        break;
+    case eJpegLsDecoder:
+        DJLSDecoderRegistration::registerCodecs();
+        break;
+    case eJpegEncoder:
+        DJEncoderRegistration::registerCodecs();
+        break;
+    case eRleEncoder:
+        DcmRLEEncoderRegistration::registerCodecs(OFFalse, 0, OFTrue, OFFalse);
+        break;
+    case eJpegLsEncoder:
+        DJLSEncoderRegistration::registerCodecs();
+        break;
+    default:
+        break;
+    }
+}
+
+void unregisterFamily(ECodecFamily family)
+{
+    switch (family) {
+    case eJpegDecoder: DJDecoderRegistration::cleanup(); break;
+    case eRleDecoder: DcmRLEDecoderRegistration::cleanup(); break;
+    case eJpegLsDecoder: DJLSDecoderRegistration::cleanup(); break;
+    case eJpegEncoder: DJEncoderRegistration::cleanup(); break;
+    case eRleEncoder: DcmRLEEncoderRegistration::cleanup(); break;
+    case eJpegLsEncoder: DJLSEncoderRegistration::cleanup(); break;
+    default: break;
+    }
+}
+
+// Registers the family for the time of one representation change.
+int useCodec(ECodecFamily family, DcmDataset* dataset, E_TransferSyntax target)
+{
+    SCodecUse& use = codecUse(family);
+    {
+        std::lock_guard<std::mutex> lock(use.mutex);
+        if (use.users == 0)
+            registerFamily(family);
+        ++use.users;
+    }
+    struct Release
+    {
+        SCodecUse& use;
+        ECodecFamily family;
+        ~Release()
+        {
+            std::lock_guard<std::mutex> lock(use.mutex);
+            if (--use.users == 0)
+                unregisterFamily(family);
+        }
+    } release{use, family};
+    return dataset->chooseRepresentation(target, nullptr).good() ? eResultSuccess : eResultToolkitFailure;
+}
+
+bool isJpeg(int index) { return index >= eTSJPEGProcess1 && index <= eTSJPEGProcess14SV1; }
+bool isJpegLs(int index) { return index == eTSJPEGLSLossless || index == eTSJPEGLSLossy; }
+bool isJpeg2000(int index) { return index == eTSJPEG2000LosslessOnly || index == eTSJPEG2000; }
+bool isNative(int index)
+{
+    return index == eTSLittleEndianImplicit || index == eTSLittleEndianExplicit || index == eTSBigEndianExplicit;
+}
+bool isUnhandled(int index) { return index >= eTSMPEG2MainProfileAtMainLevel && index <= eTSLast; }
+
+template <typename T>
+void narrowTo16(const T* source, void* buffer, unsigned long count)
+{
+    if (std::is_signed<T>::value) {
+        Sint16* out = static_cast<Sint16*>(buffer);
+        for (unsigned long i = 0; i < count; ++i)
+            out[i] = static_cast<Sint16>(std::min<double>(32767, std::max<double>(-32768, source[i])));
+    } else {
+        Uint16* out = static_cast<Uint16*>(buffer);
+        for (unsigned long i = 0; i < count; ++i)
+            out[i] = static_cast<Uint16>(std::min<double>(65535, std::max<double>(0, source[i])));
+    }
+}
+
+} // namespace
+
+int KpDICOMFile::decompressPixelData(DcmDataset* dataset, int transferSyntax)
+{
+    if (!dataset)
+        return eResultNoData;
+    if (isNative(transferSyntax))
+        return eResultSuccess;
+    if (isJpeg(transferSyntax))
+        return useCodec(eJpegDecoder, dataset, EXS_LittleEndianExplicit);
+    if (transferSyntax == eTSRLELossless)
+        return useCodec(eRleDecoder, dataset, EXS_LittleEndianExplicit);
+    if (isJpegLs(transferSyntax))
+        return useCodec(eJpegLsDecoder, dataset, EXS_LittleEndianExplicit);
+    if (isJpeg2000(transferSyntax))
+        return decodeJpeg2000(dataset);
+    if (transferSyntax == eTSUnknown || transferSyntax == eTSBigEndianImplicit
+        || transferSyntax == eTSDeflatedLittleEndianExplicit || isUnhandled(transferSyntax))
+        return eResultUnsupportedSyntax;
+    return eResultToolkitFailure;
+}
+
+int KpDICOMFile::compressPixelData(DcmDataset* dataset, int transferSyntax)
+{
+    if (!dataset)
+        return eResultNoData;
+    if (isNative(transferSyntax) || transferSyntax == eTSDeflatedLittleEndianExplicit || isUnhandled(transferSyntax))
+        return eResultSuccess;
+    if (isJpeg(transferSyntax))
+        return useCodec(eJpegEncoder, dataset, toToolkitTransferSyntax(transferSyntax));
+    if (transferSyntax == eTSRLELossless)
+        return useCodec(eRleEncoder, dataset, EXS_RLELossless);
+    if (isJpegLs(transferSyntax))
+        return useCodec(eJpegLsEncoder, dataset, toToolkitTransferSyntax(transferSyntax));
+    if (isJpeg2000(transferSyntax))
+        return checkJpeg2000Target(dataset);
+    if (transferSyntax == eTSUnknown || transferSyntax == eTSBigEndianImplicit)
+        return eResultUnsupportedSyntax;
+    return eResultToolkitFailure;
+}
+
+int KpDICOMFile::prepareTransferSyntax(DcmDataset* dataset, int transferSyntax, int* target)
+{
+    if (!dataset)
+        return eResultNoData;
+    // Comparisons use the syntax the data set was read in, not its current representation.
+    const int original = fromToolkitTransferSyntax(dataset->getOriginalXfer());
+    if (transferSyntax == -1) {
+        if (target)
+            *target = original;
+        return eResultSuccess;
+    }
+    if (original != eTSUnknown && original != transferSyntax) {
+        const int result = decompressPixelData(dataset, original);
+        if (result != eResultSuccess)
+            return result;
+    }
+    if (target)
+        *target = transferSyntax;
+    if (transferSyntax != original)
+        return compressPixelData(dataset, transferSyntax);
+    return eResultSuccess;
+}
+
+int KpDICOMFile::findPixelData(DcmItem* item, DcmPixelData** pixelData)
+{
+    if (pixelData)
+        *pixelData = nullptr;
+    if (!item)
+        return eResultNoData;
+    DcmElement* element = nullptr;
+    if (item->findAndGetElement(DcmTagKey(0x7FE0, 0x0010), element, OFFalse).bad() || !element)
+        return eResultAbsent;
+    DcmPixelData* found = dynamic_cast<DcmPixelData*>(element);
+    if (!found)
+        return eResultToolkitFailure;
+    if (pixelData)
+        *pixelData = found;
+    return eResultSuccess;
+}
+
+int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, void** bitmap, int bits,
+                          unsigned long bitmapFrame, double windowCenter, double windowWidth)
+{
+    return getImage(buffer, count, info, 0, 0, bitmap, bits, bitmapFrame, windowCenter, windowWidth);
+}
+
+int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, unsigned long firstFrame,
+                          unsigned long frameCount, void** bitmap, int bits, unsigned long bitmapFrame,
+                          double windowCenter, double windowWidth)
+{
+    if (bitmap)
+        *bitmap = nullptr;
+    const STagDescriptor pixelTag{0x7FE0, 0x0010, eVRox};
+    DcmItem* item = nullptr;
+    const int found = findTagContainer(tagKey(pixelTag), m_pFileFormat, m_pCurrentItem, &item, true, false);
+    if (found != eResultSuccess && found != eResultEmpty)
+        return found;
+    DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
+    if (!dataset || item != dataset)
+        return eResultNoData;
+
+    unsigned int localCount = 0;
+    SImageInfo localInfo;
+    int result = eResultSuccess;
+    try {
+        // Decoding works on a copy: decoders may change attributes such as the
+        // photometric interpretation, and the data set must stay as read.
+        std::unique_ptr<DcmDataset> work(new DcmDataset(*dataset));
+        const E_TransferSyntax original = work->getOriginalXfer();
+        if (original != EXS_Unknown && original != EXS_LittleEndianExplicit)
+            result = decompressPixelData(work.get(), fromToolkitTransferSyntax(original));
+        if (result == eResultSuccess && !work->canWriteXfer(EXS_LittleEndianExplicit, EXS_Unknown))
+            result = eResultUnsupportedSyntax;
+        if (result == eResultSuccess)
+            result = convertImage(work.get(), buffer, count ? count : &localCount, info ? info : &localInfo, firstFrame,
+                              frameCount, bitmap, bits, bitmapFrame, windowCenter, windowWidth);
+    } catch (const std::bad_alloc& e) {
+        const char* what = e.what();
+        const std::string message = std::string("The bad allocation exception when handling DicomImage occurred. [error message : ")
+                                    + ((what && *what) ? what : "Unknown exception") + "]";
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Debug, message);
+        result = eResultMemoryExhausted;
+    } catch (...) {
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Debug,
+                                   std::string("An unknown exception when handling DicomImage occurred."));
+        result = eResultToolkitFailure;
+    }
+    compactPixelData(dataset);
+    return result;
+}
+
+int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* count, SImageInfo* info,
+                              unsigned long firstFrame, unsigned long frameCount, void** bitmap, int bits,
+                              unsigned long bitmapFrame, double windowCenter, double windowWidth)
+{
+    DicomImage image(dataset, EXS_LittleEndianExplicit, CIF_UseAbsolutePixelRange | CIF_UsePartialAccessToPixelData,
+                     firstFrame, frameCount);
+    if (image.getStatus() != EIS_Normal)
+        return eResultToolkitFailure;
+
+    info->nPhotometric = static_cast<int>(image.getPhotometricInterpretation());
+    info->nFrames = static_cast<unsigned int>(image.getFrameCount());
+    info->nRows = static_cast<unsigned int>(image.getHeight());
+    info->nColumns = static_cast<unsigned int>(image.getWidth());
+
+    // Attributes are read from the file's own data set.
+    const STagDescriptor pixelSpacing{0x0028, 0x0030, -1};
+    getFloat64(pixelSpacing, &info->dRowSpacing, 0);
+    getFloat64(pixelSpacing, &info->dColumnSpacing, 1);
+    info->vecWindows.clear();
+    const STagDescriptor windowCenterTag{0x0028, 0x1050, -1};
+    const STagDescriptor windowWidthTag{0x0028, 0x1051, -1};
+    const bool monochrome = image.isMonochrome() != 0;
+    for (unsigned long i = 0; monochrome && i < image.getWindowCount(); ++i) {
+        Float64 center = 0.0;
+        Float64 width = 0.0;
+        getFloat64(windowCenterTag, &center, i);
+        getFloat64(windowWidthTag, &width, i);
+        info->vecWindows.emplace_back(center, width);
+    }
+    getFloat64(STagDescriptor{0x0028, 0x1052, -1}, &info->dRescaleIntercept, 0);
+    getFloat64(STagDescriptor{0x0028, 0x1053, -1}, &info->dRescaleSlope, 0);
+    getString(STagDescriptor{0x0028, 0x1054, -1}, &info->strRescaleType, false);
+
+    if (monochrome) {
+        image.getMinMaxValues(info->dMinValue, info->dMaxValue, 0);
+        image.getMinMaxValues(info->dMinRange, info->dMaxRange, 1);
+    }
+
+    const int result = copyPixelBuffer(image.getInterData(), buffer, count, info);
+
+    if (bitmap) {
+        DicomImage* used = nullptr;
+        std::unique_ptr<DicomImage> grey;
+        if (bits == 8) {
+            if (monochrome) {
+                used = &image;
+            } else {
+                grey.reset(image.createMonochromeImage(0.299, 0.587, 0.114));
+                used = grey.get();
+            }
+        } else if (bits == 24 || bits == 32) {
+            used = &image;
+        }
+        if (used) {
+            if (used->isMonochrome()) {
+                if (windowWidth > 0.0) {
+                    used->setWindow(windowCenter, windowWidth);
+                } else if (used->getWindowCount() > 0) {
+                    used->setWindow(0);
+                } else if (used->getDepth() > 8) {
+                    double minimum = 0.0;
+                    double maximum = 0.0;
+                    used->getMinMaxValues(minimum, maximum, 0);
+                    used->setWindow((minimum + maximum + 1) * 0.5 + 0.5, maximum - minimum + 1);
+                }
+            }
+            void* data = nullptr;
+            if (used->createWindowsDIB(data, 0, bitmapFrame, bits, 0, 1) == 0) {
+                delete[] static_cast<Uint8*>(data);
+                data = nullptr;
+            }
+            *bitmap = data;
+        }
+    }
+    return result;
+}
+
+int KpDICOMFile::copyPixelBuffer(const DiPixel* inter, void* buffer, unsigned int* count, SImageInfo* info)
+{
+    if (!inter)
+        return eResultNoData;
+    const int planes = inter->getPlanes();
+    const unsigned long pixels = inter->getCount();
+    const unsigned long samples = static_cast<unsigned long>(planes) * pixels;
+    *count = static_cast<unsigned int>(samples);
+    if (samples == 0)
+        return eResultEmpty;
+    const int representation = static_cast<int>(inter->getRepresentation());
+    if (representation < 0 || representation > 5)
+        return eResultUnsupportedValue;
+    info->nRepresentation = representation;
+    const bool wide = representation >= static_cast<int>(EPR_Uint32);
+    const bool isSigned = (representation % 2) == 1;
+
+    int result = eResultSuccess;
+    if (buffer) {
+        if (planes == 1) {
+            const void* data = inter->getData();
+            if (!data) {
+                result = eResultToolkitFailure;
+            } else if (!wide) {
+                const size_t bytes = representation <= static_cast<int>(EPR_Sint8) ? 1 : 2;
+                std::memcpy(buffer, data, samples * bytes);
+            } else if (isSigned) {
+                narrowTo16(static_cast<const Sint32*>(data), buffer, samples);
+            } else {
+                narrowTo16(static_cast<const Uint32*>(data), buffer, samples);
+            }
+        } else {
+            const DiColorPixel* colour = dynamic_cast<const DiColorPixel*>(inter);
+            const unsigned long frames = info->nFrames ? info->nFrames : 1;
+            if (!colour) {
+                result = eResultNoData;
+            } else if (!wide) {
+                if (!colour->getPixelData(buffer, samples, pixels / frames, frames, 0))
+                    result = eResultToolkitFailure;
+            } else {
+                // 32-bit colour samples are narrowed like monochrome ones; the caller's buffer holds 16-bit samples.
+                std::unique_ptr<Uint32[]> wideSamples(new Uint32[samples]);
+                if (!colour->getPixelData(wideSamples.get(), samples, pixels / frames, frames, 0))
+                    result = eResultToolkitFailure;
+                else if (isSigned)
+                    narrowTo16(reinterpret_cast<const Sint32*>(wideSamples.get()), buffer, samples);
+                else
+                    narrowTo16(wideSamples.get(), buffer, samples);
+            }
+        }
+    }
+
+    if (wide) {
+        info->nRepresentation = isSigned ? static_cast<int>(EPR_Sint16) : static_cast<int>(EPR_Uint16);
+        info->dMinRange = isSigned ? -32768.0 : 0.0;
+        info->dMaxRange = isSigned ? 32767.0 : 65535.0;
+        info->dRescaleIntercept = 0.0;
+        info->dRescaleSlope = 1.0;
+        info->strRescaleType = "US";
+        info->dMinValue = std::max(info->dMinValue, info->dMinRange);
+        info->dMaxValue = std::min(info->dMaxValue, info->dMaxRange);
+    }
+    return result;
+}

@@ -1,0 +1,338 @@
+// JPEG 2000 pixel data decoding of KpDICOMFile with OpenJPEG.
+#include "kpdicomfile.h"
+
+#include <dcmtk/dcmdata/dccodec.h>
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace NSDICOMWRAPPER;
+
+namespace {
+
+constexpr OPJ_SIZE_T kStreamBufferSize = 1048576;
+
+// Decoder input over one code stream held in memory.
+struct SMemoryStream
+{
+    Uint8* start;
+    Uint8* position;
+    Uint32 length;
+};
+
+OPJ_SIZE_T readStream(void* buffer, OPJ_SIZE_T bytes, void* user)
+{
+    SMemoryStream* stream = static_cast<SMemoryStream*>(user);
+    const Uint8* end = stream->start + stream->length;
+    const OPJ_SIZE_T available = static_cast<OPJ_SIZE_T>(end - stream->position);
+    const OPJ_SIZE_T count = std::min(bytes, available);
+    if (count == 0)
+        return static_cast<OPJ_SIZE_T>(-1);
+    std::memcpy(buffer, stream->position, count);
+    stream->position += count;
+    return count;
+}
+
+OPJ_SIZE_T writeStream(void* buffer, OPJ_SIZE_T bytes, void* user)
+{
+    SMemoryStream* stream = static_cast<SMemoryStream*>(user);
+    std::memcpy(stream->position, buffer, bytes);
+    stream->position += bytes;
+    stream->length += static_cast<Uint32>(bytes);
+    return bytes;
+}
+
+OPJ_OFF_T skipStream(OPJ_OFF_T bytes, void* user)
+{
+    SMemoryStream* stream = static_cast<SMemoryStream*>(user);
+    const Uint8* end = stream->start + stream->length;
+    if (bytes >= 0 && bytes <= end - stream->position) {
+        stream->position += bytes;
+        return bytes;
+    }
+    stream->position = stream->start + stream->length;
+    return -1;
+}
+
+OPJ_BOOL seekStream(OPJ_OFF_T offset, void* user)
+{
+    SMemoryStream* stream = static_cast<SMemoryStream*>(user);
+    if (offset >= 0 && offset <= static_cast<OPJ_OFF_T>(stream->length)) {
+        stream->position = stream->start + offset;
+        return OPJ_TRUE;
+    }
+    stream->position = stream->start + stream->length;
+    return OPJ_FALSE;
+}
+
+struct SFrames
+{
+    std::vector<opj_image*> images;
+    ~SFrames()
+    {
+        for (opj_image* image : images)
+            opj_image_destroy(image);
+    }
+};
+
+// Decoded frames must share one layout of 1 or 3 full-size components of 8 to 16 bits.
+int checkFrames(const std::vector<opj_image*>& frames)
+{
+    const opj_image* first = frames.front();
+    if (first->numcomps != 1 && first->numcomps != 3)
+        return eResultUnsupportedSyntax;
+    const OPJ_UINT32 width = first->comps[0].w;
+    const OPJ_UINT32 height = first->comps[0].h;
+    const OPJ_UINT32 precision = first->comps[0].prec;
+    for (const opj_image* image : frames) {
+        if (image->numcomps != first->numcomps)
+            return eResultUnsupportedSyntax;
+        for (OPJ_UINT32 c = 0; c < image->numcomps; ++c) {
+            const opj_image_comp& comp = image->comps[c];
+            if (comp.w != width || comp.h != height || comp.prec != precision || !comp.data)
+                return eResultUnsupportedSyntax;
+        }
+    }
+    return eResultSuccess;
+}
+
+template <typename T>
+int storeSamples(const std::vector<opj_image*>& frames, DcmPixelData* pixelData, int bits,
+                 OFCondition (DcmPixelData::*create)(const Uint32, T*&), DcmEVR vr)
+{
+    if (frames.empty() || !pixelData || (bits != 8 && bits != 16))
+        return eResultToolkitFailure;
+    const opj_image* first = frames.front();
+    if (!first || !first->comps || (first->numcomps != 1 && first->numcomps != 3))
+        return eResultToolkitFailure;
+    const OPJ_UINT32 components = first->numcomps;
+    const OPJ_UINT32 width = first->comps[0].w;
+    const OPJ_UINT32 height = first->comps[0].h;
+    if (width == 0 || height == 0)
+        return eResultToolkitFailure;
+    const unsigned long long perFrame = static_cast<unsigned long long>(components) * width * height;
+    const unsigned long long total = perFrame * frames.size();
+    if (total * sizeof(T) > 0xFFFFFFFEull)
+        return eResultToolkitFailure;
+    T* samples = nullptr;
+    pixelData->setVR(vr);
+    if ((pixelData->*create)(static_cast<Uint32>(total), samples).bad() || !samples)
+        return eResultToolkitFailure;
+    pixelData->setVR(vr);
+    const T mask = static_cast<T>(~T(0));
+    for (const opj_image* image : frames) {
+        const OPJ_UINT32 pixels = width * height;
+        for (OPJ_UINT32 i = 0; i < pixels; ++i) {
+            for (OPJ_UINT32 c = 0; c < components; ++c)
+                *samples++ = static_cast<T>(static_cast<Uint32>(image->comps[c].data[i]) & mask);
+        }
+    }
+    return eResultSuccess;
+}
+
+} // namespace
+
+int KpDICOMFile::findPixelDataElement(DcmDataset* dataset, DcmPixelData** pixelData)
+{
+    if (pixelData)
+        *pixelData = nullptr;
+    if (!dataset)
+        return eResultToolkitFailure;
+    DcmElement* element = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).bad() || !element)
+        return eResultToolkitFailure;
+    if (pixelData)
+        *pixelData = dynamic_cast<DcmPixelData*>(element);
+    return eResultSuccess;
+}
+
+int KpDICOMFile::getJpeg2000Sequence(DcmPixelData* pixelData, DcmPixelSequence** sequence)
+{
+    if (sequence)
+        *sequence = nullptr;
+    if (!pixelData)
+        return eResultToolkitFailure;
+    E_TransferSyntax xfer = EXS_Unknown;
+    const DcmRepresentationParameter* parameter = nullptr;
+    pixelData->getOriginalRepresentationKey(xfer, parameter);
+    const int index = fromToolkitTransferSyntax(xfer);
+    if (index != eTSJPEG2000LosslessOnly && index != eTSJPEG2000)
+        return eResultUnsupportedSyntax;
+    DcmPixelSequence* found = nullptr;
+    if (pixelData->getEncapsulatedRepresentation(xfer, parameter, found).bad() || !found)
+        return eResultToolkitFailure;
+    if (sequence)
+        *sequence = found;
+    return eResultSuccess;
+}
+
+int KpDICOMFile::getFragment(DcmPixelSequence* sequence, unsigned long index, Uint8** data, Uint32* length)
+{
+    if (!sequence || !data || !length)
+        return eResultToolkitFailure;
+    // Item 0 is the basic offset table.
+    if (sequence->card() <= index + 1)
+        return eResultToolkitFailure;
+    DcmPixelItem* item = nullptr;
+    if (sequence->getItem(item, index + 1).bad() || !item)
+        return eResultToolkitFailure;
+    Uint8* bytes = nullptr;
+    if (item->getUint8Array(bytes).bad())
+        return eResultToolkitFailure;
+    *data = bytes;
+    *length = item->getLength();
+    return eResultSuccess;
+}
+
+int KpDICOMFile::decodeJpeg2000Stream(const Uint8* data, Uint32 length, opj_image** image)
+{
+    if (image)
+        *image = nullptr;
+    if (!data || length == 0 || !image)
+        return eResultToolkitFailure;
+    SMemoryStream memory{const_cast<Uint8*>(data), const_cast<Uint8*>(data), length};
+    opj_stream_t* stream = opj_stream_create(kStreamBufferSize, OPJ_TRUE);
+    if (!stream)
+        return eResultToolkitFailure;
+    opj_stream_set_read_function(stream, readStream);
+    opj_stream_set_write_function(stream, writeStream);
+    opj_stream_set_skip_function(stream, skipStream);
+    opj_stream_set_seek_function(stream, seekStream);
+    opj_stream_set_user_data(stream, &memory, nullptr);
+    opj_stream_set_user_data_length(stream, length);
+
+    opj_codec_t* codec = opj_create_decompress(OPJ_CODEC_J2K);
+    if (!codec) {
+        opj_stream_destroy(stream);
+        return eResultToolkitFailure;
+    }
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    opj_image_t* decoded = nullptr;
+    bool ok = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &decoded) && decoded
+              && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
+    opj_destroy_codec(codec);
+    opj_stream_destroy(stream);
+    if (!ok) {
+        if (decoded)
+            opj_image_destroy(decoded);
+        return eResultToolkitFailure;
+    }
+    *image = decoded;
+    return eResultSuccess;
+}
+
+int KpDICOMFile::storeSamples8(const std::vector<opj_image*>& frames, DcmPixelData* pixelData, int bits)
+{
+    return storeSamples<Uint8>(frames, pixelData, bits, &DcmPixelData::createUint8Array, EVR_OB);
+}
+
+int KpDICOMFile::storeSamples16(const std::vector<opj_image*>& frames, DcmPixelData* pixelData, int bits)
+{
+    return storeSamples<Uint16>(frames, pixelData, bits, &DcmPixelData::createUint16Array, EVR_OW);
+}
+
+int KpDICOMFile::decodeJpeg2000(DcmDataset* dataset)
+{
+    if (!dataset)
+        return eResultToolkitFailure;
+    DcmPixelData* pixelData = nullptr;
+    if (findPixelDataElement(dataset, &pixelData) != eResultSuccess)
+        return eResultToolkitFailure;
+    DcmPixelSequence* sequence = nullptr;
+    const int sequenceResult = getJpeg2000Sequence(pixelData, &sequence);
+    if (sequenceResult != eResultSuccess)
+        return sequenceResult;
+
+    Sint32 frameCount = 1;
+    if (dataset->findAndGetSint32(DCM_NumberOfFrames, frameCount).bad() || frameCount < 1)
+        frameCount = 1;
+    const Uint32 items = static_cast<Uint32>(sequence->card());
+    if (items < 2)
+        return eResultToolkitFailure;
+
+    // Every frame is decoded; frames that cannot be located refuse the whole image.
+    std::vector<std::pair<Uint32, Uint32>> ranges; // first item, end item
+    if (frameCount == 1) {
+        ranges.emplace_back(1, items);
+    } else {
+        std::vector<Uint32> starts;
+        for (Sint32 f = 0; f < frameCount; ++f) {
+            Uint32 start = 0;
+            if (DcmCodec::determineStartFragment(static_cast<Uint32>(f), frameCount, sequence, start).bad()
+                || start < 1 || start >= items || (!starts.empty() && start <= starts.back()))
+                return eResultUnsupportedSyntax;
+            starts.push_back(start);
+        }
+        for (size_t f = 0; f < starts.size(); ++f)
+            ranges.emplace_back(starts[f], f + 1 < starts.size() ? starts[f + 1] : items);
+    }
+
+    SFrames frames;
+    std::vector<Uint8> joined;
+    for (const auto& range : ranges) {
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        if (range.second - range.first == 1) {
+            if (getFragment(sequence, range.first - 1, &data, &length) != eResultSuccess)
+                return eResultToolkitFailure;
+        } else {
+            // A frame split over several fragments is one code stream.
+            joined.clear();
+            for (Uint32 item = range.first; item < range.second; ++item) {
+                Uint8* part = nullptr;
+                Uint32 partLength = 0;
+                if (getFragment(sequence, item - 1, &part, &partLength) != eResultSuccess)
+                    return eResultToolkitFailure;
+                joined.insert(joined.end(), part, part + partLength);
+            }
+            data = joined.data();
+            length = static_cast<Uint32>(joined.size());
+        }
+        opj_image* image = nullptr;
+        if (decodeJpeg2000Stream(data, length, &image) != eResultSuccess)
+            return eResultToolkitFailure;
+        frames.images.push_back(image);
+    }
+
+    const int layout = checkFrames(frames.images);
+    if (layout != eResultSuccess)
+        return layout;
+    const OPJ_UINT32 precision = frames.images.front()->comps[0].prec;
+    int result = eResultUnsupportedSyntax;
+    if (precision == 8)
+        result = storeSamples8(frames.images, pixelData, 8);
+    else if (precision > 8 && precision <= 16)
+        result = storeSamples16(frames.images, pixelData, 16);
+    if (result == eResultSuccess && frames.images.front()->numcomps == 3) {
+        // Samples are stored pixel by pixel, with the decoder's inverse colour transform applied.
+        if (dataset->tagExists(DCM_PlanarConfiguration))
+            dataset->putAndInsertUint16(DCM_PlanarConfiguration, 0);
+        OFString photometric;
+        dataset->findAndGetOFString(DCM_PhotometricInterpretation, photometric);
+        if (photometric == "YBR_RCT" || photometric == "YBR_ICT")
+            dataset->putAndInsertString(DCM_PhotometricInterpretation, "RGB");
+    }
+    return result;
+}
+
+int KpDICOMFile::checkJpeg2000Target(DcmDataset* dataset)
+{
+    if (!dataset)
+        return eResultToolkitFailure;
+    DcmPixelData* pixelData = nullptr;
+    if (findPixelDataElement(dataset, &pixelData) != eResultSuccess || !pixelData)
+        return eResultUnsupportedSyntax;
+    if (pixelData->hasRepresentation(EXS_JPEG2000LosslessOnly, nullptr)
+        || pixelData->hasRepresentation(EXS_JPEG2000, nullptr))
+        return eResultSuccess;
+    return eResultUnsupportedSyntax;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Empty root base of the DICOM wrapper classes.
+
+class KpObject
+{
+};

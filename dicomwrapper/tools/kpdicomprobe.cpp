@@ -1,0 +1,186 @@
+// Prints a DICOM file's attributes and the wrapper's codes as JSON.
+//   kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]
+// Without --tag every top-level attribute of the meta header and the data set is listed.
+#include "kpdicomfile.h"
+
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+using namespace NSDICOMWRAPPER;
+
+namespace {
+
+QString tagText(const STagDescriptor& tag)
+{
+    return QStringLiteral("%1,%2").arg(tag.nGroup, 4, 16, QLatin1Char('0')).arg(tag.nElement, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QJsonObject describe(KpDICOMFile& file, const STagDescriptor& tag)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("tag"), tagText(tag));
+    entry.insert(QStringLiteral("exists"), file.tagExists(tag, false));
+    entry.insert(QStringLiteral("existsWithValue"), file.tagExists(tag, true));
+    entry.insert(QStringLiteral("vr"), file.getVR(tag));
+    // Typed reads of encapsulated pixel data only make the toolkit complain.
+    if (tag.nGroup == 0x7FE0 && tag.nElement == 0x0010)
+        return entry;
+    std::string text;
+    const int code = file.getString(tag, &text, false);
+    entry.insert(QStringLiteral("stringCode"), code);
+    if (code == 0)
+        entry.insert(QStringLiteral("string"), QString::fromLatin1(text.c_str(), static_cast<int>(text.size())));
+    Uint16 u16 = 0;
+    const int u16Code = file.getUint16(tag, &u16, 0);
+    entry.insert(QStringLiteral("uint16Code"), u16Code);
+    if (u16Code == 0)
+        entry.insert(QStringLiteral("uint16"), u16);
+    Float64 f64 = 0;
+    const int f64Code = file.getFloat64(tag, &f64, 0);
+    entry.insert(QStringLiteral("float64Code"), f64Code);
+    if (f64Code == 0)
+        entry.insert(QStringLiteral("float64"), f64);
+    return entry;
+}
+
+bool parseTag(const QString& text, STagDescriptor* tag)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2)
+        return false;
+    bool okGroup = false;
+    bool okElement = false;
+    tag->nGroup = static_cast<Uint16>(parts.at(0).toUInt(&okGroup, 16));
+    tag->nElement = static_cast<Uint16>(parts.at(1).toUInt(&okElement, 16));
+    tag->nVR = parts.size() > 2 ? parts.at(2).toInt() : -1;
+    return okGroup && okElement;
+}
+
+void listItem(KpDICOMFile& file, DcmItem* item, QJsonArray* out)
+{
+    if (!item)
+        return;
+    for (unsigned long i = 0; i < item->card(); ++i) {
+        DcmElement* element = item->getElement(i);
+        const DcmTagKey key = element->getTag().getXTag();
+        out->append(describe(file, STagDescriptor{key.getGroup(), key.getElement(), -1}));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]\n");
+        return 2;
+    }
+    const QByteArray path = args.takeFirst().toLocal8Bit();
+    std::vector<STagDescriptor> tags;
+    bool image = false;
+    int bits = 24;
+    unsigned long frame = 0;
+    double center = 0.0;
+    double width = 0.0;
+    QString samplesPath;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--tag") && !args.isEmpty()) {
+            STagDescriptor tag{0, 0, -1};
+            if (!parseTag(args.takeFirst(), &tag))
+                return 2;
+            tags.push_back(tag);
+        } else if (option == QLatin1String("--image") && args.size() >= 4) {
+            image = true;
+            bits = args.takeFirst().toInt();
+            frame = args.takeFirst().toULong();
+            center = args.takeFirst().toDouble();
+            width = args.takeFirst().toDouble();
+        } else if (option == QLatin1String("--samples") && !args.isEmpty()) {
+            samplesPath = args.takeFirst();
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", option.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+
+    KpDICOMFile file;
+    QJsonObject root;
+    const int loadCode = file.loadFile(path.constData());
+    root.insert(QStringLiteral("load"), loadCode);
+    if (loadCode == 0 && file.fileFormat()) {
+        root.insert(QStringLiteral("transferSyntax"),
+                    fromToolkitTransferSyntax(file.fileFormat()->getDataset()->getOriginalXfer()));
+    }
+    QJsonArray attributes;
+    if (!tags.empty()) {
+        for (const STagDescriptor& tag : tags)
+            attributes.append(describe(file, tag));
+    } else if (loadCode == 0 && file.fileFormat()) {
+        listItem(file, file.fileFormat()->getMetaInfo(), &attributes);
+        listItem(file, file.fileFormat()->getDataset(), &attributes);
+    }
+    root.insert(QStringLiteral("attributes"), attributes);
+
+    if (image) {
+        SImageInfo info;
+        unsigned int count = 0;
+        int code = file.getImage(nullptr, &count, &info, nullptr, bits, frame, center, width);
+        QJsonObject result;
+        std::vector<Uint8> samples;
+        void* bitmap = nullptr;
+        if (code == 0) {
+            const size_t bytes = info.nRepresentation <= 1 ? 1 : 2;
+            samples.resize(static_cast<size_t>(count) * bytes);
+            code = file.getImage(samples.data(), &count, &info, &bitmap, bits, frame, center, width);
+        }
+        result.insert(QStringLiteral("code"), code);
+        result.insert(QStringLiteral("count"), static_cast<qint64>(count));
+        result.insert(QStringLiteral("photometric"), info.nPhotometric);
+        result.insert(QStringLiteral("representation"), info.nRepresentation);
+        result.insert(QStringLiteral("frames"), static_cast<qint64>(info.nFrames));
+        result.insert(QStringLiteral("rows"), static_cast<qint64>(info.nRows));
+        result.insert(QStringLiteral("columns"), static_cast<qint64>(info.nColumns));
+        result.insert(QStringLiteral("minValue"), info.dMinValue);
+        result.insert(QStringLiteral("maxValue"), info.dMaxValue);
+        result.insert(QStringLiteral("rowSpacing"), info.dRowSpacing);
+        result.insert(QStringLiteral("columnSpacing"), info.dColumnSpacing);
+        QJsonArray windows;
+        for (const auto& window : info.vecWindows)
+            windows.append(QJsonArray{window.first, window.second});
+        result.insert(QStringLiteral("windows"), windows);
+        result.insert(QStringLiteral("bitmap"), bitmap != nullptr);
+        if (code == 0) {
+            result.insert(QStringLiteral("samplesSha1"),
+                          QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromRawData(
+                                                  reinterpret_cast<const char*>(samples.data()),
+                                                  static_cast<int>(samples.size())),
+                                              QCryptographicHash::Sha1).toHex()));
+            if (!samplesPath.isEmpty()) {
+                QFile out(samplesPath);
+                if (!out.open(QIODevice::WriteOnly)
+                    || out.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size()))
+                           != static_cast<qint64>(samples.size()))
+                    result.insert(QStringLiteral("samplesWritten"), false);
+            }
+        }
+        delete[] static_cast<Uint8*>(bitmap);
+        root.insert(QStringLiteral("image"), result);
+    }
+    std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}

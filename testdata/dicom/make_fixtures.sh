@@ -1,0 +1,142 @@
+#!/bin/bash
+# Builds the DICOM fixtures with DCMTK's and GDCM's own tools.
+#   make_fixtures.sh OUTDIR            small fixtures for the tests
+#   make_fixtures.sh OUTDIR --large    adds the 2500x2000 12-bit cephalogram for benchmarks
+set -euo pipefail
+
+out=${1:?output folder}
+large=${2:-}
+mkdir -p "$out"
+cd "$out"
+
+# Raw samples: 12-bit grey gradient with noise, 8-bit RGB pattern, a 3-frame 12-bit stack.
+python3 - "$large" <<'EOF'
+import struct, sys
+def lcg(seed):
+    while True:
+        seed = (seed * 1103515245 + 12345) & 0x7fffffff
+        yield seed
+def mono(path, w, h, frames, seed):
+    r = lcg(seed)
+    with open(path, 'wb') as f:
+        for z in range(frames):
+            row = bytearray()
+            for y in range(h):
+                for x in range(w):
+                    v = (x * 4095 // max(1, w - 1) + y * 13 + z * 300 + next(r) % 97) % 4096
+                    row += struct.pack('<H', v)
+            f.write(row)
+mono('mono12.raw', 64, 48, 1, 7)
+mono('multi12.raw', 32, 24, 3, 11)
+with open('rgb8.raw', 'wb') as f:
+    r = lcg(5)
+    for y in range(30):
+        for x in range(40):
+            f.write(bytes([(x * 6) % 256, (y * 8) % 256, (x * y + next(r) % 31) % 256]))
+if sys.argv[1] == '--large':
+    mono('ceph12.raw', 2500, 2000, 1, 3)
+EOF
+
+common() {
+  cat <<EOF
+(0008,0016) UI [$1]
+(0008,0018) UI [$2]
+(0008,0020) DA [20240115]
+(0008,0030) TM [101530]
+(0008,1030) LO []
+(0009,0010) LO [KALVORA TEST]
+(0009,1001) LO [private value]
+(0010,0010) PN [Doe^Jane]
+(0010,0020) LO [ID1\ID2]
+(0018,1310) US 0\64\48\0
+(0018,602c) FD 0.25
+(0020,0013) IS [7]
+EOF
+}
+
+mono_attributes() {
+  cat <<EOF
+(0028,0002) US 1
+(0028,0004) CS [MONOCHROME2]
+(0028,0010) US $2
+(0028,0011) US $1
+(0028,0030) DS [0.1\0.2]
+(0028,0100) US 16
+(0028,0101) US 12
+(0028,0102) US 11
+(0028,0103) US 0
+(0028,1052) DS [0]
+(0028,1053) DS [1]
+(0028,1054) LO [US]
+EOF
+}
+
+sequence() {
+  cat <<'EOF'
+(0008,1140) SQ (Sequence with undefined length)
+  (fffe,e000) na (Item with undefined length)
+    (0008,1150) UI [1.2.840.10008.5.1.4.1.1.7]
+    (0008,1155) UI [1.2.3.1]
+  (fffe,e00d) na (ItemDelimitationItem)
+  (fffe,e000) na (Item with undefined length)
+    (0008,1150) UI [1.2.840.10008.5.1.4.1.1.7]
+    (0008,1155) UI [1.2.3.99]
+  (fffe,e00d) na (ItemDelimitationItem)
+  (fffe,e000) na (Item with undefined length)
+    (0008,1150) UI [1.2.840.10008.5.1.4.1.1.7]
+    (0008,1155) UI [1.2.3.3]
+  (fffe,e00d) na (ItemDelimitationItem)
+(fffe,e0dd) na (SequenceDelimitationItem)
+(0040,0260) SQ (Sequence with undefined length)
+(fffe,e0dd) na (SequenceDelimitationItem)
+EOF
+}
+
+sc=1.2.840.10008.5.1.4.1.1.7
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.1; sequence; mono_attributes 64 48; echo "(7fe0,0010) OW =mono12.raw"; } > mono12.dump
+dump2dcm -q +te mono12.dump mono12.dcm
+dump2dcm -q -F +ti mono12.dump mono12_bare.dcm
+dump2dcm -q +td mono12.dump mono12_deflated.dcm
+dcmodify -q -nb -i "(0028,1050)=2000\\1000" -i "(0028,1051)=4000\\500" mono12.dcm -o mono12_windows.dcm 2>/dev/null \
+  || { cp mono12.dcm mono12_windows.dcm; dcmodify -q -nb -i "(0028,1050)=2000\\1000" -i "(0028,1051)=4000\\500" mono12_windows.dcm; }
+
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.2; cat <<'EOF'
+(0028,0002) US 3
+(0028,0004) CS [RGB]
+(0028,0006) US 0
+(0028,0010) US 30
+(0028,0011) US 40
+(0028,0100) US 8
+(0028,0101) US 8
+(0028,0102) US 7
+(0028,0103) US 0
+(7fe0,0010) OB =rgb8.raw
+EOF
+} > rgb8.dump
+dump2dcm -q +te rgb8.dump rgb8.dcm
+
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.3; echo "(0028,0008) IS [3]"; mono_attributes 32 24; echo "(7fe0,0010) OW =multi12.raw"; } > multi12.dump
+dump2dcm -q +te multi12.dump multi12.dcm
+
+{ common 1.2.840.10008.5.1.4.1.1.1 1.2.826.0.1.3680043.9.7433.1.4; } > nopixel.dump
+dump2dcm -q +te nopixel.dump nopixel.dcm
+
+for base in mono12 rgb8; do
+  dcmcjpeg -q +eb "$base.dcm" "${base}_jpeg_baseline.dcm"
+  dcmcjpeg -q +e1 "$base.dcm" "${base}_jpeg_lossless.dcm"
+  dcmcjpls -q "$base.dcm" "${base}_jpegls.dcm"
+  dcmcrle -q "$base.dcm" "${base}_rle.dcm"
+  gdcmconv --j2k "$base.dcm" "${base}_j2k.dcm"
+done
+gdcmconv --j2k multi12.dcm multi12_j2k.dcm
+
+if [ "$large" = "--large" ]; then
+  { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump
+  dump2dcm -q +te ceph12.dump ceph12.dcm
+  gdcmconv --j2k ceph12.dcm ceph12_j2k.dcm
+  # The raw code stream of the JPEG 2000 file, for the decoder on its own.
+  gdcmraw -i ceph12_j2k.dcm -o ceph12.j2k -t 7fe0,0010
+  rm -f ceph12.raw ceph12.dump
+fi
+rm -f ./*.raw
+touch fixtures.done
