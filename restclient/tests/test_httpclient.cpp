@@ -89,6 +89,19 @@ private slots:
         m_server.setDefaultReply(ktest::SScriptedReply());
     }
 
+    // Meta-object names and the interface casts callers rely on.
+    void metaObjects()
+    {
+        kprestclient::CHttpClient client;
+        QCOMPARE(QByteArray(client.metaObject()->className()), QByteArray("kprestclient::CHttpClient"));
+        QCOMPARE(qobject_cast<kprestclient::IHttpClient*>(&client), static_cast<kprestclient::IHttpClient*>(&client));
+        QVERIFY(client.qt_metacast("IHttpClient"));
+        CProbeRequest request(&client, CApiBase::eGet);
+        QCOMPARE(QByteArray(CApiBase::staticMetaObject.className()), QByteArray("kpquellarclient::CApiBase"));
+        QVERIFY(qobject_cast<kprestclient::ARestApi*>(&request));
+        QVERIFY(request.qt_metacast("ARestApi"));
+    }
+
     // Which headers each client operation puts on the wire.
     void clientHeaders_data()
     {
