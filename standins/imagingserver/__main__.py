@@ -140,7 +140,6 @@ def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     store = prepare_store(args)
     config = server.Config(verbose=args.verbose)
-    issuer_port = args.tls_port if args.tls_port != -1 else args.port
     listeners = []
     if args.port != -1:
         listeners.append(("http", server.Server((args.host, args.port), None)))
@@ -154,7 +153,6 @@ def main(argv=None):
                                                  tlsutil.server_context(pem, key))))
     scheme, first = listeners[-1]
     issuer = "%s://%s:%d/oauth" % (scheme, args.host, first.server_address[1])
-    del issuer_port
     app = server.App(store, OAuth(store, issuer, args.token_lifetime),
                      analyses.Definitions(), config)
     info = {"host": args.host, "port": None, "tlsPort": None, "caCert": ca_pem,

@@ -608,10 +608,34 @@ def get_sys_file(req):
 
 @route("GET", "/api/v1/fs/sysfilesforthumbnailbytypeandname/type/{type}/name/{name}")
 def get_sys_file_thumbnail(req):
-    ftype = _system_type(req.args["type"])
-    check_file_name(req.args["name"])
-    if not req.api.store.has_file(ftype, req.args["name"]):
+    """Makes the thumbnail "<base name>_t.jpg" of an uploaded content file, as type UTH."""
+    import os
+    import subprocess
+    import tempfile
+    store = req.api.store
+    ftype, name = _system_type(req.args["type"]), req.args["name"]
+    source = store.file_path(ftype, name)
+    if not store.has_file(ftype, name):
         raise StoreError(404, "File not found")
+    coders = {"jpg": "JPEG", "jpeg": "JPEG", "png": "PNG", "bmp": "BMP", "gif": "GIF",
+              "tif": "TIFF", "tiff": "TIFF"}
+    coder = coders.get(name.rsplit(".", 1)[-1].lower() if "." in name else "")
+    if coder is None:  # only picture files go to the image converter
+        raise StoreError(415, "No thumbnail can be made of this file")
+    fd, target = tempfile.mkstemp(suffix=".jpg", dir=store.tmp_dir)
+    os.close(fd)
+    try:
+        done = subprocess.run(["convert", "%s:%s[0]" % (coder, source), "-thumbnail", "180x180",
+                               target],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        if done.returncode != 0 or os.path.getsize(target) == 0:
+            raise StoreError(415, "No thumbnail can be made of this file")
+        with open(target, "rb") as f:
+            store.put_file("UTH", base_name(name) + "_t.jpg", f.read())
+    except (OSError, subprocess.TimeoutExpired):
+        raise StoreError(415, "No thumbnail can be made of this file")
+    finally:
+        os.unlink(target)
     return ok()
 
 

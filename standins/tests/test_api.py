@@ -206,6 +206,29 @@ class PatientsAndRecordsets(ServerTestCase):
         self.fails("GET", "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/IMG/path/"
                    "KalvoraSharingSetting.xml/conversion/false")
 
+        # User content: the server makes its thumbnail "<base>_t.jpg" as UTH.
+        photo = self.call("GET", "/api/v1/fs/filesbytypeandpath/type/IMG/path/"
+                          "20240201_0002.jpg").body
+        body, headers = multipart_body([("type", "SCU"), ("attachedFileName", "Smile.case.jpg"),
+                                        ("attachedFile", photo), ("contentId", "0"),
+                                        ("categoryId", "3"), ("contentFilePath", "Cases/Smile.jpg"),
+                                        ("contentExt", "jpg"), ("contentType", "1"),
+                                        ("favorite", "false")])
+        self.ok("POST", "/api/v1/fs/sysfiles", body, headers)
+        self.ok("GET", "/api/v1/fs/sysfilesforthumbnailbytypeandname/type/SCU/name/Smile.case.jpg")
+        thumb = self.call("GET", "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/UTH/path/"
+                          "Smile_t.jpg/conversion/false").body
+        self.assertEqual(thumb[:2], b"\xff\xd8")
+        self.assertEqual(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/UTH")["fileList"],
+                         ["Smile_t.jpg"])
+        body, headers = multipart_body([("type", "SCU"), ("attachedFileName", "notes.txt"),
+                                        ("attachedFile", b"plain"), ("contentId", "0"),
+                                        ("categoryId", "1"), ("contentType", "0"),
+                                        ("favorite", "false")])
+        self.ok("POST", "/api/v1/fs/sysfiles", body, headers)
+        self.fails("GET", "/api/v1/fs/sysfilesforthumbnailbytypeandname/type/SCU/name/notes.txt",
+                   expect=415)
+
     def test_concurrent_recordsets_get_distinct_numbers(self):
         numbers, errors = [], []
 

@@ -49,3 +49,18 @@ class Starter(unittest.TestCase):
         self.assertEqual(os.stat(creds).st_mode & 0o077, 0)
         with open(creds) as f:
             self.assertTrue(json.load(f)["password"])
+
+
+class CommandLine(unittest.TestCase):
+    def test_refuses_addresses_other_than_loopback(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            data = os.path.join(tmp, "data")
+            for host in ("0.0.0.0", "192.0.2.10", "example.invalid"):
+                with self.subTest(host):
+                    done = subprocess.run([sys.executable, "-m", "imagingserver", "--data", data,
+                                           "--host", host], cwd=STANDINS,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          timeout=30)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(b"not a loopback address", done.stderr)
+                    self.assertFalse(os.path.exists(data))
