@@ -61,7 +61,9 @@ QProcessEnvironment CTestEnvironment::processEnvironment() const
     env.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), xdgConfigHome());
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root() + QStringLiteral("/xdg/cache"));
-    env.insert(QStringLiteral("XDG_DATA_DIRS"), xdgDataDir());
+    // The isolated machine-wide folder comes first; the system's shared data
+    // (MIME database, fonts) stays visible after it.
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), xdgDataDir() + QStringLiteral(":/usr/local/share:/usr/share"));
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), xdgConfigDir());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root() + QStringLiteral("/xdg/runtime"));
     env.insert(QStringLiteral("TMPDIR"), root() + QStringLiteral("/tmp"));

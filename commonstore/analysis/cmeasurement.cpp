@@ -105,7 +105,7 @@ void CMeasurement::setFromReply(const kpquellarclient::zezedor::SMeasurementInfo
         data.setRace(entry.race);
         data.setAnalysisName(entry.analysisName);
         data.setUserUpdated(entry.userUpdated);
-        if (entry.dentalAgeType == eChronologicAge || entry.dentalAgeType == eHellmanStage)
+        if (entry.dentalAgeType == eChronologicAge || entry.dentalAgeType == eHellmanAge)
             data.setDentalAgeType(EDentalAgeType(entry.dentalAgeType));
         if (entry.gender >= eMale && entry.gender <= eOther)
             data.setGender(EGender(entry.gender));

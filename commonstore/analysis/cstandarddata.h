@@ -3,13 +3,14 @@
 // gender and kind of age index.
 
 #include "commonstore_global.h"
+#include "data/dentalage.h"
 
 #include <QString>
 #include <QVector>
 
 namespace kalvora {
 
-enum EDentalAgeType : qint32 { eChronologicAge = 0, eHellmanStage = 1 };
+
 enum EGender : qint32 { eMale = 0, eFemale = 1, eOther = 2 };
 
 class COMMONSTORE_EXPORT CStandardData

@@ -4,6 +4,7 @@
 // letter case; both fall back to the caller's default.
 
 #include "commonstore_global.h"
+#include "data/dentalage.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace kalvora {
 
 enum EAutomaticallySelectPatient { eAutoSelectEnable = 0, eAutoSelectDisable = 1 };
 enum EAutomaticallyShowPatientImage { eAutoShowImageShow = 0, eAutoShowImageHide = 1 };
-enum EDentalAge { eChronologicAge = 0, eHellmanAge = 1 };
 enum EDoseUnit { eDoseDGycm2 = 0, eDoseMGycm2 = 1, eDoseGycm2 = 2, eDoseUGym2 = 3, eDoseMGym2 = 4 };
 enum EFavoriteToolbarGroup {
     eToolbarGroupNone = 0,

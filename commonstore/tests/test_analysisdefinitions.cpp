@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(standard.at(0).getMeasurementName(), QStringLiteral("SNA"));
         QCOMPARE(standard.at(0).getDentalAgeType(), eChronologicAge);
         QCOMPARE(standard.at(0).getMeanList(), QVector<float>({1.0f, 2.0f}));
-        QCOMPARE(standard.at(1).getDentalAgeType(), eHellmanStage);
+        QCOMPARE(standard.at(1).getDentalAgeType(), eHellmanAge);
         QCOMPARE(standard.at(1).getGender(), eFemale);
         QVERIFY(standard.at(1).isUserUpdated());
         measurement.setFromReply(SMeasurementInfo::fromJson(object(R"({"standardData": []})")));
