@@ -1,0 +1,37 @@
+#pragma once
+// The current patient of the process; loads, adds, updates and deletes
+// patients on the web server, waiting for each answer before returning.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "patient/cpatientinfo.h"
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CPatientData : public AData
+{
+public:
+    explicit CPatientData(kprestclient::CHttpClient* client);
+    ~CPatientData() override;
+
+    CPatientInfo getPatientInfo() const { return m_patient; }
+    // Replaces the current patient; state eLoaded.
+    void setPatientInfo(const CPatientInfo& patient);
+    // Clears the current patient; state eNotLoaded.
+    void clear();
+
+    // Server operations: 0 on success, -1 on failure.
+    // Makes the patient of chartNo the current one; -1 without a request when
+    // that patient is already loaded or loading.
+    int loadPatientFromServer(const QString& chartNo);
+    int addPatientToServer(const CPatientInfo& patient);
+    // chartNo is the number the server knows now; the record may carry a new one.
+    int updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient);
+    int removePatientOnServer(const QString& chartNo);
+    int addPatientToRecentlyViewedList(const QString& chartNo);
+
+private:
+    CPatientInfo m_patient;
+};
+
+} // namespace kalvora

@@ -1,0 +1,28 @@
+#include "cgetpatientsbychartnor2.h"
+
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace x9ds {
+
+CGetPatientsByChartNoR2::CGetPatientsByChartNoR2(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+}
+
+CGetPatientsByChartNoR2::~CGetPatientsByChartNoR2() = default;
+
+void CGetPatientsByChartNoR2::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/") + encodeValue(chartNo));
+}
+
+void CGetPatientsByChartNoR2::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    patientInfo = SPatientInfo::fromJson(reply.value(QStringLiteral("patientInfo")).toObject());
+}
+
+} // namespace x9ds
+} // namespace kpquellarclient
