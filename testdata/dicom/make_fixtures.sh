@@ -28,6 +28,7 @@ def mono(path, w, h, frames, seed):
             f.write(row)
 mono('mono12.raw', 64, 48, 1, 7)
 mono('multi12.raw', 32, 24, 3, 11)
+mono('mono12_512.raw', 512, 512, 1, 13)
 with open('rgb8.raw', 'wb') as f:
     r = lcg(5)
     for y in range(30):
@@ -99,6 +100,9 @@ dump2dcm -q -F +ti mono12.dump mono12_bare.dcm
 dump2dcm -q +td mono12.dump mono12_deflated.dcm
 dcmodify -q -nb -i "(0028,1050)=2000\\1000" -i "(0028,1051)=4000\\500" mono12.dcm -o mono12_windows.dcm 2>/dev/null \
   || { cp mono12.dcm mono12_windows.dcm; dcmodify -q -nb -i "(0028,1050)=2000\\1000" -i "(0028,1051)=4000\\500" mono12_windows.dcm; }
+
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.6; mono_attributes 512 512; echo "(7fe0,0010) OW =mono12_512.raw"; } > mono12_512.dump
+dump2dcm -q +te mono12_512.dump mono12_512.dcm
 
 { common $sc 1.2.826.0.1.3680043.9.7433.1.2; cat <<'EOF'
 (0028,0002) US 3
