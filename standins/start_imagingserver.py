@@ -110,8 +110,7 @@ def main():
         os.unlink(port_file)
     cred_path, creds = credentials(data_dir)
     cmd = [sys.executable, "-m", "imagingserver", "--data", data_dir, "--port-file", port_file,
-           "--user", creds["user"], "--password", creds["password"],
-           "--client-id", creds["clientId"], "--client-secret", creds["clientSecret"]]
+           "--credentials-file", cred_path]
     cmd += ["--port", "-1", "--tls-port", "0"] if args.tls else ["--port", "0"]
     log = open(os.path.join(data_dir, "imagingserver.log"), "ab")
     proc = subprocess.Popen(cmd + args.extra, cwd=HERE, stdin=subprocess.DEVNULL, stdout=log,

@@ -23,6 +23,9 @@ Usage:
   --client-id ID / --client-secret S
                    the OAuth2 client (default id "kalvora"); without a secret on
                    the first start one is generated
+  --credentials-file F
+                   JSON {"user", "password", "clientId", "clientSecret"} in place of
+                   the four options above, so no secret shows in the process list
                    Generated values are written to DIR/credentials.json (mode 0600).
   --token-lifetime S   lifetime of access tokens in seconds (default 3600)
   --no-login       seed LogInSettings/isEnabled as "false" (first start only)
@@ -71,6 +74,8 @@ def parse_args(argv):
     p.add_argument("--password-file")
     p.add_argument("--client-id", default="kalvora")
     p.add_argument("--client-secret")
+    p.add_argument("--credentials-file",
+                   help="JSON with user, password, clientId and clientSecret (keeps them off the command line)")
     p.add_argument("--token-lifetime", type=float, default=3600.0)
     p.add_argument("--no-login", action="store_true")
     p.add_argument("--security-code", action="append", default=[])
@@ -89,6 +94,13 @@ def parse_args(argv):
     if args.password_file:
         with open(args.password_file, encoding="utf-8") as f:
             args.password = f.read().strip()
+    if args.credentials_file:
+        with open(args.credentials_file, encoding="utf-8") as f:
+            creds = json.load(f)
+        args.user = creds.get("user", args.user)
+        args.password = creds.get("password", args.password)
+        args.client_id = creds.get("clientId", args.client_id)
+        args.client_secret = creds.get("clientSecret", args.client_secret)
     return args
 
 

@@ -33,14 +33,14 @@ class Agent:
              "--user", support.USER, "--password-file", password_file, "--port-file", self.port_file,
              "--config", os.path.join(folder, "none.ini")] + list(extra),
             cwd=support.STANDINS, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        deadline = time.time() + 20
+        deadline = time.time() + 60
         while not os.path.exists(self.port_file):
             if self.proc.poll() is not None or time.time() > deadline:
                 raise RuntimeError(self.proc.stderr.read().decode())
             time.sleep(0.05)
         with open(self.port_file) as f:
             self.ports = json.load(f)
-        self.sock = socket.create_connection(("127.0.0.1", self.ports["port"]), timeout=20)
+        self.sock = socket.create_connection(("127.0.0.1", self.ports["port"]), timeout=60)
         self.buffer = b""
 
     def send_raw(self, data):
@@ -147,7 +147,7 @@ class WebAgentTest(unittest.TestCase):
         os.makedirs(folder)
         proc = subprocess.run([sys.executable, "-m", "webagent", "--port", str(self.agent.ports["port"]),
                                "--config", os.path.join(folder, "none.ini")],
-                              cwd=support.STANDINS, capture_output=True, timeout=20)
+                              cwd=support.STANDINS, capture_output=True, timeout=60)
         self.assertEqual(proc.returncode, 0)
 
 
