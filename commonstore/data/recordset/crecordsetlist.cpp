@@ -1,0 +1,206 @@
+#include "crecordsetlist.h"
+
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/cserverwait.h"
+#include "data/recordset/zezedor/cdeleterecordsets.h"
+#include "data/recordset/zezedor/cgetrecordsets.h"
+#include "data/recordset/zezedor/cpostrecordsets.h"
+#include "data/recordset/zezedor/cputrecordsets.h"
+#include "logsink.h"
+
+namespace kalvora {
+
+using namespace kpquellarclient::zezedor;
+
+namespace {
+
+void log(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+QString failureText(const QString& name, int networkError, int errorCode)
+{
+    return name + QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                      .arg(networkError)
+                      .arg(errorCode);
+}
+
+QString failureText(const QString& name, int networkError, int errorCode, const QString& chartNo)
+{
+    return failureText(name, networkError, errorCode) + QStringLiteral(", Chart No (%1)").arg(chartNo);
+}
+
+} // namespace
+
+CRecordsetList::CRecordsetList(kprestclient::CHttpClient* client)
+    : AData(client)
+{
+}
+
+CRecordsetList::~CRecordsetList() = default;
+
+CRecordset CRecordsetList::getRecordset(const SRecordsetKey& key) const
+{
+    const int index = indexOf(key);
+    return index >= 0 ? m_recordsets.at(index) : CRecordset();
+}
+
+void CRecordsetList::clear()
+{
+    m_recordsets.clear();
+    m_selectedIdx = -1;
+    setState(eNotLoaded, true);
+}
+
+int CRecordsetList::indexOf(const SRecordsetKey& key) const
+{
+    for (int i = 0; i < m_recordsets.size(); ++i) {
+        if (m_recordsets.at(i).getRecordsetKey() == key)
+            return i;
+    }
+    return -1;
+}
+
+void CRecordsetList::sortDescending()
+{
+    if (m_sort)
+        m_sort(m_recordsets, true);
+    else
+        sortRecordsets(m_recordsets, QVector<QString>(), true);
+}
+
+int CRecordsetList::loadDataFromServer()
+{
+    if (getState() != eNotLoaded)
+        return 0;
+    const QString name = QStringLiteral("CGetRecordsetsByChartNo");
+    auto* request = new CGetRecordsets(getHttpClient());
+    request->chartNo = m_chartNo;
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [this] { setState(eLoading, true); },
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode));
+                setState(eNotLoaded, true);
+                return;
+            }
+            // The reply is the whole list: it replaces what an earlier failure left.
+            QVector<CRecordset> recordsets;
+            for (const SRecordsetInfo& info : request->recordsets) {
+                const SRecordsetKey key(QDate::fromString(info.createdDate, Qt::ISODate), info.seqNo);
+                recordsets.append(CRecordset(info.stage, key, info.dentalAge, info.classification, info.description));
+            }
+            m_recordsets = recordsets;
+            sortDescending();
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut()) {
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        setState(eNotLoaded, true);
+    }
+    return wait.result();
+}
+
+int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
+{
+    const QString name = QStringLiteral("CPostRecordsets");
+    auto* request = new CPostRecordsets(getHttpClient());
+    request->chartNo = m_chartNo;
+    request->recordsetStage = recordset.getStage();
+    request->createdDate = recordset.getCreatedDate().toString(Qt::ISODate);
+    request->classification = recordset.getClassification();
+    request->dentalAge = recordset.getDentalAge();
+    request->description = recordset.getDescription();
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [this] { setState(eLoading, true); },
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode, m_chartNo));
+                setState(eNotLoaded, true);
+                return;
+            }
+            log(Logsink::Debug,
+                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is created.").arg(m_chartNo));
+            CRecordset added = recordset;
+            added.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), request->seqNo));
+            m_recordsets.append(added);
+            sortDescending();
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut()) {
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        setState(eNotLoaded, true);
+    }
+    return wait.result();
+}
+
+int CRecordsetList::updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset)
+{
+    const QString name = QStringLiteral("CPutRecordsets");
+    auto* request = new CPutRecordsets(getHttpClient());
+    request->chartNo = m_chartNo;
+    request->createdDate = key.createdDate.toString(Qt::ISODate);
+    request->seqNo = key.number;
+    request->newRecordsetStage = recordset.getStage();
+    request->newCreatedDate = recordset.getCreatedDate().toString(Qt::ISODate);
+    request->newClassification = recordset.getClassification();
+    request->newDentalAge = recordset.getDentalAge();
+    request->newDescription = recordset.getDescription();
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [this] { setState(eLoading, true); },
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode, m_chartNo));
+                setState(eNotLoaded, true);
+                return;
+            }
+            log(Logsink::Debug,
+                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is updated.").arg(m_chartNo));
+            const int index = indexOf(key);
+            if (index >= 0) {
+                // The server keeps the recordset's number; only the date can change.
+                CRecordset updated = recordset;
+                updated.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), key.number));
+                m_recordsets[index] = updated;
+            }
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut()) {
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        setState(eNotLoaded, true);
+    }
+    return wait.result();
+}
+
+int CRecordsetList::removeRecordsetOnServer(const SRecordsetKey& key)
+{
+    const QString name = QStringLiteral("CDeleteRecordsetByChartNoAndCreatedDateAndSeqNo");
+    auto* request = new CDeleteRecordsets(getHttpClient());
+    request->chartNo = m_chartNo;
+    request->createdDate = key.createdDate.toString(Qt::ISODate);
+    request->seqNo = key.number;
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [this] { setState(eLoading, true); },
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode, m_chartNo));
+                setState(eNotLoaded, true);
+                return;
+            }
+            log(Logsink::Debug,
+                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is removed.").arg(m_chartNo));
+            const int index = indexOf(key);
+            if (index >= 0)
+                m_recordsets.remove(index);
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut()) {
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        setState(eNotLoaded, true);
+    }
+    return wait.result();
+}
+
+} // namespace kalvora

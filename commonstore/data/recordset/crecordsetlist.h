@@ -1,0 +1,58 @@
+#pragma once
+// The current patient's recordsets, loaded from and changed on the web server
+// with blocking requests.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "data/recordset/crecordset.h"
+
+#include <QVector>
+
+#include <functional>
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CRecordsetList : public AData
+{
+public:
+    // Sorts the list in place; the bool asks for descending order.
+    using SortFunction = std::function<void(QVector<CRecordset>&, bool)>;
+
+    explicit CRecordsetList(kprestclient::CHttpClient* client);
+    ~CRecordsetList() override;
+
+    QString getChartNo() const { return m_chartNo; }
+    void setChartNo(const QString& chartNo) { m_chartNo = chartNo; }
+    int getSelectedIdx() const { return m_selectedIdx; }
+    void setSelectedIdx(int index) { m_selectedIdx = index; }
+
+    QVector<CRecordset> getRecordsets() const { return m_recordsets; }
+    // The first recordset with that key, or an empty one.
+    CRecordset getRecordset(const SRecordsetKey& key) const;
+    // Empties the list; selected index -1, state eNotLoaded.
+    void clear();
+
+    // The owner's sort, used after every load and add (descending). Without
+    // one the list is sorted by created date alone.
+    void setSortFunction(SortFunction sort) { m_sort = std::move(sort); }
+
+    // Server operations: 0 on success, -1 on failure. A failure or time-out
+    // leaves the list "not loaded", so the next load reads it afresh.
+    // Loads only from eNotLoaded; returns 0 at once otherwise.
+    int loadDataFromServer();
+    // The new recordset takes the number the server gave it.
+    int addRecordsetToServer(const CRecordset& recordset);
+    int updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset);
+    int removeRecordsetOnServer(const SRecordsetKey& key);
+
+private:
+    void sortDescending();
+    int indexOf(const SRecordsetKey& key) const;
+
+    QString m_chartNo;
+    QVector<CRecordset> m_recordsets;
+    int m_selectedIdx = -1;
+    SortFunction m_sort;
+};
+
+} // namespace kalvora

@@ -1,0 +1,33 @@
+#include "cgetrecordsetimages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+CGetRecordsetImages::CGetRecordsetImages(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+}
+
+CGetRecordsetImages::~CGetRecordsetImages() = default;
+
+void CGetRecordsetImages::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/") + encodeValue(chartNo)
+               + QStringLiteral("/createddate/") + encodeValue(createdDate)
+               + QStringLiteral("/seqno/") + QString::number(seqNo));
+}
+
+void CGetRecordsetImages::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    const QJsonArray items = reply.value(QStringLiteral("recordsetImages")).toArray();
+    for (const QJsonValue& item : items)
+        images.append(SRecordsetImageInfo::fromJson(item.toObject()));
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient

@@ -1,0 +1,31 @@
+#include "cgetrecordsets.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+CGetRecordsets::CGetRecordsets(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+}
+
+CGetRecordsets::~CGetRecordsets() = default;
+
+void CGetRecordsets::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/zezedor/recordsets/chartno/") + encodeValue(chartNo));
+}
+
+void CGetRecordsets::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    const QJsonArray items = reply.value(QStringLiteral("recordsets")).toArray();
+    for (const QJsonValue& item : items)
+        recordsets.append(SRecordsetInfo::fromJson(item.toObject()));
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient
