@@ -1,0 +1,182 @@
+#include "crecordsetvtostolist.h"
+
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/cserverwait.h"
+#include "logsink.h"
+#include "vtosto/zezedor/cdeletevtostodata.h"
+#include "vtosto/zezedor/cgetvtostodata.h"
+#include "vtosto/zezedor/cpostvtostodata.h"
+#include "vtosto/zezedor/cputvtostodata.h"
+
+namespace kalvora {
+
+using namespace kpquellarclient::zezedor;
+
+namespace {
+
+void log(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+QString failureText(const QString& name, int networkError, int errorCode)
+{
+    return name + QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                      .arg(networkError)
+                      .arg(errorCode);
+}
+
+QString dateText(const SRecordsetKey& key)
+{
+    return key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+template <typename Request>
+Request* makeRequest(kprestclient::CHttpClient* client, const QString& chartNo, const SRecordsetKey& key)
+{
+    auto* request = new Request(client);
+    request->chartNo = chartNo;
+    request->createdDate = dateText(key);
+    request->seqNo = key.number;
+    return request;
+}
+
+} // namespace
+
+CRecordsetVTOSTOList::CRecordsetVTOSTOList(kprestclient::CHttpClient* client)
+    : AData(client)
+{
+}
+
+CRecordsetVTOSTOList::~CRecordsetVTOSTOList() = default;
+
+CRecordsetVTOSTO CRecordsetVTOSTOList::getRecordsetVTOSTODataByName(const QString& name) const
+{
+    for (const CRecordsetVTOSTO& entry : m_entries) {
+        if (entry.getName() == name)
+            return entry;
+    }
+    return CRecordsetVTOSTO();
+}
+
+void CRecordsetVTOSTOList::clear()
+{
+    m_entries.clear(); // keeps the capacity
+}
+
+int CRecordsetVTOSTOList::loadDataFromServer(const SRecordsetKey& key)
+{
+    if (getState() != eNotLoaded)
+        return 0;
+    m_entries.clear();
+    auto* request = makeRequest<CGetVTOSTOData>(getHttpClient(), m_chartNo, key);
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [this] { setState(eLoading, true); },
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info,
+                    failureText(QStringLiteral("CGetVTOSTODataByChartNoAndCreateDateAndSeqNo"), networkError, errorCode));
+                setState(eNotLoaded, true);
+                return;
+            }
+            m_entries.clear();
+            for (const CGetVTOSTOData::SEntry& entry : request->entries) {
+                m_entries.append(CRecordsetVTOSTO(entry.name, QDateTime::fromString(entry.createdDateTime, Qt::ISODate),
+                                                  QDateTime::fromString(entry.updatedDateTime, Qt::ISODate)));
+            }
+            setState(eLoaded, true);
+        });
+    if (!wait.sent)
+        return -1;
+    if (wait.timedOut()) {
+        log(Logsink::Debug, QStringLiteral("CGetVTOSTOData : Not responding"));
+        setState(eNotLoaded, true);
+        return -1;
+    }
+    return 0;
+}
+
+int CRecordsetVTOSTOList::addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry)
+{
+    const QString name = QStringLiteral("CPostVTOSTOData");
+    auto* request = makeRequest<CPostVTOSTOData>(getHttpClient(), m_chartNo, key);
+    request->dataName = entry.getName();
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [] {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode)
+                                       + QStringLiteral(", Chart No (%1)").arg(m_chartNo));
+                return;
+            }
+            log(Logsink::Debug, name
+                                    + QStringLiteral(" : A VTOSTO data for the patient (chart no : %1) is added (%2) (%3).")
+                                          .arg(m_chartNo, dateText(key), entry.getName()));
+            m_entries.append(entry);
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut())
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+    return wait.result();
+}
+
+int CRecordsetVTOSTOList::updateRecordsetVTOSTODataOnServer(const SRecordsetKey& key, const CRecordsetVTOSTO& oldEntry,
+                                                            const CRecordsetVTOSTO& newEntry)
+{
+    const QString name = QStringLiteral("CPutVTOSTOData");
+    auto* request = makeRequest<CPutVTOSTOData>(getHttpClient(), m_chartNo, key);
+    request->oldName = oldEntry.getName();
+    request->newName = newEntry.getName();
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [] {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode)
+                                       + QStringLiteral(", Chart No (%1)").arg(m_chartNo));
+                return;
+            }
+            log(Logsink::Debug,
+                name
+                    + QStringLiteral(" : A VTOSTO data for the patient (chart no : %1) is updated (%2) (%3 -> %4).")
+                          .arg(m_chartNo, dateText(key), oldEntry.getName(), newEntry.getName()));
+        });
+    if (wait.timedOut())
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+    if (wait.result() != 0)
+        return -1;
+    // Reload outside the finished request's handler.
+    setState(eNotLoaded, true);
+    loadDataFromServer(key);
+    return 0;
+}
+
+int CRecordsetVTOSTOList::removeRecordsetVTOSTODataByNameOnServer(const SRecordsetKey& key, const QString& dataName)
+{
+    const QString name = QStringLiteral("CDeleteVTOSTODataByChartNoAndCreatedDateAndSeqNoAndName");
+    auto* request = makeRequest<CDeleteVTOSTOData>(getHttpClient(), m_chartNo, key);
+    request->dataName = dataName;
+    const SServerWait wait = waitForRequest(
+        request, CWaits::list(), [] {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok) {
+                log(Logsink::Info, failureText(name, networkError, errorCode)
+                                       + QStringLiteral(", Chart No (%1)").arg(m_chartNo));
+                return;
+            }
+            log(Logsink::Debug,
+                name
+                    + QStringLiteral(" : A VTOSTO data for the patient (chart no : %1) is removed (%2) (%3).")
+                          .arg(m_chartNo, dateText(key), dataName));
+            for (int i = m_entries.size() - 1; i >= 0; --i) {
+                if (m_entries.at(i).getName() == dataName)
+                    m_entries.remove(i);
+            }
+            setState(eLoaded, true);
+        });
+    if (wait.timedOut())
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+    return wait.result();
+}
+
+} // namespace kalvora

@@ -1,0 +1,47 @@
+#pragma once
+// The treatment-simulation entries of one recordset, loaded from and changed
+// on the web server with blocking requests. The recordset key comes with
+// every call.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "data/recordset/srecordsetkey.h"
+#include "vtosto/crecordsetvtosto.h"
+
+#include <QVector>
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CRecordsetVTOSTOList : public AData
+{
+public:
+    explicit CRecordsetVTOSTOList(kprestclient::CHttpClient* client);
+    ~CRecordsetVTOSTOList() override;
+
+    QString getChartNo() const { return m_chartNo; }
+    void setChartNo(const QString& chartNo) { m_chartNo = chartNo; }
+
+    // Loads only from state 0; returns 0 at once otherwise. 0 once the request
+    // finished (the state tells the outcome), -1 when not sent or timed out.
+    // A failure or time-out leaves the list "not loaded".
+    int loadDataFromServer(const SRecordsetKey& key);
+    // 0 on success, -1 on failure; a failure changes nothing.
+    int addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry);
+    // Renames oldEntry to newEntry's name, then reloads the list.
+    int updateRecordsetVTOSTODataOnServer(const SRecordsetKey& key, const CRecordsetVTOSTO& oldEntry,
+                                          const CRecordsetVTOSTO& newEntry);
+    // Removes every local entry of that name.
+    int removeRecordsetVTOSTODataByNameOnServer(const SRecordsetKey& key, const QString& name);
+
+    QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList() const { return m_entries; }
+    // The first entry of that name (exact), or a default entry.
+    CRecordsetVTOSTO getRecordsetVTOSTODataByName(const QString& name) const;
+    // Empties the entries; the state stays.
+    void clear();
+
+private:
+    QString m_chartNo;
+    QVector<CRecordsetVTOSTO> m_entries;
+};
+
+} // namespace kalvora

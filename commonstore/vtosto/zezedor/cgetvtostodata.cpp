@@ -1,0 +1,37 @@
+#include "cgetvtostodata.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+CGetVTOSTOData::CGetVTOSTOData(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+}
+
+CGetVTOSTOData::~CGetVTOSTOData() = default;
+
+void CGetVTOSTOData::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/zezedor/vtostodata/chartno/") + encodeValue(chartNo)
+               + QStringLiteral("/createddate/") + encodeValue(createdDate)
+               + QStringLiteral("/seqno/") + QString::number(seqNo));
+}
+
+void CGetVTOSTOData::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    const QJsonArray items = reply.value(QStringLiteral("vtostoData")).toArray();
+    for (const QJsonValue& item : items) {
+        const QJsonObject entry = item.toObject();
+        entries.append({entry.value(QStringLiteral("name")).toString(),
+                        entry.value(QStringLiteral("createdDateTime")).toString(),
+                        entry.value(QStringLiteral("updatedDateTime")).toString()});
+    }
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient

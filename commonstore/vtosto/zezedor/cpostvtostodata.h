@@ -1,0 +1,34 @@
+#pragma once
+// Adds a simulation entry to a recordset.
+
+#include "capibase.h"
+#include "commonstore_global.h"
+
+#include <QString>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+class COMMONSTORE_EXPORT CPostVTOSTOData : public CApiBase
+{
+    Q_OBJECT
+public:
+    explicit CPostVTOSTOData(kprestclient::IHttpClient* client);
+    ~CPostVTOSTOData() override;
+
+    // inputs
+    QString chartNo;
+    QString createdDate; // yyyy-MM-dd
+    int seqNo = 0;
+    QString dataName;
+    // outputs
+    int errorCode = 0;
+    QString errorMessage;
+
+protected:
+    void buildRequest() override;
+    void parseReply() override;
+};
+
+} // namespace zezedor
+} // namespace kpquellarclient
