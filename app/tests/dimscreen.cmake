@@ -1,0 +1,3 @@
+kalvora_add_test(NAME test_dimscreen
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dimscreen.cpp
+                 LIBS kalvoraapp)
