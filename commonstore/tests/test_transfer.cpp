@@ -1,6 +1,7 @@
 // Blocking transfer helpers against the recording loopback server: what goes
 // on the wire, result codes, log lines, files left on disk, and the waits.
 #include "ctestenvironment.h"
+#include "dicomfixtures.h"
 #include "crecordinghttpserver.h"
 #include "logsink.h"
 #include "transfer/cfiletransferhelper.h"
@@ -520,7 +521,12 @@ private slots:
         QFETCH(QByteArray, modality);
         QFETCH(QByteArray, acqMode);
         QFETCH(bool, followUp);
-        QByteArray content = dicom ? QByteArray(128, '\0') + "DICM" + QByteArray(16, 'x') : QByteArray("\x89PNG\r\n\x1a\nimg");
+        QByteArray content("\x89PNG\r\n\x1a\nimg");
+        if (dicom) {
+            QFile real(dicomtest::fixture(QStringLiteral("mono12.dcm")));
+            QVERIFY(real.open(QIODevice::ReadOnly));
+            content = real.readAll();
+        }
         const QString image = writeFile(QStringLiteral("img/pic.%1").arg(dicom ? "dcm" : "png"), content);
         const QString thumb = writeFile(QStringLiteral("img/pic.jpg"), "\xff\xd8\xff\xe0jpeg");
         m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}, {"updatedFileName", "C1_pic"}});

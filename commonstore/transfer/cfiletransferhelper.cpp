@@ -1,5 +1,7 @@
 #include "cfiletransferhelper.h"
 
+#include "dicom/dicomimagefile.h"
+
 #include "cblockingcall.h"
 #include "cwaits.h"
 #include "logsink.h"
@@ -317,13 +319,11 @@ void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString
         *acqMode = mode;
 }
 
-// A DICOM file carries "DICM" after its 128-byte preamble.
+// A DICOM image is a file whose image the wrapper can read.
 static bool isDicomFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(128))
-        return false;
-    return file.read(4) == "DICM";
+    QSizeF size;
+    return getDicomImageSize(path, &size);
 }
 
 int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,

@@ -1,0 +1,19 @@
+#pragma once
+// Size and pixel spacing of a DICOM image file.
+
+#include "commonstore_global.h"
+
+#include <QSizeF>
+#include <QString>
+
+namespace kalvora {
+
+// Width and height of the file's image converted to 24-bit pixels; false
+// (size untouched) when the file does not load or convert.
+COMMONSTORE_EXPORT bool getDicomImageSize(const QString& path, QSizeF* size);
+
+// Horizontal (column) and vertical (row) pixel spacing; false (spacing
+// untouched) when the file does not load or its image information cannot be had.
+COMMONSTORE_EXPORT bool readPixelSpacing(const QString& path, QSizeF* spacing);
+
+} // namespace kalvora

@@ -1,0 +1,52 @@
+// Size and pixel spacing of DICOM image files.
+#include "ctestenvironment.h"
+#include "dicom/dicomimagefile.h"
+#include "dicomfixtures.h"
+
+#include <QtTest>
+
+class TestDicomImageFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sizeAndSpacing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("uncompressed") << "mono12.dcm";
+        QTest::newRow("jpeg lossless") << "mono12_jpeg_lossless.dcm";
+        QTest::newRow("jpeg 2000") << "mono12_j2k.dcm";
+    }
+
+    void sizeAndSpacing()
+    {
+        QFETCH(QString, name);
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        QSizeF size;
+        QVERIFY(kalvora::getDicomImageSize(dicomtest::fixture(name), &size));
+        QCOMPARE(size, QSizeF(64, 48));
+        QSizeF spacing;
+        QVERIFY(kalvora::readPixelSpacing(dicomtest::fixture(name), &spacing));
+        // Width is the column spacing (second value), height the row spacing (first).
+        QCOMPARE(spacing, QSizeF(0.2, 0.1));
+    }
+
+    void notDicomLeavesValuesAlone()
+    {
+        const QString text = ktest::environment().root() + QStringLiteral("/plain.txt");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not an image");
+        f.close();
+        for (const QString& path : {text, QStringLiteral("/nonexistent.dcm"), dicomtest::fixture("nopixel.dcm")}) {
+            QSizeF size(7, 7);
+            QVERIFY(!kalvora::getDicomImageSize(path, &size));
+            QCOMPARE(size, QSizeF(7, 7));
+            QSizeF spacing(3, 3);
+            QVERIFY(!kalvora::readPixelSpacing(path, &spacing));
+            QCOMPARE(spacing, QSizeF(3, 3));
+        }
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestDicomImageFile)
+#include "test_dicomimagefile.moc"
