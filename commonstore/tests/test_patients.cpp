@@ -301,6 +301,21 @@ private slots:
         QCOMPARE(data.loadPatientFromServer(QStringLiteral("P2")), 0);
     }
 
+    void lateAnswerIsIgnored()
+    {
+        CPatientData data(&m_client);
+        {
+            servertest::CShortWaits waits(150, 5000);
+            ktest::SScriptedReply late = json(kPatientReply);
+            late.delayMs = 400;
+            m_server.enqueue(late);
+            QCOMPARE(data.loadPatientFromServer(QStringLiteral("A/B 1")), -1);
+        }
+        QTest::qWait(600);
+        QCOMPARE(data.getState(), AData::eNotLoaded);
+        QVERIFY(data.getPatientInfo().getChartNo().isEmpty());
+    }
+
     void addSendsRecord()
     {
         CPatientData data(&m_client);
