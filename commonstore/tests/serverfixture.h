@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the patient, recordset and simulation-entry tests: a
+// Shared helpers of the patient, recordset and simulation-entry tests: a
 // recording loopback server with the client pointed at it, scripted JSON
 // replies, the waits shortened for one scope, and signal-state recording.
 
