@@ -1,0 +1,204 @@
+#include "cuifxmessagedialog.h"
+
+#include "cwaits.h"
+#include "uifxtypes.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+CUIFXMessageDialog::CUIFXMessageDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    kalvoraInitUifxResources();
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CUIFXMessageDialog"));
+    resize(496, 162);
+
+    auto* gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(6, 6, 6, 0);
+
+    m_pWdgCenter = new QWidget(this);
+    m_pWdgCenter->setObjectName(QStringLiteral("WdgDialogCenter"));
+    m_pWdgCenter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_pWdgCenter->resize(484, 90);
+    m_pWdgCenter->setMinimumHeight(90);
+    auto* gridLayout2 = new QGridLayout(m_pWdgCenter);
+    gridLayout2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout2->setSpacing(0);
+    gridLayout2->setContentsMargins(0, 0, 0, 0);
+
+    auto* horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(20);
+    horizontalLayout->setContentsMargins(24, 24, 24, 24);
+
+    m_pLblIcon = new QLabel(m_pWdgCenter);
+    m_pLblIcon->setObjectName(QStringLiteral("LblMessageBoxAlertIcon"));
+    m_pLblIcon->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_pLblIcon->setFixedSize(48, 48);
+    horizontalLayout->addWidget(m_pLblIcon);
+
+    m_pLblText = new QLabel(m_pWdgCenter);
+    m_pLblText->setObjectName(QStringLiteral("LblMessageBoxText"));
+    m_pLblText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_pLblText->setFixedWidth(350);
+    m_pLblText->setFrameShape(QFrame::NoFrame);
+    m_pLblText->setLineWidth(1);
+    m_pLblText->setWordWrap(true);
+    horizontalLayout->addWidget(m_pLblText);
+
+    gridLayout2->addLayout(horizontalLayout, 0, 0, 2, 3);
+    gridLayout->addWidget(m_pWdgCenter, 0, 0, 1, 1);
+
+    auto* horizontalLayout2 = new QHBoxLayout();
+    horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_pChkBox = new QCheckBox(this);
+    m_pChkBox->setObjectName(QStringLiteral("chkBox"));
+    m_pChkBox->setFixedWidth(350);
+    horizontalLayout2->addWidget(m_pChkBox);
+    gridLayout->addLayout(horizontalLayout2, 1, 0, 1, 1);
+
+    m_pButtonBox = new QDialogButtonBox(this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    m_pButtonBox->setOrientation(Qt::Horizontal);
+    m_pButtonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    m_pButtonBox->setCenterButtons(true);
+    gridLayout->addWidget(m_pButtonBox, 4, 0, 1, 1);
+
+    setWindowTitle(QCoreApplication::translate("CUIFXMessageDialog", "Dialog"));
+    m_pLblText->setText(QCoreApplication::translate("CUIFXMessageDialog", "Message text here~~"));
+    m_pChkBox->setText(QCoreApplication::translate("CUIFXMessageDialog", "CheckBox"));
+
+    // clicked() comes before accepted()/rejected(), so the role decides the result.
+    connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pButtonBox, SIGNAL(clicked(QAbstractButton*)), this, SLOT(slotClickedButtonBox(QAbstractButton*)));
+
+    setMinimumWidth(500);
+    m_pChkBox->hide();
+}
+
+void CUIFXMessageDialog::setIconType(int type)
+{
+    switch (type) {
+    case 1:
+        m_pLblIcon->setPixmap(QPixmap(QStringLiteral(":/images/ic/ic_messageinfo.png")));
+        break;
+    case 2:
+    case 3:
+        m_pLblIcon->setPixmap(QPixmap(QStringLiteral(":/images/ic/ic_messagewarning.png")));
+        break;
+    case 4:
+        m_pLblIcon->setPixmap(QPixmap(QStringLiteral(":/images/ic/ic_messagequestion.png")));
+        break;
+    default:
+        break;
+    }
+}
+
+void CUIFXMessageDialog::addButtons(const QList<QPair<QString, QDialogButtonBox::ButtonRole>>& buttons)
+{
+    for (const auto& entry : buttons)
+        m_pButtonBox->addButton(entry.first, entry.second);
+    if (QPushButton* ok = m_pButtonBox->button(QDialogButtonBox::Ok))
+        ok->hide();
+    if (QPushButton* cancel = m_pButtonBox->button(QDialogButtonBox::Cancel))
+        cancel->hide();
+}
+
+void CUIFXMessageDialog::setText(const QString& text)
+{
+    m_pLblText->setText(text);
+}
+
+void CUIFXMessageDialog::slotClickedButtonBox(QAbstractButton* pButton)
+{
+    CUIFXDialogBase::slotClickedButtonBox(m_pButtonBox, pButton);
+}
+
+namespace kalvora {
+
+namespace {
+
+void setStandardButtonVisible(QDialogButtonBox* box, QDialogButtonBox::StandardButton which, bool visible)
+{
+    if (QPushButton* button = box->button(which))
+        button->setVisible(visible);
+}
+
+} // namespace
+
+int showMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent, bool okVisible,
+                   bool cancelVisible, bool openExternalLinks)
+{
+    CUIFXMessageDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setText(text);
+    dialog.setIconType(iconType);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Ok, okVisible);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Cancel, cancelVisible);
+    dialog.translateButtonBox(dialog.buttonBox());
+    dialog.textLabel()->setOpenExternalLinks(openExternalLinks);
+    dialog.adjustSize();
+    return dialog.exec();
+}
+
+void showTimedMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent,
+                         float milliseconds)
+{
+    CUIFXMessageDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setText(text);
+    dialog.setIconType(iconType);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Ok, false);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Cancel, false);
+    const int wait = CWaits::get("TIMEDMESSAGE", qMax(0, static_cast<int>(milliseconds)));
+    QTimer::singleShot(wait, &dialog, &QDialog::close);
+    dialog.exec();
+}
+
+int showMessageBoxEx(const QString& title, const QString& text, int iconType, const MessageButtons& buttons,
+                     QWidget* parent, bool withCloseButton)
+{
+    CUIFXMessageDialog dialog(parent);
+    if (!withCloseButton)
+        dialog.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    dialog.setWindowTitle(title);
+    dialog.setText(text);
+    dialog.setIconType(iconType);
+    dialog.addButtons(buttons);
+    return dialog.exec();
+}
+
+int showMessageBoxWithCheckBox(const QString& title, const QString& text, const QString& checkBoxText,
+                               int iconType, bool* boxState, QWidget* parent, bool okVisible, bool cancelVisible,
+                               bool openExternalLinks)
+{
+    CUIFXMessageDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setText(text);
+    dialog.setIconType(iconType);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Ok, okVisible);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Cancel, cancelVisible);
+    dialog.translateButtonBox(dialog.buttonBox());
+    dialog.textLabel()->setOpenExternalLinks(openExternalLinks);
+    dialog.checkBox()->setText(checkBoxText);
+    dialog.checkBox()->show();
+    dialog.adjustSize();
+    const int result = dialog.exec();
+    if (result == 1 && boxState)
+        *boxState = dialog.checkBox()->isChecked();
+    return result;
+}
+
+} // namespace kalvora

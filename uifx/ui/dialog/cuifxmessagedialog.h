@@ -1,0 +1,58 @@
+#pragma once
+// The one modal message box of the system, and the functions that show it.
+
+#include "cuifxdialogbase.h"
+
+#include <QDialogButtonBox>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+class CUIFXMessageDialog : public CUIFXDialogBase
+{
+    Q_OBJECT
+public:
+    explicit CUIFXMessageDialog(QWidget* parent = nullptr);
+
+    // 1 information, 2 and 3 warning, 4 question; any other value: no icon.
+    void setIconType(int type);
+    void addButtons(const QList<QPair<QString, QDialogButtonBox::ButtonRole>>& buttons);
+
+    void setText(const QString& text);
+    QLabel* textLabel() const { return m_pLblText; }
+    QLabel* iconLabel() const { return m_pLblIcon; }
+    QCheckBox* checkBox() const { return m_pChkBox; }
+    QDialogButtonBox* buttonBox() const { return m_pButtonBox; }
+
+private slots:
+    void slotClickedButtonBox(QAbstractButton* pButton);
+
+private:
+    QWidget* m_pWdgCenter = nullptr;
+    QLabel* m_pLblIcon = nullptr;
+    QLabel* m_pLblText = nullptr;
+    QCheckBox* m_pChkBox = nullptr;
+    QDialogButtonBox* m_pButtonBox = nullptr;
+};
+
+namespace kalvora {
+
+typedef QList<QPair<QString, QDialogButtonBox::ButtonRole>> MessageButtons;
+
+int showMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent = nullptr,
+                   bool okVisible = true, bool cancelVisible = false, bool openExternalLinks = false);
+void showTimedMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent,
+                         float milliseconds);
+int showMessageBoxEx(const QString& title, const QString& text, int iconType, const MessageButtons& buttons,
+                     QWidget* parent = nullptr, bool withCloseButton = false);
+int showMessageBoxWithCheckBox(const QString& title, const QString& text, const QString& checkBoxText,
+                               int iconType, bool* boxState, QWidget* parent = nullptr, bool okVisible = true,
+                               bool cancelVisible = false, bool openExternalLinks = false);
+
+} // namespace kalvora
