@@ -1,0 +1,73 @@
+#pragma once
+// The setting files of the installation's setting folder: loading at start-up
+// (defaults when a file is missing or broken), saving, and the server's copy of
+// the sharing setting file.
+
+#include <QString>
+
+namespace kalvora {
+
+class CSettingData;
+
+extern const char* const kSharingSettingFileName; // "KalvoraSharingSetting.xml"
+extern const char* const kLocalSettingFileName;   // "KalvoraLocalSetting.xml"
+// System-file type of the sharing setting file on the server.
+constexpr int kSettingSystemFileType = 11;
+
+// "<setting folder>/<fileName>".
+QString settingFilePath(const QString& fileName);
+
+bool isSharingSettingFileExist();
+
+// Sharing file, local file, branding ini, tracing ini.
+void loadSettings();
+// Each reads its file; a file that does not read is kept aside as "<name>.bad",
+// its part of the settings is set to the defaults and the file is written anew.
+void loadSharingSettings();
+void loadLocalSettings();
+
+// Reads a file of the setting folder into the hub's settings.
+bool readSettingFile(const QString& fileName);
+// Reads any file into the given settings; false without settings.
+bool readSettingFileTo(const QString& path, CSettingData* pSettingData);
+// Writes the sharing or the local document of the hub's settings; a failed
+// write leaves the former file whole and is logged.
+bool writeSettingFile(const QString& fileName, bool sharing);
+
+bool saveSharingSettings();
+bool saveLocalSettings();
+// Sharing, then local; true when both were written.
+bool saveSettings();
+
+// Only the analysis editor's folder from the local setting file.
+bool loadAnalysisEditPathFromLocalSetting();
+
+// Takes the server's copy of the sharing setting file. The local file and the
+// settings in force change only when the copy downloaded and read completely.
+bool loadSharingSettingsFromServer();
+
+// Saves both files, puts the sharing file on the server when this computer
+// hosts it, and announces the settings as loaded. False when a file could not
+// be written or the server refused the sharing file; the caller tells the user.
+bool applySettings();
+
+// Lists the server's setting files, then uploads the local sharing file as a
+// new one or overwrites the first listed; 0 or the failing transfer's code.
+int uploadSharingSettingsToServer();
+
+// This computer's first IPv4 address other than 127.0.0.1, else "127.0.0.1".
+QString localIPv4Address();
+// The server's address: the server configuration file's, else the local settings'.
+QString configuredServerAddress();
+// True when settings saved here belong on the server at `serverAddress`.
+bool isServerOnThisComputer(const QString& serverAddress);
+
+// Names used by the start-up, the settings menu and the main window.
+inline bool sharingSettingFileExists() { return isSharingSettingFileExist(); }
+inline void loadSettingFiles() { loadSettings(); }
+inline bool loadSharingSettingFromServer() { return loadSharingSettingsFromServer(); }
+inline bool saveLocalSettingFile() { return saveLocalSettings(); }
+inline bool storeSettings() { return applySettings(); }
+inline bool reloadFormularyPath() { return loadAnalysisEditPathFromLocalSetting(); }
+
+} // namespace kalvora

@@ -1,0 +1,453 @@
+// Setting files at start-up, saving, the server's copy of the sharing file,
+// and the tracing and branding ini files.
+#include "appfolders.h"
+#include "crecordinghttpserver.h"
+#include "hub/ccommonstore.h"
+#include "kpserverconfig.h"
+#include "logcapture.h"
+#include "relocatedtest.h"
+#include "settingfile.h"
+#include "settingfiles/brandingconfig.h"
+#include "settingfiles/settingfiles.h"
+#include "settings/csettingdata.h"
+#include "chttpclient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace kalvora;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QString sharingPath() { return settingFilePath(QLatin1String(kSharingSettingFileName)); }
+QString localPath() { return settingFilePath(QLatin1String(kLocalSettingFileName)); }
+
+// A sharing document that differs from the defaults in the image scale.
+QByteArray sharingDocument(int imageScale)
+{
+    CSettingData data(nullptr);
+    data.setDefaultSharingSettings();
+    data.getSharingSettingData()->getEnvironment()->setImageScale(imageScale);
+    const QString path = ktest::environment().root() + QStringLiteral("/doc.xml");
+    if (!writeSettingDocument(path, &data, true))
+        return QByteArray();
+    return readAll(path);
+}
+
+ktest::SScriptedReply reply(int status, const QByteArray& body = QByteArrayLiteral("{\"errorCode\":0}"),
+                            const QByteArray& type = QByteArrayLiteral("application/json"))
+{
+    ktest::SScriptedReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = type;
+    return r;
+}
+
+} // namespace
+
+class TestAppSettingFiles : public QObject
+{
+    Q_OBJECT
+private:
+    kprestclient::CHttpClient m_client;
+    ktest::CRecordingHttpServer m_server;
+    CSettingData* m_settings = nullptr;
+    // Replies by endpoint.
+    ktest::SScriptedReply m_list, m_download, m_upload, m_overwrite;
+
+    int countPath(const QByteArray& path) const
+    {
+        int n = 0;
+        for (const auto& request : m_server.requests())
+            n += request.path == path ? 1 : 0;
+        return n;
+    }
+    const ktest::SRecordedRequest* find(const QByteArray& pathPrefix) const
+    {
+        for (const auto& request : m_server.requests()) {
+            if (request.path.startsWith(pathPrefix))
+                return &request;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_server.setResponder([this](const ktest::SRecordedRequest& request) {
+            if (request.path.startsWith("/api/v1/fs/sysfilesbytype/"))
+                return m_list;
+            if (request.path.startsWith("/api/v1/fs/sysfilesnoconversionbytypeandpath/"))
+                return m_download;
+            if (request.path == "/api/v1/fs/sysfilesforupdate")
+                return m_overwrite;
+            if (request.path == "/api/v1/fs/sysfiles")
+                return m_upload;
+            return reply(404);
+        });
+        CCommonstore::getInstance().setHttpClient(&m_client);
+        // Never the build tree's shared folder.
+        QVERIFY(getSettingFolder() != QDir(ktest::CTestEnvironment::buildDir()).absoluteFilePath("setting"));
+    }
+
+    void init()
+    {
+        QDir folder(getSettingFolder());
+        folder.removeRecursively();
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        delete m_settings;
+        m_settings = new CSettingData(&m_client);
+        CCommonstore::getInstance().setSettingData(m_settings);
+        m_server.clear();
+        m_list = reply(200, "{\"errorCode\":0,\"fileList\":[]}");
+        m_download = reply(404, "{\"errorCode\":1}");
+        m_upload = reply(200, "{\"errorCode\":0,\"updatedFileType\":\"SET\",\"updatedFileName\":\"KalvoraSharingSetting.xml\"}");
+        m_overwrite = m_upload;
+        QFile::remove(getServerConfigFilePath());
+        qunsetenv("KALVORA_WAIT_TRANSFER");
+    }
+
+    void cleanupTestCase()
+    {
+        CCommonstore::getInstance().setSettingData(nullptr);
+        CCommonstore::getInstance().setHttpClient(nullptr);
+        delete m_settings;
+    }
+
+    void firstStartWritesDefaults()
+    {
+        QVERIFY(!isSharingSettingFileExist());
+        QVERIFY(!sharingSettingFileExists());
+        loadSettings();
+        QVERIFY(isSharingSettingFileExist());
+        QVERIFY(QFile::exists(localPath()));
+
+        // Both files hold exactly the defaults' documents.
+        CSettingData defaults(nullptr);
+        defaults.setDefaultSharingSettings();
+        defaults.setDefaultLocalSettings();
+        const QString expected = ktest::environment().root() + QStringLiteral("/expected.xml");
+        QVERIFY(writeSettingDocument(expected, &defaults, true));
+        QCOMPARE(readAll(sharingPath()), readAll(expected));
+        QVERIFY(writeSettingDocument(expected, &defaults, false));
+        QCOMPARE(readAll(localPath()), readAll(expected));
+        QVERIFY(m_settings->refSharingSettingData() == defaults.refSharingSettingData());
+    }
+
+    void brokenFileKeptAside()
+    {
+        const QByteArray broken("<?xml version=\"1.0\"?><KalvoraSharingSetting><Environment><ImageScale>1");
+        writeBytes(sharingPath(), broken);
+        loadSharingSettings();
+        QCOMPARE(readAll(sharingPath() + unreadableSettingFileSuffix()), broken);
+        CSettingData reread(nullptr);
+        QVERIFY(readSettingFileTo(sharingPath(), &reread));
+    }
+
+    void localDocumentInSharingFileIsKept()
+    {
+        CSettingData local(nullptr);
+        local.setDefaultLocalSettings();
+        local.getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
+        QVERIFY(writeSettingDocument(sharingPath(), &local, false));
+        const QByteArray before = readAll(sharingPath());
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(77);
+        loadSharingSettings();
+        QCOMPARE(readAll(sharingPath()), before);
+        QVERIFY(!QFile::exists(sharingPath() + unreadableSettingFileSuffix()));
+        QCOMPARE(m_settings->getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
+        QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 77);
+    }
+
+    void writeFailureIsReported()
+    {
+        CLogCapture log({QStringLiteral("CommonModule")});
+        QVERIFY(saveSharingSettings());
+        const QByteArray before = readAll(sharingPath());
+        // A folder under the local file's name cannot be replaced by a file.
+        QVERIFY(QDir().mkpath(localPath()));
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(120);
+        QVERIFY(!saveSettings());
+        QVERIFY(!saveLocalSettingFile());
+        QVERIFY(readAll(sharingPath()) != before);
+        bool logged = false;
+        for (const QString& line : log.lines())
+            logged = logged || (line.contains("Cannot write setting file") && line.contains(kLocalSettingFileName));
+        QVERIFY2(logged, qPrintable(log.lines().join('\n')));
+        CCommonstore::getInstance().setSettingData(nullptr);
+        QVERIFY(!writeSettingFile(QLatin1String(kSharingSettingFileName), true));
+        CCommonstore::getInstance().setSettingData(m_settings);
+    }
+
+    void analysisEditPath()
+    {
+        // The analysis editor writes its folder into the local file.
+        m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath("/from/editor");
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("formulary"));
+        QVERIFY(saveLocalSettings());
+        QCoreApplication::setApplicationName(name);
+        m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath("/in/memory");
+        m_settings->getLocalSettingData()->setTabOrder("Patient|Analysis");
+        QVERIFY(reloadFormularyPath());
+        QCOMPARE(m_settings->getLocalSettingData()->getLocalSelectedPath()->getLastAnalysisEditExImPath(),
+                 QStringLiteral("/from/editor"));
+        QCOMPARE(m_settings->getLocalSettingData()->getTabOrder(), QStringLiteral("Patient|Analysis"));
+        QFile::remove(localPath());
+        QVERIFY(!loadAnalysisEditPathFromLocalSetting());
+    }
+
+    void downloadFromServer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("complete copy") << 200 << sharingDocument(150) << false << true;
+        QTest::newRow("server error") << 500 << QByteArray("{\"errorCode\":5}") << false << false;
+        QTest::newRow("not found") << 404 << QByteArray("{\"errorCode\":1}") << false << false;
+        QTest::newRow("broken copy") << 200 << QByteArray("<?xml version=\"1.0\"?><KalvoraSharingSetting><Env")
+                                     << false << false;
+        QTest::newRow("empty copy") << 200 << QByteArray() << false << false;
+        QTest::newRow("no answer") << 200 << QByteArray() << true << false;
+    }
+    void downloadFromServer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, silent);
+        QFETCH(bool, taken);
+        QVERIFY(!body.isEmpty() || !taken);
+        m_settings->setDefaultSharingSettings();
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(90);
+        QVERIFY(saveSharingSettings());
+        const QByteArray before = readAll(sharingPath());
+        m_download = reply(status, body, "application/octet-stream");
+        m_download.silent = silent;
+        if (silent)
+            qputenv("KALVORA_WAIT_TRANSFER", "300");
+
+        CLogCapture log({QStringLiteral("CommonModule")});
+        QCOMPARE(loadSharingSettingFromServer(), taken);
+        const ktest::SRecordedRequest* request = find("/api/v1/fs/sysfilesnoconversionbytypeandpath/");
+        QVERIFY(request);
+        QCOMPARE(request->method, QByteArray("GET"));
+        QCOMPARE(request->target,
+                 QByteArray("/api/v1/fs/sysfilesnoconversionbytypeandpath/type/SET/path/KalvoraSharingSetting.xml"
+                            "/conversion/false"));
+        if (taken) {
+            QCOMPARE(readAll(sharingPath()), body);
+            QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 150);
+            QVERIFY(log.contains("Download sharing setting file on server ret:0"));
+        } else {
+            QCOMPARE(readAll(sharingPath()), before);
+            QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 90);
+        }
+        // Nothing is left beside the setting files.
+        const QStringList left = QDir(getSettingFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList{QString::fromLatin1(kSharingSettingFileName)});
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<QByteArray>("listBody");
+        QTest::addColumn<int>("listStatus");
+        QTest::addColumn<int>("writeStatus");
+        QTest::addColumn<QString>("listLine");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("writeLine");
+        QTest::newRow("none on server") << QByteArray("{\"errorCode\":0,\"fileList\":[]}") << 200 << 200
+                                        << "Get system file list form server ret:0 - listSize:0" << false
+                                        << "Upload system file on server ret:0";
+        QTest::newRow("two on server")
+            << QByteArray("{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\",\"Other.xml\"]}") << 200 << 200
+            << "Get system file list form server ret:0 - listSize:2" << true << "Overwrite system file on server ret:0";
+        QTest::newRow("list fails") << QByteArray("{\"errorCode\":3}") << 500 << 200
+                                    << "Get system file list form server ret:-1 - listSize:0" << false
+                                    << "Upload system file on server ret:0";
+        QTest::newRow("upload refused") << QByteArray("{\"errorCode\":0,\"fileList\":[]}") << 200 << 403
+                                        << "Get system file list form server ret:0 - listSize:0" << false
+                                        << "Upload system file on server ret:-1";
+        QTest::newRow("overwrite refused")
+            << QByteArray("{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\"]}") << 200 << 403
+            << "Get system file list form server ret:0 - listSize:1" << true << "Overwrite system file on server ret:-1";
+    }
+    void upload()
+    {
+        QFETCH(QByteArray, listBody);
+        QFETCH(int, listStatus);
+        QFETCH(int, writeStatus);
+        QFETCH(QString, listLine);
+        QFETCH(bool, overwrite);
+        QFETCH(QString, writeLine);
+        m_list = reply(listStatus, listBody);
+        m_upload.status = writeStatus;
+        m_overwrite.status = writeStatus;
+        QVERIFY(saveSharingSettings());
+
+        CLogCapture log({QStringLiteral("CommonModule")});
+        const int ret = uploadSharingSettingsToServer();
+        QCOMPARE(ret == 0, writeStatus == 200);
+        QVERIFY2(log.contains(listLine), qPrintable(log.lines().join('\n')));
+        QVERIFY2(log.contains(writeLine), qPrintable(log.lines().join('\n')));
+        QCOMPARE(find("/api/v1/fs/sysfilesbytype/")->target, QByteArray("/api/v1/fs/sysfilesbytype/type/SET"));
+        QCOMPARE(countPath("/api/v1/fs/sysfilesforupdate"), overwrite ? 1 : 0);
+        QCOMPARE(countPath("/api/v1/fs/sysfiles"), overwrite ? 0 : 1);
+        const ktest::SRecordedRequest* write = nullptr;
+        for (const auto& request : m_server.requests()) {
+            if (request.path == (overwrite ? "/api/v1/fs/sysfilesforupdate" : "/api/v1/fs/sysfiles"))
+                write = &request;
+        }
+        QVERIFY(write && write->part("attachedFile"));
+        QCOMPARE(write->part("attachedFile")->body, readAll(sharingPath()));
+        QCOMPARE(write->part("type")->body, QByteArray("SET"));
+        QCOMPARE(write->part("attachedFileName")->body, QByteArray("KalvoraSharingSetting.xml"));
+    }
+
+    void applyUploadsOnlyOnTheServerComputer_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<bool>("uploads");
+        QTest::newRow("loopback") << "127.0.0.1" << QString() << true;
+        QTest::newRow("own address") << localIPv4Address() << QString() << true;
+        QTest::newRow("other computer") << "192.0.2.77" << QString() << false;
+        QTest::newRow("no config, local loopback") << QString() << "127.0.0.1" << true;
+        QTest::newRow("no config, other computer") << QString() << "192.0.2.78" << false;
+        QTest::newRow("config wins over local") << "192.0.2.79" << "127.0.0.1" << false;
+    }
+    void applyUploadsOnlyOnTheServerComputer()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, local);
+        QFETCH(bool, uploads);
+        if (!configured.isEmpty()) {
+            SServerConf conf;
+            conf.strIPAddress = configured;
+            conf.nPort = 443;
+            conf.nSearchPort = 444;
+            QCOMPARE(writeWebServerConfig(conf), 0);
+        }
+        m_settings->getLocalSettingData()->setServerIPAddress(local);
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(130);
+        QSignalSpy notified(m_settings, &AData::signalNotify);
+        QVERIFY(applySettings());
+        QVERIFY(storeSettings());
+        QCOMPARE(m_server.requestCount() > 0, uploads);
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(m_settings->getState(), AData::eLoaded);
+        CSettingData reread(nullptr);
+        QVERIFY(readSettingFileTo(sharingPath(), &reread));
+        QCOMPARE(reread.getSharingSettingData()->getEnvironment()->getImageScale(), 130);
+    }
+
+    void applyReportsRefusedUpload()
+    {
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        m_upload.status = 403;
+        QVERIFY(!applySettings());
+        QCOMPARE(m_settings->getState(), AData::eLoaded);
+        QVERIFY(isSharingSettingFileExist());
+    }
+
+    void tracingConfig_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("texts"); // web, api, s3, bucket, region, access, secret, prefix
+        QTest::addColumn<int>("timeout");
+        const QStringList allAbsent{"r", "r", "r", "r", "r", "r", "r", "r"};
+        QTest::newRow("no file") << QByteArray() << allAbsent << 0;
+        QTest::newRow("other section only") << QByteArray("[Other]\nregion=eu\n") << allAbsent << 0;
+        QTest::newRow("without region")
+            << QByteArray("[NIMBREL]\nnimbrel_web_address=https://web.example\nnimbrel_api_address=https://api.example\n"
+                          "s3_address=https://s3.example\nbucket_name=bucket\ntransfer_timeout_interval=45\n"
+                          "accesskey=AK1\nsecretkey=Sx+/k3y\nbucketprefix=pre/\n")
+            << QStringList{"https://web.example", "https://api.example", "https://s3.example", "bucket", "r", "AK1",
+                           "Sx+/k3y", "pre/"}
+            << 45;
+        QTest::newRow("time-out not a number") << QByteArray("[NIMBREL]\ntransfer_timeout_interval=soon\n")
+                                                << allAbsent << 0;
+    }
+    void tracingConfig()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, texts);
+        QFETCH(int, timeout);
+        const QString path = settingFilePath(QLatin1String(kDoviDadaConfigFileName));
+        if (!ini.isEmpty())
+            writeBytes(path, ini);
+        m_settings->getLocalSettingData()->setS3TransferTimeoutInterval(99);
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule"), QStringLiteral("common")});
+        loadSettings();
+        const CLocalSettingData& local = m_settings->refLocalSettingData();
+        const QStringList got{local.getNimbrelWebAddress(), local.getNimbrelApiAddress(), local.getS3Address(),
+                              local.getS3BucketName(),      local.getS3Region(),         local.getS3AccessKey(),
+                              local.getS3SecretKey(),       local.getS3BucketPrefix()};
+        QCOMPARE(got, texts);
+        QCOMPARE(local.getS3TransferTimeoutInterval(), timeout);
+        // The storage keys never reach the log or the local setting file.
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(texts.at(6)) || texts.at(6) == "r", qPrintable(line));
+        QVERIFY(!readAll(localPath()).contains("Sx+/k3y"));
+    }
+
+    void branding_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("info"); // full, code, publisher, domain, version, legal, id
+        const QString legal = QStringLiteral("Copyright (C) VELMORA Co., Ltd. All rights reserved.");
+        const QStringList defaults{"Kalvora", "KAVR", "r", "VELMORA Co., Ltd.", "1.3.2", legal, ""};
+        auto with = [&](int i, const QString& v) { QStringList l = defaults; l[i] = v; return l; };
+        QTest::newRow("no file") << QByteArray() << defaults;
+        QTest::newRow("version 4.1") << QByteArray("[Product]\nKALVORA_OEM_VERSION=4.1\n") << with(4, "4.1.0");
+        QTest::newRow("version 2") << QByteArray("[Product]\nKALVORA_OEM_VERSION=2\n") << with(4, "2.0.0");
+        QTest::newRow("version 1.3.2.7") << QByteArray("[Product]\nKALVORA_OEM_VERSION=1.3.2.7\n") << with(4, "1.3.2");
+        QTest::newRow("version text") << QByteArray("[Product]\nKALVORA_OEM_VERSION=beta\n") << with(4, "0.0.0");
+        QTest::newRow("full name split") << QByteArray("[Product]\nKALVORA_OEM_PRODUCT_FULL_NAME=Kalvora, Pro\n")
+                                         << with(0, "");
+        QTest::newRow("full name quoted") << QByteArray("[Product]\nKALVORA_OEM_PRODUCT_FULL_NAME=\"Kalvora, Pro\"\n")
+                                          << with(0, "Kalvora, Pro");
+        QTest::newRow("domain unquoted")
+            << QByteArray("[Product]\nKALVORA_OEM_PUBLISHER_DOMAIN=VELMORA Co., Ltd.\n") << defaults;
+        QTest::newRow("legal joined")
+            << QByteArray("[Product]\nKALVORA_OEM_LEGAL_COPYRIGHT=(C) A,B ,  C\n") << with(5, "(C) A, B, C");
+        QTest::newRow("product id") << QByteArray("[Product]\nKALVORA_OEM_PRODUCT_ID=KV-77\n") << with(6, "KV-77");
+        QTest::newRow("publisher split") << QByteArray("[Product]\nKALVORA_OEM_PUBLISHER=A,B\n") << with(2, "");
+    }
+    void branding()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, info);
+        if (!ini.isEmpty())
+            writeBytes(settingFilePath(QLatin1String(kOemConfigFileName)), ini);
+        loadSettings();
+        SOemInfo oem;
+        getOemInfo(oem);
+        const QStringList got{oem.strProductFullName, oem.strProductCodeName, oem.strPublisher, oem.strPublisherDomain,
+                              oem.strVersion,         oem.strLegalNotice,     oem.strProductId};
+        QCOMPARE(got, info);
+        QCOMPARE(getProductVersion(), info.at(4));
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestAppSettingFiles, QCoreApplication)
+#include "test_settingfiles.moc"
