@@ -1,0 +1,459 @@
+#include "ctaginforeader.h"
+
+#include "logsink.h"
+#include "tag/ctaginfo.h"
+
+#include <QIODevice>
+
+namespace kalvora {
+
+namespace {
+
+float toReal(const QString& text)
+{
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok ? value : 0.0f;
+}
+
+bool toBoolean(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList toList(const QString& text) { return text.split(QLatin1Char(' '), Qt::KeepEmptyParts); }
+
+} // namespace
+
+CTagReader::CTagReader(CTagInfo* pTagInfo) : m_pTagInfo(pTagInfo) {}
+
+bool CTagReader::read(QIODevice* pDevice)
+{
+    LOGSINK_ASSERT(pDevice);
+    LOGSINK_ASSERT(m_pTagInfo);
+    if (!pDevice || !m_pTagInfo)
+        return false;
+    m_xmlReader.setDevice(pDevice);
+    if (m_xmlReader.readNext() == QXmlStreamReader::StartDocument)
+        m_pTagInfo->setXmlVersion(m_xmlReader.documentVersion().toString());
+    while (!m_xmlReader.isStartElement() && !m_xmlReader.atEnd())
+        m_xmlReader.readNext();
+    if (m_xmlReader.isStartElement()) {
+        if (m_xmlReader.name() == CTagInfo::ELE_KALVORATAG)
+            readTagInfo();
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file format"));
+    }
+    // Whatever follows the root's end tag is not read.
+    return !m_xmlReader.hasError();
+}
+
+bool CTagReader::atStart(const QString& name) const
+{
+    return m_xmlReader.isStartElement() && m_xmlReader.name() == name;
+}
+
+float CTagReader::realAttribute(const QString& name) const { return toReal(textAttribute(name)); }
+
+int CTagReader::intAttribute(const QString& name) const { return textAttribute(name).toInt(); }
+
+bool CTagReader::boolAttribute(const QString& name) const { return toBoolean(textAttribute(name)); }
+
+QString CTagReader::textAttribute(const QString& name) const
+{
+    return m_xmlReader.attributes().value(name).toString();
+}
+
+QStringList CTagReader::listAttribute(const QString& name) const { return toList(textAttribute(name)); }
+
+void CTagReader::readTagInfo()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_KALVORATAG);
+    m_pTagInfo->setName(textAttribute(CTagInfo::ATTR_NAME));
+    m_pTagInfo->setVersion(textAttribute(CTagInfo::ATTR_VERSION));
+    m_pTagInfo->setLocale(textAttribute(CTagInfo::ATTR_LOCALE));
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_IMAGEEDIT) {
+            readImageEdit();
+        } else if (name == CTagInfo::ELE_WINDOWING) {
+            readWindowing();
+        } else if (name == CTagInfo::ELE_IMAGEFILTERING) {
+            readImageFiltering();
+        } else if (name == CTagInfo::ELE_TRANSFORMATIONS) {
+            readTransformations();
+        } else if (name == CTagInfo::ELE_ANNOTATIONS) {
+            readAnnotations();
+        } else if (name == CTagInfo::ELE_MODELANALYSIS) {
+            readModeAnalysis();
+        } else if (name == CTagInfo::ELE_LANDMARKS) {
+            readLandmarksList();
+        } else if (name == CTagInfo::ELE_SIMULATION) {
+            readSimulation();
+        } else {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file info"));
+            m_xmlReader.skipCurrentElement();
+        }
+    }
+}
+
+void CTagReader::readImageEdit()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_IMAGEEDIT);
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() == CTagInfo::ELE_INITIAL)
+            readImageInitial();
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file ImageEdit"));
+    }
+}
+
+void CTagReader::readImageInitial()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_INITIAL);
+    CTagImageInitial initial;
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_TRANSFORM) {
+            initial.addTransform(readTransform());
+            m_xmlReader.skipCurrentElement();
+        } else if (name == CTagInfo::ELE_FLIP) {
+            initial.setHorizontal(boolAttribute(CTagInfo::ATTR_HORIZONTAL));
+            initial.setVertical(boolAttribute(CTagInfo::ATTR_VERTICAL));
+            m_xmlReader.skipCurrentElement();
+        } else if (name == CTagInfo::ELE_CROP) {
+            initial.setX(realAttribute(CTagInfo::ATTR_X));
+            initial.setY(realAttribute(CTagInfo::ATTR_Y));
+            initial.setWidth(realAttribute(CTagInfo::ATTR_WIDTH));
+            initial.setHeight(realAttribute(CTagInfo::ATTR_HEIGHT));
+            initial.setCropAngle(realAttribute(CTagInfo::ATTR_CROPANGLE));
+            m_xmlReader.skipCurrentElement();
+        } else {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file ImageInitial"));
+        }
+    }
+    m_pTagInfo->setImageInitial(initial);
+}
+
+CTagTransform CTagReader::readTransform()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_TRANSFORM);
+    CTagTransform transform;
+    transform.setType(textAttribute(CTagInfo::ATTR_TYPE));
+    transform.setX(realAttribute(CTagInfo::ATTR_X));
+    transform.setY(realAttribute(CTagInfo::ATTR_Y));
+    transform.setAngle(realAttribute(CTagInfo::ATTR_ANGLE));
+    transform.setXScale(realAttribute(CTagInfo::ATTR_XSCALE));
+    transform.setYScale(realAttribute(CTagInfo::ATTR_YSCALE));
+    return transform;
+}
+
+void CTagReader::readWindowing()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_WINDOWING);
+    CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_BRIGHTNESS)
+            filtering.setBrightness(toReal(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_CONTRAST)
+            filtering.setContrast(toReal(m_xmlReader.readElementText()));
+        else
+            m_xmlReader.skipCurrentElement(); // an unknown child is passed over whole
+    }
+    m_pTagInfo->setImageFiltering(filtering);
+}
+
+void CTagReader::readImageFiltering()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_IMAGEFILTERING);
+    CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_SHARPEN)
+            filtering.setSharpen(toBoolean(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_MAXSHARPEN)
+            filtering.setMaxSharpen(toBoolean(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_INVERSE)
+            filtering.setInverse(toBoolean(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_FILMEFFECT)
+            filtering.setFilmEffect(toBoolean(m_xmlReader.readElementText()));
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file filtering"));
+    }
+    m_pTagInfo->setImageFiltering(filtering);
+}
+
+void CTagReader::readTransformations()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_TRANSFORMATIONS);
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_LAYOUT) {
+            CTagLayout layout;
+            layout.setName(textAttribute(CTagInfo::ATTR_NAME));
+            layout.setLastViewSize(textAttribute(CTagInfo::ATTR_LASTVIEWSIZE));
+            while (m_xmlReader.readNextStartElement()) {
+                if (m_xmlReader.name() == CTagInfo::ELE_TRANSFORM) {
+                    layout.addTransform(readTransform());
+                    m_xmlReader.skipCurrentElement();
+                } else {
+                    m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file transform"));
+                }
+            }
+            m_pTagInfo->addLayoutTransform(layout);
+        } else if (name == CTagInfo::ELE_TAB) {
+            CTagTab tab;
+            tab.setName(textAttribute(CTagInfo::ATTR_NAME));
+            while (m_xmlReader.readNextStartElement()) {
+                if (m_xmlReader.name() == CTagInfo::ELE_TRANSFORM) {
+                    tab.addTransform(readTransform());
+                    m_xmlReader.skipCurrentElement();
+                } else {
+                    m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file transform"));
+                }
+            }
+            m_pTagInfo->addTabTransform(tab);
+        } else {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file transformations"));
+        }
+    }
+}
+
+void CTagReader::readAnnotations()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_ANNOTATIONS);
+    CTagAnnotations* annotations = m_pTagInfo->getAnnotations();
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_LENGTH) {
+            CTagLength item;
+            readAnnoLineBase(item);
+            annotations->addLength(item);
+        } else if (name == CTagInfo::ELE_MULTILENGTH) {
+            CTagMultiLength item;
+            readAnnoLineBase(item);
+            annotations->addMultiLength(item);
+        } else if (name == CTagInfo::ELE_ANGLE) {
+            CTagAngle item;
+            readAnnoLineBase(item);
+            annotations->addAngle(item);
+        } else if (name == CTagInfo::ELE_MEMO) {
+            CTagMemo item;
+            readAnnoLineBase(item);
+            annotations->addMemo(item);
+        } else if (name == CTagInfo::ELE_FREEDRAW) {
+            CTagFreeDraw item;
+            readAnnoLineBase(item);
+            annotations->addFreeDraw(item);
+        } else if (name == CTagInfo::ELE_LINES) {
+            CTagLines item;
+            readAnnoLineBase(item);
+            annotations->addLines(item);
+        } else if (name == CTagInfo::ELE_ELLIPSE) {
+            readAnnoEllipse();
+        } else if (name == CTagInfo::ELE_RECTANGLE) {
+            CTagRectangle rectangle;
+            readLineStyle(rectangle);
+            readRect(rectangle);
+            annotations->addRectangle(rectangle);
+            m_xmlReader.skipCurrentElement();
+        } else if (name == CTagInfo::ELE_PATIENTINFO) {
+            annotations->setPatientInfo(readTagText());
+        } else {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file annotations"));
+        }
+    }
+}
+
+void CTagReader::readAnnoLineBase(CTagLineItem& item)
+{
+    readLineStyle(item);
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_POINTS)
+            item.setPoints(toList(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_TEXT)
+            item.addText(readTagText());
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file anno line base type"));
+    }
+}
+
+void CTagReader::readAnnoEllipse()
+{
+    CTagEllipse ellipse;
+    readLineStyle(ellipse);
+    while (m_xmlReader.readNextStartElement()) {
+        const QStringRef name = m_xmlReader.name();
+        if (name == CTagInfo::ELE_POINTS)
+            ellipse.setPoints(toList(m_xmlReader.readElementText()));
+        else if (name == CTagInfo::ELE_RADIUS)
+            ellipse.setRadius(toList(m_xmlReader.readElementText()));
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file anno ellipse"));
+    }
+    m_pTagInfo->getAnnotations()->addEllipse(ellipse);
+}
+
+void CTagReader::readLineStyle(CTagLineStyle& item)
+{
+    item.setLineStyle(intAttribute(CTagInfo::ATTR_LINESTYLE));
+    item.setStroke(textAttribute(CTagInfo::ATTR_STROKE));
+    item.setStrokeOpacity(realAttribute(CTagInfo::ATTR_STROKEOPACITY));
+    item.setStrokeThickness(realAttribute(CTagInfo::ATTR_STROKETHICKNESS));
+}
+
+void CTagReader::readRect(CTagBox& item)
+{
+    item.setTop(realAttribute(CTagInfo::ATTR_TOP));
+    item.setLeft(realAttribute(CTagInfo::ATTR_LEFT));
+    item.setWidth(realAttribute(CTagInfo::ATTR_WIDTH));
+    item.setHeight(realAttribute(CTagInfo::ATTR_HEIGHT));
+}
+
+CTagText CTagReader::readTagText()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement()
+                   && (m_xmlReader.name() == CTagInfo::ELE_TEXT || m_xmlReader.name() == CTagInfo::ELE_PATIENTINFO));
+    CTagText text;
+    readLineStyle(text);
+    readRect(text);
+    text.setFontSize(textAttribute(CTagInfo::ATTR_FONTSIZE));
+    text.setFill(textAttribute(CTagInfo::ATTR_FILL));
+    text.setFillOpacity(realAttribute(CTagInfo::ATTR_FILLOPACITY));
+    text.setText(m_xmlReader.readElementText());
+    return text;
+}
+
+void CTagReader::readModeAnalysis()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_MODELANALYSIS);
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() != CTagInfo::ELE_MEASUREMENT) {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file ModeAnalysis"));
+            continue;
+        }
+        CTagMeasurement measurement;
+        measurement.setName(textAttribute(CTagInfo::ATTR_NAME));
+        measurement.setPosition(textAttribute(CTagInfo::ATTR_POSITION));
+        measurement.setValue(realAttribute(CTagInfo::ATTR_VALUE));
+        while (m_xmlReader.readNextStartElement()) {
+            if (m_xmlReader.name() == CTagInfo::ELE_LENGTH) {
+                CTagLength length;
+                readAnnoLineBase(length);
+                measurement.addLength(length);
+            } else {
+                m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file ModeAnalysis tag length"));
+            }
+        }
+        m_pTagInfo->addMeasurement(measurement);
+    }
+}
+
+CTagLandmark CTagReader::readLandmark()
+{
+    CTagLandmark landmark;
+    landmark.setName(textAttribute(CTagInfo::ATTR_NAME));
+    landmark.setType(textAttribute(CTagInfo::ATTR_TYPE));
+    landmark.setX(realAttribute(CTagInfo::ATTR_X));
+    landmark.setY(realAttribute(CTagInfo::ATTR_Y));
+    landmark.setSpline(boolAttribute(CTagInfo::ATTR_SPLINE));
+    landmark.setPath(listAttribute(CTagInfo::ATTR_PATH));
+    m_xmlReader.skipCurrentElement();
+    return landmark;
+}
+
+void CTagReader::readLandmarksList()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_LANDMARKS);
+    CTagLandmarkList list;
+    list.setFromNIMBREL(boolAttribute(CTagInfo::ATTR_FROMNIMBREL));
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() == CTagInfo::ELE_LANDMARK)
+            list.addLandmark(readLandmark());
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file LandmarksList"));
+    }
+    m_pTagInfo->addLandmarks(list);
+}
+
+void CTagReader::readSimulation()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_SIMULATION);
+    m_pTagInfo->setSimulation(CTagSimulation());
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() != CTagInfo::ELE_VTOSTO) {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Patient Tag file Simulation"));
+            continue;
+        }
+        while (m_xmlReader.readNextStartElement()) {
+            const QStringRef name = m_xmlReader.name();
+            if (name == CTagInfo::ELE_REALIGNEDLANDMARKS)
+                readSimuRealignedLandmarks();
+            else if (name == CTagInfo::ELE_WARPINGHISTORYLIST)
+                readSimuHistoryList();
+            else
+                m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file Simulation element"));
+        }
+    }
+}
+
+void CTagReader::readSimuRealignedLandmarks()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_REALIGNEDLANDMARKS);
+    QVector<CTagLandmark> landmarks;
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() == CTagInfo::ELE_LANDMARK)
+            landmarks.append(readLandmark());
+        else
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file Simulation Realigned LandMarks"));
+    }
+    m_pTagInfo->getSimulation()->setRealignedLandmarks(landmarks);
+}
+
+void CTagReader::readSimuHistoryList()
+{
+    LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_WARPINGHISTORYLIST);
+    CTagWarpingHistoryList list;
+    list.setName(textAttribute(CTagInfo::ATTR_NAME));
+    list.setCreated(textAttribute(CTagInfo::ATTR_CREATED));
+    while (m_xmlReader.readNextStartElement()) {
+        if (m_xmlReader.name() != CTagInfo::ELE_WARPINGHISTORY) {
+            m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file Simulation Warping history"));
+            continue;
+        }
+        CTagWarpingHistory history;
+        history.setControlPoint(textAttribute(CTagInfo::ATTR_CONTROLPOINT));
+        while (m_xmlReader.readNextStartElement()) {
+            if (m_xmlReader.name() == CTagInfo::ELE_TRANSFORM) {
+                history.addTransform(readTransform());
+                m_xmlReader.skipCurrentElement();
+            } else {
+                m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file Simulation History Transform"));
+            }
+        }
+        list.addWarpingHistory(history);
+    }
+
+    // A list of a name already held replaces the first such list in place.
+    CTagSimulation* simulation = m_pTagInfo->getSimulation();
+    QVector<CTagWarpingHistoryList> lists = simulation->getWarpingHistoryLists();
+    int index = -1;
+    for (int i = 0; i < lists.size() && index < 0; ++i) {
+        if (lists.at(i).getName() == list.getName())
+            index = i;
+    }
+    if (index < 0) {
+        simulation->addWarpingHistoryList(list);
+        return;
+    }
+    lists[index] = list;
+    CTagSimulation replaced;
+    replaced.setRealignedLandmarks(simulation->getRealignedLandmarks());
+    for (const CTagWarpingHistoryList& each : lists)
+        replaced.addWarpingHistoryList(each);
+    *simulation = replaced;
+}
+
+} // namespace kalvora

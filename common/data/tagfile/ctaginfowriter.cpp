@@ -1,0 +1,284 @@
+#include "ctaginfowriter.h"
+
+#include "logsink.h"
+#include "tag/ctaginfo.h"
+
+#include <QIODevice>
+
+namespace kalvora {
+
+namespace {
+
+QString boolToText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString listToText(const QStringList& list) { return list.join(QLatin1Char(' ')); }
+
+} // namespace
+
+CTagWriter::CTagWriter(CTagInfo* pTagInfo) : m_pTagInfo(pTagInfo) {}
+
+QString CTagWriter::realToText(float value) { return QString::number(double(value), 'g', 6); }
+
+bool CTagWriter::write(QIODevice* pDevice)
+{
+    LOGSINK_ASSERT(pDevice);
+    LOGSINK_ASSERT(m_pTagInfo);
+    if (!pDevice || !m_pTagInfo)
+        return false;
+    m_xmlWriter.setAutoFormatting(true);
+    m_xmlWriter.setAutoFormattingIndent(-1); // one tab per level
+    m_xmlWriter.setDevice(pDevice);
+    m_xmlWriter.writeStartDocument(m_pTagInfo->getXmlVersion());
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_KALVORATAG);
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, m_pTagInfo->getName());
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_VERSION, m_pTagInfo->getVersion());
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_LOCALE, m_pTagInfo->getLocale());
+    writeImageEdit();
+    writeWindowing();
+    writeImageFiltering();
+    writeTransformations();
+    writeAnnotations();
+    writeModelAnalysis();
+    writeLandmarksList();
+    writeSimulation();
+    // The document is not closed further: no line end follows the root.
+    m_xmlWriter.writeEndElement();
+    return !m_xmlWriter.hasError();
+}
+
+void CTagWriter::writeReal(const QString& name, float value) { m_xmlWriter.writeAttribute(name, realToText(value)); }
+
+void CTagWriter::writeBool(const QString& name, bool value) { m_xmlWriter.writeAttribute(name, boolToText(value)); }
+
+void CTagWriter::writeImageEdit()
+{
+    const CTagImageInitial initial = m_pTagInfo->getImageInitial();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_IMAGEEDIT);
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_INITIAL);
+    writeTransforms(initial.getTransforms());
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_FLIP);
+    writeBool(CTagInfo::ATTR_HORIZONTAL, initial.getHorizontal());
+    writeBool(CTagInfo::ATTR_VERTICAL, initial.getVertical());
+    m_xmlWriter.writeEndElement();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_CROP);
+    writeReal(CTagInfo::ATTR_X, initial.getX());
+    writeReal(CTagInfo::ATTR_Y, initial.getY());
+    writeReal(CTagInfo::ATTR_WIDTH, initial.getWidth());
+    writeReal(CTagInfo::ATTR_HEIGHT, initial.getHeight());
+    writeReal(CTagInfo::ATTR_CROPANGLE, initial.getCropAngle());
+    m_xmlWriter.writeEndElement();
+    m_xmlWriter.writeEndElement();
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeTransforms(const QVector<CTagTransform>& transforms)
+{
+    for (const CTagTransform& transform : transforms) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_TRANSFORM);
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_TYPE, transform.getType());
+        writeReal(CTagInfo::ATTR_X, transform.getX());
+        writeReal(CTagInfo::ATTR_Y, transform.getY());
+        writeReal(CTagInfo::ATTR_ANGLE, transform.getAngle());
+        writeReal(CTagInfo::ATTR_XSCALE, transform.getXScale());
+        writeReal(CTagInfo::ATTR_YSCALE, transform.getYScale());
+        m_xmlWriter.writeEndElement();
+    }
+}
+
+void CTagWriter::writeWindowing()
+{
+    const CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_WINDOWING);
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_BRIGHTNESS, realToText(filtering.getBrightness()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_CONTRAST, realToText(filtering.getContrast()));
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeImageFiltering()
+{
+    const CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_IMAGEFILTERING);
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_SHARPEN, boolToText(filtering.getSharpen()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_MAXSHARPEN, boolToText(filtering.getMaxSharpen()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_INVERSE, boolToText(filtering.getInverse()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_FILMEFFECT, boolToText(filtering.getFilmEffect()));
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeTransformations()
+{
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_TRANSFORMATIONS);
+    const QVector<CTagLayout> layouts = m_pTagInfo->getLayoutTransforms();
+    for (const CTagLayout& layout : layouts) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_LAYOUT);
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, layout.getName());
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_LASTVIEWSIZE, layout.getLastViewSize());
+        writeTransforms(layout.getTransforms());
+        m_xmlWriter.writeEndElement();
+    }
+    const QVector<CTagTab> tabs = m_pTagInfo->getTabTransforms();
+    for (const CTagTab& tab : tabs) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_TAB);
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, tab.getName());
+        writeTransforms(tab.getTransforms());
+        m_xmlWriter.writeEndElement();
+    }
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeLineStyle(const CTagLineStyle& item)
+{
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_LINESTYLE, QString::number(item.getLineStyle()));
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_STROKE, item.getStroke());
+    writeReal(CTagInfo::ATTR_STROKEOPACITY, item.getStrokeOpacity());
+    writeReal(CTagInfo::ATTR_STROKETHICKNESS, item.getStrokeThickness());
+}
+
+void CTagWriter::writeTextBox(const QString& element, const CTagText& text)
+{
+    m_xmlWriter.writeStartElement(element);
+    writeReal(CTagInfo::ATTR_LEFT, text.getLeft());
+    writeReal(CTagInfo::ATTR_TOP, text.getTop());
+    writeReal(CTagInfo::ATTR_WIDTH, text.getWidth());
+    writeReal(CTagInfo::ATTR_HEIGHT, text.getHeight());
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_FONTSIZE, text.getFontSize());
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_FILL, text.getFill());
+    writeReal(CTagInfo::ATTR_FILLOPACITY, text.getFillOpacity());
+    writeLineStyle(text);
+    m_xmlWriter.writeCharacters(text.getText());
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeAnnoLineBase(const CTagLineItem& item)
+{
+    writeLineStyle(item);
+    const QStringList points = item.getPoints();
+    if (!points.isEmpty())
+        m_xmlWriter.writeTextElement(CTagInfo::ELE_POINTS, listToText(points));
+    const QVector<CTagText> texts = item.getTexts();
+    for (const CTagText& text : texts)
+        writeTextBox(CTagInfo::ELE_TEXT, text);
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeAnnotations()
+{
+    const CTagAnnotations* annotations = m_pTagInfo->getAnnotations();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_ANNOTATIONS);
+    auto writeKind = [this](const QString& element, const auto& items) {
+        for (const CTagLineItem& item : items) {
+            m_xmlWriter.writeStartElement(element);
+            writeAnnoLineBase(item);
+        }
+    };
+    writeKind(CTagInfo::ELE_LENGTH, annotations->getLengths());
+    writeKind(CTagInfo::ELE_MULTILENGTH, annotations->getMultiLengths());
+    writeKind(CTagInfo::ELE_ANGLE, annotations->getAngles());
+    writeKind(CTagInfo::ELE_MEMO, annotations->getMemos());
+    writeKind(CTagInfo::ELE_FREEDRAW, annotations->getFreeDraws());
+    writeKind(CTagInfo::ELE_LINES, annotations->getLines());
+    writeAnnoEllipses();
+    writeAnnoRectangles();
+    writeTextBox(CTagInfo::ELE_PATIENTINFO, annotations->getPatientInfo());
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeAnnoEllipses()
+{
+    const QVector<CTagEllipse> ellipses = m_pTagInfo->getAnnotations()->getEllipses();
+    for (const CTagEllipse& ellipse : ellipses) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_ELLIPSE);
+        writeLineStyle(ellipse);
+        m_xmlWriter.writeTextElement(CTagInfo::ELE_POINTS, listToText(ellipse.getPoints()));
+        m_xmlWriter.writeTextElement(CTagInfo::ELE_RADIUS, listToText(ellipse.getRadius()));
+        m_xmlWriter.writeEndElement();
+    }
+}
+
+void CTagWriter::writeAnnoRectangles()
+{
+    const QVector<CTagRectangle> rectangles = m_pTagInfo->getAnnotations()->getRectangles();
+    for (const CTagRectangle& rectangle : rectangles) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_RECTANGLE);
+        writeReal(CTagInfo::ATTR_LEFT, rectangle.getLeft());
+        writeReal(CTagInfo::ATTR_TOP, rectangle.getTop());
+        writeReal(CTagInfo::ATTR_WIDTH, rectangle.getWidth());
+        writeReal(CTagInfo::ATTR_HEIGHT, rectangle.getHeight());
+        writeLineStyle(rectangle);
+        m_xmlWriter.writeEndElement();
+    }
+}
+
+void CTagWriter::writeModelAnalysis()
+{
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_MODELANALYSIS);
+    const QVector<CTagMeasurement> measurements = m_pTagInfo->getMeasurements();
+    for (const CTagMeasurement& measurement : measurements) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_MEASUREMENT);
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, measurement.getName());
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_POSITION, measurement.getPosition());
+        writeReal(CTagInfo::ATTR_VALUE, measurement.getValue());
+        const QVector<CTagLength> lengths = measurement.getLengths();
+        for (const CTagLength& length : lengths) {
+            m_xmlWriter.writeStartElement(CTagInfo::ELE_LENGTH);
+            writeAnnoLineBase(length);
+        }
+        m_xmlWriter.writeEndElement();
+    }
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeLandmark(const CTagLandmark& landmark)
+{
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_LANDMARK);
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, landmark.getName());
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_TYPE, landmark.getType());
+    writeReal(CTagInfo::ATTR_X, landmark.getX());
+    writeReal(CTagInfo::ATTR_Y, landmark.getY());
+    const QStringList path = landmark.getPath();
+    m_xmlWriter.writeAttribute(CTagInfo::ATTR_PATH, path.isEmpty() ? QString() : listToText(path));
+    writeBool(CTagInfo::ATTR_SPLINE, landmark.getSpline());
+    m_xmlWriter.writeEndElement();
+}
+
+void CTagWriter::writeLandmarksList()
+{
+    const QVector<CTagLandmarkList> lists = m_pTagInfo->getLandmarksList();
+    for (const CTagLandmarkList& list : lists) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_LANDMARKS);
+        writeBool(CTagInfo::ATTR_FROMNIMBREL, list.getFromNIMBREL());
+        const QVector<CTagLandmark> landmarks = list.getLandmarks();
+        for (const CTagLandmark& landmark : landmarks)
+            writeLandmark(landmark);
+        m_xmlWriter.writeEndElement();
+    }
+}
+
+void CTagWriter::writeSimulation()
+{
+    const CTagSimulation* simulation = m_pTagInfo->getSimulation();
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_SIMULATION);
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_VTOSTO);
+    m_xmlWriter.writeStartElement(CTagInfo::ELE_REALIGNEDLANDMARKS);
+    const QVector<CTagLandmark> realigned = simulation->getRealignedLandmarks();
+    for (const CTagLandmark& landmark : realigned)
+        writeLandmark(landmark);
+    m_xmlWriter.writeEndElement();
+    const QVector<CTagWarpingHistoryList> lists = simulation->getWarpingHistoryLists();
+    for (const CTagWarpingHistoryList& list : lists) {
+        m_xmlWriter.writeStartElement(CTagInfo::ELE_WARPINGHISTORYLIST);
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, list.getName());
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_CREATED, list.getCreated());
+        const QVector<CTagWarpingHistory> histories = list.getWarpingHistories();
+        for (const CTagWarpingHistory& history : histories) {
+            m_xmlWriter.writeStartElement(CTagInfo::ELE_WARPINGHISTORY);
+            m_xmlWriter.writeAttribute(CTagInfo::ATTR_CONTROLPOINT, history.getControlPoint());
+            writeTransforms(history.getTransforms());
+            m_xmlWriter.writeEndElement();
+        }
+        m_xmlWriter.writeEndElement();
+    }
+    m_xmlWriter.writeEndElement();
+    m_xmlWriter.writeEndElement();
+}
+
+} // namespace kalvora

@@ -1,0 +1,60 @@
+#pragma once
+// Writes one tag information as an image tag file to an open device, indented
+// by one tab per level. Reports failure when the device or the stream writer
+// failed, so a caller never takes a broken file for a saved one.
+
+#include "commonstore_global.h"
+
+#include <QString>
+#include <QVector>
+#include <QXmlStreamWriter>
+
+class QIODevice;
+
+namespace kalvora {
+
+class CTagInfo;
+class CTagLineItem;
+class CTagLineStyle;
+class CTagText;
+class CTagTransform;
+class CTagLandmark;
+
+class COMMONSTORE_EXPORT CTagWriter
+{
+public:
+    explicit CTagWriter(CTagInfo* pTagInfo);
+    CTagWriter(const CTagWriter&) = delete;
+    CTagWriter& operator=(const CTagWriter&) = delete;
+
+    // True when the whole document reached the device.
+    bool write(QIODevice* pDevice);
+
+    // Text form of a real: widened to double, general format, six significant digits.
+    static QString realToText(float value);
+
+private:
+    void writeImageEdit();
+    void writeWindowing();
+    void writeImageFiltering();
+    void writeTransformations();
+    void writeAnnotations();
+    void writeAnnoLineBase(const CTagLineItem& item);
+    void writeAnnoEllipses();
+    void writeAnnoRectangles();
+    void writeModelAnalysis();
+    void writeLandmarksList();
+    void writeSimulation();
+    void writeTransforms(const QVector<CTagTransform>& transforms);
+
+    void writeLineStyle(const CTagLineStyle& item);
+    void writeTextBox(const QString& element, const CTagText& text);
+    void writeLandmark(const CTagLandmark& landmark);
+    void writeReal(const QString& name, float value);
+    void writeBool(const QString& name, bool value);
+
+    CTagInfo* m_pTagInfo = nullptr;
+    QXmlStreamWriter m_xmlWriter;
+};
+
+} // namespace kalvora
