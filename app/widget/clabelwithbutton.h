@@ -1,0 +1,35 @@
+#pragma once
+// A label with a command button in its middle that shows only while the mouse
+// is over the label; it keeps one string for its owner.
+
+#include <QLabel>
+#include <QString>
+
+class QPushButton;
+
+class CLabelWithButton : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CLabelWithButton(QWidget* parent = nullptr);
+
+    void setButtonText(const QString& text);
+    void setData(const QString& data) { m_strData = data; }
+    QString data() const { return m_strData; }
+
+    QPushButton* button() const { return m_pBtnCommand; }
+
+signals:
+    void signalButtonClicked(bool checked);
+
+public slots:
+    void slotButtonClicked(bool checked);
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPushButton* m_pBtnCommand = nullptr;
+    QString m_strData;
+};
