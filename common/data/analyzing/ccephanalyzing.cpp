@@ -3,6 +3,7 @@
 #include "analysissettings.h"
 #include "analysis/canalysisdata.h"
 #include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
 #include "logsink.h"
 
 #include <QtMath>
@@ -257,8 +258,10 @@ QVariant CCephAnalyzing::calcPosByCalculation(const QString& modality, const QSt
 {
     Q_UNUSED(modality)
     if (name.compare(QLatin1String("patientAge"), Qt::CaseInsensitive) == 0) {
-        // The patient's age comes from the hub's patient data; without it there is none.
-        return QVariant();
+        // The current patient's age; an unknown age (no patient, no birth date) gives none.
+        const CPatientData* patients = CCommonstore::getInstance().getPatientData();
+        const int age = patients ? patients->getPatientInfo().getAge() : -1;
+        return age >= 0 ? QVariant(age) : QVariant();
     }
     logLine(Logsink::Info,
             QStringLiteral("CCephAnalyzing::calcPosByCalculation() : Wrong c alculation name (%1)").arg(name));

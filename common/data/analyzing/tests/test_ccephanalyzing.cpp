@@ -3,6 +3,8 @@
 #include "analysistestdata.h"
 #include "analysistestlog.h"
 #include "ccephanalyzing.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
 
 #include "analysis/canalysisdata.h"
 #include "hub/ccommonstore.h"
@@ -428,6 +430,21 @@ private slots:
         QCOMPARE(engine.calcConstructedLandmark(kModality, "Never"), QVector2D(0, 0));
         QCOMPARE(engine.calcConstructedLandmark(kModality, "CycA"), QVector2D(0, 0));
         QVERIFY(!engine.calcPosByCalculation(kModality, "height").isValid());
+    }
+
+    void patientAgeComesFromTheCurrentPatient()
+    {
+        CCephAnalyzing engine;
+        kalvora::CPatientData patients(nullptr);
+        kalvora::CCommonstore::getInstance().setPatientData(&patients);
+        QVERIFY(!engine.calcPosByCalculation(kModality, "patientAge").isValid()); // age unknown
+        kalvora::CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("C-1"));
+        patient.setAge(14);
+        patients.setPatientInfo(patient);
+        QCOMPARE(engine.calcPosByCalculation(kModality, "PATIENTAGE"), QVariant(14));
+        kalvora::CCommonstore::getInstance().setPatientData(nullptr);
+        QVERIFY(!engine.calcPosByCalculation(kModality, "patientAge").isValid());
     }
 
     void steiner()
