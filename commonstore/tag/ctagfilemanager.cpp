@@ -1,0 +1,220 @@
+#include "tag/ctagfilemanager.h"
+
+#include "appfolders.h"
+#include "ctagbridge.h"
+#include "ctaginforeader.h"
+#include "ctaginfowriter.h"
+#include "hub/ccommonstore.h"
+#include "languagetable.h"
+#include "logsink.h"
+#include "tag/ctaginfo.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace kalvora {
+
+namespace {
+
+const int kFailed = -1;
+
+// The local path of a bare file name in the tag folder; false for a name that
+// is empty or has a folder part.
+bool localPath(const QString& fileName, QString* path)
+{
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
+        || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
+        return false;
+    *path = CTagFileManager::getTagFolder() + QLatin1Char('/') + fileName;
+    return true;
+}
+
+QString recordsetFileName(const QString& imageFileName, const QDate& date, int number, const QString& extension)
+{
+    return QStringLiteral("%1_rs%2_%3.%4")
+        .arg(QFileInfo(imageFileName).baseName(), QLocale::c().toString(date, QStringLiteral("yyyyMMdd")),
+             QString::number(number), extension);
+}
+
+// Writes the tag through a temporary file that replaces the real one only
+// when everything was written.
+bool saveTag(CTagInfo* tagInfo, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    CTagWriter writer(tagInfo);
+    if (!writer.write(&file)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
+
+int download(int fileType, const QString& fileName)
+{
+    QString path;
+    int result = CFileTransferHelper::kRefused;
+    if (localPath(fileName, &path)) {
+        kprestclient::CHttpClient* client = httpClient();
+        result = client ? CFileTransferHelper::downloadPatientFileFromServer(client, fileType, fileName,
+                                                                             CTagFileManager::getTagFolder())
+                        : kFailed;
+        if (result != 0)
+            QFile::remove(path);
+    }
+    if (result != 0)
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Failed to download tag file: %1").arg(result));
+    return result;
+}
+
+int overwrite(int fileType, const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return CFileTransferHelper::kRefused;
+    kprestclient::CHttpClient* client = httpClient();
+    return client ? CFileTransferHelper::overwritePatientFile(client, fileType, fileName, path) : kFailed;
+}
+
+} // namespace
+
+QString CTagFileManager::getTagFolder() { return getImagesFolder(); }
+
+void CTagFileManager::makeTagFolder()
+{
+    const QDir folder(getTagFolder());
+    if (!folder.exists())
+        QDir().mkpath(folder.absolutePath());
+}
+
+QString CTagFileManager::getKVATagFileName(const QDate& recordsetDate, int recordsetNumber,
+                                           const QString& imageFileName)
+{
+    return recordsetFileName(imageFileName, recordsetDate, recordsetNumber, QStringLiteral("kavrtag"));
+}
+
+QString CTagFileManager::getKVATagBackupFileName(const QDate& recordsetDate, int recordsetNumber,
+                                                 const QString& imageFileName)
+{
+    return recordsetFileName(imageFileName, recordsetDate, recordsetNumber, QStringLiteral(".bkg.kavrtag"));
+}
+
+QString CTagFileManager::getX9TagFileName(const QString& imageFileName)
+{
+    return QFileInfo(imageFileName).baseName() + QStringLiteral(".tag");
+}
+
+QSharedPointer<CTagInfo> CTagFileManager::createTagFile(const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return {};
+    makeTagFolder();
+    QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
+    tagInfo->setXmlVersion(QStringLiteral("1.0"));
+    tagInfo->setVersion(CTagInfo::DATA_VERSION);
+    tagInfo->setLocale(getLocaleName());
+    return saveTag(tagInfo.data(), path) ? tagInfo : QSharedPointer<CTagInfo>();
+}
+
+QSharedPointer<CTagInfo> CTagFileManager::readTagFile(const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
+    CTagReader reader(tagInfo.data());
+    return reader.read(&file) ? tagInfo : QSharedPointer<CTagInfo>();
+}
+
+int CTagFileManager::writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName)
+{
+    QString path;
+    if (!tagInfo || !localPath(fileName, &path))
+        return kFailed;
+    makeTagFolder();
+    return saveTag(tagInfo.data(), path) ? 0 : kFailed;
+}
+
+QSharedPointer<CTagbridge> CTagFileManager::createX9TagFile(const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return {};
+    makeTagFolder();
+    QSharedPointer<CTagbridge> tag(new CTagbridge);
+    return tag->writeTag(path) == 0 ? tag : QSharedPointer<CTagbridge>();
+}
+
+QSharedPointer<CTagbridge> CTagFileManager::readX9TagFile(const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return {};
+    makeTagFolder();
+    QSharedPointer<CTagbridge> tag(new CTagbridge);
+    return tag->readTag(path) == 0 ? tag : QSharedPointer<CTagbridge>();
+}
+
+int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName)
+{
+    QString path;
+    if (!tag || !localPath(fileName, &path))
+        return kFailed;
+    makeTagFolder();
+    return tag->writeTag(path);
+}
+
+int CTagFileManager::downloadTagFile(const QString& fileName) { return download(kTagFileType, fileName); }
+
+int CTagFileManager::downloadX9TagFile(const QString& fileName)
+{
+    QString path;
+    if (localPath(fileName, &path) && QFileInfo(path).isFile())
+        return 0;
+    return download(kX9TagFileType, fileName);
+}
+
+int CTagFileManager::downloadX9TagFileOfImage(const QString& imageFileName)
+{
+    return downloadX9TagFile(getX9TagFileName(imageFileName));
+}
+
+int CTagFileManager::overwriteTagFile(const QString& fileName) { return overwrite(kTagFileType, fileName); }
+
+int CTagFileManager::overwriteX9TagFile(const QString& fileName) { return overwrite(kX9TagFileType, fileName); }
+
+int CTagFileManager::uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName)
+{
+    const QString fileName = getKVATagFileName(recordsetDate, recordsetNumber, imageFileName);
+    QString path;
+    if (!localPath(fileName, &path))
+        return CFileTransferHelper::kRefused;
+    kprestclient::CHttpClient* client = httpClient();
+    // The server keeps the file under the recordset's name for the image.
+    return client ? CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), path, fileName, nullptr)
+                  : kFailed;
+}
+
+int CTagFileManager::uploadX9TagFile(const QString& imageFileName)
+{
+    const QString fileName = getX9TagFileName(imageFileName);
+    QString path;
+    if (!localPath(fileName, &path))
+        return CFileTransferHelper::kRefused;
+    kprestclient::CHttpClient* client = httpClient();
+    return client ? CFileTransferHelper::uploadPatientFile(client, path, imageFileName, nullptr) : kFailed;
+}
+
+} // namespace kalvora

@@ -1,0 +1,58 @@
+#pragma once
+// The two tag files beside each image of a recordset: the program's own XML
+// tag file (a CTagInfo) and the imaging-family tag file (a CTagbridge). Both
+// live in the images folder and travel to and from the server's file service.
+// Names are bare file names; a name with a folder part is refused.
+
+#include "commonstore_global.h"
+
+#include <QDate>
+#include <QSharedPointer>
+#include <QString>
+
+class CTagbridge;
+
+namespace kalvora {
+
+class CTagInfo;
+
+class COMMONSTORE_EXPORT CTagFileManager
+{
+public:
+    // Server file-type indexes of the two tag files.
+    static constexpr int kX9TagFileType = 2;
+    static constexpr int kTagFileType = 3;
+
+    static QString getTagFolder();
+    static void makeTagFolder();
+
+    // "<base name>_rs<yyyyMMdd>_<number>.kavrtag" for an image of a recordset.
+    static QString getKVATagFileName(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);
+    // The local backup's name: the same pattern with ".bkg.kavrtag" as the extension.
+    static QString getKVATagBackupFileName(const QDate& recordsetDate, int recordsetNumber,
+                                           const QString& imageFileName);
+    // "<base name>.tag"
+    static QString getX9TagFileName(const QString& imageFileName);
+
+    static QSharedPointer<CTagInfo> createTagFile(const QString& fileName);
+    static QSharedPointer<CTagInfo> readTagFile(const QString& fileName);
+    // 0 when written, -1 otherwise.
+    static int writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName);
+
+    static QSharedPointer<CTagbridge> createX9TagFile(const QString& fileName);
+    static QSharedPointer<CTagbridge> readX9TagFile(const QString& fileName);
+    static int writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName);
+
+    // Transfers through the data hub's HTTP client; 0 on success, else the transfer's code.
+    static int downloadTagFile(const QString& fileName);
+    static int downloadX9TagFile(const QString& fileName);
+    static int downloadX9TagFileOfImage(const QString& imageFileName);
+    static int overwriteTagFile(const QString& fileName);
+    static int overwriteX9TagFile(const QString& fileName);
+    static int uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);
+    static int uploadX9TagFile(const QString& imageFileName);
+};
+
+} // namespace kalvora
+
+using kalvora::CTagFileManager;
