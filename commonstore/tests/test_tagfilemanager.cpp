@@ -132,6 +132,15 @@ private slots:
         QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(), QStringLiteral("busy.kavrtag")), -1);
         QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>(), QStringLiteral("x.kavrtag")), -1);
 
+        // A tag the writer refuses (a control character has no XML form) keeps the good copy.
+        const QString kept = QStringLiteral("kept.kavrtag");
+        QVERIFY(CTagFileManager::createTagFile(kept));
+        const QByteArray good = readLocal(kept);
+        const QSharedPointer<CTagInfo> broken = CTagFileManager::readTagFile(kept);
+        broken->setName(QStringLiteral("bad\x01name"));
+        QCOMPARE(CTagFileManager::writeTagFile(broken, kept), -1);
+        QCOMPARE(readLocal(kept), good);
+
         // Names with a folder part stay refused.
         const QString outside = QDir(CTagFileManager::getTagFolder()).absoluteFilePath(QStringLiteral("../out.kavrtag"));
         QVERIFY(!CTagFileManager::createTagFile(QStringLiteral("../out.kavrtag")));
