@@ -1,0 +1,112 @@
+#include "cimagingserverstandin.h"
+
+#include "ctestenvironment.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace ktest {
+
+CImagingServerStandin::~CImagingServerStandin()
+{
+    stop();
+}
+
+bool CImagingServerStandin::start(const QString& dataDir, const QStringList& extraArguments, bool tls)
+{
+    const QString portFile = dataDir + QStringLiteral(".port.json");
+    const QString credentials = dataDir + QStringLiteral(".credentials.json");
+    QFile::remove(portFile);
+    {
+        QFile file(credentials);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_error = QStringLiteral("cannot write %1").arg(credentials);
+            return false;
+        }
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QJsonObject creds {{"user", user()}, {"password", password()},
+                                 {"clientId", clientId()}, {"clientSecret", clientSecret()}};
+        file.write(QJsonDocument(creds).toJson());
+    }
+    QStringList arguments {QStringLiteral("-m"), QStringLiteral("imagingserver"), QStringLiteral("--data"), dataDir,
+                           QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
+                           QStringLiteral("--credentials-file"), credentials};
+    if (tls)
+        arguments << QStringLiteral("--tls-port") << QStringLiteral("0");
+    arguments << extraArguments;
+    m_process.setWorkingDirectory(CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
+    QProcessEnvironment env = environment().processEnvironment();
+    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("python3"), arguments);
+    if (!m_process.waitForStarted(10000)) {
+        m_error = QStringLiteral("python3 did not start");
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(portFile)) {
+        if (m_process.state() != QProcess::Running || timer.elapsed() > 60000) {
+            m_error = QStringLiteral("the imaging server stand-in did not start");
+            stop();
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    QFile file(portFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read %1").arg(portFile);
+        return false;
+    }
+    const QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
+    m_port = info.value(QStringLiteral("port")).toInt();
+    m_tlsPort = info.value(QStringLiteral("tlsPort")).toInt();
+    m_caCert = info.value(QStringLiteral("caCert")).toString();
+    m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return true;
+}
+
+void CImagingServerStandin::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString CImagingServerStandin::requestClientToken() const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(m_baseUrl + QStringLiteral("/oauth/token")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("client_credentials"));
+    form.addQueryItem(QStringLiteral("client_id"), QString::fromLatin1(QUrl::toPercentEncoding(clientId())));
+    form.addQueryItem(QStringLiteral("client_secret"), QString::fromLatin1(QUrl::toPercentEncoding(clientSecret())));
+    QNetworkReply* reply = network.post(request, form.query(QUrl::FullyEncoded).toLatin1());
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return body.value(QStringLiteral("access_token")).toString();
+}
+
+} // namespace ktest

@@ -1,0 +1,48 @@
+#pragma once
+// Starts the imaging web server stand-in (standins/imagingserver) for a test:
+// its own data folder, an ephemeral loopback port, a known account and client.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace ktest {
+
+class CImagingServerStandin
+{
+public:
+    CImagingServerStandin() = default;
+    ~CImagingServerStandin();
+    CImagingServerStandin(const CImagingServerStandin&) = delete;
+    CImagingServerStandin& operator=(const CImagingServerStandin&) = delete;
+
+    // Starts the server with its data in `dataDir` (kept across restarts);
+    // `extraArguments` go to the server's command line. False when it did not start.
+    bool start(const QString& dataDir, const QStringList& extraArguments = {}, bool tls = false);
+    void stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QString errorText() const { return m_error; }
+
+    QString baseUrl() const { return m_baseUrl; } // "http://127.0.0.1:<port>"
+    int port() const { return m_port; }
+    int tlsPort() const { return m_tlsPort; }
+    QString caCertificate() const { return m_caCert; }
+
+    QString user() const { return QStringLiteral("admin"); }
+    QString password() const { return QStringLiteral("demo-password"); }
+    QString clientId() const { return QStringLiteral("kalvora"); }
+    QString clientSecret() const { return QStringLiteral("demo-client-secret"); }
+
+    // An access token from the client-credentials grant, empty on failure.
+    QString requestClientToken() const;
+
+private:
+    QProcess m_process;
+    QString m_baseUrl;
+    QString m_caCert;
+    QString m_error;
+    int m_port = 0;
+    int m_tlsPort = 0;
+};
+
+} // namespace ktest
