@@ -1,0 +1,268 @@
+#include "ckalvoraservercheckdlg.h"
+
+#include "auth/cgetping.h"
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "translation.h"
+
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPixmap>
+#include <QSpacerItem>
+#include <QStyleOption>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+void logInfo(const QString& text)
+{
+    Logsink::GetInstance().Log("Main", Logsink::Info, text);
+}
+
+// Waits of the check; tests shorten them through the environment.
+int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
+int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
+int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
+
+} // namespace
+
+CKalvoraServerCheckDlg::CKalvoraServerCheckDlg(QWidget* parent, int checkIntervalSeconds)
+    : QFrame(parent)
+    , m_checkInterval(checkIntervalSeconds)
+{
+    setupForm();
+    m_checkTimer = new QTimer(this);
+    m_messageTimer = new QTimer(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    logInfo(QStringLiteral("Hide server check message."));
+    hide();
+    if (parent)
+        centerOn(parent->geometry());
+}
+
+CKalvoraServerCheckDlg::~CKalvoraServerCheckDlg()
+{
+    m_checkTimer->stop();
+    m_messageTimer->stop();
+    delete m_checkTimer;
+    delete m_messageTimer;
+}
+
+void CKalvoraServerCheckDlg::setupForm()
+{
+    setObjectName(QStringLiteral("CKalvoraServerCheckDlg"));
+    resize(331, 84);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_wdgFrame = new QWidget(this);
+    m_wdgFrame->setObjectName(QStringLiteral("_wdgFrame"));
+    m_wdgFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    outer->addWidget(m_wdgFrame);
+
+    auto* inner = new QVBoxLayout(m_wdgFrame);
+    inner->setObjectName(QStringLiteral("verticalLayout_2"));
+    inner->setSpacing(0);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    inner->addLayout(grid);
+
+    grid->addItem(new QSpacerItem(1, 16, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0);
+    grid->addItem(new QSpacerItem(20, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
+    m_lblIcon = new QLabel(m_wdgFrame);
+    m_lblIcon->setObjectName(QStringLiteral("lblIcon"));
+    m_lblIcon->setFixedSize(40, 40);
+    grid->addWidget(m_lblIcon, 1, 1);
+    grid->addItem(new QSpacerItem(8, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 2);
+    m_lblMsg = new QLabel(m_wdgFrame);
+    m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    grid->addWidget(m_lblMsg, 1, 3);
+    grid->addItem(new QSpacerItem(20, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 4);
+    grid->addItem(new QSpacerItem(1, 16, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+}
+
+int CKalvoraServerCheckDlg::checkIntervalMs() const
+{
+    return kalvora::CWaits::get("SERVERCHECK", m_checkInterval * 1000);
+}
+
+QString CKalvoraServerCheckDlg::messageText() const
+{
+    return m_lblMsg->text();
+}
+
+int CKalvoraServerCheckDlg::pingServer(kprestclient::IHttpClient* client, int timeoutMs)
+{
+    if (!client)
+        return -1;
+    auto* manager = new QNetworkAccessManager(this);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    // A coarse timer may fire early; the floor is a promise.
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    const QUrl url(QStringLiteral("%1/api/v1/auth/ping").arg(client->baseUrl()));
+    QNetworkReply* reply = manager->get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(qMax(timeoutMs, pingFloorMs()));
+    if (!reply->isFinished())
+        loop.exec();
+
+    int result = 0;
+    if (reply->isFinished() && reply->error() != QNetworkReply::NoError) {
+        logInfo(QStringLiteral("Server connection error: %1").arg(static_cast<int>(reply->error())));
+        result = -1;
+    }
+    if (!timer.isActive()) {
+        result = -1;
+        reply->abort();
+    } else {
+        timer.stop();
+    }
+    reply->deleteLater();
+    delete manager;
+    return result;
+}
+
+void CKalvoraServerCheckDlg::startServerCheck()
+{
+    logInfo(QStringLiteral("Initialize for quellar connection check."));
+    if (!m_checkStarted) {
+        m_checkStarted = true;
+        connect(this, &CKalvoraServerCheckDlg::signalPingFailed, this, &CKalvoraServerCheckDlg::slotPingFailed);
+        connect(this, &CKalvoraServerCheckDlg::signalPingSucceeded, this, &CKalvoraServerCheckDlg::slotPingSucceeded);
+        connect(m_messageTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotMessageTimeout);
+        connect(m_checkTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotServerCheckTimeout);
+    }
+    requestPing(0);
+}
+
+void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
+{
+    auto* request = new kpquellarclient::auth::CGetPing(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->setParent(this);
+    if (timeoutMs > 0)
+        request->setTimeout(timeoutMs);
+    if (request->send() != 0) {
+        delete request;
+        emit signalPingFailed(-1, QStringLiteral("request failed."));
+        return;
+    }
+    connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this, [this, request](bool ok) {
+        if (ok)
+            emit signalPingSucceeded();
+        else
+            emit signalPingFailed(request->errorCode, request->message);
+        request->deleteLater();
+    });
+}
+
+void CKalvoraServerCheckDlg::slotServerCheckTimeout()
+{
+    requestPing(checkIntervalMs());
+}
+
+void CKalvoraServerCheckDlg::slotPingSucceeded()
+{
+    if (m_serverStatus != 0) {
+        showServerStatus(0);
+        m_serverStatus = 0;
+    }
+    m_checkTimer->start(checkIntervalMs());
+}
+
+void CKalvoraServerCheckDlg::slotPingFailed(int code, const QString& message)
+{
+    Q_UNUSED(code)
+    Q_UNUSED(message)
+    logInfo(QStringLiteral("failed to quellar connection check."));
+    if (m_serverStatus != -1) {
+        showServerStatus(-1);
+        m_serverStatus = -1;
+    }
+    m_checkTimer->start(retryMs());
+}
+
+void CKalvoraServerCheckDlg::showServerStatus(int status)
+{
+    QPixmap icon;
+    QString text;
+    if (status != 0) {
+        emit signalServerDisconnected();
+        icon.load(QStringLiteral(":/images/ic/ic_messagewarning.png"));
+        text = kalvora::translate("messages", "The Server does not work.") + QLatin1Char('\n')
+               + kalvora::translate("messages", "Please check the Server.");
+        m_messageTimer->stop();
+    } else {
+        icon.load(QStringLiteral(":/images/ic/ic_messageinfo.png"));
+        text = kalvora::translate("messages", "The Server is back to normal status.");
+        m_messageTimer->start(messageMs());
+        emit signalServerReconnected();
+    }
+    if (!icon.isNull())
+        icon = icon.scaled(m_lblIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_lblIcon->setPixmap(icon);
+    m_lblMsg->setText(text);
+    m_messagePending = true;
+    showMessage();
+}
+
+void CKalvoraServerCheckDlg::showMessage()
+{
+    if (!m_messagePending)
+        return;
+    updateGeometry();
+    QWidget* owner = parentWidget();
+    if (owner && owner->isVisible()) {
+        logInfo(QStringLiteral("Show server check message(%1).").arg(m_lblMsg->text()));
+        show();
+        adjustSize();
+        centerOn(owner->geometry());
+    }
+}
+
+void CKalvoraServerCheckDlg::slotMessageTimeout()
+{
+    logInfo(QStringLiteral("Hide server check message."));
+    hide();
+    m_messagePending = false;
+    m_messageTimer->stop();
+}
+
+void CKalvoraServerCheckDlg::moveToCenter(const QPoint& globalCenter)
+{
+    move(globalCenter.x() - width() / 2, globalCenter.y() - height() / 2);
+}
+
+void CKalvoraServerCheckDlg::centerOn(const QRect& rect)
+{
+    move(rect.left() + (rect.width() - width() + 1) / 2, rect.top() + (rect.height() - height() + 1) / 2);
+}
+
+void CKalvoraServerCheckDlg::paintEvent(QPaintEvent* event)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    painter.setOpacity(1.0);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.end();
+    QFrame::paintEvent(event);
+}
