@@ -30,6 +30,12 @@ Usage:
   --token-lifetime S   lifetime of access tokens in seconds (default 3600)
   --no-login       seed LogInSettings/isEnabled as "false" (first start only)
   --security-code C    a feature security code the server accepts (repeatable)
+  --server-version V   the version "/api/v1/info/versions" reports (default 5.6.0)
+  --setting SECTION/KEY=VALUE
+                   stores a setting value at every start (repeatable)
+  --release-version V  the program version the update feed announces (default 1.3.9)
+  --request-log F  appends one JSON line per request: method, path as sent and
+                   whether it carried a bearer token
 
 Log-in without a browser: POST /oauth/auth with the authorisation request's
 parameters plus "username" and "password" (form-encoded); the answer is a 302
@@ -79,8 +85,19 @@ def parse_args(argv):
     p.add_argument("--token-lifetime", type=float, default=3600.0)
     p.add_argument("--no-login", action="store_true")
     p.add_argument("--security-code", action="append", default=[])
+    p.add_argument("--server-version", default="5.6.0")
+    p.add_argument("--setting", action="append", default=[])
+    p.add_argument("--release-version", default="1.3.9")
+    p.add_argument("--request-log")
     p.add_argument("--verbose", action="store_true")
     args = p.parse_args(argv)
+    args.settings = []
+    for text in args.setting:
+        name, sep, value = text.partition("=")
+        section, slash, key = name.partition("/")
+        if not sep or not slash or not section or not key:
+            p.error("--setting takes SECTION/KEY=VALUE")
+        args.settings.append((section, key, value))
     for port in (args.port, args.tls_port):
         if port < -1 or port > 65535:
             p.error("ports are -1 (off), 0 (free port) or 1-65535")
@@ -145,13 +162,16 @@ def prepare_store(args):
         for code in args.security_code:
             db.execute("INSERT OR IGNORE INTO security_codes(code_hash) VALUES (?)",
                        (digest(code),))
+        for section, key, value in args.settings:
+            store.put_setting(db, section, key, value)
     return store
 
 
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     store = prepare_store(args)
-    config = server.Config(verbose=args.verbose)
+    config = server.Config(verbose=args.verbose, server_version=args.server_version,
+                           release_version=args.release_version, request_log=args.request_log)
     listeners = []
     if args.port != -1:
         listeners.append(("http", server.Server((args.host, args.port), None)))

@@ -165,6 +165,38 @@ def get_versions(req):
                         {"name": "5.2.1", "url": "", "supportStatus": "supported"}])
 
 
+# --- update feed ------------------------------------------------------------------
+APPCAST = """<?xml version="1.0" encoding="utf-8"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
+<channel>
+<title>{app}</title>
+<language>{lang}</language>
+<item>
+<title>{app} {version}</title>
+<pubDate>Mon, 02 Dec 2024 09:00:00 +0000</pubDate>
+<enclosure url="/updaterapi/release-installer/{app}/{version}" sparkle:version="{version}" sparkle:os="windows" length="0" type="application/octet-stream"/>
+</item>
+</channel>
+</rss>
+"""
+
+
+@route("GET", "/updaterapi/release-appcast/xml/{app}/{lang}", auth=False)
+def get_appcast(req):
+    import base64
+    import binascii
+    from xml.sax.saxutils import escape
+    try:
+        app = base64.b64decode(req.args["app"], validate=True).decode("utf-8")
+    except (binascii.Error, ValueError, UnicodeDecodeError):
+        raise StoreError(400, "Application name is not Base64 of UTF-8 text")
+    if not app or not re.fullmatch(r"[A-Za-z]{2,3}_[A-Za-z]{2}", req.args["lang"]):
+        raise StoreError(400, "Unknown application or language")
+    text = APPCAST.format(app=escape(app), lang=req.args["lang"],
+                          version=escape(req.api.config.release_version))
+    return FileReply(text.encode("utf-8"), "application/rss+xml; charset=utf-8")
+
+
 # --- settings ---------------------------------------------------------------------
 def _public_section(req, section):
     if section not in req.api.config.public_sections:
@@ -569,10 +601,21 @@ def _system_type(code):
     return file_type(code, catalog.SYSTEM_FILE_TYPES)
 
 
+def _check_setting_write(req, ftype):
+    """The practice's shared setting file changes only for an account with the right
+    to modify shared data; a token without an account (client credentials) may not."""
+    if ftype != "SET":
+        return
+    info = req.api.store.user_info(req.subject) if req.subject else None
+    if not info or info.get("bSharedContentsEdit") is not True:
+        raise StoreError(403, "The account may not change the shared settings")
+
+
 @route("POST", "/api/v1/fs/sysfiles")
 def post_sys_files(req):
     parts = req.form()
     ftype = _system_type(multipart.text(parts, "type"))
+    _check_setting_write(req, ftype)
     name = multipart.text(parts, "attachedFileName")
     check_file_name(name)
     for key in ("contentId", "categoryId", "contentType"):
@@ -586,6 +629,7 @@ def post_sys_files(req):
 def post_sys_files_for_update(req):
     parts = req.form()
     ftype = _system_type(multipart.text(parts, "type"))
+    _check_setting_write(req, ftype)
     name = multipart.text(parts, "attachedFileName")
     check_file_name(name)
     if not req.api.store.has_file(ftype, name):

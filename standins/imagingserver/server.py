@@ -34,6 +34,9 @@ AUTH_PARAMS = ("client_id", "response_type", "scope", "redirect_uri", "code_chal
 class Config:
     def __init__(self, **kw):
         self.server_version = "5.6.0"
+        self.release_version = "1.3.9"
+        self.request_log = None
+        self.request_log_lock = threading.Lock()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -128,7 +131,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_DELETE(self):
         self.dispatch("DELETE")
 
+    def log_request_line(self, method):
+        config = self.server.app.config
+        if not config.request_log:
+            return
+        line = json.dumps({"method": method, "path": self.path,
+                           "bearer": self.headers.get("Authorization", "").startswith("Bearer ")})
+        with config.request_log_lock:
+            with open(config.request_log, "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+
     def dispatch(self, method):
+        self.log_request_line(method)
         try:
             raw_path, _, raw_query = self.path.partition("?")
             body = self.read_body()
