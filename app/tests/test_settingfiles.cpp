@@ -12,9 +12,16 @@
 #include "settings/csettingdata.h"
 #include "chttpclient.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QUrlQuery>
 
 using namespace kalvora;
 
@@ -46,6 +53,98 @@ QByteArray sharingDocument(int imageScale)
     if (!writeSettingDocument(path, &data, true))
         return QByteArray();
     return readAll(path);
+}
+
+// The imaging server stand-in on a free loopback port.
+class CStandIn
+{
+public:
+    ~CStandIn()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool start(const QString& password, const QString& secret)
+    {
+        const QString root = ktest::environment().root();
+        const QString portFile = root + QStringLiteral("/standin.port");
+        m_process.setWorkingDirectory(ktest::CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
+        m_process.setProcessEnvironment(ktest::environment().processEnvironment());
+        m_process.start(QStringLiteral("python3"),
+                        {"-m", "imagingserver", "--data", root + "/standin", "--port", "0", "--port-file", portFile,
+                         "--user", "admin", "--password", password, "--client-id", "kalvora", "--client-secret",
+                         secret});
+        for (int i = 0; i < 600 && !QFile::exists(portFile); ++i) {
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(50);
+        }
+        const QJsonObject info = QJsonDocument::fromJson(readAll(portFile)).object();
+        m_baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(info.value("port").toInt());
+        return info.value("port").toInt() > 0;
+    }
+    QString baseUrl() const { return m_baseUrl; }
+
+private:
+    QProcess m_process;
+    QString m_baseUrl;
+};
+
+QNetworkReply* waitFor(QNetworkReply* reply)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    return reply;
+}
+
+QByteArray formBody(const QList<QPair<QString, QString>>& fields)
+{
+    QUrlQuery query;
+    for (const auto& field : fields)
+        query.addQueryItem(field.first, QString::fromLatin1(QUrl::toPercentEncoding(field.second)));
+    return query.toString(QUrl::FullyEncoded).toLatin1();
+}
+
+// An access token: for the user through the authorisation code with PKCE, or
+// for no user through the client-credentials grant.
+QString accessToken(const QString& base, const QString& user, const QString& password, const QString& secret)
+{
+    QNetworkAccessManager manager;
+    QByteArray basic = "Basic " + QByteArray("kalvora:" + secret.toLatin1()).toBase64();
+    QNetworkRequest tokenRequest(QUrl(base + "/oauth/token"));
+    tokenRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    tokenRequest.setRawHeader("Authorization", basic);
+    QByteArray tokenForm;
+    if (user.isEmpty()) {
+        tokenForm = formBody({{"grant_type", "client_credentials"}});
+    } else {
+        const QString verifier = QString::fromLatin1(QCryptographicHash::hash("verifier", QCryptographicHash::Sha512).toHex());
+        const QString challenge = QString::fromLatin1(
+            QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString redirect = QStringLiteral("http://127.0.0.1:44201/callback/login");
+        QNetworkRequest auth(QUrl(base + "/oauth/auth"));
+        auth.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        auth.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QScopedPointer<QNetworkReply> authorized(waitFor(manager.post(
+            auth, formBody({{"client_id", "kalvora"}, {"response_type", "code"}, {"scope", "openid"},
+                            {"redirect_uri", redirect}, {"code_challenge_method", "S256"},
+                            {"code_challenge", challenge}, {"state", "st"}, {"nonce", "nc"},
+                            {"username", user}, {"password", password}}))));
+        const QString code = QUrlQuery(QUrl(QString::fromLatin1(authorized->rawHeader("Location"))))
+                                 .queryItemValue("code");
+        tokenForm = formBody({{"grant_type", "authorization_code"}, {"redirect_uri", redirect},
+                              {"code_verifier", verifier}, {"code", code}});
+    }
+    QScopedPointer<QNetworkReply> token(waitFor(manager.post(tokenRequest, tokenForm)));
+    return QJsonDocument::fromJson(token->readAll()).object().value("access_token").toString();
 }
 
 ktest::SScriptedReply reply(int status, const QByteArray& body = QByteArrayLiteral("{\"errorCode\":0}"),
@@ -367,6 +466,53 @@ private slots:
         QVERIFY(!applySettings());
         QCOMPARE(m_settings->getState(), AData::eLoaded);
         QVERIFY(isSharingSettingFileExist());
+    }
+
+    // The whole round with the imaging server stand-in: the administrator's
+    // settings go up as a new file, then overwrite it; another workstation takes
+    // them; a token without the right to change shared data is refused.
+    void roundTripWithImagingServer()
+    {
+        const QString password = QStringLiteral("pw-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        const QString secret = QStringLiteral("secret-") + password;
+        CStandIn standIn;
+        QVERIFY(standIn.start(password, secret));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standIn.baseUrl());
+        const QString admin = accessToken(standIn.baseUrl(), "admin", password, secret);
+        QVERIFY(!admin.isEmpty());
+        client.setBearerToken(admin);
+        CCommonstore::getInstance().setHttpClient(&client);
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
+
+        CLogCapture log({QStringLiteral("CommonModule")});
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(111);
+        QVERIFY(applySettings());
+        QVERIFY(log.contains("Upload system file on server ret:0"));
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(122);
+        QVERIFY(applySettings());
+        QVERIFY(log.contains("Get system file list form server ret:0 - listSize:1"));
+        QVERIFY(log.contains("Overwrite system file on server ret:0"));
+        const QByteArray uploaded = readAll(sharingPath());
+
+        // Another workstation with its own local copy takes the server's.
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(50);
+        QVERIFY(saveSharingSettings());
+        QVERIFY(loadSharingSettingsFromServer());
+        QCOMPARE(readAll(sharingPath()), uploaded);
+        QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 122);
+
+        // Without an account holding the right the server refuses the write.
+        client.setBearerToken(accessToken(standIn.baseUrl(), QString(), QString(), secret));
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(133);
+        QVERIFY(!applySettings());
+        QVERIFY(log.contains("Overwrite system file on server ret:-1"));
+        client.setBearerToken(admin);
+        QVERIFY(loadSharingSettingsFromServer());
+        QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 122);
+        CCommonstore::getInstance().setHttpClient(&m_client);
     }
 
     void tracingConfig_data()
