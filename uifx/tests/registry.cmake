@@ -1,3 +1,3 @@
 kalvora_add_test(NAME test_uifx_registry
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_registry.cpp ${CMAKE_CURRENT_LIST_DIR}/logcapture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_registry.cpp
   LIBS uifxcore)

@@ -1,3 +1,3 @@
 kalvora_add_test(NAME test_uifx_zip
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_zip.cpp ${CMAKE_CURRENT_LIST_DIR}/logcapture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_zip.cpp
   LIBS uifxcore)
