@@ -4,10 +4,17 @@
 #include "isolatedtestmain.h"
 
 #include "discovery/ckpfmdetector.h"
+#include "discovery/csearchserverdialog.h"
 #include "discoveryresponder.h"
+#include "modaldriver.h"
 
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QHostInfo>
 #include <QNetworkInterface>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 namespace {
 
@@ -26,6 +33,28 @@ Q_DECLARE_METATYPE(QList<QByteArray>)
 class TestDiscovery : public QObject
 {
     Q_OBJECT
+
+    static QStringList column(CSearchServerDialog& dialog, int index)
+    {
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblSearchServerList"));
+        QStringList texts;
+        for (int row = 0; table && row < table->rowCount(); ++row)
+            texts << (table->item(row, index) ? table->item(row, index)->text() : QStringLiteral("<none>"));
+        return texts;
+    }
+    static QTableWidgetItem* rowOf(CSearchServerDialog& dialog, const QString& address)
+    {
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblSearchServerList"));
+        for (int row = 0; table && row < table->rowCount(); ++row) {
+            if (table->item(row, 0)->text() == address)
+                return table->item(row, 1);
+        }
+        return nullptr;
+    }
+    static QPushButton* okButton(CSearchServerDialog& dialog)
+    {
+        return dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+    }
 
     static bool onlyLoopback()
     {
@@ -203,6 +232,122 @@ private slots:
         QVERIFY(detector.GetDetectedServers().isEmpty());
         QTest::qWait(50);
         QCOMPARE(spy.count(), 4);
+    }
+
+    // The dialog: rows in address order with this computer first, the chosen
+    // server's texts, and the warning when nobody answers.
+    void dialogRows_data()
+    {
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("numeric order, local first")
+            << QStringList {"127.0.0.20", "127.0.0.5", "127.0.0.3"}
+            << QStringList {"127.0.0.1", "127.0.0.3", "127.0.0.5", "127.0.0.20"};
+        QTest::newRow("server on this computer") << QStringList {"127.0.0.1"} << QStringList {"127.0.0.1"};
+        QTest::newRow("this computer among others") << QStringList {"127.0.0.9", "127.0.0.1"}
+                                                    << QStringList {"127.0.0.1", "127.0.0.9"};
+    }
+    void dialogRows()
+    {
+        QFETCH(QStringList, servers);
+        QFETCH(QStringList, rows);
+        QList<CDiscoveryResponder::SReply> replies;
+        for (const QString& server : servers)
+            replies.append({QHostAddress(server), 0, bytes({0, 1, 0x01, 0xBB})});
+        CDiscoveryResponder responder(43112, replies);
+        QVERIFY(responder.begin());
+        CModalDriver driver;
+        CSearchServerDialog dialog({43112}, nullptr);
+        QTRY_COMPARE(column(dialog, 0).size(), rows.size());
+        QTRY_COMPARE(column(dialog, 0), rows);
+        QCOMPARE(dialog.getSearchPort(), 43112);
+        QVERIFY(driver.messages().isEmpty());
+        // The local entry gives way once the server on this computer answers.
+        const QString localName = servers.contains(QStringLiteral("127.0.0.1")) ? QStringLiteral("localhost")
+                                                                                : QHostInfo::localHostName();
+        QTRY_COMPARE(column(dialog, 1).first(), localName);
+        QCOMPARE(column(dialog, 0), rows);
+        // Nothing is chosen until a row is taken.
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.getServerAddress(), QString());
+    }
+
+    void dialogChoice_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QList<int>>("ports");
+        QTest::newRow("https server") << "127.0.0.3" << false << "443" << "https" << QList<int> {43199, 43112};
+        QTest::newRow("http server, double click") << "127.0.0.4" << true << "-" << "http" << QList<int> {43112};
+        QTest::newRow("this computer") << "127.0.0.1" << false << "43112" << "http" << QList<int> {43112};
+    }
+    void dialogChoice()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, port);
+        QFETCH(QString, protocol);
+        QFETCH(QList<int>, ports);
+        CDiscoveryResponder responder(43112, {{QHostAddress(QStringLiteral("127.0.0.3")), 0, bytes({0, 1, 0x01, 0xBB})},
+                                              {QHostAddress(QStringLiteral("127.0.0.4")), 0, bytes({1, 0, 0, 0})}});
+        QVERIFY(responder.begin());
+        if (port == QLatin1String("-"))
+            port = QString::number(responder.replyPorts().at(1));
+        CSearchServerDialog dialog(ports, nullptr);
+        QTRY_COMPARE(column(dialog, 0).size(), 3);
+        QCOMPARE(dialog.getSearchPort(), 43112);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QTableWidgetItem* item = rowOf(dialog, address);
+        QVERIFY(item);
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblSearchServerList"));
+        if (doubleClick) {
+            emit table->itemDoubleClicked(item);
+            QCOMPARE(accepted.count(), 1);
+        } else {
+            emit table->itemClicked(item);
+            QVERIFY(okButton(dialog)->isEnabled());
+            QCOMPARE(accepted.count(), 0);
+            okButton(dialog)->click();
+            QCOMPARE(accepted.count(), 1);
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QString a, p, pr;
+        dialog.getServerInfo(a, p, pr);
+        QCOMPARE(a, address);
+        QCOMPARE(p, port);
+        QCOMPARE(pr, protocol);
+        QCOMPARE(dialog.getServerPort(), port);
+        QCOMPARE(dialog.getServerProtocol(), protocol);
+    }
+
+    void dialogWithoutAnswer_data()
+    {
+        QTest::addColumn<QList<int>>("ports");
+        QTest::newRow("nobody listens") << QList<int> {43199};
+        QTest::newRow("no port") << QList<int>();
+    }
+    void dialogWithoutAnswer()
+    {
+        QFETCH(QList<int>, ports);
+        CModalDriver driver;
+        driver.expectMessage();
+        CSearchServerDialog dialog(ports, nullptr);
+        QCOMPARE(driver.messages().size(), 1);
+        QCOMPARE(driver.messages().first().title, QStringLiteral("WARNING"));
+        QCOMPARE(driver.messages().first().text, QStringLiteral("Failed to search the file server."));
+        QCOMPARE(dialog.getSearchPort(), 0);
+        QCOMPARE(column(dialog, 0), QStringList());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Searching the IP Address of file server"));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblSearchServerList"));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("IP Address"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("PC Name"));
+        QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(rejected.count(), 1);
     }
 };
 

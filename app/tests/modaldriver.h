@@ -1,0 +1,70 @@
+#pragma once
+// Answers modal dialogs opened with exec() during a test: each handler runs
+// once, on the next active modal widget it accepts, and the message boxes it
+// closes are recorded.
+
+#include "cuifxmessagedialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class CModalDriver : public QObject
+{
+public:
+    struct SMessage
+    {
+        QString title;
+        QString text;
+    };
+
+    CModalDriver()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &CModalDriver::poll);
+        m_timer.start(10);
+    }
+
+    // A handler returns true when it took the widget.
+    void expect(std::function<bool(QWidget*)> handler) { m_handlers.append(std::move(handler)); }
+    // Closes the next message box with OK.
+    void expectMessage()
+    {
+        expect([this](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            m_messages.append({box->windowTitle(), box->textLabel()->text()});
+            box->accept();
+            return true;
+        });
+    }
+    QList<SMessage> messages() const { return m_messages; }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const SMessage& m : m_messages)
+            texts << m.text;
+        return texts;
+    }
+    bool pending() const { return !m_handlers.isEmpty(); }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_handlers.isEmpty() || modal == m_last)
+            return;
+        if (m_handlers.first()(modal)) {
+            m_handlers.removeFirst();
+            m_last = modal;
+        }
+    }
+
+    QTimer m_timer;
+    QList<std::function<bool(QWidget*)>> m_handlers;
+    QList<SMessage> m_messages;
+    QPointer<QWidget> m_last;
+};
