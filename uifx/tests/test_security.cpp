@@ -103,8 +103,8 @@ private slots:
         QTest::newRow("error code in a good exchange")
             << QJsonObject {{"errorCode", 7}, {"data", settingReply({{"isEnabled", "true"}, {"askOnDeletingData", "true"}})
                                                            .value("data")}}
-            << 200 << QStringLiteral("nnnnnn");
-        QTest::newRow("server error") << QJsonObject {{"errorCode", 500}} << 500 << QStringLiteral("nnnnnn");
+            << 200 << QStringLiteral("yyyyyy");
+        QTest::newRow("server error") << QJsonObject {{"errorCode", 500}} << 500 << QStringLiteral("yyyyyy");
     }
     void sectionFlags()
     {
@@ -125,13 +125,14 @@ private slots:
         QVERIFY(!security.isAskEnabled(CFeatureSecurity::EActionType(6)));
     }
 
-    void silentServerCountsAsOff()
+    void silentServerAsksForTheCode()
     {
         CLogCapture log({QStringLiteral("CommonModule")});
         m_server.enqueueSilence();
         CFeatureSecurity security(nullptr);
         QVERIFY(!security.isLoaded());
-        QVERIFY(!security.isAskEnabled(CFeatureSecurity::eDeleteData));
+        QVERIFY(security.isAskEnabled(CFeatureSecurity::eDeleteData));
+        QVERIFY(!security.isAskEnabled(CFeatureSecurity::EActionType(6)));
         QVERIFY(log.contains(QStringLiteral("CGetSettingValues : Not responding")));
     }
 

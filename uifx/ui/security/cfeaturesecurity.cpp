@@ -121,6 +121,9 @@ bool CFeatureSecurity::checkAccess(EActionType type)
 
 bool CFeatureSecurity::isAskEnabled(EActionType type) const
 {
+    // An unreadable section fails closed: the server must accept the code.
+    if (!m_bLoaded)
+        return type >= eModifySharedData && type <= eModifyData;
     if (!m_bEnabled)
         return false;
     switch (type) {

@@ -27,8 +27,9 @@ public:
     // True when the account has the right of the kind; otherwise a warning
     // naming the account, then false.
     bool checkAccess(EActionType type);
+    // True for a guarded kind when the section could not be read.
     bool isAskEnabled(EActionType type) const;
-    // Whether the section could be read (false: the feature counts as off).
+    // Whether the section could be read.
     bool isLoaded() const { return m_bLoaded; }
 
     // The server checks the code; false unless it accepted it.
