@@ -1,0 +1,80 @@
+#include "cimageedittoolbar.h"
+
+#include "toolbarbuttons.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+QLabel* makeDivider(QWidget* parent)
+{
+    auto* divider = new QLabel(parent);
+    divider->setPixmap(QPixmap(QStringLiteral(":/images/res/divider_toolbar.png")));
+    return divider;
+}
+
+} // namespace
+
+CImageEditToolBar::CImageEditToolBar(IEventHandler* pHandler, QWidget* parent, int nToolBarIds)
+    : CUIFXToolBarContainer(pHandler, parent, nToolBarIds)
+{
+}
+
+CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
+{
+    if (nToolBarId != 1)
+        return nullptr;
+    static const SToolBarButton buttons[] = {
+        {ePanningRotate, "btn_panningrotate", "Panning & Rotate", true, true},
+        {eRotate90CCW, "btn_rotate90ccw", "Rotate 90CCW", false, false},
+        {eRotate90CW, "btn_rotate90cw", "Rotate 90CW", false, false},
+        {eFlipX, "btn_flipx", "Flip X", false, false},
+        {eFlipY, "btn_flipy", "Flip Y", false, false},
+        {eZoom, "btn_zoom", "Zoom", true, true},
+        {eUserCalibration, "btn_usercalibration", "User Calibration", true, true},
+        {eImagingEq, "btn_imagingeq", "Cal. by Imaging EQ", false, false},
+        {eCrop, "btn_crop", "Crop", true, true},
+        {eResetCalibration, "btn_resetcalibration", "Reset to DICOM Pixel Spacing", false, false},
+        {eResetAll, "btn_resetall", "Reset All", false, false}};
+    CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("Common"), buttons, 11);
+
+    for (int before : {eRotate90CCW, eZoom, eCrop, eResetCalibration})
+        bar->insertWidget(bar->findAction(before), makeDivider(this));
+
+    auto* caption = new QLabel(kalvora::translate("messages", "Opacity"), this);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setFixedWidth(qMax(60, QFontMetrics(caption->font()).horizontalAdvance(caption->text())));
+    caption->setContentsMargins(0, 0, 12, 0);
+
+    m_pOpacitySlider = new QSlider(Qt::Horizontal, this);
+    m_pOpacitySlider->setRange(0, 100);
+    m_pOpacitySlider->setFixedWidth(140);
+    m_pOpacitySlider->setValue(50);
+
+    m_pOpacityValue = new QLabel(QStringLiteral("50%"), this);
+    m_pOpacityValue->setFixedWidth(50);
+    m_pOpacityValue->setContentsMargins(8, 0, 12, 0);
+
+    QAction* calibration = bar->findAction(eUserCalibration);
+    bar->insertWidget(calibration, caption);
+    bar->insertWidget(calibration, m_pOpacitySlider);
+    bar->insertWidget(calibration, m_pOpacityValue);
+    bar->insertWidget(calibration, makeDivider(this));
+    connect(m_pOpacitySlider, SIGNAL(valueChanged(int)), this, SLOT(slotOpacityChanged(int)));
+    return bar;
+}
+
+void CImageEditToolBar::setOpacity(double opacity)
+{
+    if (m_pOpacitySlider)
+        m_pOpacitySlider->setValue(static_cast<int>(opacity * 100.0));
+}
+
+void CImageEditToolBar::slotOpacityChanged(int nOpacity)
+{
+    m_pOpacityValue->setText(QStringLiteral("%1%").arg(nOpacity));
+    const float opacity = static_cast<float>(nOpacity) / 100.0f;
+    emit signalOpacityChanged(static_cast<double>(qBound(0.0f, opacity, 1.0f)));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The tool bar every container creates, filled from button descriptions.
+
+#include "cuifxtoolbarex.h"
+
+#include <QString>
+
+struct SToolBarItemInfo
+{
+    int nItemId;
+    QString strIcon;    // base name of the button's images
+    QString strText;    // left empty: icons only
+    QString strToolTip; // also the status tip
+    bool bCheckable;
+    bool bAutoRelease;  // released when another tool is chosen
+    int nGroupId;
+    QString strOffIcon; // image of the unchecked state; empty for one image
+};
+
+class CUIFXToolBar : public CUIFXToolBarEx
+{
+    Q_OBJECT
+public:
+    explicit CUIFXToolBar(QWidget* parent = nullptr);
+
+    // State 0 normal, 1 disabled; other states give an empty path.
+    virtual QString getIconPath(const QString& strName, int nState);
+
+    void addButtons(const SToolBarItemInfo* items, int count, bool bExclusive);
+};
