@@ -1,0 +1,272 @@
+#include "mainwindow/ckalvoramainwindow.h"
+
+#include "data/adata.h"
+#include "appfolders.h"
+#include "hub/ccommonstore.h"
+#include "cserverconfigwatcher.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
+#include "dimscreen/clogoutdimwidget.h"
+#include "iplugin.h"
+#include "kpserverconfig.h"
+#include "mainwindow/userauthorizeseam.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "settingfiles/settingfiles.h"
+#include "data/recordset/srecordsetkey.h"
+#include "tabbar/ctabbar.h"
+#include "translation.h"
+
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QMetaType>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+
+CKalvoraMainWindow::CKalvoraMainWindow(QWidget* parent)
+    : QWidget(parent)
+    , m_jobs(&m_mapPlugins, [this](const SJobItem& job) { return runHostCommand(job); })
+    , m_accountInfo(&m_httpClient)
+    , m_settingData(&m_httpClient)
+    , m_patientData(&m_httpClient)
+    , m_analysisData(&m_httpClient)
+{
+    m_pForm = new SForm;
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CKalvoraMainWindow"));
+    resize(1200, 760);
+    setMinimumSize(QSize(1200, 760));
+    m_pForm->gridLayout = new QGridLayout(this);
+    m_pForm->gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    m_pForm->gridLayout->setSpacing(0);
+    m_pForm->gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_pForm->btnMainMenu = new QPushButton(this);
+    m_pForm->btnMainMenu->setObjectName(QStringLiteral("btnMainMenu"));
+    m_pForm->btnMainMenu->setMinimumSize(QSize(300, 28));
+    m_pForm->btnMainMenu->setMaximumSize(QSize(300, 28));
+    m_pForm->gridLayout->addWidget(m_pForm->btnMainMenu, 0, 0);
+    m_pForm->wdgMainTabBar = new QWidget(this);
+    m_pForm->wdgMainTabBar->setObjectName(QStringLiteral("wdgMainTabBar"));
+    m_pForm->grlMainTabBar = new QGridLayout(m_pForm->wdgMainTabBar);
+    m_pForm->grlMainTabBar->setObjectName(QStringLiteral("grlMainTabBar"));
+    m_pForm->grlMainTabBar->setSpacing(0);
+    m_pForm->grlMainTabBar->setContentsMargins(0, 0, 0, 0);
+    m_pForm->gridLayout->addWidget(m_pForm->wdgMainTabBar, 0, 1);
+    m_pForm->stwTabPage = new QStackedWidget(this);
+    m_pForm->stwTabPage->setObjectName(QStringLiteral("stwTabPage"));
+    m_pForm->gridLayout->addWidget(m_pForm->stwTabPage, 1, 0, 1, 2);
+    setWindowTitle(QCoreApplication::translate("CKalvoraMainWindow", "Form"));
+    m_pForm->btnMainMenu->setText(QCoreApplication::translate("CKalvoraMainWindow", "Main Menu"));
+    QMetaObject::connectSlotsByName(this);
+
+    setWindowTitle(QStringLiteral("Kalvora"));
+    qRegisterMetaType<SJobItem>("SJobItem");
+    qRegisterMetaType<kalvora::AData::ESTATE>("AData::ESTATE");
+    qRegisterMetaType<kalvora::SRecordsetKey>("SRecordsetKey");
+    qRegisterMetaType<SServerConf>("SServerConf");
+}
+
+CKalvoraMainWindow::~CKalvoraMainWindow()
+{
+    Logsink::GetInstance().Log("Main", Logsink::Info, "Delete server check dialog.");
+    delete m_pServerCheckDialog;
+    m_pServerCheckDialog = nullptr;
+    if (m_nHandOverTimerId != 0) {
+        killTimer(m_nHandOverTimerId);
+        m_nHandOverTimerId = 0;
+    }
+    // Pages belong to their plug-ins: the window must not delete them after
+    // their code has been unloaded.
+    while (m_pForm->stwTabPage->count() > 0) {
+        QWidget* page = m_pForm->stwTabPage->widget(0);
+        m_pForm->stwTabPage->removeWidget(page);
+        page->setParent(nullptr);
+    }
+    for (int i = m_listPluginLoaders.size() - 1; i >= 0; --i) {
+        QPluginLoader* loader = m_listPluginLoaders.at(i);
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("Unload plugin %1").arg(QFileInfo(loader->fileName()).fileName()));
+        loader->unload();
+        delete loader;
+    }
+    m_mapPlugins.clear();
+    m_listPluginLoaders.clear();
+    delete m_pServerConfigWatcher;
+    m_pServerConfigWatcher = nullptr;
+    delete m_pLogoutDimWidget;
+    m_pLogoutDimWidget = nullptr;
+    delete m_pTabBar;
+    m_pTabBar = nullptr;
+    delete m_pForm;
+    m_pForm = nullptr;
+    clearDataHub();
+    Logsink::GetInstance().Log("Main", Logsink::Info, "Kalvora End.");
+}
+
+void CKalvoraMainWindow::clearDataHub()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    hub.setAccountInfo(nullptr);
+    hub.setSettingData(nullptr);
+    hub.setPatientData(nullptr);
+    hub.setRecordsetData(nullptr);
+    hub.setAnalysisData(nullptr);
+    hub.setHttpClient(nullptr);
+    hub.setAppDataLocation(QString());
+}
+
+// --- events -----------------------------------------------------------------
+
+bool CKalvoraMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool userInput = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                           || type == QEvent::KeyPress;
+    if (userInput) {
+        if (m_bInputBlocked) {
+            event->ignore();
+            return false;
+        }
+#ifdef KALVORA_HAS_USER_AUTHORIZE
+        if (m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
+            m_pUserAuthorize->detectUserAction();
+#endif
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CKalvoraMainWindow::moveEvent(QMoveEvent* event)
+{
+    if (m_pServerCheckDialog)
+        m_pServerCheckDialog->move(mapToGlobal(rect().center()) - m_pServerCheckDialog->rect().center());
+    QWidget::moveEvent(event);
+}
+
+void CKalvoraMainWindow::resizeEvent(QResizeEvent* event)
+{
+    if (m_pServerCheckDialog)
+        m_pServerCheckDialog->move(mapToGlobal(rect().center()) - m_pServerCheckDialog->rect().center());
+    QWidget::resizeEvent(event);
+}
+
+void CKalvoraMainWindow::showEvent(QShowEvent* event)
+{
+    Logsink::GetInstance().Log("Main", Logsink::Trace, QStringLiteral("%1 - Start. (params: %2)")
+                                                           .arg(QStringLiteral("CKalvoraMainWindow::showEvent"),
+                                                                QStringLiteral("None")));
+    if (m_bFirstShowPending)
+        m_bFirstShowPending = false; // the update notification starts here once it exists
+    QWidget::showEvent(event);
+}
+
+void CKalvoraMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_pServerCheckDialog && m_pServerCheckDialog->isVisible()) {
+        m_pServerCheckDialog->close();
+        delete m_pServerCheckDialog;
+        m_pServerCheckDialog = nullptr;
+    }
+    if (m_duplicationChecker.checkDuplication().nType != 2) {
+        if (!kalvora::reloadFormularyPath())
+            Logsink::GetInstance().Log("Main", Logsink::Debug,
+                                       "Can not load analysis editor export/import from local setting.");
+        kalvora::saveLocalSettingFile();
+    }
+    // Only the program's own scratch folder goes; the image cache and the
+    // local tag backups beside it stay.
+    if (kalvora::CCommonstore::getInstance().getAppDataLocation().isEmpty())
+        Logsink::GetInstance().Log("Main", Logsink::Critical, "The App data location cannot be determined.");
+    else
+        QDir(kalvora::getTempFolder()).removeRecursively();
+    for (kalvora::IPlugin* plugin : qAsConst(m_mapPlugins)) {
+        if (plugin)
+            plugin->uninitialize();
+    }
+    clearDataHub();
+    QWidget::closeEvent(event);
+}
+
+// --- menu slots -------------------------------------------------------------
+
+void CKalvoraMainWindow::slotMenuClicked()
+{
+    auto* page = qobject_cast<CUIFXTabPage*>(m_pForm->stwTabPage->currentWidget());
+    if (page && page->getPlugin())
+        page->getPlugin()->showMainMenu(m_pForm->btnMainMenu);
+}
+
+void CKalvoraMainWindow::slotMenuExportPatientClicked() {}
+void CKalvoraMainWindow::slotMenuImportPatientClicked() {}
+void CKalvoraMainWindow::slotMenuExportImageClicked() {}
+void CKalvoraMainWindow::slotMenuFileInformationClicked() {}
+void CKalvoraMainWindow::slotMenuSettingsClicked() {}
+void CKalvoraMainWindow::slotMenuAboutClicked() {}
+
+void CKalvoraMainWindow::slotMenuFormularyClicked()
+{
+    const QString program = kalvora::getAppDir() + QStringLiteral("/formulary");
+    if (QFileInfo(program).isExecutable())
+        QProcess::startDetached(program, QStringList());
+}
+
+void CKalvoraMainWindow::slotMenuHelpClicked()
+{
+    if (m_helpLauncher.show(kalvora::getHelpManualPath()) != 0)
+        Logsink::GetInstance().Log("Main", Logsink::Info, "Failed to show help document.");
+}
+
+void CKalvoraMainWindow::slotMenuLogoutClicked()
+{
+#ifdef KALVORA_HAS_USER_AUTHORIZE
+    // The log-in flow shows the helper's error itself.
+    if (m_pUserAuthorize && m_pUserAuthorize->getHelper())
+        m_pUserAuthorize->logout();
+#endif
+}
+
+void CKalvoraMainWindow::slotRequestLogin()
+{
+#ifdef KALVORA_HAS_USER_AUTHORIZE
+    if (!m_pUserAuthorize)
+        m_pUserAuthorize = new kalvora::CUserAuthorize(this);
+    if (m_pUserAuthorize->authorize() != 0)
+        QCoreApplication::exit(0);
+#else
+    QCoreApplication::exit(0);
+#endif
+}
+
+void CKalvoraMainWindow::slotChangedServerConfig(SServerConf oldConf, SServerConf newConf)
+{
+    const QString line = QStringLiteral("%1:ServerConfig is changed : ")
+                             .arg(QStringLiteral("CKalvoraMainWindow::slotChangedServerConfig"))
+                         + QStringLiteral("\nip_address  : '%1' -> '%2'").arg(oldConf.strIPAddress, newConf.strIPAddress)
+                         + QStringLiteral("\nport        : '%1' -> '%2'").arg(oldConf.nPort).arg(newConf.nPort)
+                         + QStringLiteral("\nprotocol    : '%1' -> '%2'")
+                               .arg(kalvora::protocolToText(oldConf.nProtocol), kalvora::protocolToText(newConf.nProtocol));
+    Logsink::GetInstance().Log("Main", Logsink::Info, line);
+    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                            kalvora::translate("messages",
+                                               "Information related to server is changed. You need to restart the program."),
+                            2, this);
+}
+
+void CKalvoraMainWindow::slotGmailAuthorized()
+{
+    Logsink::GetInstance().Log("Main", Logsink::Info, "Start Token Refresh Timer.");
+}
+
+void CKalvoraMainWindow::slotSetTabBarEnable(bool bEnable)
+{
+    m_bInputBlocked = !bEnable;
+    setEnabled(bEnable);
+    if (m_pTabBar)
+        m_pTabBar->setEnabled(bEnable);
+}

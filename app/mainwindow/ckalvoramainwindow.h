@@ -1,0 +1,153 @@
+#pragma once
+// The one window of the main program: owner of the shared data objects, the
+// HTTP client, the plug-in loaders and registry and the job queue; job
+// manager of every plug-in; runs the start-up and tears everything down.
+
+#include "account/caccountinfo.h"
+#include "analysis/canalysisdata.h"
+#include "chttpclient.h"
+#include "patient/cpatientdata.h"
+#include "settings/csettingdata.h"
+#include "help/chelpviewercontroller.h"
+#include "instance/ckalvoraduplicationchecker.h"
+#include "jobs/cjobrouter.h"
+#include "sjobitem.h"
+#include "sserverconf.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class CLogoutDimWidget;
+class CServerConfigWatcher;
+class CTabBar;
+class QGridLayout;
+class QPluginLoader;
+class QPushButton;
+class QStackedWidget;
+
+namespace kalvora {
+class CUserAuthorize;
+class IPlugin;
+}
+
+class CKalvoraMainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CKalvoraMainWindow(QWidget* parent = nullptr);
+    ~CKalvoraMainWindow() override;
+
+    // 0 when the chain reached the log-in and the log-in succeeded or started.
+    int startup();
+    void onLogin(bool ok);
+    void initializeModules();
+    void showMainWindow();
+
+    // Plug-ins
+    void loadPlugins();
+    void setActivePlugin(kalvora::IPlugin* plugin);
+    kalvora::IPlugin* findPlugin(const QString& name) const { return m_mapPlugins.value(name); }
+
+    // Jobs
+    void executeJobs();
+    void answerBrightmoorInfo(const QString& target);
+
+    // Patients named on the command line or handed over
+    void handleCommandLine();
+    void openPatientByArgument(const QString& argument);
+    void openPatient(const QString& chartNo);
+
+    // Server
+    QString setupWebServerAddress();
+    bool createServerCheckDialog();
+    bool checkServerVersion();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public slots:
+    void slotJobAction(const QString& strJobAction, SJobItem* pItem);
+    void slotSetTabBarEnable(bool bEnable);
+    void slotMenuClicked();
+    void slotMenuExportPatientClicked();
+    void slotMenuImportPatientClicked();
+    void slotMenuExportImageClicked();
+    void slotMenuFileInformationClicked();
+    void slotMenuFormularyClicked();
+    void slotMenuSettingsClicked();
+    void slotMenuAboutClicked();
+    void slotMenuHelpClicked();
+    void slotMenuLogoutClicked();
+    void slotTabChanged(const QString& name);
+    void slotRequestLogin();
+    void slotChangedServerConfig(SServerConf oldConf, SServerConf newConf);
+    void slotSelectDefaultPatient();
+    void slotGmailAuthorized();
+
+private:
+    struct SForm
+    {
+        QGridLayout* gridLayout = nullptr;
+        QPushButton* btnMainMenu = nullptr;
+        QWidget* wdgMainTabBar = nullptr;
+        QGridLayout* grlMainTabBar = nullptr;
+        QStackedWidget* stwTabPage = nullptr;
+    };
+
+    // Start-up steps
+    bool checkSingleInstance();
+    void initializeSkin();
+    void initializeTempLocation();
+    void registerSharedData();
+    void initializeEmailSender();
+    bool initializeSettings();
+    int login();
+    void onLoggedOut();
+    void initializeSharingSetting();
+    void initializeFont();
+    void initializeLocale();
+    void initializeAnalysisData();
+    void initializeUI();
+    void connectDataNotifications();
+    void startServerConfigWatcher();
+    bool showQuickSettings();
+    int pingServer(int timeoutMs);
+
+    QString runHostCommand(const SJobItem& job);
+    void sendPatientJobs(const QString& command, const QString& parameter);
+    void clearDataHub();
+
+    SForm* m_pForm = nullptr;
+    CTabBar* m_pTabBar = nullptr;
+    kalvora::CKalvoraDuplicationChecker m_duplicationChecker;
+    int m_nHandOverTimerId = 0;
+    QMap<QString, kalvora::IPlugin*> m_mapPlugins;
+    QList<QPluginLoader*> m_listPluginLoaders;
+    kalvora::CJobRouter m_jobs;
+    kprestclient::CHttpClient m_httpClient;
+    kalvora::CAccountInfo m_accountInfo;
+    kalvora::CSettingData m_settingData;
+    kalvora::CPatientData m_patientData;
+    std::unique_ptr<QObject> m_pRecordsetData; // the recordset data object when this build has one
+    kalvora::CAnalysisData m_analysisData;
+    QWidget* m_pServerCheckDialog = nullptr;
+    CServerConfigWatcher* m_pServerConfigWatcher = nullptr;
+    kalvora::CHelpDocumentLauncher m_helpLauncher;
+    kalvora::CUserAuthorize* m_pUserAuthorize = nullptr;
+    CLogoutDimWidget* m_pLogoutDimWidget = nullptr;
+    bool m_bUseLogin = false;
+    bool m_bLoggedIn = false;
+    bool m_bInputBlocked = false;
+    bool m_bStartupCompleted = false;
+    QString m_strUpdateLanguage;
+    bool m_bFirstShowPending = true;
+};

@@ -1,0 +1,292 @@
+// Plug-in loading, tab switching and job routing of the main window.
+#include "mainwindow/ckalvoramainwindow.h"
+
+#include "aplugin.h"
+#include "cplugin.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
+#include "settings/csettingdata.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
+#include "instance/patientargument.h"
+#include "mainwindow/userauthorizeseam.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "tabbar/ctabbar.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTimerEvent>
+
+namespace {
+
+void logMain(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+} // namespace
+
+void CKalvoraMainWindow::loadPlugins()
+{
+    logMain(Logsink::Info, QStringLiteral("loading plugins"));
+    QDir folder(kalvora::getPluginFolder());
+    // Plug-in files are "lib<Name>Plugin.so" here.
+    const QStringList files = folder.entryList(QStringList {QStringLiteral("*Plugin.so")}, QDir::Files, QDir::Unsorted);
+    QString tabOrder;
+    if (kalvora::CLocalSettingData* local = m_settingData.getLocalSettingData())
+        tabOrder = local->getTabOrder();
+    const QStringList order = tabOrder.split(QLatin1Char('|'));
+
+    for (const QString& entry : order) {
+        for (const QString& file : files) {
+            if (!file.contains(entry))
+                continue;
+            const QString path = folder.absoluteFilePath(file);
+            if (m_listPluginLoaders.size() > 0) {
+                bool loaded = false;
+                for (QPluginLoader* other : qAsConst(m_listPluginLoaders))
+                    loaded = loaded || QFileInfo(other->fileName()) == QFileInfo(path);
+                if (loaded)
+                    continue; // one registry entry per file
+            }
+            logMain(Logsink::Info, QStringLiteral("  %1").arg(file));
+            auto* loader = new QPluginLoader(path);
+            QObject* instance = loader->instance();
+            if (!instance) {
+                logMain(Logsink::Warning, QStringLiteral("    Failed : not valid qplugin."));
+                logMain(Logsink::Debug, QStringLiteral("    %1").arg(loader->errorString()));
+                delete loader;
+                continue;
+            }
+            auto* plugin = qobject_cast<kalvora::APlugin*>(instance);
+            if (!plugin) {
+                logMain(Logsink::Warning, QStringLiteral("    Failed : not valid kalvora plugin."));
+                loader->unload();
+                delete loader;
+                continue;
+            }
+            plugin->setJobManager(this);
+            plugin->initialize();
+            const QString name = plugin->getName();
+            if (name.isEmpty()) {
+                logMain(Logsink::Warning, QStringLiteral("    Failed : plugin name is empty after initializing plugin."));
+                plugin->uninitialize();
+                loader->unload();
+                delete loader;
+                continue;
+            }
+            logMain(Logsink::Info, QStringLiteral("    [%1] Initialized.").arg(name));
+            m_mapPlugins.insert(name, plugin);
+            m_listPluginLoaders.append(loader);
+            if (m_pTabBar)
+                m_pTabBar->addTab(plugin->getTitle(), name);
+            if (QWidget* page = plugin->getTabPage()) {
+                m_pForm->stwTabPage->addWidget(page);
+                m_pForm->stwTabPage->setCurrentWidget(page);
+            } else {
+                logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(name));
+            }
+            connect(plugin, SIGNAL(signalMenuSettings()), this, SLOT(slotMenuSettingsClicked()));
+            connect(plugin, SIGNAL(signalMenuAbout()), this, SLOT(slotMenuAboutClicked()));
+            connect(plugin, SIGNAL(signalMenuHelp()), this, SLOT(slotMenuHelpClicked()));
+            connect(plugin, SIGNAL(signalMenuExportPatient()), this, SLOT(slotMenuExportPatientClicked()));
+            connect(plugin, SIGNAL(signalMenuImportPatient()), this, SLOT(slotMenuImportPatientClicked()));
+            connect(plugin, SIGNAL(signalMenuExportImage()), this, SLOT(slotMenuExportImageClicked()));
+            connect(plugin, SIGNAL(signalMenuFormulary()), this, SLOT(slotMenuFormularyClicked()));
+            connect(plugin, SIGNAL(signalMenuLogout()), this, SLOT(slotMenuLogoutClicked()));
+        }
+    }
+}
+
+void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)
+{
+    logMain(Logsink::Info, QStringLiteral("setting active plugin"));
+    auto* next = dynamic_cast<kalvora::APlugin*>(plugin);
+    if (!next) {
+        logMain(Logsink::Warning, QStringLiteral("- FAILED: given plugin is not valid"));
+        return;
+    }
+    QWidget* newPage = next->getTabPage();
+    auto* currentPage = qobject_cast<CUIFXTabPage*>(m_pForm->stwTabPage->currentWidget());
+    if (newPage == currentPage)
+        return;
+
+    kalvora::IPlugin* current = currentPage ? currentPage->getPlugin() : nullptr;
+    if (!current) {
+        logMain(Logsink::Info, QStringLiteral("- deactivate (null)"));
+    } else {
+        auto* currentBase = dynamic_cast<kalvora::APlugin*>(current);
+        static const QStringList simulationTabs {QStringLiteral("Simulation"), QStringLiteral("VTOSTO"),
+                                                 QStringLiteral("Superimposition"), QStringLiteral("Profilogram")};
+        const bool busy = currentBase && currentBase->isBusy();
+        if (busy && current->getName().compare(QLatin1String("Analysis"), Qt::CaseInsensitive) == 0
+            && simulationTabs.contains(next->getName(), Qt::CaseInsensitive)) {
+            logMain(Logsink::Info, QStringLiteral("Check Tracing Mode(%1), Clicked Simulation Tab").arg(int(busy)));
+            SJobItem job(QStringLiteral("PluginManager"), QStringLiteral("change_tab"), QStringLiteral("Analysis"));
+            current->requestJobAction(QStringLiteral("clear"), nullptr);
+            current->requestJobAction(QStringLiteral("add"), &job);
+            current->requestJobAction(QStringLiteral("execute"), nullptr);
+            current->requestJobAction(QStringLiteral("clear"), nullptr);
+            QTimer::singleShot(100, this, [this] {
+                if (m_pTabBar)
+                    m_pTabBar->selectTab(QStringLiteral("Analysis"), true);
+            });
+            kalvora::showMessageBox(
+                kalvora::translate("messages", "INFORMATION"),
+                kalvora::translate("messages",
+                                   "The tracing operation has not been completed. Please use it after the tracing is finished."),
+                1, this);
+            return;
+        }
+        current->deactivate();
+    }
+
+    if (newPage) {
+        m_pForm->stwTabPage->setCurrentWidget(newPage);
+        next->activate();
+        return;
+    }
+    logMain(Logsink::Info, QStringLiteral("- activate (empty) - no tab page for [%1]").arg(next->getName()));
+}
+
+void CKalvoraMainWindow::slotTabChanged(const QString& name)
+{
+    if (name.isNull())
+        return;
+    if (m_mapPlugins.contains(name))
+        setActivePlugin(m_mapPlugins.value(name));
+}
+
+// --- jobs -------------------------------------------------------------------
+
+void CKalvoraMainWindow::slotJobAction(const QString& strJobAction, SJobItem* pItem)
+{
+    m_jobs.jobAction(strJobAction, pItem);
+}
+
+void CKalvoraMainWindow::executeJobs()
+{
+    m_jobs.executeJobs();
+}
+
+QString CKalvoraMainWindow::runHostCommand(const SJobItem& job)
+{
+    const QString& command = job.strCommand;
+    if (command == QLatin1String("change_tab")) {
+        if (m_pTabBar)
+            m_pTabBar->selectTab(job.strParameter, false);
+        return QString();
+    }
+    if (command == QLatin1String("refresh_auth")) {
+#ifdef KALVORA_HAS_USER_AUTHORIZE
+        if (m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
+            m_pUserAuthorize->detectUserAction();
+#endif
+        return QString();
+    }
+    if (command == QLatin1String("enable_main_tab_bar")) {
+        const bool enable = job.strParameter.trimmed().toInt() != 0;
+        if (m_pTabBar)
+            m_pTabBar->setEnabled(enable);
+        m_pForm->btnMainMenu->setEnabled(enable);
+        return QString();
+    }
+    if (command == QLatin1String("get_brightmoor_info")) {
+        m_jobs.clear();
+        if (job.strParameter.compare(QLatin1String("Analysis"), Qt::CaseInsensitive) == 0)
+            answerBrightmoorInfo(QStringLiteral("Analysis"));
+        else if (job.strParameter.compare(QLatin1String("VTOSTO"), Qt::CaseInsensitive) == 0)
+            answerBrightmoorInfo(QStringLiteral("VTOSTO"));
+        return QString();
+    }
+    return QStringLiteral("unknown command");
+}
+
+void CKalvoraMainWindow::answerBrightmoorInfo(const QString& target)
+{
+    if (m_mapPlugins.isEmpty())
+        return;
+    // The partner integration settings are not read yet: an empty, not integrated record.
+    QJsonObject info;
+    info.insert(QStringLiteral("thirdparty_name"), QString());
+    info.insert(QStringLiteral("integrate_mode"), QString());
+    info.insert(QStringLiteral("integrate_url"), QString());
+    info.insert(QStringLiteral("is_integrated"), false);
+    info.insert(QStringLiteral("pms_name"), QString());
+    m_jobs.append(SJobItem(target, QStringLiteral("get_brightmoor_info"),
+                           QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))));
+    m_jobs.executeJobs();
+    m_jobs.clear();
+}
+
+// --- patients from the command line and from a second instance -------------
+
+void CKalvoraMainWindow::sendPatientJobs(const QString& command, const QString& parameter)
+{
+    m_jobs.clear();
+    m_jobs.append(SJobItem(QStringLiteral("PluginManager"), QStringLiteral("change_tab"), QStringLiteral("Patient")));
+    m_jobs.append(SJobItem(QStringLiteral("Patient"), command, parameter));
+    m_jobs.executeJobs();
+    m_jobs.clear();
+}
+
+void CKalvoraMainWindow::openPatient(const QString& chartNo)
+{
+    QJsonObject payload;
+    payload.insert(QStringLiteral("chart_no"), chartNo);
+    sendPatientJobs(QStringLiteral("search_patient"),
+                    QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+}
+
+void CKalvoraMainWindow::openPatientByArgument(const QString& argument)
+{
+    openPatient(kalvora::chartNoFromPatientArgument(argument));
+}
+
+void CKalvoraMainWindow::handleCommandLine()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        openPatientByArgument(kalvora::toPatientArgument(arguments.at(1)));
+    QTimer::singleShot(1000, this, &CKalvoraMainWindow::slotSelectDefaultPatient);
+}
+
+void CKalvoraMainWindow::slotSelectDefaultPatient()
+{
+    if (QCoreApplication::arguments().size() > 1)
+        return;
+    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+    if (patients && patients->getPatientInfo().getChartNo().isEmpty())
+        sendPatientJobs(QStringLiteral("select_default_patient"), QString());
+}
+
+void CKalvoraMainWindow::timerEvent(QTimerEvent* event)
+{
+    if (m_nHandOverTimerId == 0 || event->timerId() != m_nHandOverTimerId) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    const kalvora::SDuplicationMessage message = m_duplicationChecker.takeMessage();
+    if (message.nType != 1)
+        return;
+    if (!m_bStartupCompleted) {
+        logMain(Logsink::Info, QStringLiteral("Request of another instance dropped: start-up not completed."));
+        return;
+    }
+    logMain(Logsink::Info, QStringLiteral("Request of another instance received."));
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    activateWindow();
+    raise();
+    show();
+    if (message.listArgu.size() >= 2)
+        openPatientByArgument(kalvora::toPatientArgument(message.listArgu.at(1)));
+}

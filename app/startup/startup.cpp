@@ -1,0 +1,545 @@
+// The start-up sequence of the main window: from a bare process to a
+// logged-in user with loaded plug-ins and the patient tab.
+#include "mainwindow/ckalvoramainwindow.h"
+
+#include "appfolders.h"
+#include "auth/cgetping.h"
+#include "hub/ccommonstore.h"
+#include "cplugin.h"
+#include "cserverconfigwatcher.h"
+#include "cuifxmessagedialog.h"
+#include "cwaits.h"
+#include "dimscreen/clogoutdimwidget.h"
+#include "info/cgetversions.h"
+#include "kpserverconfig.h"
+#include "locale/localesetup.h"
+#include "mainwindow/userauthorizeseam.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "settingfiles/brandingconfig.h"
+#include "settingfiles/settingfiles.h"
+#include "splash/csplashscreen.h"
+#include "tabbar/ctabbar.h"
+#include "translation.h"
+#include "version/installedcomponents.h"
+
+#if __has_include("quicksettings/cquicksetting.h")
+#include "quicksettings/cquicksetting.h"
+#define KALVORA_HAS_QUICK_SETTING 1
+#endif
+#if __has_include("servercheck/ckalvoraservercheckdlg.h")
+#include "servercheck/ckalvoraservercheckdlg.h"
+#define KALVORA_HAS_SERVER_CHECK_DIALOG 1
+#endif
+#if __has_include("cmailcourier.h")
+#include "cmailcourier.h"
+#define KALVORA_HAS_MAIL_SENDER 1
+#endif
+#if __has_include("data/recordset/crecordsetdata.h")
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordset.h"
+#include "transfer/cfiletransferhelper.h"
+#define KALVORA_HAS_RECORDSET_DATA 1
+#endif
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QResource>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+const char* const kRequiredServerVersion = "5.2.1";
+
+void logMain(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+QString baseUrlOf(const SServerConf& conf)
+{
+    return QStringLiteral("%1://%2:%3")
+        .arg(conf.nProtocol == 1 ? QStringLiteral("https") : QStringLiteral("http"), conf.strIPAddress)
+        .arg(conf.nPort);
+}
+
+} // namespace
+
+int CKalvoraMainWindow::startup()
+{
+    logMain(Logsink::Info, QStringLiteral("Kalvora Start."));
+    if (!checkSingleInstance()) {
+        logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : duplication check"));
+        return -1;
+    }
+    initializeSkin();
+    initializeTempLocation();
+    registerSharedData();
+    initializeEmailSender();
+    if (!initializeSettings()) {
+        logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : initialize settings"));
+        return -1;
+    }
+    if (!createServerCheckDialog()) {
+        logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : create server check dialog"));
+        return -1;
+    }
+    if (!checkServerVersion())
+        return -1;
+    return login() == 0 ? 0 : -1;
+}
+
+bool CKalvoraMainWindow::checkSingleInstance()
+{
+    const kalvora::SDuplicationMessage message = m_duplicationChecker.checkDuplication();
+    if (message.nType == 2)
+        return false;
+    if (message.nType == 0) {
+        if (m_nHandOverTimerId != 0)
+            killTimer(m_nHandOverTimerId);
+        m_nHandOverTimerId = startTimer(kalvora::CWaits::get("HANDOVER", 1000), Qt::CoarseTimer);
+    }
+    return true;
+}
+
+void CKalvoraMainWindow::initializeSkin()
+{
+    const QString theme = QStringLiteral("natural");
+    const QString themeFolder = kalvora::getThemeFolder();
+    QResource::registerResource(QStringLiteral("%1/%2/skin.rcc").arg(themeFolder, theme));
+    QFile qss(QStringLiteral("%1/%2/skin.qss").arg(themeFolder, theme));
+    QString styleSheet;
+    if (qss.open(QIODevice::ReadOnly))
+        styleSheet = QString::fromUtf8(qss.readAll());
+    setStyleSheet(styleSheet);
+    if (!m_pLogoutDimWidget) {
+        m_pLogoutDimWidget = new CLogoutDimWidget(this);
+        m_pLogoutDimWidget->setProductName(QStringLiteral("Kalvora"));
+        connect(m_pLogoutDimWidget, &CLogoutDimWidget::signalRequestLogin, this, &CKalvoraMainWindow::slotRequestLogin);
+    }
+}
+
+void CKalvoraMainWindow::initializeTempLocation()
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (appData.isEmpty()) {
+        logMain(Logsink::Critical, kalvora::translate("messages", "The temporary storage location cannot be determined."));
+        return;
+    }
+    // Only the program's own scratch folder starts empty; the rest of the
+    // application data folder (image cache, local tag backups) is kept.
+    const QString temp = kalvora::getTempFolder();
+    QDir(temp).removeRecursively();
+    QDir().mkpath(QFileInfo(temp).absoluteFilePath());
+}
+
+void CKalvoraMainWindow::registerSharedData()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    hub.setAccountInfo(&m_accountInfo);
+    hub.setSettingData(&m_settingData);
+    hub.setPatientData(&m_patientData);
+#ifdef KALVORA_HAS_RECORDSET_DATA
+    if (!m_pRecordsetData)
+        m_pRecordsetData = std::make_unique<kalvora::CRecordsetData>(&m_httpClient);
+    hub.setRecordsetData(static_cast<kalvora::CRecordsetData*>(m_pRecordsetData.get()));
+#endif
+    hub.setAnalysisData(&m_analysisData);
+    hub.setHttpClient(&m_httpClient);
+    hub.setAppDataLocation(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void CKalvoraMainWindow::initializeEmailSender()
+{
+    logMain(Logsink::Info, QStringLiteral("Initialize Email Sender"));
+#ifdef KALVORA_HAS_MAIL_SENDER
+    CMailcourier& sender = CMailcourier::GetInstance();
+    sender.SetOAuthSuccessMessage(
+        kalvora::translate("messages", "Authentication was successful. Please close the web browser and return to %1.")
+            .arg(QStringLiteral("Kalvora")));
+    sender.SetOAuthFailMessage(kalvora::translate("messages", "Authentication failed. Please log in and allow access to Gmail."));
+    sender.SetProductName(QStringLiteral("Kalvora"));
+    connect(&sender, &CMailcourier::SignalSMTPAuthorized, this, &CKalvoraMainWindow::slotGmailAuthorized);
+#endif
+}
+
+bool CKalvoraMainWindow::showQuickSettings()
+{
+#ifdef KALVORA_HAS_QUICK_SETTING
+    CQuickSetting dialog(this);
+    return dialog.exec() == QDialog::Accepted;
+#else
+    logMain(Logsink::Warning, QStringLiteral("Quick settings are not available."));
+    return false;
+#endif
+}
+
+bool CKalvoraMainWindow::initializeSettings()
+{
+    const bool sharingFileExisted = kalvora::sharingSettingFileExists();
+    kalvora::loadSettingFiles();
+    if (sharingFileExisted && !setupWebServerAddress().isEmpty())
+        return true;
+#ifndef KALVORA_HAS_QUICK_SETTING
+    // Without the quick settings dialog a configured server address is enough.
+    if (!setupWebServerAddress().isEmpty())
+        return true;
+#endif
+    if (!showQuickSettings())
+        return false;
+    setupWebServerAddress();
+    logMain(Logsink::Info, QStringLiteral("Accepted Quick Settings"));
+    return true;
+}
+
+QString CKalvoraMainWindow::setupWebServerAddress()
+{
+    SServerConf conf;
+    if (kalvora::readWebServerSettings(conf) == 0 && !conf.strIPAddress.isEmpty()) {
+        m_httpClient.setBaseUrl(baseUrlOf(conf));
+        return conf.strIPAddress;
+    }
+    // Take over the address kept in the local settings by older versions.
+    kalvora::CLocalSettingData* local = m_settingData.getLocalSettingData();
+    const QString address = local->getServerIPAddress();
+    const int port = local->getServerPort();
+    m_httpClient.setBaseUrl(QStringLiteral("http://%1:%2").arg(address).arg(port));
+    SServerConf written = conf;
+    written.strIPAddress = address;
+    written.nSearchPort = port;
+    written.nPort = port;
+    written.nProtocol = 0;
+    kalvora::writeServerConfig(written);
+    local->setServerIPAddress(QString());
+    local->setServerPort(43112);
+    kalvora::saveLocalSettingFile();
+    return address;
+}
+
+int CKalvoraMainWindow::pingServer(int timeoutMs)
+{
+#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
+    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
+        return dialog->ping(&m_httpClient, timeoutMs);
+#endif
+    auto* request = new kpquellarclient::auth::CGetPing(&m_httpClient);
+    const int wait = qMax(timeoutMs, 3000);
+    request->setTimeout(wait);
+    if (request->send() != 0) {
+        delete request;
+        return -1;
+    }
+    int result = -1;
+    QEventLoop loop;
+    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+        if (ok)
+            result = 0;
+        else
+            logMain(Logsink::Info, QStringLiteral("Server connection error: %1").arg(request->getNetworkError()));
+        loop.quit();
+    });
+    connect(request, &kpquellarclient::CApiBase::signalTimeout, &loop, &QEventLoop::quit);
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    loop.exec();
+    request->deleteLater();
+    return result;
+}
+
+bool CKalvoraMainWindow::createServerCheckDialog()
+{
+    if (!m_pServerCheckDialog) {
+        logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
+#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
+        m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
+#endif
+    }
+    SServerConf conf;
+    kalvora::readWebServerSettings(conf);
+    if (pingServer(conf.nServerSearchTimeout) == 0)
+        return true;
+
+    if (!conf.strIPAddress.isEmpty() && kalvora::isWebServerInstalled()) {
+        const kalvora::MessageButtons buttons {{kalvora::translate("messages", "Yes"), QDialogButtonBox::YesRole},
+                                               {kalvora::translate("messages", "No"), QDialogButtonBox::NoRole}};
+        const QString text = QStringLiteral("%1\n%2").arg(kalvora::translate("messages", "Server IP checking error."),
+                                                          kalvora::translate("messages", "Open Server Control Panel?"));
+        if (kalvora::showMessageBoxEx(kalvora::translate("messages", "Question"), text, 4, buttons, this) == 1) {
+            const QString panel = kalvora::getServerPanelProgramPath();
+            if (!panel.isEmpty() && !QProcess::startDetached(QDir::fromNativeSeparators(panel), QStringList()))
+                logMain(Logsink::Warning, QStringLiteral("Failed to start the server control panel."));
+            return false;
+        }
+    } else if (!kalvora::isWebServerInstalled()) {
+        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                                kalvora::translate("messages", "Failed to connect to server."), 2, this);
+    }
+    if (pingServer(conf.nServerSearchTimeout) == 0)
+        return true;
+    for (;;) {
+        if (!showQuickSettings())
+            return false;
+        logMain(Logsink::Info, QStringLiteral("Accepted Quick Settings"));
+        SServerConf repaired;
+        if (kalvora::readWebServerSettings(repaired) == 0 && !repaired.strIPAddress.isEmpty())
+            m_httpClient.setBaseUrl(baseUrlOf(repaired));
+        if (pingServer(repaired.nServerSearchTimeout) == 0)
+            return true;
+    }
+}
+
+bool CKalvoraMainWindow::checkServerVersion()
+{
+    int code = -1;
+    auto* request = new kpquellarclient::info::CGetVersions(kalvora::CCommonstore::getInstance().getHttpClient());
+    if (request->send() != 0) {
+        logMain(Logsink::Critical, QStringLiteral("Failed to fetch server version."));
+        delete request;
+    } else {
+        bool finished = false;
+        QEventLoop loop;
+        connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+            logMain(Logsink::Info, QStringLiteral("Failed to fetch server version: %1").arg(int(error)));
+        });
+        connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+            finished = true;
+            if (ok) {
+                const QString version = request->currentVersionName;
+                kalvora::CCommonstore::getInstance().setServerVersion(version);
+                logMain(Logsink::Debug, QStringLiteral("Successed to get a web server version. : %1").arg(version));
+                code = kalvora::compareVersion(false, version, QLatin1String(kRequiredServerVersion));
+            } else {
+                logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                           .arg(request->getNetworkError())
+                                           .arg(request->getErrorCode()));
+            }
+            loop.quit();
+        });
+        QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!finished)
+            logMain(Logsink::Debug, QStringLiteral("CGetVersions : Not responding"));
+        request->deleteLater();
+    }
+    const QString message = kalvora::makeServerVersionMessage(code, QStringLiteral("Hubrix"), QStringLiteral("Kalvora"), true);
+    if (code == -100003 || code == -100004) {
+        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), message, 2, this);
+        return true;
+    }
+    if (code == -100002) {
+        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), message, 2, this);
+        return false;
+    }
+    return true;
+}
+
+int CKalvoraMainWindow::login()
+{
+#ifndef KALVORA_HAS_USER_AUTHORIZE
+    logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : no log-in flow in this build"));
+    return -1;
+#else
+    if (!m_pUserAuthorize) {
+        // Created without a parent; it lives until the program ends.
+        m_pUserAuthorize = new kalvora::CUserAuthorize(this);
+        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CKalvoraMainWindow::onLogin);
+        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
+        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);
+        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalDisconnectSocket, this,
+                &CKalvoraMainWindow::onLoggedOut);
+    }
+    bool useLogin = false;
+    if (kalvora::requestLoginOption(useLogin) != 0) {
+        // Without the server's answer no session is granted.
+        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                                kalvora::translate("messages", "The log-in setting of the server cannot be read."), 2,
+                                this);
+        logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : login option"));
+        return -1;
+    }
+    m_bUseLogin = useLogin;
+    m_accountInfo.setUseLogin(useLogin);
+    if (useLogin)
+        return m_pUserAuthorize->authorize();
+    return m_pUserAuthorize->loginWithoutUser(true);
+#endif
+}
+
+void CKalvoraMainWindow::onLoggedOut()
+{
+    m_bLoggedIn = false;
+    if (m_pLogoutDimWidget)
+        m_pLogoutDimWidget->showDim();
+}
+
+void CKalvoraMainWindow::onLogin(bool ok)
+{
+    if (ok) {
+        const bool dimHidden = !m_pLogoutDimWidget || m_pLogoutDimWidget->isHidden();
+        if (dimHidden && !m_bLoggedIn && !m_bStartupCompleted) {
+            initializeModules();
+            showMainWindow();
+            m_bStartupCompleted = true;
+        } else {
+            if (m_pLogoutDimWidget)
+                m_pLogoutDimWidget->accept();
+            for (const QString& name : {QStringLiteral("Patient"), QStringLiteral("Practice")}) {
+                if (auto* plugin = dynamic_cast<kalvora::CPlugin*>(findPlugin(name)))
+                    plugin->reloadData();
+            }
+        }
+        m_bLoggedIn = true;
+        return;
+    }
+    if (!m_pLogoutDimWidget || m_pLogoutDimWidget->isHidden())
+        QCoreApplication::exit(0);
+}
+
+void CKalvoraMainWindow::initializeSharingSetting()
+{
+    if (m_settingData.getLocalSettingData()->getSettingLocation() != QLatin1String("Server"))
+        return;
+    if (kalvora::loadSharingSettingFromServer())
+        logMain(Logsink::Info, QStringLiteral("Success to load sharing setting from server."));
+    else
+        logMain(Logsink::Warning, QStringLiteral("Failed to load sharing setting from server. use local sharing setting."));
+}
+
+void CKalvoraMainWindow::initializeFont()
+{
+    const QString family = m_settingData.getSharingSettingData()->getEnvironment()->getFont();
+    if (family.isEmpty())
+        return;
+    QApplication::setFont(QFont(family));
+    QToolTip::setFont(QFont(family, 10));
+}
+
+void CKalvoraMainWindow::initializeLocale()
+{
+    const QString language = m_settingData.getSharingSettingData()->getEnvironment()->getLanguage();
+    const QString folder = QDir(kalvora::getLocaleFolder()).absolutePath();
+    kalvora::initTranslation(QStringLiteral("messages"), language, folder);
+    kalvora::initTranslation(QStringLiteral("messages2"), language, folder);
+    m_strUpdateLanguage = language;
+}
+
+void CKalvoraMainWindow::initializeAnalysisData()
+{
+    kalvora::CAnalysisData* analyses = kalvora::CCommonstore::getInstance().getAnalysisData();
+    if (!analyses)
+        return;
+    connect(analyses, &kalvora::AData::signalNotify, this, [](kalvora::AData::ESTATE state) {
+        if (state == kalvora::AData::eLoaded)
+            logMain(Logsink::Debug, QStringLiteral("All analysis data have been loaded."));
+    });
+    analyses->clear();
+    analyses->loadAllAnalysisDataFromServer(false);
+}
+
+void CKalvoraMainWindow::initializeUI()
+{
+    m_pTabBar = new CTabBar(this);
+    m_pForm->grlMainTabBar->addWidget(m_pTabBar);
+    m_pForm->btnMainMenu->setText(kalvora::translate("messages", "Main Menu"));
+    connect(m_pForm->btnMainMenu, &QPushButton::clicked, this, &CKalvoraMainWindow::slotMenuClicked);
+    connect(m_pTabBar, &CTabBar::signalSelectedTab, this, &CKalvoraMainWindow::slotTabChanged);
+    connectDataNotifications();
+}
+
+void CKalvoraMainWindow::connectDataNotifications()
+{
+#ifdef KALVORA_HAS_RECORDSET_DATA
+    auto* recordsets = static_cast<kalvora::CRecordsetData*>(m_pRecordsetData.get());
+    if (!recordsets)
+        return;
+    connect(&m_patientData, &kalvora::AData::signalNotify, this, [this, recordsets](kalvora::AData::ESTATE state) {
+        const QString chartNo = m_patientData.getPatientInfo().getChartNo();
+        if (state != kalvora::AData::eLoaded || chartNo.isEmpty())
+            return;
+        logMain(Logsink::Info, QStringLiteral("loadRecordsetsFromServer(%1)").arg(chartNo));
+        recordsets->clear();
+        recordsets->setChartNo(chartNo);
+        recordsets->loadRecordsetsFromServer();
+    }, Qt::QueuedConnection);
+    connect(recordsets, &kalvora::CRecordsetData::signalRecordsetListUpdated, this,
+            [recordsets](const QString& chartNo) {
+                for (const kalvora::CRecordset& recordset : recordsets->getRecordsets()) {
+                    logMain(Logsink::Info, QStringLiteral("loadRecordsetImagesFromServer(%1-%2)")
+                                               .arg(chartNo, recordset.toString(1)));
+                    if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
+                        recordsets->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
+                }
+            }, Qt::QueuedConnection);
+    connect(recordsets, &kalvora::CRecordsetData::signalRecordsetImageListUpdated, this,
+            [](const QString&, const kalvora::SRecordsetKey& key) {
+                kalvora::CRecordset recordset;
+                recordset.setRecordsetKey(key);
+                logMain(Logsink::Info, QStringLiteral("loadRecordsetImagesThumbnail(%1)")
+                                           .arg(key.createdDate.toString(Qt::TextDate)));
+                kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
+            }, Qt::QueuedConnection);
+#endif
+}
+
+void CKalvoraMainWindow::startServerConfigWatcher()
+{
+    if (m_pServerConfigWatcher)
+        return;
+    m_pServerConfigWatcher = new CServerConfigWatcher();
+    connect(m_pServerConfigWatcher, &CServerConfigWatcher::SignalServerConfigChanged, this,
+            &CKalvoraMainWindow::slotChangedServerConfig);
+    m_pServerConfigWatcher->start();
+}
+
+void CKalvoraMainWindow::initializeModules()
+{
+    CSplashScreen splash(QStringLiteral(":/images/splash.png"));
+    splash.show();
+    QCoreApplication::processEvents();
+    initializeSharingSetting();
+    splash.setMessage(kalvora::translate("messages", "Initializing font..."));
+    initializeFont();
+    splash.setMessage(kalvora::translate("messages", "Initializing locale..."));
+    initializeLocale();
+    splash.setMessage(kalvora::translate("messages", "Initializing analysis data..."));
+    initializeAnalysisData();
+    splash.setMessage(kalvora::translate("messages", "Initializing UI..."));
+    initializeUI();
+    splash.setMessage(kalvora::translate("messages", "Initializing plugins..."));
+    loadPlugins();
+    if (!m_mapPlugins.isEmpty()) {
+        setActivePlugin(m_mapPlugins.value(QStringLiteral("Patient")));
+        m_pTabBar->checkFirstTab();
+    }
+    splash.setMessage(kalvora::translate("messages", "Finish."));
+    splash.close();
+    handleCommandLine();
+    QCoreApplication::instance()->installEventFilter(this);
+#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
+    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
+        dialog->startPeriodicCheck();
+#endif
+    startServerConfigWatcher();
+    logMain(Logsink::Info, QStringLiteral("Kalvora Start finished: Ver. %1").arg(kalvora::getProductVersion()));
+}
+
+void CKalvoraMainWindow::showMainWindow()
+{
+    setWindowOpacity(0);
+    showMaximized();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    activateWindow();
+    raise();
+    show();
+#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
+    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
+        dialog->showPendingMessage();
+#endif
+    QTimer::singleShot(1, this, [this] { setWindowOpacity(1); });
+}
