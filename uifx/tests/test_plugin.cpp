@@ -11,6 +11,9 @@
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "srecordsetiteminfo.h"
+#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
+#include "data/recordset/crecordsetdata.h"
+#endif
 #include "sthirdpartyinfo.h"
 #include "stracingrequestinfo.h"
 
@@ -420,6 +423,42 @@ private slots:
         QCOMPARE(info->getSecondText(), QStringLiteral("John Smith"));
         QCOMPARE(info->getThirdText(), QStringLiteral("42Y"));
     }
+
+#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
+    void recordsetNotifications()
+    {
+        CRecordsetData recordsets(nullptr);
+        CCommonstore::getInstance().setRecordsetData(&recordsets);
+        CPlugin* plugin = freshPlugin();
+        setPatient(QStringLiteral("A"));
+        QSignalSpy images(plugin, SIGNAL(signalRecordsetImageListUpdated(QString,SRecordsetKey)));
+        QSignalSpy imageUpdated(plugin, SIGNAL(signalRecordsetImageUpdated(QString,SRecordsetKey,QString)));
+        QSignalSpy lists(plugin, SIGNAL(signalRecordsetListUpdated(QString)));
+        const SRecordsetKey key(QDate(2024, 2, 1), 1);
+
+        // Another patient's image list is ignored entirely.
+        emit recordsets.signalRecordsetImageListUpdated(QStringLiteral("B"), key);
+        QVERIFY(plugin->getPendingImageListKeys().isEmpty());
+        emit recordsets.signalRecordsetImageListUpdated(QStringLiteral("A"), key);
+        QCOMPARE(plugin->getPendingImageListKeys().size(), 1);
+        // An updated image of the current patient passes even while inactive.
+        emit recordsets.signalRecordsetImageUpdated(QStringLiteral("A"), key, QStringLiteral("x.png"));
+        QCOMPARE(imageUpdated.count(), 1);
+        // A reloaded list supersedes the pending keys.
+        emit recordsets.signalRecordsetListUpdated(QStringLiteral("A"));
+        QVERIFY(plugin->getPendingImageListKeys().isEmpty());
+        emit recordsets.signalRecordsetSelectionChanged();
+        QVERIFY(plugin->isPendingChange(CPlugin::ePendingSelection));
+
+        plugin->activate();
+        QTRY_COMPARE(lists.count(), 1);
+        QTest::qWait(10);
+        QCOMPARE(images.count(), 0);
+        QCOMPARE(imageUpdated.count(), 1);
+        plugin->uninitialize();
+        CCommonstore::getInstance().setRecordsetData(nullptr);
+    }
+#endif
 
     void mainMenu_data()
     {
