@@ -2,8 +2,8 @@
 // One analysis of one modality as the server defines it: its landmarks,
 // guidelines and grouped measurements.
 
+#include "adefinition.h"
 #include "commonstore_global.h"
-#include "data/adata.h"
 #include "smeasurementsgroup.h"
 
 #include <QPointer>
@@ -14,13 +14,12 @@
 namespace kpquellarclient {
 namespace zezedor {
 struct SAnalysisInfo;
-class CGetAnalyses;
 } // namespace zezedor
 } // namespace kpquellarclient
 
 namespace kalvora {
 
-class COMMONSTORE_EXPORT CAnalysis : public AData
+class COMMONSTORE_EXPORT CAnalysis : public ADefinition
 {
     Q_OBJECT
 public:
@@ -32,14 +31,6 @@ public:
     // Copies the client, the load state and the definition; not the pending request.
     CAnalysis& operator=(const CAnalysis& other);
 
-    QString getModality() const { return m_modality; }
-    void setModality(const QString& value) { m_modality = value; }
-    QString getName() const { return m_name; }
-    void setName(const QString& value) { m_name = value; }
-    QString getLabel() const { return m_label; }
-    void setLabel(const QString& value) { m_label = value; }
-    bool isUserAdded() const { return m_userAdded; }
-    void setUserAdded(bool value) { m_userAdded = value; }
     bool isDisused() const { return m_disused; }
     void setDisused(bool value) { m_disused = value; }
     QStringList getGuidelineNames() const { return m_guidelineNames; }
@@ -61,13 +52,6 @@ private slots:
     void slotDataArrived(bool bNoError);
 
 private:
-    void releaseRequest();
-
-    kpquellarclient::zezedor::CGetAnalyses* m_pendingRequest = nullptr;
-    QString m_modality;
-    QString m_name;
-    QString m_label;
-    bool m_userAdded = false;
     bool m_disused = false;
     QStringList m_guidelineNames;
     QVector<SMeasurementsGroup> m_measurementGroups;

@@ -3,6 +3,7 @@
 #include "chttpclient.h"
 #include "cwaits.h"
 #include "logsink.h"
+#include "requestsupport.h"
 #include "zezedor/canalysiscodes.h"
 #include "zezedor/cgetanalysesbyallmodalities.h"
 #include "zezedor/cgetanalysesp2.h"
@@ -32,21 +33,68 @@ const QString kLandmarkKind = QStringLiteral("landmark");
 const QString kMeasurementKind = QStringLiteral("measurement");
 
 const char* const kMain = "Main";
-const QString kFailureSuffix = QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)");
 
 void logLoad(Logsink::Level level, const char* suffix)
 {
     Logsink::GetInstance().Log(kMain, level, QStringLiteral("loadAllAnalysisDataFromServer()") + QLatin1String(suffix));
 }
 
-template <typename Request>
-void releaseLater(Request*& request, QObject* receiver)
+// Deletes every definition of every modality.
+template <typename Definitions>
+void deleteByModality(QMap<QString, Definitions>& byModality)
 {
-    if (!request)
-        return;
-    QObject::disconnect(request, nullptr, receiver, nullptr);
-    request->deleteLater();
-    request = nullptr;
+    for (const Definitions& definitions : qAsConst(byModality))
+        qDeleteAll(definitions);
+    byModality.clear();
+}
+
+// Puts `definition` in the place of `name`; the one there is deleted.
+template <typename Definition>
+void putByName(QMap<QString, Definition*>& map, const QString& name, Definition* definition)
+{
+    delete map.value(name, nullptr);
+    map.insert(name, definition);
+}
+
+template <typename Definition>
+Definition* findByName(const QMap<QString, QMap<QString, Definition*>>& byModality, const QString& modality,
+                       const QString& name)
+{
+    const auto it = byModality.constFind(modality);
+    return it == byModality.constEnd() ? nullptr : it.value().value(name, nullptr);
+}
+
+// Adds full records per modality; a later record takes the name's place.
+// `names`, when given, gets every record's name in order.
+template <typename Definition, typename Info>
+void addRecords(kprestclient::CHttpClient* client, const QVector<QPair<QString, Info>>& records,
+                QMap<QString, QMap<QString, Definition*>>& byModality, QMap<QString, QStringList>* names)
+{
+    for (const auto& record : records) {
+        const Info& info = record.second;
+        auto* definition = new Definition(client, record.first, info.name, info.label, info.userAdded);
+        if (names)
+            (*names)[record.first].append(info.name);
+        definition->setFromReply(info);
+        putByName(byModality[record.first], info.name, definition);
+    }
+}
+
+// Replaces the definitions of `modality` by bare ones of the listed items;
+// `names`, when given, becomes the items' names in order.
+template <typename Definition, typename Items>
+void replaceListed(kprestclient::CHttpClient* client, const QString& modality, const Items& items,
+                   QMap<QString, QMap<QString, Definition*>>& byModality, QStringList* names)
+{
+    qDeleteAll(byModality.take(modality));
+    QMap<QString, Definition*>& map = byModality[modality];
+    if (names)
+        names->clear();
+    for (const auto& item : items) {
+        putByName(map, item.name, new Definition(client, modality, item.name, item.label, item.userAdded));
+        if (names)
+            names->append(item.name);
+    }
 }
 
 void appendNew(QVector<QString>& result, const QString& name)
@@ -65,10 +113,7 @@ CAnalysisData::~CAnalysisData()
 {
     releaseLater(m_formulaRequest, this);
     releaseLater(m_simulationRequest, this);
-    clearAnalyses();
-    clearMeasurements();
-    clearGuidelines();
-    clearLandmarks();
+    clearDefinitions();
 }
 
 // --- contents -------------------------------------------------------------
@@ -76,40 +121,17 @@ CAnalysisData::~CAnalysisData()
 void CAnalysisData::clear()
 {
     m_modalities.clear();
-    clearAnalyses();
-    clearMeasurements();
-    clearGuidelines();
-    clearLandmarks();
+    clearDefinitions();
     m_landmarkNames.clear();
     setState(eNotLoaded, true);
 }
 
-void CAnalysisData::clearAnalyses()
+void CAnalysisData::clearDefinitions()
 {
-    for (const QList<CAnalysis*>& list : qAsConst(m_analyses))
-        qDeleteAll(list);
-    m_analyses.clear();
-}
-
-void CAnalysisData::clearMeasurements()
-{
-    for (const auto& map : qAsConst(m_measurements))
-        qDeleteAll(map);
-    m_measurements.clear();
-}
-
-void CAnalysisData::clearGuidelines()
-{
-    for (const auto& map : qAsConst(m_guidelines))
-        qDeleteAll(map);
-    m_guidelines.clear();
-}
-
-void CAnalysisData::clearLandmarks()
-{
-    for (const auto& map : qAsConst(m_landmarks))
-        qDeleteAll(map);
-    m_landmarks.clear();
+    deleteByModality(m_analyses);
+    deleteByModality(m_measurements);
+    deleteByModality(m_guidelines);
+    deleteByModality(m_landmarks);
 }
 
 void CAnalysisData::takeModalitiesReply(const QJsonObject& root)
@@ -170,39 +192,17 @@ void CAnalysisData::addAnalyses(const QVector<QPair<QString, SAnalysisInfo>>& re
 
 void CAnalysisData::addLandmarks(const QVector<QPair<QString, SLandmarkInfo>>& records)
 {
-    for (const auto& record : records) {
-        const SLandmarkInfo& info = record.second;
-        auto* landmark = new CLandmark(getHttpClient(), record.first, info.name, info.label, info.userAdded);
-        m_landmarkNames[record.first].append(info.name);
-        landmark->setFromReply(info);
-        QMap<QString, CLandmark*>& map = m_landmarks[record.first];
-        delete map.value(info.name, nullptr); // a later record takes the name's place
-        map.insert(info.name, landmark);
-    }
+    addRecords(getHttpClient(), records, m_landmarks, &m_landmarkNames);
 }
 
 void CAnalysisData::addGuidelines(const QVector<QPair<QString, SGuidelineInfo>>& records)
 {
-    for (const auto& record : records) {
-        const SGuidelineInfo& info = record.second;
-        auto* guideline = new CGuideline(getHttpClient(), record.first, info.name, info.label, info.userAdded);
-        guideline->setFromReply(info);
-        QMap<QString, CGuideline*>& map = m_guidelines[record.first];
-        delete map.value(info.name, nullptr);
-        map.insert(info.name, guideline);
-    }
+    addRecords(getHttpClient(), records, m_guidelines, nullptr);
 }
 
 void CAnalysisData::addMeasurements(const QVector<QPair<QString, SMeasurementInfo>>& records)
 {
-    for (const auto& record : records) {
-        const SMeasurementInfo& info = record.second;
-        auto* measurement = new CMeasurement(getHttpClient(), record.first, info.name, info.label, info.userAdded);
-        measurement->setFromReply(info);
-        QMap<QString, CMeasurement*>& map = m_measurements[record.first];
-        delete map.value(info.name, nullptr);
-        map.insert(info.name, measurement);
-    }
+    addRecords(getHttpClient(), records, m_measurements, nullptr);
 }
 
 void CAnalysisData::setFormulas(const QVector<CFormula>& formulas)
@@ -296,8 +296,7 @@ int CAnalysisData::runBlockingStep(Request* request, const QString& name, Handle
             } else {
                 networkError = request->getNetworkError();
                 errorCode = request->getErrorCode();
-                Logsink::GetInstance().Log(kMain, Logsink::Info,
-                                           name + kFailureSuffix.arg(networkError).arg(errorCode));
+                Logsink::GetInstance().Log(kMain, Logsink::Info, requestFailureLine(name, networkError, errorCode));
             }
             loop.quit();
         });
@@ -381,9 +380,9 @@ void CAnalysisData::slotFormulaDataArrived(bool bNoError)
     if (bNoError) {
         setFormulas(request->formulas);
     } else {
-        Logsink::GetInstance().Log(
-            kMain, Logsink::Info,
-            QStringLiteral("CGetFormulas") + kFailureSuffix.arg(request->getNetworkError()).arg(request->getErrorCode()));
+        Logsink::GetInstance().Log(kMain, Logsink::Info,
+                                   requestFailureLine(QStringLiteral("CGetFormulas"), request->getNetworkError(),
+                                                      request->getErrorCode()));
     }
     releaseLater(m_formulaRequest, this);
 }
@@ -400,8 +399,8 @@ int CAnalysisData::loadLandmarkListBySimulationFromServer(ESimulationName simula
             setSimulationLandmarks(request->landmarks);
         } else {
             Logsink::GetInstance().Log(kMain, Logsink::Info,
-                                       QStringLiteral("CGetLandmarksP4")
-                                           + kFailureSuffix.arg(request->getNetworkError()).arg(request->getErrorCode()));
+                                       requestFailureLine(QStringLiteral("CGetLandmarksP4"), request->getNetworkError(),
+                                                          request->getErrorCode()));
         }
         releaseLater(m_simulationRequest, this);
     });
@@ -435,15 +434,7 @@ int CAnalysisData::loadLandmarkListByModalityFromServer(const QString& modality)
     auto* request = new CGetLandmarksP2(getHttpClient());
     request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
     return runBlockingStep(request, QStringLiteral("CGetLandmarksP2"), [this, &modality](const CGetLandmarksP2& reply) {
-        qDeleteAll(m_landmarks.take(modality));
-        QMap<QString, CLandmark*>& map = m_landmarks[modality];
-        QStringList& names = m_landmarkNames[modality];
-        names.clear();
-        for (const SLandmarkItem& item : reply.landmarks) {
-            delete map.value(item.name, nullptr);
-            map.insert(item.name, new CLandmark(getHttpClient(), modality, item.name, item.label, item.userAdded));
-            names.append(item.name);
-        }
+        replaceListed(getHttpClient(), modality, reply.landmarks, m_landmarks, &m_landmarkNames[modality]);
     });
 }
 
@@ -452,12 +443,7 @@ int CAnalysisData::loadGuidelineListByModalityFromServer(const QString& modality
     auto* request = new CGetGuidelinesP2(getHttpClient());
     request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
     return runBlockingStep(request, QStringLiteral("CGetGuidelinesP2"), [this, &modality](const CGetGuidelinesP2& reply) {
-        qDeleteAll(m_guidelines.take(modality));
-        QMap<QString, CGuideline*>& map = m_guidelines[modality];
-        for (const SGuidelineItem& item : reply.guidelines) {
-            delete map.value(item.name, nullptr);
-            map.insert(item.name, new CGuideline(getHttpClient(), modality, item.name, item.label, item.userAdded));
-        }
+        replaceListed(getHttpClient(), modality, reply.guidelines, m_guidelines, nullptr);
     });
 }
 
@@ -468,13 +454,7 @@ int CAnalysisData::loadMeasurementListByModalityFromServer(const QString& modali
     request->searchJson = false;
     return runBlockingStep(request, QStringLiteral("CGetMeasurementsP2"),
                            [this, &modality](const CGetMeasurementsP2& reply) {
-                               qDeleteAll(m_measurements.take(modality));
-                               QMap<QString, CMeasurement*>& map = m_measurements[modality];
-                               for (const SMeasurementItem& item : reply.measurements) {
-                                   delete map.value(item.name, nullptr);
-                                   map.insert(item.name, new CMeasurement(getHttpClient(), modality, item.name,
-                                                                          item.label, item.userAdded));
-                               }
+                               replaceListed(getHttpClient(), modality, reply.measurements, m_measurements, nullptr);
                            });
 }
 
@@ -574,8 +554,7 @@ QList<CLandmark*> CAnalysisData::getLandmarksByModality(const QString& modality,
 
 CLandmark* CAnalysisData::getLandmarkByModalityAndName(const QString& modality, const QString& name) const
 {
-    const auto it = m_landmarks.constFind(modality);
-    return it == m_landmarks.constEnd() ? nullptr : it.value().value(name, nullptr);
+    return findByName(m_landmarks, modality, name);
 }
 
 CLandmark* CAnalysisData::getLandmarkByModalityAndLabel(const QString& modality, const QString& label) const
@@ -602,8 +581,7 @@ QList<CGuideline*> CAnalysisData::getGuidelinesByModality(const QString& modalit
 
 CGuideline* CAnalysisData::getGuidelineByModalityAndName(const QString& modality, const QString& name) const
 {
-    const auto it = m_guidelines.constFind(modality);
-    return it == m_guidelines.constEnd() ? nullptr : it.value().value(name, nullptr);
+    return findByName(m_guidelines, modality, name);
 }
 
 QList<CMeasurement*> CAnalysisData::getMeasurementsByModality(const QString& modality) const
@@ -613,8 +591,7 @@ QList<CMeasurement*> CAnalysisData::getMeasurementsByModality(const QString& mod
 
 CMeasurement* CAnalysisData::getMeasurementsByModalityAndName(const QString& modality, const QString& name) const
 {
-    const auto it = m_measurements.constFind(modality);
-    return it == m_measurements.constEnd() ? nullptr : it.value().value(name, nullptr);
+    return findByName(m_measurements, modality, name);
 }
 
 QVector<CFormula> CAnalysisData::getFormulas() const

@@ -122,10 +122,8 @@ private:
     void setFormulas(const QVector<CFormula>& formulas);
     void setSimulationLandmarks(const QVector<kpquellarclient::zezedor::SSimulationLandmarkItem>& items);
 
-    void clearAnalyses();
-    void clearMeasurements();
-    void clearGuidelines();
-    void clearLandmarks();
+    // Deletes the analyses, measurements, guidelines and landmarks.
+    void clearDefinitions();
 
     QVector<QString> getLandmarkListFromParams(const QString& modality, SFormulaParam param,
                                                LandmarkTypes types) const;

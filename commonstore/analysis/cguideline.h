@@ -1,8 +1,8 @@
 #pragma once
 // One guideline of one modality: a line or an arc an analysis draws.
 
+#include "adefinition.h"
 #include "commonstore_global.h"
-#include "data/adata.h"
 #include "sformulaparam.h"
 
 #include <QString>
@@ -10,14 +10,13 @@
 
 namespace kpquellarclient {
 namespace zezedor {
-class CGetGuidelines;
 struct SGuidelineInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
 
 namespace kalvora {
 
-class COMMONSTORE_EXPORT CGuideline : public AData
+class COMMONSTORE_EXPORT CGuideline : public ADefinition
 {
     Q_OBJECT
 public:
@@ -32,12 +31,6 @@ public:
     // Copies the client, the load state and the definition; not the pending request.
     CGuideline& operator=(const CGuideline& other);
 
-    QString getModality() const { return m_modality; }
-    void setModality(const QString& value) { m_modality = value; }
-    QString getName() const { return m_name; }
-    void setName(const QString& value) { m_name = value; }
-    QString getLabel() const { return m_label; }
-    void setLabel(const QString& value) { m_label = value; }
     EGuidelineType getType() const { return m_type; }
     void setType(EGuidelineType value) { m_type = value; }
     QVector<SFormulaParam> getParams() const { return m_params; }
@@ -46,8 +39,6 @@ public:
     void setStarting(float value) { m_starting = value; }
     float getEnding() const { return m_ending; }
     void setEnding(float value) { m_ending = value; }
-    bool isUserAdded() const { return m_userAdded; }
-    void setUserAdded(bool value) { m_userAdded = value; }
 
     // Takes the definition fields of a reply record (the name is not compared here).
     void setFromReply(const kpquellarclient::zezedor::SGuidelineInfo& info);
@@ -60,17 +51,10 @@ private slots:
     void slotDataArrived(bool bNoError);
 
 private:
-    void releaseRequest();
-
-    kpquellarclient::zezedor::CGetGuidelines* m_pendingRequest = nullptr;
-    QString m_modality;
-    QString m_name;
-    QString m_label;
     EGuidelineType m_type = eLine;
     QVector<SFormulaParam> m_params;
     float m_starting = 0.0f;
     float m_ending = 0.0f;
-    bool m_userAdded = false;
 };
 
 } // namespace kalvora

@@ -2,8 +2,8 @@
 // One landmark of one modality: traced by the user or constructed by the
 // analysis engine from its formula parameters.
 
+#include "adefinition.h"
 #include "commonstore_global.h"
-#include "data/adata.h"
 #include "sformulaparam.h"
 
 #include <QByteArray>
@@ -13,14 +13,13 @@
 
 namespace kpquellarclient {
 namespace zezedor {
-class CGetLandmarks;
 struct SLandmarkInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
 
 namespace kalvora {
 
-class COMMONSTORE_EXPORT CLandmark : public AData
+class COMMONSTORE_EXPORT CLandmark : public ADefinition
 {
     Q_OBJECT
 public:
@@ -42,12 +41,6 @@ public:
     // Copies the client, the load state and the definition; not the pending request.
     CLandmark& operator=(const CLandmark& other);
 
-    QString getModality() const { return m_modality; }
-    void setModality(const QString& value) { m_modality = value; }
-    QString getName() const { return m_name; }
-    void setName(const QString& value) { m_name = value; }
-    QString getLabel() const { return m_label; }
-    void setLabel(const QString& value) { m_label = value; }
     QString getShortName() const { return m_shortName; }
     void setShortName(const QString& value) { m_shortName = value; }
     qint64 getBitmask() const { return m_bitmask; }
@@ -56,8 +49,6 @@ public:
     void setDescriptionImage(const QByteArray& value) { m_descriptionImage = value; }
     ELandmarkType getType() const { return m_type; }
     void setType(ELandmarkType value) { m_type = value; }
-    bool isUserAdded() const { return m_userAdded; }
-    void setUserAdded(bool value) { m_userAdded = value; }
     QString getFormulaName() const { return m_formulaName; }
     void setFormulaName(const QString& value) { m_formulaName = value; }
     QVector<SFormulaParam> getParams() const { return m_params; }
@@ -78,17 +69,10 @@ private slots:
     void slotDataArrived(bool bNoError);
 
 private:
-    void releaseRequest();
-
-    kpquellarclient::zezedor::CGetLandmarks* m_pendingRequest = nullptr;
-    QString m_modality;
-    QString m_name;
-    QString m_label;
     QString m_shortName;
     qint64 m_bitmask = 0;
     QByteArray m_descriptionImage;
     ELandmarkType m_type = ELandmarkType(0); // no kind until the server gives one
-    bool m_userAdded = false;
     QString m_formulaName;
     QVector<SFormulaParam> m_params;
 };

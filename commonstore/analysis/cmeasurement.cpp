@@ -1,8 +1,6 @@
 #include "cmeasurement.h"
 
 #include "chttpclient.h"
-#include "logsink.h"
-#include "zezedor/canalysiscodes.h"
 #include "zezedor/cgetmeasurements.h"
 
 #include "zezedor/slandmarkinfo.h"
@@ -10,77 +8,34 @@
 namespace kalvora {
 
 CMeasurement::CMeasurement(kprestclient::CHttpClient* client)
-    : AData(client)
+    : ADefinition(client)
 {
 }
 
 CMeasurement::CMeasurement(kprestclient::CHttpClient* client, const QString& modality,
                            const QString& name, const QString& label, bool userAdded)
-    : AData(client), m_modality(modality), m_name(name), m_label(label), m_userAdded(userAdded)
+    : ADefinition(client, modality, name, label, userAdded)
 {
 }
 
-CMeasurement::~CMeasurement()
-{
-    releaseRequest();
-}
-
-void CMeasurement::releaseRequest()
-{
-    if (!m_pendingRequest)
-        return;
-    disconnect(m_pendingRequest, nullptr, this, nullptr);
-    m_pendingRequest->deleteLater();
-    m_pendingRequest = nullptr;
-}
+CMeasurement::~CMeasurement() = default;
 
 int CMeasurement::loadDataFromServer(const QString& modality, const QString& name)
 {
-    releaseRequest(); // a new load supersedes a pending one
-    setState(eLoading, true);
-    auto* request = new kpquellarclient::zezedor::CGetMeasurements(getHttpClient());
-    request->modalityIndex = kpquellarclient::zezedor::CAnalysisCodes::modalityIndex(modality);
-    request->name = name;
-    connect(request, &kpquellarclient::CApiBase::signalFinished, this, &CMeasurement::slotDataArrived);
-    if (request->send() != 0) {
-        delete request;
-        setState(eNotLoaded, true);
-        return -1;
-    }
-    m_pendingRequest = request;
-    return 0;
+    return startLoad<kpquellarclient::zezedor::CGetMeasurements>(modality, name, &CMeasurement::slotDataArrived);
 }
 
 void CMeasurement::slotDataArrived(bool bNoError)
 {
-    auto* request = m_pendingRequest;
-    if (!request || sender() != request)
-        return;
-    if (!bNoError) {
-        Logsink::GetInstance().Log("Main", Logsink::Info,
-                                   QStringLiteral("CGetMeasurements : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
-        setState(eNotLoaded, true);
-    } else if (request->measurementInfo.name != m_name) {
-        // A reply for another definition is a failed load.
-        setState(eNotLoaded, true);
-    } else {
-        setFromReply(request->measurementInfo);
-        setState(eLoaded, true);
-    }
-    releaseRequest();
+    finishLoad(bNoError, "CGetMeasurements", &kpquellarclient::zezedor::CGetMeasurements::measurementInfo,
+               &CMeasurement::setFromReply);
 }
 
 CMeasurement& CMeasurement::operator=(const CMeasurement& other)
 {
     if (this == &other)
         return *this;
-    AData::operator=(other);
-    m_modality = other.m_modality;
-    m_name = other.m_name;
-    m_label = other.m_label;
-    m_userAdded = other.m_userAdded;
+    ADefinition::operator=(other);
     m_formulaName = other.m_formulaName;
     m_description = other.m_description;
     m_descriptionImage = other.m_descriptionImage;
@@ -91,8 +46,8 @@ CMeasurement& CMeasurement::operator=(const CMeasurement& other)
 
 void CMeasurement::setFromReply(const kpquellarclient::zezedor::SMeasurementInfo& info)
 {
-    m_label = info.label;
-    m_userAdded = info.userAdded;
+    setLabel(info.label);
+    setUserAdded(info.userAdded);
     m_formulaName = info.formulaName;
     m_description = info.description;
     m_descriptionImage = info.descriptionImage;
@@ -101,7 +56,7 @@ void CMeasurement::setFromReply(const kpquellarclient::zezedor::SMeasurementInfo
     m_standardData.clear();
     for (const auto& entry : info.standardData) {
         CStandardData data;
-        data.setMeasurementName(m_name);
+        data.setMeasurementName(getName());
         data.setRace(entry.race);
         data.setAnalysisName(entry.analysisName);
         data.setUserUpdated(entry.userUpdated);

@@ -2,9 +2,9 @@
 // One measurement of one modality: the formula that computes it and its
 // standard values.
 
+#include "adefinition.h"
 #include "commonstore_global.h"
 #include "cstandarddata.h"
-#include "data/adata.h"
 #include "sformulaparam.h"
 
 #include <QByteArray>
@@ -13,14 +13,13 @@
 
 namespace kpquellarclient {
 namespace zezedor {
-class CGetMeasurements;
 struct SMeasurementInfo;
 } // namespace zezedor
 } // namespace kpquellarclient
 
 namespace kalvora {
 
-class COMMONSTORE_EXPORT CMeasurement : public AData
+class COMMONSTORE_EXPORT CMeasurement : public ADefinition
 {
     Q_OBJECT
 public:
@@ -32,14 +31,6 @@ public:
     // Copies the client, the load state and the definition; not the pending request.
     CMeasurement& operator=(const CMeasurement& other);
 
-    QString getModality() const { return m_modality; }
-    void setModality(const QString& value) { m_modality = value; }
-    QString getName() const { return m_name; }
-    void setName(const QString& value) { m_name = value; }
-    QString getLabel() const { return m_label; }
-    void setLabel(const QString& value) { m_label = value; }
-    bool isUserAdded() const { return m_userAdded; }
-    void setUserAdded(bool value) { m_userAdded = value; }
     QString getFormulaName() const { return m_formulaName; }
     void setFormulaName(const QString& value) { m_formulaName = value; }
     QString getDescription() const { return m_description; }
@@ -63,13 +54,6 @@ private slots:
     void slotDataArrived(bool bNoError);
 
 private:
-    void releaseRequest();
-
-    kpquellarclient::zezedor::CGetMeasurements* m_pendingRequest = nullptr;
-    QString m_modality;
-    QString m_name;
-    QString m_label;
-    bool m_userAdded = false;
     QString m_formulaName;
     QString m_description;
     QByteArray m_descriptionImage;

@@ -31,6 +31,31 @@ public:
     // Each element's text (a non-string element gives an empty text).
     static QStringList toStringList(const QJsonValue& value);
 
+    static QJsonValue at(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)); }
+
+    // Reads "key", target pairs from `object`, each with the read of the
+    // target's type (QByteArray from base64, a QVector as records).
+    template <typename Target, typename... Rest>
+    static void readFields(const QJsonObject& object, const char* key, Target& target, Rest&... rest)
+    {
+        read(at(object, key), target);
+        if constexpr (sizeof...(Rest) > 0)
+            readFields(object, rest...);
+    }
+    static void read(const QJsonValue& value, QString& target) { target = toString(value); }
+    static void read(const QJsonValue& value, bool& target) { target = toBool(value); }
+    static void read(const QJsonValue& value, qint32& target) { target = toInt(value); }
+    static void read(const QJsonValue& value, double& target) { target = toDouble(value); }
+    static void read(const QJsonValue& value, QJsonArray& target) { target = toArray(value); }
+    static void read(const QJsonValue& value, QJsonObject& target) { target = toObject(value); }
+    static void read(const QJsonValue& value, QByteArray& target) { target = toBase64Bytes(value); }
+    static void read(const QJsonValue& value, QStringList& target) { target = toStringList(value); }
+    template <typename T>
+    static void read(const QJsonValue& value, QVector<T>& target)
+    {
+        target = records<T>(value);
+    }
+
     // The records of an array of objects, in array order.
     template <typename T>
     static QVector<T> records(const QJsonValue& array)
