@@ -31,6 +31,11 @@ void CHttpClient::setBearerToken(const QString& token)
     m_headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
 }
 
+void CHttpClient::clearBearerToken()
+{
+    m_headers.remove(QStringLiteral("Authorization"));
+}
+
 void CHttpClient::applyHeaders(QNetworkRequest& request) const
 {
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)

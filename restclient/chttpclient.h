@@ -25,6 +25,8 @@ public:
     void setContentType(const QString& contentType) override;
     void addRawHeader(const QString& name, const QString& value) override;
     void setBearerToken(const QString& token) override;
+    // Later requests carry no "Authorization" header.
+    void clearBearerToken();
 
     QNetworkReply* get(const QUrl& url) override;
     QNetworkReply* postMultiPart(const QUrl& url, QHttpMultiPart* body) override;
