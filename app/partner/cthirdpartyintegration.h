@@ -1,0 +1,14 @@
+#pragma once
+// The server's integration with a partner practice-management service
+// ("ThirdPartyIntegration" section), read before anybody has logged in.
+
+#include "sthirdpartyinfo.h"
+
+#include <QObject>
+
+class CThirdPartyIntegration : public QObject
+{
+public:
+    // Blocking: one request per key; a key that cannot be read keeps its default.
+    static kalvora::SThirdPartyInfo getThirdPartyInfo();
+};

@@ -1,0 +1,4 @@
+# The log-in flow against the imaging server and web agent stand-ins.
+kalvora_add_test(NAME test_applogin SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_login.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/standins.h ${CMAKE_CURRENT_LIST_DIR}/relocatedtest.h LIBS kalvoraapp
+                 ENV "KALVORA_WAIT_BLOCKINGCALL=3000" "KALVORA_WAIT_TOKEN_REFRESH=700" "KALVORA_WAIT_AGENT_CONNECT_STEP=100")

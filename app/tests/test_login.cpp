@@ -1,0 +1,568 @@
+// The main program's log-in flow over real sockets: the integration and
+// log-in settings, the token without a user, the log-in through the web agent
+// with code exchange, account and refresh, and every way it fails closed.
+#include "account/caccountinfo.h"
+#include "chttpclient.h"
+#include "crecordinghttpserver.h"
+#include "cuifxmessagedialog.h"
+#include "hub/ccommonstore.h"
+#include "kpauthenticationhelper.h"
+#include "login/authclientconfig.h"
+#include "login/cuserauthorize.h"
+#include "logcapture.h"
+#include "partner/cthirdpartyintegration.h"
+#include "relocatedtest.h"
+#include "serveraddress/webserveraddress.h"
+#include "settings/cgetsettingvalues.h"
+#include "standins.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtTest>
+
+using kalvora::CUserAuthorize;
+
+namespace {
+
+class MessageBoxWatcher : public QObject
+{
+public:
+    QStringList texts;
+    MessageBoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                texts << box->textLabel()->text();
+                box->done(1);
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// A web agent that only records what it is sent.
+class SilentAgent : public QTcpServer
+{
+public:
+    QByteArray received;
+    bool start()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* peer = nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, this, [this, peer] { received += peer->readAll(); });
+        });
+        return listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl lastUrl() const
+    {
+        const QList<QByteArray> pieces = received.split('\x0c');
+        for (int i = pieces.size() - 1; i >= 0; --i)
+            if (!pieces.at(i).isEmpty())
+                return QUrl(QJsonDocument::fromJson(pieces.at(i)).object().value("data").toObject().value("message").toString());
+        return QUrl();
+    }
+};
+
+QString idToken(const QJsonObject& claims)
+{
+    const auto part = [](const QByteArray& b) { return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals); };
+    return QString::fromLatin1(part("{\"alg\":\"none\"}") + '.' + part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + ".x");
+}
+
+QJsonObject settingRow(const QString& section, const QString& key, const QString& value)
+{
+    return QJsonObject {{"errorCode", 0},
+                        {"data", QJsonArray {QJsonObject {{"section", section}, {"key", key}, {"value", value}}}}};
+}
+
+int countOf(const QStringList& list, const QString& text)
+{
+    return list.count(text);
+}
+
+// A GET through the shared client; true when the server accepted it.
+bool authenticatedRequestWorks()
+{
+    auto* request = new kpquellarclient::settings::CGetSettingValues(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->section = QStringLiteral("Updater");
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    if (request->send() != 0) {
+        delete request;
+        return false;
+    }
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    request->deleteLater();
+    return ok;
+}
+
+} // namespace
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+    kprestclient::CHttpClient m_client;
+    kalvora::CAccountInfo m_account {&m_client};
+
+    void useServer(int port, int protocol = 0)
+    {
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nPort = conf.nSearchPort = port;
+        conf.nProtocol = protocol;
+        QCOMPARE(kalvora::writeWebServerConfig(conf), 0);
+        m_client.setBaseUrl(kalvora::webServerBaseUrl(conf));
+    }
+
+    void resetAccount()
+    {
+        m_account.setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        m_account.setLoginLuminor(false);
+        m_client.clearBearerToken();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+        kalvora::CCommonstore::getInstance().setAccountInfo(&m_account);
+        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
+                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
+                                                QStringLiteral("openid profile")}));
+        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Luminor"),
+                                               {QStringLiteral("partner-app"), QStringLiteral("p-secret"), QStringLiteral("openid pms")}));
+        // Only the enciphered form is kept.
+        QFile file(kalvora::authClientConfigPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("demo-client-secret"));
+    }
+    void init() { resetAccount(); }
+
+    void refreshDelay_data()
+    {
+        QTest::addColumn<qint64>("lifetime");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("65 s") << qint64(65) << 5000;
+        QTest::newRow("one hour") << qint64(3600) << 3540000;
+        QTest::newRow("61 s") << qint64(61) << 1000;
+        QTest::newRow("60 s") << qint64(60) << 30000;
+        QTest::newRow("3 s") << qint64(3) << 1000;
+        QTest::newRow("1 s") << qint64(1) << 1000;
+        QTest::newRow("unknown") << qint64(0) << 30000;
+        QTest::newRow("negative") << qint64(-10) << 30000;
+    }
+    void refreshDelay()
+    {
+        QFETCH(qint64, lifetime);
+        QFETCH(int, delay);
+        QCOMPARE(kalvora::tokenRefreshDelayMs(lifetime), delay);
+        QVERIFY(kalvora::tokenRefreshDelayMs(qint64(1) << 40) > 0);
+    }
+
+    void loginOption_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("useLogin");
+        QTest::newRow("TRUE") << 200 << settingRow("LogInSettings", "isEnabled", "TRUE") << 0 << true;
+        QTest::newRow("false") << 200 << settingRow("LogInSettings", "isEnabled", "false") << 0 << false;
+        QTest::newRow("1") << 200 << settingRow("LogInSettings", "isEnabled", "1") << 0 << false;
+        QTest::newRow("empty value") << 200 << settingRow("LogInSettings", "isEnabled", "") << 0 << false;
+        QTest::newRow("no value") << 200 << QJsonObject {{"errorCode", 0}, {"data", QJsonArray()}} << -1 << false;
+        QTest::newRow("error code") << 200 << QJsonObject {{"errorCode", 9}} << -1 << false;
+        QTest::newRow("server error") << 500 << QJsonObject {{"errorCode", 500}} << -1 << false;
+    }
+    void loginOption()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, result);
+        QFETCH(bool, useLogin);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        m_client.setBaseUrl(server.baseUrl());
+        server.enqueueJson(status, reply);
+        bool got = !useLogin;
+        QCOMPARE(kalvora::requestLoginOption(got), result);
+        QCOMPARE(got, useLogin);
+        QCOMPARE(server.last().target, QByteArray("/api/v1/settings/settingvaluesp2noauth/section/LogInSettings/key/isEnabled"));
+        QVERIFY(!server.last().hasHeader("Authorization"));
+    }
+
+    void integrationInfo()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        m_client.setBaseUrl(server.baseUrl());
+        const QMap<QString, QString> stored {{"isIntegrated", "TRUE"}, {"authEndpoint", "https://pms.example/oauth"},
+                                             {"thirdPartyName", "Luminor"}, {"integrationMode", "tightlyIntegrated"},
+                                             {"pmsName", "Luminor Dental"}};
+        server.setResponder([&](const ktest::SRecordedRequest& r) {
+            const QString key = QString::fromLatin1(r.path.mid(r.path.lastIndexOf('/') + 1));
+            ktest::SScriptedReply reply;
+            reply.body = QJsonDocument(settingRow("ThirdPartyIntegration", key, stored.value(key))).toJson();
+            return reply;
+        });
+        kalvora::SThirdPartyInfo info = CThirdPartyIntegration::getThirdPartyInfo();
+        QVERIFY(info.bIsIntegrated);
+        QCOMPARE(info.strIntegrateUrl, stored.value("authEndpoint"));
+        QCOMPARE(info.strThirdPartyName, stored.value("thirdPartyName"));
+        QCOMPARE(info.strIntegrateMode, stored.value("integrationMode"));
+        QCOMPARE(info.strPmsName, stored.value("pmsName"));
+        QStringList targets;
+        for (const auto& r : server.requests()) {
+            targets << QString::fromLatin1(r.target);
+            QVERIFY(!r.hasHeader("Authorization"));
+        }
+        const QString base = QStringLiteral("/api/v1/settings/settingvaluesp2noauth/section/ThirdPartyIntegration/key/");
+        QCOMPARE(targets, QStringList({base + "isIntegrated", base + "authEndpoint", base + "thirdPartyName",
+                                       base + "integrationMode", base + "pmsName"}));
+
+        // "yes" is not integrated; keys that do not answer keep their defaults.
+        server.clear();
+        server.setResponder([&](const ktest::SRecordedRequest& r) {
+            ktest::SScriptedReply reply;
+            if (r.path.endsWith("isIntegrated"))
+                reply.body = QJsonDocument(settingRow("ThirdPartyIntegration", "isIntegrated", "true")).toJson();
+            else
+                reply.silent = true;
+            return reply;
+        });
+        qputenv("KALVORA_WAIT_BLOCKINGCALL", "300");
+        info = CThirdPartyIntegration::getThirdPartyInfo();
+        qputenv("KALVORA_WAIT_BLOCKINGCALL", "3000");
+        QVERIFY(info.bIsIntegrated);
+        QVERIFY(info.strIntegrateUrl.isEmpty() && info.strThirdPartyName.isEmpty() && info.strPmsName.isEmpty());
+        QCOMPARE(server.requestCount(), 5);
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<bool>("integrated");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("pms");
+        QTest::addColumn<QString>("serverVersion");
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<bool>("httpsRedirects");
+        QTest::newRow("own http") << false << "" << "" << "" << "5.6.0" << 0 << false << false;
+        QTest::newRow("own https") << false << "" << "" << "" << "5.6.0" << 1 << false << true;
+        QTest::newRow("Luminor, new server") << true << "luminor" << "loose" << "" << "5.5.0" << 0 << false << false;
+        QTest::newRow("Luminor, older server") << true << "Luminor" << "loose" << "" << "5.4.9" << 0 << true << true;
+        QTest::newRow("tight Luminor Dental") << true << "" << "TIGHTLYINTEGRATED" << "luminor dental" << "5.6.0" << 0 << true << true;
+        QTest::newRow("Brightmoor") << true << "" << "tightlyIntegrated" << "Brightmoor Dental" << "5.6.0" << 0 << false << false;
+        QTest::newRow("not integrated") << false << "Luminor" << "tightlyIntegrated" << "Luminor Dental" << "5.4.0" << 0
+                                        << false << false;
+    }
+    void modes()
+    {
+        QFETCH(bool, integrated);
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        QFETCH(QString, pms);
+        QFETCH(QString, serverVersion);
+        QFETCH(int, protocol);
+        QFETCH(bool, partner);
+        QFETCH(bool, httpsRedirects);
+        useServer(43112, protocol);
+        kalvora::CCommonstore::getInstance().setServerVersion(serverVersion);
+        kalvora::SThirdPartyInfo info;
+        info.bIsIntegrated = integrated;
+        info.strThirdPartyName = name;
+        info.strIntegrateMode = mode;
+        info.strPmsName = pms;
+        info.strIntegrateUrl = QStringLiteral("https://pms.example/oauth");
+        CUserAuthorize flow(info, nullptr);
+        QVERIFY(flow.getHelper());
+        QCOMPARE(flow.isPartnerMode(), partner);
+        QCOMPARE(m_account.isLoginLuminor(), partner);
+        QCOMPARE(flow.getHelper()->IsLuminorMode(), partner);
+        QCOMPARE(flow.getLoginInfo().redirectUri, httpsRedirects ? QStringLiteral("https://127.0.0.2:44202/callback/login")
+                                                                 : QStringLiteral("http://127.0.0.1:44201/callback/login"));
+        QCOMPARE(flow.getLoginInfo().postLogoutRedirectUri,
+                 httpsRedirects ? QStringLiteral("https://127.0.0.2:44202/callback/logout")
+                                : QStringLiteral("http://127.0.0.1:44201/callback/logout"));
+        QCOMPARE(flow.getLoginInfo().scope, partner ? QStringLiteral("openid pms") : QStringLiteral("openid profile"));
+        QCOMPARE(flow.getLoginInfo().codeChallengeMethod, QStringLiteral("S256"));
+        if (!partner) {
+            QCOMPARE(flow.getHelper()->GetServerIPAddress(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(flow.getHelper()->GetServerPort(), QStringLiteral("43112"));
+            QCOMPARE(flow.getHelper()->GetServerProtocol(), protocol == 1 ? QStringLiteral("https") : QStringLiteral("http"));
+        }
+    }
+
+    void noServerSettingsNoHelper()
+    {
+        QFile::remove(kalvora::getServerConfigFilePath());
+        MessageBoxWatcher boxes;
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QVERIFY(!flow.getHelper());
+        QCOMPARE(flow.authorize(), 0);
+        QCOMPARE(flow.loginWithoutUser(true), -1);
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("Failed to connect to server.")});
+        QVERIFY(!m_account.getLoginedUser().bDataDel);
+    }
+
+    void loginOffStartupTraffic()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("nologin"), {QStringLiteral("--no-login"), QStringLiteral("--token-lifetime"),
+                                                         QStringLiteral("65")}));
+        QVERIFY(server.configure());
+        QCOMPARE(kalvora::setupWebServerAddress(m_client, nullptr, nullptr), QStringLiteral("127.0.0.1"));
+        kalvora::SServerCheckHooks hooks;
+        // The ping of the server check window is not ours; a plain GET stands for it here.
+        hooks.ping = [this](int) {
+            QNetworkAccessManager network;
+            QNetworkReply* reply = network.get(QNetworkRequest(QUrl(m_client.baseUrl() + "/api/v1/auth/ping")));
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            reply->deleteLater();
+            return reply->error() == QNetworkReply::NoError ? 0 : -1;
+        };
+        QVERIFY(kalvora::checkWebServerReachable(m_client, nullptr, hooks));
+        QVERIFY(kalvora::checkServerVersion(nullptr));
+        QCOMPARE(kalvora::CCommonstore::getInstance().getServerVersion(), QStringLiteral("5.6.0"));
+        CUserAuthorize flow(nullptr);
+        bool useLogin = true;
+        QCOMPARE(kalvora::requestLoginOption(useLogin), 0);
+        QVERIFY(!useLogin);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QCOMPARE(flow.loginWithoutUser(true), 0);
+        QCOMPARE(logins.count(), 1);
+        QVERIFY(logins.at(0).at(0).toBool());
+        const kpquellarclient::x9ds::SAccountInfo user = m_account.getLoginedUser();
+        QVERIFY(user.bDataDel && user.bDataExport && user.bDataTransfer && user.bDataAddModify && user.bPatientAddModify
+                && user.bUserAccountEdit && user.bSharedContentsEdit);
+        QVERIFY(user.strAccountName.isEmpty());
+        QCOMPARE(flow.scheduledRefreshDelayMs(), 5000);
+        QVERIFY(authenticatedRequestWorks());
+
+        const QString noauth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
+        const QStringList expected {QStringLiteral("GET /api/v1/auth/ping"), QStringLiteral("GET /api/v1/info/versions"),
+                                    noauth + "ThirdPartyIntegration/key/isIntegrated",
+                                    noauth + "ThirdPartyIntegration/key/authEndpoint",
+                                    noauth + "ThirdPartyIntegration/key/thirdPartyName",
+                                    noauth + "ThirdPartyIntegration/key/integrationMode",
+                                    noauth + "ThirdPartyIntegration/key/pmsName", noauth + "LogInSettings/key/isEnabled",
+                                    QStringLiteral("POST /oauth/token"),
+                                    QStringLiteral("GET /api/v1/settings/settingvalues/section/Updater")};
+        QCOMPARE(server.paths(), expected);
+        const QList<QJsonObject> logged = server.requests();
+        for (int i = 0; i < logged.size(); ++i)
+            QCOMPARE(logged.at(i).value("bearer").toBool(), i == logged.size() - 1);
+
+        // A new client token before the old one expires, without a new signal.
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 2, 5000);
+        QCOMPARE(logins.count(), 1);
+        QVERIFY(authenticatedRequestWorks());
+        QCOMPARE(server.requests().last().value("bearer").toBool(), true);
+    }
+
+    void loginThroughTheAgent()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("login"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 1, 20000);
+        QVERIFY(logins.at(0).at(0).toBool());
+        QCOMPARE(m_account.getLoginedUser().strAccountName, QStringLiteral("admin"));
+        QVERIFY(m_account.getLoginedUser().bDataDel);
+        QVERIFY(server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin")));
+        QCOMPARE(flow.scheduledRefreshDelayMs(), 5000);
+
+        // The refresh replaces the token and schedules the next one.
+        const QString first = flow.getHelper()->getToken().accessToken;
+        const int tokenRequests = countOf(server.paths(), "POST /oauth/token");
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), tokenRequests + 1, 5000);
+        QTRY_VERIFY(flow.getHelper()->getToken().accessToken != first);
+        QVERIFY(flow.refreshIntervalMs() > 0);
+        QVERIFY(authenticatedRequestWorks());
+        flow.detectUserAction();
+
+        // Log-out: no renewal, no bearer token.
+        QCOMPARE(flow.logout(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 1, 10000);
+        QCOMPARE(flow.refreshIntervalMs(), 0);
+        QVERIFY(!authenticatedRequestWorks());
+        QCOMPARE(server.requests().last().value("bearer").toBool(), false);
+
+        // A refresh the server refuses leads to the log-out path.
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 2, 20000);
+        QNetworkAccessManager network;
+        QNetworkReply* end = network.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/oauth/session/end?id_token_hint=%2")
+                     .arg(server.port)
+                     .arg(flow.getHelper()->getToken().idToken))));
+        QTRY_VERIFY(end->isFinished());
+        end->deleteLater();
+        QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 2, 5000);
+        QCOMPARE(flow.refreshIntervalMs(), 0);
+        QVERIFY(!authenticatedRequestWorks());
+        agent.stop();
+    }
+
+    void answersThatGiveNoToken()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("answers")));
+        SilentAgent agent;
+        QVERIFY(agent.start());
+        QVERIFY(server.configure(agent.serverPort()));
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        const QString registry = ktest::environment().root() + QStringLiteral("/registry-silent.ini");
+        QVERIFY(apptest::writePrivateFile(registry, "[HKEY_LOCAL_MACHINE\\Software\\Velmora\\Mossgate\\Tandrel]\n"
+                                                    "InstalledDirectory=sz:/bin\nProcessName=sz:true\n"));
+        qputenv("KALVORA_REGISTRY_FILE", registry.toLocal8Bit());
+
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        MessageBoxWatcher boxes;
+        const auto tokenRequests = [&server] { return countOf(server.paths(), "POST /oauth/token"); };
+
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_VERIFY(agent.lastUrl().isValid());
+        const QUrlQuery query(agent.lastUrl());
+        QCOMPARE(query.queryItemValue("state"), flow.getLoginInfo().state);
+        QVERIFY(flow.getLoginInfo().state.size() >= 32 && flow.getLoginInfo().nonce.size() >= 32);
+        const QString state = flow.getLoginInfo().state;
+
+        auth_helper::SAuthResult answer;
+        answer.code = QStringLiteral("abc");
+        answer.state = QStringLiteral("other");
+        flow.slotReplyLogin(answer); // state mismatch
+        QCOMPARE(logouts.count(), 1);
+        answer.state = state;
+        answer.code = QStringLiteral("Cancel Auth");
+        flow.slotReplyLogin(answer);
+        QCOMPARE(logins.count(), 1);
+        QVERIFY(!logins.at(0).at(0).toBool());
+        answer.code = QStringLiteral("abc");
+        answer.isError = true;
+        flow.slotReplyLogin(answer); // error flag with a code
+        QCOMPARE(logouts.count(), 2);
+        QCOMPARE(tokenRequests(), 0);
+
+        // A code the server does not know: warning and log-out path.
+        answer.isError = false;
+        flow.slotReplyLogin(answer);
+        QCOMPARE(logouts.count(), 3);
+        QCOMPARE(tokenRequests(), 1);
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("Failed to get token.")});
+        // The same answer twice is used once.
+        flow.slotReplyLogin(answer);
+        QCOMPARE(tokenRequests(), 1);
+        QCOMPARE(logouts.count(), 4);
+
+        // A real code whose ID token carries another nonce.
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_VERIFY(QUrlQuery(agent.lastUrl()).queryItemValue("state") == flow.getLoginInfo().state);
+        QUrlQuery form(agent.lastUrl());
+        form.removeQueryItem("nonce");
+        form.addQueryItem("nonce", "forged");
+        form.addQueryItem("username", server.user);
+        form.addQueryItem("password", server.password);
+        QNetworkAccessManager network;
+        QNetworkRequest post(QUrl(QStringLiteral("http://127.0.0.1:%1/oauth/auth").arg(server.port)));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply* reply = network.post(post, form.query(QUrl::FullyEncoded).toLatin1());
+        QTRY_VERIFY(reply->isFinished());
+        const QUrl location(QString::fromLatin1(reply->rawHeader("Location")));
+        reply->deleteLater();
+        answer.code = QUrlQuery(location).queryItemValue("code");
+        answer.state = flow.getLoginInfo().state;
+        QVERIFY(!answer.code.isEmpty());
+        flow.slotReplyLogin(answer);
+        QCOMPARE(tokenRequests(), 2);
+        QCOMPARE(logouts.count(), 5);
+        QCOMPARE(logins.count(), 1);
+        QVERIFY(m_account.getLoginedUser().strAccountName.isEmpty());
+        QVERIFY(flow.getHelper()->getToken().accessToken.isEmpty());
+        QVERIFY(!authenticatedRequestWorks());
+        qunsetenv("KALVORA_REGISTRY_FILE");
+    }
+
+    void unreadableAccountGrantsNothing_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::newRow("own server") << false;
+        QTest::newRow("partner") << true;
+    }
+    void unreadableAccountGrantsNothing()
+    {
+        QFETCH(bool, partner);
+        apptest::CImagingServer server;
+        QVERIFY(server.start(partner ? QStringLiteral("acc-p") : QStringLiteral("acc-o")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        kalvora::SThirdPartyInfo info;
+        if (partner) {
+            info.bIsIntegrated = true;
+            info.strIntegrateMode = QStringLiteral("tightlyIntegrated");
+            info.strPmsName = QStringLiteral("Luminor Dental");
+            info.strIntegrateUrl = QStringLiteral("http://127.0.0.1:%1/oauth").arg(server.port);
+        }
+        CUserAuthorize flow(info, nullptr);
+        QCOMPARE(flow.isPartnerMode(), partner);
+        // A working bearer token, but the token names an account the server does not have.
+        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                   server.clientId, server.clientSecret, false);
+        auth_helper::SAuthToken token;
+        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        token.idToken = idToken({{"sub", "ghost"}, {"loginId", "ghost"}});
+        m_account.setLoginedUser([] {
+            kpquellarclient::x9ds::SAccountInfo all;
+            all.bDataDel = true;
+            all.strAccountName = QStringLiteral("previous");
+            return all;
+        }());
+        QCOMPARE(flow.applyLoginToken(token), -1);
+        QVERIFY(m_account.getLoginedUser().strAccountName.isEmpty());
+        QVERIFY(!m_account.getLoginedUser().bDataDel);
+        QVERIFY(server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/ghost")));
+        QVERIFY(!server.paths().join(' ').contains(QStringLiteral("Master")));
+        QVERIFY(!authenticatedRequestWorks());
+
+        // The account named by the token is taken as the server gives it.
+        token.idToken = idToken({{"sub", "admin"}, {"loginId", "admin"}});
+        QCOMPARE(flow.applyLoginToken(token), 0);
+        QCOMPARE(m_account.getLoginedUser().strAccountName, QStringLiteral("admin"));
+        QVERIFY(authenticatedRequestWorks());
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestLogin, QApplication)
+#include "test_login.moc"
