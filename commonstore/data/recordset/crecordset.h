@@ -47,6 +47,8 @@ public:
     // The title: date in the locale's format, with stage, classification and
     // dental age for eDetailFormat.
     QString toString(ERecordsetFormat format) const;
+    // The same with the format's number (0 simple, 1 detail).
+    QString toString(int format) const { return toString(static_cast<ERecordsetFormat>(format)); }
 
 private:
     bool dentalAgeKnown() const;
