@@ -3,6 +3,7 @@
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
+#include "data/recordset/srecordsetkey.h"
 #include "cwaits.h"
 #include "logsink.h"
 #include "settings/settingwords.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -453,6 +456,15 @@ int CFileTransferHelper::uploadSystemFileToServer(kprestclient::CHttpClient* cli
 int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                                        const QString& serverFileName, const QString& localFolder)
 {
+    return downloadPatientFileFromServer(client, fileType, serverFileName, localFolder, nullptr);
+}
+
+int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                       const QString& serverFileName, const QString& localFolder,
+                                                       bool* absentOnServer)
+{
+    if (absentOnServer)
+        *absentOnServer = false;
     if (!isPatientType(fileType))
         return kRefused;
     std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadPatientFileFromServer", localFolder, serverFileName);
@@ -464,11 +476,14 @@ int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient
     request->type = code;
     request->path = serverFileName;
     return runDownload(request, name, file.get(), [&](bool ok, int net, int errorCode) {
-        if (ok)
+        if (ok) {
             logDebug(name + QStringLiteral(" : A patient file has been downloaded. (File Type : %1) (File Name : %2).")
                                 .arg(code, serverFileName));
-        else
+        } else {
+            if (absentOnServer && net == QNetworkReply::ContentNotFoundError)
+                *absentOnServer = true;
             CBlockingCall::logFailure(name, net, errorCode, serverFileName);
+        }
     });
 }
 
@@ -662,6 +677,21 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, co
                                            const QString& imageFileName, QString* storedFileName)
 {
     return uploadTagFile(client, localFile, imageFileName, storedFileName);
+}
+
+int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                           const QString& imageFileName, const SRecordsetKey& key,
+                                           const QString& text)
+{
+    Q_UNUSED(text)
+    static const char* const extensions[] = {"kavrtag", "fg", "bpt.xml"};
+    if (fileType < 3 || fileType > 5)
+        return kRefused;
+    const QString serverName = QStringLiteral("%1_rs%2_%3.%4")
+                                   .arg(QFileInfo(imageFileName).baseName(),
+                                        QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")),
+                                        QString::number(key.number), QLatin1String(extensions[fileType - 3]));
+    return uploadPatientFile(client, fileType, QString(), localFile, serverName, nullptr);
 }
 
 } // namespace kalvora

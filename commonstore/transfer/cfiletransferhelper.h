@@ -21,6 +21,8 @@ struct SImageInfo;
 
 namespace kalvora {
 
+struct SRecordsetKey;
+
 class COMMONSTORE_EXPORT CFileTransferHelper : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,11 @@ public:
     // Patient files (types 0 to 10).
     static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                              const QString& serverFileName, const QString& localFolder);
+    // The same; `absentOnServer` tells whether a failure was the server's
+    // answer that it has no such file (HTTP 404), not a network error or time-out.
+    static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                             const QString& serverFileName, const QString& localFolder,
+                                             bool* absentOnServer);
     static int deletePatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                            const QString& serverFileName);
     static int overwritePatientFile(kprestclient::CHttpClient* client, int fileType, const QString& serverFileName,
@@ -87,6 +94,10 @@ public:
                                  const QString& serverName, const QString& thumbnailName);
     static int uploadPatientFile(kprestclient::CHttpClient* client, const QString& localFile,
                                  const QString& imageFileName, QString* storedFileName);
+    // A side file of a recordset image (types 3, 4 and 5), stored as
+    // "<image base name>_rs<yyyyMMdd>_<number>.<extension of the type>".
+    static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                 const QString& imageFileName, const SRecordsetKey& key, const QString& text);
 };
 
 } // namespace kalvora
