@@ -57,14 +57,14 @@ bool saveTag(CTagInfo* tagInfo, const QString& path)
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
 
-int download(int fileType, const QString& fileName)
+int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
 {
     QString path;
     int result = CFileTransferHelper::kRefused;
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
-        result = client ? CFileTransferHelper::downloadPatientFileFromServer(client, fileType, fileName,
-                                                                             CTagFileManager::getTagFolder())
+        result = client ? CFileTransferHelper::downloadPatientFileFromServer(
+                              client, fileType, fileName, CTagFileManager::getTagFolder(), absentOnServer)
                         : kFailed;
         if (result != 0)
             QFile::remove(path);
@@ -177,6 +177,13 @@ int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const
 }
 
 int CTagFileManager::downloadTagFile(const QString& fileName) { return download(kTagFileType, fileName); }
+
+int CTagFileManager::downloadTagFile(const QString& fileName, bool* absentOnServer)
+{
+    if (absentOnServer)
+        *absentOnServer = false;
+    return download(kTagFileType, fileName, absentOnServer);
+}
 
 int CTagFileManager::downloadX9TagFile(const QString& fileName)
 {

@@ -45,6 +45,8 @@ public:
 
     // Transfers through the data hub's HTTP client; 0 on success, else the transfer's code.
     static int downloadTagFile(const QString& fileName);
+    // The same; `absentOnServer` tells whether the server answered that it has no such file.
+    static int downloadTagFile(const QString& fileName, bool* absentOnServer);
     static int downloadX9TagFile(const QString& fileName);
     static int downloadX9TagFileOfImage(const QString& imageFileName);
     static int overwriteTagFile(const QString& fileName);
