@@ -3,7 +3,9 @@
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
-#include "data/recordset/srecordsetkey.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "cwaits.h"
 #include "logsink.h"
 #include "settings/settingwords.h"
@@ -286,13 +288,24 @@ int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* clie
     auto* request = new kpquellarclient::x9ds::CPutImagesByFileForAcqmode(client);
     request->imgFileName = imageFileName;
     request->acqMode = acqMode;
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
+    const int result = CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
         if (ok)
             logDebug(name + QStringLiteral(" : A image AcqMode has been deleted. (AcqMode : %1) (File Name : %2).")
                                 .arg(acqMode, imageFileName));
         else
             CBlockingCall::logFailure(name, net, code, imageFileName);
     });
+    // The patient's image list now holds the new mode.
+    if (result == 0) {
+        if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
+            recordsets->downloadPatientImageList();
+    }
+    return result;
+}
+
+int CFileTransferHelper::downloadRecordsetThumbnails(CRecordset& recordset)
+{
+    return CThumbnailManager::downloadRecordsetThumbnails(recordset);
 }
 
 void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString* acqMode)

@@ -22,6 +22,7 @@ struct SImageInfo;
 namespace kalvora {
 
 struct SRecordsetKey;
+class CRecordset;
 
 class COMMONSTORE_EXPORT CFileTransferHelper : public QObject
 {
@@ -58,6 +59,8 @@ public:
                                      const QString& pdfFilePath);
     static int uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& localFilePath,
                                         QString* serverFileName);
+    // The recordset's missing thumbnails as one package (CThumbnailManager's operation).
+    static int downloadRecordsetThumbnails(CRecordset& recordset);
     // Image modality and acquisition-mode text of an image kind (modality-list index).
     static void getPhotoTypeName(int imageKind, int* modality, QString* acqMode);
 

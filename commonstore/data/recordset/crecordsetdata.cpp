@@ -1,0 +1,445 @@
+#include "data/recordset/crecordsetdata.h"
+
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/recordset/crecordsetimagelist.h"
+#include "data/recordset/crecordsetlist.h"
+#include "data/recordset/zezedor/cgetclassifications.h"
+#include "data/recordset/zezedor/cgetrecordsetstages.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "transfer/cfiletransferhelper.h"
+#include "vtosto/crecordsetvtostolist.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kalvora {
+
+QVector<QString> CRecordsetData::s_vecClassifications;
+QVector<QString> CRecordsetData::s_vecRecordsetStages;
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+// Loads one of the process-wide name lists; `names` keeps its value unless the load succeeds.
+template <typename Request, typename TakeNames>
+void loadNameList(const QString& name, const QString& notSentText, const QString& successText, TakeNames takeNames)
+{
+    auto* request = new Request(CCommonstore::getInstance().getHttpClient());
+    if (request->send() != 0) {
+        log(Logsink::Critical, notSentText);
+        delete request;
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop,
+                     [&](QNetworkReply::NetworkError error) {
+                         log(Logsink::Critical, name + QStringLiteral(" OnError : %1").arg(int(error)));
+                     });
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+        if (ok) {
+            takeNames(request);
+            if (!successText.isEmpty())
+                log(Logsink::Debug, successText);
+        } else {
+            log(Logsink::Warning,
+                name + QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                           .arg(request->getNetworkError())
+                           .arg(request->getErrorCode()));
+        }
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(CWaits::list());
+    loop.exec();
+    if (!timer.isActive())
+        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+    QObject::disconnect(request, nullptr, &loop, nullptr);
+    request->deleteLater();
+}
+
+} // namespace
+
+CRecordsetData::CRecordsetData(kprestclient::CHttpClient* client)
+    : m_pHttpClient(client)
+{
+    LOGSINK_ASSERT(m_pHttpClient != 0);
+    m_recordsetList = new CRecordsetList(m_pHttpClient);
+    m_recordsetList->setParent(this);
+    m_recordsetList->setSortFunction(&CRecordsetData::sortRecordset);
+    clear();
+    connect(m_recordsetList, &AData::signalNotify, this, [this](AData::ESTATE state) {
+        if (state == AData::eLoaded)
+            emit signalRecordsetListUpdated(m_chartNo);
+    });
+}
+
+CRecordsetData::~CRecordsetData()
+{
+    // The lists are children of this object; they go with it.
+    m_imageLists.clear();
+    m_vtostoLists.clear();
+}
+
+// ---- lists of a key ----
+
+CRecordsetImageList* CRecordsetData::imageList(const SRecordsetKey& key) const { return m_imageLists.value(key); }
+
+CRecordsetImageList* CRecordsetData::ensureImageList(const SRecordsetKey& key)
+{
+    if (CRecordsetImageList* list = imageList(key))
+        return list;
+    auto* list = new CRecordsetImageList(m_pHttpClient);
+    list->setParent(this);
+    m_imageLists.insert(key, list);
+    list->setChartNo(m_chartNo);
+    connect(list, &AData::signalNotify, this, [this, key](AData::ESTATE state) {
+        if (state == AData::eLoaded)
+            emit signalRecordsetImageListUpdated(m_chartNo, key);
+    });
+    return list;
+}
+
+CRecordsetVTOSTOList* CRecordsetData::vtostoList(const SRecordsetKey& key) const { return m_vtostoLists.value(key); }
+
+CRecordsetVTOSTOList* CRecordsetData::ensureVTOSTOList(const SRecordsetKey& key)
+{
+    if (CRecordsetVTOSTOList* list = vtostoList(key))
+        return list;
+    auto* list = new CRecordsetVTOSTOList(m_pHttpClient);
+    list->setParent(this);
+    m_vtostoLists.insert(key, list);
+    list->setChartNo(m_chartNo);
+    connect(list, &AData::signalNotify, this, [this, key](AData::ESTATE state) {
+        if (state == AData::eLoaded)
+            emit signalVTOSTODataListUpdated(m_chartNo, key);
+    });
+    return list;
+}
+
+// A list leaves its map: it stops reporting and goes once no wait of its own runs.
+static void discardList(AData* list, QObject* owner)
+{
+    QObject::disconnect(list, nullptr, owner, nullptr);
+    list->deleteLater();
+}
+
+// ---- patient and clearing ----
+
+int CRecordsetData::setChartNo(const QString& chartNo)
+{
+    if (chartNo == m_chartNo)
+        return -1;
+    clear();
+    m_chartNo = chartNo;
+    m_recordsetList->setChartNo(chartNo);
+    if (!chartNo.isEmpty())
+        CFileTransferHelper::getPatientImageList(m_pHttpClient, m_chartNo, &m_patientImages);
+    return 0;
+}
+
+void CRecordsetData::clear()
+{
+    m_chartNo.clear();
+    m_recordsetList->clear();
+    m_recordsetList->setChartNo(QString());
+    const QMap<SRecordsetKey, CRecordsetImageList*> images = m_imageLists;
+    const QMap<SRecordsetKey, CRecordsetVTOSTOList*> entries = m_vtostoLists;
+    m_imageLists.clear();
+    m_vtostoLists.clear();
+    for (CRecordsetImageList* list : images) {
+        list->clear();
+        discardList(list, this);
+    }
+    for (CRecordsetVTOSTOList* list : entries) {
+        list->clear();
+        list->setState(AData::eNotLoaded, true);
+        discardList(list, this);
+    }
+    m_patientImages.clear();
+}
+
+void CRecordsetData::clearRecordsets() { m_recordsetList->clear(); }
+
+int CRecordsetData::clearRecordsetImages(SRecordsetKey key)
+{
+    CRecordsetImageList* list = imageList(key);
+    if (!list)
+        return -1;
+    list->clear();
+    return 0;
+}
+
+// ---- recordsets ----
+
+int CRecordsetData::loadRecordsetsFromServer()
+{
+    if (m_recordsetList->getState() == AData::eLoaded) {
+        emit signalRecordsetListUpdated(m_chartNo);
+        return 0;
+    }
+    return m_recordsetList->loadDataFromServer();
+}
+
+QVector<CRecordset> CRecordsetData::getRecordsets() const { return m_recordsetList->getRecordsets(); }
+
+CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_recordsetList->getRecordset(key); }
+
+int CRecordsetData::addRecordsetToServer(CRecordset recordset) { return m_recordsetList->addRecordsetToServer(recordset); }
+
+int CRecordsetData::updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset)
+{
+    const int result = m_recordsetList->updateRecordsetOnServer(key, recordset);
+    if (result == 0 && recordset.getCreatedDate() != key.createdDate) {
+        // Every list of the patient is keyed by the old date: start afresh.
+        const QString chartNo = m_chartNo;
+        clear();
+        setChartNo(chartNo);
+        m_recordsetList->loadDataFromServer();
+    }
+    return result;
+}
+
+int CRecordsetData::removeRecordsetOnServer(SRecordsetKey key)
+{
+    const int result = m_recordsetList->removeRecordsetOnServer(key);
+    if (result == 0) {
+        if (CRecordsetImageList* list = imageList(key))
+            list->clear();
+    }
+    return result;
+}
+
+int CRecordsetData::getSelectedRecordsetIdx() const { return m_recordsetList->getSelectedIdx(); }
+
+void CRecordsetData::setSelectedRecordsetIdx(int index)
+{
+    if (index == m_recordsetList->getSelectedIdx())
+        return;
+    m_recordsetList->setSelectedIdx(index);
+    emit signalRecordsetSelectionChanged();
+}
+
+void CRecordsetData::sortRecordset(QVector<CRecordset>& recordsets, bool descending)
+{
+    if (s_vecRecordsetStages.isEmpty())
+        getRecordsetStages();
+    sortRecordsets(recordsets, s_vecRecordsetStages, descending);
+}
+
+// ---- recordset images ----
+
+int CRecordsetData::loadRecordsetImagesFromServer(SRecordsetKey key)
+{
+    CRecordsetImageList* list = ensureImageList(key);
+    if (list->getState() == AData::eLoaded)
+        emit signalRecordsetImageListUpdated(m_chartNo, key);
+    else
+        list->loadDataFromServer(key);
+    return 0;
+}
+
+bool CRecordsetData::readyRecordsetImages(SRecordsetKey key) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list && list->getState() == AData::eLoaded;
+}
+
+QVector<CRecordsetImage> CRecordsetData::getRecordsetImages(SRecordsetKey key) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list ? list->getRecordsetImages() : QVector<CRecordsetImage>();
+}
+
+QVector<CRecordsetImage> CRecordsetData::getRecordsetImagesByModality(SRecordsetKey key, QString modality) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list ? list->getRecordsetImagesByModality(modality) : QVector<CRecordsetImage>();
+}
+
+QVector<CRecordsetImage> CRecordsetData::getRecordsetTracedImages(SRecordsetKey key) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list ? list->getRecordsetTracedImages() : QVector<CRecordsetImage>();
+}
+
+CRecordsetImage CRecordsetData::getRecordsetImageByFileName(SRecordsetKey key, QString fileName) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list ? list->getRecordsetImageByFilename(fileName) : CRecordsetImage();
+}
+
+int CRecordsetData::addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image)
+{
+    const int result = ensureImageList(key)->addRecordsetImageToServer(key, image);
+    if (result == 0)
+        emit signalRecordsetImageListUpdated(m_chartNo, key);
+    return result;
+}
+
+int CRecordsetData::updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify)
+{
+    CRecordsetImageList* list = imageList(key);
+    if (!list)
+        return -1;
+    const int result = list->updateRecordsetImageOnServer(key, image);
+    if (result == 0 && notify)
+        emit signalRecordsetImageUpdated(m_chartNo, key, image.getFileName());
+    return result;
+}
+
+void CRecordsetData::updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
+                                             QSharedPointer<CTagInfo> tagInfo, bool notify)
+{
+    CRecordsetImageList* list = imageList(key);
+    if (!list)
+        return;
+    list->updateRecordsetImageTagInfo(key, fileName, tag, tagInfo);
+    if (notify)
+        emit signalRecordsetImageUpdated(m_chartNo, key, fileName);
+}
+
+int CRecordsetData::removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName)
+{
+    CRecordsetImageList* list = imageList(key);
+    if (!list)
+        return -1;
+    const CRecordsetImage removed = list->getRecordsetImageByFilename(fileName);
+    const int result = list->removeRecordsetImageByFileNameOnServer(key, fileName);
+    if (result != 0)
+        return result;
+    if (removed.getModality().contains(QLatin1String("Cephalo"), Qt::CaseInsensitive)) {
+        // The simulation entries are built on the cephalogram: reload them afresh.
+        if (CRecordsetVTOSTOList* entries = m_vtostoLists.take(key))
+            discardList(entries, this);
+    }
+    emit signalRecordsetImageListUpdated(m_chartNo, key);
+    return 0;
+}
+
+int CRecordsetData::getSelectedRecordsetImageIdx(SRecordsetKey key) const
+{
+    CRecordsetImageList* list = imageList(key);
+    return list ? list->getSelectedIdx() : -1;
+}
+
+void CRecordsetData::setSelectedRecordsetImageIdx(SRecordsetKey key, int index)
+{
+    if (CRecordsetImageList* list = imageList(key))
+        list->setSelectedIdx(index);
+}
+
+// ---- simulation entries ----
+
+int CRecordsetData::loadRecordsetVTOSTODataListFromServer(SRecordsetKey key)
+{
+    CRecordsetVTOSTOList* list = ensureVTOSTOList(key);
+    if (list->getState() == AData::eLoaded)
+        emit signalVTOSTODataListUpdated(m_chartNo, key);
+    else
+        list->loadDataFromServer(key);
+    return 0;
+}
+
+QVector<CRecordsetVTOSTO> CRecordsetData::getRecordsetVTOSTODataList(SRecordsetKey key) const
+{
+    CRecordsetVTOSTOList* list = vtostoList(key);
+    return list ? list->getRecordsetVTOSTODataList() : QVector<CRecordsetVTOSTO>();
+}
+
+CRecordsetVTOSTO CRecordsetData::getRecordsetVTOSTODataByName(SRecordsetKey key, QString name) const
+{
+    CRecordsetVTOSTOList* list = vtostoList(key);
+    return list ? list->getRecordsetVTOSTODataByName(name) : CRecordsetVTOSTO();
+}
+
+int CRecordsetData::addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry)
+{
+    const int result = ensureVTOSTOList(key)->addRecordsetVTOSTODataToServer(key, entry);
+    if (result == 0)
+        emit signalVTOSTODataListUpdated(m_chartNo, key);
+    return result;
+}
+
+int CRecordsetData::updateRecordsetVTOSTODataOnServer(SRecordsetKey key, const CRecordsetVTOSTO& oldEntry,
+                                                      const CRecordsetVTOSTO& newEntry)
+{
+    CRecordsetVTOSTOList* list = vtostoList(key);
+    if (!list)
+        return -1;
+    const int result = list->updateRecordsetVTOSTODataOnServer(key, oldEntry, newEntry);
+    if (result == 0)
+        emit signalVTOSTODataListUpdated(m_chartNo, key);
+    return result;
+}
+
+int CRecordsetData::removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key, QString name)
+{
+    CRecordsetVTOSTOList* list = vtostoList(key);
+    if (!list)
+        return -1;
+    const int result = list->removeRecordsetVTOSTODataByNameOnServer(key, name);
+    if (result == 0)
+        emit signalVTOSTODataListUpdated(m_chartNo, key);
+    return result;
+}
+
+// ---- patient image list ----
+
+int CRecordsetData::downloadPatientImageList()
+{
+    m_patientImages.clear();
+    if (m_chartNo.isEmpty())
+        return -1;
+    return CFileTransferHelper::getPatientImageList(m_pHttpClient, m_chartNo, &m_patientImages);
+}
+
+kpquellarclient::x9ds::SImageInfo CRecordsetData::getPatientImageInfo(const QString& fileName) const
+{
+    for (const kpquellarclient::x9ds::SImageInfo& info : m_patientImages) {
+        if (info.strImgFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return info;
+    }
+    return kpquellarclient::x9ds::SImageInfo();
+}
+
+QDateTime CRecordsetData::getPatientImageAcqDateTime(const QString& fileName) const
+{
+    for (const kpquellarclient::x9ds::SImageInfo& info : m_patientImages) {
+        if (info.strImgFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return QDateTime::fromString(info.dtAcqTime, Qt::ISODate);
+    }
+    return QDateTime();
+}
+
+// ---- process-wide lists ----
+
+QVector<QString> CRecordsetData::getClassifications()
+{
+    if (s_vecClassifications.isEmpty()) {
+        loadNameList<kpquellarclient::zezedor::CGetClassifications>(
+            QStringLiteral("CGetClassifications"), QStringLiteral("Failed to load recordset classifications."),
+            QString(), [](kpquellarclient::zezedor::CGetClassifications* request) {
+                s_vecClassifications = request->classificationNames;
+            });
+    }
+    return s_vecClassifications;
+}
+
+QVector<QString> CRecordsetData::getRecordsetStages()
+{
+    if (s_vecRecordsetStages.isEmpty()) {
+        loadNameList<kpquellarclient::zezedor::CGetRecordsetStages>(
+            QStringLiteral("CGetRecordsetStages"), QStringLiteral("Failed to load recordset stages."),
+            QStringLiteral("CGetRecordsetStages success"), [](kpquellarclient::zezedor::CGetRecordsetStages* request) {
+                s_vecRecordsetStages = request->recordsetStageNames;
+            });
+    }
+    return s_vecRecordsetStages;
+}
+
+} // namespace kalvora

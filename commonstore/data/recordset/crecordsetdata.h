@@ -1,0 +1,115 @@
+#pragma once
+// The recordsets of the patient currently open, the images and the
+// treatment-simulation entries of each recordset, and the patient's image
+// list as the server keeps it. Every server operation goes to the list that
+// owns the data; this object picks or creates the list and announces changes.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "x9ds/simageinfo.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+namespace kprestclient {
+class CHttpClient;
+}
+
+namespace kalvora {
+
+class CRecordsetList;
+class CRecordsetImageList;
+class CRecordsetVTOSTOList;
+
+class COMMONSTORE_EXPORT CRecordsetData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CRecordsetData(kprestclient::CHttpClient* client);
+    ~CRecordsetData() override;
+
+    // Patient and clearing. setChartNo: -1 (nothing changes) for the current number.
+    int setChartNo(const QString& chartNo);
+    QString getChartNo() const { return m_chartNo; }
+    void clear();
+    void clearRecordsets();
+    int clearRecordsetImages(SRecordsetKey key);
+
+    // Recordsets.
+    int loadRecordsetsFromServer();
+    QVector<CRecordset> getRecordsets() const;
+    CRecordset getRecordset(SRecordsetKey key) const;
+    int addRecordsetToServer(CRecordset recordset);
+    int updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset);
+    int removeRecordsetOnServer(SRecordsetKey key);
+    int getSelectedRecordsetIdx() const;
+    void setSelectedRecordsetIdx(int index);
+    // By stage position in the server's stage list, then by created date.
+    static void sortRecordset(QVector<CRecordset>& recordsets, bool descending);
+
+    // Recordset images.
+    int loadRecordsetImagesFromServer(SRecordsetKey key);
+    bool readyRecordsetImages(SRecordsetKey key) const;
+    QVector<CRecordsetImage> getRecordsetImages(SRecordsetKey key) const;
+    QVector<CRecordsetImage> getRecordsetImagesByModality(SRecordsetKey key, QString modality) const;
+    QVector<CRecordsetImage> getRecordsetTracedImages(SRecordsetKey key) const;
+    CRecordsetImage getRecordsetImageByFileName(SRecordsetKey key, QString fileName) const;
+    int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image);
+    int updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify);
+    void updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
+                                 QSharedPointer<CTagInfo> tagInfo, bool notify);
+    int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName);
+    int getSelectedRecordsetImageIdx(SRecordsetKey key) const;
+    void setSelectedRecordsetImageIdx(SRecordsetKey key, int index);
+
+    // Simulation entries.
+    int loadRecordsetVTOSTODataListFromServer(SRecordsetKey key);
+    QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList(SRecordsetKey key) const;
+    CRecordsetVTOSTO getRecordsetVTOSTODataByName(SRecordsetKey key, QString name) const;
+    int addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry);
+    int updateRecordsetVTOSTODataOnServer(SRecordsetKey key, const CRecordsetVTOSTO& oldEntry,
+                                          const CRecordsetVTOSTO& newEntry);
+    int removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key, QString name);
+
+    // The patient's images as the server lists them.
+    int downloadPatientImageList();
+    kpquellarclient::x9ds::SImageInfo getPatientImageInfo(const QString& fileName) const;
+    QDateTime getPatientImageAcqDateTime(const QString& fileName) const;
+
+    // Process-wide lists, loaded once through the data hub's client.
+    static QVector<QString> getClassifications();
+    static QVector<QString> getRecordsetStages();
+
+signals:
+    void signalRecordsetListUpdated(QString chartNo);
+    void signalRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
+    void signalVTOSTODataListUpdated(QString chartNo, kalvora::SRecordsetKey key);
+    void signalRecordsetImageUpdated(QString chartNo, kalvora::SRecordsetKey key, QString fileName);
+    void signalRecordsetSelectionChanged();
+
+private:
+    CRecordsetImageList* imageList(const SRecordsetKey& key) const;
+    CRecordsetImageList* ensureImageList(const SRecordsetKey& key);
+    CRecordsetVTOSTOList* vtostoList(const SRecordsetKey& key) const;
+    CRecordsetVTOSTOList* ensureVTOSTOList(const SRecordsetKey& key);
+
+    kprestclient::CHttpClient* m_pHttpClient = nullptr;
+    QString m_chartNo;
+    CRecordsetList* m_recordsetList = nullptr;
+    QMap<SRecordsetKey, CRecordsetImageList*> m_imageLists;
+    QMap<SRecordsetKey, CRecordsetVTOSTOList*> m_vtostoLists;
+    QVector<kpquellarclient::x9ds::SImageInfo> m_patientImages;
+
+    static QVector<QString> s_vecClassifications;
+    static QVector<QString> s_vecRecordsetStages;
+};
+
+} // namespace kalvora

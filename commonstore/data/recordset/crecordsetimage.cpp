@@ -1,0 +1,265 @@
+#include "data/recordset/crecordsetimage.h"
+
+#include "analysis/zezedor/canalysiscodes.h"
+#include "appfolders.h"
+#include "ctagbridge.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+#include "vtosto/crecordsetvtosto.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kImageFileType = 0;
+constexpr int kThumbnailFileType = 1;
+constexpr int kTagInfoFileType = 3;
+constexpr int kThumbnailSize = 180;
+
+void logWarning(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Warning, text); }
+
+kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
+
+QString localPath(const QString& name) { return getImagesFolder() + QLatin1Char('/') + name; }
+
+int downloadToImages(int fileType, const QString& name)
+{
+    return CFileTransferHelper::downloadPatientFileFromServer(httpClient(), fileType, name, getImagesFolder());
+}
+
+int uploadThumbnail(const QString& path, const QString& serverName)
+{
+    return CFileTransferHelper::uploadPatientFile(httpClient(), kThumbnailFileType, path, serverName, QString());
+}
+
+QImage readPicture(const QString& path) { return QImageReader(path).read(); }
+
+} // namespace
+
+CRecordsetImage::CRecordsetImage() = default;
+
+CRecordsetImage::CRecordsetImage(const QString& modality, const QDateTime& importedDateTime, const QString& fileName,
+                                 bool traced, const QDateTime& tracedDateTime, const QString& registeredFileName)
+    : m_modality(modality)
+    , m_importedDateTime(importedDateTime)
+    , m_fileName(fileName)
+    , m_traced(traced)
+    , m_tracedDateTime(tracedDateTime)
+    , m_registeredFileName(registeredFileName)
+{
+}
+
+void CRecordsetImage::clear()
+{
+    m_modality.clear();
+    m_fileName.clear();
+    m_traced = false;
+    m_importedDateTime = QDateTime();
+    m_tracedDateTime = QDateTime();
+    m_image = QImage();
+    m_thumbnail = QImage();
+    m_x9TagNotUploaded = false;
+    m_kvaTagNotUploaded = false;
+    m_thumbnailNotUploaded = false;
+}
+
+void CRecordsetImage::setFileName(const QString& value)
+{
+    m_fileName = value;
+    m_x9TagNotUploaded = true;
+    m_kvaTagNotUploaded = true;
+    m_thumbnailNotUploaded = true;
+}
+
+void CRecordsetImage::setThumbnailImage(const QImage& image)
+{
+    if (m_thumbnail.isNull() && !image.isNull())
+        m_thumbnailNotUploaded = true;
+    m_thumbnail = image;
+}
+
+QString CRecordsetImage::getLocalFileName() const { return localPath(m_fileName); }
+
+QImage CRecordsetImage::getImage(bool reload)
+{
+    if (m_fileName.isEmpty())
+        return m_image;
+    if (!m_image.isNull() && !reload)
+        return m_image;
+    const QString path = getLocalFileName();
+    if (reload || !QFileInfo(path).exists()) {
+        m_image = QImage();
+        if (downloadToImages(kImageFileType, m_fileName) != 0)
+            return m_image;
+    }
+    if (m_image.isNull()) {
+        const QImage decoded = imagefile::decodeImageFile(path);
+        if (decoded.isNull())
+            logWarning(QStringLiteral("Failed to decode image file: %1").arg(path));
+        else
+            m_image = decoded;
+    }
+    return m_image;
+}
+
+QImage CRecordsetImage::getThumbnailImage()
+{
+    if (!m_thumbnail.isNull())
+        return m_thumbnail;
+    const QString recordsetName = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
+    const QString recordsetPath = localPath(recordsetName);
+    if (QFileInfo(recordsetPath).exists()) {
+        setThumbnailImage(readPicture(recordsetPath));
+        return m_thumbnail;
+    }
+    if (downloadToImages(kThumbnailFileType, recordsetName) == 0) {
+        setThumbnailImage(readPicture(recordsetPath));
+        return m_thumbnail;
+    }
+    QFile::remove(recordsetPath);
+
+    const QString plainName = CThumbnailManager::getThumbnailFileNameFromImage(m_fileName);
+    const QString plainPath = localPath(plainName);
+    if (QFileInfo(plainPath).exists()) {
+        setThumbnailImage(readPicture(plainPath));
+        return m_thumbnail;
+    }
+    if (downloadToImages(kThumbnailFileType, plainName) != 0) {
+        QFile::remove(plainPath);
+        return m_thumbnail;
+    }
+    setThumbnailImage(readPicture(plainPath));
+    if (m_tagKey.isValid() && QFile::copy(plainPath, recordsetPath)) {
+        uploadThumbnail(recordsetPath, recordsetName);
+        qDebug() << "uploadThumbFileToServer:" << recordsetName << ": to : " << QString();
+    }
+    return m_thumbnail;
+}
+
+bool CRecordsetImage::uploadThumbnailImage()
+{
+    if (m_thumbnail.isNull())
+        getThumbnailImage();
+    if (m_thumbnail.isNull()) {
+        const QImage picture = readPicture(getLocalFileName());
+        if (!picture.isNull())
+            setThumbnailImage(picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+    if (m_thumbnail.isNull())
+        return false;
+
+    const QString name = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
+    const QString path = localPath(name);
+    QDir().mkpath(getImagesFolder());
+    // Nothing to send when the file could not be written.
+    if (!m_thumbnail.save(path) || !QFileInfo(path).exists())
+        return false;
+    if (m_thumbnailNotUploaded) {
+        m_thumbnailNotUploaded = false;
+        const int result = uploadThumbnail(path, name);
+        if (result != -1)
+            return result == 0;
+    }
+    if (CFileTransferHelper::overwritePatientFile(httpClient(), kThumbnailFileType, name, path) != 0)
+        return uploadThumbnail(path, name) == 0;
+    return true;
+}
+
+S3DPhotoFile CRecordsetImage::get3DPFile(bool reload)
+{
+    const QString path = getLocalFileName();
+    if (reload || !QFileInfo(path).exists()) {
+        if (downloadToImages(kImageFileType, m_fileName) != 0)
+            return S3DPhotoFile();
+    }
+    return unpack3DPhotoFile(path);
+}
+
+bool CRecordsetImage::isRegisteredImageToServer(const SRecordsetKey& key) const
+{
+    if (m_fileName.isEmpty())
+        return false;
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    return data && data->readyRecordsetImages(key)
+           && !data->getRecordsetImageByFileName(key, m_fileName).getFileName().isEmpty();
+}
+
+int CRecordsetImage::addToRecordset(SRecordsetKey key)
+{
+    if (!key.isValid()) {
+        logWarning(QStringLiteral("addToRecordset : invalid Recordset key"));
+        return -1;
+    }
+    if (isRegisteredImageToServer(key)) {
+        logWarning(QStringLiteral("addToRecordset : same filename already exist"));
+        return -1;
+    }
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    return data ? data->addRecordsetImageToServer(key, *this) : -1;
+}
+
+int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
+{
+    if (!key.isValid()) {
+        logWarning(QStringLiteral("removeFromRecordset : invalid Recordset key"));
+        return -1;
+    }
+    removeImageRelatedFilesFromRecordset(key);
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return -1;
+    const CRecordsetImage held = data->getRecordsetImageByFileName(key, m_fileName);
+    if (held.getModality() == kpquellarclient::zezedor::CAnalysisCodes::modalityName(0)) {
+        // Entries of a list not loaded yet would stay behind on the server.
+        data->loadRecordsetVTOSTODataListFromServer(key);
+        for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
+            data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName());
+    }
+    return data->removeImageFromRecordsetByFileNameOnServer(key, m_fileName);
+}
+
+int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)
+{
+    if (!key.isValid()) {
+        logWarning(QStringLiteral("removeImageRelatedFilesFromRecordset : invalid Recordset key"));
+        return -1;
+    }
+    const QString thumbnail = CThumbnailManager::getThumbnailFileName(m_fileName, key);
+    const int thumbnailResult =
+        CFileTransferHelper::deletePatientFileFromServer(httpClient(), kThumbnailFileType, thumbnail);
+    if (QFileInfo(localPath(thumbnail)).exists())
+        QFile::remove(localPath(thumbnail));
+    logWarning(QStringLiteral("removeFromRecordset : remove recordset thumbnail:%1(%2)").arg(thumbnail).arg(thumbnailResult));
+
+    const QString tag = getKVATagFileName(key, m_fileName);
+    const int tagResult = CFileTransferHelper::deletePatientFileFromServer(httpClient(), kTagInfoFileType, tag);
+    logWarning(QStringLiteral("removeFromRecordset : remove recordset kalvora tag file:%1(%2)").arg(tag).arg(tagResult));
+    if (QFileInfo(localPath(tag)).exists())
+        QFile::remove(localPath(tag));
+    return 0;
+}
+
+QString CRecordsetImage::getX9TagFileName(const QString& fileName) { return CTagFileManager::getX9TagFileName(fileName); }
+
+QString CRecordsetImage::getKVATagFileName(const SRecordsetKey& key, const QString& fileName)
+{
+    return CTagFileManager::getKVATagFileName(key.createdDate, key.number, fileName);
+}
+
+QString CRecordsetImage::getKVATagBackupFileName(const SRecordsetKey& key, const QString& fileName)
+{
+    return CTagFileManager::getKVATagBackupFileName(key.createdDate, key.number, fileName);
+}
+
+} // namespace kalvora

@@ -1,0 +1,112 @@
+#pragma once
+// One image in one recordset of the current patient: which file it is, its
+// modality, when it was imported and traced, and the cached data that belong
+// to it (decoded image, thumbnail, the imaging-family tag and the program's
+// own tag info). A value record; copies share the tags and the image data.
+
+#include "commonstore_global.h"
+#include "data/recordset/srecordsetkey.h"
+#include "imagefile/imagefileloading.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSharedPointer>
+#include <QString>
+
+class CTagbridge;
+
+namespace kalvora {
+
+class CTagInfo;
+
+class COMMONSTORE_EXPORT CRecordsetImage
+{
+public:
+    CRecordsetImage();
+    CRecordsetImage(const QString& modality, const QDateTime& importedDateTime, const QString& fileName, bool traced,
+                    const QDateTime& tracedDateTime, const QString& registeredFileName);
+    CRecordsetImage(const CRecordsetImage&) = default;
+    CRecordsetImage(CRecordsetImage&&) = default;
+    CRecordsetImage& operator=(const CRecordsetImage&) = default;
+    CRecordsetImage& operator=(CRecordsetImage&&) = default;
+
+    // Empties modality and file name, clears the traced state, the caches and
+    // the three flags; keeps the registered name, the tags and the tag key.
+    void clear();
+
+    QString getModality() const { return m_modality; }
+    void setModality(const QString& value) { m_modality = value; }
+    QDateTime getImportedDateTime() const { return m_importedDateTime; }
+    void setImportedDateTime(const QDateTime& value) { m_importedDateTime = value; }
+    QString getFileName() const { return m_fileName; }
+    // A new file has nothing on the server yet: sets the three not-yet-uploaded flags.
+    void setFileName(const QString& value);
+    bool isTraced() const { return m_traced; }
+    void setTraced(const bool& value) { m_traced = value; }
+    QDateTime getTracedDateTime() const { return m_tracedDateTime; }
+    void setTracedDateTime(const QDateTime& value) { m_tracedDateTime = value; }
+    QString getRegisteredFileName() const { return m_registeredFileName; }
+    void setRegisteredFileName(const QString& value) { m_registeredFileName = value; }
+    SRecordsetKey& getKVATagKey() { return m_tagKey; }
+    const SRecordsetKey& getKVATagKey() const { return m_tagKey; }
+    void setRecordsetKey(const SRecordsetKey& key) { m_tagKey = key; }
+    // A thumbnail filling an empty cache sets the thumbnail flag.
+    void setThumbnailImage(const QImage& image);
+    // <images folder>/<file name>; the file need not exist.
+    QString getLocalFileName() const;
+
+    // Server side (blocking).
+    QImage getImage(bool reload);
+    QImage getThumbnailImage();
+    bool uploadThumbnailImage();
+    S3DPhotoFile get3DPFile(bool reload);
+    bool isRegisteredImageToServer(const SRecordsetKey& key) const;
+    int addToRecordset(SRecordsetKey key);
+    int removeFromRecordset(SRecordsetKey key);
+    int removeImageRelatedFilesFromRecordset(SRecordsetKey key);
+
+    // Tags.
+    QSharedPointer<CTagbridge> getX9Tag(bool reload);
+    void setX9Tag(QSharedPointer<CTagbridge> tag) { m_x9Tag = std::move(tag); }
+    QSharedPointer<CTagbridge> createX9Tag();
+    bool uploadX9Tag(SRecordsetKey key);
+    QSharedPointer<CTagInfo> getKVATag(SRecordsetKey key, bool reload);
+    void setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInfo> tagInfo);
+    QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key);
+    QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
+    QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
+    bool uploadKVATag(bool notify);
+    static QSharedPointer<CTagInfo> loadKVATag(const QString& fileName);
+    static bool saveKVATag(QSharedPointer<CTagInfo> tagInfo, const QString& fileName);
+
+    // File names derived from an image file name.
+    static QString getX9TagFileName(const QString& fileName);
+    static QString getKVATagFileName(const SRecordsetKey& key, const QString& fileName);
+    static QString getKVATagBackupFileName(const SRecordsetKey& key, const QString& fileName);
+
+    bool isX9TagNotUploaded() const { return m_x9TagNotUploaded; }
+    bool isKVATagNotUploaded() const { return m_kvaTagNotUploaded; }
+    bool isThumbnailNotUploaded() const { return m_thumbnailNotUploaded; }
+
+private:
+    QSharedPointer<CTagbridge> readX9Tag();
+    QSharedPointer<CTagInfo> readKVATag(const SRecordsetKey& key, bool reload);
+    int createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName);
+
+    QString m_modality;
+    QDateTime m_importedDateTime;
+    QString m_fileName;
+    bool m_traced = false;
+    QDateTime m_tracedDateTime;
+    QImage m_thumbnail;
+    QImage m_image;
+    QString m_registeredFileName;
+    QSharedPointer<CTagbridge> m_x9Tag;
+    QSharedPointer<CTagInfo> m_tagInfo;
+    SRecordsetKey m_tagKey;
+    bool m_x9TagNotUploaded = false;
+    bool m_kvaTagNotUploaded = false;
+    bool m_thumbnailNotUploaded = false;
+};
+
+} // namespace kalvora

@@ -1,0 +1,57 @@
+#pragma once
+// The images of one recordset of the current patient, loaded from and changed
+// on the web server with blocking requests. Callers always get copies.
+
+#include "commonstore_global.h"
+#include "data/adata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+
+#include <QSharedPointer>
+#include <QVector>
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CRecordsetImageList : public AData
+{
+public:
+    explicit CRecordsetImageList(kprestclient::CHttpClient* client);
+    ~CRecordsetImageList() override;
+
+    // Copies the client, the state, the chart number, the images and the selection.
+    CRecordsetImageList& operator=(const CRecordsetImageList& other);
+
+    QString getChartNo() const { return m_chartNo; }
+    void setChartNo(const QString& chartNo) { m_chartNo = chartNo; }
+    int getSelectedIdx() const { return m_selectedIdx; }
+    void setSelectedIdx(int index) { m_selectedIdx = index; }
+
+    // Empties the images; selected index -1, state eNotLoaded.
+    void clear();
+
+    QVector<CRecordsetImage> getRecordsetImages() const { return m_images; }
+    // Exact, case-sensitive comparisons.
+    QVector<CRecordsetImage> getRecordsetImagesByModality(const QString& modality) const;
+    CRecordsetImage getRecordsetImageByFilename(const QString& fileName) const;
+    // The images that have been traced.
+    QVector<CRecordsetImage> getRecordsetTracedImages() const;
+
+    // Server operations: 0 on success, -1 on failure. Loads only from
+    // eNotLoaded (0 at once otherwise); a failed or timed-out load leaves the
+    // list empty and "not loaded".
+    int loadDataFromServer(const SRecordsetKey& key);
+    int addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image);
+    int updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image);
+    int removeRecordsetImageByFileNameOnServer(const SRecordsetKey& key, const QString& fileName);
+
+    // Gives every held image of that file name the non-null tags; no server call.
+    void updateRecordsetImageTagInfo(const SRecordsetKey& key, const QString& fileName,
+                                     const QSharedPointer<CTagbridge>& tag, const QSharedPointer<CTagInfo>& tagInfo);
+
+private:
+    QString m_chartNo;
+    QVector<CRecordsetImage> m_images;
+    int m_selectedIdx = -1;
+};
+
+} // namespace kalvora

@@ -1,0 +1,327 @@
+// The two tags of a recordset image: reading, creating and uploading them.
+#include "data/recordset/crecordsetimage.h"
+
+#include "appfolders.h"
+#include "ctagbridge.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "languagetable.h"
+#include "logsink.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kThumbnailFileType = 1;
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+void logWarning(const QString& text) { log(Logsink::Warning, text); }
+
+QString localPath(const QString& name) { return getImagesFolder() + QLatin1Char('/') + name; }
+
+QSharedPointer<CTagInfo> newEmptyTagInfo()
+{
+    QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
+    tagInfo->setXmlVersion(QStringLiteral("1.0"));
+    tagInfo->setVersion(QStringLiteral("1"));
+    tagInfo->setLocale(getLocaleName());
+    return tagInfo;
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Tag files whose last upload failed: their next upload is sent even when the
+// local file did not change since.
+QSet<QString>& pendingTagUploads()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+void updateRecordsetImageTag(const SRecordsetKey& key, const QString& fileName, const QSharedPointer<CTagbridge>& tag,
+                             const QSharedPointer<CTagInfo>& tagInfo, bool notify)
+{
+    if (CRecordsetData* data = CCommonstore::getInstance().getRecordsetData())
+        data->updateRecordsetImageTag(key, fileName, tag, tagInfo, notify);
+}
+
+} // namespace
+
+// ---- imaging-family tag ----
+
+QSharedPointer<CTagbridge> CRecordsetImage::readX9Tag()
+{
+    m_x9Tag.reset(new CTagbridge);
+    if (m_fileName.isEmpty())
+        return m_x9Tag;
+    const QString name = getX9TagFileName(m_fileName);
+    QSharedPointer<CTagbridge> tag;
+    // Downloads only when the local file is missing.
+    if (CTagFileManager::downloadX9TagFileOfImage(m_fileName) == 0) {
+        tag = CTagFileManager::readX9TagFile(name);
+        if (!tag)
+            logWarning(QStringLiteral("CTagFileManager::readX9TagFile failed:%1").arg(name));
+    }
+    if (tag && !tag->isCalibrated())
+        tag->setCalibarationSate(ECalibrationState::None);
+    m_x9Tag = tag;
+    return m_x9Tag;
+}
+
+QSharedPointer<CTagbridge> CRecordsetImage::getX9Tag(bool reload)
+{
+    if (!m_x9Tag || reload)
+        readX9Tag();
+    return m_x9Tag;
+}
+
+QSharedPointer<CTagbridge> CRecordsetImage::createX9Tag()
+{
+    m_x9Tag = m_fileName.isEmpty() ? QSharedPointer<CTagbridge>()
+                                   : CTagFileManager::createX9TagFile(getX9TagFileName(m_fileName));
+    m_x9TagNotUploaded = true;
+    return m_x9Tag;
+}
+
+bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
+{
+    if (!m_x9Tag || m_fileName.isEmpty()) {
+        logWarning(QStringLiteral("Tagbridge is null to save"));
+        return false;
+    }
+    logWarning(QStringLiteral("upload X9 tag(%1).").arg(m_fileName));
+    const QString name = getX9TagFileName(m_fileName);
+    if (CTagFileManager::writeX9TagFile(m_x9Tag, name) != 0) {
+        logWarning(QStringLiteral("Failed to save the X9 tag file."));
+        return false;
+    }
+    int result = -1;
+    if (m_x9TagNotUploaded) {
+        m_x9TagNotUploaded = false;
+        result = CTagFileManager::uploadX9TagFile(m_fileName);
+    }
+    if (result == -1) {
+        if (CTagFileManager::overwriteX9TagFile(name) == 0) {
+            result = 0;
+        } else {
+            logWarning(QStringLiteral("Failed to update the X9 tag file to the server"));
+            result = CTagFileManager::uploadX9TagFile(m_fileName);
+        }
+    }
+    if (result != 0) {
+        logWarning(QStringLiteral("Failed to upload the X9 tag file to the server"));
+        return false;
+    }
+    if (key.isValid())
+        m_tagKey = key;
+    if (!m_tagKey.isValid()) {
+        logWarning(QStringLiteral("Invalid kvaTag Key to save X9 Tag"));
+        return false;
+    }
+    updateRecordsetImageTag(m_tagKey, m_fileName, m_x9Tag, QSharedPointer<CTagInfo>(), false);
+    return true;
+}
+
+// ---- tag info ----
+
+QSharedPointer<CTagInfo> CRecordsetImage::getKVATag(SRecordsetKey key, bool reload)
+{
+    if (m_tagInfo && !reload)
+        return m_tagInfo;
+    if (key.isValid() && key != m_tagKey)
+        readKVATag(key, reload);
+    else if (m_tagKey.isValid())
+        readKVATag(m_tagKey, reload);
+    else
+        logWarning(QStringLiteral("Invalid SRecordsetKey to get KVA Tag"));
+    return m_tagInfo;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& key, bool reload)
+{
+    m_tagInfo = newEmptyTagInfo();
+    m_tagKey = SRecordsetKey();
+    if (!key.isValid() || m_fileName.isEmpty())
+        return m_tagInfo;
+
+    const QString name = getKVATagFileName(key, m_fileName);
+    bool readLocal = !reload && QFileInfo(localPath(name)).exists();
+    QSharedPointer<CTagInfo> result;
+    if (!readLocal) {
+        bool absent = false;
+        if (CTagFileManager::downloadTagFile(name, &absent) == 0) {
+            readLocal = true;
+        } else if (absent) {
+            // Only a file the server does not have is made anew; after a
+            // network failure or time-out the tag stays unavailable for now.
+            result = createKVATagFromX9Tag(key);
+            if (result && CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) != 0)
+                pendingTagUploads().insert(name);
+        }
+    }
+    if (readLocal) {
+        result = CTagFileManager::readTagFile(name);
+        if (!result)
+            logWarning(QStringLiteral("CTagFileManager::readTagFile failed:%1").arg(name));
+    }
+    m_tagInfo = result;
+    m_tagKey = key;
+    return m_tagInfo;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::createKVATagFromX9Tag(SRecordsetKey key)
+{
+    log(Logsink::Info, QStringLiteral("createKVATagFromX9Tag."));
+    m_kvaTagNotUploaded = true;
+    readX9Tag();
+    const QString name = getKVATagFileName(key, m_fileName);
+    QSharedPointer<CTagInfo> tagInfo = CTagFileManager::createTagFile(name);
+    if (!tagInfo)
+        return tagInfo;
+    if (m_x9Tag) {
+        CTagImageInitial initial = tagInfo->getImageInitial();
+        initial.setHorizontal(m_x9Tag->getFlipHorizontal());
+        initial.setVertical(m_x9Tag->getFlipVertical());
+        if (m_x9Tag->getRotation() != 0) {
+            CTagTransform rotate;
+            rotate.setType(QStringLiteral("Rotate"));
+            rotate.setAngle(float(m_x9Tag->getRotation()));
+            initial.addTransform(rotate);
+        }
+        tagInfo->setImageInitial(initial);
+    }
+    if (CTagFileManager::writeTagFile(tagInfo, name) != 0)
+        logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
+    return tagInfo;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key)
+{
+    m_kvaTagNotUploaded = true;
+    m_tagInfo = newEmptyTagInfo();
+    m_tagKey = SRecordsetKey();
+    if (key.isValid() && !m_fileName.isEmpty()) {
+        const QString name = getKVATagFileName(key, m_fileName);
+        QFile::remove(localPath(name));
+        const QSharedPointer<CTagInfo> created = createKVATagFromX9Tag(key);
+        if (created) {
+            if (CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) != 0)
+                pendingTagUploads().insert(name);
+            createKVAThumbnailFromX9Thumbnail(key, m_fileName);
+        }
+        m_tagInfo = created;
+        m_tagKey = key;
+    }
+    return m_tagInfo;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::createEmptyKVATag(SRecordsetKey key)
+{
+    m_kvaTagNotUploaded = true;
+    m_tagInfo = newEmptyTagInfo();
+    m_tagKey = SRecordsetKey();
+    if (key.isValid() && !m_fileName.isEmpty()) {
+        const QSharedPointer<CTagInfo> created = CTagFileManager::createTagFile(getKVATagFileName(key, m_fileName));
+        if (created) {
+            m_tagInfo = created;
+            m_tagKey = key;
+        }
+    }
+    return m_tagInfo;
+}
+
+void CRecordsetImage::setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInfo> tagInfo)
+{
+    if (!m_tagInfo && tagInfo)
+        m_kvaTagNotUploaded = true;
+    m_tagInfo = std::move(tagInfo);
+    m_tagKey = key;
+}
+
+bool CRecordsetImage::uploadKVATag(bool notify)
+{
+    if (!m_tagInfo || m_fileName.isEmpty()) {
+        logWarning(QStringLiteral("TagInfoPtr is null to save"));
+        return false;
+    }
+    if (!m_tagKey.isValid()) {
+        logWarning(QStringLiteral("TagKey is null to save"));
+        return false;
+    }
+    const QString name = getKVATagFileName(m_tagKey, m_fileName);
+    logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
+    const QString before = readText(localPath(name));
+    if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
+        logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
+        return false;
+    }
+    const QString after = readText(localPath(name));
+    if (before.simplified() == after.simplified() && !pendingTagUploads().contains(name)) {
+        logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
+        return true;
+    }
+    int result = -1;
+    if (m_kvaTagNotUploaded) {
+        m_kvaTagNotUploaded = false;
+        result = CTagFileManager::uploadTagFile(m_tagKey.createdDate, m_tagKey.number, m_fileName);
+    }
+    if (result == -1) {
+        if (CTagFileManager::overwriteTagFile(name) == 0) {
+            result = 0;
+        } else {
+            logWarning(QStringLiteral("Failed to update the Kalvora tag file to the server."));
+            result = CTagFileManager::uploadTagFile(m_tagKey.createdDate, m_tagKey.number, m_fileName);
+        }
+    }
+    if (result != 0) {
+        logWarning(QStringLiteral("Failed to upload the Kalvora tag file to the server."));
+        pendingTagUploads().insert(name);
+        return false;
+    }
+    pendingTagUploads().remove(name);
+    updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
+    return true;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::loadKVATag(const QString& fileName)
+{
+    return CTagFileManager::readTagFile(fileName);
+}
+
+bool CRecordsetImage::saveKVATag(QSharedPointer<CTagInfo> tagInfo, const QString& fileName)
+{
+    return CTagFileManager::writeTagFile(tagInfo, fileName) == 0;
+}
+
+int CRecordsetImage::createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName)
+{
+    const QString plainName = CThumbnailManager::getThumbnailFileNameFromImage(fileName);
+    const QString plainPath = localPath(plainName);
+    int result = 0;
+    if (!QFileInfo(plainPath).exists())
+        result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                    kThumbnailFileType, plainName, getImagesFolder());
+    if (QFileInfo(plainPath).exists()) {
+        const QString name = CThumbnailManager::getThumbnailFileName(fileName, key);
+        QFile::copy(plainPath, localPath(name));
+        result = CFileTransferHelper::uploadPatientFile(CCommonstore::getInstance().getHttpClient(), kThumbnailFileType,
+                                                        localPath(name), name, QString());
+        qDebug() << "uploadThumbFileToServer:" << name << ": to : " << QString();
+    }
+    return result;
+}
+
+} // namespace kalvora

@@ -1,0 +1,97 @@
+#include "imagefile/imagefileloading.h"
+
+#include "cdicomimage.h"
+#include "cziphelper.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kalvora {
+
+namespace {
+
+bool isDicomPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("dcm"), Qt::CaseInsensitive) == 0;
+}
+
+// Window of the shared view settings: the chosen one for type 1, else none.
+void dicomWindow(int* center, int* width)
+{
+    *center = 0;
+    *width = 0;
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return;
+    const CSharingSettingData::CView* view = settings->getSharingSettingData()->getView();
+    if (view->getWindowingType() == 1) {
+        *center = view->getWindowingCenter();
+        *width = view->getWindowingWidth();
+    }
+}
+
+} // namespace
+
+QImage imagefile::decodeImageFile(const QString& path)
+{
+    if (!isDicomPath(path))
+        return QImage(path);
+    QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
+    if (!dicom)
+        return QImage();
+    int center = 0;
+    int width = 0;
+    dicomWindow(&center, &width);
+    return dicom->toImage(center, width);
+}
+
+QImage loadImageFile(const QString& path) { return imagefile::decodeImageFile(path); }
+
+S3DPhotoFile unpack3DPhotoFile(const QString& path)
+{
+    S3DPhotoFile result;
+    const QFileInfo package(path);
+    const QString base = package.absolutePath() + QLatin1Char('/') + package.baseName();
+
+    unzFile handle = nullptr;
+    if (CZipHelper::openZip(QFile::encodeName(path).constData(), &handle) != CZipHelper::eOk)
+        return result;
+    std::vector<SZipEntry> entries;
+    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk || entries.empty()) {
+        unzClose(handle);
+        return result;
+    }
+    for (const SZipEntry& entry : entries) {
+        const QString suffix = QFileInfo(QString::fromLocal8Bit(entry.name.c_str())).suffix();
+        // The suffix becomes part of a file name beside the package.
+        if (suffix.contains(QLatin1Char('\\')) || suffix.contains(QLatin1Char(':'))) {
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("unpack3DPhotoFile : entry skipped (%1)")
+                                           .arg(QString::fromLocal8Bit(entry.name.c_str())));
+            continue;
+        }
+        const QString target = base + QLatin1Char('.') + suffix;
+        if (CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr)
+            != CZipHelper::eOk)
+            break;
+        if (suffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0) {
+            result.objFilePath = target;
+        } else if (suffix.compare(QLatin1String("mtl"), Qt::CaseInsensitive) == 0) {
+            result.mtlFilePath = target;
+        } else {
+            for (const char* texture : {"png", "jpg", "jpeg", "bmp"}) {
+                if (suffix.compare(QLatin1String(texture), Qt::CaseInsensitive) == 0)
+                    result.texFilePath = target;
+            }
+        }
+    }
+    unzClose(handle);
+    return result;
+}
+
+} // namespace kalvora

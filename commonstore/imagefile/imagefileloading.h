@@ -1,0 +1,36 @@
+#pragma once
+// Decoding a patient image file of the images folder and unpacking a 3D photo
+// package beside itself. Local files only; the transfers are the callers'.
+
+#include "commonstore_global.h"
+
+#include <QImage>
+#include <QString>
+
+namespace kalvora {
+
+// The files a 3D photo package unpacks to; each empty when the package has none.
+struct S3DPhotoFile
+{
+    QString objFilePath; // model (".obj")
+    QString mtlFilePath; // material (".mtl")
+    QString texFilePath; // texture (".png", ".jpg", ".jpeg", ".bmp")
+};
+
+// A ".dcm" file (any case) through the DICOM conversion with the windowing of
+// the shared view settings; any other file through Qt's image reader. Null
+// when the file does not decode.
+COMMONSTORE_EXPORT QImage loadImageFile(const QString& path);
+
+// Unpacks every entry to "<package folder>/<package base name>.<entry suffix>"
+// and returns the model, material and texture paths; empty paths when the
+// package cannot be read. A failed extraction ends the walk.
+COMMONSTORE_EXPORT S3DPhotoFile unpack3DPhotoFile(const QString& path);
+
+namespace imagefile {
+// The same as loadImageFile; the library's own callers use this name so that a
+// program defining another loadImageFile does not take their calls over.
+QImage decodeImageFile(const QString& path);
+} // namespace imagefile
+
+} // namespace kalvora

@@ -1,0 +1,221 @@
+#include "thumbnail/cthumbnailmanager.h"
+
+#include "analysis/zezedor/canalysiscodes.h"
+#include "appfolders.h"
+#include "cziphelper.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "transfer/cfiletransferhelper.h"
+#include "x9ds/simageinfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+bool localThumbnailExists(const QString& name)
+{
+    return QFileInfo(CThumbnailManager::getThumbnailFolder() + QLatin1Char('/') + name).exists();
+}
+
+// Downloads the named thumbnails as one package and unpacks it.
+int downloadPackage(const QVector<int>& types, const QVector<QString>& names, const QString& packageName)
+{
+    const QString folder = CThumbnailManager::getThumbnailFolder();
+    const int result = CFileTransferHelper::downloadMultiFilesFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                         types, names, folder, packageName);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(result));
+        return result;
+    }
+    return CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + packageName, folder);
+}
+
+// The deepest folder of `path` that exists, resolved through links.
+QString canonicalExistingFolder(const QString& path)
+{
+    QFileInfo info(path);
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return QString();
+        info = QFileInfo(parent);
+    }
+    return info.canonicalFilePath();
+}
+
+bool isInside(const QString& base, const QString& path)
+{
+    return path == base || path.startsWith(base + QLatin1Char('/'));
+}
+
+// The target of a name inside `folder`; false for a name that is absolute,
+// names a drive, climbs with "..", or leads out of the folder through a link.
+bool targetInside(const QString& folder, const QString& name, QString* target)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+        || drive.match(name).hasMatch() || name.split(separators).contains(QStringLiteral("..")))
+        return false;
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + name);
+    if (!path.startsWith(base + QLatin1Char('/')))
+        return false;
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    if (!canonicalBase.isEmpty()) {
+        const QString reached = canonicalExistingFolder(QFileInfo(path).absolutePath());
+        if (reached.isEmpty() || !isInside(canonicalBase, reached))
+            return false;
+    }
+    *target = name.endsWith(QLatin1Char('/')) ? path + QLatin1Char('/') : path;
+    return true;
+}
+
+const char* const kPlaceholders[] = {
+    "img_lateralphoto", "img_paphoto",       "img_a45photo",      "img_smilephoto",   "img_3dphoto",
+    "img_intraoralright", "img_intraoralfront", "img_intraoralleft", "img_intraoralupper", "img_intraorallower",
+    "img_bite",         "img_lateralfilm",   "img_pafilm",        "img_smv",          "img_panorama",
+    "img_tmj",          "img_dentalage",     "img_3dscanupper",   "img_3dscanlower",  "img_model",
+    "img_modelright",   "img_modelfront",    "img_modelleft",     "img_modelupper",   "img_modellower",
+    "img_extraimage1",  "img_extraimage2",   "img_extraimage3",   "img_extraimage4",  "img_extraimage5",
+    "img_extraimage6",  "img_extraimage7",   "img_extraimage8",   "img_extraimage9",  "img_extraphoto1",
+    "img_extraphoto2",  "img_extraphoto3",   "img_extraphoto4",   "img_extraphoto5",  "img_extraphoto6"};
+
+} // namespace
+
+QString CThumbnailManager::getThumbnailFolder() { return getImagesFolder(); }
+
+QString CThumbnailManager::getThumbnailFileNameFromImage(const QString& imageFileName)
+{
+    QString name = imageFileName;
+    const int underscore = name.lastIndexOf(QLatin1Char('_'));
+    if (underscore >= 0)
+        name.insert(underscore, QLatin1Char('t'));
+    return QFileInfo(name).baseName() + QStringLiteral(".jpg");
+}
+
+QString CThumbnailManager::getThumbnailFileName(const QString& imageFileName, const SRecordsetKey& key)
+{
+    const QString plain = getThumbnailFileNameFromImage(imageFileName);
+    if (!key.createdDate.isValid())
+        return plain;
+    return QStringLiteral("%1_rs%2_%3.%4")
+        .arg(QFileInfo(plain).baseName(), QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")),
+             QString::number(key.number), QStringLiteral("jpg"));
+}
+
+QImage CThumbnailManager::getThumbByImageFilename(const QString& imageFileName)
+{
+    const QString path = getThumbnailFolder() + QLatin1Char('/') + getThumbnailFileName(imageFileName, SRecordsetKey());
+    if (!QFileInfo(path).exists())
+        return QImage();
+    return QImageReader(path).read();
+}
+
+QImage CThumbnailManager::getDefaultThumbnail(const QString& modality)
+{
+    const int index = kpquellarclient::zezedor::CAnalysisCodes::modalityIndex(modality);
+    const int count = int(sizeof(kPlaceholders) / sizeof(kPlaceholders[0]));
+    const char* name = index >= 0 && index < count ? kPlaceholders[index] : "img_default";
+    return QImage(QStringLiteral(":/images/img/%1.png").arg(QLatin1String(name)));
+}
+
+int CThumbnailManager::downloadRecordsetThumbnails(CRecordset& recordset)
+{
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return -1;
+    const SRecordsetKey key = recordset.getRecordsetKey();
+    const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
+    if (images.isEmpty())
+        return 0;
+    QVector<int> types;
+    QVector<QString> names;
+    for (const CRecordsetImage& image : images) {
+        const QString name = getThumbnailFileName(image.getFileName(), key);
+        if (!localThumbnailExists(name)) {
+            types.append(kThumbnailFileType);
+            names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return 0;
+    log(Logsink::Info, QStringLiteral("downloadThumbnails:%1").arg(recordset.toString(CRecordset::eDetailFormat)));
+    const QString package = QStringLiteral("recordsetthumbnails_%1_%2.zip")
+                                .arg(data->getChartNo(),
+                                     QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")));
+    return downloadPackage(types, names, package);
+}
+
+int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)
+{
+    log(Logsink::Info, QStringLiteral("downloadThumbnails by chart no"));
+    QVector<kpquellarclient::x9ds::SImageInfo> images;
+    const int listed =
+        CFileTransferHelper::getPatientImageList(CCommonstore::getInstance().getHttpClient(), chartNo, &images);
+    if (listed != 0)
+        return listed;
+    QVector<int> types;
+    QVector<QString> names;
+    for (const kpquellarclient::x9ds::SImageInfo& image : images) {
+        const QString name = getThumbnailFileNameFromImage(image.strImgFileName);
+        if (!localThumbnailExists(name)) {
+            types.append(kThumbnailFileType);
+            names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return 0;
+    return downloadPackage(types, names, QStringLiteral("patientimagethumbnails_%1.zip").arg(chartNo));
+}
+
+int CThumbnailManager::extractZipFile(const QString& archivePath, const QString& destinationFolder)
+{
+    unzFile handle = nullptr;
+    if (CZipHelper::openZip(QFile::encodeName(archivePath).constData(), &handle) != CZipHelper::eOk)
+        return -1;
+    std::vector<SZipEntry> entries;
+    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk) {
+        // The walk also fails on an archive without entries, which is no error.
+        unz_global_info global {};
+        const bool empty = unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0;
+        unzClose(handle);
+        return empty ? 0 : -1;
+    }
+    for (const SZipEntry& entry : entries) {
+        const QString name = QString::fromLocal8Bit(entry.name.c_str());
+        QString relative;
+        if (name.startsWith(QLatin1String("Custom"))) {
+            QDir().mkpath(QDir(destinationFolder).absolutePath());
+            relative = name;
+        } else {
+            relative = QFileInfo(name).fileName();
+            if (relative.isEmpty())
+                continue; // a folder entry outside "Custom"
+        }
+        QString target;
+        if (!CZipHelper::isSafeEntryName(entry.name.c_str()) || !targetInside(destinationFolder, relative, &target)) {
+            log(Logsink::Warning, QStringLiteral("extractZipFile : An entry that leaves its folder is skipped. (%1)")
+                                      .arg(name));
+            continue;
+        }
+        CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr);
+    }
+    unzClose(handle);
+    return 0;
+}
+
+} // namespace kalvora

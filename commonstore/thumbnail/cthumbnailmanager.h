@@ -1,0 +1,44 @@
+#pragma once
+// Thumbnails of patient images in the images folder: their file names, the
+// placeholder picture of each image kind, and fetching the missing ones from
+// the server as one zip package that is unpacked into that folder.
+
+#include "commonstore_global.h"
+#include "data/recordset/srecordsetkey.h"
+
+#include <QImage>
+#include <QString>
+
+namespace kalvora {
+
+class CRecordset;
+
+class COMMONSTORE_EXPORT CThumbnailManager
+{
+public:
+    // Server file type of every thumbnail ("THM").
+    static constexpr int kThumbnailFileType = 1;
+
+    // Fetch the thumbnails missing locally: 0, or the failing step's result.
+    static int downloadRecordsetThumbnails(CRecordset& recordset);
+    static int downloadThumbnailsByChartNo(const QString& chartNo);
+
+    // "t" before the last "_" (when there is one), base name, ".jpg".
+    static QString getThumbnailFileNameFromImage(const QString& imageFileName);
+    // "<plain thumbnail base>_rs<yyyyMMdd>_<number>.jpg"; the plain name for an invalid key.
+    static QString getThumbnailFileName(const QString& imageFileName, const SRecordsetKey& key);
+    // The cached plain thumbnail; null when its file does not exist.
+    static QImage getThumbByImageFilename(const QString& imageFileName);
+    // The placeholder picture of a modality name.
+    static QImage getDefaultThumbnail(const QString& modality);
+    static QString getThumbnailFolder();
+
+    // Unpacks the archive into the folder: entries under "Custom" keep their
+    // path, all others land flat. Entries that would leave the folder are
+    // skipped. 0, or -1 when the archive cannot be opened or listed.
+    static int extractZipFile(const QString& archivePath, const QString& destinationFolder);
+};
+
+} // namespace kalvora
+
+using kalvora::CThumbnailManager;
