@@ -16,6 +16,7 @@
 #include "data/recordset/srecordsetkey.h"
 #include "tabbar/ctabbar.h"
 #include "translation.h"
+#include "update/cupdatenotifier.h"
 
 
 #include <QApplication>
@@ -104,6 +105,7 @@ CKalvoraMainWindow::~CKalvoraMainWindow()
     m_pLogoutDimWidget = nullptr;
     delete m_pTabBar;
     m_pTabBar = nullptr;
+    CUpdateNotifier::uninitializeUpdateNotification();
     delete m_pForm;
     m_pForm = nullptr;
     clearDataHub();
@@ -161,8 +163,10 @@ void CKalvoraMainWindow::showEvent(QShowEvent* event)
     Logsink::GetInstance().Log("Main", Logsink::Trace, QStringLiteral("%1 - Start. (params: %2)")
                                                            .arg(QStringLiteral("CKalvoraMainWindow::showEvent"),
                                                                 QStringLiteral("None")));
-    if (m_bFirstShowPending)
-        m_bFirstShowPending = false; // the update notification starts here once it exists
+    if (m_bFirstShowPending) {
+        m_bFirstShowPending = false;
+        CUpdateNotifier::initializeUpdateNotification(m_strUpdateLanguage, this);
+    }
     QWidget::showEvent(event);
 }
 

@@ -21,6 +21,7 @@
 #include "splash/csplashscreen.h"
 #include "tabbar/ctabbar.h"
 #include "translation.h"
+#include "update/cupdatenotifier.h"
 #include "version/installedcomponents.h"
 
 #if __has_include("quicksettings/cquicksetting.h")
@@ -426,7 +427,7 @@ void CKalvoraMainWindow::initializeLocale()
     const QString folder = QDir(kalvora::getLocaleFolder()).absolutePath();
     kalvora::initTranslation(QStringLiteral("messages"), language, folder);
     kalvora::initTranslation(QStringLiteral("messages2"), language, folder);
-    m_strUpdateLanguage = language;
+    m_strUpdateLanguage = CUpdateNotifier::chooseUpdateLanguage(language);
 }
 
 void CKalvoraMainWindow::initializeAnalysisData()

@@ -1,0 +1,139 @@
+#pragma once
+// Helpers of the recordset-image, thumbnail and image-file tests: zip packages
+// made with Python's zipfile, files in the images folder, and a recording
+// loopback server that answers by method and request target.
+
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+
+#include "appfolders.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+namespace rstest {
+
+// Writes a zip whose entries have the given names and contents (names as stored).
+inline bool makeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    QJsonArray list;
+    for (const auto& entry : entries)
+        list.append(QJsonArray{entry.first, QString::fromLatin1(entry.second.toBase64())});
+    const QString script = QStringLiteral(
+        "import base64, json, sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for name, data in json.loads(sys.stdin.read()):\n"
+        "        z.writestr(zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6)), base64.b64decode(data))\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
+    python.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+inline QByteArray zipBytes(const QList<QPair<QString, QByteArray>>& entries)
+{
+    const QString path = ktest::environment().root() + QStringLiteral("/package.tmp.zip");
+    QFile::remove(path);
+    if (!makeZip(path, entries))
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QLatin1Char('/') + name; }
+
+inline bool writeImagesFile(const QString& name, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(imagesPath(name)).absolutePath());
+    QFile file(imagesPath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+inline QByteArray readImagesFile(const QString& name)
+{
+    QFile file(imagesPath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void clearImagesFolder() { QDir(kalvora::getImagesFolder()).removeRecursively(); }
+
+// A small JPEG picture of the given size.
+inline QByteArray jpeg(int width, int height, Qt::GlobalColor color = Qt::red)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return data;
+}
+
+inline ktest::SScriptedReply reply(int status, const QByteArray& body,
+                                   const QByteArray& type = QByteArrayLiteral("application/json"))
+{
+    ktest::SScriptedReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = type;
+    return r;
+}
+
+inline ktest::SScriptedReply ok() { return reply(200, "{\"errorCode\":0}"); }
+inline ktest::SScriptedReply notFound() { return reply(404, "{\"errorCode\":404}"); }
+inline ktest::SScriptedReply file(const QByteArray& data) { return reply(200, data, "application/octet-stream"); }
+
+// Answers "<METHOD> <target>" from a table; everything else gets `fallback`.
+class CRoutes
+{
+public:
+    explicit CRoutes(ktest::CRecordingHttpServer* server) : m_server(server)
+    {
+        server->setResponder([this](const ktest::SRecordedRequest& request) {
+            const QString key = QString::fromLatin1(request.method + ' ' + request.target);
+            return m_routes.contains(key) ? m_routes.value(key) : m_fallback;
+        });
+    }
+    void set(const QString& method, const QString& target, const ktest::SScriptedReply& answer)
+    {
+        m_routes.insert(method + QLatin1Char(' ') + target, answer);
+    }
+    void setFallback(const ktest::SScriptedReply& answer) { m_fallback = answer; }
+    void reset()
+    {
+        m_routes.clear();
+        m_fallback = notFound();
+        m_server->clear();
+    }
+    // "METHOD target" of every request so far.
+    QStringList calls() const
+    {
+        QStringList result;
+        for (const ktest::SRecordedRequest& request : m_server->requests())
+            result << QString::fromLatin1(request.method + ' ' + request.target);
+        return result;
+    }
+
+private:
+    ktest::CRecordingHttpServer* m_server;
+    QHash<QString, ktest::SScriptedReply> m_routes;
+    ktest::SScriptedReply m_fallback = notFound();
+};
+
+inline QString fileTarget(const QString& type, const QString& name)
+{
+    return QStringLiteral("/api/v1/fs/filesbytypeandpath/type/%1/path/%2").arg(type, name);
+}
+
+} // namespace rstest

@@ -1,0 +1,171 @@
+// Decoding image files of the images folder (DICOM with the shared windowing)
+// and unpacking 3D photo packages beside themselves.
+#include "ctestenvironment.h"
+#include "dicomfixtures.h"
+#include "rsfixture.h"
+
+#include "cdicomimage.h"
+#include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
+#include "settings/csettingdata.h"
+
+#include <QtTest>
+
+using kalvora::S3DPhotoFile;
+
+class TestRsImageFiles : public QObject
+{
+    Q_OBJECT
+private:
+    kalvora::CSettingData m_settings {nullptr};
+
+    void setWindow(int type, int center, int width)
+    {
+        auto* view = m_settings.getSharingSettingData()->getView();
+        view->setWindowingType(type);
+        view->setWindowingCenter(center);
+        view->setWindowingWidth(width);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+    }
+    void cleanupTestCase() { kalvora::CCommonstore::getInstance().setSettingData(nullptr); }
+
+    void dicomWindowing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("center");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("expectCenter");
+        QTest::addColumn<int>("expectWidth");
+        QTest::newRow("type 0 leaves the window to the file") << 0 << 40 << 400 << 0 << 0;
+        QTest::newRow("type 1, 40/400") << 1 << 40 << 400 << 40 << 400;
+        QTest::newRow("type 1, 2048/1000") << 1 << 2048 << 1000 << 2048 << 1000;
+        QTest::newRow("type 2 counts as none") << 2 << 2048 << 1000 << 0 << 0;
+    }
+    void dicomWindowing()
+    {
+        QFETCH(int, type);
+        QFETCH(int, center);
+        QFETCH(int, width);
+        QFETCH(int, expectCenter);
+        QFETCH(int, expectWidth);
+        setWindow(type, center, width);
+        // Upper-case suffix: still DICOM.
+        const QString path = ktest::environment().root() + QStringLiteral("/scan.DCM");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono12.dcm")), path));
+
+        const QImage image = kalvora::loadImageFile(path);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(64, 48));
+        const QImage expected = kalvora::CDicomImage::load(path)->toImage(expectCenter, expectWidth);
+        QCOMPARE(image, expected);
+        // The two windows give different pictures, so the comparison tells them apart.
+        const QImage other = kalvora::CDicomImage::load(path)->toImage(expectWidth > 0 ? 0 : 2048,
+                                                                       expectWidth > 0 ? 0 : 1000);
+        QVERIFY(image != other);
+    }
+
+    void otherFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("jpeg with a dcm inside its name") << "scan.dcm.jpg" << rstest::jpeg(20, 10) << true;
+        QTest::newRow("jpeg named dcm") << "photo.dcm" << rstest::jpeg(20, 10) << false;
+        QTest::newRow("not a picture") << "notes.png" << QByteArray("plain text") << false;
+        QTest::newRow("missing") << "missing.jpg" << QByteArray() << false;
+    }
+    void otherFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, decodes);
+        const QString path = ktest::environment().root() + QLatin1Char('/') + name;
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QImage image = kalvora::loadImageFile(path);
+        QCOMPARE(!image.isNull(), decodes);
+        if (decodes)
+            QCOMPARE(image.size(), QSize(20, 10));
+    }
+
+    void unpack3DPhoto_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("obj");
+        QTest::addColumn<QString>("mtl");
+        QTest::addColumn<QString>("tex");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("model, material, texture")
+            << QStringList{"mesh.obj", "mesh.mtl", "skin.jpg"} << "face.obj" << "face.mtl" << "face.jpg"
+            << QStringList{"face.jpg", "face.mtl", "face.obj"};
+        QTest::newRow("later of a kind wins, suffix case kept")
+            << QStringList{"a.OBJ", "b.obj"} << "face.obj" << "" << "" << QStringList{"face.OBJ", "face.obj"};
+        QTest::newRow("textures") << QStringList{"a.png", "b.jpg"} << "" << "" << "face.jpg"
+                                  << QStringList{"face.jpg", "face.png"};
+        QTest::newRow("no dot, in a folder") << QStringList{"dir/README", "dir/m.Bmp"} << "" << ""
+                                             << "face.Bmp" << QStringList{"face.", "face.Bmp"};
+        QTest::newRow("an entry that climbs out ends the walk")
+            << QStringList{"m.obj", "../evil.mtl", "t.png"} << "face.obj" << "" << "" << QStringList{"face.obj"};
+    }
+    void unpack3DPhoto()
+    {
+        QFETCH(QStringList, entries);
+        const QString folder = ktest::environment().root() + QStringLiteral("/3dp/") + QTest::currentDataTag();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QList<QPair<QString, QByteArray>> content;
+        for (const QString& entry : entries)
+            content.append({entry, entry.toUtf8()});
+        const QString package = folder + QStringLiteral("/face.3dp");
+        QVERIFY(rstest::makeZip(package, content));
+
+        const S3DPhotoFile result = kalvora::unpack3DPhotoFile(package);
+        auto expected = [&](const QString& name) { return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name; };
+        QFETCH(QString, obj);
+        QFETCH(QString, mtl);
+        QFETCH(QString, tex);
+        QCOMPARE(result.objFilePath, expected(obj));
+        QCOMPARE(result.mtlFilePath, expected(mtl));
+        QCOMPARE(result.texFilePath, expected(tex));
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        files.removeAll(QStringLiteral("face.3dp"));
+        files.sort(Qt::CaseSensitive);
+        QTEST(files, "files");
+        QVERIFY(!QFile::exists(ktest::environment().root() + QStringLiteral("/3dp/evil.mtl")));
+        // The model holds the last entry of its kind.
+        if (!obj.isEmpty()) {
+            QFile model(result.objFilePath);
+            QVERIFY(model.open(QIODevice::ReadOnly));
+            QVERIFY(entries.contains(QString::fromUtf8(model.readAll())));
+        }
+    }
+
+    void unpackNotAPackage()
+    {
+        const QString path = ktest::environment().root() + QStringLiteral("/broken.3dp");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a zip archive");
+        file.close();
+        for (const QString& candidate : {path, path + QStringLiteral(".missing")}) {
+            const S3DPhotoFile result = kalvora::unpack3DPhotoFile(candidate);
+            QVERIFY(result.objFilePath.isEmpty() && result.mtlFilePath.isEmpty() && result.texFilePath.isEmpty());
+        }
+        const QString empty = ktest::environment().root() + QStringLiteral("/empty.3dp");
+        QVERIFY(rstest::makeZip(empty, {}));
+        QVERIFY(kalvora::unpack3DPhotoFile(empty).objFilePath.isEmpty());
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestRsImageFiles)
+#include "test_rs_imagefiles.moc"
