@@ -357,7 +357,9 @@ void CUserAuthorize::refreshToken()
     if (!m_helper)
         return;
     if (m_bClientTokenRefresh) {
-        loginWithoutUser(false);
+        // No new client token: the session ends as after a log-out.
+        if (loginWithoutUser(false) != 0)
+            emit signalLogout();
         return;
     }
     auth_helper::SAuthToken token;

@@ -238,9 +238,10 @@ void CKalvoraMainWindow::slotMenuLogoutClicked()
 void CKalvoraMainWindow::slotRequestLogin()
 {
 #ifdef KALVORA_HAS_USER_AUTHORIZE
-    if (!m_pUserAuthorize)
-        m_pUserAuthorize = new kalvora::CUserAuthorize(this);
-    if (m_pUserAuthorize->authorize() != 0)
+    createUserAuthorize();
+    // With log-in off the session is a client token: a new one ends the dimmed screen.
+    const int result = m_bUseLogin ? m_pUserAuthorize->authorize() : m_pUserAuthorize->loginWithoutUser(true);
+    if (result != 0)
         QCoreApplication::exit(0);
 #else
     QCoreApplication::exit(0);

@@ -111,6 +111,8 @@ private:
     void initializeEmailSender();
     bool initializeSettings();
     int login();
+    // The log-in flow with its four signals connected, once per run.
+    void createUserAuthorize();
     void onLoggedOut();
     void initializeSharingSetting();
     void initializeFont();

@@ -10,13 +10,13 @@
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
 #include "dimscreen/clogoutdimwidget.h"
-#include "info/cgetversions.h"
 #include "kpserverconfig.h"
 #include "locale/localesetup.h"
 #include "mainwindow/userauthorizeseam.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "settingfiles/brandingconfig.h"
+#include "serveraddress/webserveraddress.h"
 #include "settingfiles/settingfiles.h"
 #include "splash/csplashscreen.h"
 #include "tabbar/ctabbar.h"
@@ -48,7 +48,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
-#include <QProcess>
 #include <QPushButton>
 #include <QResource>
 #include <QStandardPaths>
@@ -57,18 +56,9 @@
 
 namespace {
 
-const char* const kRequiredServerVersion = "5.2.1";
-
 void logMain(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log("Main", level, text);
-}
-
-QString baseUrlOf(const SServerConf& conf)
-{
-    return QStringLiteral("%1://%2:%3")
-        .arg(conf.nProtocol == 1 ? QStringLiteral("https") : QStringLiteral("http"), conf.strIPAddress)
-        .arg(conf.nPort);
 }
 
 } // namespace
@@ -202,26 +192,8 @@ bool CKalvoraMainWindow::initializeSettings()
 
 QString CKalvoraMainWindow::setupWebServerAddress()
 {
-    SServerConf conf;
-    if (kalvora::readWebServerSettings(conf) == 0 && !conf.strIPAddress.isEmpty()) {
-        m_httpClient.setBaseUrl(baseUrlOf(conf));
-        return conf.strIPAddress;
-    }
-    // Take over the address kept in the local settings by older versions.
-    kalvora::CLocalSettingData* local = m_settingData.getLocalSettingData();
-    const QString address = local->getServerIPAddress();
-    const int port = local->getServerPort();
-    m_httpClient.setBaseUrl(QStringLiteral("http://%1:%2").arg(address).arg(port));
-    SServerConf written = conf;
-    written.strIPAddress = address;
-    written.nSearchPort = port;
-    written.nPort = port;
-    written.nProtocol = 0;
-    kalvora::writeServerConfig(written);
-    local->setServerIPAddress(QString());
-    local->setServerPort(43112);
-    kalvora::saveLocalSettingFile();
-    return address;
+    return kalvora::setupWebServerAddress(m_httpClient, m_settingData.getLocalSettingData(),
+                                          [] { return kalvora::saveLocalSettingFile(); });
 }
 
 int CKalvoraMainWindow::pingServer(int timeoutMs)
@@ -261,83 +233,29 @@ bool CKalvoraMainWindow::createServerCheckDialog()
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
 #endif
     }
-    SServerConf conf;
-    kalvora::readWebServerSettings(conf);
-    if (pingServer(conf.nServerSearchTimeout) == 0)
-        return true;
-
-    if (!conf.strIPAddress.isEmpty() && kalvora::isWebServerInstalled()) {
-        const kalvora::MessageButtons buttons {{kalvora::translate("messages", "Yes"), QDialogButtonBox::YesRole},
-                                               {kalvora::translate("messages", "No"), QDialogButtonBox::NoRole}};
-        const QString text = QStringLiteral("%1\n%2").arg(kalvora::translate("messages", "Server IP checking error."),
-                                                          kalvora::translate("messages", "Open Server Control Panel?"));
-        if (kalvora::showMessageBoxEx(kalvora::translate("messages", "Question"), text, 4, buttons, this) == 1) {
-            const QString panel = kalvora::getServerPanelProgramPath();
-            if (!panel.isEmpty() && !QProcess::startDetached(QDir::fromNativeSeparators(panel), QStringList()))
-                logMain(Logsink::Warning, QStringLiteral("Failed to start the server control panel."));
-            return false;
-        }
-    } else if (!kalvora::isWebServerInstalled()) {
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                kalvora::translate("messages", "Failed to connect to server."), 2, this);
-    }
-    if (pingServer(conf.nServerSearchTimeout) == 0)
-        return true;
-    for (;;) {
-        if (!showQuickSettings())
-            return false;
-        logMain(Logsink::Info, QStringLiteral("Accepted Quick Settings"));
-        SServerConf repaired;
-        if (kalvora::readWebServerSettings(repaired) == 0 && !repaired.strIPAddress.isEmpty())
-            m_httpClient.setBaseUrl(baseUrlOf(repaired));
-        if (pingServer(repaired.nServerSearchTimeout) == 0)
-            return true;
-    }
+    kalvora::SServerCheckHooks hooks;
+    hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };
+    hooks.showQuickSettings = [this] { return showQuickSettings(); };
+    return kalvora::checkWebServerReachable(m_httpClient, this, hooks);
 }
 
 bool CKalvoraMainWindow::checkServerVersion()
 {
-    int code = -1;
-    auto* request = new kpquellarclient::info::CGetVersions(kalvora::CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
-        logMain(Logsink::Critical, QStringLiteral("Failed to fetch server version."));
-        delete request;
-    } else {
-        bool finished = false;
-        QEventLoop loop;
-        connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
-            logMain(Logsink::Info, QStringLiteral("Failed to fetch server version: %1").arg(int(error)));
-        });
-        connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-            finished = true;
-            if (ok) {
-                const QString version = request->currentVersionName;
-                kalvora::CCommonstore::getInstance().setServerVersion(version);
-                logMain(Logsink::Debug, QStringLiteral("Successed to get a web server version. : %1").arg(version));
-                code = kalvora::compareVersion(false, version, QLatin1String(kRequiredServerVersion));
-            } else {
-                logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-            }
-            loop.quit();
-        });
-        QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!finished)
-            logMain(Logsink::Debug, QStringLiteral("CGetVersions : Not responding"));
-        request->deleteLater();
-    }
-    const QString message = kalvora::makeServerVersionMessage(code, QStringLiteral("Hubrix"), QStringLiteral("Kalvora"), true);
-    if (code == -100003 || code == -100004) {
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), message, 2, this);
-        return true;
-    }
-    if (code == -100002) {
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), message, 2, this);
-        return false;
-    }
-    return true;
+    return kalvora::checkServerVersion(this);
+}
+
+void CKalvoraMainWindow::createUserAuthorize()
+{
+#ifdef KALVORA_HAS_USER_AUTHORIZE
+    if (m_pUserAuthorize)
+        return;
+    // Created without a parent; it lives until the program ends.
+    m_pUserAuthorize = new kalvora::CUserAuthorize(this);
+    connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CKalvoraMainWindow::onLogin);
+    connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
+    connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);
+    connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalDisconnectSocket, this, &CKalvoraMainWindow::onLoggedOut);
+#endif
 }
 
 int CKalvoraMainWindow::login()
@@ -346,15 +264,7 @@ int CKalvoraMainWindow::login()
     logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : no log-in flow in this build"));
     return -1;
 #else
-    if (!m_pUserAuthorize) {
-        // Created without a parent; it lives until the program ends.
-        m_pUserAuthorize = new kalvora::CUserAuthorize(this);
-        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CKalvoraMainWindow::onLogin);
-        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
-        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);
-        connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalDisconnectSocket, this,
-                &CKalvoraMainWindow::onLoggedOut);
-    }
+    createUserAuthorize();
     bool useLogin = false;
     if (kalvora::requestLoginOption(useLogin) != 0) {
         // Without the server's answer no session is granted.
@@ -381,15 +291,17 @@ void CKalvoraMainWindow::onLoggedOut()
 
 void CKalvoraMainWindow::onLogin(bool ok)
 {
+    const bool dimShown = m_pLogoutDimWidget && !m_pLogoutDimWidget->isHidden();
     if (ok) {
-        const bool dimHidden = !m_pLogoutDimWidget || m_pLogoutDimWidget->isHidden();
-        if (dimHidden && !m_bLoggedIn && !m_bStartupCompleted) {
+        if (dimShown)
+            m_pLogoutDimWidget->accept();
+        if (!m_bStartupCompleted) {
+            // The first log-in of this run, also when an earlier attempt
+            // ended on the dimmed screen.
             initializeModules();
             showMainWindow();
             m_bStartupCompleted = true;
         } else {
-            if (m_pLogoutDimWidget)
-                m_pLogoutDimWidget->accept();
             for (const QString& name : {QStringLiteral("Patient"), QStringLiteral("Practice")}) {
                 if (auto* plugin = dynamic_cast<kalvora::CPlugin*>(findPlugin(name)))
                     plugin->reloadData();
@@ -398,7 +310,8 @@ void CKalvoraMainWindow::onLogin(bool ok)
         m_bLoggedIn = true;
         return;
     }
-    if (!m_pLogoutDimWidget || m_pLogoutDimWidget->isHidden())
+    // Cancelled before anybody logged in in this run: the program ends.
+    if (!dimShown)
         QCoreApplication::exit(0);
 }
 

@@ -1,12 +1,18 @@
 // The main program as a real program: start-up and shutdown, single instance
-// and hand-over, plug-in loading and tab switching, and job routing, with test
-// plug-ins in "../plugin" and the imaging server stand-in on loopback.
+// and hand-over, plug-in loading and tab switching, job routing, the start-up
+// traffic with and without log-in, log-out and log-in again, and the update
+// notification, with test plug-ins in "../plugin" and the imaging server and
+// web agent stand-ins on loopback.
 #include "ctestenvironment.h"
 #include "cstringcipherhandle.h"
 #include "mainwindow/userauthorizeseam.h"
 #include "settings/csettingdata.h"
 #include "settings/clocalsettingdata.h"
 #include "settingfile.h"
+#include "standins.h"
+
+#include <QSettings>
+#include <QTcpServer>
 
 #include <QDir>
 #include <QFile>
@@ -107,14 +113,64 @@ private slots:
     void secondInstanceHandsOver();
     void jobRouting();
     void tracingGuard();
+    void startupTrafficWithoutLogin();
+    void loginThroughTheAgent();
 
 private:
-    void writeSettings(const QString& tabOrder);
+    void writeSettings(const QString& tabOrder, const QString& address = QString(), int port = 0);
+    void writeServerConfig(int port);
     QProcessEnvironment environment() const;
 
     QProcess m_server;
     QString m_serverData;
+    int m_serverPort = 0;
 };
+
+namespace {
+
+// The stand-in's logged requests as "METHOD path" with whether they carried a bearer token.
+struct SLogged
+{
+    QString line;
+    bool bearer;
+};
+
+QList<SLogged> logged(const apptest::CImagingServer& server)
+{
+    QList<SLogged> out;
+    for (const QJsonObject& r : server.requests())
+        out.append({r.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("path")).toString(),
+                    r.value(QStringLiteral("bearer")).toBool()});
+    return out;
+}
+
+int indexOf(const QList<SLogged>& requests, const QString& prefix, int from = 0)
+{
+    for (int i = from; i < requests.size(); ++i)
+        if (requests.at(i).line.startsWith(prefix))
+            return i;
+    return -1;
+}
+
+int countOf(const QList<SLogged>& requests, const QString& prefix)
+{
+    int n = 0;
+    for (const SLogged& r : requests)
+        n += r.line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+const QString kNoAuth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
+
+// What every start-up asks before anybody has a token, in this order.
+const QStringList kBeforeToken {QStringLiteral("GET /api/v1/auth/ping"), QStringLiteral("GET /api/v1/info/versions"),
+                                kNoAuth + "ThirdPartyIntegration/key/isIntegrated",
+                                kNoAuth + "ThirdPartyIntegration/key/authEndpoint",
+                                kNoAuth + "ThirdPartyIntegration/key/thirdPartyName",
+                                kNoAuth + "ThirdPartyIntegration/key/integrationMode",
+                                kNoAuth + "ThirdPartyIntegration/key/pmsName", kNoAuth + "LogInSettings/key/isEnabled"};
+
+} // namespace
 
 void TestProgram::initTestCase()
 {
@@ -140,7 +196,7 @@ void TestProgram::initTestCase()
 
     QFile logConfig(env.programFolder() + QStringLiteral("/Logsink.ini"));
     QVERIFY(logConfig.open(QIODevice::WriteOnly));
-    logConfig.write("[Logsink]\ntarget=console\nlevel=trace\ntimestamp=false\ncomponent=Main,TestPlugin\n");
+    logConfig.write("[Logsink]\ntarget=console\nlevel=trace\ntimestamp=false\ncomponent=Main,TestPlugin,Updater\n");
     logConfig.close();
 
     // The imaging server stand-in, log-in switched off.
@@ -162,17 +218,7 @@ void TestProgram::initTestCase()
         return QJsonDocument::fromJson(port.readAll()).object().value(QStringLiteral("port")).toInt();
     };
     QTRY_VERIFY(readPort() > 0);
-    const int serverPort = readPort();
-
-    const QString configFolder = env.xdgDataDir() + QStringLiteral("/velmora/common/config");
-    QDir().mkpath(configFolder);
-    QFile serverConfig(configFolder + QStringLiteral("/KpServerConfig.ini"));
-    QVERIFY(serverConfig.open(QIODevice::WriteOnly));
-    serverConfig.write(QStringLiteral("[quellar]\nip_address=127.0.0.1\nsearch_port_number=%1\nserver_port_number=%1\n"
-                                      "search_timeout=1000\nprotocol=http\n")
-                           .arg(serverPort)
-                           .toUtf8());
-    serverConfig.close();
+    m_serverPort = readPort();
     QFile client(env.runtimeFolder(QStringLiteral("setting")) + QStringLiteral("/KalvoraAuthClient.ini"));
     QVERIFY(client.open(QIODevice::WriteOnly));
     QString id, secret;
@@ -195,14 +241,31 @@ void TestProgram::cleanupTestCase()
 void TestProgram::init()
 {
     writeSettings(QStringLiteral("Viewer|Patient|Analysis|VTOSTO|Consult"));
+    writeServerConfig(m_serverPort);
 }
 
-void TestProgram::writeSettings(const QString& tabOrder)
+void TestProgram::writeServerConfig(int port)
+{
+    const QString configFolder = ktest::environment().xdgDataDir() + QStringLiteral("/velmora/common/config");
+    QDir().mkpath(configFolder);
+    QFile serverConfig(configFolder + QStringLiteral("/KpServerConfig.ini"));
+    QVERIFY(serverConfig.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    serverConfig.write(QStringLiteral("[quellar]\nip_address=127.0.0.1\nsearch_port_number=%1\nserver_port_number=%1\n"
+                                      "search_timeout=1000\nprotocol=http\n")
+                           .arg(port)
+                           .toUtf8());
+}
+
+void TestProgram::writeSettings(const QString& tabOrder, const QString& address, int port)
 {
     kalvora::CSettingData settings(nullptr);
     settings.setDefaultSharingSettings();
     settings.setDefaultLocalSettings();
     settings.getLocalSettingData()->setTabOrder(tabOrder);
+    if (!address.isEmpty()) {
+        settings.getLocalSettingData()->setServerIPAddress(address);
+        settings.getLocalSettingData()->setServerPort(port);
+    }
     const QString folder = ktest::environment().runtimeFolder(QStringLiteral("setting"));
     QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
     QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
@@ -364,6 +427,108 @@ void TestProgram::tracingGuard()
     QVERIFY(program.find(QStringLiteral("[Analysis] deactivate")) > 0);
     control(QStringLiteral("Viewer"), {QStringLiteral("closewindow")});
     QVERIFY(program.finish());
+}
+
+void TestProgram::startupTrafficWithoutLogin()
+{
+    apptest::CImagingServer server;
+    server.clientSecret = QStringLiteral("test-client-secret");
+    QVERIFY(server.start(QStringLiteral("traffic"), {QStringLiteral("--no-login")}));
+    // An older installation: the address only in the local settings.
+    const QString configPath = ktest::environment().xdgDataDir() + QStringLiteral("/velmora/common/config/KpServerConfig.ini");
+    QVERIFY(QFile::remove(configPath));
+    writeSettings(QStringLiteral("Patient"), QStringLiteral("127.0.0.1"), server.port);
+
+    CProgram program(environment());
+    QVERIFY2(program.waitForStartFinished(), qPrintable(program.dump()));
+    QVERIFY2(program.waitFor(QStringLiteral("Freshet is disabled.")), qPrintable(program.dump()));
+    control(QStringLiteral("Patient"), {QStringLiteral("closewindow")});
+    QVERIFY(program.finish());
+
+    // The address moved into the server configuration file.
+    QSettings ini(configPath, QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("quellar/ip_address")).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(ini.value(QStringLiteral("quellar/search_port_number")).toInt(), server.port);
+    QCOMPARE(ini.value(QStringLiteral("quellar/server_port_number")).toInt(), server.port);
+    QCOMPARE(ini.value(QStringLiteral("quellar/protocol")).toString(), QStringLiteral("http"));
+    kalvora::CSettingData local(nullptr);
+    QVERIFY(kalvora::readSettingDocument(ktest::environment().runtimeFolder(QStringLiteral("setting"))
+                                             + QStringLiteral("/KalvoraLocalSetting.xml"),
+                                         &local));
+    QCOMPARE(local.getLocalSettingData()->getServerIPAddress(), QString());
+    QCOMPARE(local.getLocalSettingData()->getServerPort(), 43112);
+
+    // Nothing carries a token until the client token arrived; everything after does.
+    const QList<SLogged> requests = logged(server);
+    QStringList head;
+    for (int i = 0; i < qMin(requests.size(), kBeforeToken.size() + 1); ++i)
+        head << requests.at(i).line;
+    QCOMPARE(head, kBeforeToken + QStringList {QStringLiteral("POST /oauth/token")});
+    QVERIFY(requests.size() > kBeforeToken.size() + 1);
+    for (int i = 0; i < requests.size(); ++i) {
+        const bool open = i <= kBeforeToken.size() || requests.at(i).line.startsWith(QLatin1String("GET /api/v1/auth/ping"));
+        QVERIFY2(requests.at(i).bearer == !open, qPrintable(requests.at(i).line));
+    }
+    QVERIFY(indexOf(requests, QStringLiteral("GET /api/v1/settings/settingvalues/section/Updater")) > kBeforeToken.size());
+}
+
+void TestProgram::loginThroughTheAgent()
+{
+    apptest::CImagingServer server;
+    server.clientSecret = QStringLiteral("test-client-secret");
+    QVERIFY(server.start(QStringLiteral("agent"),
+                         {QStringLiteral("--token-lifetime"), QStringLiteral("65"), QStringLiteral("--setting"),
+                          QStringLiteral("Updater/isEnabled=TRUE"), QStringLiteral("--setting"),
+                          QStringLiteral("Updater/isAlarmEnabled=true"), QStringLiteral("--release-version"),
+                          QStringLiteral("1.3.9")}));
+    const int agentPort = apptest::freePort();
+    QVERIFY(server.configure(agentPort));
+    apptest::CWebAgentInstall agent;
+    QVERIFY(agent.install(server, agentPort));
+    writeSettings(QStringLiteral("Patient"));
+    QProcessEnvironment env = environment();
+    for (const char* name : {"KALVORA_REGISTRY_FILE", "KALVORA_STANDINS_DIR"})
+        env.insert(QLatin1String(name), qEnvironmentVariable(name));
+
+    CProgram program(env);
+    QVERIFY2(program.waitForStartFinished(), qPrintable(program.dump()));
+    // The feed is fetched and read; the newer release is only announced.
+    QVERIFY2(program.waitFor(QStringLiteral("A new release is available: 1.3.9 (running 1.3.8)")), qPrintable(program.dump()));
+
+    QList<SLogged> requests = logged(server);
+    QStringList head;
+    for (int i = 0; i < qMin(requests.size(), kBeforeToken.size()); ++i)
+        head << requests.at(i).line;
+    QCOMPARE(head, kBeforeToken);
+    // The agent signs in at the server; the program exchanges the code and reads the account by name.
+    const int authorize = indexOf(requests, QStringLiteral("GET /oauth/auth?"));
+    const int exchange = indexOf(requests, QStringLiteral("POST /oauth/token"), authorize);
+    const int account = indexOf(requests, QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin"), exchange);
+    QVERIFY2(authorize >= kBeforeToken.size() && exchange > authorize && account > exchange,
+             qPrintable(program.dump()));
+    for (int i = account; i < requests.size(); ++i) {
+        if (requests.at(i).line.startsWith(QLatin1String("GET /api/")) && !requests.at(i).line.contains(QLatin1String("/auth/ping")))
+            QVERIFY2(requests.at(i).bearer, qPrintable(requests.at(i).line));
+    }
+    QVERIFY(indexOf(requests, QStringLiteral("GET /updaterapi/release-appcast/xml/S2Fsdm9yYQ%3D%3D/en_US")) > account);
+    QCOMPARE(countOf(requests, QStringLiteral("GET /updaterapi/release-installer")), 0);
+
+    // With a lifetime of 65 s the token is renewed after 5 s.
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(logged(server), QStringLiteral("POST /oauth/token")), 2, 30000);
+
+    // Log-out dims the window; the log-in button logs in again without a new start-up.
+    control(QStringLiteral("Patient"), {QStringLiteral("logout")});
+    QVERIFY2(program.waitFor(QStringLiteral("[Patient] dimmed")), qPrintable(program.dump()));
+    QVERIFY(indexOf(logged(server), QStringLiteral("GET /oauth/session/end")) > 0);
+    const int tokens = countOf(logged(server), QStringLiteral("POST /oauth/token"));
+    control(QStringLiteral("Patient"), {QStringLiteral("login")});
+    QVERIFY2(program.waitFor(QStringLiteral("[Patient] reloadData")), qPrintable(program.dump()));
+    QVERIFY(program.waitFor(QStringLiteral("[Patient] undimmed")));
+    QCOMPARE(program.lines().filter(QStringLiteral("Kalvora Start finished")).size(), 1);
+    QVERIFY(countOf(logged(server), QStringLiteral("POST /oauth/token")) > tokens);
+    control(QStringLiteral("Patient"), {QStringLiteral("closewindow")});
+    QVERIFY(program.finish());
+    agent.stop();
 }
 
 KALVORA_TEST_MAIN(TestProgram)

@@ -181,6 +181,10 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
             rec["eSourceType"] = "eKalvoraSourceType"
             db.execute("INSERT INTO patients(chart_no, info, updated) VALUES (?, ?, ?)",
                        (rec["strChartNo"], json.dumps(rec), now_iso()))
+    # The practice's shared settings: an empty document, so every value takes
+    # the program's default.
+    store.put_file("SET", "KalvoraSharingSetting.xml",
+                   b'<?xml version="1.0" encoding="UTF-8"?>\n<KalvoraSharingSetting Version="" Locale=""/>\n')
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)

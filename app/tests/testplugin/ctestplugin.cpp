@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 
 CTestPlugin::CTestPlugin()
     : m_strOwnName(QStringLiteral(TEST_PLUGIN_NAME))
@@ -82,6 +83,16 @@ void CTestPlugin::poll()
         log(QStringLiteral("message box: %1").arg(box->textLabel() ? box->textLabel()->text() : QString()));
         box->reject();
     }
+    // The host's log-out screen, found by its class name.
+    QWidget* dim = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "CLogoutDimWidget") == 0 && widget->isVisible())
+            dim = widget;
+    }
+    if ((dim != nullptr) != m_bDimmed) {
+        m_bDimmed = dim != nullptr;
+        log(m_bDimmed ? QStringLiteral("dimmed") : QStringLiteral("undimmed"));
+    }
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../control/%1.jobs").arg(m_strOwnName));
     QFile file(path);
@@ -101,6 +112,11 @@ void CTestPlugin::poll()
                 if (widget->objectName() == QLatin1String("CKalvoraMainWindow"))
                     QTimer::singleShot(0, widget, &QWidget::close);
             }
+        } else if (action == QLatin1String("logout")) {
+            emit signalMenuLogout();
+        } else if (action == QLatin1String("login")) {
+            if (QPushButton* button = dim ? dim->findChild<QPushButton*>(QStringLiteral("btnLogin")) : nullptr)
+                button->click();
         } else if (action == QLatin1String("addnull")) {
             requestJobAction(QStringLiteral("add"), nullptr);
         } else {

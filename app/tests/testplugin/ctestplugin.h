@@ -3,7 +3,9 @@
 // plug-in names (TEST_PLUGIN_NAME). It logs what the host does to it under
 // the component "TestPlugin", runs job actions written into
 // "<program root>/control/<name>.jobs" (one "action|component|command|parameter"
-// per line) and answers any message box by logging its text and closing it.
+// per line; "logout" asks the host to log out, "login" presses the log-out
+// screen's log-in button), answers any message box by logging its text and
+// closing it, and logs "dimmed" and "undimmed" as the log-out screen comes and goes.
 //
 // Environment: KALVORA_TESTPLUGIN_BUSY (the name that reports busy),
 // KALVORA_TESTPLUGIN_NOPAGE (the name without a tab page),
@@ -41,4 +43,5 @@ private:
     QString m_strOwnName;
     std::unique_ptr<CUIFXTabPage> m_page;
     QTimer m_timer;
+    bool m_bDimmed = false;
 };
