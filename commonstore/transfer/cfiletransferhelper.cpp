@@ -31,6 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QLocale>
 #include <QNetworkReply>
 #include <QPointer>
@@ -111,12 +114,54 @@ std::unique_ptr<QSaveFile> openDownloadTarget(const char* operation, const QStri
     return file;
 }
 
+// Passes a download on to its file and keeps the head of the body, so that an
+// error reply of the server ({"errorCode": n} with n not 0) is told from a file.
+class CDownloadSink : public QIODevice
+{
+public:
+    explicit CDownloadSink(QIODevice* target) : m_target(target) { open(QIODevice::WriteOnly); }
+
+    // The reply's "errorCode" when the whole body is a small JSON object, else 0.
+    int errorCode() const
+    {
+        if (m_size > kHeadLimit)
+            return 0;
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(m_head, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return 0;
+        const QJsonValue code = document.object().value(QStringLiteral("errorCode"));
+        return code.isDouble() ? code.toInt() : 0;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        m_size += length;
+        if (m_head.size() < kHeadLimit)
+            m_head.append(data, int(qMin<qint64>(length, kHeadLimit - m_head.size())));
+        return m_target->write(data, length);
+    }
+
+private:
+    static constexpr int kHeadLimit = 4096;
+    QIODevice* m_target;
+    QByteArray m_head;
+    qint64 m_size = 0;
+};
+
 // Runs a download into `file`, committing it on success.
 int runDownload(CApiBase* request, const QString& name, QSaveFile* file, const CBlockingCall::FinishHandler& onFinished)
 {
-    request->setOutputDevice(file);
+    CDownloadSink sink(file);
+    request->setOutputDevice(&sink);
     request->setTimeout(CWaits::transfer());
     int result = CBlockingCall::execute(request, name, CWaits::transfer(), onFinished);
+    if (result == 0 && sink.errorCode() != 0) {
+        CBlockingCall::logFailure(name, 0, sink.errorCode(), QFileInfo(file->fileName()).fileName());
+        result = -1;
+    }
     if (result == 0 && !file->commit()) {
         logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(file->fileName()));
         result = -1;

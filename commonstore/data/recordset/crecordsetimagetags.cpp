@@ -150,8 +150,10 @@ QSharedPointer<CTagInfo> CRecordsetImage::getKVATag(SRecordsetKey key, bool relo
     return m_tagInfo;
 }
 
-QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& key, bool reload)
+QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& requested, bool reload)
 {
+    // A copy: the caller may pass the tag key itself, which is reset below.
+    const SRecordsetKey key = requested;
     m_tagInfo = newEmptyTagInfo();
     m_tagKey = SRecordsetKey();
     if (!key.isValid() || m_fileName.isEmpty())
