@@ -1,0 +1,261 @@
+// Thumbnail packages: placeholders, zip extraction into the images folder
+// (flat, except under "Custom", never outside), and the recordset and patient
+// downloads against the recording loopback server.
+#include "ctestenvironment.h"
+#include "logcapture.h"
+#include "rsfixture.h"
+
+#include "chttpclient.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "thumbnail/cthumbnailmanager.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalvora;
+using rstest::reply;
+
+namespace {
+
+const QString kChart = QStringLiteral("C1");
+const SRecordsetKey kKey(QDate(2024, 2, 1), 2);
+const QString kPackageRequest = QStringLiteral("POST /api/v1/fs/multifilesinone");
+
+ktest::SScriptedReply jsonReply(const QJsonObject& object)
+{
+    return reply(200, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestRsThumbnails : public QObject
+{
+    Q_OBJECT
+private:
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+    std::unique_ptr<rstest::CRoutes> m_routes;
+    std::unique_ptr<CRecordsetData> m_data;
+    std::unique_ptr<CLogCapture> m_log;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_routes.reset(new rstest::CRoutes(&m_server));
+        m_client.setBaseUrl(m_server.baseUrl());
+        CCommonstore::getInstance().setHttpClient(&m_client);
+        m_log.reset(new CLogCapture({QStringLiteral("Main"), QStringLiteral("CommonModule")}));
+    }
+    void cleanupTestCase()
+    {
+        m_log.reset();
+        CCommonstore::getInstance().setRecordsetData(nullptr);
+        CCommonstore::getInstance().setHttpClient(nullptr);
+    }
+    void init()
+    {
+        rstest::clearImagesFolder();
+        m_routes->reset();
+        m_data.reset(new CRecordsetData(&m_client));
+        CCommonstore::getInstance().setRecordsetData(m_data.get());
+        m_log->clear();
+    }
+    void cleanup()
+    {
+        CCommonstore::getInstance().setRecordsetData(nullptr);
+        m_data.reset();
+    }
+
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("modality");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("first") << "Photo_Lateral" << "img_lateralphoto";
+        QTest::newRow("lateral cephalogram") << "Cephalo_Lateral" << "img_lateralfilm";
+        QTest::newRow("lower case is not a name") << "cephalo_lateral" << "img_default";
+        QTest::newRow("first extra image") << "Extra1" << "img_extraimage1";
+        QTest::newRow("ninth extra image") << "Extra9" << "img_extraimage9";
+        QTest::newRow("tenth extra is the first extra photo") << "Extra10" << "img_extraphoto1";
+        QTest::newRow("last extra photo") << "Extra15" << "img_extraphoto6";
+        QTest::newRow("captured") << "Captured" << "img_default";
+        QTest::newRow("unknown") << "Elsewhere" << "img_default";
+    }
+    void placeholders()
+    {
+        QFETCH(QString, modality);
+        QFETCH(QString, resource);
+        const QImage expected(QStringLiteral(":/images/img/%1.png").arg(resource));
+        QVERIFY(!expected.isNull());
+        QCOMPARE(CThumbnailManager::getDefaultThumbnail(modality), expected);
+    }
+
+    void cachedThumbnail()
+    {
+        QVERIFY(CThumbnailManager::getThumbByImageFilename(QStringLiteral("IMG_0001.dcm")).isNull());
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("IMGt_0001.jpg"), rstest::jpeg(12, 8)));
+        QCOMPARE(CThumbnailManager::getThumbByImageFilename(QStringLiteral("IMG_0001.dcm")).size(), QSize(12, 8));
+        QCOMPARE(CThumbnailManager::getThumbnailFolder(), getImagesFolder());
+    }
+
+    void extraction_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("flat except under Custom")
+            << QStringList{"Custom/a/b.jpg", "x/y.jpg", "top.jpg"} << QStringList{"Custom/a/b.jpg", "top.jpg", "y.jpg"};
+        QTest::newRow("folder entries") << QStringList{"Custom/", "Custom/c/", "Custom/c/d.jpg", "dir/"}
+                                        << QStringList{"Custom/c/d.jpg"};
+        QTest::newRow("escaping entries are skipped")
+            << QStringList{"../up.jpg", "Custom/../../up2.jpg", "/abs.jpg", "C:/drive.jpg", "x\\..\\..\\back.jpg",
+                           "ok.jpg"}
+            << QStringList{"ok.jpg"};
+        QTest::newRow("Custom prefix without a folder") << QStringList{"CustomName.jpg"} << QStringList{"CustomName.jpg"};
+    }
+    void extraction()
+    {
+        QFETCH(QStringList, entries);
+        const QString root = ktest::environment().root() + QStringLiteral("/extract/") + QTest::currentDataTag();
+        QDir(root).removeRecursively();
+        const QString destination = root + QStringLiteral("/Images");
+        QVERIFY(QDir().mkpath(destination));
+        QList<QPair<QString, QByteArray>> content;
+        for (const QString& entry : entries)
+            content.append({entry, entry.endsWith(QLatin1Char('/')) ? QByteArray() : entry.toUtf8()});
+        const QString package = root + QStringLiteral("/package.zip");
+        QVERIFY(rstest::makeZip(package, content));
+
+        QCOMPARE(CThumbnailManager::extractZipFile(package, destination), 0);
+        QTEST(filesUnder(destination), "files");
+        // Nothing lands beside or above the destination.
+        QStringList everything{QStringLiteral("package.zip")};
+        for (const QString& file : filesUnder(destination))
+            everything << QStringLiteral("Images/") + file;
+        everything.sort();
+        QCOMPARE(filesUnder(root), everything);
+        QVERIFY(!QFile::exists(QStringLiteral("/abs.jpg")));
+    }
+
+    void extractionThroughALink()
+    {
+        // "Custom" inside the folder leads elsewhere: its entries are skipped.
+        const QString root = ktest::environment().root() + QStringLiteral("/linked");
+        QDir(root).removeRecursively();
+        const QString destination = root + QStringLiteral("/Images");
+        QVERIFY(QDir().mkpath(destination));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/outside")));
+        QVERIFY(QFile::link(root + QStringLiteral("/outside"), destination + QStringLiteral("/Custom")));
+        const QString package = root + QStringLiteral("/package.zip");
+        QVERIFY(rstest::makeZip(package, {{"Custom/z.jpg", "z"}, {"flat.jpg", "f"}}));
+        QCOMPARE(CThumbnailManager::extractZipFile(package, destination), 0);
+        QVERIFY(QDir(root + QStringLiteral("/outside")).entryList(QDir::Files).isEmpty());
+        QVERIFY(QFile::exists(destination + QStringLiteral("/flat.jpg")));
+    }
+
+    void extractionFailures()
+    {
+        const QString root = ktest::environment().root();
+        QFile broken(root + QStringLiteral("/broken.zip"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a zip archive");
+        broken.close();
+        QCOMPARE(CThumbnailManager::extractZipFile(broken.fileName(), root + QStringLiteral("/out")), -1);
+        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/missing.zip"), root + QStringLiteral("/out")), -1);
+        QVERIFY(rstest::makeZip(root + QStringLiteral("/empty.zip"), {}));
+        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/empty.zip"), root + QStringLiteral("/out")), 0);
+    }
+
+    void recordsetThumbnails()
+    {
+        const QString imagesTarget =
+            QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/C1/createddate/2024-02-01/seqno/2");
+        auto image = [](const QString& file) {
+            return QJsonObject{{"modality", "Panorama"}, {"fileName", file}, {"registeredFileName", file}};
+        };
+        m_routes->set("GET", imagesTarget,
+                      jsonReply({{"errorCode", 0}, {"recordsetImages", QJsonArray{image("A_01.dcm"), image("B_02.dcm")}}}));
+        CRecordset recordset(QStringLiteral("Pre"), kKey, 0, QString(), QString());
+
+        // No images: nothing to fetch.
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), 0);
+        QCOMPARE(m_server.requestCount(), 0);
+
+        QCOMPARE(m_data->setChartNo(kChart), 0);
+        m_data->loadRecordsetImagesFromServer(kKey);
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("At_01_rs20240201_2.jpg"), rstest::jpeg(4, 4)));
+        m_server.clear();
+        const QByteArray package = rstest::zipBytes({{"B/Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)}});
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
+
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), 0);
+        QCOMPARE(m_routes->calls(), QStringList{kPackageRequest});
+        const QJsonObject body = m_server.last().json();
+        QCOMPARE(body.value("fileType").toArray(), QJsonArray{"THM"});
+        QCOMPARE(body.value("fileName").toArray(), QJsonArray{"Bt_02_rs20240201_2.jpg"});
+        QVERIFY(m_log->contains(QStringLiteral("downloadThumbnails:%1").arg(recordset.toString(1))));
+        QCOMPARE(QImage(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))).size(), QSize(6, 6));
+        QVERIFY(QFile::exists(rstest::imagesPath(QStringLiteral("recordsetthumbnails_C1_20240201.zip"))));
+
+        // All present now: no request, no log line.
+        m_server.clear();
+        m_log->clear();
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), 0);
+        QCOMPARE(m_server.requestCount(), 0);
+        QVERIFY(!m_log->contains(QStringLiteral("downloadThumbnails:%1").arg(recordset.toString(1))));
+
+        // A failed package download, and a package that is no zip.
+        QVERIFY(QFile::remove(rstest::imagesPath(QStringLiteral("At_01_rs20240201_2.jpg"))));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", reply(500, "{\"errorCode\":0}"));
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), -1);
+        QVERIFY(m_log->contains(QStringLiteral("Failed to download thumbnail files: -1")));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file("not a zip"));
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), -1);
+    }
+
+    void patientThumbnails()
+    {
+        const QString list = QStringLiteral("/api/v1/x9ds/imagesbychartno");
+        m_routes->set("POST", list,
+                      jsonReply({{"errorCode", 0},
+                                 {"vecImageInfo", QJsonArray{QJsonObject{{"strImgFileName", "P_1.dcm"}},
+                                                             QJsonObject{{"strImgFileName", "Q_2.jpg"}}}}}));
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("Pt_1.jpg"), rstest::jpeg(4, 4)));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone",
+                      rstest::file(rstest::zipBytes({{"Qt_2.jpg", rstest::jpeg(5, 5)},
+                                                     {"Custom/Layouts/l.jpg", rstest::jpeg(3, 3)},
+                                                     {"../../escape.jpg", "x"}})));
+        QCOMPARE(CThumbnailManager::downloadThumbnailsByChartNo(kChart), 0);
+        QCOMPARE(m_routes->calls(), (QStringList{QStringLiteral("POST ") + list, kPackageRequest}));
+        QCOMPARE(m_server.last().json().value("fileName").toArray(), QJsonArray{"Qt_2.jpg"});
+        QVERIFY(m_log->contains(QStringLiteral("downloadThumbnails by chart no")));
+        QCOMPARE(filesUnder(getImagesFolder()),
+                 (QStringList{"Custom/Layouts/l.jpg", "Pt_1.jpg", "Qt_2.jpg", "patientimagethumbnails_C1.zip"}));
+        QVERIFY(!QFile::exists(ktest::environment().root() + QStringLiteral("/escape.jpg")));
+        QVERIFY(!QFile::exists(QFileInfo(getImagesFolder()).absolutePath() + QStringLiteral("/escape.jpg")));
+
+        // The image list fails: its result, nothing downloaded.
+        m_server.clear();
+        m_routes->set("POST", list, reply(200, "{\"errorCode\":9}"));
+        QCOMPARE(CThumbnailManager::downloadThumbnailsByChartNo(kChart), -1);
+        QCOMPARE(m_routes->calls(), QStringList{QStringLiteral("POST ") + list});
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestRsThumbnails)
+#include "test_rs_thumbnails.moc"
