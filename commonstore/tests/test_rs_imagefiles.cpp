@@ -71,6 +71,88 @@ private slots:
         QVERIFY(image != other);
     }
 
+    // A monochrome 8-bit DICOM file made from a grey ramp (pixel value 4 x column)
+    // with DCMTK's img2dcm, and its own window set with dcmodify when asked.
+    static QString makeRampDicom(const QString& name, const QString& fileWindow)
+    {
+        const QString folder = ktest::environment().root() + QStringLiteral("/img2dcm");
+        QDir().mkpath(folder);
+        QImage ramp(64, 4, QImage::Format_Indexed8);
+        QVector<QRgb> grey;
+        for (int i = 0; i < 256; ++i)
+            grey.append(qRgb(i, i, i));
+        ramp.setColorTable(grey);
+        for (int y = 0; y < ramp.height(); ++y) {
+            for (int x = 0; x < ramp.width(); ++x)
+                ramp.setPixel(x, y, uint(4 * x));
+        }
+        const QString bmp = folder + QLatin1Char('/') + name + QStringLiteral(".bmp");
+        const QString dcm = folder + QLatin1Char('/') + name + QStringLiteral(".dcm");
+        QFile::remove(dcm);
+        bool ok = ramp.save(bmp, "BMP");
+        if (ok)
+            dicomtest::runTool(QStringLiteral("img2dcm"), {QStringLiteral("-q"), QStringLiteral("-i"),
+                                                           QStringLiteral("BMP"), bmp, dcm}, &ok);
+        if (ok && !fileWindow.isEmpty()) {
+            const QStringList window = fileWindow.split(QLatin1Char('/'));
+            dicomtest::runTool(QStringLiteral("dcmodify"),
+                               {QStringLiteral("-q"), QStringLiteral("-nb"), QStringLiteral("-i"),
+                                QStringLiteral("(0028,1050)=") + window.at(0), QStringLiteral("-i"),
+                                QStringLiteral("(0028,1051)=") + window.at(1), dcm},
+                               &ok);
+        }
+        return ok ? dcm : QString();
+    }
+
+    // The linear window of the DICOM standard on 8-bit output.
+    static int windowed(int value, double center, double width)
+    {
+        const double low = center - 0.5 - (width - 1) / 2;
+        const double high = center - 0.5 + (width - 1) / 2;
+        if (value <= low)
+            return 0;
+        if (value > high)
+            return 255;
+        return int(qRound(((value - (center - 0.5)) / (width - 1) + 0.5) * 255));
+    }
+
+    void img2dcmWindowing_data()
+    {
+        QTest::addColumn<QString>("fileWindow"); // "center/width" stored in the file, empty for none
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("center");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("expectCenter"); // 0: no window, the pixel values as they are
+        QTest::addColumn<int>("expectWidth");
+        QTest::newRow("type 0: the file's own window") << "64/64" << 0 << 40 << 400 << 64 << 64;
+        QTest::newRow("type 1: the chosen window over the file's") << "64/64" << 1 << 40 << 400 << 40 << 400;
+        QTest::newRow("type 1, narrow window") << "" << 1 << 128 << 32 << 128 << 32;
+        QTest::newRow("type 0 without a window in the file: as stored") << "" << 0 << 128 << 32 << 0 << 0;
+    }
+    void img2dcmWindowing()
+    {
+        QFETCH(QString, fileWindow);
+        QFETCH(int, type);
+        QFETCH(int, center);
+        QFETCH(int, width);
+        QFETCH(int, expectCenter);
+        QFETCH(int, expectWidth);
+        const QString path = makeRampDicom(fileWindow.isEmpty() ? QStringLiteral("ramp") : QStringLiteral("rampwindow"),
+                                           fileWindow);
+        QVERIFY(!path.isEmpty());
+        setWindow(type, center, width);
+
+        const QImage image = kalvora::loadImageFile(path);
+        QCOMPARE(image.size(), QSize(64, 4));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, 2);
+            QVERIFY(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel));
+            const int expected = expectWidth > 0 ? windowed(4 * x, expectCenter, expectWidth) : 4 * x;
+            if (qAbs(qRed(pixel) - expected) > 2)
+                QFAIL(qPrintable(QStringLiteral("column %1: %2, expected %3").arg(x).arg(qRed(pixel)).arg(expected)));
+        }
+    }
+
     void otherFiles_data()
     {
         QTest::addColumn<QString>("name");
