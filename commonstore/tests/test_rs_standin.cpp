@@ -1,0 +1,138 @@
+// Recordset data, images, tags and thumbnail packages against the imaging
+// server stand-in and its demo clinic (patient K0001, one recordset of
+// 2024-02-01 with a cephalogram and a lateral photo).
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "rsfixture.h"
+
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "settings/csettingdata.h"
+#include "tag/ctaginfo.h"
+#include "thumbnail/cthumbnailmanager.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+const QString kChart = QStringLiteral("K0001");
+const SRecordsetKey kKey(QDate(2024, 2, 1), 1);
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+} // namespace
+
+class TestRsStandin : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_client;
+    kalvora::CSettingData m_settings {nullptr};
+    std::unique_ptr<CRecordsetData> m_data;
+
+private slots:
+    void initTestCase()
+    {
+        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        const QString token = m_server.requestClientToken();
+        QVERIFY(!token.isEmpty());
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(token);
+        CCommonstore::getInstance().setHttpClient(&m_client);
+        CCommonstore::getInstance().setSettingData(&m_settings);
+        m_data.reset(new CRecordsetData(&m_client));
+        CCommonstore::getInstance().setRecordsetData(m_data.get());
+        rstest::clearImagesFolder();
+    }
+    void cleanupTestCase()
+    {
+        CCommonstore::getInstance().setRecordsetData(nullptr);
+        CCommonstore::getInstance().setSettingData(nullptr);
+        CCommonstore::getInstance().setHttpClient(nullptr);
+        m_data.reset();
+        m_server.stop();
+    }
+
+    void recordsetAndItsImages()
+    {
+        QSignalSpy list(m_data.get(), &CRecordsetData::signalRecordsetListUpdated);
+        QSignalSpy images(m_data.get(), &CRecordsetData::signalRecordsetImageListUpdated);
+        QCOMPARE(m_data->setChartNo(kChart), 0);
+        QCOMPARE(m_data->getPatientImageInfo(kCeph.toUpper()).strImgFileName, kCeph);
+        QCOMPARE(m_data->loadRecordsetsFromServer(), 0);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(m_data->getRecordset(kKey).getRecordsetKey(), kKey);
+        m_data->loadRecordsetImagesFromServer(kKey);
+        QCOMPARE(images.count(), 1);
+        QCOMPARE(m_data->getRecordsetImagesByModality(kKey, QStringLiteral("Cephalo_Lateral")).size(), 1);
+        QCOMPARE(m_data->getRecordsetImages(kKey).size(), 2);
+    }
+
+    void thumbnailPackages()
+    {
+        CRecordset recordset = m_data->getRecordset(kKey);
+        QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), 0);
+        QVERIFY(!QImage(rstest::imagesPath(QStringLiteral("20240201t_0001_rs20240201_1.jpg"))).isNull());
+        QVERIFY(!QImage(rstest::imagesPath(QStringLiteral("20240201t_0002_rs20240201_1.jpg"))).isNull());
+        QCOMPARE(CThumbnailManager::downloadThumbnailsByChartNo(kChart), 0);
+        QVERIFY(!CThumbnailManager::getThumbByImageFilename(kCeph).isNull());
+        QVERIFY(!CThumbnailManager::getThumbByImageFilename(kPhoto).isNull());
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        QVERIFY(!ceph.getThumbnailImage().isNull());
+    }
+
+    void pictures()
+    {
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        QVERIFY(!ceph.getImage(false).isNull());
+        QVERIFY(QFile::exists(ceph.getLocalFileName()));
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, kPhoto);
+        QVERIFY(!photo.getImage(false).isNull());
+    }
+
+    void tagInfoMadeOnceThenShared()
+    {
+        // The server has no tag info yet: made, sent, and then found there by others.
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        const QSharedPointer<CTagInfo> tagInfo = ceph.getKVATag(kKey, false);
+        QVERIFY(tagInfo);
+        const QString name = CRecordsetImage::getKVATagFileName(kKey, kCeph);
+        QVERIFY(QFile::remove(rstest::imagesPath(name)));
+        CRecordsetImage reader = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        QVERIFY(reader.getKVATag(kKey, false));
+        QCOMPARE(reader.getKVATag(kKey, false)->getVersion(), QStringLiteral("1"));
+
+        // A change goes up and reaches the list's copy and a fresh reader.
+        QSignalSpy updated(m_data.get(), &CRecordsetData::signalRecordsetImageUpdated);
+        tagInfo->setName(QStringLiteral("traced on the workstation"));
+        QVERIFY(ceph.uploadKVATag(true));
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(m_data->getRecordsetImageByFileName(kKey, kCeph).getKVATag(kKey, false)->getName(),
+                 QStringLiteral("traced on the workstation"));
+        CRecordsetImage fresh = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        QCOMPARE(fresh.getKVATag(kKey, true)->getName(), QStringLiteral("traced on the workstation"));
+    }
+
+    void leavingAndJoining()
+    {
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, kPhoto);
+        QCOMPARE(photo.removeFromRecordset(kKey), 0);
+        QCOMPARE(m_data->getRecordsetImages(kKey).size(), 1);
+        QVERIFY(!QFile::exists(rstest::imagesPath(QStringLiteral("20240201t_0002_rs20240201_1.jpg"))));
+        QCOMPARE(photo.addToRecordset(kKey), 0);
+        QCOMPARE(photo.addToRecordset(kKey), -1);
+        // A fresh load sees it again.
+        CRecordsetData reader(&m_client);
+        reader.setChartNo(kChart);
+        reader.loadRecordsetImagesFromServer(kKey);
+        QCOMPARE(reader.getRecordsetImages(kKey).size(), 2);
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestRsStandin)
+#include "test_rs_standin.moc"
