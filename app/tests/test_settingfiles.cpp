@@ -469,7 +469,7 @@ private slots:
     }
 
     // The whole round with the imaging server stand-in: the administrator's
-    // settings go up as a new file, then overwrite it; another workstation takes
+    // settings overwrite the demo practice's file; another workstation takes
     // them; a token without the right to change shared data is refused.
     void roundTripWithImagingServer()
     {
@@ -490,7 +490,7 @@ private slots:
         CLogCapture log({QStringLiteral("CommonModule")});
         m_settings->getSharingSettingData()->getEnvironment()->setImageScale(111);
         QVERIFY(applySettings());
-        QVERIFY(log.contains("Upload system file on server ret:0"));
+        QVERIFY(log.contains("Overwrite system file on server ret:0"));
         m_settings->getSharingSettingData()->getEnvironment()->setImageScale(122);
         QVERIFY(applySettings());
         QVERIFY(log.contains("Get system file list form server ret:0 - listSize:1"));

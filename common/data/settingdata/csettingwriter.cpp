@@ -4,6 +4,7 @@
 #include "logsink.h"
 #include "settings/csettingdata.h"
 #include "settingkeys.h"
+#include "settinggraphic.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -15,19 +16,7 @@ using CS = CSharingSettingData;
 
 namespace {
 
-// Children of a drawing style, in writing order.
-enum EGraphic : unsigned {
-    gLineStyle = 1u << 0,
-    gSpacing = 1u << 1,
-    gStrokeThickness = 1u << 2,
-    gStroke = 1u << 3,
-    gStrokeOpacity = 1u << 4,
-    gFill = 1u << 5,
-    gFillColor = 1u << 6,
-    gFillOpacity = 1u << 7,
-    gFontSize = 1u << 8,
-};
-constexpr unsigned gStrokes = gStrokeThickness | gStroke | gStrokeOpacity;
+using namespace settinggraphic;
 
 class CDocument
 {
