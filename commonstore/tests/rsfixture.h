@@ -3,8 +3,12 @@
 // made with Python's zipfile, files in the images folder, and a recording
 // loopback server that answers by method and request target.
 
+#include "chttpclient.h"
+#include "hub/ccommonstore.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "data/recordset/crecordsetdata.h"
+#include "logcapture.h"
 
 #include "appfolders.h"
 
@@ -20,6 +24,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+
+#include <memory>
 
 namespace rstest {
 
@@ -135,5 +141,51 @@ inline QString fileTarget(const QString& type, const QString& name)
 {
     return QStringLiteral("/api/v1/fs/filesbytypeandpath/type/%1/path/%2").arg(type, name);
 }
+
+// The recording server, an HTTP client on it and a fresh recordset data object
+// for each test function, installed in the data hub.
+class CRecordsetFixture
+{
+protected:
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+    std::unique_ptr<CRoutes> m_routes;
+    std::unique_ptr<kalvora::CRecordsetData> m_data;
+    std::unique_ptr<CLogCapture> m_log;
+
+    // initTestCase: an empty component list captures no log.
+    bool startFixture(const QStringList& logComponents = {})
+    {
+        if (!m_server.start())
+            return false;
+        m_routes.reset(new CRoutes(&m_server));
+        m_client.setBaseUrl(m_server.baseUrl());
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+        if (!logComponents.isEmpty())
+            m_log.reset(new CLogCapture(logComponents));
+        return true;
+    }
+    // cleanupTestCase
+    void stopFixture()
+    {
+        m_log.reset();
+        kalvora::CCommonstore::getInstance().setRecordsetData(nullptr);
+        kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
+    }
+    // init: after the routes were reset and scripted.
+    void newRecordsetData()
+    {
+        m_data.reset(new kalvora::CRecordsetData(&m_client));
+        kalvora::CCommonstore::getInstance().setRecordsetData(m_data.get());
+        if (m_log)
+            m_log->clear();
+    }
+    // cleanup
+    void dropRecordsetData()
+    {
+        kalvora::CCommonstore::getInstance().setRecordsetData(nullptr);
+        m_data.reset();
+    }
+};
 
 } // namespace rstest

@@ -80,14 +80,10 @@ ktest::SScriptedReply recordsetsReply(const QVector<SRecordsetKey>& keys)
 
 } // namespace
 
-class TestRsRecordsetData : public QObject
+class TestRsRecordsetData : public QObject, rstest::CRecordsetFixture
 {
     Q_OBJECT
 private:
-    ktest::CRecordingHttpServer m_server;
-    kprestclient::CHttpClient m_client;
-    std::unique_ptr<rstest::CRoutes> m_routes;
-    std::unique_ptr<CRecordsetData> m_data;
 
     int count(const QString& method, const QString& target) const { return m_routes->calls().count(method + ' ' + target); }
 
@@ -106,32 +102,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        m_routes.reset(new rstest::CRoutes(&m_server));
-        m_client.setBaseUrl(m_server.baseUrl());
-        CCommonstore::getInstance().setHttpClient(&m_client);
-    }
-    void cleanupTestCase()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        CCommonstore::getInstance().setHttpClient(nullptr);
-    }
+    void initTestCase() { QVERIFY(startFixture()); }
+    void cleanupTestCase() { stopFixture(); }
     void init()
     {
         m_routes->reset();
         m_routes->setFallback(rstest::ok());
         m_routes->set("GET", "/api/v1/zezedor/recordsetstages",
                       jsonReply({{"errorCode", 0}, {"recordsetStageNames", QJsonArray{"Pre", "Post"}}}));
-        m_data.reset(new CRecordsetData(&m_client));
-        CCommonstore::getInstance().setRecordsetData(m_data.get());
+        newRecordsetData();
     }
-    void cleanup()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        m_data.reset();
-    }
+    void cleanup() { dropRecordsetData(); }
 
     void patientAndRecordsetSignals()
     {

@@ -97,15 +97,10 @@ QStringList imagesFolderFiles()
 
 } // namespace
 
-class TestRsRecordsetImage : public QObject
+class TestRsRecordsetImage : public QObject, rstest::CRecordsetFixture
 {
     Q_OBJECT
 private:
-    ktest::CRecordingHttpServer m_server;
-    kprestclient::CHttpClient m_client;
-    std::unique_ptr<rstest::CRoutes> m_routes;
-    std::unique_ptr<CRecordsetData> m_data;
-    std::unique_ptr<CLogCapture> m_log;
     QByteArray m_x9Tag;
 
     // The recordset data of patient C1 with the image list of kKey loaded.
@@ -136,33 +131,18 @@ private slots:
     {
         // The multipart bodies look up content types in the system's MIME data.
         QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
-        QVERIFY(m_server.start());
-        m_routes.reset(new rstest::CRoutes(&m_server));
-        m_client.setBaseUrl(m_server.baseUrl());
-        CCommonstore::getInstance().setHttpClient(&m_client);
+        QVERIFY(startFixture({QStringLiteral("Main")}));
         m_x9Tag = x9TagBytes();
         QVERIFY(!m_x9Tag.isEmpty());
-        m_log.reset(new CLogCapture({QStringLiteral("Main")}));
     }
-    void cleanupTestCase()
-    {
-        m_log.reset();
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        CCommonstore::getInstance().setHttpClient(nullptr);
-    }
+    void cleanupTestCase() { stopFixture(); }
     void init()
     {
         rstest::clearImagesFolder();
         m_routes->reset();
-        m_data.reset(new CRecordsetData(&m_client));
-        CCommonstore::getInstance().setRecordsetData(m_data.get());
-        m_log->clear();
+        newRecordsetData();
     }
-    void cleanup()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        m_data.reset();
-    }
+    void cleanup() { dropRecordsetData(); }
 
     void fileNames_data()
     {

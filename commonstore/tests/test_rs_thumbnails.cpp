@@ -44,44 +44,19 @@ QStringList filesUnder(const QString& folder)
 
 } // namespace
 
-class TestRsThumbnails : public QObject
+class TestRsThumbnails : public QObject, rstest::CRecordsetFixture
 {
     Q_OBJECT
-private:
-    ktest::CRecordingHttpServer m_server;
-    kprestclient::CHttpClient m_client;
-    std::unique_ptr<rstest::CRoutes> m_routes;
-    std::unique_ptr<CRecordsetData> m_data;
-    std::unique_ptr<CLogCapture> m_log;
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_server.start());
-        m_routes.reset(new rstest::CRoutes(&m_server));
-        m_client.setBaseUrl(m_server.baseUrl());
-        CCommonstore::getInstance().setHttpClient(&m_client);
-        m_log.reset(new CLogCapture({QStringLiteral("Main"), QStringLiteral("CommonModule")}));
-    }
-    void cleanupTestCase()
-    {
-        m_log.reset();
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        CCommonstore::getInstance().setHttpClient(nullptr);
-    }
+    void initTestCase() { QVERIFY(startFixture({QStringLiteral("Main"), QStringLiteral("CommonModule")})); }
+    void cleanupTestCase() { stopFixture(); }
     void init()
     {
         rstest::clearImagesFolder();
         m_routes->reset();
-        m_data.reset(new CRecordsetData(&m_client));
-        CCommonstore::getInstance().setRecordsetData(m_data.get());
-        m_log->clear();
+        newRecordsetData();
     }
-    void cleanup()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        m_data.reset();
-    }
+    void cleanup() { dropRecordsetData(); }
 
     void placeholders_data()
     {
