@@ -1,0 +1,307 @@
+// The main window's start-up up to the log-in, run in the test process so
+// that its message boxes can be answered: the version gate, the log-in switch
+// that cannot be read, and a first log-in that fails, dims the window and
+// succeeds on the next try, against the imaging server stand-in and a
+// scripted web agent over real sockets.
+#include "chttpclient.h"
+#include "crecordinghttpserver.h"
+#include "cuifxmessagedialog.h"
+#include "dimscreen/clogoutdimwidget.h"
+#include "hub/ccommonstore.h"
+#include "logcapture.h"
+#include "appfolders.h"
+#include "login/authclientconfig.h"
+#include "mainwindow/ckalvoramainwindow.h"
+#include "relocatedtest.h"
+#include "settingfile.h"
+#include "settings/cgetsettingvalues.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "standins.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+
+// Answers every message box with its first button and keeps the texts.
+class MessageBoxWatcher : public QObject
+{
+public:
+    QStringList texts;
+    MessageBoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                texts << box->textLabel()->text();
+                box->done(1);
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// A web agent whose answers the test writes: it keeps the last authorisation
+// URL it was sent and answers on the same connection.
+class ScriptedAgent : public QTcpServer
+{
+public:
+    bool start()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            m_peer = nextPendingConnection();
+            connect(m_peer, &QTcpSocket::readyRead, this, [this] { m_received += m_peer->readAll(); });
+        });
+        return listen(QHostAddress::LocalHost, 0);
+    }
+    // The messages of one type, in order.
+    QList<QJsonObject> messages(const QString& type) const
+    {
+        QList<QJsonObject> out;
+        for (const QByteArray& piece : m_received.split('\x0c')) {
+            const QJsonObject o = QJsonDocument::fromJson(piece).object();
+            if (o.value("type").toString() == type)
+                out << o;
+        }
+        return out;
+    }
+    QUrl lastAuthorizeUrl() const
+    {
+        const QList<QJsonObject> all = messages(QStringLiteral("authorize"));
+        return all.isEmpty() ? QUrl() : QUrl(all.last().value("data").toObject().value("message").toString());
+    }
+    void answer(const QString& type, const QJsonObject& data)
+    {
+        m_peer->write(QJsonDocument(QJsonObject {{"type", type}, {"data", data}}).toJson(QJsonDocument::Compact) + '\x0c');
+        m_peer->flush();
+    }
+
+private:
+    QTcpSocket* m_peer = nullptr;
+    QByteArray m_received;
+};
+
+bool authenticatedRequestWorks()
+{
+    auto* request = new kpquellarclient::settings::CGetSettingValues(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->section = QStringLiteral("Updater");
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    if (request->send() != 0) {
+        delete request;
+        return false;
+    }
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    request->deleteLater();
+    return ok;
+}
+
+// Requests that the splash sequence started end before their HTTP client goes.
+void settle(const CLogCapture& log)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 20000);
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool startFinished(const CLogCapture& log)
+{
+    return !log.lines().filter(QStringLiteral("Kalvora Start finished: Ver. ")).isEmpty();
+}
+
+QJsonObject settingRows(const QString& value)
+{
+    QJsonArray data;
+    if (!value.isNull())
+        data.append(QJsonObject {{"section", "LogInSettings"}, {"key", "isEnabled"}, {"value", value}});
+    return QJsonObject {{"errorCode", 0}, {"data", data}};
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        kalvora::CSettingData settings(nullptr);
+        settings.setDefaultSharingSettings();
+        settings.setDefaultLocalSettings();
+        // The folder beside the relocated test program.
+        const QString folder = kalvora::getSettingFolder();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
+        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
+        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
+                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
+                                                QStringLiteral("openid")}));
+    }
+
+    void versionGate_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("patch lower: warning, go on")
+            << "5.2.0" << 0
+            << "Some functions are not available in earlier versions of Hubrix. Please install the latest version of Hubrix.";
+        QTest::newRow("major lower: closing warning, stop")
+            << "4.9.9" << -1
+            << "Hubrix does not support current versions of Kalvora. Please install the latest version of Hubrix.\n"
+               "Application will be closed.";
+    }
+    void versionGate()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("version-") + version,
+                             {QStringLiteral("--no-login"), QStringLiteral("--server-version"), version}));
+        QVERIFY(server.configure());
+        CLogCapture log({QStringLiteral("Main")});
+        MessageBoxWatcher boxes;
+        {
+            CKalvoraMainWindow window;
+            QCOMPARE(window.startup(), result);
+            QCOMPARE(boxes.texts.value(0), message);
+            QCOMPARE(window.isVisible(), result == 0);
+            if (result == 0)
+                settle(log);
+        }
+        const QStringList paths = server.paths();
+        QCOMPARE(paths.mid(0, 2), QStringList({QStringLiteral("GET /api/v1/auth/ping"), QStringLiteral("GET /api/v1/info/versions")}));
+        // Closing: nothing after the version is asked.
+        QCOMPARE(paths.size() == 2, result != 0);
+        QCOMPARE(startFinished(log), result == 0);
+    }
+
+    void unreadableLoginSwitchStops_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::newRow("server error") << 500 << QJsonObject {{"errorCode", 500}};
+        QTest::newRow("error code") << 200 << QJsonObject {{"errorCode", 3}};
+        QTest::newRow("no value") << 200 << settingRows(QString());
+    }
+    void unreadableLoginSwitchStops()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, reply);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        server.setResponder([&](const ktest::SRecordedRequest& r) {
+            ktest::SScriptedReply answer;
+            QJsonObject body {{"errorCode", 0}, {"data", QJsonArray()}};
+            if (r.path.endsWith("/info/versions"))
+                body.insert("currentVersionName", "5.6.0");
+            if (r.path.contains("LogInSettings")) {
+                answer.status = status;
+                body = reply;
+            }
+            answer.body = QJsonDocument(body).toJson();
+            return answer;
+        });
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nPort = conf.nSearchPort = QUrl(server.baseUrl()).port();
+        QCOMPARE(kalvora::writeWebServerConfig(conf), 0);
+        MessageBoxWatcher boxes;
+        {
+            CKalvoraMainWindow window;
+            QCOMPARE(window.startup(), -1);
+            const kpquellarclient::x9ds::SAccountInfo user =
+                kalvora::CCommonstore::getInstance().getAccountInfo()->getLoginedUser();
+            QVERIFY(!user.bDataDel && !user.bDataExport && !user.bSharedContentsEdit && user.strAccountName.isEmpty());
+        }
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("The log-in setting of the server cannot be read.")});
+        QVERIFY(server.last().target.endsWith("/LogInSettings/key/isEnabled"));
+        for (const auto& r : server.requests())
+            QVERIFY(!r.path.startsWith("/oauth") && !r.path.contains("useraccounts"));
+    }
+
+    void failedFirstLoginDimsThenLogsIn()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("login")));
+        ScriptedAgent agent;
+        QVERIFY(agent.start());
+        QVERIFY(server.configure(agent.serverPort()));
+        // The agent "program" the log-in library starts is a no-op; the scripted agent listens.
+        const QString registry = ktest::environment().root() + QStringLiteral("/registry-scripted.ini");
+        QVERIFY(apptest::writePrivateFile(registry, "[HKEY_LOCAL_MACHINE\\Software\\Velmora\\Mossgate\\Tandrel]\n"
+                                                    "InstalledDirectory=sz:/bin\nProcessName=sz:true\n"));
+        qputenv("KALVORA_REGISTRY_FILE", registry.toLocal8Bit());
+        CLogCapture log({QStringLiteral("Main")});
+        MessageBoxWatcher boxes;
+        CKalvoraMainWindow window;
+        QCOMPARE(window.startup(), 0);
+        auto* dim = window.findChild<CLogoutDimWidget*>();
+        QVERIFY(dim);
+        QTRY_VERIFY(agent.lastAuthorizeUrl().isValid());
+
+        // A code the server does not know: the user is told, the window dims, nothing else starts.
+        QString state = QUrlQuery(agent.lastAuthorizeUrl()).queryItemValue("state");
+        agent.answer(QStringLiteral("authorize"), {{"code", "unknown"}, {"state", state}});
+        QTRY_VERIFY(dim->isVisible());
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("Failed to get token.")});
+        QVERIFY(!startFinished(log));
+        QVERIFY(!window.isVisible());
+        QVERIFY(!authenticatedRequestWorks());
+
+        // The dimmed window's log-in button tries again; a real code finishes the start-up.
+        const QUrl first = agent.lastAuthorizeUrl();
+        dim->findChild<QPushButton*>(QStringLiteral("btnLogin"))->click();
+        QTRY_VERIFY(agent.lastAuthorizeUrl() != first);
+        QUrlQuery form(agent.lastAuthorizeUrl());
+        state = form.queryItemValue("state");
+        form.addQueryItem("username", server.user);
+        form.addQueryItem("password", server.password);
+        QNetworkAccessManager network;
+        QNetworkRequest post(QUrl(QStringLiteral("http://127.0.0.1:%1/oauth/auth").arg(server.port)));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply* reply = network.post(post, form.query(QUrl::FullyEncoded).toLatin1());
+        QTRY_VERIFY(reply->isFinished());
+        const QString code = QUrlQuery(QUrl(QString::fromLatin1(reply->rawHeader("Location")))).queryItemValue("code");
+        reply->deleteLater();
+        QVERIFY(!code.isEmpty());
+        agent.answer(QStringLiteral("authorize"), {{"code", code}, {"state", state}});
+        QTRY_VERIFY_WITH_TIMEOUT(startFinished(log), 20000);
+        QVERIFY(!dim->isVisible());
+        QTRY_VERIFY(window.isVisible());
+        QCOMPARE(kalvora::CCommonstore::getInstance().getAccountInfo()->getLoginedUser().strAccountName,
+                 QStringLiteral("admin"));
+        QVERIFY(authenticatedRequestWorks());
+        settle(log);
+
+        // Log-out: the bearer token goes and the window dims again.
+        window.slotMenuLogoutClicked();
+        QTRY_COMPARE(agent.messages(QStringLiteral("logout")).size(), 1);
+        agent.answer(QStringLiteral("logout"), {{"state", state}});
+        QTRY_VERIFY(dim->isVisible());
+        QVERIFY(!authenticatedRequestWorks());
+        qunsetenv("KALVORA_REGISTRY_FILE");
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestStartup, QApplication)
+#include "test_startup.moc"
