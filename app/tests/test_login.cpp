@@ -378,6 +378,15 @@ private slots:
         QCOMPARE(logins.count(), 1);
         QVERIFY(authenticatedRequestWorks());
         QCOMPARE(server.requests().last().value("bearer").toBool(), true);
+
+        // No new client token: the user is told and the session ends as after a log-out.
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        MessageBoxWatcher boxes;
+        server.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 1, 10000);
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(flow.refreshIntervalMs(), 0);
+        QCOMPARE(logins.count(), 1);
     }
 
     void loginThroughTheAgent()
