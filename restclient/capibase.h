@@ -89,7 +89,8 @@ private:
     QIODevice* m_outputDevice = nullptr;
     bool m_ownsOutput = true;
     QIODevice* m_callerOutputDevice = nullptr;
-    QNetworkReply* m_reply = nullptr;
+    // Replies belong to the client's network manager and may go before the request.
+    QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;
     int m_timeout = -1;
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;

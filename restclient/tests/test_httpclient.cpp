@@ -468,6 +468,20 @@ private slots:
         QTest::qWait(50);
     }
 
+    // A request that outlives its client (and the client's replies) is destroyed safely.
+    void destroyAfterClient()
+    {
+        m_server.enqueueSilence();
+        auto* client = new kprestclient::CHttpClient;
+        client->setBaseUrl(m_server.baseUrl());
+        auto* request = new CProbeRequest(client, CApiBase::eGet);
+        QCOMPARE(request->send(), 0);
+        QVERIFY(m_server.waitForRequests(1));
+        delete client;
+        QVERIFY(!request->isPending());
+        delete request;
+    }
+
     // TLS: a server whose CA the process trusts answers; an unknown CA ends in error 6.
     void tls()
     {
