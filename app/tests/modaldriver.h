@@ -68,3 +68,23 @@ private:
     QList<SMessage> m_messages;
     QPointer<QWidget> m_last;
 };
+
+// Answers every message box with its first button and keeps the texts.
+class CMessageBoxWatcher : public QObject
+{
+public:
+    QStringList texts;
+    CMessageBoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                texts << box->textLabel()->text();
+                box->done(1);
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};

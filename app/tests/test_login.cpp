@@ -29,28 +29,11 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include "modaldriver.h"
+
 using kalvora::CUserAuthorize;
 
 namespace {
-
-class MessageBoxWatcher : public QObject
-{
-public:
-    QStringList texts;
-    MessageBoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
-                texts << box->textLabel()->text();
-                box->done(1);
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // A web agent that only records what it is sent.
 class SilentAgent : public QTcpServer
@@ -314,7 +297,7 @@ private slots:
     void noServerSettingsNoHelper()
     {
         QFile::remove(kalvora::getServerConfigFilePath());
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         QVERIFY(!flow.getHelper());
         QCOMPARE(flow.authorize(), 0);
@@ -381,7 +364,7 @@ private slots:
 
         // No new client token: the user is told and the session ends as after a log-out.
         QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         server.stop();
         QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 1, 10000);
         QCOMPARE(boxes.texts.size(), 1);
@@ -459,7 +442,7 @@ private slots:
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
         QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         const auto tokenRequests = [&server] { return countOf(server.paths(), "POST /oauth/token"); };
 
         QCOMPARE(flow.authorize(), 0);

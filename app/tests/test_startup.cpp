@@ -31,27 +31,9 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include "modaldriver.h"
+
 namespace {
-
-// Answers every message box with its first button and keeps the texts.
-class MessageBoxWatcher : public QObject
-{
-public:
-    QStringList texts;
-    MessageBoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
-                texts << box->textLabel()->text();
-                box->done(1);
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // A web agent whose answers the test writes: it keeps the last authorisation
 // URL it was sent and answers on the same connection.
@@ -179,7 +161,7 @@ private slots:
                              {QStringLiteral("--no-login"), QStringLiteral("--server-version"), version}));
         QVERIFY(server.configure());
         CLogCapture log({QStringLiteral("Main")});
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         {
             CKalvoraMainWindow window;
             QCOMPARE(window.startup(), result);
@@ -225,7 +207,7 @@ private slots:
         conf.strIPAddress = QStringLiteral("127.0.0.1");
         conf.nPort = conf.nSearchPort = QUrl(server.baseUrl()).port();
         QCOMPARE(kalvora::writeWebServerConfig(conf), 0);
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         {
             CKalvoraMainWindow window;
             QCOMPARE(window.startup(), -1);
@@ -252,7 +234,7 @@ private slots:
                                                     "InstalledDirectory=sz:/bin\nProcessName=sz:true\n"));
         qputenv("KALVORA_REGISTRY_FILE", registry.toLocal8Bit());
         CLogCapture log({QStringLiteral("Main")});
-        MessageBoxWatcher boxes;
+        CMessageBoxWatcher boxes;
         CKalvoraMainWindow window;
         QCOMPARE(window.startup(), 0);
         auto* dim = window.findChild<CLogoutDimWidget*>();
