@@ -29,6 +29,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include "authenticatedrequest.h"
 #include "modaldriver.h"
 
 using kalvora::CUserAuthorize;
@@ -73,27 +74,6 @@ QJsonObject settingRow(const QString& section, const QString& key, const QString
 int countOf(const QStringList& list, const QString& text)
 {
     return list.count(text);
-}
-
-// A GET through the shared client; true when the server accepted it.
-bool authenticatedRequestWorks()
-{
-    auto* request = new kpquellarclient::settings::CGetSettingValues(kalvora::CCommonstore::getInstance().getHttpClient());
-    request->section = QStringLiteral("Updater");
-    bool ok = false;
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    if (request->send() != 0) {
-        delete request;
-        return false;
-    }
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    request->deleteLater();
-    return ok;
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include "authenticatedrequest.h"
 #include "modaldriver.h"
 
 namespace {
@@ -74,26 +75,6 @@ private:
     QTcpSocket* m_peer = nullptr;
     QByteArray m_received;
 };
-
-bool authenticatedRequestWorks()
-{
-    auto* request = new kpquellarclient::settings::CGetSettingValues(kalvora::CCommonstore::getInstance().getHttpClient());
-    request->section = QStringLiteral("Updater");
-    bool ok = false;
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
-        ok = success;
-        loop.quit();
-    });
-    if (request->send() != 0) {
-        delete request;
-        return false;
-    }
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    request->deleteLater();
-    return ok;
-}
 
 // Requests that the splash sequence started end before their HTTP client goes.
 void settle(const CLogCapture& log)
