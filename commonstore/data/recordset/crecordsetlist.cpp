@@ -103,16 +103,9 @@ int CRecordsetList::loadDataFromServer()
     return wait.result();
 }
 
-int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
+int CRecordsetList::changeOnServer(kpquellarclient::CApiBase* request, const QString& name, const QString& done,
+                                   const std::function<void()>& apply)
 {
-    const QString name = QStringLiteral("CPostRecordsets");
-    auto* request = new CPostRecordsets(getHttpClient());
-    request->chartNo = m_chartNo;
-    request->recordsetStage = recordset.getStage();
-    request->createdDate = recordset.getCreatedDate().toString(Qt::ISODate);
-    request->classification = recordset.getClassification();
-    request->dentalAge = recordset.getDentalAge();
-    request->description = recordset.getDescription();
     const SServerWait wait = waitForRequest(
         request, CWaits::list(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
@@ -122,11 +115,8 @@ int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
                 return;
             }
             log(Logsink::Debug,
-                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is created.").arg(m_chartNo));
-            CRecordset added = recordset;
-            added.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), request->seqNo));
-            m_recordsets.append(added);
-            sortDescending();
+                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is %2.").arg(m_chartNo, done));
+            apply();
             setState(eLoaded, true);
         });
     if (wait.timedOut()) {
@@ -136,9 +126,25 @@ int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
     return wait.result();
 }
 
+int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
+{
+    auto* request = new CPostRecordsets(getHttpClient());
+    request->chartNo = m_chartNo;
+    request->recordsetStage = recordset.getStage();
+    request->createdDate = recordset.getCreatedDate().toString(Qt::ISODate);
+    request->classification = recordset.getClassification();
+    request->dentalAge = recordset.getDentalAge();
+    request->description = recordset.getDescription();
+    return changeOnServer(request, QStringLiteral("CPostRecordsets"), QStringLiteral("created"), [&] {
+        CRecordset added = recordset;
+        added.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), request->seqNo));
+        m_recordsets.append(added);
+        sortDescending();
+    });
+}
+
 int CRecordsetList::updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset)
 {
-    const QString name = QStringLiteral("CPutRecordsets");
     auto* request = new CPutRecordsets(getHttpClient());
     request->chartNo = m_chartNo;
     request->createdDate = key.createdDate.toString(Qt::ISODate);
@@ -148,59 +154,29 @@ int CRecordsetList::updateRecordsetOnServer(const SRecordsetKey& key, const CRec
     request->newClassification = recordset.getClassification();
     request->newDentalAge = recordset.getDentalAge();
     request->newDescription = recordset.getDescription();
-    const SServerWait wait = waitForRequest(
-        request, CWaits::list(), [this] { setState(eLoading, true); },
-        [&](bool ok, int networkError, int errorCode) {
-            if (!ok) {
-                log(Logsink::Info, failureText(name, networkError, errorCode, m_chartNo));
-                setState(eNotLoaded, true);
-                return;
-            }
-            log(Logsink::Debug,
-                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is updated.").arg(m_chartNo));
-            const int index = indexOf(key);
-            if (index >= 0) {
-                // The server keeps the recordset's number; only the date can change.
-                CRecordset updated = recordset;
-                updated.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), key.number));
-                m_recordsets[index] = updated;
-            }
-            setState(eLoaded, true);
-        });
-    if (wait.timedOut()) {
-        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
-        setState(eNotLoaded, true);
-    }
-    return wait.result();
+    return changeOnServer(request, QStringLiteral("CPutRecordsets"), QStringLiteral("updated"), [&] {
+        const int index = indexOf(key);
+        if (index >= 0) {
+            // The server keeps the recordset's number; only the date can change.
+            CRecordset updated = recordset;
+            updated.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), key.number));
+            m_recordsets[index] = updated;
+        }
+    });
 }
 
 int CRecordsetList::removeRecordsetOnServer(const SRecordsetKey& key)
 {
-    const QString name = QStringLiteral("CDeleteRecordsetByChartNoAndCreatedDateAndSeqNo");
     auto* request = new CDeleteRecordsets(getHttpClient());
     request->chartNo = m_chartNo;
     request->createdDate = key.createdDate.toString(Qt::ISODate);
     request->seqNo = key.number;
-    const SServerWait wait = waitForRequest(
-        request, CWaits::list(), [this] { setState(eLoading, true); },
-        [&](bool ok, int networkError, int errorCode) {
-            if (!ok) {
-                log(Logsink::Info, failureText(name, networkError, errorCode, m_chartNo));
-                setState(eNotLoaded, true);
-                return;
-            }
-            log(Logsink::Debug,
-                name + QStringLiteral(" : A recordset for the patient (chart no : %1) is removed.").arg(m_chartNo));
-            const int index = indexOf(key);
-            if (index >= 0)
-                m_recordsets.remove(index);
-            setState(eLoaded, true);
-        });
-    if (wait.timedOut()) {
-        log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
-        setState(eNotLoaded, true);
-    }
-    return wait.result();
+    return changeOnServer(request, QStringLiteral("CDeleteRecordsetByChartNoAndCreatedDateAndSeqNo"),
+                          QStringLiteral("removed"), [&] {
+                              const int index = indexOf(key);
+                              if (index >= 0)
+                                  m_recordsets.remove(index);
+                          });
 }
 
 } // namespace kalvora

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace kpquellarclient {
+class CApiBase;
+}
+
 namespace kalvora {
 
 class COMMONSTORE_EXPORT CRecordsetList : public AData
@@ -46,6 +50,9 @@ public:
     int removeRecordsetOnServer(const SRecordsetKey& key);
 
 private:
+    // Sends one change of the list and waits for it; `apply` runs when the server took it.
+    int changeOnServer(kpquellarclient::CApiBase* request, const QString& name, const QString& done,
+                       const std::function<void()>& apply);
     void sortDescending();
     int indexOf(const SRecordsetKey& key) const;
 
