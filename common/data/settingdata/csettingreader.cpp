@@ -649,41 +649,24 @@ void CSettingReader::readChart()
     }
 }
 
-void CSettingReader::readUnder()
+void CSettingReader::readChartBand(const QString& element,
+                                  void (CSharingSettingData::CAnalysis::*setColor)(const QString&))
 {
-    expectElement(ELE_UNDER);
+    expectElement(element);
     CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
     while (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() == ELE_TEXT_COLOR)
-            analysis->setChartUnderTextColor(readText());
+            (analysis->*setColor)(readText());
         else
             m_xmlReader.skipCurrentElement();
     }
 }
 
-void CSettingReader::readMean()
-{
-    expectElement(ELE_MEAN);
-    CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
-    while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_TEXT_COLOR)
-            analysis->setChartMeanTextColor(readText());
-        else
-            m_xmlReader.skipCurrentElement();
-    }
-}
+void CSettingReader::readUnder() { readChartBand(ELE_UNDER, &CS::CAnalysis::setChartUnderTextColor); }
 
-void CSettingReader::readOver()
-{
-    expectElement(ELE_OVER);
-    CS::CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
-    while (m_xmlReader.readNextStartElement()) {
-        if (m_xmlReader.name() == ELE_TEXT_COLOR)
-            analysis->setChartOverTextColor(readText());
-        else
-            m_xmlReader.skipCurrentElement();
-    }
-}
+void CSettingReader::readMean() { readChartBand(ELE_MEAN, &CS::CAnalysis::setChartMeanTextColor); }
+
+void CSettingReader::readOver() { readChartBand(ELE_OVER, &CS::CAnalysis::setChartOverTextColor); }
 
 void CSettingReader::readAnalysisReport()
 {

@@ -66,6 +66,8 @@ private:
     void readUnder();
     void readMean();
     void readOver();
+    // One chart band (under, mean, over): its text colour.
+    void readChartBand(const QString& element, void (CSharingSettingData::CAnalysis::*setColor)(const QString&));
     void readAnalysisReport();
     void readSimulation();
     void readVTOSTO();
