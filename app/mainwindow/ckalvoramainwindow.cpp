@@ -9,11 +9,13 @@
 #include "dimscreen/clogoutdimwidget.h"
 #include "iplugin.h"
 #include "kpserverconfig.h"
-#include "mainwindow/userauthorizeseam.h"
+#include "login/cuserauthorize.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "settingfiles/settingfiles.h"
+#include "data/recordset/crecordsetdata.h"
 #include "data/recordset/srecordsetkey.h"
+#include "servercheck/ckalvoraservercheckdlg.h"
 #include "tabbar/ctabbar.h"
 #include "translation.h"
 #include "update/cupdatenotifier.h"
@@ -136,10 +138,8 @@ bool CKalvoraMainWindow::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return false;
         }
-#ifdef KALVORA_HAS_USER_AUTHORIZE
         if (m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
             m_pUserAuthorize->detectUserAction();
-#endif
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -228,24 +228,18 @@ void CKalvoraMainWindow::slotMenuHelpClicked()
 
 void CKalvoraMainWindow::slotMenuLogoutClicked()
 {
-#ifdef KALVORA_HAS_USER_AUTHORIZE
     // The log-in flow shows the helper's error itself.
     if (m_pUserAuthorize && m_pUserAuthorize->getHelper())
         m_pUserAuthorize->logout();
-#endif
 }
 
 void CKalvoraMainWindow::slotRequestLogin()
 {
-#ifdef KALVORA_HAS_USER_AUTHORIZE
     createUserAuthorize();
     // With log-in off the session is a client token: a new one ends the dimmed screen.
     const int result = m_bUseLogin ? m_pUserAuthorize->authorize() : m_pUserAuthorize->loginWithoutUser(true);
     if (result != 0)
         QCoreApplication::exit(0);
-#else
-    QCoreApplication::exit(0);
-#endif
 }
 
 void CKalvoraMainWindow::slotChangedServerConfig(SServerConf oldConf, SServerConf newConf)

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class CKalvoraServerCheckDlg;
 class CLogoutDimWidget;
 class CServerConfigWatcher;
 class CTabBar;
@@ -30,6 +31,7 @@ class QPushButton;
 class QStackedWidget;
 
 namespace kalvora {
+class CRecordsetData;
 class CUserAuthorize;
 class IPlugin;
 }
@@ -139,9 +141,9 @@ private:
     kalvora::CAccountInfo m_accountInfo;
     kalvora::CSettingData m_settingData;
     kalvora::CPatientData m_patientData;
-    std::unique_ptr<QObject> m_pRecordsetData; // the recordset data object when this build has one
+    std::unique_ptr<kalvora::CRecordsetData> m_pRecordsetData;
     kalvora::CAnalysisData m_analysisData;
-    QWidget* m_pServerCheckDialog = nullptr;
+    CKalvoraServerCheckDlg* m_pServerCheckDialog = nullptr;
     CServerConfigWatcher* m_pServerConfigWatcher = nullptr;
     kalvora::CHelpDocumentLauncher m_helpLauncher;
     kalvora::CUserAuthorize* m_pUserAuthorize = nullptr;

@@ -10,7 +10,7 @@
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
 #include "instance/patientargument.h"
-#include "mainwindow/userauthorizeseam.h"
+#include "login/cuserauthorize.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "tabbar/ctabbar.h"
@@ -187,10 +187,8 @@ QString CKalvoraMainWindow::runHostCommand(const SJobItem& job)
         return QString();
     }
     if (command == QLatin1String("refresh_auth")) {
-#ifdef KALVORA_HAS_USER_AUTHORIZE
         if (m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
             m_pUserAuthorize->detectUserAction();
-#endif
         return QString();
     }
     if (command == QLatin1String("enable_main_tab_bar")) {

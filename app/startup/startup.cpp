@@ -3,7 +3,6 @@
 #include "mainwindow/ckalvoramainwindow.h"
 
 #include "appfolders.h"
-#include "auth/cgetping.h"
 #include "hub/ccommonstore.h"
 #include "cplugin.h"
 #include "cserverconfigwatcher.h"
@@ -12,7 +11,7 @@
 #include "dimscreen/clogoutdimwidget.h"
 #include "kpserverconfig.h"
 #include "locale/localesetup.h"
-#include "mainwindow/userauthorizeseam.h"
+#include "login/cuserauthorize.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "settingfiles/brandingconfig.h"
@@ -24,28 +23,18 @@
 #include "update/cupdatenotifier.h"
 #include "version/installedcomponents.h"
 
-#if __has_include("quicksettings/cquicksetting.h")
 #include "quicksettings/cquicksetting.h"
-#define KALVORA_HAS_QUICK_SETTING 1
-#endif
-#if __has_include("servercheck/ckalvoraservercheckdlg.h")
 #include "servercheck/ckalvoraservercheckdlg.h"
-#define KALVORA_HAS_SERVER_CHECK_DIALOG 1
-#endif
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordset.h"
+#include "transfer/cfiletransferhelper.h"
 #if __has_include("cmailcourier.h")
 #include "cmailcourier.h"
 #define KALVORA_HAS_MAIL_SENDER 1
 #endif
-#if __has_include("data/recordset/crecordsetdata.h")
-#include "data/recordset/crecordsetdata.h"
-#include "data/recordset/crecordset.h"
-#include "transfer/cfiletransferhelper.h"
-#define KALVORA_HAS_RECORDSET_DATA 1
-#endif
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QPushButton>
@@ -137,11 +126,9 @@ void CKalvoraMainWindow::registerSharedData()
     hub.setAccountInfo(&m_accountInfo);
     hub.setSettingData(&m_settingData);
     hub.setPatientData(&m_patientData);
-#ifdef KALVORA_HAS_RECORDSET_DATA
     if (!m_pRecordsetData)
         m_pRecordsetData = std::make_unique<kalvora::CRecordsetData>(&m_httpClient);
-    hub.setRecordsetData(static_cast<kalvora::CRecordsetData*>(m_pRecordsetData.get()));
-#endif
+    hub.setRecordsetData(m_pRecordsetData.get());
     hub.setAnalysisData(&m_analysisData);
     hub.setHttpClient(&m_httpClient);
     hub.setAppDataLocation(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -163,13 +150,8 @@ void CKalvoraMainWindow::initializeEmailSender()
 
 bool CKalvoraMainWindow::showQuickSettings()
 {
-#ifdef KALVORA_HAS_QUICK_SETTING
     CQuickSetting dialog(this);
     return dialog.exec() == QDialog::Accepted;
-#else
-    logMain(Logsink::Warning, QStringLiteral("Quick settings are not available."));
-    return false;
-#endif
 }
 
 bool CKalvoraMainWindow::initializeSettings()
@@ -178,11 +160,6 @@ bool CKalvoraMainWindow::initializeSettings()
     kalvora::loadSettingFiles();
     if (sharingFileExisted && !setupWebServerAddress().isEmpty())
         return true;
-#ifndef KALVORA_HAS_QUICK_SETTING
-    // Without the quick settings dialog a configured server address is enough.
-    if (!setupWebServerAddress().isEmpty())
-        return true;
-#endif
     if (!showQuickSettings())
         return false;
     setupWebServerAddress();
@@ -198,40 +175,14 @@ QString CKalvoraMainWindow::setupWebServerAddress()
 
 int CKalvoraMainWindow::pingServer(int timeoutMs)
 {
-#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
-    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
-        return dialog->ping(&m_httpClient, timeoutMs);
-#endif
-    auto* request = new kpquellarclient::auth::CGetPing(&m_httpClient);
-    const int wait = qMax(timeoutMs, 3000);
-    request->setTimeout(wait);
-    if (request->send() != 0) {
-        delete request;
-        return -1;
-    }
-    int result = -1;
-    QEventLoop loop;
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        if (ok)
-            result = 0;
-        else
-            logMain(Logsink::Info, QStringLiteral("Server connection error: %1").arg(request->getNetworkError()));
-        loop.quit();
-    });
-    connect(request, &kpquellarclient::CApiBase::signalTimeout, &loop, &QEventLoop::quit);
-    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-    loop.exec();
-    request->deleteLater();
-    return result;
+    return m_pServerCheckDialog ? m_pServerCheckDialog->ping(&m_httpClient, timeoutMs) : -1;
 }
 
 bool CKalvoraMainWindow::createServerCheckDialog()
 {
     if (!m_pServerCheckDialog) {
         logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
-#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
-#endif
     }
     kalvora::SServerCheckHooks hooks;
     hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };
@@ -246,7 +197,6 @@ bool CKalvoraMainWindow::checkServerVersion()
 
 void CKalvoraMainWindow::createUserAuthorize()
 {
-#ifdef KALVORA_HAS_USER_AUTHORIZE
     if (m_pUserAuthorize)
         return;
     // Created without a parent; it lives until the program ends.
@@ -255,15 +205,10 @@ void CKalvoraMainWindow::createUserAuthorize()
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalDisconnectSocket, this, &CKalvoraMainWindow::onLoggedOut);
-#endif
 }
 
 int CKalvoraMainWindow::login()
 {
-#ifndef KALVORA_HAS_USER_AUTHORIZE
-    logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : no log-in flow in this build"));
-    return -1;
-#else
     createUserAuthorize();
     bool useLogin = false;
     if (kalvora::requestLoginOption(useLogin) != 0) {
@@ -279,7 +224,6 @@ int CKalvoraMainWindow::login()
     if (useLogin)
         return m_pUserAuthorize->authorize();
     return m_pUserAuthorize->loginWithoutUser(true);
-#endif
 }
 
 void CKalvoraMainWindow::onLoggedOut()
@@ -368,8 +312,7 @@ void CKalvoraMainWindow::initializeUI()
 
 void CKalvoraMainWindow::connectDataNotifications()
 {
-#ifdef KALVORA_HAS_RECORDSET_DATA
-    auto* recordsets = static_cast<kalvora::CRecordsetData*>(m_pRecordsetData.get());
+    kalvora::CRecordsetData* recordsets = m_pRecordsetData.get();
     if (!recordsets)
         return;
     connect(&m_patientData, &kalvora::AData::signalNotify, this, [this, recordsets](kalvora::AData::ESTATE state) {
@@ -398,7 +341,6 @@ void CKalvoraMainWindow::connectDataNotifications()
                                            .arg(key.createdDate.toString(Qt::TextDate)));
                 kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
             }, Qt::QueuedConnection);
-#endif
 }
 
 void CKalvoraMainWindow::startServerConfigWatcher()
@@ -435,10 +377,8 @@ void CKalvoraMainWindow::initializeModules()
     splash.close();
     handleCommandLine();
     QCoreApplication::instance()->installEventFilter(this);
-#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
-    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
+    if (CKalvoraServerCheckDlg* dialog = m_pServerCheckDialog)
         dialog->startPeriodicCheck();
-#endif
     startServerConfigWatcher();
     logMain(Logsink::Info, QStringLiteral("Kalvora Start finished: Ver. %1").arg(kalvora::getProductVersion()));
 }
@@ -451,9 +391,7 @@ void CKalvoraMainWindow::showMainWindow()
     activateWindow();
     raise();
     show();
-#ifdef KALVORA_HAS_SERVER_CHECK_DIALOG
-    if (auto* dialog = qobject_cast<CKalvoraServerCheckDlg*>(m_pServerCheckDialog))
+    if (CKalvoraServerCheckDlg* dialog = m_pServerCheckDialog)
         dialog->showPendingMessage();
-#endif
     QTimer::singleShot(1, this, [this] { setWindowOpacity(1); });
 }

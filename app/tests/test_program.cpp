@@ -5,7 +5,6 @@
 // web agent stand-ins on loopback.
 #include "ctestenvironment.h"
 #include "cstringcipherhandle.h"
-#include "mainwindow/userauthorizeseam.h"
 #include "settings/csettingdata.h"
 #include "settings/clocalsettingdata.h"
 #include "settingfile.h"
@@ -172,9 +171,6 @@ const QStringList kBeforeToken {QStringLiteral("GET /api/v1/auth/ping"), QString
 
 void TestProgram::initTestCase()
 {
-#ifndef KALVORA_HAS_USER_AUTHORIZE
-    QSKIP("This build has no log-in flow: the program cannot finish its start-up.");
-#endif
     ktest::CTestEnvironment& env = ktest::environment();
     const QString build = ktest::CTestEnvironment::buildDir();
     // The program with the libraries beside it.

@@ -11,9 +11,7 @@
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "srecordsetiteminfo.h"
-#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
 #include "data/recordset/crecordsetdata.h"
-#endif
 #include "sthirdpartyinfo.h"
 #include "stracingrequestinfo.h"
 
@@ -424,7 +422,6 @@ private slots:
         QCOMPARE(info->getThirdText(), QStringLiteral("42Y"));
     }
 
-#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
     void recordsetNotifications()
     {
         CRecordsetData recordsets(nullptr);
@@ -458,7 +455,6 @@ private slots:
         plugin->uninitialize();
         CCommonstore::getInstance().setRecordsetData(nullptr);
     }
-#endif
 
     void mainMenu_data()
     {

@@ -9,9 +9,7 @@
 #include "settings/csettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
-#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
 #include "data/recordset/crecordsetdata.h"
-#endif
 
 #include <QMetaType>
 #include <QTimer>
@@ -81,7 +79,6 @@ void CPlugin::connectDataHub()
                 onDataNotify(ePendingSetting, QString(), SRecordsetKey(), QString());
         });
     }
-#ifdef KALVORA_UIFX_HAS_RECORDSETDATA
     if (CRecordsetData* recordsets = hub.getRecordsetData()) {
         m_listHubConnections << connect(recordsets, &CRecordsetData::signalRecordsetListUpdated, this,
                                         [this](const QString& chartNo) {
@@ -119,7 +116,6 @@ void CPlugin::connectDataHub()
                 onDataNotify(ePendingSelection, QString(), SRecordsetKey(), QString());
         });
     }
-#endif
 }
 
 void CPlugin::disconnectDataHub()
