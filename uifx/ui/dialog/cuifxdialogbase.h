@@ -9,6 +9,7 @@ class QDialogButtonBox;
 
 class CUIFXDialogBase : public QDialog
 {
+    Q_OBJECT
 public:
     explicit CUIFXDialogBase(QWidget* parent = nullptr);
 
