@@ -82,7 +82,7 @@ CUIFXMessageDialog::CUIFXMessageDialog(QWidget* parent)
     // clicked() comes before accepted()/rejected(), so the role decides the result.
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pButtonBox, SIGNAL(clicked(QAbstractButton*)), this, SLOT(slotClickedButtonBox(QAbstractButton*)));
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CUIFXMessageDialog::slotClickedButtonBox);
 
     setMinimumWidth(500);
     m_pChkBox->hide();
