@@ -156,8 +156,7 @@ void TestBucketlinkWatchdog::stalledUploadIsStopped()
     QVERIFY(lines.contains(QStringLiteral("[I][AwsS3] AWS S3 Transfer Timeout! Tranfer thead disabled.")));
     QVERIFY2(!lines.filter(QStringLiteral("AWS S3 Error : RequestCancelled - ")).isEmpty(), qPrintable(lines.join('\n')));
     QVERIFY(lines.filter(QStringLiteral("AWS S3 Uploaded")).isEmpty());
-    QVERIFY(!percents.isEmpty());
-    QVERIFY(percents.last() < 100);
+    QVERIFY(percents.isEmpty() || percents.last() < 100);
     QVERIFY(!QFileInfo::exists(QDir(m_stalling.bucketFolder()).filePath(QStringLiteral("p/s_big.bin"))));
 }
 

@@ -102,6 +102,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # --- replies ----------------------------------------------------------------
     def _reply(self, status, body=b"", content_type="application/xml", headers=()):
+        self.status = status
+        self._log()
         self.send_response(status)
         if body or status not in (204, 304):
             self.send_header("Content-Type", content_type)
@@ -112,7 +114,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD" and body:
             self.wfile.write(body)
-        self.status = status
 
     def _error(self, err):
         body = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>%s</Code>"
@@ -203,9 +204,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.signed_headers = names
 
     def _log(self):
+        """One line per request, written before the answer goes out."""
         config = self.server.config
-        if not config.request_log:
+        if self.logged or not config.request_log:
             return
+        self.logged = True
         line = json.dumps({"method": self.command, "path": getattr(self, "raw_path", self.path),
                            "query": getattr(self, "raw_query", ""),
                            "host": self.headers.get("Host"), "style": getattr(self, "style", None),
@@ -220,6 +223,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def _handle(self):
         self.request_id = uuid.uuid4().hex[:16].upper()
         self.status = None
+        self.logged = False
         body_pending = self.command == "PUT"
         try:
             self._split_target()
@@ -270,6 +274,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _handle_unsupported(self):
         self.request_id = uuid.uuid4().hex[:16].upper()
+        self.logged = False
         self._error(S3Error(501, "NotImplemented", "This stand-in does not serve this request."))
 
     # --- operations -------------------------------------------------------------
@@ -407,6 +412,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         """Reads no more of the body and holds the connection until the client goes or time is up."""
         self.close_connection = True
         self.status = "stalled"
+        self._log()
         self.server.config.stopping.wait(self.server.config.stall_hold)
 
     def _get_object(self):
@@ -414,6 +420,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not os.path.isfile(path):
             raise S3Error(404, "NoSuchKey", "The specified key does not exist.")
         st = os.stat(path)
+        self.status = 200
+        self._log()
         self.send_response(200)
         self.send_header("Content-Type", "binary/octet-stream")
         self.send_header("Content-Length", str(st.st_size))
@@ -421,7 +429,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Last-Modified", http_date(st.st_mtime))
         self.send_header("x-amz-request-id", self.request_id)
         self.end_headers()
-        self.status = 200
         if self.command == "HEAD":
             return
         with open(path, "rb") as f:
