@@ -139,6 +139,8 @@ for base in mono12 rgb8; do
   gdcmconv --j2k "$base.dcm" "${base}_j2k.dcm"
 done
 gdcmconv --j2k multi12.dcm multi12_j2k.dcm
+# Large enough for several code blocks, so a multi-threaded decode really splits the work.
+gdcmconv --j2k mono12_512.dcm mono12_512_j2k.dcm
 
 if [ "$large" = "--large" ]; then
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump
