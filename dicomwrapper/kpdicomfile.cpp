@@ -281,6 +281,13 @@ int KpDICOMFile::getUint16Array(const STagDescriptor& tag, std::vector<Uint16>* 
     });
 }
 
+int KpDICOMFile::getSint32Array(const STagDescriptor& tag, std::vector<Sint32>* values)
+{
+    return getArray(tag, values, [](DcmItem* item, const DcmTagKey& key, const Sint32*& data, unsigned long& count) {
+        return item->findAndGetSint32Array(key, data, &count, OFFalse);
+    });
+}
+
 int KpDICOMFile::getUint32Array(const STagDescriptor& tag, std::vector<Uint32>* values)
 {
     return getArray(tag, values, [](DcmItem* item, const DcmTagKey& key, const Uint32*& data, unsigned long& count) {

@@ -43,6 +43,7 @@ public:
     int getUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint8>* values);
     int getSint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Sint16>* values);
     int getUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint16>* values);
+    int getSint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Sint32>* values);
     int getUint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint32>* values);
     int getFloat32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Float32>* values);
     int getFloat64Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Float64>* values);

@@ -6,8 +6,14 @@ set -euo pipefail
 
 out=${1:?output folder}
 large=${2:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$out"
 cd "$out"
+
+# Attribute fixtures kept as text dumps beside this script.
+for dump in "$here"/*.dump; do
+  dump2dcm -q +te "$dump" "$(basename "${dump%.dump}").dcm"
+done
 
 # Raw samples: 12-bit grey gradient with noise, 8-bit RGB pattern, a 3-frame 12-bit stack.
 python3 - "$large" <<'EOF'
