@@ -134,9 +134,12 @@ void CMailcourier::StartTokenRefreshTimer()
     }
     const qint64 interval = m_pAuthManager->expiresIn() * 1000 - kalvora::CWaits::mailRefreshMargin();
     logMail(Logsink::Info, QStringLiteral("Set Refresh Token Timer, Interval: %1").arg(interval));
-    // A token that lives no longer than the margin would be refreshed at once, over and over.
-    if (interval <= 0)
+    // A token that lives no longer than the margin would be refreshed at once,
+    // over and over; the schedule of an earlier token goes too.
+    if (interval <= 0) {
+        m_pRefreshTimer->stop();
         return;
+    }
     m_pRefreshTimer->start(int(qMin<qint64>(interval, std::numeric_limits<int>::max())));
 }
 

@@ -5,3 +5,5 @@ target_link_libraries(kalvora_mailstandins PUBLIC kalvora_testsupport mailcourie
 
 kalvora_add_test(NAME test_mailsmtp SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mailsmtp.cpp
                  LIBS mailcourier kalvora_mailstandins TIMEOUT 240)
+kalvora_add_test(NAME test_mailoauth SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mailoauth.cpp
+                 LIBS mailcourier kalvora_mailstandins uifxcore TIMEOUT 240)
