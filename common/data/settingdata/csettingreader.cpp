@@ -5,7 +5,9 @@
 #include "settingkeys.h"
 #include "settingfields.h"
 #include "translation.h"
+#include "xmlnesting.h"
 
+#include <QFile>
 #include <QIODevice>
 
 namespace kalvora {
@@ -19,6 +21,20 @@ CSettingReader::CSettingReader(CSettingData* pSettingData)
 
 CSettingReader::~CSettingReader() = default;
 
+bool CSettingReader::openDocument(QIODevice* pDevice)
+{
+    m_document.close();
+    m_document.setData(pDevice->readAll());
+    m_document.open(QIODevice::ReadOnly);
+    m_xmlReader.setDevice(&m_document);
+    const auto* file = qobject_cast<const QFile*>(pDevice);
+    const QString source = file ? file->fileName() : QStringLiteral("The setting document");
+    if (checkXmlNesting(m_document.data(), "CommonModule", source))
+        return true;
+    m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
+    return false;
+}
+
 bool CSettingReader::read(QIODevice* pDevice)
 {
     LOGSINK_ASSERT(pDevice);
@@ -26,7 +42,8 @@ bool CSettingReader::read(QIODevice* pDevice)
     if (!pDevice || !m_pSettingData)
         return false;
 
-    m_xmlReader.setDevice(pDevice);
+    if (!openDocument(pDevice))
+        return false;
     if (!m_xmlReader.readNextStartElement())
         return false;
 
@@ -60,7 +77,8 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
     if (!pDevice || !m_pSettingData)
         return false;
 
-    m_xmlReader.setDevice(pDevice);
+    if (!openDocument(pDevice))
+        return false;
     if (!m_xmlReader.readNextStartElement())
         return false;
     if (m_xmlReader.name() != ELE_LOCAL_SETTING) {
