@@ -28,7 +28,8 @@ public:
     QString errorString() const { return m_xmlReader.errorString(); }
 
 private:
-    // Takes the device's document, checked for nesting, as the stream's device.
+    // Takes the device's document, checked for nesting, as the stream's device
+    // and moves to its root; false when there is none to read.
     bool openDocument(QIODevice* pDevice);
 
     CSettingData* m_pSettingData = nullptr;
