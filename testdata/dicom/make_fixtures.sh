@@ -150,6 +150,8 @@ for base in mono12 rgb8; do
   gdcmconv --j2k "$base.dcm" "${base}_j2k.dcm"
 done
 gdcmconv --j2k multi12.dcm multi12_j2k.dcm
+# Large enough for several code blocks, so a multi-threaded decode really splits the work.
+gdcmconv --j2k mono12_512.dcm mono12_512_j2k.dcm
 
 # Files of the reading entry: image kinds and series, made from the files above
 # with dcmodify, and a CR and an SC image made by img2dcm from a small bitmap.
