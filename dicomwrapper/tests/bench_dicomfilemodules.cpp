@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ void BM_ReadDICOMFile(benchmark::State& state)
             state.SkipWithError("reading failed");
             break;
         }
-        increase = residentBytes() - before;
+        increase = std::max(increase, residentBytes() - before);
         benchmark::DoNotOptimize(series.Instances.size());
     }
     state.counters["residentIncreaseMB"] = increase / (1024.0 * 1024.0);
