@@ -1,5 +1,7 @@
 #include "cdicomimage.h"
 
+#include "logsink.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/ofstd/oftypes.h>
 
@@ -12,8 +14,14 @@ QSharedPointer<CDicomImage> CDicomImage::create(const QString& path)
 {
     QSharedPointer<CDicomImage> image(new CDicomImage());
     const QByteArray name = path.toLocal8Bit();
-    if (path.isEmpty() || NSDICOMWRAPPER::readDICOMFile(name.constData(), &image->m_series) != NSDICOMWRAPPER::eResultSuccess)
+    if (path.isEmpty())
         return QSharedPointer<CDicomImage>();
+    const int result = NSDICOMWRAPPER::readDICOMFile(name.constData(), &image->m_series);
+    if (result != NSDICOMWRAPPER::eResultSuccess) {
+        Logsink::GetInstance().Log("DICOMWrapper", Logsink::Warning,
+                                   QStringLiteral("Cannot read the modules of %1: code %2").arg(path).arg(result));
+        return QSharedPointer<CDicomImage>();
+    }
     return image;
 }
 

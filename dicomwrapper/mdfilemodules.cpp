@@ -110,7 +110,9 @@ int readSeriesModules(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* serie
             return eResultUnsupportedSyntax;
     }
     // A key already taken keeps its first file.
-    series->Instances.emplace(toInstanceKey(modules->GeneralImage.InstanceNumber), *modules);
+    const Sint32 key = toInstanceKey(modules->GeneralImage.InstanceNumber);
+    if (series->Instances.find(key) == series->Instances.end())
+        series->Instances.emplace(key, *modules);
     return eResultSuccess;
 }
 

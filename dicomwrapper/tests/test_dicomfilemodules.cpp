@@ -249,6 +249,13 @@ void TestDicomFileModules::seriesRecord()
     QCOMPARE(series.Instances.size(), size_t(2));
     QCOMPARE(series.Instances.begin()->first, 1);
 
+    // A bare data set without meta header is read with an empty file meta record.
+    SMDDICOMSeriesModules bareDataSet;
+    QCOMPARE(readInto(QStringLiteral("mono12_bare.dcm"), &bareDataSet), 0);
+    const SMDDICOMFileModules& bareFile = bareDataSet.Instances.at(7);
+    QVERIFY(!filled(bareFile.FileMetaInformation));
+    QCOMPARE(bareFile.SOPCommon.SOPClassUID, std::string("1.2.840.10008.5.1.4.1.1.7"));
+
     // Without series instance UIDs both files belong to one series.
     SMDDICOMSeriesModules bare;
     QCOMPARE(readInto(QStringLiteral("noinstance_a.dcm"), &bare), 0);
