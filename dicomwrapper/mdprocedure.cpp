@@ -9,16 +9,16 @@ const FieldTable<SSQDigitalSignatures>& fieldTable(const SSQDigitalSignatures*)
     using R = SSQDigitalSignatures;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::number(DCM_MACIDNumber, &R::MACIDNumber, &KpDICOMFile::getUint16),
-        F::text(DCM_DigitalSignatureUID, &R::DigitalSignatureUID),
-        F::text(DCM_DigitalSignatureDateTime, &R::DigitalSignatureDateTime),
-        F::text(DCM_CertificateType, &R::CertificateType),
-        F::bytes(DCM_CertificateOfSigner, &R::CertificateOfSigner),
-        F::bytes(DCM_Signature, &R::Signature),
-        F::text(DCM_CertifiedTimestampType, &R::CertifiedTimestampType),
-        F::bytes(DCM_CertifiedTimestamp, &R::CertifiedTimestamp),
+        F::number(DCM_MACIDNumber, &R::MACIDNumber, &KpDICOMFile::getUint16).named("MACIDNumber"),
+        F::text(DCM_DigitalSignatureUID, &R::DigitalSignatureUID).named("DigitalSignatureUID"),
+        F::text(DCM_DigitalSignatureDateTime, &R::DigitalSignatureDateTime).named("DigitalSignatureDateTime"),
+        F::text(DCM_CertificateType, &R::CertificateType).named("CertificateType"),
+        F::bytes(DCM_CertificateOfSigner, &R::CertificateOfSigner).named("CertificateOfSigner"),
+        F::bytes(DCM_Signature, &R::Signature).named("Signature"),
+        F::text(DCM_CertifiedTimestampType, &R::CertifiedTimestampType).named("CertifiedTimestampType"),
+        F::bytes(DCM_CertifiedTimestamp, &R::CertifiedTimestamp).named("CertifiedTimestamp"),
         F::sequence(DCM_DigitalSignaturePurposeCodeSequence, &R::DigitalSignaturePurposeCodeSequence,
-                    &readCodeSequenceMacro),
+                    &readCodeSequenceMacro).named("DigitalSignaturePurposeCodeSequence"),
     };
     return rows;
 }
@@ -28,10 +28,10 @@ const FieldTable<SSQMACParameters>& fieldTable(const SSQMACParameters*)
     using R = SSQMACParameters;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::number(DCM_MACIDNumber, &R::MACIDNumber, &KpDICOMFile::getUint16),
-        F::text(DCM_MACCalculationTransferSyntaxUID, &R::MACCalculationTransferSyntaxUID),
-        F::text(DCM_MACAlgorithm, &R::MACAlgorithm),
-        F::tagList(DCM_DataElementsSigned, &R::DataElementsSigned),
+        F::number(DCM_MACIDNumber, &R::MACIDNumber, &KpDICOMFile::getUint16).named("MACIDNumber"),
+        F::text(DCM_MACCalculationTransferSyntaxUID, &R::MACCalculationTransferSyntaxUID).named("MACCalculationTransferSyntaxUID"),
+        F::text(DCM_MACAlgorithm, &R::MACAlgorithm).named("MACAlgorithm"),
+        F::tagList(DCM_DataElementsSigned, &R::DataElementsSigned).named("DataElementsSigned"),
     };
     return rows;
 }
@@ -41,8 +41,8 @@ const FieldTable<SSQEncryptedAttributes>& fieldTable(const SSQEncryptedAttribute
     using R = SSQEncryptedAttributes;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_EncryptedContentTransferSyntaxUID, &R::EncryptedContentTransferSyntaxUID),
-        F::bytes(DCM_EncryptedContent, &R::EncryptedContent),
+        F::text(DCM_EncryptedContentTransferSyntaxUID, &R::EncryptedContentTransferSyntaxUID).named("EncryptedContentTransferSyntaxUID"),
+        F::bytes(DCM_EncryptedContent, &R::EncryptedContent).named("EncryptedContent"),
     };
     return rows;
 }
@@ -52,10 +52,10 @@ const FieldTable<SSQOriginalAttributes>& fieldTable(const SSQOriginalAttributes*
     using R = SSQOriginalAttributes;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_AttributeModificationDateTime, &R::AttributeModificationDateTime),
-        F::text(DCM_ModifyingSystem, &R::ModifyingSystem),
-        F::text(DCM_SourceOfPreviousValues, &R::SourceOfPreviousValues),
-        F::text(DCM_ReasonForTheAttributeModification, &R::ReasonForTheAttributeModification),
+        F::text(DCM_AttributeModificationDateTime, &R::AttributeModificationDateTime).named("AttributeModificationDateTime"),
+        F::text(DCM_ModifyingSystem, &R::ModifyingSystem).named("ModifyingSystem"),
+        F::text(DCM_SourceOfPreviousValues, &R::SourceOfPreviousValues).named("SourceOfPreviousValues"),
+        F::text(DCM_ReasonForTheAttributeModification, &R::ReasonForTheAttributeModification).named("ReasonForTheAttributeModification"),
     };
     return rows;
 }
@@ -65,8 +65,8 @@ const FieldTable<SMDDigitalSignaturesMacro>& fieldTable(const SMDDigitalSignatur
     using R = SMDDigitalSignaturesMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::sequence(DCM_MACParametersSequence, &R::MACParametersSequence, &readMACParameters),
-        F::sequence(DCM_DigitalSignaturesSequence, &R::DigitalSignaturesSequence, &readDigitalSignatures),
+        F::sequence(DCM_MACParametersSequence, &R::MACParametersSequence, &readMACParameters).named("MACParametersSequence"),
+        F::sequence(DCM_DigitalSignaturesSequence, &R::DigitalSignaturesSequence, &readDigitalSignatures).named("DigitalSignaturesSequence"),
     };
     return rows;
 }
@@ -76,14 +76,14 @@ const FieldTable<SMDPerformedProcedureStepSummaryMacro>& fieldTable(const SMDPer
     using R = SMDPerformedProcedureStepSummaryMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PerformedProcedureStepStartDate, &R::PerformedProcedureStepStartDate),
-        F::text(DCM_PerformedProcedureStepStartTime, &R::PerformedProcedureStepStartTime),
-        F::text(DCM_PerformedProcedureStepEndDate, &R::PerformedProcedureStepEndDate),
-        F::text(DCM_PerformedProcedureStepEndTime, &R::PerformedProcedureStepEndTime),
-        F::text(DCM_PerformedProcedureStepID, &R::PerformedProcedureStepID),
-        F::text(DCM_PerformedProcedureStepDescription, &R::PerformedProcedureStepDescription),
-        F::text(DCM_CommentsOnThePerformedProcedureStep, &R::CommentsOnThePerformedProcedureStep),
-        F::sequence(DCM_PerformedProtocolCodeSequence, &R::PerformedProtocolCodeSequence, &readProtocolCode),
+        F::text(DCM_PerformedProcedureStepStartDate, &R::PerformedProcedureStepStartDate).named("PerformedProcedureStepStartDate"),
+        F::text(DCM_PerformedProcedureStepStartTime, &R::PerformedProcedureStepStartTime).named("PerformedProcedureStepStartTime"),
+        F::text(DCM_PerformedProcedureStepEndDate, &R::PerformedProcedureStepEndDate).named("PerformedProcedureStepEndDate"),
+        F::text(DCM_PerformedProcedureStepEndTime, &R::PerformedProcedureStepEndTime).named("PerformedProcedureStepEndTime"),
+        F::text(DCM_PerformedProcedureStepID, &R::PerformedProcedureStepID).named("PerformedProcedureStepID"),
+        F::text(DCM_PerformedProcedureStepDescription, &R::PerformedProcedureStepDescription).named("PerformedProcedureStepDescription"),
+        F::text(DCM_CommentsOnThePerformedProcedureStep, &R::CommentsOnThePerformedProcedureStep).named("CommentsOnThePerformedProcedureStep"),
+        F::sequence(DCM_PerformedProtocolCodeSequence, &R::PerformedProtocolCodeSequence, &readProtocolCode).named("PerformedProtocolCodeSequence"),
     };
     return rows;
 }
@@ -93,20 +93,20 @@ const FieldTable<SSQRequestAttributes>& fieldTable(const SSQRequestAttributes*)
     using R = SSQRequestAttributes;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_AccessionNumber, &R::AccessionNumber),
-        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID),
-        F::text(DCM_RequestedProcedureDescription, &R::RequestedProcedureDescription),
-        F::text(DCM_ScheduledProcedureStepDescription, &R::ScheduledProcedureStepDescription),
-        F::text(DCM_ScheduledProcedureStepID, &R::ScheduledProcedureStepID),
-        F::text(DCM_RequestedProcedureID, &R::RequestedProcedureID),
-        F::text(DCM_ReasonForTheRequestedProcedure, &R::ReasonForTheRequestedProcedure),
+        F::text(DCM_AccessionNumber, &R::AccessionNumber).named("AccessionNumber"),
+        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID).named("StudyInstanceUID"),
+        F::text(DCM_RequestedProcedureDescription, &R::RequestedProcedureDescription).named("RequestedProcedureDescription"),
+        F::text(DCM_ScheduledProcedureStepDescription, &R::ScheduledProcedureStepDescription).named("ScheduledProcedureStepDescription"),
+        F::text(DCM_ScheduledProcedureStepID, &R::ScheduledProcedureStepID).named("ScheduledProcedureStepID"),
+        F::text(DCM_RequestedProcedureID, &R::RequestedProcedureID).named("RequestedProcedureID"),
+        F::text(DCM_ReasonForTheRequestedProcedure, &R::ReasonForTheRequestedProcedure).named("ReasonForTheRequestedProcedure"),
         F::sequence(DCM_IssuerOfAccessionNumberSequence, &R::IssuerOfAccessionNumberSequence,
-                    &readHL7v2HierarchicDesignatorMacro),
-        F::sequence(DCM_ReferencedStudySequence, &R::ReferencedStudySequence, &readSOPInstanceReferenceMacro),
-        F::sequence(DCM_RequestedProcedureCodeSequence, &R::RequestedProcedureCodeSequence, &readCodeSequenceMacro),
-        F::sequence(DCM_ScheduledProtocolCodeSequence, &R::ScheduledProtocolCodeSequence, &readProtocolCode),
+                    &readHL7v2HierarchicDesignatorMacro).named("IssuerOfAccessionNumberSequence"),
+        F::sequence(DCM_ReferencedStudySequence, &R::ReferencedStudySequence, &readSOPInstanceReferenceMacro).named("ReferencedStudySequence"),
+        F::sequence(DCM_RequestedProcedureCodeSequence, &R::RequestedProcedureCodeSequence, &readCodeSequenceMacro).named("RequestedProcedureCodeSequence"),
+        F::sequence(DCM_ScheduledProtocolCodeSequence, &R::ScheduledProtocolCodeSequence, &readProtocolCode).named("ScheduledProtocolCodeSequence"),
         F::sequence(DCM_ReasonForRequestedProcedureCodeSequence, &R::ReasonForRequestedProcedureCodeSequence,
-                    &readCodeSequenceMacro),
+                    &readCodeSequenceMacro).named("ReasonForRequestedProcedureCodeSequence"),
     };
     return rows;
 }
@@ -117,14 +117,14 @@ const FieldTable<SSQReferencedPatientPhoto>& fieldTable(const SSQReferencedPatie
     using F = Fields<R>;
     // Type of instances and the retrieval sequences carry their VR: older dictionaries lack them.
     static const FieldTable<R> rows = {
-        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID),
-        F::text(DCM_SeriesInstanceUID, &R::SeriesInstanceUID),
-        F::text(DcmTagKey(0x0040, 0xE020), &R::TypeOfInstances, eVRCS),
-        F::sequence(DCM_ReferencedSOPSequence, &R::ReferencedSOPSequence, &readReferencedSOP),
-        F::sequence(DcmTagKey(0x0040, 0xE021), &R::DICOMRetrievalSequence, &readDICOMRetrieval),
-        F::sequence(DcmTagKey(0x0040, 0xE022), &R::DICOMMediaRetrievalSequence, &readDICOMMediaRetrieval),
-        F::sequence(DcmTagKey(0x0040, 0xE023), &R::WADORetrievalSequence, &readWADORetrieval),
-        F::sequence(DcmTagKey(0x0040, 0xE024), &R::XDSRetrievalSequence, &readXDSRetrieval),
+        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID).named("StudyInstanceUID"),
+        F::text(DCM_SeriesInstanceUID, &R::SeriesInstanceUID).named("SeriesInstanceUID"),
+        F::text(DcmTagKey(0x0040, 0xE020), &R::TypeOfInstances, eVRCS).named("TypeOfInstances"),
+        F::sequence(DCM_ReferencedSOPSequence, &R::ReferencedSOPSequence, &readReferencedSOP).named("ReferencedSOPSequence"),
+        F::sequence(DcmTagKey(0x0040, 0xE021), &R::DICOMRetrievalSequence, &readDICOMRetrieval).named("DICOMRetrievalSequence"),
+        F::sequence(DcmTagKey(0x0040, 0xE022), &R::DICOMMediaRetrievalSequence, &readDICOMMediaRetrieval).named("DICOMMediaRetrievalSequence"),
+        F::sequence(DcmTagKey(0x0040, 0xE023), &R::WADORetrievalSequence, &readWADORetrieval).named("WADORetrievalSequence"),
+        F::sequence(DcmTagKey(0x0040, 0xE024), &R::XDSRetrievalSequence, &readXDSRetrieval).named("XDSRetrievalSequence"),
     };
     return rows;
 }
