@@ -4,9 +4,6 @@
 #include "kpobject.h"
 #include "nsdicomwrapper.h"
 
-#include <dcmtk/dcmdata/dcitem.h>
-#include <dcmtk/dcmdata/dcsequen.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +11,10 @@
 
 class DcmDataset;
 class DcmFileFormat;
+class DcmItem;
 class DcmPixelData;
 class DcmPixelSequence;
+class DcmSequenceOfItems;
 class DicomImage;
 class DiPixel;
 struct opj_image;

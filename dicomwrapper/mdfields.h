@@ -259,9 +259,11 @@ struct Fields
                 }};
     }
 
-    template <class I>
-    static Row sequence(const DcmTagKey& key, std::vector<I> R::*member, int (*reader)(KpDICOMFile*, I*))
+    // C is R or one of its bases.
+    template <class I, class C>
+    static Row sequence(const DcmTagKey& key, std::vector<I> C::*declared, int (*reader)(KpDICOMFile*, I*))
     {
+        std::vector<I> R::*member = declared;
         const STagDescriptor tag = describe(key, eVRSQ);
         return {tag, EFieldKind::Sequence,
                 [key, member, reader](KpDICOMFile* file, R* record) {
@@ -280,10 +282,11 @@ struct Fields
     }
 
     // Items held by shared pointers (the functional groups).
-    template <class I>
-    static Row sharedSequence(const DcmTagKey& key, std::vector<std::shared_ptr<I>> R::*member,
+    template <class I, class C>
+    static Row sharedSequence(const DcmTagKey& key, std::vector<std::shared_ptr<I>> C::*declared,
                               int (*reader)(KpDICOMFile*, I*))
     {
+        std::vector<std::shared_ptr<I>> R::*member = declared;
         const STagDescriptor tag = describe(key, eVRSQ);
         return {tag, EFieldKind::Sequence,
                 [key, member, reader](KpDICOMFile* file, R* record) {
@@ -312,9 +315,10 @@ struct Fields
     }
 
     // A record member (the patient study of the study, the CR series of the series).
-    template <class B>
-    static Row member(B R::*part, int (*reader)(KpDICOMFile*, B*))
+    template <class B, class C>
+    static Row member(B C::*declared, int (*reader)(KpDICOMFile*, B*))
     {
+        B R::*part = declared;
         return {STagDescriptor{0, 0, eVRNone}, EFieldKind::Record,
                 [part, reader](KpDICOMFile* file, R* record) { return reader(file, &(record->*part)); },
                 [part](const R& record, CFieldVisitor& visitor) { visitFields(record.*part, visitor); }};
