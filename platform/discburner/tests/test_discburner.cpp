@@ -24,7 +24,7 @@ public:
     void DiskBurnerMessageA(const char*) override { add(QStringLiteral("message")); }
     void DiskBurnerMessageW(const char16_t*) override { add(QStringLiteral("message")); }
     void DiskBurnerError(int code) override { add(QStringLiteral("error %1").arg(quint32(code), 0, 16)); }
-    void IMAPI_STATUSUpdated(int action, IMAPI_STATUS* status) override
+    void IMAPI_STATUSUpdated(int action, const IMAPI_STATUS* status) override
     {
         QMutexLocker lock(&m_mutex);
         m_actions.append(action);
