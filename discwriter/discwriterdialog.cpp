@@ -60,6 +60,7 @@ const char* const kStyleSheet = R"(
 #_txtTitle { font-family: Tahoma; font-size: 15px; font-weight: bold; color: #8c8c8c; }
 QLabel { font-family: Tahoma; font-size: 14px; color: #666666; }
 #_txtVolumeLabel, #_txtDataSize { border: 1px solid #bfbfbf; background: white; }
+#line { border: none; background: #d4d4d4; }
 #_cmbDevice, #_btnBurn { border-image: url(:/images/BtnNormal.png) 8 8 8 8; border-width: 8px; }
 #_cmbDevice:hover, #_btnBurn:hover { border-image: url(:/images/BtnOver.png) 8 8 8 8; }
 #_btnBurn:pressed { border-image: url(:/images/BtnPressed.png) 8 8 8 8; color: white; }
@@ -96,6 +97,7 @@ DiscwriterDialog::DiscwriterDialog(const QStringList& folderList, const QStringL
     , m_locale(locale)
     , m_localePath(localePath)
 {
+    initDiscwriterResources();
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -144,6 +146,7 @@ void DiscwriterDialog::buildForm()
     m_wdgFrame = new QWidget(this);
     m_wdgFrame->setObjectName(QStringLiteral("_wdgFrame"));
     m_wdgFrame->setStyleSheet(QString::fromLatin1(kStyleSheet));
+    m_wdgFrame->setAttribute(Qt::WA_StyledBackground); // plain widgets draw their border image only so
     outer->addWidget(m_wdgFrame);
     auto* frameLayout = new QVBoxLayout(m_wdgFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -167,6 +170,7 @@ void DiscwriterDialog::buildForm()
 
     auto* mainWidget = new QWidget(m_wdgFrame);
     mainWidget->setObjectName(QStringLiteral("_wdgMain"));
+    mainWidget->setAttribute(Qt::WA_StyledBackground);
     auto* grid = new QGridLayout(mainWidget);
     grid->setContentsMargins(20, 14, 20, 16);
     grid->setSpacing(3);
@@ -215,6 +219,7 @@ void DiscwriterDialog::buildForm()
 
     auto* bar = new QWidget(m_wdgFrame);
     bar->setObjectName(QStringLiteral("_wdgBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
     bar->setFixedHeight(82);
     auto* barLayout = new QVBoxLayout(bar);
     barLayout->setContentsMargins(20, 0, 20, 0);

@@ -107,6 +107,15 @@ int runDiscwriter(const SStartupSettings& settings, IDiscwriter* engine)
 
 } // namespace discwriter
 
+void initDiscwriterResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(discwriter);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QByteArray SetLocale(const char* localeCode)
 {
     return kalvora::setProgramLocale(localeCode);

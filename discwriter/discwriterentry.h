@@ -41,6 +41,9 @@ int runDiscwriter(const SStartupSettings& settings, IDiscwriter* engine);
 
 } // namespace discwriter
 
+// Makes the program's compiled-in images reachable (they live in a static library).
+void initDiscwriterResources();
+
 // Selects the language of the process through the language table; returns the
 // table's locale code. A null code only asks the C library.
 QByteArray SetLocale(const char* localeCode);

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -58,6 +59,7 @@ QKpMessageBox::QKpMessageBox(QWidget* parent)
     : QDialog(parent)
     , m_parentWidget(parent)
 {
+    initDiscwriterResources();
     setObjectName(QStringLiteral("QKpMessageBox"));
     resize(392, 282);
     auto* outer = new QVBoxLayout(this);
@@ -65,6 +67,7 @@ QKpMessageBox::QKpMessageBox(QWidget* parent)
     m_wdgFrame = new QWidget(this);
     m_wdgFrame->setObjectName(QStringLiteral("wdgFrame"));
     m_wdgFrame->setStyleSheet(QString::fromLatin1(kStyleSheet));
+    m_wdgFrame->setAttribute(Qt::WA_StyledBackground); // plain widgets draw their border image only so
     outer->addWidget(m_wdgFrame);
     auto* frameLayout = new QVBoxLayout(m_wdgFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +92,7 @@ QKpMessageBox::QKpMessageBox(QWidget* parent)
 
     m_wdgMain = new QWidget(m_wdgFrame);
     m_wdgMain->setObjectName(QStringLiteral("wdgMain"));
+    m_wdgMain->setAttribute(Qt::WA_StyledBackground);
     auto* mainLayout = new QHBoxLayout(m_wdgMain);
     mainLayout->setContentsMargins(38, 38, 50, 44);
     mainLayout->setSpacing(25);
@@ -171,7 +175,8 @@ void QKpMessageBox::SetText(const QString& text)
     QTextDocument* document = measure.document();
     document->setTextWidth(2000); // the hidden edit lays nothing out by itself
     const QSize current = m_txtMessage->size();
-    const int width = qMin(kMaxExtent, qMax(int(document->idealWidth()), current.width()));
+    // Rounded up, with the cursor's pixel, so that the measured line does not wrap.
+    const int width = qMin(kMaxExtent, qMax(qCeil(document->idealWidth()) + 2, current.width()));
     const int height = qMin(kMaxExtent, qMax(int(document->size().height()), current.height()));
     QRect box = geometry();
     box.setWidth(box.width() + width - current.width());

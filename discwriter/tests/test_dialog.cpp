@@ -186,6 +186,7 @@ void TestDiscwriterDialog::startFailures()
     QCOMPARE(watcher.titles(), QStringList {title});
     const QImage icon(title == QLatin1String("Error") ? QStringLiteral(":/images/Info.png")
                                                       : QStringLiteral(":/images/Warning.png"));
+    QVERIFY(!icon.isNull());
     QCOMPARE(watcher.messages.first().icon, icon.convertToFormat(watcher.messages.first().icon.format()));
 
     // The entry shows nothing then, and ends with 0 without stopping the engine.
@@ -297,6 +298,7 @@ void TestDiscwriterDialog::unsupportedMediaEndsTheBurn()
     QCOMPARE(watcher.texts(), (QStringList {"Current media is unsupported.", "Disk Burning Not Finished"}));
     QCOMPARE(watcher.titles(), (QStringList {"Notification", "Information"}));
     const QImage alert(QStringLiteral(":/images/Alert.png"));
+    QVERIFY(!alert.isNull());
     QCOMPARE(watcher.messages.first().icon, alert.convertToFormat(watcher.messages.first().icon.format()));
     QCOMPARE(dialog.findChild<QProgressBar*>(QStringLiteral("_pgbProgress"))->value(), 10);
 }

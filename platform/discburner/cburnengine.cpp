@@ -192,7 +192,8 @@ QStringList CBurnEngine::configuredPseudoDrives()
         if (QFileInfo::exists(ini)) {
             QSettings settings(ini, QSettings::IniFormat);
             const QVariant value = settings.value(QStringLiteral("drives/pseudo"));
-            list = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(';')) : value.toString();
+            // QSettings cuts a value at its commas; put them back.
+            list = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
         }
     }
     QStringList paths;
