@@ -111,8 +111,8 @@ Item {
     Connections {
         target: manipulator.currentImageItem
         ignoreUnknownSignals: true
-        onXChanged: if (!mouseArea.pressed) manipulator.recenter()
-        onYChanged: if (!mouseArea.pressed) manipulator.recenter()
+        function onXChanged() { if (!mouseArea.pressed) manipulator.recenter() }
+        function onYChanged() { if (!mouseArea.pressed) manipulator.recenter() }
     }
 
     Keys.onPressed: {

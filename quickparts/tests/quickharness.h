@@ -49,6 +49,20 @@ public:
         return QTest::qWaitForWindowExposed(m_window);
     }
 
+    // Items by object name along the item tree (delegates are no QObject children).
+    QList<QQuickItem*> items(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> pending{m_window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name)
+                found << item;
+            pending << item->childItems();
+        }
+        return found;
+    }
+
     QQmlApplicationEngine& engine() { return m_engine; }
     QQuickWindow* window() const { return m_window; }
     template <class T = QQuickItem> T* find(const QString& name) const { return m_window->findChild<T*>(name); }
