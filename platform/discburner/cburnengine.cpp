@@ -1,6 +1,7 @@
 #include "cburnengine.h"
 
 #include "cdiscimage.h"
+#include "discburner_global.h"
 #include "logsink.h"
 
 #include <QDir>
@@ -570,7 +571,7 @@ void CBurnEngine::reportFinished(int state)
 } // namespace discburner
 
 // The factory the disc writer program looks up by name.
-extern "C" Q_DECL_EXPORT IDiscwriter* AllocDiscwriter()
+extern "C" DISCBURNER_EXPORT IDiscwriter* AllocDiscwriter()
 {
     return new discburner::CBurnEngine();
 }
