@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void startPicksFirstWritableDrive();
+    void textsComeFromTheCatalogue();
     void startFailures_data();
     void startFailures();
     void writingSizeCountsBlocks_data();
@@ -150,6 +152,25 @@ void TestDiscwriterDialog::startPicksFirstWritableDrive()
     QCOMPARE(calls().filter(QStringLiteral("GetFreeSpace")), QStringList {"GetFreeSpace 1"});
     QVERIFY(calls().filter(QStringLiteral("GetSpeedCount")).isEmpty());
     QCOMPARE(dialog.size(), QSize(440, 448));
+}
+
+void TestDiscwriterDialog::textsComeFromTheCatalogue()
+{
+    const QString folder = path(QStringLiteral("locale/ko_KR/LC_MESSAGES"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString po = folder + QStringLiteral("/messages.po");
+    QVERIFY(writeFile(po, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                          "msgid \"Burn\"\nmsgstr \"\xea\xb5\xbd\xea\xb8\xb0\"\n"));
+    QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"), {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po}),
+             0);
+    IDiscwriter* engine = makeEngine({drive(QStringLiteral("E:\\,DVD"), kMediaDvdPlusR, kMediaStateBlank)});
+    {
+        DiscwriterDialog dialog({}, {}, engine, QStringLiteral("ko_KR"), path(QStringLiteral("locale")));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("_btnBurn"))->text(), QString::fromUtf8("\xea\xb5\xbd\xea\xb8\xb0"));
+        // Without a translation the English text stays.
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("_lblDevice"))->text(), QStringLiteral("Device"));
+    }
+    SetLocale("en_US");
 }
 
 void TestDiscwriterDialog::startFailures_data()
