@@ -17,6 +17,7 @@ public:
     static constexpr int kList = 30000;      // callers' wait for lists, deletions, small writes
     static constexpr int kTransfer = 90000;  // callers' wait for uploads and downloads
     static constexpr int kImageList = 60000; // callers' wait for the recordset image list
+    static constexpr int kTracingCall = 30000; // one unary call to the tracing engine
 
     // The wait named `name` (upper case, e.g. "REQUEST"), `defaultMs` unless overridden.
     static int get(const char* name, int defaultMs);
@@ -25,6 +26,7 @@ public:
     static int list() { return get("LIST", kList); }
     static int transfer() { return get("TRANSFER", kTransfer); }
     static int imageList() { return get("IMAGELIST", kImageList); }
+    static int tracingCall() { return get("TRACINGCALL", kTracingCall); }
 };
 
 } // namespace kalvora
