@@ -80,6 +80,8 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setSortingEnabled(false);
     m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setMinimumSectionSize(24);
+    m_pTable->verticalHeader()->setDefaultSectionSize(24);
     m_pTable->setColumnCount(3);
     m_pTable->setHorizontalHeaderLabels(
         {kalvora::translate("messages", "Chart No."), kalvora::translate("messages", "Name"), QString()});

@@ -7,6 +7,7 @@
 #include "chttpclient.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "ijobmanager.h"
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -25,7 +26,7 @@ struct SJobAction
     QString parameter;
 };
 
-class CJobRecorder : public QObject
+class CJobRecorder : public QObject, public kalvora::IJobManager
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
     }
 
 public slots:
-    void slotJobAction(QString strJobAction, SJobItem* pItem)
+    void slotJobAction(const QString& strJobAction, SJobItem* pItem) override
     {
         SJobAction a {strJobAction, {}, {}, {}};
         if (pItem) {
@@ -49,7 +50,7 @@ public slots:
         }
         actions.append(a);
     }
-    void slotSetTabBarEnable(bool) {}
+    void slotSetTabBarEnable(bool) override {}
 };
 
 class CHubFixture
