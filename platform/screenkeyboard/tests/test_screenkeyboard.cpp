@@ -1,5 +1,6 @@
 // The keyboard layer starts the configured program with an argument list,
 // keeps that one process and ends exactly it; others are left running.
+#include "ctestenvironment.h"
 #include "cscreenkeyboard.h"
 #include "windowsversion.h"
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenKeyboard)
+KALVORA_TEST_MAIN(TestScreenKeyboard)
 #include "test_screenkeyboard.moc"

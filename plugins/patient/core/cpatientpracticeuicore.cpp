@@ -48,21 +48,20 @@ const CSharingSettingData::CEnvironment* environment()
     return defaults.getEnvironment();
 }
 
-QString birthDateText(const QString& isoDate)
+// The record's birth date ("yyyy-MM-dd", with or without a time) in the display format.
+QString birthDateText(const QString& isoDate, const QString& format)
 {
-    QDateTime when = QDateTime::fromString(isoDate, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QDateTime::fromString(isoDate, Qt::ISODate);
-    QDate date = when.isValid() ? when.date() : QDate::fromString(isoDate, Qt::ISODate);
-    return date.isValid() ? kalvora::dateToString(date, getDateFormat()) : QString();
+    const QDate date = QDate::fromString(isoDate.left(10), Qt::ISODate);
+    return date.isValid() ? kalvora::dateToString(date, format) : QString();
 }
 
 PatientList entriesOf(const QVector<kpquellarclient::x9ds::SSearchedPatientInfo>& records)
 {
+    const QString format = getDateFormat();
     PatientList entries;
     entries.reserve(records.size());
     for (const auto& r : records)
-        entries.append({r.strChartNo, r.strLastName, r.strFirstName, birthDateText(r.dtBirthdate)});
+        entries.append({r.strChartNo, r.strLastName, r.strFirstName, birthDateText(r.dtBirthdate, format)});
     return entries;
 }
 
@@ -304,7 +303,8 @@ void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
         request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
             if (bNoError) {
                 const auto& p = request->patientInfo;
-                updatePatientList({{p.strChartNo, p.strLastName, p.strFirstName, birthDateText(p.dtBirthdate)}});
+                updatePatientList(
+                    {{p.strChartNo, p.strLastName, p.strFirstName, birthDateText(p.dtBirthdate, getDateFormat())}});
             } else {
                 Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CGetPatientsByChartNo", request));
             }

@@ -1,5 +1,6 @@
 // The search, doctor and patient-list items, and the plug-in's helpers:
 // doctor kinds, input patterns, unpacking an archive into a folder.
+#include "ctestenvironment.h"
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemsearch.h"
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientItems)
+KALVORA_TEST_MAIN(TestPatientItems)
 #include "test_patientitems.moc"

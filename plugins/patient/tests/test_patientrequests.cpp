@@ -304,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientRequests)
+KALVORA_TEST_MAIN(TestPatientRequests)
 #include "test_patientrequests.moc"

@@ -380,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientTab)
+KALVORA_TEST_MAIN(TestPatientTab)
 #include "test_patienttab.moc"
