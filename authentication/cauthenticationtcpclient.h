@@ -9,7 +9,7 @@
 
 namespace auth_helper {
 
-class CAuthenticationTcpClient : public QObject
+class AUTHENTICATION_EXPORT CAuthenticationTcpClient : public QObject
 {
     Q_OBJECT
 public:

@@ -31,11 +31,11 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth)
     const int width = static_cast<int>(info.nColumns);
     const int height = static_cast<int>(info.nRows);
     const int bytesPerLine = ((width * 3 + 3) / 4) * 4;
+    // The bitmap holds blue, green, red; swapping makes the image's own copy in one pass.
     const QImage wrapped(static_cast<const uchar*>(bitmap), width, height, bytesPerLine, QImage::Format_RGB888);
-    const QImage copy = wrapped.copy();
+    QImage image = wrapped.rgbSwapped();
     delete[] static_cast<Uint8*>(bitmap);
-    // The bitmap holds blue, green, red.
-    return copy.rgbSwapped();
+    return image;
 }
 
 } // namespace kalvora

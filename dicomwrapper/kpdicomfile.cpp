@@ -11,7 +11,11 @@
 #include <dcmtk/ofstd/ofdate.h>
 #include <dcmtk/ofstd/oftime.h>
 
+#include "logsink.h"
+
 #include <QDate>
+#include <QFile>
+#include <QString>
 
 #include <atomic>
 #include <cstdio>
@@ -25,6 +29,17 @@ using namespace NSDICOMWRAPPER;
 namespace {
 
 constexpr Uint32 kMaxReadLength = 4096;
+const char* const kLogComponent = "DICOMWrapper";
+
+// The toolkit's reason, logged where it becomes the wrapper's code.
+int toolkitFailure(const char* what, const std::string& fileName, const OFCondition& status)
+{
+    Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                               QStringLiteral("Cannot %1 %2: %3")
+                                   .arg(QLatin1String(what), QFile::decodeName(fileName.c_str()),
+                                        QString::fromLatin1(status.text())));
+    return eResultToolkitFailure;
+}
 
 bool isIllegalGroup(Uint16 group)
 {
@@ -111,7 +126,7 @@ int KpDICOMFile::loadFile(const char* fileName)
     const OFCondition status =
         m_pFileFormat->loadFile(OFFilename(fileName), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
     if (status.bad())
-        return eResultToolkitFailure;
+        return toolkitFailure("read", fileName, status);
     m_strFilePath = fileName;
     return eResultSuccess;
 }
@@ -281,6 +296,13 @@ int KpDICOMFile::getUint16Array(const STagDescriptor& tag, std::vector<Uint16>* 
     });
 }
 
+int KpDICOMFile::getSint32Array(const STagDescriptor& tag, std::vector<Sint32>* values)
+{
+    return getArray(tag, values, [](DcmItem* item, const DcmTagKey& key, const Sint32*& data, unsigned long& count) {
+        return item->findAndGetSint32Array(key, data, &count, OFFalse);
+    });
+}
+
 int KpDICOMFile::getUint32Array(const STagDescriptor& tag, std::vector<Uint32>* values)
 {
     return getArray(tag, values, [](DcmItem* item, const DcmTagKey& key, const Uint32*& data, unsigned long& count) {
@@ -408,8 +430,9 @@ int KpDICOMFile::putString(const STagDescriptor& tag, const std::string& value)
     if (tag.nVR < 0 || tag.nVR > eVRUT || tag.nVR == eVRSQ)
         return eResultUnsupportedValue;
     const DcmTag toolkitTag(tagKey(tag), DcmVR(toToolkitVR(tag.nVR)));
-    if (item->putAndInsertOFStringArray(toolkitTag, OFString(value.c_str(), value.size()), OFTrue).bad())
-        return eResultToolkitFailure;
+    const OFCondition status = item->putAndInsertOFStringArray(toolkitTag, OFString(value.c_str(), value.size()), OFTrue);
+    if (status.bad())
+        return toolkitFailure("store a value in", m_strFilePath, status);
     return eResultSuccess;
 }
 
@@ -424,7 +447,7 @@ int KpDICOMFile::writeFile(DcmFileFormat* fileFormat, const std::string& name, E
                                                     EGL_recalcGL, EPD_noChange, 0, 0, EWM_fileformat);
     if (status.bad()) {
         std::remove(temporary.c_str());
-        return eResultToolkitFailure;
+        return toolkitFailure("write", temporary, status);
     }
     if (std::rename(temporary.c_str(), name.c_str()) != 0) {
         std::remove(temporary.c_str());
@@ -452,9 +475,10 @@ int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
     }
 
     // Every value still on disk is read first: the target may be the file it comes from.
-    if (m_pFileFormat->loadAllDataIntoMemory().bad()) {
+    const OFCondition loaded = m_pFileFormat->loadAllDataIntoMemory();
+    if (loaded.bad()) {
         compactPixelData(dataset);
-        return eResultToolkitFailure;
+        return toolkitFailure("read the values of", m_strFilePath, loaded);
     }
     // A change of syntax works on a copy, so the data set keeps the form it was read in
     // (decoders also change attributes such as the photometric interpretation).

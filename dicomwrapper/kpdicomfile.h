@@ -4,9 +4,6 @@
 #include "kpobject.h"
 #include "nsdicomwrapper.h"
 
-#include <dcmtk/dcmdata/dcitem.h>
-#include <dcmtk/dcmdata/dcsequen.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +11,10 @@
 
 class DcmDataset;
 class DcmFileFormat;
+class DcmItem;
 class DcmPixelData;
 class DcmPixelSequence;
+class DcmSequenceOfItems;
 class DicomImage;
 class DiPixel;
 struct opj_image;
@@ -43,6 +42,7 @@ public:
     int getUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint8>* values);
     int getSint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Sint16>* values);
     int getUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint16>* values);
+    int getSint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Sint32>* values);
     int getUint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Uint32>* values);
     int getFloat32Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Float32>* values);
     int getFloat64Array(const NSDICOMWRAPPER::STagDescriptor& tag, std::vector<Float64>* values);

@@ -244,14 +244,19 @@ int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, u
     try {
         // Decoding works on a copy: decoders may change attributes such as the
         // photometric interpretation, and the data set must stay as read.
-        std::unique_ptr<DcmDataset> work(new DcmDataset(*dataset));
-        const E_TransferSyntax original = work->getOriginalXfer();
-        if (original != EXS_Unknown && original != EXS_LittleEndianExplicit)
-            result = decompressPixelData(work.get(), fromToolkitTransferSyntax(original));
+        // Native pixel data is only read, so it needs no copy.
+        const E_TransferSyntax original = dataset->getOriginalXfer();
+        const bool decode = original != EXS_Unknown && !isNative(fromToolkitTransferSyntax(original));
+        std::unique_ptr<DcmDataset> copy;
+        if (decode)
+            copy.reset(new DcmDataset(*dataset));
+        DcmDataset* work = decode ? copy.get() : dataset;
+        if (decode)
+            result = decompressPixelData(work, fromToolkitTransferSyntax(original));
         if (result == eResultSuccess && !work->canWriteXfer(EXS_LittleEndianExplicit, EXS_Unknown))
             result = eResultUnsupportedSyntax;
         if (result == eResultSuccess)
-            result = convertImage(work.get(), buffer, count ? count : &localCount, info ? info : &localInfo, firstFrame,
+            result = convertImage(work, buffer, count ? count : &localCount, info ? info : &localInfo, firstFrame,
                               frameCount, bitmap, bits, bitmapFrame, windowCenter, windowWidth);
     } catch (const std::bad_alloc& e) {
         const char* what = e.what();

@@ -10,8 +10,11 @@
 
 #include <openjpeg.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace NSDICOMWRAPPER;
@@ -19,6 +22,22 @@ using namespace NSDICOMWRAPPER;
 namespace {
 
 constexpr OPJ_SIZE_T kStreamBufferSize = 1048576;
+
+// Decoder threads: one per core, capped by KALVORA_J2K_THREADS (1 decodes on the calling thread only).
+int decoderThreads()
+{
+    static const int threads = [] {
+        int count = static_cast<int>(std::thread::hardware_concurrency());
+        if (count < 1)
+            count = 1;
+        bool ok = false;
+        const int cap = qEnvironmentVariableIntValue("KALVORA_J2K_THREADS", &ok);
+        if (ok && cap >= 1)
+            count = std::min(count, cap);
+        return count;
+    }();
+    return threads;
+}
 
 // Decoder input over one code stream held in memory.
 struct SMemoryStream
@@ -128,8 +147,15 @@ int storeSamples(const std::vector<opj_image*>& frames, DcmPixelData* pixelData,
         return eResultToolkitFailure;
     pixelData->setVR(vr);
     const T mask = static_cast<T>(~T(0));
+    const OPJ_UINT32 pixels = width * height;
     for (const opj_image* image : frames) {
-        const OPJ_UINT32 pixels = width * height;
+        if (components == 1) {
+            const OPJ_INT32* data = image->comps[0].data;
+            for (OPJ_UINT32 i = 0; i < pixels; ++i)
+                samples[i] = static_cast<T>(static_cast<Uint32>(data[i]) & mask);
+            samples += pixels;
+            continue;
+        }
         for (OPJ_UINT32 i = 0; i < pixels; ++i) {
             for (OPJ_UINT32 c = 0; c < components; ++c)
                 *samples++ = static_cast<T>(static_cast<Uint32>(image->comps[c].data[i]) & mask);
@@ -217,7 +243,11 @@ int KpDICOMFile::decodeJpeg2000Stream(const Uint8* data, Uint32 length, opj_imag
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     opj_image_t* decoded = nullptr;
-    bool ok = opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &decoded) && decoded
+    bool ok = opj_setup_decoder(codec, &parameters);
+    const int threads = decoderThreads();
+    if (ok && threads > 1 && opj_has_thread_support())
+        opj_codec_set_threads(codec, threads);
+    ok = ok && opj_read_header(stream, codec, &decoded) && decoded
               && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
     opj_destroy_codec(codec);
     opj_stream_destroy(stream);

@@ -176,6 +176,7 @@ int toInstanceKey(std::string text)
 
 std::string toString(Sint16 value) { return formatNumber(static_cast<int>(value)); }
 std::string toString(Uint16 value) { return formatNumber(static_cast<unsigned int>(value)); }
+std::string toString(Sint32 value) { return formatNumber(value); }
 std::string toString(Uint32 value) { return formatNumber(value); }
 std::string toString(Float32 value) { return formatNumber(value); }
 std::string toString(Float64 value) { return formatNumber(value); }

@@ -145,6 +145,7 @@ DICOMWRAPPER_EXPORT int toInstanceKey(std::string text);
 // Default-formatted decimal text of a number.
 DICOMWRAPPER_EXPORT std::string toString(Sint16 value);
 DICOMWRAPPER_EXPORT std::string toString(Uint16 value);
+DICOMWRAPPER_EXPORT std::string toString(Sint32 value);
 DICOMWRAPPER_EXPORT std::string toString(Uint32 value);
 DICOMWRAPPER_EXPORT std::string toString(Float32 value);
 DICOMWRAPPER_EXPORT std::string toString(Float64 value);

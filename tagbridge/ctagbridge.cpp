@@ -1,4 +1,5 @@
 #include "ctagbridge.h"
+#include "ctagbridge_p.h"
 
 #include "ctagfilekey.h"
 #include "cstringcipherhandle.h"
@@ -44,8 +45,9 @@ ECalibrationState calibrationStateFromText(const QString& text)
 }
 
 CTagbridge::CTagbridge()
+    : d(new CTagbridgePrivate)
 {
-    reset();
+    d->reset();
 }
 
 CTagbridge::~CTagbridge() = default;
@@ -54,59 +56,59 @@ int CTagbridge::readTag(const QString& path)
 {
     if (!QFile::exists(path))
         return -1;
-    return readTagFile(path);
+    return d->readTagFile(path);
 }
 
 int CTagbridge::writeTag(const QString& path)
 {
-    return writeTagFile(path, 17);
+    return d->writeTagFile(path, 17);
 }
 
 ECalibrationState CTagbridge::getCalibrationState() const
 {
-    return m_content.calibration.calibrationState;
+    return d->m_content.calibration.calibrationState;
 }
 
 void CTagbridge::setCalibarationSate(ECalibrationState state)
 {
-    m_content.calibration.calibrationState = state;
+    d->m_content.calibration.calibrationState = state;
 }
 
 bool CTagbridge::isCalibrated() const
 {
-    return m_content.calibration.calibrated;
+    return d->m_content.calibration.calibrated;
 }
 
 void CTagbridge::setCalibrated(bool calibrated)
 {
-    m_content.calibration.calibrated = calibrated;
+    d->m_content.calibration.calibrated = calibrated;
 }
 
 QPair<double, double> CTagbridge::getPixelSpacing() const
 {
-    return qMakePair(m_content.calibration.calX, m_content.calibration.calY);
+    return qMakePair(d->m_content.calibration.calX, d->m_content.calibration.calY);
 }
 
 void CTagbridge::setPixelSpacing(QPair<double, double> spacing)
 {
-    m_content.calibration.calX = spacing.first;
-    m_content.calibration.calY = spacing.second;
-    m_content.calibration.calibrated = true;
+    d->m_content.calibration.calX = spacing.first;
+    d->m_content.calibration.calY = spacing.second;
+    d->m_content.calibration.calibrated = true;
 }
 
 bool CTagbridge::getFlipHorizontal() const
 {
-    return m_content.initial.horizontal != 0;
+    return d->m_content.initial.horizontal != 0;
 }
 
 bool CTagbridge::getFlipVertical() const
 {
-    return m_content.initial.vertical != 0;
+    return d->m_content.initial.vertical != 0;
 }
 
 int CTagbridge::getRotation() const
 {
-    return m_content.initial.rotation;
+    return d->m_content.initial.rotation;
 }
 
 bool CTagbridge::verifyCalibrationValue(double value)
@@ -117,7 +119,7 @@ bool CTagbridge::verifyCalibrationValue(double value)
     return !(value < kMinSpacing || value > kMaxSpacing);
 }
 
-void CTagbridge::reset()
+void CTagbridgePrivate::reset()
 {
     m_content.version = 17;
     m_content.calibration = STagCalibration();
@@ -130,7 +132,7 @@ void CTagbridge::reset()
     m_content.extra.reset();
 }
 
-void CTagbridge::clearLists()
+void CTagbridgePrivate::clearLists()
 {
     m_content.adjustment = STagAdjustment();
     m_content.drawings.clear();
@@ -148,7 +150,7 @@ void CTagbridge::clearLists()
     m_legacy.comments.clear();
 }
 
-void CTagbridge::validateCalibration()
+void CTagbridgePrivate::validateCalibration()
 {
     STagCalibration& calibration = m_content.calibration;
     if (!calibration.calibrated) {
@@ -156,7 +158,7 @@ void CTagbridge::validateCalibration()
         calibration.calY = 0.0;
         return;
     }
-    if (verifyCalibrationValue(calibration.calX) && verifyCalibrationValue(calibration.calY))
+    if (CTagbridge::verifyCalibrationValue(calibration.calX) && CTagbridge::verifyCalibrationValue(calibration.calY))
         return;
 
     calibration.calibrated = false;
@@ -176,7 +178,7 @@ void CTagbridge::validateCalibration()
     }
 }
 
-int CTagbridge::readTagFile(const QString& path)
+int CTagbridgePrivate::readTagFile(const QString& path)
 {
     reset();
     m_file.setFileName(path);
@@ -206,7 +208,7 @@ int CTagbridge::readTagFile(const QString& path)
     return result;
 }
 
-int CTagbridge::readCipheredTag(const QString& path, QDomDocument& document)
+int CTagbridgePrivate::readCipheredTag(const QString& path, QDomDocument& document)
 {
     const int loaded = loadCipheredDocument(path, document);
     if (loaded != 0)
@@ -218,7 +220,7 @@ int CTagbridge::readCipheredTag(const QString& path, QDomDocument& document)
     return 0;
 }
 
-int CTagbridge::loadCipheredDocument(const QString& path, QDomDocument& document)
+int CTagbridgePrivate::loadCipheredDocument(const QString& path, QDomDocument& document)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -247,7 +249,7 @@ int CTagbridge::loadCipheredDocument(const QString& path, QDomDocument& document
     return 0;
 }
 
-int CTagbridge::writeTagFile(const QString& path, int version)
+int CTagbridgePrivate::writeTagFile(const QString& path, int version)
 {
     m_content.version = version;
     validateCalibration();
@@ -256,7 +258,7 @@ int CTagbridge::writeTagFile(const QString& path, int version)
     return writeCipheredTag(path);
 }
 
-int CTagbridge::writeCipheredTag(const QString& path)
+int CTagbridgePrivate::writeCipheredTag(const QString& path)
 {
     QDomDocument document(QStringLiteral("X9Tag"));
     buildXmlDocument(document);

@@ -1,5 +1,6 @@
 // Reader of the sectioned (binary) form of the tag file, versions 1 to 10.
 #include "ctagbridge.h"
+#include "ctagbridge_p.h"
 
 #include "logsink.h"
 
@@ -30,19 +31,19 @@ bool sameText(const char* bytes, int size, const char* expected)
 
 } // namespace
 
-qint64 CTagbridge::bytesLeft() const
+qint64 CTagbridgePrivate::bytesLeft() const
 {
     return m_file.size() - m_file.pos();
 }
 
-bool CTagbridge::readFixed(char* buffer, int size)
+bool CTagbridgePrivate::readFixed(char* buffer, int size)
 {
     std::memset(buffer, 0, static_cast<size_t>(size));
     // A value cut short by the end of the file keeps what it got.
     return m_stream.readRawData(buffer, size) > 0;
 }
 
-bool CTagbridge::readInt32(qint32& value)
+bool CTagbridgePrivate::readInt32(qint32& value)
 {
     char bytes[4];
     if (!readFixed(bytes, 4))
@@ -51,7 +52,7 @@ bool CTagbridge::readInt32(qint32& value)
     return true;
 }
 
-bool CTagbridge::readDouble(double& value)
+bool CTagbridgePrivate::readDouble(double& value)
 {
     char bytes[8];
     if (!readFixed(bytes, 8))
@@ -61,7 +62,7 @@ bool CTagbridge::readDouble(double& value)
     return true;
 }
 
-bool CTagbridge::readMarker(const char* marker)
+bool CTagbridgePrivate::readMarker(const char* marker)
 {
     const int size = static_cast<int>(std::strlen(marker)) + 1;
     QByteArray bytes(size, '\0');
@@ -72,7 +73,7 @@ bool CTagbridge::readMarker(const char* marker)
 
 // Reads an item count; a count whose items cannot fit in the rest of the
 // file fails before anything is reserved for it.
-bool CTagbridge::readCount(qint32& count, qint64 itemSize)
+bool CTagbridgePrivate::readCount(qint32& count, qint64 itemSize)
 {
     if (!readInt32(count))
         return false;
@@ -81,7 +82,7 @@ bool CTagbridge::readCount(qint32& count, qint64 itemSize)
     return static_cast<qint64>(count) * itemSize <= bytesLeft();
 }
 
-bool CTagbridge::readShape(STagShape& shape, QVector<STagPoint>& points)
+bool CTagbridgePrivate::readShape(STagShape& shape, QVector<STagPoint>& points)
 {
     char head[kShapeHeadSize];
     if (!readFixed(head, kShapeHeadSize))
@@ -106,7 +107,7 @@ bool CTagbridge::readShape(STagShape& shape, QVector<STagPoint>& points)
     return true;
 }
 
-bool CTagbridge::readCentre(STagPoint& centre)
+bool CTagbridgePrivate::readCentre(STagPoint& centre)
 {
     char bytes[kCentreSize];
     if (!readFixed(bytes, kCentreSize))
@@ -116,7 +117,7 @@ bool CTagbridge::readCentre(STagPoint& centre)
     return true;
 }
 
-bool CTagbridge::readText(QString& text, bool utf8, bool allowEmpty)
+bool CTagbridgePrivate::readText(QString& text, bool utf8, bool allowEmpty)
 {
     qint32 length = 0;
     if (!readInt32(length))
@@ -137,14 +138,14 @@ bool CTagbridge::readText(QString& text, bool utf8, bool allowEmpty)
     return true;
 }
 
-bool CTagbridge::skipBytes(qint64 count)
+bool CTagbridgePrivate::skipBytes(qint64 count)
 {
     if (count <= 0 || count > bytesLeft())
         return false;
     return m_stream.skipRawData(static_cast<int>(count)) == count;
 }
 
-int CTagbridge::readSectionedHeader()
+int CTagbridgePrivate::readSectionedHeader()
 {
     char header[kHeaderSize];
     std::memset(header, 0, sizeof header);
@@ -162,36 +163,36 @@ int CTagbridge::readSectionedHeader()
     return 0;
 }
 
-void CTagbridge::readSections()
+void CTagbridgePrivate::readSections()
 {
     struct SSection
     {
         int firstVersion;
-        bool (CTagbridge::*read)();
+        bool (CTagbridgePrivate::*read)();
         const char* failure;
     };
     static const SSection kSections[] = {
-        {1, &CTagbridge::readDrawingSection, "Failed to reading the drawing tag"},
-        {1, &CTagbridge::readMeasureSection, "Failed to reading the measure tag"},
-        {1, &CTagbridge::readCalibrationSection, "Failed to reading the calibration tag"},
-        {1, &CTagbridge::readCommentSection, "Failed to reading the comment tag"},
-        {1, &CTagbridge::readImplantsSection, "Failed to reading the implant tag"},
-        {2, &CTagbridge::readAdjustmentSection, "Failed to reading the adjust tag"},
-        {3, &CTagbridge::readKvMaSection, "Failed to reading the kVp_mA tag"},
-        {4, &CTagbridge::readBodiesSection, "Failed to reading the body tag"},
-        {5, &CTagbridge::readWhiteningSection, "Failed to reading the whitening tag"},
-        {6, &CTagbridge::readNBodiesSection, "Failed to reading the Nbody tag"},
-        {7, &CTagbridge::readCommentsSection, "Failed to reading the comments tag"},
-        {7, &CTagbridge::readDapSection, "Failed to reading the DAP tag"},
-        {10, &CTagbridge::readDrawingWidthSection, "Failed to reading the drawingWidth tag"},
-        {10, &CTagbridge::readMeasureWidthSection, "Failed to reading the measureWidth tag"},
-        {10, &CTagbridge::readCanalWidthSection, "Failed to reading the canalWidth tag"},
-        {10, &CTagbridge::readCanalOpacitySection, "Failed to reading the CanalOpacity tag"},
-        {10, &CTagbridge::readMemoSection, "Failed to reading the memo tag"},
-        {10, &CTagbridge::readNImplantSection, "Failed to reading the Nimplant tag"},
-        {10, &CTagbridge::readCrownSection, "Failed to reading the crown tag"},
-        {10, &CTagbridge::readInitialSection, "Failed to reading the initail tag"},
-        {10, &CTagbridge::readEndSection, "Failed to reading the end tag"},
+        {1, &CTagbridgePrivate::readDrawingSection, "Failed to reading the drawing tag"},
+        {1, &CTagbridgePrivate::readMeasureSection, "Failed to reading the measure tag"},
+        {1, &CTagbridgePrivate::readCalibrationSection, "Failed to reading the calibration tag"},
+        {1, &CTagbridgePrivate::readCommentSection, "Failed to reading the comment tag"},
+        {1, &CTagbridgePrivate::readImplantsSection, "Failed to reading the implant tag"},
+        {2, &CTagbridgePrivate::readAdjustmentSection, "Failed to reading the adjust tag"},
+        {3, &CTagbridgePrivate::readKvMaSection, "Failed to reading the kVp_mA tag"},
+        {4, &CTagbridgePrivate::readBodiesSection, "Failed to reading the body tag"},
+        {5, &CTagbridgePrivate::readWhiteningSection, "Failed to reading the whitening tag"},
+        {6, &CTagbridgePrivate::readNBodiesSection, "Failed to reading the Nbody tag"},
+        {7, &CTagbridgePrivate::readCommentsSection, "Failed to reading the comments tag"},
+        {7, &CTagbridgePrivate::readDapSection, "Failed to reading the DAP tag"},
+        {10, &CTagbridgePrivate::readDrawingWidthSection, "Failed to reading the drawingWidth tag"},
+        {10, &CTagbridgePrivate::readMeasureWidthSection, "Failed to reading the measureWidth tag"},
+        {10, &CTagbridgePrivate::readCanalWidthSection, "Failed to reading the canalWidth tag"},
+        {10, &CTagbridgePrivate::readCanalOpacitySection, "Failed to reading the CanalOpacity tag"},
+        {10, &CTagbridgePrivate::readMemoSection, "Failed to reading the memo tag"},
+        {10, &CTagbridgePrivate::readNImplantSection, "Failed to reading the Nimplant tag"},
+        {10, &CTagbridgePrivate::readCrownSection, "Failed to reading the crown tag"},
+        {10, &CTagbridgePrivate::readInitialSection, "Failed to reading the initail tag"},
+        {10, &CTagbridgePrivate::readEndSection, "Failed to reading the end tag"},
     };
     // Nothing resynchronises: a failed section leaves the stream where it stopped.
     for (const SSection& section : kSections) {
@@ -201,12 +202,12 @@ void CTagbridge::readSections()
 }
 
 // Comment and memo texts are UTF-8 from version 10 on, local code page before.
-bool CTagbridge::localTextsAreUtf8() const
+bool CTagbridgePrivate::localTextsAreUtf8() const
 {
     return m_content.version >= 10;
 }
 
-bool CTagbridge::readDrawingSection()
+bool CTagbridgePrivate::readDrawingSection()
 {
     qint32 count = 0;
     if (!readMarker("[Drawing]") || !readCount(count, kShapeHeadSize))
@@ -222,7 +223,7 @@ bool CTagbridge::readDrawingSection()
     return count >= 0;
 }
 
-bool CTagbridge::readMeasureSection()
+bool CTagbridgePrivate::readMeasureSection()
 {
     qint32 count = 0;
     if (!readMarker("[Measure]") || !readCount(count, kShapeHeadSize))
@@ -243,7 +244,7 @@ bool CTagbridge::readMeasureSection()
     return count >= 0;
 }
 
-bool CTagbridge::readCalibrationSection()
+bool CTagbridgePrivate::readCalibrationSection()
 {
     qint32 flag = 0;
     double calX = 0.0;
@@ -257,12 +258,12 @@ bool CTagbridge::readCalibrationSection()
     return true;
 }
 
-bool CTagbridge::readCommentSection()
+bool CTagbridgePrivate::readCommentSection()
 {
     return readMarker("[Comment]") && readText(m_legacy.comment, localTextsAreUtf8(), true);
 }
 
-bool CTagbridge::readImplantsSection()
+bool CTagbridgePrivate::readImplantsSection()
 {
     qint32 count = 0;
     if (!readMarker("[Implants]") || !readCount(count, kCentreSize + 8 + 4))
@@ -277,7 +278,7 @@ bool CTagbridge::readImplantsSection()
     return true;
 }
 
-bool CTagbridge::readAdjustmentSection()
+bool CTagbridgePrivate::readAdjustmentSection()
 {
     qint32 brightness = 0;
     qint32 contrast = 0;
@@ -290,7 +291,7 @@ bool CTagbridge::readAdjustmentSection()
     return true;
 }
 
-bool CTagbridge::readKvMaSection()
+bool CTagbridgePrivate::readKvMaSection()
 {
     if (!readMarker("[KvMa]"))
         return false;
@@ -312,7 +313,7 @@ bool CTagbridge::readKvMaSection()
     return true;
 }
 
-bool CTagbridge::readBodiesSection()
+bool CTagbridgePrivate::readBodiesSection()
 {
     qint32 count = 0;
     if (!readMarker("[Bodies]") || !readCount(count, 24 + 4))
@@ -325,7 +326,7 @@ bool CTagbridge::readBodiesSection()
     return count >= 0;
 }
 
-bool CTagbridge::readWhiteningSection()
+bool CTagbridgePrivate::readWhiteningSection()
 {
     qint32 count = 0;
     if (!readMarker("[Whitening]") || !readCount(count, kShapeHeadSize))
@@ -339,7 +340,7 @@ bool CTagbridge::readWhiteningSection()
     return count >= 0;
 }
 
-bool CTagbridge::readNBodiesSection()
+bool CTagbridgePrivate::readNBodiesSection()
 {
     qint32 count = 0;
     if (!readMarker("[NBodies]") || !readCount(count, 24 + 4 + 16))
@@ -353,12 +354,12 @@ bool CTagbridge::readNBodiesSection()
     return count >= 0;
 }
 
-bool CTagbridge::readCommentsSection()
+bool CTagbridgePrivate::readCommentsSection()
 {
     return readMarker("[CommentS]") && readText(m_legacy.comments, localTextsAreUtf8(), true);
 }
 
-bool CTagbridge::readDapSection()
+bool CTagbridgePrivate::readDapSection()
 {
     double dap = 0.0;
     if (!readMarker("[DAP]") || !readDouble(dap))
@@ -367,7 +368,7 @@ bool CTagbridge::readDapSection()
     return true;
 }
 
-bool CTagbridge::readDrawingWidthSection()
+bool CTagbridgePrivate::readDrawingWidthSection()
 {
     qint32 count = 0;
     if (!readMarker("[DrawingWidth]") || !readCount(count, 4))
@@ -383,7 +384,7 @@ bool CTagbridge::readDrawingWidthSection()
     return count >= 0;
 }
 
-bool CTagbridge::readMeasureWidthSection()
+bool CTagbridgePrivate::readMeasureWidthSection()
 {
     qint32 count = 0;
     if (!readMarker("[MeasureWidth]") || !readCount(count, 4))
@@ -397,7 +398,7 @@ bool CTagbridge::readMeasureWidthSection()
     return count >= 0;
 }
 
-bool CTagbridge::readDoubleList(const char* marker, QVector<double>& target)
+bool CTagbridgePrivate::readDoubleList(const char* marker, QVector<double>& target)
 {
     qint32 count = 0;
     if (!readMarker(marker) || !readCount(count, 8))
@@ -411,17 +412,17 @@ bool CTagbridge::readDoubleList(const char* marker, QVector<double>& target)
     return count >= 0;
 }
 
-bool CTagbridge::readCanalWidthSection()
+bool CTagbridgePrivate::readCanalWidthSection()
 {
     return readDoubleList("[CanalWidth]", m_content.canalWidths);
 }
 
-bool CTagbridge::readCanalOpacitySection()
+bool CTagbridgePrivate::readCanalOpacitySection()
 {
     return readDoubleList("[CanalOpacity]", m_content.canalOpacities);
 }
 
-bool CTagbridge::readMemoSection()
+bool CTagbridgePrivate::readMemoSection()
 {
     qint32 count = 0;
     if (!readMarker("[Memo]") || !readCount(count, 4 + 8 + 1 + 20))
@@ -458,7 +459,7 @@ bool CTagbridge::readMemoSection()
     return count >= 0;
 }
 
-bool CTagbridge::readNImplantSection()
+bool CTagbridgePrivate::readNImplantSection()
 {
     qint32 count = 0;
     if (!readMarker("[NImplant]") || !readCount(count, kCentreSize + 16 + 5 + 4 + 5))
@@ -476,7 +477,7 @@ bool CTagbridge::readNImplantSection()
     return true;
 }
 
-bool CTagbridge::readCrownSection()
+bool CTagbridgePrivate::readCrownSection()
 {
     qint32 count = 0;
     if (!readMarker("[Crown]") || !readCount(count, kCentreSize + 16 + 8 + 5))
@@ -495,7 +496,7 @@ bool CTagbridge::readCrownSection()
     return true;
 }
 
-bool CTagbridge::readInitialSection()
+bool CTagbridgePrivate::readInitialSection()
 {
     if (!readMarker("[Initial]"))
         return false;
@@ -513,7 +514,7 @@ bool CTagbridge::readInitialSection()
     return true;
 }
 
-bool CTagbridge::readEndSection()
+bool CTagbridgePrivate::readEndSection()
 {
     return readMarker("[End]");
 }

@@ -1,6 +1,7 @@
 // XML form of the tag file: the document written by the save and read by the
 // ciphered load.
 #include "ctagbridge.h"
+#include "ctagbridge_p.h"
 
 #include "logsink.h"
 
@@ -277,7 +278,7 @@ bool isTrellicDrawing(const STagDrawing& drawing)
 
 } // namespace
 
-int CTagbridge::buildXmlDocument(QDomDocument& document)
+int CTagbridgePrivate::buildXmlDocument(QDomDocument& document)
 {
     document.appendChild(
         document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
@@ -437,7 +438,7 @@ int CTagbridge::buildXmlDocument(QDomDocument& document)
     return 0;
 }
 
-int CTagbridge::readXmlContent(const QDomDocument& document)
+int CTagbridgePrivate::readXmlContent(const QDomDocument& document)
 {
     const QDomElement root = document.documentElement();
     if (root.tagName().compare(QLatin1String("X9Tag"), Qt::CaseInsensitive) != 0) {
@@ -470,7 +471,7 @@ int CTagbridge::readXmlContent(const QDomDocument& document)
     return 0;
 }
 
-void CTagbridge::readCommonElements(const QDomElement& root)
+void CTagbridgePrivate::readCommonElements(const QDomElement& root)
 {
     const QDomElement calibrationElement = findChildElement(root, QStringLiteral("TagCalibration"));
     if (!calibrationElement.isNull()) {
@@ -504,7 +505,7 @@ void CTagbridge::readCommonElements(const QDomElement& root)
         readOrientation(preInitial, m_content.preInitial);
 }
 
-void CTagbridge::readOverlayElements(const QDomElement& root)
+void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
 {
     const QDomElement adjustmentElement = findChildElement(root, QStringLiteral("TagAdjustment"));
     if (!adjustmentElement.isNull()) {
@@ -691,7 +692,7 @@ void CTagbridge::readOverlayElements(const QDomElement& root)
     }
 }
 
-void CTagbridge::readGroupOverlays(const QDomElement& parent, int group)
+void CTagbridgePrivate::readGroupOverlays(const QDomElement& parent, int group)
 {
     QVector<int> widths;
     const QDomElement widthElement = findChildElement(parent, QStringLiteral("TagDrawingWidth"));

@@ -9,6 +9,7 @@
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "help/chelpviewercontroller.h"
+#include "ijobmanager.h"
 #include "instance/ckalvoraduplicationchecker.h"
 #include "jobs/cjobrouter.h"
 #include "sjobitem.h"
@@ -36,7 +37,7 @@ class CUserAuthorize;
 class IPlugin;
 }
 
-class CKalvoraMainWindow : public QWidget
+class CKalvoraMainWindow : public QWidget, public kalvora::IJobManager
 {
     Q_OBJECT
 public:
@@ -77,8 +78,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 public slots:
-    void slotJobAction(const QString& strJobAction, SJobItem* pItem);
-    void slotSetTabBarEnable(bool bEnable);
+    void slotJobAction(const QString& strJobAction, SJobItem* pItem) override;
+    void slotSetTabBarEnable(bool bEnable) override;
     void slotMenuClicked();
     void slotMenuExportPatientClicked();
     void slotMenuImportPatientClicked();

@@ -8,6 +8,7 @@
 
 class CThirdPartyIntegration : public QObject
 {
+    Q_OBJECT
 public:
     // Blocking: one request per key; a key that cannot be read keeps its default.
     static kalvora::SThirdPartyInfo getThirdPartyInfo();

@@ -26,12 +26,26 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <utility>
+
 namespace {
 
 void logMain(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log("Main", level, text);
 }
+
+// The plug-in's main-menu entries the window carries out.
+const std::pair<void (kalvora::CPlugin::*)(), void (CKalvoraMainWindow::*)()> kMenu[] = {
+    {&kalvora::CPlugin::signalMenuSettings, &CKalvoraMainWindow::slotMenuSettingsClicked},
+    {&kalvora::CPlugin::signalMenuAbout, &CKalvoraMainWindow::slotMenuAboutClicked},
+    {&kalvora::CPlugin::signalMenuHelp, &CKalvoraMainWindow::slotMenuHelpClicked},
+    {&kalvora::CPlugin::signalMenuExportPatient, &CKalvoraMainWindow::slotMenuExportPatientClicked},
+    {&kalvora::CPlugin::signalMenuImportPatient, &CKalvoraMainWindow::slotMenuImportPatientClicked},
+    {&kalvora::CPlugin::signalMenuExportImage, &CKalvoraMainWindow::slotMenuExportImageClicked},
+    {&kalvora::CPlugin::signalMenuFormulary, &CKalvoraMainWindow::slotMenuFormularyClicked},
+    {&kalvora::CPlugin::signalMenuLogout, &CKalvoraMainWindow::slotMenuLogoutClicked},
+};
 
 } // namespace
 
@@ -95,14 +109,10 @@ void CKalvoraMainWindow::loadPlugins()
             } else {
                 logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(name));
             }
-            connect(plugin, SIGNAL(signalMenuSettings()), this, SLOT(slotMenuSettingsClicked()));
-            connect(plugin, SIGNAL(signalMenuAbout()), this, SLOT(slotMenuAboutClicked()));
-            connect(plugin, SIGNAL(signalMenuHelp()), this, SLOT(slotMenuHelpClicked()));
-            connect(plugin, SIGNAL(signalMenuExportPatient()), this, SLOT(slotMenuExportPatientClicked()));
-            connect(plugin, SIGNAL(signalMenuImportPatient()), this, SLOT(slotMenuImportPatientClicked()));
-            connect(plugin, SIGNAL(signalMenuExportImage()), this, SLOT(slotMenuExportImageClicked()));
-            connect(plugin, SIGNAL(signalMenuFormulary()), this, SLOT(slotMenuFormularyClicked()));
-            connect(plugin, SIGNAL(signalMenuLogout()), this, SLOT(slotMenuLogoutClicked()));
+            if (auto* menus = qobject_cast<kalvora::CPlugin*>(instance)) {
+                for (const auto& [signal, slot] : kMenu)
+                    connect(menus, signal, this, slot);
+            }
         }
     }
 }

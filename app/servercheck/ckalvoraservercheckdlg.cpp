@@ -2,6 +2,7 @@
 
 #include "auth/cgetping.h"
 #include "chttpclient.h"
+#include "cuifxpopupbackground.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -44,6 +45,7 @@ CKalvoraServerCheckDlg::CKalvoraServerCheckDlg(QWidget* parent, int checkInterva
     m_messageTimer = new QTimer(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
+    CUIFXPopupBackground::install(this);
     logInfo(QStringLiteral("Hide server check message."));
     hide();
     if (parent)

@@ -15,6 +15,7 @@
 
 class CDiscoveryResponder : public QThread
 {
+    Q_OBJECT
 public:
     struct SReply
     {

@@ -39,6 +39,7 @@ namespace {
 // A web agent that only records what it is sent.
 class SilentAgent : public QTcpServer
 {
+    Q_OBJECT
 public:
     QByteArray received;
     bool start()

@@ -41,6 +41,7 @@ namespace {
 // URL it was sent and answers on the same connection.
 class ScriptedAgent : public QTcpServer
 {
+    Q_OBJECT
 public:
     bool start()
     {

@@ -20,6 +20,7 @@ namespace {
 // Stands in for the web agent: accepts one connection and records what arrives.
 class AgentPeer : public QTcpServer
 {
+    Q_OBJECT
 public:
     QTcpSocket* peer = nullptr;
     QByteArray received;

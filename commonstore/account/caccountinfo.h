@@ -9,6 +9,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CAccountInfo : public AData
 {
+    Q_OBJECT
 public:
     explicit CAccountInfo(kprestclient::CHttpClient* client);
     ~CAccountInfo() override;

@@ -10,6 +10,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CPatientData : public AData
 {
+    Q_OBJECT
 public:
     explicit CPatientData(kprestclient::CHttpClient* client);
     ~CPatientData() override;

@@ -11,6 +11,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CSettingData : public AData
 {
+    Q_OBJECT
 public:
     explicit CSettingData(kprestclient::CHttpClient* client);
     CSettingData(kprestclient::CHttpClient* client, const CSettingData& other);

@@ -118,6 +118,7 @@ std::unique_ptr<QSaveFile> openDownloadTarget(const char* operation, const QStri
 // error reply of the server ({"errorCode": n} with n not 0) is told from a file.
 class CDownloadSink : public QIODevice
 {
+    Q_OBJECT
 public:
     explicit CDownloadSink(QIODevice* target) : m_target(target) { open(QIODevice::WriteOnly); }
 
@@ -753,3 +754,5 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, in
 }
 
 } // namespace kalvora
+
+#include "cfiletransferhelper.moc"

@@ -14,6 +14,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CRecordsetVTOSTOList : public AData
 {
+    Q_OBJECT
 public:
     explicit CRecordsetVTOSTOList(kprestclient::CHttpClient* client);
     ~CRecordsetVTOSTOList() override;

@@ -1,9 +1,18 @@
 // Opening and converting a 2500 x 2000 12-bit cephalogram, uncompressed and
-// JPEG 2000, beside dcmj2pnm and opj_decompress on the same files.
+// JPEG 2000: the wrapper beside DCMTK's DicomImage and GDCM's image reader in
+// this process, then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
+// processes for reference.
 //   bench_dicomimage [--benchmark_...]   (fixtures are made in a temporary folder)
 #include "cdicomimage.h"
 
 #include <benchmark/benchmark.h>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
+
+#include <gdcmImage.h>
+#include <gdcmImageReader.h>
+#include <gdcmTrace.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +21,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +46,49 @@ void convertWithWrapper(benchmark::State& state, const char* name)
             break;
         }
         benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+// DCMTK on its own: open, window over the value range, 24-bit bitmap.
+void BM_DcmtkUncompressed(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(fixture("ceph12.dcm"));
+    for (auto _ : state) {
+        DicomImage image(path.constData(), CIF_UseAbsolutePixelRange);
+        if (image.getStatus() != EIS_Normal) {
+            state.SkipWithError("DicomImage failed");
+            break;
+        }
+        image.setMinMaxWindow();
+        void* data = nullptr;
+        if (image.createWindowsDIB(data, 0, 0, 24, 0, 1) == 0) {
+            state.SkipWithError("bitmap failed");
+            break;
+        }
+        benchmark::DoNotOptimize(data);
+        delete[] static_cast<Uint8*>(data);
+    }
+}
+
+// GDCM on its own: open and decode into a raw buffer.
+void BM_GdcmJpeg2000(benchmark::State& state)
+{
+    const std::string path = QFile::encodeName(fixture("ceph12_j2k.dcm")).toStdString();
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        gdcm::ImageReader reader;
+        reader.SetFileName(path.c_str());
+        if (!reader.Read()) {
+            state.SkipWithError("gdcm read failed");
+            break;
+        }
+        const gdcm::Image& image = reader.GetImage();
+        buffer.resize(image.GetBufferLength());
+        if (!image.GetBuffer(buffer.data())) {
+            state.SkipWithError("gdcm decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
     }
 }
 
@@ -60,11 +115,44 @@ void BM_OpjDecompress(benchmark::State& state)
     runTool(state, QStringLiteral("opj_decompress"), {QStringLiteral("-quiet"), QStringLiteral("-i"), fixture("ceph12.j2k"),
                                                       QStringLiteral("-o"), fixture("out.pgx")});
 }
+void BM_GdcmconvJpeg2000(benchmark::State& state)
+{
+    runTool(state, QStringLiteral("gdcmconv"), {QStringLiteral("--raw"), fixture("ceph12_j2k.dcm"), fixture("out.dcm")});
+}
 
-BENCHMARK(BM_WrapperUncompressed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WrapperJpeg2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dcmj2pnmUncompressed)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpjDecompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapperUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DcmtkUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WrapperJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GdcmJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dcmj2pnmUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpjDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GdcmconvJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's wall time per iteration, for the ratios printed at the end.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double target) const
+    {
+        const auto a = times.find(ours);
+        const auto b = times.find(theirs);
+        if (a == times.end() || b == times.end() || b->second <= 0) {
+            std::printf("%s: not measured\n", label);
+            return;
+        }
+        const double ratio = a->second / b->second;
+        std::printf("%s: %.3f (target <= %.2f) %s\n", label, ratio, target, ratio <= target ? "ok" : "MISSED");
+    }
+};
 
 } // namespace
 
@@ -81,8 +169,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fixture script failed: %s\n", script.readAllStandardError().constData());
         return 1;
     }
+    gdcm::Trace::WarningOff();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 1.1);
+    reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time", "BM_DcmtkUncompressed/real_time", 1.2);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
 # Benchmark of opening and converting a full-size cephalogram; built, not run by CTest.
 find_package(benchmark QUIET)
-if(benchmark_FOUND)
+find_package(GDCM QUIET)
+if(benchmark_FOUND AND GDCM_FOUND)
   add_executable(bench_dicomimage ${CMAKE_CURRENT_LIST_DIR}/bench_dicomimage.cpp)
-  target_link_libraries(bench_dicomimage PRIVATE dicomwrapper benchmark::benchmark Qt5::Core Qt5::Gui)
+  target_link_libraries(bench_dicomimage PRIVATE dicomwrapper benchmark::benchmark gdcmMSFF Qt5::Core Qt5::Gui)
   target_compile_definitions(bench_dicomimage PRIVATE
     KALVORA_FIXTURE_SCRIPT="${CMAKE_SOURCE_DIR}/testdata/dicom/make_fixtures.sh")
   set_target_properties(bench_dicomimage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})

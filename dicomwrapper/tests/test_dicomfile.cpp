@@ -3,6 +3,7 @@
 #include "ctestenvironment.h"
 #include "dicomfixtures.h"
 #include "kpdicomfile.h"
+#include "logcapture.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -241,8 +242,13 @@ void TestDicomFile::loadFailureKeepsPath()
     QCOMPARE(dicom.loadFile(nullptr), -50000);
     const QByteArray good = dicomtest::fixturePath(QStringLiteral("mono12.dcm"));
     QCOMPARE(dicom.loadFile(good.constData()), 0);
+    CLogCapture log({QStringLiteral("DICOMWrapper")});
     QCOMPARE(dicom.loadFile(dicomtest::fixturePath(QStringLiteral("missing.dcm")).constData()), -1);
     QCOMPARE(QByteArray(dicom.filePath().c_str()), good);
+    // The toolkit's own reason is kept in the log.
+    const QStringList lines = log.lines().filter(QStringLiteral("missing.dcm"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("No such file")), qPrintable(lines.first()));
     QCOMPARE(dicom.loadFile(nullptr), -50000);
 }
 

@@ -243,6 +243,7 @@ void TestDicomImage::variants_data()
     }
     QTest::newRow("bare implicit") << "mono12_bare.dcm" << "mono12.dcm" << true << 3 << 1;
     QTest::newRow("multi-frame j2k") << "multi12_j2k.dcm" << "multi12.dcm" << true << 3 << 3;
+    QTest::newRow("many code blocks j2k") << "mono12_512_j2k.dcm" << "mono12_512.dcm" << true << 3 << 1;
 }
 
 void TestDicomImage::variants()

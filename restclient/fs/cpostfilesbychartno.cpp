@@ -1,61 +1,23 @@
 #include "cpostfilesbychartno.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include "chttpmultipartbuilder.h"
-
-#include <QHttpMultiPart>
-#include "wordlists.h"
 
 namespace kpquellarclient {
 namespace fs {
 
 CPostFilesByChartNo::CPostFilesByChartNo(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CPostFilesByChartNoBase(client, QStringLiteral("/api/v1/fs/filesbychartno"))
 {
 }
 
-void CPostFilesByChartNo::buildRequest()
+void CPostFilesByChartNo::addCompanionFiles(CHttpMultiPartBuilder& builder)
 {
-    setUrlPath(QStringLiteral("/api/v1/fs/filesbychartno"));
-    setBodyType(eMultiPartBody);
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    CHttpMultiPartBuilder builder(multi);
-    auto addText = [&builder](const char* name, const QString& value) {
+    for (const auto& [name, value] : {std::pair<const char*, const QString&> {"tagFile", tagFile},
+                                      {"thmFile", thmFile},
+                                      {"rawFile", rawFile}}) {
         if (!value.isEmpty())
             builder.addFormField(QLatin1String(name), value);
-    };
-    builder.addFormField(QStringLiteral("chartNo"), chartNo);
-    builder.addFilePart(QStringLiteral("attachedFile"), CHttpMultiPartBuilder::detectContentType(attachedFile),
-                        attachedFile);
-    builder.addFormField(QStringLiteral("attachedFileName"), attachedFileName);
-    builder.addFormField(QStringLiteral("fileType"), fileType);
-    if (eGroupingMode != -1)
-        builder.addFormField(QStringLiteral("eGroupingMode"), groupingModeName(eGroupingMode));
-    if (eSourceType != -1)
-        builder.addFormField(QStringLiteral("eSourceType"), sourceTypeName(eSourceType));
-    addText("acqTime", acqTime);
-    addText("studyInstanceUID", studyInstanceUID);
-    addText("tagFile", tagFile);
-    addText("thmFile", thmFile);
-    addText("rawFile", rawFile);
-    if (modality != -1)
-        builder.addFormField(QStringLiteral("modality"), imageTypeName(modality));
-    addText("acqMode", acqMode);
-    addText("fileExt", fileExt);
-    builder.addFormField(QStringLiteral("isImported"), isImported ? QStringLiteral("true") : QStringLiteral("false"));
-    addText("comment", comment);
-    addText("deviceInfo", deviceInfo);
-    addText("modelName", modelName);
-    setMultiPart(multi);
-}
-
-void CPostFilesByChartNo::parseReply()
-{
-    const QJsonObject reply = m_replyJson.object();
-    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    updatedFileType = reply.value(QStringLiteral("updatedFileType")).toString();
-    updatedFileName = reply.value(QStringLiteral("updatedFileName")).toString();
+    }
 }
 
 } // namespace fs

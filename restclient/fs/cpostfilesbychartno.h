@@ -1,48 +1,24 @@
 #pragma once
 // Uploads a patient file; tag, thumbnail and raw files are named, not sent.
 
-#include "capibase.h"
-
-#include <QString>
-
-class QIODevice;
+#include "cpostfilesbychartnobase.h"
 
 namespace kpquellarclient {
 namespace fs {
 
-class CPostFilesByChartNo : public CApiBase
+class CPostFilesByChartNo : public CPostFilesByChartNoBase
 {
     Q_OBJECT
 public:
     explicit CPostFilesByChartNo(kprestclient::IHttpClient* client);
 
-    // inputs; -1 and empty texts are left out of the body
-    QString chartNo;
-    QIODevice* attachedFile = nullptr;
-    QString attachedFileName;
-    QString fileType;
-    int eGroupingMode = -1;
-    int eSourceType = -1;
-    QString acqTime;
-    QString studyInstanceUID;
+    // inputs; empty names are left out of the body
     QString tagFile;
     QString thmFile;
     QString rawFile;
-    int modality = -1;
-    QString acqMode;
-    QString fileExt;
-    bool isImported = false;
-    QString comment;
-    QString deviceInfo;
-    QString modelName;
-    // outputs
-    int errorCode = 0;
-    QString updatedFileType;
-    QString updatedFileName;
 
 protected:
-    void buildRequest() override;
-    void parseReply() override;
+    void addCompanionFiles(CHttpMultiPartBuilder& builder) override;
 };
 
 } // namespace fs

@@ -1,29 +1,16 @@
 #pragma once
 // The stored setting values of one section.
 
-#include "capibase.h"
-#include "ssettingvalue.h"
-
-#include <QVector>
+#include "cgetsettingvaluesbase.h"
 
 namespace kpquellarclient {
 namespace settings {
 
-class CGetSettingValues : public CApiBase
+class CGetSettingValues : public CGetSettingValuesBase
 {
     Q_OBJECT
 public:
     explicit CGetSettingValues(kprestclient::IHttpClient* client);
-
-    // input
-    QString section;
-    // outputs; appended to by each parse
-    int errorCode = 0;
-    QVector<SSettingValue> values;
-
-protected:
-    void buildRequest() override;
-    void parseReply() override;
 };
 
 } // namespace settings

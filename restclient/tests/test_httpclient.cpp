@@ -22,6 +22,7 @@ namespace {
 // A request whose path, method and body the test sets.
 class CProbeRequest : public CApiBase
 {
+    Q_OBJECT
 public:
     CProbeRequest(kprestclient::IHttpClient* client, int method) : CApiBase(client, method) {}
 

@@ -1,6 +1,7 @@
 """Demo clinic written into a new store: account, client, settings, patients, images."""
 
 import json
+import math
 import os
 import shutil
 import struct
@@ -22,6 +23,23 @@ TYPICAL_FACE = {
     "UIT": (70.7, 70.0), "UIA": (62.44, 48.53), "LIT": (67.9, 71.0), "LIA": (57.58, 90.43),
     "UMT": (39.5, 66.86), "Sn": (80.0, 45.0), "Pn": (92.0, 30.0), "Ls": (84.0, 62.0),
     "Li": (82.0, 80.0), "Pog'": (76.0, 112.0),
+}
+
+
+def _arc(centre, rx, ry, start_deg, end_deg, count):
+    """Points in mm on an ellipse of the drawing, from one angle to another (y down)."""
+    out = []
+    for i in range(count):
+        a = math.radians(start_deg + (end_deg - start_deg) * i / (count - 1))
+        out.append((round(centre[0] + rx * math.cos(a), 2), round(centre[1] + ry * math.sin(a), 2)))
+    return out
+
+
+# Skeleton outlines in mm, on the shapes the cephalogram draws below.
+TYPICAL_OUTLINES = {
+    "Sella turcica": _arc((0, 0), 6, 5, 0, 180, 7),
+    "Symphysis": _arc((60, 96), 9, 15, -90, 270, 13),
+    "Mandible": _arc((30, 92), 36, 16, 0, 180, 9),
 }
 
 PRACTICE = {"name": "Demo Orthodontics", "web": "https://clinic.invalid", "phone": "+1 555 0100",

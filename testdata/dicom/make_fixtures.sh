@@ -6,8 +6,25 @@ set -euo pipefail
 
 out=${1:?output folder}
 large=${2:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$out"
 cd "$out"
+
+# Attribute fixtures kept as text dumps beside this script.
+for dump in "$here"/*.dump; do
+  dump2dcm -q +te "$dump" "$(basename "${dump%.dump}").dcm"
+done
+
+# Enhanced CT objects of tiny frames: 300 frames with shared and per-frame groups,
+# and 5 frames with and without them.
+enhanced() {
+  python3 "$here/make_enhanced_ct.py" "$@"
+  dump2dcm -q +te "$1.dump" "$1.dcm"
+  rm -f "$1.dump" "$1.raw"
+}
+enhanced enhanced_ct300 300 2 2
+enhanced enhanced_ct5 5 2 2
+enhanced enhanced_ct5_plain 5 2 2 --no-shared
 
 # Raw samples: 12-bit grey gradient with noise, 8-bit RGB pattern, a 3-frame 12-bit stack.
 python3 - "$large" <<'EOF'
@@ -133,8 +150,11 @@ for base in mono12 rgb8; do
   gdcmconv --j2k "$base.dcm" "${base}_j2k.dcm"
 done
 gdcmconv --j2k multi12.dcm multi12_j2k.dcm
+# Large enough for several code blocks, so a multi-threaded decode really splits the work.
+gdcmconv --j2k mono12_512.dcm mono12_512_j2k.dcm
 
 if [ "$large" = "--large" ]; then
+  enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump
   dump2dcm -q +te ceph12.dump ceph12.dcm
   gdcmconv --j2k ceph12.dcm ceph12_j2k.dcm

@@ -206,6 +206,12 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
         QCOMPARE(box.button(QDialogButtonBox::Help)->text(), QStringLiteral("x"));
 
+        // The base has its own meta-object: a plain dialog is not one.
+        QDialog plain;
+        QVERIFY(!qobject_cast<CUIFXDialogBase*>(&plain));
+        QVERIFY(qobject_cast<CUIFXDialogBase*>(static_cast<QDialog*>(&dialog)));
+        QCOMPARE(QString::fromLatin1(dialog.metaObject()->className()), QStringLiteral("CUIFXDialogBase"));
+
         CUIFXControlPanelitem item;
         QCOMPARE(item.objectName(), QStringLiteral("CUIFXControlPanelitem"));
         QCOMPARE(item.size(), QSize(236, 235));

@@ -7,6 +7,7 @@
 #include "ctestenvironment.h"
 #include "cuifxmainmenu.h"
 #include "hub/ccommonstore.h"
+#include "ijobmanager.h"
 #include "logcapture.h"
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
@@ -27,7 +28,7 @@
 using namespace kalvora;
 
 // Receives job actions the way the host does.
-class CJobManager : public QObject
+class CJobManager : public QObject, public IJobManager
 {
     Q_OBJECT
 public:
@@ -36,12 +37,12 @@ public:
     QList<bool> tabBarStates;
 
 public slots:
-    void slotJobAction(const QString& strJobAction, SJobItem* pItem)
+    void slotJobAction(const QString& strJobAction, SJobItem* pItem) override
     {
         actions << strJobAction;
         items << pItem;
     }
-    void slotSetTabBarEnable(bool bEnable) { tabBarStates << bEnable; }
+    void slotSetTabBarEnable(bool bEnable) override { tabBarStates << bEnable; }
 };
 
 namespace {

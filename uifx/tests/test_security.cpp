@@ -26,6 +26,7 @@ namespace {
 // Answers every message box that opens with Ok and keeps its text.
 class MessageBoxWatcher : public QObject
 {
+    Q_OBJECT
 public:
     QStringList texts;
     MessageBoxWatcher()

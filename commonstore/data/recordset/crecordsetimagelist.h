@@ -14,6 +14,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CRecordsetImageList : public AData
 {
+    Q_OBJECT
 public:
     explicit CRecordsetImageList(kprestclient::CHttpClient* client);
     ~CRecordsetImageList() override;

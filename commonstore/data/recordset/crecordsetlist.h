@@ -18,6 +18,7 @@ namespace kalvora {
 
 class COMMONSTORE_EXPORT CRecordsetList : public AData
 {
+    Q_OBJECT
 public:
     // Sorts the list in place; the bool asks for descending order.
     using SortFunction = std::function<void(QVector<CRecordset>&, bool)>;

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 CUIFXDialogBase::CUIFXDialogBase(QWidget* parent)
     : QDialog(parent)
@@ -47,4 +51,58 @@ void CUIFXDialogBase::slotClickedButtonBox(QDialogButtonBox* box, QAbstractButto
     if (!box || !button)
         return;
     done(static_cast<int>(box->buttonRole(button)));
+}
+
+CUIFXDialogBase::SIconTextFrame CUIFXDialogBase::buildIconTextFrame(QVBoxLayout* textColumn)
+{
+    SIconTextFrame frame;
+    frame.grid = new QGridLayout(this);
+    frame.grid->setObjectName(QStringLiteral("gridLayout"));
+    frame.grid->setSpacing(0);
+    frame.grid->setContentsMargins(6, 6, 6, 0);
+
+    frame.center = new QWidget(this);
+    frame.center->setObjectName(QStringLiteral("WdgDialogCenter"));
+    frame.center->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    frame.center->setMinimumHeight(90);
+    auto* centerLayout = new QGridLayout(frame.center);
+    centerLayout->setSpacing(0);
+    centerLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* row = new QHBoxLayout(); // the centre's grid takes it over below
+    row->setSpacing(20);
+    row->setContentsMargins(24, 24, 24, 24);
+
+    frame.icon = new QLabel(frame.center);
+    frame.icon->setObjectName(QStringLiteral("LblMessageBoxAlertIcon"));
+    frame.icon->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    frame.icon->setFixedSize(48, 48);
+    row->addWidget(frame.icon);
+
+    frame.text = new QLabel(frame.center);
+    frame.text->setObjectName(QStringLiteral("LblMessageBoxText"));
+    frame.text->setFixedWidth(350);
+    frame.text->setFrameShape(QFrame::NoFrame);
+    frame.text->setLineWidth(1);
+    frame.text->setWordWrap(true);
+    if (textColumn) {
+        textColumn->addWidget(frame.text);
+        row->addLayout(textColumn);
+    } else {
+        row->addWidget(frame.text);
+    }
+    centerLayout->addLayout(row, 0, 0, 2, 3);
+    frame.grid->addWidget(frame.center, 0, 0, 1, 1);
+    return frame;
+}
+
+QDialogButtonBox* CUIFXDialogBase::buildButtonBox()
+{
+    auto* box = new QDialogButtonBox(this);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setFixedHeight(46);
+    box->setOrientation(Qt::Horizontal);
+    box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    box->setCenterButtons(true);
+    return box;
 }

@@ -6,9 +6,13 @@
 
 class QAbstractButton;
 class QDialogButtonBox;
+class QGridLayout;
+class QLabel;
+class QVBoxLayout;
 
 class CUIFXDialogBase : public QDialog
 {
+    Q_OBJECT
 public:
     explicit CUIFXDialogBase(QWidget* parent = nullptr);
 
@@ -20,5 +24,20 @@ public:
     void slotClickedButtonBox(QDialogButtonBox* box, QAbstractButton* button);
 
 protected:
+    // The frame of message-like dialogs, laid out on the dialog: "WdgDialogCenter"
+    // in the first row of the dialog's grid, holding a 48-pixel icon
+    // ("LblMessageBoxAlertIcon") beside a word-wrapped, 350-pixel text
+    // ("LblMessageBoxText"). The text goes into textColumn when one is given.
+    struct SIconTextFrame
+    {
+        QGridLayout* grid = nullptr;
+        QWidget* center = nullptr;
+        QLabel* icon = nullptr;
+        QLabel* text = nullptr;
+    };
+    SIconTextFrame buildIconTextFrame(QVBoxLayout* textColumn = nullptr);
+    // The centred, 46-pixel "buttonBox" with OK and Cancel; the caller places it.
+    QDialogButtonBox* buildButtonBox();
+
     const char* m_pOwner = "CommonModule";
 };

@@ -21,59 +21,22 @@ CUIFXMessageDialog::CUIFXMessageDialog(QWidget* parent)
         setObjectName(QStringLiteral("CUIFXMessageDialog"));
     resize(496, 162);
 
-    auto* gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(6, 6, 6, 0);
-
-    m_pWdgCenter = new QWidget(this);
-    m_pWdgCenter->setObjectName(QStringLiteral("WdgDialogCenter"));
-    m_pWdgCenter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    const SIconTextFrame frame = buildIconTextFrame();
+    m_pWdgCenter = frame.center;
     m_pWdgCenter->resize(484, 90);
-    m_pWdgCenter->setMinimumHeight(90);
-    auto* gridLayout2 = new QGridLayout(m_pWdgCenter);
-    gridLayout2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout2->setSpacing(0);
-    gridLayout2->setContentsMargins(0, 0, 0, 0);
-
-    auto* horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(20);
-    horizontalLayout->setContentsMargins(24, 24, 24, 24);
-
-    m_pLblIcon = new QLabel(m_pWdgCenter);
-    m_pLblIcon->setObjectName(QStringLiteral("LblMessageBoxAlertIcon"));
-    m_pLblIcon->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_pLblIcon->setFixedSize(48, 48);
-    horizontalLayout->addWidget(m_pLblIcon);
-
-    m_pLblText = new QLabel(m_pWdgCenter);
-    m_pLblText->setObjectName(QStringLiteral("LblMessageBoxText"));
+    m_pLblIcon = frame.icon;
+    m_pLblText = frame.text;
     m_pLblText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_pLblText->setFixedWidth(350);
-    m_pLblText->setFrameShape(QFrame::NoFrame);
-    m_pLblText->setLineWidth(1);
-    m_pLblText->setWordWrap(true);
-    horizontalLayout->addWidget(m_pLblText);
 
-    gridLayout2->addLayout(horizontalLayout, 0, 0, 2, 3);
-    gridLayout->addWidget(m_pWdgCenter, 0, 0, 1, 1);
-
-    auto* horizontalLayout2 = new QHBoxLayout();
-    horizontalLayout2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    auto* checkRow = new QHBoxLayout(); // the dialog's grid takes it over below
     m_pChkBox = new QCheckBox(this);
     m_pChkBox->setObjectName(QStringLiteral("chkBox"));
     m_pChkBox->setFixedWidth(350);
-    horizontalLayout2->addWidget(m_pChkBox);
-    gridLayout->addLayout(horizontalLayout2, 1, 0, 1, 1);
+    checkRow->addWidget(m_pChkBox);
+    frame.grid->addLayout(checkRow, 1, 0, 1, 1);
 
-    m_pButtonBox = new QDialogButtonBox(this);
-    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
-    m_pButtonBox->setFixedHeight(46);
-    m_pButtonBox->setOrientation(Qt::Horizontal);
-    m_pButtonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    m_pButtonBox->setCenterButtons(true);
-    gridLayout->addWidget(m_pButtonBox, 4, 0, 1, 1);
+    m_pButtonBox = buildButtonBox();
+    frame.grid->addWidget(m_pButtonBox, 4, 0, 1, 1);
 
     setWindowTitle(QCoreApplication::translate("CUIFXMessageDialog", "Dialog"));
     m_pLblText->setText(QCoreApplication::translate("CUIFXMessageDialog", "Message text here~~"));
@@ -82,7 +45,7 @@ CUIFXMessageDialog::CUIFXMessageDialog(QWidget* parent)
     // clicked() comes before accepted()/rejected(), so the role decides the result.
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_pButtonBox, SIGNAL(clicked(QAbstractButton*)), this, SLOT(slotClickedButtonBox(QAbstractButton*)));
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CUIFXMessageDialog::slotClickedButtonBox);
 
     setMinimumWidth(500);
     m_pChkBox->hide();

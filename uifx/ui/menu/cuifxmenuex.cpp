@@ -22,7 +22,7 @@ void CUIFXMenuEx::appendMenuItem(int nItemId, const QString& text)
     QObject* owner = parentWidget() ? static_cast<QObject*>(parentWidget()) : static_cast<QObject*>(this);
     QAction* action = new QAction(text, owner);
     action->setData(QVariant(nItemId));
-    connect(action, SIGNAL(triggered()), m_pSignalMapper, SLOT(map()));
+    connect(action, &QAction::triggered, m_pSignalMapper, QOverload<>::of(&QSignalMapper::map));
     m_pSignalMapper->setMapping(action, nItemId);
     addAction(action);
 }

@@ -1,6 +1,8 @@
 #include "aplugin.h"
 
 #include "cuifxtabpage.h"
+#include "ijobmanager.h"
+#include "logsink.h"
 
 namespace kalvora {
 
@@ -41,10 +43,18 @@ void APlugin::setJobManager(QObject* manager)
         return;
     disconnectJobManager();
     m_pJobManager = manager;
-    if (manager) {
-        connect(this, SIGNAL(signalJobAction(QString,SJobItem*)), manager,
-                SLOT(slotJobAction(const QString &,SJobItem *)));
-        connect(this, SIGNAL(signalSetTabBarEnable(bool)), manager, SLOT(slotSetTabBarEnable(bool)));
+    auto* jobs = dynamic_cast<IJobManager*>(manager);
+    if (manager && !jobs)
+        Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
+                                   QStringLiteral("job manager %1 takes no job actions")
+                                       .arg(QString::fromLatin1(manager->metaObject()->className())));
+    if (jobs) {
+        // The manager is the context: its connections end with it.
+        m_listJobConnections
+            << connect(this, &APlugin::signalJobAction, manager,
+                       [jobs](const QString& action, SJobItem* item) { jobs->slotJobAction(action, item); })
+            << connect(this, &APlugin::signalSetTabBarEnable, manager,
+                       [jobs](bool enable) { jobs->slotSetTabBarEnable(enable); });
     }
 }
 
@@ -57,10 +67,9 @@ void APlugin::setTabPage(QWidget* page)
 
 void APlugin::disconnectJobManager()
 {
-    if (m_pJobManager) {
-        disconnect(this, SIGNAL(signalJobAction(QString,SJobItem*)), m_pJobManager, nullptr);
-        disconnect(this, SIGNAL(signalSetTabBarEnable(bool)), m_pJobManager, nullptr);
-    }
+    for (const QMetaObject::Connection& connection : qAsConst(m_listJobConnections))
+        disconnect(connection);
+    m_listJobConnections.clear();
 }
 
 } // namespace kalvora

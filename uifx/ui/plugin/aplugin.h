@@ -4,6 +4,8 @@
 
 #include "iplugin.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
@@ -31,6 +33,7 @@ public:
     QString getName() override { return m_strName; }
     void setTitle(const QString& title) override { m_strTitle = title; }
     QString getTitle() override { return m_strTitle; }
+    // Connects the job signals to a manager that implements IJobManager.
     void setJobManager(QObject* manager) override;
     QObject* getJobManager() override { return m_pJobManager; }
 
@@ -51,6 +54,7 @@ private:
     QString m_strName;
     QString m_strTitle;
     QPointer<QObject> m_pJobManager;
+    QList<QMetaObject::Connection> m_listJobConnections;
     QWidget* m_pTabPage = nullptr;
 };
 

@@ -130,19 +130,16 @@ void CPlugin::connectOwnSignals()
     if (m_bOwnSignalsConnected)
         return;
     m_bOwnSignalsConnected = true;
-    connect(this, SIGNAL(signalAnalysisDataChanged()), this, SLOT(slotAnalysisDataChanged()));
-    connect(this, SIGNAL(signalSettingChanged()), this, SLOT(slotSettingChanged()));
-    connect(this, SIGNAL(signalPatientChanged(QString)), this, SLOT(slotPatientChanged(QString)));
-    connect(this, SIGNAL(signalRecordsetListUpdated(QString)), this, SLOT(slotRecordsetListUpdated(QString)));
-    connect(this, SIGNAL(signalRecordsetImageListUpdated(QString,SRecordsetKey)), this,
-            SLOT(slotRecordsetImageListUpdated(QString,SRecordsetKey)));
-    connect(this, SIGNAL(signalRecordsetImageUpdated(QString,SRecordsetKey,QString)), this,
-            SLOT(slotRecordsetImageUpdated(QString,SRecordsetKey,QString)));
-    connect(this, SIGNAL(signalRecordsetVTOSTOUpdated(QString,SRecordsetKey)), this,
-            SLOT(slotRecordsetVTOSTOUpdated(QString,SRecordsetKey)));
-    connect(this, SIGNAL(signalRecordsetSelectionChanged(VBOOL)), this, SLOT(slotRecordsetSelectionChanged(VBOOL)));
-    connect(this, SIGNAL(signalJobRequested(SJobItem)), this, SLOT(slotJobRequested(SJobItem)), Qt::QueuedConnection);
-    connect(this, SIGNAL(signalProcessBackgroundChange()), this, SLOT(slotProcessBackgroundChange()),
+    connect(this, &CPlugin::signalAnalysisDataChanged, this, &CPlugin::slotAnalysisDataChanged);
+    connect(this, &CPlugin::signalSettingChanged, this, &CPlugin::slotSettingChanged);
+    connect(this, &CPlugin::signalPatientChanged, this, &CPlugin::slotPatientChanged);
+    connect(this, &CPlugin::signalRecordsetListUpdated, this, &CPlugin::slotRecordsetListUpdated);
+    connect(this, &CPlugin::signalRecordsetImageListUpdated, this, &CPlugin::slotRecordsetImageListUpdated);
+    connect(this, &CPlugin::signalRecordsetImageUpdated, this, &CPlugin::slotRecordsetImageUpdated);
+    connect(this, &CPlugin::signalRecordsetVTOSTOUpdated, this, &CPlugin::slotRecordsetVTOSTOUpdated);
+    connect(this, &CPlugin::signalRecordsetSelectionChanged, this, &CPlugin::slotRecordsetSelectionChanged);
+    connect(this, &CPlugin::signalJobRequested, this, &CPlugin::slotJobRequested, Qt::QueuedConnection);
+    connect(this, &CPlugin::signalProcessBackgroundChange, this, &CPlugin::slotProcessBackgroundChange,
             Qt::QueuedConnection);
 }
 

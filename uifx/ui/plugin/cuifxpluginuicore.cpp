@@ -1,27 +1,25 @@
 #include "cuifxpluginuicore.h"
 
-#include "aplugin.h"
+#include "cplugin.h"
 
 namespace kalvora {
 
 CUIFXPluginUICore::CUIFXPluginUICore(QObject* plugin)
     : QObject(plugin)
 {
-    if (!plugin)
+    auto* source = qobject_cast<CPlugin*>(plugin);
+    if (!source)
         return;
-    connect(plugin, SIGNAL(signalAnalysisDataChanged()), this, SLOT(slotAnalysisDataChanged()));
-    connect(plugin, SIGNAL(signalSettingChanged()), this, SLOT(slotSettingChanged()));
-    connect(plugin, SIGNAL(signalJobRequested(SJobItem)), this, SLOT(slotJobRequested(SJobItem)));
-    connect(plugin, SIGNAL(signalPatientChanged(QString)), this, SLOT(slotPatientChanged(QString)));
-    connect(plugin, SIGNAL(signalRecordsetListUpdated(QString)), this, SLOT(slotRecordsetListUpdated(QString)));
-    connect(plugin, SIGNAL(signalRecordsetImageListUpdated(QString,SRecordsetKey)), this,
-            SLOT(slotRecordsetImageListUpdated(QString,SRecordsetKey)));
-    connect(plugin, SIGNAL(signalRecordsetImageUpdated(QString,SRecordsetKey,QString)), this,
-            SLOT(slotRecordsetImageUpdated(QString,SRecordsetKey,QString)));
-    connect(plugin, SIGNAL(signalRecordsetVTOSTOUpdated(QString,SRecordsetKey)), this,
-            SLOT(slotRecordsetVTOSTOUpdated(QString,SRecordsetKey)));
-    connect(plugin, SIGNAL(signalRecordsetSelectionChanged(VBOOL)), this,
-            SLOT(slotRecordsetSelectionChanged(VBOOL)));
+    using Core = CUIFXPluginUICore;
+    connect(source, &CPlugin::signalAnalysisDataChanged, this, &Core::slotAnalysisDataChanged);
+    connect(source, &CPlugin::signalSettingChanged, this, &Core::slotSettingChanged);
+    connect(source, &CPlugin::signalJobRequested, this, &Core::slotJobRequested);
+    connect(source, &CPlugin::signalPatientChanged, this, &Core::slotPatientChanged);
+    connect(source, &CPlugin::signalRecordsetListUpdated, this, &Core::slotRecordsetListUpdated);
+    connect(source, &CPlugin::signalRecordsetImageListUpdated, this, &Core::slotRecordsetImageListUpdated);
+    connect(source, &CPlugin::signalRecordsetImageUpdated, this, &Core::slotRecordsetImageUpdated);
+    connect(source, &CPlugin::signalRecordsetVTOSTOUpdated, this, &Core::slotRecordsetVTOSTOUpdated);
+    connect(source, &CPlugin::signalRecordsetSelectionChanged, this, &Core::slotRecordsetSelectionChanged);
 }
 
 CUIFXPluginUICore::~CUIFXPluginUICore() = default;

@@ -11,6 +11,7 @@ class QWidget;
 
 class CFeatureSecurity : public QObject
 {
+    Q_OBJECT
 public:
     enum EActionType {
         eModifySharedData = 0,

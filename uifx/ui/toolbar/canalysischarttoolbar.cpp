@@ -51,7 +51,8 @@ CUIFXToolBarEx* CAnalysisChartToolBar::createToolBar(int nToolBarId)
     m_pZoomBox->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9][0-9]?[0-9]?\\.?[0-9]?%?")), m_pZoomBox));
     m_pZoomBox->setItemDelegate(new QStyledItemDelegate(m_pZoomBox));
-    connect(m_pZoomBox, SIGNAL(currentIndexChanged(QString)), this, SLOT(slotZoomComboIndexChanged(QString)));
+    connect(m_pZoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { slotZoomComboIndexChanged(m_pZoomBox->itemText(index)); });
     bar->insertWidget(bar->findAction(eAnalysisImage), m_pZoomBox);
 
     QLabel* divider = makeDivider(this);

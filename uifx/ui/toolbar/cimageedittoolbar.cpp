@@ -62,7 +62,7 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
     bar->insertWidget(calibration, m_pOpacitySlider);
     bar->insertWidget(calibration, m_pOpacityValue);
     bar->insertWidget(calibration, makeDivider(this));
-    connect(m_pOpacitySlider, SIGNAL(valueChanged(int)), this, SLOT(slotOpacityChanged(int)));
+    connect(m_pOpacitySlider, &QSlider::valueChanged, this, &CImageEditToolBar::slotOpacityChanged);
     return bar;
 }
 

@@ -28,7 +28,7 @@ CUIFXGroupedToolBar::CUIFXGroupedToolBar(QWidget* parent)
     m_pMenuSelectToolBar = new CUIFXMenuEx(parent ? parent : this);
     m_pMenuSelectToolBar->setObjectName(QStringLiteral("MenuSelectToolBar"));
     m_pBtnSelectToolBar->setMenu(m_pMenuSelectToolBar);
-    connect(m_pMenuSelectToolBar, SIGNAL(signalMenuItemClicked(int)), this, SLOT(slotToolBarSelected(int)));
+    connect(m_pMenuSelectToolBar, &CUIFXMenuEx::signalMenuItemClicked, this, &CUIFXGroupedToolBar::slotToolBarSelected);
 }
 
 void CUIFXGroupedToolBar::appendToolBar(int nToolBarId, CUIFXToolBarEx* pToolBar)

@@ -55,9 +55,8 @@ bool CUIFXToolBarEx::addActionGroup(int nGroupId, bool bExclusive)
         return false;
     auto* group = new CUIFXToolButtonActionGroup(nGroupId, this);
     m_mapGroups.insert(nGroupId, group);
-    connect(group, SIGNAL(triggered(QAction*)), this, SLOT(slotToolBarItemTriggered(QAction*)));
-    connect(group, SIGNAL(signalToolBarItemChanged(VINT, VINT ,VBOOL)), this,
-            SLOT(slotToolBarItemChanged(VINT, VINT, VBOOL)));
+    connect(group, &QActionGroup::triggered, this, &CUIFXToolBarEx::slotToolBarItemTriggered);
+    connect(group, &CUIFXToolButtonActionGroup::signalToolBarItemChanged, this, &CUIFXToolBarEx::slotToolBarItemChanged);
     group->setExclusive(bExclusive);
     return true;
 }

@@ -14,6 +14,7 @@
 
 class CModalDriver : public QObject
 {
+    Q_OBJECT
 public:
     struct SMessage
     {
@@ -72,6 +73,7 @@ private:
 // Answers every message box with its first button and keeps the texts.
 class CMessageBoxWatcher : public QObject
 {
+    Q_OBJECT
 public:
     QStringList texts;
     CMessageBoxWatcher()

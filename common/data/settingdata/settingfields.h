@@ -1,0 +1,60 @@
+#pragma once
+// The setting files as tables: one row per element of a group, saying how the
+// element is read into the group and how it is written from it. The reader and
+// the writer walk the same rows, so they cannot disagree on a field; the rows'
+// order is the order the writer keeps.
+
+#include <QString>
+#include <QVector>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
+
+class QXmlStreamWriter;
+
+namespace kalvora {
+
+class CLocalSettingData;
+class CSharingSettingData;
+
+namespace settingfields {
+
+template <class G>
+struct SField
+{
+    QString element;
+    // Called at the element's start; reads through its end.
+    std::function<void(G&, QXmlStreamReader&)> read;
+    // Writes the whole element (or nothing, where a row is written only sometimes).
+    std::function<void(const G&, QXmlStreamWriter&)> write;
+};
+
+// The children of the current element, each by its row; unknown ones are skipped.
+template <class G>
+void readFields(QXmlStreamReader& reader, G& group, const QVector<SField<G>>& rows)
+{
+    while (reader.readNextStartElement()) {
+        const QStringRef name = reader.name();
+        const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                      [&name](const SField<G>& field) { return name == field.element; });
+        if (row == rows.cend())
+            reader.skipCurrentElement();
+        else
+            row->read(group, reader);
+    }
+}
+
+template <class G>
+void writeFields(QXmlStreamWriter& writer, const G& group, const QVector<SField<G>>& rows)
+{
+    for (const SField<G>& row : rows)
+        row.write(group, writer);
+}
+
+// Children of the "SharingSetting" and "LocalSetting" roots.
+const QVector<SField<CSharingSettingData>>& sharingSettingRows();
+const QVector<SField<CLocalSettingData>>& localSettingRows();
+
+} // namespace settingfields
+} // namespace kalvora

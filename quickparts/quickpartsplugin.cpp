@@ -1,0 +1,35 @@
+#include "quickpartsplugin.h"
+
+#include "cursor/overridecursor.h"
+#include "dragdrop/objectdroparea.h"
+#include "images/image.h"
+#include "images/imagesmodel.h"
+#include "layout/layoutmodel.h"
+#include "layout/tile.h"
+#include "layout/viewcontroller.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtQml>
+
+#include <dlfcn.h>
+
+void QuickpartsPlugin::registerTypes(const char* uri)
+{
+    const QString layoutInternal = QStringLiteral("Internal to Layout Management");
+    qmlRegisterUncreatableType<Layout::LayoutModel>(uri, 1, 0, "LayoutModel", layoutInternal);
+    qmlRegisterUncreatableType<Layout::Tile>(uri, 1, 0, "Tile", layoutInternal);
+    qmlRegisterUncreatableType<Layout::ViewController>(uri, 1, 0, "ViewController", layoutInternal);
+    qmlRegisterType<Images::ImagesModel>(uri, 1, 0, "ImagesModel");
+    qmlRegisterUncreatableType<Images::Image>(uri, 1, 0, "Image", QStringLiteral("Internal to ImagesModel"));
+    qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
+    qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
+}
+
+QString QuickpartsPlugin::libraryFolder()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&QuickpartsPlugin::libraryFolder), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Renders one QML scene off screen: its own OpenGL context, surface, render
+// control, window and engine. Tile prints are its user.
+
+#include "quickparts_global.h"
+
+#include <QImage>
+#include <QObject>
+#include <QQmlComponent>
+#include <QSize>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QQmlContext;
+class QQmlEngine;
+class QQuickItem;
+class QQuickRenderControl;
+class QQuickWindow;
+
+namespace Layout {
+class ViewController;
+}
+
+class QUICKPARTS_EXPORT ItemRenderer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ItemRenderer(QObject* parent = nullptr);
+    ~ItemRenderer() override;
+
+    // Loads the scene with the controller as its "contextualViewController";
+    // emits itemChanged once when the load has ended, loaded or not.
+    void init(QString qmlFile, Layout::ViewController* controller);
+    // The root item in a frame buffer of size x scale; null without a root item.
+    QImage render(QSize size, double scale);
+    QQuickItem* rootItem() const { return m_rootItem; }
+
+signals:
+    void itemChanged();
+
+private:
+    void on_componentLoaded(QQmlComponent::Status status, Layout::ViewController* controller, QQmlContext* context);
+
+    QOpenGLContext* m_context = nullptr;
+    QOffscreenSurface* m_surface = nullptr;
+    QQuickRenderControl* m_renderControl = nullptr;
+    QQuickWindow* m_window = nullptr;
+    QQmlEngine* m_engine = nullptr;
+    QQmlComponent* m_component = nullptr;
+    QQuickItem* m_rootItem = nullptr;
+    bool m_controlInitialised = false;
+};

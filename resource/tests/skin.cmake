@@ -1,0 +1,4 @@
+kalvora_add_test(NAME test_skin
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_skin.cpp
+                 LIBS Qt5::Widgets)
+add_dependencies(test_skin skin_natural)

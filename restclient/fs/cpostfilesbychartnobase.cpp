@@ -1,0 +1,61 @@
+#include "cpostfilesbychartnobase.h"
+
+#include "chttpmultipartbuilder.h"
+#include "wordlists.h"
+
+#include <QHttpMultiPart>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace fs {
+
+CPostFilesByChartNoBase::CPostFilesByChartNoBase(kprestclient::IHttpClient* client, QString urlPath)
+    : CApiBase(client, ePost)
+    , m_urlPath(std::move(urlPath))
+{
+}
+
+void CPostFilesByChartNoBase::buildRequest()
+{
+    setUrlPath(m_urlPath);
+    setBodyType(eMultiPartBody);
+    // setMultiPart() takes it over.
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    CHttpMultiPartBuilder builder(multi);
+    auto addText = [&builder](const char* name, const QString& value) {
+        if (!value.isEmpty())
+            builder.addFormField(QLatin1String(name), value);
+    };
+    builder.addFormField(QStringLiteral("chartNo"), chartNo);
+    builder.addFilePart(QStringLiteral("attachedFile"), CHttpMultiPartBuilder::detectContentType(attachedFile),
+                        attachedFile);
+    builder.addFormField(QStringLiteral("attachedFileName"), attachedFileName);
+    builder.addFormField(QStringLiteral("fileType"), fileType);
+    if (eGroupingMode != -1)
+        builder.addFormField(QStringLiteral("eGroupingMode"), groupingModeName(eGroupingMode));
+    if (eSourceType != -1)
+        builder.addFormField(QStringLiteral("eSourceType"), sourceTypeName(eSourceType));
+    addText("acqTime", acqTime);
+    addText("studyInstanceUID", studyInstanceUID);
+    addCompanionFiles(builder);
+    if (modality != -1)
+        builder.addFormField(QStringLiteral("modality"), imageTypeName(modality));
+    addText("acqMode", acqMode);
+    addText("fileExt", fileExt);
+    builder.addFormField(QStringLiteral("isImported"), isImported ? QStringLiteral("true") : QStringLiteral("false"));
+    addText("comment", comment);
+    addText("deviceInfo", deviceInfo);
+    addText("modelName", modelName);
+    setMultiPart(multi);
+}
+
+void CPostFilesByChartNoBase::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    updatedFileType = reply.value(QStringLiteral("updatedFileType")).toString();
+    updatedFileName = reply.value(QStringLiteral("updatedFileName")).toString();
+}
+
+} // namespace fs
+} // namespace kpquellarclient

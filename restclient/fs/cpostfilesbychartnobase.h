@@ -1,0 +1,55 @@
+#pragma once
+// Uploads a patient file with its form fields in the server's order. The
+// companion tag, thumbnail and raw files take their place in that order; how
+// they are sent (as names or as files) is what the two uploads differ in.
+
+#include "capibase.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace kpquellarclient {
+
+class CHttpMultiPartBuilder;
+namespace fs {
+
+class CPostFilesByChartNoBase : public CApiBase
+{
+    Q_OBJECT
+public:
+    // inputs; -1 and empty texts are left out of the body
+    QString chartNo;
+    QIODevice* attachedFile = nullptr;
+    QString attachedFileName;
+    QString fileType;
+    int eGroupingMode = -1;
+    int eSourceType = -1;
+    QString acqTime;
+    QString studyInstanceUID;
+    int modality = -1;
+    QString acqMode;
+    QString fileExt;
+    bool isImported = false;
+    QString comment;
+    QString deviceInfo;
+    QString modelName;
+    // outputs
+    int errorCode = 0;
+    QString updatedFileType;
+    QString updatedFileName;
+
+protected:
+    CPostFilesByChartNoBase(kprestclient::IHttpClient* client, QString urlPath);
+
+    void buildRequest() final;
+    void parseReply() final;
+    // The "tagFile", "thmFile" and "rawFile" parts, in that order.
+    virtual void addCompanionFiles(CHttpMultiPartBuilder& builder) = 0;
+
+private:
+    const QString m_urlPath;
+};
+
+} // namespace fs
+} // namespace kpquellarclient

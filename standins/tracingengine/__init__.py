@@ -1,0 +1,1 @@
+"""Stand-in for the local automatic tracing engine (gRPC service aiengine.AIEngine)."""
