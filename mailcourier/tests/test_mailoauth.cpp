@@ -465,6 +465,21 @@ private slots:
         QCOMPARE(records.first().value("rcptTos").toArray(), QJsonArray({"anna@patients.test", "archive@clinic.test"}));
     }
 
+    // A token folder that leads out of the oauth base is not emptied.
+    void clearStaysUnderTheBase()
+    {
+        QTemporaryDir outside;
+        QFile keep(outside.filePath(QStringLiteral("keep.txt")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        QVERIFY(QDir().mkpath(oauthBase()));
+        QVERIFY(!QFileInfo::exists(tokenFolder()));
+        QVERIFY(QFile::link(outside.path(), tokenFolder()));
+        CMailcourier::GetInstance().ClearAuthorization();
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
+        QVERIFY(QFile::remove(tokenFolder()));
+    }
+
     // A product name that is not a plain name makes no token folder anywhere.
     void unsafeProductName()
     {
