@@ -2,17 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 
 namespace kpquellarclient {
 namespace zezedor {
-
-int recurrenceTypeFromName(const QString& name)
-{
-    static const QStringList words =
-        QStringLiteral("NoRecurrence, Daily, Weekly, Monthly, Yearly").split(QStringLiteral(", "));
-    return words.indexOf(name);
-}
 
 CGetSchedulesR3::CGetSchedulesR3(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
