@@ -229,7 +229,8 @@ private slots:
         // A whole drag from the first item: the list removes nothing.
         const QPoint from = list->visualItemRect(list->item(0)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(list->viewport(), from + QPoint(8, 8));
+        QMouseEvent drag(QEvent::MouseMove, from + QPoint(8, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drag); // the drag runs here
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(8, 8));
         QCOMPARE(list->count(), 3);
 
