@@ -4,6 +4,7 @@
 #include "cthumbnaillistwidgetdelegate.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cthumbnailwidget.h"
+#include "sconsultcontent.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -177,6 +178,32 @@ private slots:
         item->setData(CThumbnailListWidgetDelegate::kContentRole, QStringLiteral("img.dcm"));
         delegate.setDisabledLook(false);
         QCOMPARE(pixelAt(paintCell(delegate, index, QStyle::State_MouseOver), border), QColor(QStringLiteral("#bfbfbf")));
+    }
+
+    void marks()
+    {
+        CThumbnailListWidget list;
+        CThumbnailListWidgetDelegate delegate(SThumbnailStyle(), nullptr);
+        auto* item = new CThumbnailListWidgetItem(thumb(QString()));
+        list.addItem(item); // the list owns it
+        const QModelIndex index = list.model()->index(0, 0);
+        const QPoint movie(2 + 2 + 2, 2 + 2 + 17); // inside the mark, clear of the play sign and the star
+        const QPoint favourite(2 + 9, 2 + 10);    // the star's centre
+        const QImage plain = paintCell(delegate, index, QStyle::State_None);
+        QCOMPARE(pixelAt(plain, movie), QColor(QStringLiteral("#bfbfbf")));
+        QCOMPARE(pixelAt(plain, favourite), QColor(QStringLiteral("#bfbfbf")));
+
+        consultds::SConsultContent content;
+        content.nContentType = consultds::SConsultContent::eImage;
+        item->setData(CThumbnailListWidgetDelegate::kContentRole, QVariant::fromValue(content));
+        QCOMPARE(paintCell(delegate, index, QStyle::State_None), plain); // only videos are marked
+        content.nContentType = consultds::SConsultContent::eVideo;
+        item->setData(CThumbnailListWidgetDelegate::kContentRole, QVariant::fromValue(content));
+        item->setData(CThumbnailListWidgetDelegate::kFavoriteRole, true);
+        const QImage marked = paintCell(delegate, index, QStyle::State_None);
+        QVERIFY(qGray(marked.pixel(movie)) < 90);
+        const QColor star = pixelAt(marked, favourite);
+        QVERIFY2(star.red() > 200 && star.blue() < 90, qPrintable(star.name()));
     }
 
     void captions()
