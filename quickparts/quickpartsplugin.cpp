@@ -7,6 +7,8 @@
 #include "layout/layoutmodel.h"
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
+#include "painting/paintmodel.h"
+#include "painting/paintoverlay.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +25,8 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<Images::ImagesModel>(uri, 1, 0, "ImagesModel");
     qmlRegisterUncreatableType<Images::Image>(uri, 1, 0, "Image", QStringLiteral("Internal to ImagesModel"));
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
+    qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
+    qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }
 

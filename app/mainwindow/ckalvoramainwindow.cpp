@@ -2,6 +2,7 @@
 
 #include "data/adata.h"
 #include "appfolders.h"
+#include "cmailcourier.h"
 #include "hub/ccommonstore.h"
 #include "cserverconfigwatcher.h"
 #include "cuifxmessagedialog.h"
@@ -260,6 +261,7 @@ void CKalvoraMainWindow::slotChangedServerConfig(SServerConf oldConf, SServerCon
 void CKalvoraMainWindow::slotGmailAuthorized()
 {
     Logsink::GetInstance().Log("Main", Logsink::Info, "Start Token Refresh Timer.");
+    CMailcourier::GetInstance().StartTokenRefreshTimer();
 }
 
 void CKalvoraMainWindow::slotSetTabBarEnable(bool bEnable)

@@ -28,10 +28,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordset.h"
 #include "transfer/cfiletransferhelper.h"
-#if __has_include("cmailcourier.h")
 #include "cmailcourier.h"
-#define KALVORA_HAS_MAIL_SENDER 1
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -137,7 +134,6 @@ void CKalvoraMainWindow::registerSharedData()
 void CKalvoraMainWindow::initializeEmailSender()
 {
     logMain(Logsink::Info, QStringLiteral("Initialize Email Sender"));
-#ifdef KALVORA_HAS_MAIL_SENDER
     CMailcourier& sender = CMailcourier::GetInstance();
     sender.SetOAuthSuccessMessage(
         kalvora::translate("messages", "Authentication was successful. Please close the web browser and return to %1.")
@@ -145,7 +141,6 @@ void CKalvoraMainWindow::initializeEmailSender()
     sender.SetOAuthFailMessage(kalvora::translate("messages", "Authentication failed. Please log in and allow access to Gmail."));
     sender.SetProductName(QStringLiteral("Kalvora"));
     connect(&sender, &CMailcourier::SignalSMTPAuthorized, this, &CKalvoraMainWindow::slotGmailAuthorized);
-#endif
 }
 
 bool CKalvoraMainWindow::showQuickSettings()

@@ -4,6 +4,7 @@
 // succeeds on the next try, against the imaging server stand-in and a
 // scripted web agent over real sockets.
 #include "chttpclient.h"
+#include "cmailcourier.h"
 #include "crecordinghttpserver.h"
 #include "cuifxmessagedialog.h"
 #include "dimscreen/clogoutdimwidget.h"
@@ -157,6 +158,25 @@ private slots:
         // Closing: nothing after the version is asked.
         QCOMPARE(paths.size() == 2, result != 0);
         QCOMPARE(startFinished(log), result == 0);
+    }
+
+    // The mail sender is set up before the server is asked; each authorisation
+    // it reports reaches the window's slot, which schedules the token refresh.
+    void mailSenderRefreshChain()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("mail"), {QStringLiteral("--no-login"), QStringLiteral("--server-version"),
+                                                      QStringLiteral("4.9.9")}));
+        QVERIFY(server.configure());
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("SMTPSender")});
+        CMessageBoxWatcher boxes;
+        CKalvoraMainWindow window;
+        QCOMPARE(window.startup(), -1);
+        QVERIFY(log.contains(QStringLiteral("Set Product Name: (Kalvora)")));
+        emit CMailcourier::GetInstance().SignalSMTPAuthorized();
+        QVERIFY(log.contains(QStringLiteral("Start Token Refresh Timer.")));
+        // Nothing is authorised, so the token has no lifetime and no timer starts.
+        QVERIFY(log.contains(QStringLiteral("Set Refresh Token Timer, Interval: -60000")));
     }
 
     void unreadableLoginSwitchStops_data()

@@ -28,8 +28,8 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "Layout", "View", "LayoutTile",
-                                         "ImageFilters", "ImageManipulator", "SimpleImageDelegate"};
+        const QByteArrayList expected = {"ImageRenderingItem", "Layout", "View", "LayoutTile", "PaintView",
+                                         "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
             types << lines.at(i).split(' ').value(0);

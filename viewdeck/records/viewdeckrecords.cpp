@@ -16,3 +16,29 @@ SToastPopupInfo::SToastPopupInfo()
 }
 
 } // namespace viewdeck
+
+namespace {
+
+// Signals carry the records under their unqualified names too, so that
+// connections by signature text and queued arguments find them.
+template <class T> void registerRecord(const char* name)
+{
+    qRegisterMetaType<T>();
+    qRegisterMetaType<T>(name);
+}
+
+void registerRecords()
+{
+    using namespace viewdeck;
+    registerRecord<SImageFileInfo>("SImageFileInfo");
+    registerRecord<SMeshFileInfo>("SMeshFileInfo");
+    registerRecord<SMouseEventData>("SMouseEventData");
+    registerRecord<SOverlayInfo>("SOverlayInfo");
+    registerRecord<SOverlayStyleInfo>("SOverlayStyleInfo");
+    registerRecord<STileInfo>("STileInfo");
+    registerRecord<SToastPopupInfo>("SToastPopupInfo");
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerRecords)

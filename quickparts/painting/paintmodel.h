@@ -1,0 +1,36 @@
+#pragma once
+// The pointer's scribbles over a view: a transparent raster in the pixel grid
+// of the view frame, kept while the view exists.
+
+#include "quickparts_global.h"
+
+#include <QImage>
+#include <QObject>
+
+namespace Painting {
+
+class QUICKPARTS_EXPORT PaintModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PaintModel(QObject* parent = nullptr);
+
+    // A copy of the raster under the given parent; the caller owns it.
+    PaintModel* clone(QObject* parent) const;
+
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+    void setImage(const QImage& image) { m_image = image; }
+
+public slots:
+    // Every pixel becomes fully transparent.
+    void clear();
+
+signals:
+    void modelCleared();
+
+private:
+    QImage m_image;
+};
+
+} // namespace Painting

@@ -1,0 +1,41 @@
+import QtQuick 2.9
+
+// One information box over a view; rich text, so legends may be coloured.
+Rectangle {
+    id: box
+
+    property var model: null
+    readonly property bool blank: !model || model.text.trim() === ""
+
+    // Colours arrive as the plug-ins wrote them, also without the number sign.
+    function colorOf(text, fallback) {
+        if (!text)
+            return fallback
+        if (/^[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$/.test(text))
+            return "#" + text
+        return text
+    }
+
+    visible: model ? model.visible : false
+    width: label.contentWidth + 20
+    height: label.contentHeight + 20
+    color: blank ? "transparent" : colorOf(model.backgroundColor, "transparent")
+    border.color: blank ? "transparent" : colorOf(model.borderColor, "transparent")
+    border.width: model ? model.borderWidth : 0
+
+    Text {
+        id: label
+        objectName: "informationText"
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        text: box.model ? box.model.text : ""
+        color: box.model ? box.colorOf(box.model.color, "#ffff00") : "#ffff00"
+        horizontalAlignment: box.model ? box.model.horizontalAlignment : Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        font.family: box.model ? box.model.fontFamily : "Monospace"
+        font.pixelSize: box.model ? box.model.fontSize : 14
+        font.bold: box.model ? box.model.textBold : false
+        style: box.model ? box.model.textStyle : Text.Outline
+        styleColor: box.model ? box.colorOf(box.model.textStyleColor, "black") : "black"
+    }
+}

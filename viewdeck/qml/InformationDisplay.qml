@@ -1,0 +1,79 @@
+import QtQuick 2.9
+
+// The strings of {"infoList": [...]} spread in one row across the view.
+Rectangle {
+    id: display
+
+    property var model: null
+    property var strings: []
+
+    function colorOf(text, fallback) {
+        if (!text)
+            return fallback
+        if (/^[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$/.test(text))
+            return "#" + text
+        return text
+    }
+
+    function readStrings() {
+        var list = []
+        if (model && model.text !== "") {
+            try {
+                var document = JSON.parse(model.text)
+                if (document && Array.isArray(document.infoList))
+                    list = document.infoList
+            } catch (e) {
+                console.log("InformationDisplay: not a JSON document")
+            }
+        }
+        strings = list
+    }
+
+    function spread() {
+        var total = 0
+        for (var i = 0; i < repeater.count; ++i) {
+            var item = repeater.itemAt(i)
+            if (item)
+                total += item.width
+        }
+        row.spacing = (row.width - total) / Math.max(1, repeater.count - 1)
+    }
+
+    onModelChanged: readStrings()
+    Component.onCompleted: readStrings()
+    Connections {
+        target: display.model
+        function onTextChanged() { display.readStrings() }
+    }
+
+    visible: model ? model.visible : false
+    height: row.height + 20
+    color: strings.length === 0 ? "transparent" : colorOf(model.backgroundColor, "transparent")
+    border.color: strings.length === 0 ? "transparent" : colorOf(model.borderColor, "transparent")
+    border.width: model ? model.borderWidth : 0
+
+    Row {
+        id: row
+        x: 10
+        y: 10
+        width: display.width - 20
+        onWidthChanged: display.spread()
+        Repeater {
+            id: repeater
+            model: display.strings
+            onItemAdded: display.spread()
+            onItemRemoved: display.spread()
+            Text {
+                objectName: "informationListText"
+                text: modelData
+                onWidthChanged: display.spread()
+                color: display.model ? display.colorOf(display.model.color, "#ffff00") : "#ffff00"
+                font.family: display.model ? display.model.fontFamily : "Monospace"
+                font.pixelSize: display.model ? display.model.fontSize : 16
+                font.bold: display.model ? display.model.textBold : false
+                style: display.model ? display.model.textStyle : Text.Outline
+                styleColor: display.model ? display.colorOf(display.model.textStyleColor, "black") : "black"
+            }
+        }
+    }
+}
