@@ -2,17 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 
 namespace kpquellarclient {
 namespace zezedor {
-
-int recurrenceTypeFromName(const QString& name)
-{
-    static const QStringList words =
-        QStringLiteral("NoRecurrence, Daily, Weekly, Monthly, Yearly").split(QStringLiteral(", "));
-    return words.indexOf(name);
-}
 
 CGetSchedulesR3::CGetSchedulesR3(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
@@ -32,6 +24,7 @@ void CGetSchedulesR3::parseReply()
     for (const QJsonValue& value : reply.value(QStringLiteral("schedules")).toArray()) {
         const QJsonObject o = value.toObject();
         auto text = [&o](const char* key) { return o.value(QLatin1String(key)).toString(); };
+        // Read here, not by SSchedule::fromJson: "type" arrives as a text.
         SScheduleInfo info;
         info.id = o.value(QStringLiteral("id")).toInt();
         info.startTimestamp = text("startTimestamp");

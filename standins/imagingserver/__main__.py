@@ -154,14 +154,10 @@ def prepare_store(args):
             password = generated["password"] = secrets.token_urlsafe(12)
         if not secret:
             secret = generated["clientSecret"] = secrets.token_urlsafe(24)
-<<<<<<< HEAD
         seed.seed(store, args.user, password, args.client_id, secret, not args.no_login,
                   practice_data=not args.no_practice)
-=======
-        seed.seed(store, args.user, password, args.client_id, secret, not args.no_login)
         if args.seed_patients:
             patientlists.seed_many(store, args.seed_patients)
->>>>>>> wt-patient
         if generated:
             write_private_json(os.path.join(store.data_dir, "credentials.json"),
                                dict(generated, user=args.user, clientId=args.client_id))

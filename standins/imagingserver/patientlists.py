@@ -1,10 +1,11 @@
-"""Patient lists, doctors, charts, schedules and treatment categories of the web server."""
+"""Patient lists, doctors, patient charts and treatment categories of the web server."""
 
 import json
 import re
 import time
 
-from .api import chart_number, field, load_patient, ok, route, text_list
+from . import practice
+from .api import chart_number, field, load_patient, ok, route
 from .store import StoreError, now_iso
 
 DOCTOR_SELECT = ("eDoctorAccountAll", "eDoctorAccountNone", "eDoctorAccountName")
@@ -15,10 +16,6 @@ MAX_CATEGORY_DEPTH = 32
 ROW_KEYS = ("dtBirthdate", "strChartNo", "strFirstName", "strLastName", "strMiddleName", "strGender")
 
 SCHEMA = """
-CREATE TABLE IF NOT EXISTS schedules (
-  id INTEGER PRIMARY KEY AUTOINCREMENT, start TEXT NOT NULL, end TEXT NOT NULL, type TEXT NOT NULL,
-  doc_name TEXT NOT NULL, chart_no TEXT NOT NULL, chair TEXT NOT NULL, description TEXT NOT NULL,
-  recurrence TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS patient_charts (
   chart_no TEXT NOT NULL, file_name TEXT NOT NULL, chart_type INTEGER NOT NULL,
   created TEXT NOT NULL, updated TEXT NOT NULL, PRIMARY KEY (chart_no, file_name));
@@ -139,12 +136,14 @@ def post_recently_viewed(req):
 
 @route("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyscheduled")
 def post_recently_scheduled(req):
-    ensure_schema(req.api.store)
+    practice._schedules_table(req.api.store)
 
     def order(db):
         latest = {}
-        for r in db.execute("SELECT chart_no, MAX(start) AS start FROM schedules GROUP BY chart_no"):
-            latest[r["chart_no"]] = r["start"]
+        for r in db.execute("SELECT start, data FROM schedules"):
+            chart_no = json.loads(r["data"]).get("chartNo", "")
+            if chart_no and r["start"] > latest.get(chart_no, ""):
+                latest[chart_no] = r["start"]
         listed = [(latest[c], p) for c, p, _, _ in patients(db) if c in latest]
         return sorted(listed, key=lambda x: x[0], reverse=True)
     return _recent(req, order)
@@ -196,25 +195,6 @@ def put_patient_charts(req):
     return ok()
 
 
-@route("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/{start}/endtimestamp/{end}")
-def get_schedules(req):
-    store = store_db(req)
-    start = date_time(req.args["start"], "starttimestamp")
-    end = date_time(req.args["end"], "endtimestamp")
-    if start > end:
-        raise StoreError(400, "The period ends before it starts")
-    found = []
-    for r in store.query("SELECT s.*, p.info FROM schedules s LEFT JOIN patients p ON p.chart_no = s.chart_no "
-                         "WHERE s.start >= ? AND s.start <= ? ORDER BY s.start, s.id", (start, end)):
-        p = json.loads(r["info"]) if r["info"] else {}
-        found.append({"id": r["id"], "startTimestamp": r["start"], "endTimestamp": r["end"], "type": r["type"],
-                      "docName": r["doc_name"], "chartNo": r["chart_no"],
-                      "patLastName": p.get("strLastName", ""), "patFirstName": p.get("strFirstName", ""),
-                      "chairName": r["chair"], "description": r["description"],
-                      "recurrenceType": r["recurrence"], "recurrenceStartTime": "", "recurrenceEndTime": ""})
-    return ok(schedules=found)
-
-
 def category_nodes(value, depth=0):
     if depth > MAX_CATEGORY_DEPTH:
         raise StoreError(400, "Treatment categories nest too deeply")
@@ -263,6 +243,7 @@ CATEGORIES = [
 def seed(store, password_of, rights):
     """Doctor accounts, viewed marks (K0001 first), one appointment of K0001 and the category tree."""
     ensure_schema(store)
+    practice._schedules_table(store)
     for name in DOCTORS:
         store.set_user(name, password_of(name), dict(rights, strGrade="D", strAccountStatus="Active",
                                                      nFailedLoginCount=0, dtPasswordUpdated=now_iso()))
@@ -273,9 +254,12 @@ def seed(store, password_of, rights):
     with store.tx() as db:
         for offset, chart_no in enumerate(("K0001", "K0002", "K0003")):
             db.execute("UPDATE patients SET viewed=? WHERE chart_no=?", (now - 60 * offset, chart_no))
-        db.execute("INSERT INTO schedules(start, end, type, doc_name, chart_no, chair, description, recurrence) "
-                   "VALUES (?, ?, '1', ?, 'K0001', 'Chair 1', 'Progress check', 'NoRecurrence')",
-                   (start, end, DOCTORS[0]))
+        appointment = {"startTimestamp": start, "endTimestamp": end, "type": 1, "docName": DOCTORS[0],
+                       "chartNo": "K0001", "patLastName": "Doe", "patFirstName": "Jane", "chairName": "Chair 1",
+                       "description": "Progress check", "recurrenceType": "NoRecurrence",
+                       "recurrenceStartTime": "", "recurrenceEndTime": ""}
+        db.execute("INSERT INTO schedules(start, finish, data) VALUES (?, ?, ?)",
+                   (start, end, json.dumps(appointment)))
     store.set_meta("treatment_categories", json.dumps(CATEGORIES))
 
 
