@@ -9,6 +9,7 @@
 #include "cpatientuicore.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "cpatientinformationwidget.h"
 #include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
 #include "cuifxtoolbarex.h"
@@ -108,6 +109,9 @@ private slots:
         QCOMPARE(column(tab.table(), 0).value(0), QStringLiteral("K0001"));
         QCOMPARE(tab.table()->rowCount(), 3);
         QCOMPARE(tab.table()->currentRow(), 0);
+        CPatientInformationWidget* line = page->getPatientInformationWidget();
+        QTRY_COMPARE(line->getFirstText(), QStringLiteral("K0001"));
+        QCOMPARE(line->getSecondText(), QStringLiteral("Doe Jane"));
         QVERIFY(log.contains(QStringLiteral("updatePatientList:3")));
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
