@@ -1,11 +1,11 @@
-"""Patient lists, doctors, patient charts and treatment categories of the web server."""
+"""Patient lists, doctors, charts, schedules and treatment categories of the web server."""
 
 import json
 import re
 import time
 
 from . import practice
-from .api import chart_number, field, load_patient, ok, route
+from .api import chart_number, field, load_patient, ok, route, text_list
 from .store import StoreError, now_iso
 
 DOCTOR_SELECT = ("eDoctorAccountAll", "eDoctorAccountNone", "eDoctorAccountName")
@@ -136,13 +136,16 @@ def post_recently_viewed(req):
 
 @route("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyscheduled")
 def post_recently_scheduled(req):
-    practice._schedules_table(req.api.store)
+    ensure_schema(req.api.store)
+
+    practice.schedules_table(req.api.store)
 
     def order(db):
+        # The appointments are the practice module's; the latest start per patient counts.
         latest = {}
         for r in db.execute("SELECT start, data FROM schedules"):
             chart_no = json.loads(r["data"]).get("chartNo", "")
-            if chart_no and r["start"] > latest.get(chart_no, ""):
+            if r["start"] > latest.get(chart_no, ""):
                 latest[chart_no] = r["start"]
         listed = [(latest[c], p) for c, p, _, _ in patients(db) if c in latest]
         return sorted(listed, key=lambda x: x[0], reverse=True)
@@ -243,7 +246,6 @@ CATEGORIES = [
 def seed(store, password_of, rights):
     """Doctor accounts, viewed marks (K0001 first), one appointment of K0001 and the category tree."""
     ensure_schema(store)
-    practice._schedules_table(store)
     for name in DOCTORS:
         store.set_user(name, password_of(name), dict(rights, strGrade="D", strAccountStatus="Active",
                                                      nFailedLoginCount=0, dtPasswordUpdated=now_iso()))
@@ -254,12 +256,13 @@ def seed(store, password_of, rights):
     with store.tx() as db:
         for offset, chart_no in enumerate(("K0001", "K0002", "K0003")):
             db.execute("UPDATE patients SET viewed=? WHERE chart_no=?", (now - 60 * offset, chart_no))
-        appointment = {"startTimestamp": start, "endTimestamp": end, "type": 1, "docName": DOCTORS[0],
-                       "chartNo": "K0001", "patLastName": "Doe", "patFirstName": "Jane", "chairName": "Chair 1",
-                       "description": "Progress check", "recurrenceType": "NoRecurrence",
-                       "recurrenceStartTime": "", "recurrenceEndTime": ""}
-        db.execute("INSERT INTO schedules(start, finish, data) VALUES (?, ?, ?)",
-                   (start, end, json.dumps(appointment)))
+        row = db.execute("SELECT info FROM patients WHERE chart_no='K0001'").fetchone()
+    names = json.loads(row["info"]) if row and row["info"] else {}
+    practice.add_schedule(store, {
+        "startTimestamp": start, "endTimestamp": end, "type": 1, "docName": DOCTORS[0], "chartNo": "K0001",
+        "patLastName": names.get("strLastName", ""), "patFirstName": names.get("strFirstName", ""),
+        "chairName": "Chair 1", "description": "Progress check", "recurrenceType": "NoRecurrence",
+        "recurrenceStartTime": "", "recurrenceEndTime": ""})
     store.set_meta("treatment_categories", json.dumps(CATEGORIES))
 
 
