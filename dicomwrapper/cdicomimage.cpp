@@ -1,5 +1,7 @@
 #include "cdicomimage.h"
 
+#include "logsink.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/ofstd/oftypes.h>
 
@@ -8,21 +10,37 @@ namespace kalvora {
 CDicomImage::CDicomImage() = default;
 CDicomImage::~CDicomImage() = default;
 
-QSharedPointer<CDicomImage> CDicomImage::load(const QString& path)
+QSharedPointer<CDicomImage> CDicomImage::create(const QString& path)
 {
     QSharedPointer<CDicomImage> image(new CDicomImage());
     const QByteArray name = path.toLocal8Bit();
-    if (path.isEmpty() || image->m_file.loadFile(name.constData()) != NSDICOMWRAPPER::eResultSuccess)
+    if (path.isEmpty())
         return QSharedPointer<CDicomImage>();
+    const int result = NSDICOMWRAPPER::readDICOMFile(name.constData(), &image->m_series);
+    if (result != NSDICOMWRAPPER::eResultSuccess) {
+        Logsink::GetInstance().Log("DICOMWrapper", Logsink::Warning,
+                                   QStringLiteral("Cannot read the modules of %1: code %2").arg(path).arg(result));
+        return QSharedPointer<CDicomImage>();
+    }
     return image;
+}
+
+KpDICOMFile* CDicomImage::dicomFile()
+{
+    if (m_series.Instances.empty())
+        return nullptr;
+    return &m_series.Instances.begin()->second.DICOMFile;
 }
 
 QImage CDicomImage::toImage(int windowCenter, int windowWidth)
 {
+    KpDICOMFile* file = dicomFile();
+    if (!file)
+        return QImage();
     NSDICOMWRAPPER::SImageInfo info;
     unsigned int count = 0;
     void* bitmap = nullptr;
-    const int result = m_file.getImage(nullptr, &count, &info, &bitmap, 24, 0, static_cast<double>(windowCenter),
+    const int result = file->getImage(nullptr, &count, &info, &bitmap, 24, 0, static_cast<double>(windowCenter),
                                        static_cast<double>(windowWidth));
     if (result != NSDICOMWRAPPER::eResultSuccess || !bitmap || info.nColumns == 0 || info.nRows == 0) {
         delete[] static_cast<Uint8*>(bitmap);

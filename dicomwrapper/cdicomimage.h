@@ -1,7 +1,7 @@
 #pragma once
-// kalvora::CDicomImage: a DICOM image file opened through the wrapper.
+// kalvora::CDicomImage: a DICOM image file read into its module records.
 
-#include "kpdicomfile.h"
+#include "mdfilemodules.h"
 
 #include <QImage>
 #include <QSharedPointer>
@@ -15,17 +15,22 @@ public:
     CDicomImage();
     virtual ~CDicomImage();
 
-    // Opens the file (path in the local 8-bit encoding); null when it does not load.
-    static QSharedPointer<CDicomImage> load(const QString& path);
+    // Reads the file (path in the local 8-bit encoding) into a new image; null
+    // unless every module was read.
+    static QSharedPointer<CDicomImage> create(const QString& path);
+    static QSharedPointer<CDicomImage> load(const QString& path) { return create(path); }
 
-    // 24-bit picture of the first frame with that window; a width of 0 or less
-    // leaves the window to the wrapper. Null when the conversion fails.
+    // 24-bit picture of the first frame of the first instance (the smallest key)
+    // with that window; a width of 0 or less leaves the window to the wrapper.
+    // Null when the conversion fails.
     QImage toImage(int windowCenter, int windowWidth);
 
-    KpDICOMFile* dicomFile() { return &m_file; }
+    const NSDICOMWRAPPER::SMDDICOMSeriesModules& seriesModules() const { return m_series; }
+    // The wrapper of the first instance; null before a file was read.
+    KpDICOMFile* dicomFile();
 
 private:
-    KpDICOMFile m_file;
+    NSDICOMWRAPPER::SMDDICOMSeriesModules m_series;
 };
 
 } // namespace kalvora

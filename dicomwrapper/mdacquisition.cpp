@@ -9,9 +9,9 @@ const FieldTable<SMDBasicPixelSpacingCalibrationMacro>& fieldTable(const SMDBasi
     using R = SMDBasicPixelSpacingCalibrationMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PixelSpacing, &R::PixelSpacing),
-        F::text(DCM_PixelSpacingCalibrationType, &R::PixelSpacingCalibrationType),
-        F::text(DCM_PixelSpacingCalibrationDescription, &R::PixelSpacingCalibrationDescription),
+        F::text(DCM_PixelSpacing, &R::PixelSpacing).named("PixelSpacing"),
+        F::text(DCM_PixelSpacingCalibrationType, &R::PixelSpacingCalibrationType).named("PixelSpacingCalibrationType"),
+        F::text(DCM_PixelSpacingCalibrationDescription, &R::PixelSpacingCalibrationDescription).named("PixelSpacingCalibrationDescription"),
     };
     return rows;
 }
@@ -21,9 +21,9 @@ const FieldTable<SMDExposureIndexMacro>& fieldTable(const SMDExposureIndexMacro*
     using R = SMDExposureIndexMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_ExposureIndex, &R::ExposureIndex),
-        F::text(DCM_TargetExposureIndex, &R::TargetExposureIndex),
-        F::text(DCM_DeviationIndex, &R::DeviationIndex),
+        F::text(DCM_ExposureIndex, &R::ExposureIndex).named("ExposureIndex"),
+        F::text(DCM_TargetExposureIndex, &R::TargetExposureIndex).named("TargetExposureIndex"),
+        F::text(DCM_DeviationIndex, &R::DeviationIndex).named("DeviationIndex"),
     };
     return rows;
 }
@@ -33,9 +33,9 @@ const FieldTable<SMDGeneralAnatomyMacro>& fieldTable(const SMDGeneralAnatomyMacr
     using R = SMDGeneralAnatomyMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::sequence(DCM_AnatomicRegionSequence, &R::AnatomicRegionSequence, &readAnatomicRegion),
+        F::sequence(DCM_AnatomicRegionSequence, &R::AnatomicRegionSequence, &readAnatomicRegion).named("AnatomicRegionSequence"),
         F::sequence(DCM_PrimaryAnatomicStructureSequence, &R::PrimaryAnatomicStructureSequence,
-                    &readPrimaryAnatomicStructure),
+                    &readPrimaryAnatomicStructure).named("PrimaryAnatomicStructureSequence"),
     };
     return rows;
 }
@@ -45,8 +45,8 @@ const FieldTable<SMDViewCodeAndSliceProgression>& fieldTable(const SMDViewCodeAn
     using R = SMDViewCodeAndSliceProgression;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_SliceProgressionDirection, &R::SliceProgressionDirection),
-        F::sequence(DCM_ViewCodeSequence, &R::ViewCodeSequence, &readViewCode),
+        F::text(DCM_SliceProgressionDirection, &R::SliceProgressionDirection).named("SliceProgressionDirection"),
+        F::sequence(DCM_ViewCodeSequence, &R::ViewCodeSequence, &readViewCode).named("ViewCodeSequence"),
     };
     return rows;
 }
@@ -56,11 +56,11 @@ const FieldTable<SMDPatientSupportAndTableTop>& fieldTable(const SMDPatientSuppo
     using R = SMDPatientSupportAndTableTop;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PatientSupportAngle, &R::PatientSupportAngle),
-        F::text(DCM_TableTopLongitudinalPosition, &R::TableTopLongitudinalPosition),
-        F::text(DCM_TableTopLateralPosition, &R::TableTopLateralPosition),
-        F::number(DCM_TableTopPitchAngle, &R::TableTopPitchAngle, &KpDICOMFile::getFloat32),
-        F::number(DCM_TableTopRollAngle, &R::TableTopRollAngle, &KpDICOMFile::getFloat32),
+        F::text(DCM_PatientSupportAngle, &R::PatientSupportAngle).named("PatientSupportAngle"),
+        F::text(DCM_TableTopLongitudinalPosition, &R::TableTopLongitudinalPosition).named("TableTopLongitudinalPosition"),
+        F::text(DCM_TableTopLateralPosition, &R::TableTopLateralPosition).named("TableTopLateralPosition"),
+        F::number(DCM_TableTopPitchAngle, &R::TableTopPitchAngle, &KpDICOMFile::getFloat32).named("TableTopPitchAngle"),
+        F::number(DCM_TableTopRollAngle, &R::TableTopRollAngle, &KpDICOMFile::getFloat32).named("TableTopRollAngle"),
     };
     return rows;
 }

@@ -34,7 +34,8 @@ enum class EFieldKind {
 
 class CFieldVisitor;
 
-// One row of a table. `onlyForKind` limits a row to one image kind (-2: every kind).
+// One row of a table. `onlyForKind` limits a row to one image kind (-2: every kind);
+// `member` is the record member's name, the attribute's keyword.
 template <class R>
 struct SModuleField
 {
@@ -43,6 +44,14 @@ struct SModuleField
     std::function<int(KpDICOMFile*, R*)> read;
     std::function<void(const R&, CFieldVisitor&)> visit;
     int onlyForKind = -2;
+    const char* member = "";
+
+    SModuleField named(const char* name) const
+    {
+        SModuleField row = *this;
+        row.member = name;
+        return row;
+    }
 
     SModuleField onlyFor(int imageKind) const
     {

@@ -7,14 +7,14 @@ namespace NSDICOMWRAPPER {
 const FieldTable<SSQPlanePosition>& fieldTable(const SSQPlanePosition*)
 {
     using R = SSQPlanePosition;
-    static const FieldTable<R> rows = {Fields<R>::text(DCM_ImagePositionPatient, &R::ImagePositionPatient)};
+    static const FieldTable<R> rows = {Fields<R>::text(DCM_ImagePositionPatient, &R::ImagePositionPatient).named("ImagePositionPatient")};
     return rows;
 }
 
 const FieldTable<SSQPlaneOrientation>& fieldTable(const SSQPlaneOrientation*)
 {
     using R = SSQPlaneOrientation;
-    static const FieldTable<R> rows = {Fields<R>::text(DCM_ImageOrientationPatient, &R::ImageOrientationPatient)};
+    static const FieldTable<R> rows = {Fields<R>::text(DCM_ImageOrientationPatient, &R::ImageOrientationPatient).named("ImageOrientationPatient")};
     return rows;
 }
 
@@ -23,9 +23,9 @@ const FieldTable<SSQPixelMeasures>& fieldTable(const SSQPixelMeasures*)
     using R = SSQPixelMeasures;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PixelSpacing, &R::PixelSpacing),
-        F::text(DCM_SliceThickness, &R::SliceThickness),
-        F::text(DCM_SpacingBetweenSlices, &R::SpacingBetweenSlices),
+        F::text(DCM_PixelSpacing, &R::PixelSpacing).named("PixelSpacing"),
+        F::text(DCM_SliceThickness, &R::SliceThickness).named("SliceThickness"),
+        F::text(DCM_SpacingBetweenSlices, &R::SpacingBetweenSlices).named("SpacingBetweenSlices"),
     };
     return rows;
 }
@@ -36,7 +36,7 @@ const FieldTable<SSQFrameAnatomy>& fieldTable(const SSQFrameAnatomy*)
     using F = Fields<R>;
     static const FieldTable<R> rows = [] {
         FieldTable<R> table = {
-            F::text(DCM_FrameLaterality, &R::FrameLaterality),
+            F::text(DCM_FrameLaterality, &R::FrameLaterality).named("FrameLaterality"),
             F::base(&readGeneralAnatomyMacro),
         };
         // The anatomy part never fails the item.
@@ -55,10 +55,10 @@ const FieldTable<SSQFrameVOILUT>& fieldTable(const SSQFrameVOILUT*)
     using R = SSQFrameVOILUT;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_WindowCenter, &R::WindowCenter),
-        F::text(DCM_WindowWidth, &R::WindowWidth),
-        F::text(DCM_WindowCenterWidthExplanation, &R::WindowCenterWidthExplanation),
-        F::text(DCM_VOILUTFunction, &R::VOILUTFunction),
+        F::text(DCM_WindowCenter, &R::WindowCenter).named("WindowCenter"),
+        F::text(DCM_WindowWidth, &R::WindowWidth).named("WindowWidth"),
+        F::text(DCM_WindowCenterWidthExplanation, &R::WindowCenterWidthExplanation).named("WindowCenterWidthExplanation"),
+        F::text(DCM_VOILUTFunction, &R::VOILUTFunction).named("VOILUTFunction"),
     };
     return rows;
 }
@@ -68,9 +68,9 @@ const FieldTable<SSQPixelValueTransformation>& fieldTable(const SSQPixelValueTra
     using R = SSQPixelValueTransformation;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_RescaleIntercept, &R::RescaleIntercept),
-        F::text(DCM_RescaleSlope, &R::RescaleSlope),
-        F::text(DCM_RescaleType, &R::RescaleType),
+        F::text(DCM_RescaleIntercept, &R::RescaleIntercept).named("RescaleIntercept"),
+        F::text(DCM_RescaleSlope, &R::RescaleSlope).named("RescaleSlope"),
+        F::text(DCM_RescaleType, &R::RescaleType).named("RescaleType"),
     };
     return rows;
 }
@@ -80,10 +80,10 @@ const FieldTable<SSQCTImageFrameType>& fieldTable(const SSQCTImageFrameType*)
     using R = SSQCTImageFrameType;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_FrameType, &R::FrameType),
-        F::text(DCM_PixelPresentation, &R::PixelPresentation),
-        F::text(DCM_VolumetricProperties, &R::VolumetricProperties),
-        F::text(DCM_VolumeBasedCalculationTechnique, &R::VolumeBasedCalculationTechnique),
+        F::text(DCM_FrameType, &R::FrameType).named("FrameType"),
+        F::text(DCM_PixelPresentation, &R::PixelPresentation).named("PixelPresentation"),
+        F::text(DCM_VolumetricProperties, &R::VolumetricProperties).named("VolumetricProperties"),
+        F::text(DCM_VolumeBasedCalculationTechnique, &R::VolumeBasedCalculationTechnique).named("VolumeBasedCalculationTechnique"),
     };
     return rows;
 }
@@ -93,8 +93,8 @@ const FieldTable<SSQSharedPixelMeasures>& fieldTable(const SSQSharedPixelMeasure
     using R = SSQSharedPixelMeasures;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_SliceThickness, &R::SliceThickness),
-        F::text(DCM_PixelSpacing, &R::PixelSpacing),
+        F::text(DCM_SliceThickness, &R::SliceThickness).named("SliceThickness"),
+        F::text(DCM_PixelSpacing, &R::PixelSpacing).named("PixelSpacing"),
     };
     return rows;
 }
@@ -106,12 +106,12 @@ const FieldTable<SSQEnhancedCTSharedFunctionalGroups>& fieldTable(const SSQEnhan
     // A missing frame anatomy goes on like every other absent sequence, so the
     // window and the rescale after it are still read.
     static const FieldTable<R> rows = {
-        F::sequence(DCM_PixelMeasuresSequence, &R::PixelMeasuresSequence, &readPixelMeasures),
-        F::sequence(DCM_FrameAnatomySequence, &R::FrameAnatomySequence, &readFrameAnatomy),
-        F::sequence(DCM_FrameVOILUTSequence, &R::FrameVOILUTSequence, &readFrameVOILUT),
+        F::sequence(DCM_PixelMeasuresSequence, &R::PixelMeasuresSequence, &readPixelMeasures).named("PixelMeasuresSequence"),
+        F::sequence(DCM_FrameAnatomySequence, &R::FrameAnatomySequence, &readFrameAnatomy).named("FrameAnatomySequence"),
+        F::sequence(DCM_FrameVOILUTSequence, &R::FrameVOILUTSequence, &readFrameVOILUT).named("FrameVOILUTSequence"),
         F::sequence(DCM_PixelValueTransformationSequence, &R::PixelValueTransformationSequence,
-                    &readPixelValueTransformation),
-        F::sequence(DCM_CTImageFrameTypeSequence, &R::CTImageFrameTypeSequence, &readCTImageFrameType),
+                    &readPixelValueTransformation).named("PixelValueTransformationSequence"),
+        F::sequence(DCM_CTImageFrameTypeSequence, &R::CTImageFrameTypeSequence, &readCTImageFrameType).named("CTImageFrameTypeSequence"),
     };
     return rows;
 }
@@ -121,8 +121,8 @@ const FieldTable<SSQEnhancedCTPerFrameFunctionalGroups>& fieldTable(const SSQEnh
     using R = SSQEnhancedCTPerFrameFunctionalGroups;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::sequence(DCM_PlanePositionSequence, &R::PlanePositionSequence, &readPlanePosition),
-        F::sequence(DCM_PlaneOrientationSequence, &R::PlaneOrientationSequence, &readPlaneOrientation),
+        F::sequence(DCM_PlanePositionSequence, &R::PlanePositionSequence, &readPlanePosition).named("PlanePositionSequence"),
+        F::sequence(DCM_PlaneOrientationSequence, &R::PlaneOrientationSequence, &readPlaneOrientation).named("PlaneOrientationSequence"),
     };
     return rows;
 }
@@ -133,13 +133,13 @@ const FieldTable<SMDMultiFrameFunctionalGroups>& fieldTable(const SMDMultiFrameF
     using F = Fields<R>;
     static const FieldTable<R> rows = {
         F::sharedSequence(DCM_SharedFunctionalGroupsSequence, &R::SharedFunctionalGroupsSequence,
-                          &readEnhancedCTSharedFunctionalGroups),
+                          &readEnhancedCTSharedFunctionalGroups).named("SharedFunctionalGroupsSequence"),
         F::sharedSequence(DCM_PerFrameFunctionalGroupsSequence, &R::PerFrameFunctionalGroupsSequence,
-                          &readEnhancedCTPerFrameFunctionalGroups),
-        F::text(DCM_ContentDate, &R::ContentDate),
-        F::text(DCM_ContentTime, &R::ContentTime),
-        F::text(DCM_InstanceNumber, &R::InstanceNumber),
-        F::text(DCM_NumberOfFrames, &R::NumberOfFrames),
+                          &readEnhancedCTPerFrameFunctionalGroups).named("PerFrameFunctionalGroupsSequence"),
+        F::text(DCM_ContentDate, &R::ContentDate).named("ContentDate"),
+        F::text(DCM_ContentTime, &R::ContentTime).named("ContentTime"),
+        F::text(DCM_InstanceNumber, &R::InstanceNumber).named("InstanceNumber"),
+        F::text(DCM_NumberOfFrames, &R::NumberOfFrames).named("NumberOfFrames"),
     };
     return rows;
 }

@@ -9,9 +9,9 @@ const FieldTable<SMDHL7v2HierarchicDesignatorMacro>& fieldTable(const SMDHL7v2Hi
     using R = SMDHL7v2HierarchicDesignatorMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_LocalNamespaceEntityID, &R::LocalNamespaceEntityID),
-        F::text(DCM_UniversalEntityID, &R::UniversalEntityID),
-        F::text(DCM_UniversalEntityIDType, &R::UniversalEntityIDType),
+        F::text(DCM_LocalNamespaceEntityID, &R::LocalNamespaceEntityID).named("LocalNamespaceEntityID"),
+        F::text(DCM_UniversalEntityID, &R::UniversalEntityID).named("UniversalEntityID"),
+        F::text(DCM_UniversalEntityIDType, &R::UniversalEntityIDType).named("UniversalEntityIDType"),
     };
     return rows;
 }
@@ -21,14 +21,14 @@ const FieldTable<SSQIssuerOfPatientIDQualifiers>& fieldTable(const SSQIssuerOfPa
     using R = SSQIssuerOfPatientIDQualifiers;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_UniversalEntityID, &R::UniversalEntityID),
-        F::text(DCM_UniversalEntityIDType, &R::UniversalEntityIDType),
-        F::text(DCM_IdentifierTypeCode, &R::IdentifierTypeCode),
-        F::sequence(DCM_AssigningFacilitySequence, &R::AssigningFacilitySequence, &readHL7v2HierarchicDesignatorMacro),
+        F::text(DCM_UniversalEntityID, &R::UniversalEntityID).named("UniversalEntityID"),
+        F::text(DCM_UniversalEntityIDType, &R::UniversalEntityIDType).named("UniversalEntityIDType"),
+        F::text(DCM_IdentifierTypeCode, &R::IdentifierTypeCode).named("IdentifierTypeCode"),
+        F::sequence(DCM_AssigningFacilitySequence, &R::AssigningFacilitySequence, &readHL7v2HierarchicDesignatorMacro).named("AssigningFacilitySequence"),
         F::sequence(DCM_AssigningJurisdictionCodeSequence, &R::AssigningJurisdictionCodeSequence,
-                    &readCodeSequenceMacro),
+                    &readCodeSequenceMacro).named("AssigningJurisdictionCodeSequence"),
         F::sequence(DCM_AssigningAgencyOrDepartmentCodeSequence, &R::AssigningAgencyOrDepartmentCodeSequence,
-                    &readCodeSequenceMacro),
+                    &readCodeSequenceMacro).named("AssigningAgencyOrDepartmentCodeSequence"),
     };
     return rows;
 }
@@ -38,9 +38,9 @@ const FieldTable<SMDIssuerOfPatientIDMacro>& fieldTable(const SMDIssuerOfPatient
     using R = SMDIssuerOfPatientIDMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_IssuerOfPatientID, &R::IssuerOfPatientID),
+        F::text(DCM_IssuerOfPatientID, &R::IssuerOfPatientID).named("IssuerOfPatientID"),
         F::sequence(DCM_IssuerOfPatientIDQualifiersSequence, &R::IssuerOfPatientIDQualifiersSequence,
-                    &readIssuerOfPatientIDQualifiers),
+                    &readIssuerOfPatientIDQualifiers).named("IssuerOfPatientIDQualifiersSequence"),
     };
     return rows;
 }
@@ -50,12 +50,12 @@ const FieldTable<SMDPersonIdentificationMacro>& fieldTable(const SMDPersonIdenti
     using R = SMDPersonIdentificationMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_InstitutionName, &R::InstitutionName),
-        F::text(DCM_InstitutionAddress, &R::InstitutionAddress),
-        F::text(DCM_PersonAddress, &R::PersonAddress),
-        F::text(DCM_PersonTelephoneNumbers, &R::PersonTelephoneNumbers),
-        F::sequence(DCM_InstitutionCodeSequence, &R::InstitutionCodeSequence, &readCodeSequenceMacro),
-        F::sequence(DCM_PersonIdentificationCodeSequence, &R::PersonIdentificationCodeSequence, &readCodeSequenceMacro),
+        F::text(DCM_InstitutionName, &R::InstitutionName).named("InstitutionName"),
+        F::text(DCM_InstitutionAddress, &R::InstitutionAddress).named("InstitutionAddress"),
+        F::text(DCM_PersonAddress, &R::PersonAddress).named("PersonAddress"),
+        F::text(DCM_PersonTelephoneNumbers, &R::PersonTelephoneNumbers).named("PersonTelephoneNumbers"),
+        F::sequence(DCM_InstitutionCodeSequence, &R::InstitutionCodeSequence, &readCodeSequenceMacro).named("InstitutionCodeSequence"),
+        F::sequence(DCM_PersonIdentificationCodeSequence, &R::PersonIdentificationCodeSequence, &readCodeSequenceMacro).named("PersonIdentificationCodeSequence"),
     };
     return rows;
 }
@@ -65,8 +65,8 @@ const FieldTable<SSQOtherPatientIDs>& fieldTable(const SSQOtherPatientIDs*)
     using R = SSQOtherPatientIDs;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PatientID, &R::PatientID),
-        F::text(DCM_TypeOfPatientID, &R::TypeOfPatientID),
+        F::text(DCM_PatientID, &R::PatientID).named("PatientID"),
+        F::text(DCM_TypeOfPatientID, &R::TypeOfPatientID).named("TypeOfPatientID"),
         F::base(&readIssuerOfPatientIDMacro),
     };
     return rows;
@@ -77,8 +77,8 @@ const FieldTable<SSQBreedRegistration>& fieldTable(const SSQBreedRegistration*)
     using R = SSQBreedRegistration;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_BreedRegistrationNumber, &R::BreedRegistrationNumber),
-        F::sequence(DCM_BreedRegistryCodeSequence, &R::BreedRegistryCodeSequence, &readCodeSequenceMacro),
+        F::text(DCM_BreedRegistrationNumber, &R::BreedRegistrationNumber).named("BreedRegistrationNumber"),
+        F::sequence(DCM_BreedRegistryCodeSequence, &R::BreedRegistryCodeSequence, &readCodeSequenceMacro).named("BreedRegistryCodeSequence"),
     };
     return rows;
 }
@@ -88,23 +88,23 @@ const FieldTable<SSQContributingEquipment>& fieldTable(const SSQContributingEqui
     using R = SSQContributingEquipment;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_Manufacturer, &R::Manufacturer),
-        F::text(DCM_InstitutionName, &R::InstitutionName),
-        F::text(DCM_InstitutionAddress, &R::InstitutionAddress),
-        F::text(DCM_StationName, &R::StationName),
-        F::text(DCM_InstitutionalDepartmentName, &R::InstitutionalDepartmentName),
-        F::text(DCM_OperatorsName, &R::OperatorsName),
-        F::text(DCM_ManufacturerModelName, &R::ManufacturerModelName),
-        F::text(DCM_DeviceSerialNumber, &R::DeviceSerialNumber),
-        F::text(DCM_SoftwareVersions, &R::SoftwareVersions),
-        F::text(DCM_SpatialResolution, &R::SpatialResolution),
-        F::text(DCM_DateOfLastCalibration, &R::DateOfLastCalibration),
-        F::text(DCM_TimeOfLastCalibration, &R::TimeOfLastCalibration),
-        F::text(DCM_ContributionDateTime, &R::ContributionDateTime),
-        F::text(DCM_ContributionDescription, &R::ContributionDescription),
+        F::text(DCM_Manufacturer, &R::Manufacturer).named("Manufacturer"),
+        F::text(DCM_InstitutionName, &R::InstitutionName).named("InstitutionName"),
+        F::text(DCM_InstitutionAddress, &R::InstitutionAddress).named("InstitutionAddress"),
+        F::text(DCM_StationName, &R::StationName).named("StationName"),
+        F::text(DCM_InstitutionalDepartmentName, &R::InstitutionalDepartmentName).named("InstitutionalDepartmentName"),
+        F::text(DCM_OperatorsName, &R::OperatorsName).named("OperatorsName"),
+        F::text(DCM_ManufacturerModelName, &R::ManufacturerModelName).named("ManufacturerModelName"),
+        F::text(DCM_DeviceSerialNumber, &R::DeviceSerialNumber).named("DeviceSerialNumber"),
+        F::text(DCM_SoftwareVersions, &R::SoftwareVersions).named("SoftwareVersions"),
+        F::text(DCM_SpatialResolution, &R::SpatialResolution).named("SpatialResolution"),
+        F::text(DCM_DateOfLastCalibration, &R::DateOfLastCalibration).named("DateOfLastCalibration"),
+        F::text(DCM_TimeOfLastCalibration, &R::TimeOfLastCalibration).named("TimeOfLastCalibration"),
+        F::text(DCM_ContributionDateTime, &R::ContributionDateTime).named("ContributionDateTime"),
+        F::text(DCM_ContributionDescription, &R::ContributionDescription).named("ContributionDescription"),
         F::sequence(DCM_OperatorIdentificationSequence, &R::OperatorIdentificationSequence,
-                    &readPersonIdentificationMacro),
-        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro),
+                    &readPersonIdentificationMacro).named("OperatorIdentificationSequence"),
+        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro).named("PurposeOfReferenceCodeSequence"),
     };
     return rows;
 }

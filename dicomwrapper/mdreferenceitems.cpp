@@ -9,7 +9,7 @@ const FieldTable<SSQReferencedImage>& fieldTable(const SSQReferencedImage*)
     using R = SSQReferencedImage;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro),
+        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro).named("PurposeOfReferenceCodeSequence"),
         F::base(&readImageSOPInstanceReferenceMacro),
     };
     return rows;
@@ -20,7 +20,7 @@ const FieldTable<SSQReferencedInstance>& fieldTable(const SSQReferencedInstance*
     using R = SSQReferencedInstance;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro),
+        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro).named("PurposeOfReferenceCodeSequence"),
         F::base(&readSOPInstanceReferenceMacro),
     };
     return rows;
@@ -31,9 +31,9 @@ const FieldTable<SSQSourceImage>& fieldTable(const SSQSourceImage*)
     using R = SSQSourceImage;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_PatientOrientation, &R::PatientOrientation),
-        F::text(DCM_SpatialLocationsPreserved, &R::SpatialLocationsPreserved),
-        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro),
+        F::text(DCM_PatientOrientation, &R::PatientOrientation).named("PatientOrientation"),
+        F::text(DCM_SpatialLocationsPreserved, &R::SpatialLocationsPreserved).named("SpatialLocationsPreserved"),
+        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro).named("PurposeOfReferenceCodeSequence"),
         F::base(&readImageSOPInstanceReferenceMacro),
     };
     return rows;
@@ -44,9 +44,9 @@ const FieldTable<SSQReferencedSOP>& fieldTable(const SSQReferencedSOP*)
     using R = SSQReferencedSOP;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_ReferencedFrameNumber, &R::ReferencedFrameNumber),
-        F::text(DCM_HL7InstanceIdentifier, &R::HL7InstanceIdentifier),
-        F::numbers(DCM_ReferencedSegmentNumber, &R::ReferencedSegmentNumber, &KpDICOMFile::getUint16Array),
+        F::text(DCM_ReferencedFrameNumber, &R::ReferencedFrameNumber).named("ReferencedFrameNumber"),
+        F::text(DCM_HL7InstanceIdentifier, &R::HL7InstanceIdentifier).named("HL7InstanceIdentifier"),
+        F::numbers(DCM_ReferencedSegmentNumber, &R::ReferencedSegmentNumber, &KpDICOMFile::getUint16Array).named("ReferencedSegmentNumber"),
         F::base(&readSOPInstanceReferenceMacro),
     };
     return rows;
@@ -57,9 +57,9 @@ const FieldTable<SSQRelatedSeries>& fieldTable(const SSQRelatedSeries*)
     using R = SSQRelatedSeries;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID),
-        F::text(DCM_SeriesInstanceUID, &R::SeriesInstanceUID),
-        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro),
+        F::text(DCM_StudyInstanceUID, &R::StudyInstanceUID).named("StudyInstanceUID"),
+        F::text(DCM_SeriesInstanceUID, &R::SeriesInstanceUID).named("SeriesInstanceUID"),
+        F::sequence(DCM_PurposeOfReferenceCodeSequence, &R::PurposeOfReferenceCodeSequence, &readCodeSequenceMacro).named("PurposeOfReferenceCodeSequence"),
     };
     return rows;
 }
@@ -69,8 +69,8 @@ const FieldTable<SSQHL7StructuredDocumentReference>& fieldTable(const SSQHL7Stru
     using R = SSQHL7StructuredDocumentReference;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_HL7InstanceIdentifier, &R::HL7InstanceIdentifier),
-        F::text(DCM_RetrieveURI, &R::RetrieveURI),
+        F::text(DCM_HL7InstanceIdentifier, &R::HL7InstanceIdentifier).named("HL7InstanceIdentifier"),
+        F::text(DCM_RetrieveURI, &R::RetrieveURI).named("RetrieveURI"),
         F::base(&readSOPInstanceReferenceMacro),
     };
     return rows;
@@ -81,7 +81,7 @@ const FieldTable<SSQDICOMRetrieval>& fieldTable(const SSQDICOMRetrieval*)
     using R = SSQDICOMRetrieval;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_RetrieveAETitle, &R::RetrieveAETitle),
+        F::text(DCM_RetrieveAETitle, &R::RetrieveAETitle).named("RetrieveAETitle"),
     };
     return rows;
 }
@@ -91,8 +91,8 @@ const FieldTable<SSQDICOMMediaRetrieval>& fieldTable(const SSQDICOMMediaRetrieva
     using R = SSQDICOMMediaRetrieval;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_StorageMediaFileSetID, &R::StorageMediaFileSetID),
-        F::text(DCM_StorageMediaFileSetUID, &R::StorageMediaFileSetUID),
+        F::text(DCM_StorageMediaFileSetID, &R::StorageMediaFileSetID).named("StorageMediaFileSetID"),
+        F::text(DCM_StorageMediaFileSetUID, &R::StorageMediaFileSetUID).named("StorageMediaFileSetUID"),
     };
     return rows;
 }
@@ -102,7 +102,7 @@ const FieldTable<SSQWADORetrieval>& fieldTable(const SSQWADORetrieval*)
     using R = SSQWADORetrieval;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_RetrieveURI, &R::RetrieveURI),
+        F::text(DCM_RetrieveURI, &R::RetrieveURI).named("RetrieveURI"),
     };
     return rows;
 }
@@ -113,8 +113,8 @@ const FieldTable<SSQXDSRetrieval>& fieldTable(const SSQXDSRetrieval*)
     using F = Fields<R>;
     // Given as UI: older dictionaries lack both.
     static const FieldTable<R> rows = {
-        F::text(DcmTagKey(0x0040, 0xE030), &R::RepositoryUniqueID, eVRUI),
-        F::text(DcmTagKey(0x0040, 0xE031), &R::HomeCommunityID, eVRUI),
+        F::text(DcmTagKey(0x0040, 0xE030), &R::RepositoryUniqueID, eVRUI).named("RepositoryUniqueID"),
+        F::text(DcmTagKey(0x0040, 0xE031), &R::HomeCommunityID, eVRUI).named("HomeCommunityID"),
     };
     return rows;
 }

@@ -9,8 +9,8 @@ const FieldTable<SMDSOPInstanceReferenceMacro>& fieldTable(const SMDSOPInstanceR
     using R = SMDSOPInstanceReferenceMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_ReferencedSOPClassUID, &R::ReferencedSOPClassUID),
-        F::text(DCM_ReferencedSOPInstanceUID, &R::ReferencedSOPInstanceUID),
+        F::text(DCM_ReferencedSOPClassUID, &R::ReferencedSOPClassUID).named("ReferencedSOPClassUID"),
+        F::text(DCM_ReferencedSOPInstanceUID, &R::ReferencedSOPInstanceUID).named("ReferencedSOPInstanceUID"),
     };
     return rows;
 }
@@ -20,8 +20,8 @@ const FieldTable<SMDImageSOPInstanceReferenceMacro>& fieldTable(const SMDImageSO
     using R = SMDImageSOPInstanceReferenceMacro;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_ReferencedFrameNumber, &R::ReferencedFrameNumber),
-        F::numbers(DCM_ReferencedSegmentNumber, &R::ReferencedSegmentNumber, &KpDICOMFile::getUint16Array),
+        F::text(DCM_ReferencedFrameNumber, &R::ReferencedFrameNumber).named("ReferencedFrameNumber"),
+        F::numbers(DCM_ReferencedSegmentNumber, &R::ReferencedSegmentNumber, &KpDICOMFile::getUint16Array).named("ReferencedSegmentNumber"),
         F::base(&readSOPInstanceReferenceMacro),
     };
     return rows;

@@ -4,6 +4,7 @@
 #include "ctagfilekey.h"
 #include "cstringcipherhandle.h"
 #include "logsink.h"
+#include "xmlnesting.h"
 
 #include <QDomDocument>
 #include <QSaveFile>
@@ -242,6 +243,9 @@ int CTagbridgePrivate::loadCipheredDocument(const QString& path, QDomDocument& d
     }
     file.close();
 
+    // The DOM parser and the reader of kept unknown elements recurse once per level.
+    if (!kalvora::checkXmlNesting(plainText, kComponent, path))
+        return -1;
     if (!document.setContent(plainText, false)) {
         logLine(Logsink::Warning, QStringLiteral("Failed to set the decrypted contents."));
         return -1;

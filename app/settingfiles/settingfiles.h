@@ -21,7 +21,8 @@ bool isSharingSettingFileExist();
 
 // Sharing file, local file, branding ini, tracing ini.
 void loadSettings();
-// Each reads its file; a file that does not read is kept aside as "<name>.bad",
+// Each reads its file; a file that does not read is kept aside as "<name>.bad"
+// (numbered when an earlier copy is there),
 // its part of the settings is set to the defaults and the file is written anew.
 void loadSharingSettings();
 void loadLocalSettings();

@@ -233,6 +233,9 @@ private slots:
         QTest::newRow("no items") << head + "</channel></rss>" << true << "";
         QTest::newRow("not rss") << QByteArray("<feed><channel/></feed>") << false << "";
         QTest::newRow("not xml") << QByteArray("{\"errorCode\":404}") << false << "";
+        QTest::newRow("nested too deep") << head + QByteArray("<item>").repeated(100000) + QByteArray("</item>").repeated(100000)
+                                                + "</channel></rss>"
+                                         << false << "";
     }
     void appcastParsing()
     {

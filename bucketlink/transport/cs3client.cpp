@@ -1,6 +1,7 @@
 #include "cs3client.h"
 
 #include "cwaits.h"
+#include "xmlnesting.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -315,6 +316,8 @@ bool CS3Client::listObjects(const QString& bucket, QStringList* keys, SS3Error* 
 
 bool parseErrorReply(const QByteArray& body, SS3Error* error)
 {
+    if (!kalvora::isXmlNestingWithin(body))
+        return false;
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Error"))
         return false;
@@ -337,6 +340,8 @@ bool parseErrorReply(const QByteArray& body, SS3Error* error)
 
 bool parseListReply(const QByteArray& body, QStringList* keys)
 {
+    if (!kalvora::isXmlNestingWithin(body))
+        return false;
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("ListBucketResult"))
         return false;

@@ -272,6 +272,29 @@ private slots:
         QVERIFY(read.getLayoutTransforms().at(1).hasProperty(QStringLiteral("LastViewSize")));
     }
 
+    void fileWithoutDeclarationStaysReadable()
+    {
+        const QByteArray full = fixture(QStringLiteral("full.kavrtag"));
+        const QByteArray bare = full.mid(full.indexOf('\n') + 1);
+        QVERIFY(bare.startsWith("<KalvoraTag "));
+
+        CTagInfo first;
+        QString error;
+        QVERIFY2(readInto(&first, bare, &error), qPrintable(error));
+        QVERIFY(first.getXmlVersion().isEmpty());
+        bool ok = false;
+        const QByteArray saved = written(&first, &ok);
+        QVERIFY(ok);
+        QCOMPARE(QString::fromUtf8(saved), QString::fromUtf8(full));
+
+        CTagInfo second;
+        QVERIFY2(readInto(&second, saved, &error), qPrintable(error));
+        QCOMPARE(second.getXmlVersion(), QStringLiteral("1.0"));
+        QCOMPARE(second.getLandmarksList().size(), first.getLandmarksList().size());
+        QCOMPARE(second.getLandmarksList().at(0).getLandmarks().size(),
+                 first.getLandmarksList().at(0).getLandmarks().size());
+    }
+
     void realForms_data()
     {
         QTest::addColumn<float>("value");
@@ -337,6 +360,10 @@ private slots:
             << inRoot("<Simulation><VTOSTO><WarpingHistoryList><WarpingHistory><Landmark/></WarpingHistory>"
                       "</WarpingHistoryList></VTOSTO></Simulation>")
             << "Invalid Kalvora Tag file Simulation History Transform";
+        // The root and 256 levels below it: refused before it is read.
+        QTest::newRow("nested too deep") << inRoot(QByteArray("<Simulation>").repeated(256)
+                                                   + QByteArray("</Simulation>").repeated(256))
+                                         << "Kalvora Tag file nested too deeply";
         // Faults of the XML itself carry the stream reader's own text.
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("ends early") << QByteArray("<?xml version=\"1.0\"?>\n<KalvoraTag><Annotations>") << "";

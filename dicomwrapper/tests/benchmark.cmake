@@ -8,4 +8,11 @@ if(benchmark_FOUND AND GDCM_FOUND)
     KALVORA_FIXTURE_SCRIPT="${CMAKE_SOURCE_DIR}/testdata/dicom/make_fixtures.sh")
   set_target_properties(bench_dicomimage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
   kalvora_warnings(bench_dicomimage)
+
+  add_executable(bench_dicomfilemodules ${CMAKE_CURRENT_LIST_DIR}/bench_dicomfilemodules.cpp)
+  target_link_libraries(bench_dicomfilemodules PRIVATE dicomwrapper benchmark::benchmark Qt5::Core)
+  target_compile_definitions(bench_dicomfilemodules PRIVATE
+    KALVORA_FIXTURE_SCRIPT="${CMAKE_SOURCE_DIR}/testdata/dicom/make_fixtures.sh")
+  set_target_properties(bench_dicomfilemodules PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+  kalvora_warnings(bench_dicomfilemodules)
 endif()

@@ -77,6 +77,12 @@ void TestDicomImageModules::agreesWithDump_data()
     QTest::newRow("SC image") << images << record(&readSCImage);
     QTest::newRow("additional image attributes") << images << record(&readAdditionalImageAttributes);
     QTest::newRow("functional groups") << "enhanced_ct5.dcm" << record(&readMultiFrameFunctionalGroups);
+    // Images made by img2dcm and dcmodify.
+    QTest::newRow("CR image of img2dcm") << "cr_img2dcm.dcm" << record(&readCRImage);
+    QTest::newRow("CR series of img2dcm") << "cr_img2dcm.dcm" << record(&readCRSeries);
+    QTest::newRow("image pixel of img2dcm") << "sc_img2dcm.dcm" << record(&readImagePixel);
+    QTest::newRow("SC image of img2dcm") << "sc_img2dcm.dcm" << record(&readSCImage);
+    QTest::newRow("SC equipment of img2dcm") << "sc_img2dcm.dcm" << record(&readSCEquipment);
 }
 
 void TestDicomImageModules::agreesWithDump()

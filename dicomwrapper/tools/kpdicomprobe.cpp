@@ -1,7 +1,11 @@
 // Prints a DICOM file's attributes and the wrapper's codes as JSON.
 //   kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]
+//   kpdicomprobe FILE --records [FILE]...
 // Without --tag every top-level attribute of the meta header and the data set is listed.
+// --records prints what the file reading entry filled: result, image kind, instance
+// keys and every module record (the further files are read into the same series).
 #include "kpdicomfile.h"
+#include "recordjson.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -90,6 +94,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const QByteArray path = args.takeFirst().toLocal8Bit();
+    if (!args.isEmpty() && args.first() == QLatin1String("--records")) {
+        NSDICOMWRAPPER::SMDDICOMSeriesModules series;
+        int result = NSDICOMWRAPPER::readDICOMFile(path.constData(), &series);
+        QJsonArray further;
+        for (const QString& other : args.mid(1))
+            further.append(NSDICOMWRAPPER::readDICOMFile(other.toLocal8Bit().constData(), &series));
+        QJsonObject root = recordjson::seriesToJson(result, series);
+        root.insert(QStringLiteral("furtherResults"), further);
+        std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+        return 0;
+    }
     std::vector<STagDescriptor> tags;
     bool image = false;
     int bits = 24;

@@ -2,6 +2,7 @@
 
 #include "cwaits.h"
 #include "logsink.h"
+#include "xmlnesting.h"
 
 #include <QDomDocument>
 #include <QEventLoop>
@@ -63,6 +64,12 @@ int compareVersions(const QString& a, const QString& b)
 bool parseAppcast(const QByteArray& xml, QString& newestVersion, QString* errorText)
 {
     newestVersion.clear();
+    // Qt's DOM parser recurses once per level.
+    if (!kalvora::checkXmlNesting(xml, kComponent, QStringLiteral("The update feed"))) {
+        if (errorText)
+            *errorText = QStringLiteral("The update feed is nested too deeply.");
+        return false;
+    }
     QDomDocument document;
     QString message;
     if (!document.setContent(xml, true, &message)) {

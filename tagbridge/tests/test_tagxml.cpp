@@ -20,6 +20,12 @@ QString tagXml(const QString& body, const QString& rootAttributes = QStringLiter
     return kHead + QStringLiteral("<%1 %2>%3</%1>").arg(rootName, rootAttributes, body);
 }
 
+// Unknown elements `depth` levels deep, the innermost holding a text.
+QString nestedUnknown(int depth)
+{
+    return QStringLiteral("<Deep>").repeated(depth) + QStringLiteral("end") + QStringLiteral("</Deep>").repeated(depth);
+}
+
 QStringList childNames(const QDomElement& element)
 {
     QStringList names;
@@ -192,6 +198,13 @@ private slots:
         QTest::newRow("version 10") << QString() << tagXml(QString(), "version=\"10\"") << 0
                                     << QStringList{opened, QStringLiteral("[W][TagManager] Tag file version is different."),
                                                    version};
+        // The root and 256 levels below it: one level more than the bound.
+        QTest::newRow("nested too deep")
+            << QString() << tagXml(nestedUnknown(256)) << 0
+            << QStringList{QStringLiteral("[W][TagManager] %1 is nested deeper than 256 levels; it is not read."), version};
+        QTest::newRow("nested far too deep")
+            << QString() << tagXml(nestedUnknown(100000)) << 0
+            << QStringList{QStringLiteral("[W][TagManager] %1 is nested deeper than 256 levels; it is not read."), version};
         QTest::newRow("version unparsable") << QString() << tagXml(QString(), "version=\"x17\"") << 0
                                             << QStringList{opened, QStringLiteral("[W][TagManager] Tag file version is different."),
                                                            version};
@@ -303,6 +316,27 @@ private slots:
         QVERIFY(!trellic.hasAttribute("Engine") && trellic.firstChildElement("Model").isNull());
 
         // A second round changes nothing.
+        QString again;
+        rewrite(text, &again);
+        QCOMPARE(again, text);
+    }
+
+    void deepUnknownContentWithinTheBound()
+    {
+        // The root and 255 levels below it: kept and written back as it came.
+        const QString xml = tagXml(nestedUnknown(255));
+        QString text;
+        const QDomElement root = rewrite(xml, &text);
+        QVERIFY2(!root.isNull(), qPrintable(logLines().join('\n')));
+        QDomElement inner = root.firstChildElement(QStringLiteral("Deep"));
+        int depth = 0;
+        for (; !inner.isNull(); inner = inner.firstChildElement(QStringLiteral("Deep"))) {
+            ++depth;
+            if (inner.firstChildElement().isNull())
+                break;
+        }
+        QCOMPARE(depth, 255);
+        QCOMPARE(inner.text(), QStringLiteral("end"));
         QString again;
         rewrite(text, &again);
         QCOMPARE(again, text);

@@ -153,6 +153,48 @@ gdcmconv --j2k multi12.dcm multi12_j2k.dcm
 # Large enough for several code blocks, so a multi-threaded decode really splits the work.
 gdcmconv --j2k mono12_512.dcm mono12_512_j2k.dcm
 
+# Files of the reading entry: image kinds and series, made from the files above
+# with dcmodify, and a CR and an SC image made by img2dcm from a small bitmap.
+python3 - <<'PY'
+import struct
+w, h = 8, 6
+row = (w * 3 + 3) // 4 * 4
+pixels = b''
+for y in range(h):
+    line = b''.join(bytes([(x * 30) % 256, (y * 40) % 256, ((x + y) * 20) % 256]) for x in range(w))
+    pixels += line + b'\0' * (row - len(line))
+header = b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54)
+header += struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+open('bitmap.bmp', 'wb').write(header + pixels)
+PY
+img2dcm -q -i BMP bitmap.bmp sc_img2dcm.dcm
+dcmodify -q -nb -i "(0008,1090)=Capture 1" -i "(0018,1016)=Scanners Inc" -i "(0028,0030)=0.2\\0.2" sc_img2dcm.dcm
+img2dcm -q -i BMP bitmap.bmp cr_img2dcm.dcm
+dcmodify -q -nb -m "(0008,0016)=1.2.840.10008.5.1.4.1.1.1" \
+  -i "(0018,1164)=0.1\\0.1" -i "(0018,1160)=AL" -i "(0018,1260)=PT1" -i "(0028,0030)=0.1\\0.1" \
+  -i "(0018,0060)=70" -i "(0028,0a02)=GEOMETRY" -m "(0020,0013)=2" cr_img2dcm.dcm
+rm -f bitmap.bmp
+variant() {
+  local base=$1 out=$2
+  shift 2
+  cp "$base" "$out"
+  dcmodify -q -nb "$@" "$out"
+}
+ct="1.2.840.10008.5.1.4.1.1.2"
+variant mono12.dcm ct_noframes.dcm -m "(0008,0016)=$ct" -i "(0018,0060)=120" -i "(0020,0032)=0\\0\\0"
+variant ct_noframes.dcm ct_oneframe.dcm -i "(0028,0008)=1"
+variant mono12.dcm unknown_class.dcm -m "(0008,0016)=1.2.840.10008.5.1.4.1.1.1.1" -i "(0018,0060)=120"
+variant mono12.dcm no_class.dcm -e "(0008,0016)" -i "(0018,0060)=120"
+variant mono12.dcm sc_frames.dcm -i "(0028,0008)=1" -i "(0008,0064)=WSD"
+series="1.2.826.0.1.3680043.9.7433.40"
+variant mono12.dcm series_a3.dcm -i "(0020,000e)=$series.1" -m "(0020,0013)=3"
+variant series_a3.dcm series_a003.dcm -m "(0020,0013)=003" -m "(0008,0018)=$series.2"
+variant series_a3.dcm series_a1.dcm -m "(0020,0013)=1" -m "(0008,0018)=$series.3"
+variant series_a3.dcm series_a_ct.dcm -m "(0020,0013)=9" -m "(0008,0016)=$ct"
+variant series_a3.dcm series_b.dcm -m "(0020,000e)=$series.9" -m "(0020,0013)=4"
+variant mono12.dcm noinstance_a.dcm -e "(0020,0013)"
+variant noinstance_a.dcm noinstance_b.dcm -m "(0008,0018)=$series.5"
+
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump

@@ -1,8 +1,11 @@
 #include "kpserverconfig.h"
 
+#include "logsink.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
 #include <QStringList>
 #include <QStandardPaths>
@@ -13,30 +16,55 @@ namespace {
 const QString kWebServerSection = QStringLiteral("Quellar").toLower();
 const QString kAgentSection = QStringLiteral("tandrel");
 
-// The file is read and edited as text so that section and key names match
-// without regard to case, foreign sections and comments survive a write, and
-// no settings cache can serve a stale copy of a file another program changed.
+const char* const kComponent = "Main";
+
+// The file is read and edited line by line as text so that section and key
+// names match without regard to case and no settings cache can serve a stale
+// copy of a file another program changed. Lines are kept as the file's bytes
+// and only decoded to be parsed: every byte outside the lines a write changes
+// (other sections, comments, Latin-1 text, NUL bytes, CR line ends) stays as it was.
 struct IniText
 {
-    QStringList lines;
+    QList<QByteArray> lines;
+    bool finalLineEnd = false;
 
+    // False when the file cannot be opened or read; nothing is then written back.
     bool load(const QString& path)
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!file.open(QIODevice::ReadOnly)) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
             return false;
-        lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+            return false;
+        }
+        lines = bytes.split('\n');
+        finalLineEnd = bytes.endsWith('\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return true;
     }
 
-    static QString sectionOf(const QString& line)
+    // The line as text, every byte of it (a NUL does not end it).
+    static QString text(const QByteArray& line) { return QString::fromUtf8(line.constData(), line.size()); }
+
+    static QString sectionOf(const QByteArray& line)
     {
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
-            return t.mid(1, t.size() - 2).trimmed();
+        const QByteArray t = line.trimmed();
+        if (t.startsWith('[') && t.endsWith(']'))
+            return text(t.mid(1, t.size() - 2)).trimmed();
         return QString();
+    }
+
+    static bool isKey(const QByteArray& line, const QString& key)
+    {
+        const int eq = line.indexOf('=');
+        return eq > 0 && text(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
     }
 
     // Index of the key's line in the section, or -1; *end receives the index
@@ -58,8 +86,7 @@ struct IniText
                 continue;
             if (!lines.at(i).trimmed().isEmpty())
                 sectionEnd = i + 1;
-            const int eq = lines.at(i).indexOf(QLatin1Char('='));
-            if (eq > 0 && lines.at(i).left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            if (isKey(lines.at(i), key))
                 found = i;
         }
         if (end)
@@ -72,7 +99,8 @@ struct IniText
         const int i = find(section, key);
         if (i < 0)
             return false;
-        QString v = lines.at(i).mid(lines.at(i).indexOf(QLatin1Char('=')) + 1).trimmed();
+        const QByteArray& line = lines.at(i);
+        QString v = text(line.mid(line.indexOf('=') + 1)).trimmed();
         if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
             v = v.mid(1, v.size() - 2);
         *out = v;
@@ -83,26 +111,43 @@ struct IniText
     {
         int end = -1;
         const int i = find(section, key, &end);
-        const QString line = key + QLatin1Char('=') + value;
+        const QByteArray line = (key + QLatin1Char('=') + value).toUtf8();
         if (i >= 0) {
-            lines[i] = line;
-        } else if (end >= 0) {
-            lines.insert(end, line);
+            // A line ended by CR LF keeps its CR.
+            lines[i] = lines.at(i).endsWith('\r') ? line + '\r' : line;
+            return;
+        }
+        const bool crlf = !lines.isEmpty() && lines.first().endsWith('\r');
+        const QByteArray lineEnd = crlf ? QByteArray("\r") : QByteArray();
+        if (end >= 0) {
+            lines.insert(end, line + lineEnd);
         } else {
             if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines.append(QString());
-            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-            lines.append(line);
+                lines.append(lineEnd);
+            lines.append('[' + section.toUtf8() + ']' + lineEnd);
+            lines.append(line + lineEnd);
         }
+        if (end < 0 || end == lines.size() - 1)
+            finalLineEnd = true; // a line added at the end is ended like every new line
     }
 
     bool save(const QString& path) const
     {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        if (!file.open(QIODevice::WriteOnly)) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
             return false;
-        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        return file.commit();
+        }
+        QByteArray bytes = lines.join('\n');
+        if (finalLineEnd)
+            bytes += '\n';
+        if (file.write(bytes) != bytes.size() || !file.commit()) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            return false;
+        }
+        return true;
     }
 };
 
@@ -173,8 +218,10 @@ int writeWebServerConfig(const SServerConf& conf)
     const QString path = getServerConfigFilePath();
     if (path.isEmpty() || !ensureFile(path))
         return -1;
+    // A file that cannot be read is not replaced by one holding only this section.
     IniText ini;
-    ini.load(path);
+    if (!ini.load(path))
+        return -1;
     ini.setValue(kWebServerSection, QStringLiteral("ip_address"), conf.strIPAddress);
     ini.setValue(kWebServerSection, QStringLiteral("search_port_number"), QString::number(conf.nSearchPort));
     ini.setValue(kWebServerSection, QStringLiteral("server_port_number"), QString::number(conf.nPort));
@@ -204,7 +251,8 @@ int writeWebAgentPort(int port)
     if (path.isEmpty() || !ensureFile(path))
         return -1;
     IniText ini;
-    ini.load(path);
+    if (!ini.load(path))
+        return -1;
     ini.setValue(kAgentSection, QStringLiteral("tcp_port_number"), QString::number(port));
     return ini.save(path) ? 0 : -1;
 }

@@ -5,7 +5,9 @@
 #include "settingkeys.h"
 #include "settingfields.h"
 #include "translation.h"
+#include "xmlnesting.h"
 
+#include <QFile>
 #include <QIODevice>
 
 namespace kalvora {
@@ -19,15 +21,28 @@ CSettingReader::CSettingReader(CSettingData* pSettingData)
 
 CSettingReader::~CSettingReader() = default;
 
-bool CSettingReader::read(QIODevice* pDevice)
+bool CSettingReader::openDocument(QIODevice* pDevice)
 {
     LOGSINK_ASSERT(pDevice);
     LOGSINK_ASSERT(m_pSettingData);
     if (!pDevice || !m_pSettingData)
         return false;
+    m_document.close();
+    m_document.setData(pDevice->readAll());
+    m_document.open(QIODevice::ReadOnly);
+    m_xmlReader.setDevice(&m_document);
+    const auto* file = qobject_cast<const QFile*>(pDevice);
+    const QString source = file ? file->fileName() : QStringLiteral("The setting document");
+    if (!checkXmlNesting(m_document.data(), "CommonModule", source)) {
+        m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
+        return false;
+    }
+    return m_xmlReader.readNextStartElement();
+}
 
-    m_xmlReader.setDevice(pDevice);
-    if (!m_xmlReader.readNextStartElement())
+bool CSettingReader::read(QIODevice* pDevice)
+{
+    if (!openDocument(pDevice))
         return false;
 
     const QStringRef root = m_xmlReader.name();
@@ -55,13 +70,7 @@ bool CSettingReader::read(QIODevice* pDevice)
 
 bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
 {
-    LOGSINK_ASSERT(pDevice);
-    LOGSINK_ASSERT(m_pSettingData);
-    if (!pDevice || !m_pSettingData)
-        return false;
-
-    m_xmlReader.setDevice(pDevice);
-    if (!m_xmlReader.readNextStartElement())
+    if (!openDocument(pDevice))
         return false;
     if (m_xmlReader.name() != ELE_LOCAL_SETTING) {
         m_xmlReader.raiseError(

@@ -11,8 +11,35 @@
 namespace kalvora {
 
 namespace {
+
 const char* const kComponent = "CommonModule";
+
+// A name beside path that no earlier broken copy holds: "<path>.bad", then
+// "<path>.1.bad", "<path>.2.bad" and so on.
+QString unusedAsideName(const QString& path, int number)
+{
+    return number == 0 ? path + unreadableSettingFileSuffix()
+                       : QStringLiteral("%1.%2%3").arg(path).arg(number).arg(unreadableSettingFileSuffix());
 }
+
+// Moves (or, failing that, copies) the file to the first unused aside name;
+// neither ever replaces an existing file. Empty when it could not be kept.
+QString keepAside(const QString& path)
+{
+    for (int number = 0; number < 10000; ++number) {
+        const QString aside = unusedAsideName(path, number);
+        if (QFile::exists(aside))
+            continue;
+        if (QFile::rename(path, aside) || QFile::copy(path, aside))
+            return aside;
+        if (!QFile::exists(aside))
+            break;
+        // Taken in the meantime: try the next name.
+    }
+    return QString();
+}
+
+} // namespace
 
 QString unreadableSettingFileSuffix()
 {
@@ -71,15 +98,13 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
         return true;
 
     if (QFile::exists(path)) {
-        // Keep the unreadable file for inspection instead of overwriting it.
-        const QString aside = path + unreadableSettingFileSuffix();
-        QFile::remove(aside);
-        const bool kept = QFile::rename(path, aside) || QFile::copy(path, aside);
+        // Keep the unreadable file for inspection; an earlier kept copy stays too.
+        const QString aside = keepAside(path);
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Setting file %1 could not be read (%2); %3")
                                        .arg(path, error,
-                                            kept ? QStringLiteral("kept as %1").arg(aside)
-                                                 : QStringLiteral("it could not be kept aside")));
+                                            !aside.isEmpty() ? QStringLiteral("kept as %1").arg(aside)
+                                                             : QStringLiteral("it could not be kept aside")));
     }
     if (sharing)
         pSettingData->setDefaultSharingSettings();

@@ -17,7 +17,8 @@ bool readSettingDocument(const QString& path, CSettingData* pSettingData, QStrin
 bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool sharing);
 
 // Reads the document; when that fails, keeps an existing file as
-// "<path>.bad", applies the defaults of that part and writes the file anew.
+// "<path>.bad" (or "<path>.1.bad", "<path>.2.bad", ... when an earlier copy
+// is there), applies the defaults of that part and writes the file anew.
 // True when the file was read.
 bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingData, bool sharing);
 

@@ -2,7 +2,9 @@
 
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "xmlnesting.h"
 
+#include <QFile>
 #include <QIODevice>
 
 namespace kalvora {
@@ -33,7 +35,16 @@ bool CTagReader::read(QIODevice* pDevice)
     LOGSINK_ASSERT(m_pTagInfo);
     if (!pDevice || !m_pTagInfo)
         return false;
-    m_xmlReader.setDevice(pDevice);
+    m_document.close();
+    m_document.setData(pDevice->readAll());
+    m_document.open(QIODevice::ReadOnly);
+    m_xmlReader.setDevice(&m_document);
+    const auto* file = qobject_cast<const QFile*>(pDevice);
+    const QString source = file ? file->fileName() : QStringLiteral("The tag document");
+    if (!checkXmlNesting(m_document.data(), "TagManager", source)) {
+        m_xmlReader.raiseError(QStringLiteral("Kalvora Tag file nested too deeply"));
+        return false;
+    }
     if (m_xmlReader.readNext() == QXmlStreamReader::StartDocument)
         m_pTagInfo->setXmlVersion(m_xmlReader.documentVersion().toString());
     while (!m_xmlReader.isStartElement() && !m_xmlReader.atEnd())

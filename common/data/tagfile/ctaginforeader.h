@@ -5,6 +5,7 @@
 
 #include "commonstore_global.h"
 
+#include <QBuffer>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -62,6 +63,8 @@ private:
     QStringList listAttribute(const QString& name) const;
 
     CTagInfo* m_pTagInfo = nullptr;
+    // The document as read from the caller's device, checked for nesting first.
+    QBuffer m_document;
     QXmlStreamReader m_xmlReader;
 };
 

@@ -27,7 +27,9 @@ bool CTagWriter::write(QIODevice* pDevice)
     m_xmlWriter.setAutoFormatting(true);
     m_xmlWriter.setAutoFormattingIndent(-1); // one tab per level
     m_xmlWriter.setDevice(pDevice);
-    m_xmlWriter.writeStartDocument(m_pTagInfo->getXmlVersion());
+    // A document read without a declaration has no version; "1.0" keeps it readable.
+    const QString xmlVersion = m_pTagInfo->getXmlVersion();
+    m_xmlWriter.writeStartDocument(xmlVersion.isEmpty() ? QStringLiteral("1.0") : xmlVersion);
     m_xmlWriter.writeStartElement(CTagInfo::ELE_KALVORATAG);
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, m_pTagInfo->getName());
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_VERSION, m_pTagInfo->getVersion());

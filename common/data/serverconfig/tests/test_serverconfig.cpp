@@ -113,6 +113,40 @@ private slots:
         QCOMPARE(back.nProtocol, 1);
     }
 
+    void writingKeepsEveryOtherByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray written = "ip_address=192.168.0.10\nextra=kept\nsearch_port_number=43111\n"
+                                   "server_port_number=43112\nsearch_timeout=1000\nprotocol=https\n";
+        // Everything after the NUL byte used to be dropped, the section with it.
+        QTest::newRow("NUL byte") << QByteArray("[fileman]\nroot=/srv/x\n; a\0b\n[Quellar]\nip_address=old\nextra=kept\n", 64)
+                                  << QByteArray("[fileman]\nroot=/srv/x\n; a\0b\n[Quellar]\n", 38) + written;
+        QTest::newRow("Latin-1 text") << QByteArray("; Caf\xe9\n[fileman]\nroot=/srv/caf\xe9\n[Quellar]\nip_address=old\nextra=kept\n")
+                                      << QByteArray("; Caf\xe9\n[fileman]\nroot=/srv/caf\xe9\n[Quellar]\n") + written;
+        QTest::newRow("CR LF and no final line end")
+            << QByteArray("[fileman]\r\nroot=\xe9\r\n[Quellar]\r\nip_address=old\r\nextra=kept")
+            << QByteArray("[fileman]\r\nroot=\xe9\r\n[Quellar]\r\nip_address=192.168.0.10\r\nextra=kept\n"
+                          "search_port_number=43111\r\nserver_port_number=43112\r\nsearch_timeout=1000\r\nprotocol=https\r\n");
+    }
+
+    void writingKeepsEveryOtherByte()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeFile(before);
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("192.168.0.10");
+        conf.nSearchPort = 43111;
+        conf.nPort = 43112;
+        conf.nProtocol = 1;
+        QCOMPARE(kalvora::writeWebServerConfig(conf), 0);
+        QCOMPARE(readFile(), after);
+        SServerConf back;
+        QCOMPARE(kalvora::readWebServerConfig(back), 0);
+        QCOMPARE(back, conf);
+    }
+
     void webAgentPort()
     {
         QCOMPARE(kalvora::writeWebAgentPort(44110), 0);

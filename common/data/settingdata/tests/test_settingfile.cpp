@@ -4,6 +4,7 @@
 #include "csettingwriter.h"
 #include "ctestenvironment.h"
 #include "cstringcipherhandle.h"
+#include "logcapture.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 
@@ -893,6 +894,12 @@ private slots:
                                        << QString() << "X";
         QTest::newRow("element inside a value") << QByteArray("<KalvoraSharingSetting><Environment><Race>Z</Race><Font>a<b/></Font></Environment></KalvoraSharingSetting>")
                                                 << QString() << "Z";
+        // Refused before any value is read.
+        QTest::newRow("nested too deep")
+            << QByteArray("<KalvoraSharingSetting><Environment><Race>D</Race></Environment>")
+                   + QByteArray("<Unknown>").repeated(300) + QByteArray("</Unknown>").repeated(300)
+                   + QByteArray("</KalvoraSharingSetting>")
+            << "Invalid Kalvora Setting format" << "Asian";
         QTest::newRow("second root") << QByteArray("<KalvoraSharingSetting><Environment><Race>W</Race></Environment></KalvoraSharingSetting><KalvoraSharingSetting/>")
                                      << QString() << "W";
     }
@@ -1023,6 +1030,11 @@ private slots:
         QTest::newRow("found") << QByteArray(head + "<SelectedPath><lastSelectedLocalPath>/l</lastSelectedLocalPath><lastSelectedAnalysisEditPath>/edit</lastSelectedAnalysisEditPath></SelectedPath></KalvoraLocalSetting>") << true << "/edit";
         QTest::newRow("missing child") << QByteArray(head + "<SelectedPath><lastSelectedLocalPath>/l</lastSelectedLocalPath></SelectedPath><SelectedPath><lastSelectedAnalysisEditPath>/late</lastSelectedAnalysisEditPath></SelectedPath></KalvoraLocalSetting>") << true << "/before";
         QTest::newRow("stops after the value") << QByteArray(head + "<SelectedPath><lastSelectedAnalysisEditPath>/e</lastSelectedAnalysisEditPath><broken") << true << "/e";
+        QTest::newRow("nested too deep")
+            << QByteArray(head + "<SelectedPath><lastSelectedAnalysisEditPath>/deep</lastSelectedAnalysisEditPath></SelectedPath>"
+                          + QByteArray("<Unknown>").repeated(300) + QByteArray("</Unknown>").repeated(300)
+                          + "</KalvoraLocalSetting>")
+            << false << "/before";
         QTest::newRow("no selected path") << QByteArray(head + "</KalvoraLocalSetting>") << true << "/before";
         QTest::newRow("sharing root") << QByteArray("<KalvoraSharingSetting/>") << false << "/before";
         QTest::newRow("empty") << QByteArray() << false << "/before";
@@ -1092,6 +1104,27 @@ private slots:
         CSettingData reread(nullptr);
         QVERIFY(readSettingDocument(sharingPath, &reread));
         QCOMPARE(reread.refSharingSettingData().getEnvironment()->getRace(), QStringLiteral("Asian"));
+
+        // A second broken file is kept beside the first, which stays as it was.
+        const QByteArray brokenAgain = "<KalvoraSharingSetting><View>";
+        for (int round = 1; round <= 2; ++round) {
+            {
+                QFile file(sharingPath);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(brokenAgain + QByteArray::number(round));
+            }
+            CLogCapture log({QStringLiteral("CommonModule")});
+            CSettingData again(nullptr);
+            QVERIFY(!loadSettingDocumentOrDefaults(sharingPath, &again, true));
+            const QString numbered = QStringLiteral("%1.%2.bad").arg(sharingPath).arg(round);
+            QFile kept(numbered);
+            QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(numbered));
+            QCOMPARE(kept.readAll(), brokenAgain + QByteArray::number(round));
+            QVERIFY(!log.lines().filter(QStringLiteral("kept as %1").arg(numbered)).isEmpty());
+        }
+        QFile first(sharingPath + unreadableSettingFileSuffix());
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), broken);
 
         // A local document in the sharing file fills the local part and stays.
         QVERIFY(QFile::remove(sharingPath) && QFile::copy(localPath, sharingPath));

@@ -1,0 +1,26 @@
+#pragma once
+// Bounded nesting for XML from outside (tag files, setting files, server
+// replies). Qt's DOM parser and our readers of kept unknown elements recurse
+// once per level, so a document nested thousands of levels deep would overflow
+// the stack. The guard walks the document with QXmlStreamReader, which does
+// not recurse, and refuses it before any DOM or recursive reader sees it.
+
+#include <QByteArray>
+#include <QString>
+
+namespace kalvora {
+
+// The deepest element level a document from outside may have.
+constexpr int kMaxXmlNesting = 256;
+
+// True when no element lies deeper than maxDepth levels (the root is level 1).
+// Only the nesting is judged: a document that is not well-formed passes here and
+// fails in its own reader with that reader's message.
+bool isXmlNestingWithin(const QByteArray& document, int maxDepth = kMaxXmlNesting);
+bool isXmlNestingWithin(const QString& document, int maxDepth = kMaxXmlNesting);
+
+// As above; a refused document is logged for component, naming source.
+bool checkXmlNesting(const QByteArray& document, const char* component, const QString& source);
+bool checkXmlNesting(const QString& document, const char* component, const QString& source);
+
+} // namespace kalvora

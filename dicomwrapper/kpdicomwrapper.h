@@ -1,0 +1,46 @@
+#pragma once
+// KpDICOMWrapper: the wrapper's process-wide network defaults and the switches
+// of the toolkit's own log. It holds no state of its own beyond the defaults;
+// its operations are static.
+
+#include "dicomwrapperglobal.h"
+#include "kpobject.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/ofstd/oftypes.h>
+
+#include <string>
+
+class DICOMWRAPPER_EXPORT KpDICOMWrapper : public KpObject
+{
+public:
+    // The defaults the network entries take for values their callers leave at zero or empty.
+    struct SDefaults
+    {
+        std::string strSCUAETitle;
+        Uint32 nMaxPDU = 0;
+        Uint32 nDIMSETimeout = 0;
+        Uint32 nACSETimeout = 0;
+        Uint32 nMinWidth = 0;
+        Uint32 nMinHeight = 0;
+        Uint32 nMaxWidth = 0;
+        Uint32 nMaxHeight = 0;
+    };
+
+    static void setDefaultOptions(const std::string& scuAETitle, Uint32 maxPDU, Uint32 dimseTimeout,
+                                  Uint32 acseTimeout, Uint32 minWidth, Uint32 minHeight, Uint32 maxWidth,
+                                  Uint32 maxHeight);
+    static const SDefaults& defaultOptions();
+
+    // Caller's limits, replaced by the defaults when a minimum is 0, then by
+    // 1024/1024/8192/8192 when still 0; maxima are at least twice the minima.
+    static void getMinMaxResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight,
+                                    Uint32 defaultMinWidth, Uint32 defaultMinHeight, Uint32 defaultMaxWidth,
+                                    Uint32 defaultMaxHeight);
+    // The resolution rule on its own, shared with the network client.
+    static void normalizeResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight);
+
+    // The toolkit's log into fileName (truncated) at level 0 trace .. 5 fatal, any other level off.
+    static void setToolkitLog(const char* fileName, int level);
+    static void disableToolkitLog();
+};

@@ -1,0 +1,131 @@
+#pragma once
+// KpDICOMSCU: the wrapper's DICOM network client (service class user) on the
+// toolkit's DcmSCU. Every operation runs one whole association: the proposal
+// lists are filled, the association is negotiated with checked options, one
+// exchange is made and the association is released (on success) or aborted.
+//
+// Verification (C-ECHO): Verification SOP Class 1.2.840.10008.1.1, proposed
+// with Implicit VR Little Endian, Explicit VR Little Endian and Explicit VR Big
+// Endian, in that order.
+// Storage (C-STORE): the file's own SOP class with the file's own transfer
+// syntax as the only proposal; SOP Instance UID (0008,0018), Modality
+// (0008,0060), Study Instance UID (0020,000D) and Series Instance UID
+// (0020,000E) can be replaced in the copy that is sent.
+//
+// The toolkit here sends DIMSE messages without a progress callback argument;
+// the client overrides DcmSCU::notifySENDProgress to drive reportProgress with
+// the progress context of the running request instead; and it refuses an
+// association where no context was accepted, which the client takes as
+// established so that the operation reports the missing context.
+
+#include "dicomwrapperglobal.h"
+#include "kpobject.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmnet/scu.h>
+
+#include <string>
+
+// The peer to call.
+struct SPeerOption
+{
+    std::string strPeerAETitle;
+    std::string strPeerHostName;
+    Uint16 nPeerPort = 0;
+};
+
+// How to talk to it: PDU length in bytes (4096 to 131072), time-outs in seconds.
+struct SNetworkOption
+{
+    Uint32 nMaxPDU = 0;
+    Uint32 nDIMSETimeout = 0; // also the number of extra receive attempts
+    Uint32 nACSETimeout = 0;
+};
+
+namespace NSDICOMSCU {
+
+// Progress of one send: the caller's function gets whole percentages.
+using FProgress = void (*)(int percent, void* context);
+
+struct SProgressContext
+{
+    Uint32 nTotal = 0;
+    FProgress pfnProgress = nullptr;
+    void* pContext = nullptr;
+};
+
+// What an operation needs of a file to address it on the network.
+struct DICOMWRAPPER_EXPORT SDICOMFileInfo
+{
+    DcmFileFormat dcmFileFormat;
+    OFString strSOPClassUID;
+    OFString strSOPInstanceUID;
+    OFString strModality;
+    OFString strStudyInstanceUID;
+    OFString strSeriesInstanceUID;
+    E_TransferSyntax eTransferSyntax = EXS_Unknown;
+
+    virtual ~SDICOMFileInfo();
+};
+
+} // namespace NSDICOMSCU
+
+class DICOMWRAPPER_EXPORT KpDICOMSCU : public DcmSCU, public KpObject
+{
+public:
+    KpDICOMSCU();
+    KpDICOMSCU(const char* scuAETitle, const SPeerOption& peer, const SNetworkOption& network, Uint32 minWidth,
+               Uint32 minHeight, Uint32 maxWidth, Uint32 maxHeight);
+    ~KpDICOMSCU() override;
+
+    void setPeerOption(const SPeerOption& option) { m_sPeerOption = option; }
+    SPeerOption getPeerOption() const { return m_sPeerOption; }
+    void setNetworkOption(const SNetworkOption& option) { m_sNetworkOption = option; }
+    SNetworkOption getNetworkOption() const { return m_sNetworkOption; }
+    const std::string& scuAETitle() const { return m_strSCUAETitle; }
+    void resolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight) const;
+
+    void appendPresentationContextID(const char* abstractSyntax);
+    void appendTransferSyntax(const char* transferSyntax);
+    const OFList<OFString>& abstractSyntaxes() const { return m_lstAbstractSyntax; }
+    const OFList<OFString>& transferSyntaxes() const { return m_lstTransferSyntax; }
+
+    int initialize();
+    T_ASC_PresentationContextID findUncompressedPresentationContextID(const char* abstractSyntax);
+    Uint16 nextMessageID();
+    int requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_Message* request, DcmDataset* requestDataset,
+                            T_DIMSE_Message* response, DcmDataset** responseDataset,
+                            DIMSE_ProgressCallback callback = nullptr, void* callbackContext = nullptr);
+    void finalize(int result);
+
+    int getDICOMFileInfo(const char* fileName, NSDICOMSCU::SDICOMFileInfo* info);
+    int verification();
+    int store(const char* fileName, const char* sopInstanceUID, const char* modality, const char* studyInstanceUID,
+              const char* seriesInstanceUID, NSDICOMSCU::FProgress progress, void* progressContext);
+
+    static void logCondition(const OFCondition& condition, const char* where, const char* what);
+    static void logDataset(DcmDataset* dataset, int level);
+    // The DIMSE progress callback over an NSDICOMSCU::SProgressContext.
+    static void reportProgress(void* context, unsigned long byteCount);
+
+protected:
+    void notifySENDProgress(const unsigned long byteCount) override;
+
+private:
+    static void appendUnique(OFList<OFString>& list, const char* text);
+
+    std::string m_strSCUAETitle;
+    SPeerOption m_sPeerOption;
+    SNetworkOption m_sNetworkOption;
+    Uint32 m_nMinWidth = 0;
+    Uint32 m_nMinHeight = 0;
+    Uint32 m_nMaxWidth = 0;
+    Uint32 m_nMaxHeight = 0;
+    Uint16 m_nMessageID = 0;
+    OFList<OFString> m_lstAbstractSyntax;
+    OFList<OFString> m_lstTransferSyntax;
+    // The progress callback of the request being sent, while requestDIMSEMessage runs.
+    DIMSE_ProgressCallback m_pfnSendProgress = nullptr;
+    void* m_pSendProgressContext = nullptr;
+};

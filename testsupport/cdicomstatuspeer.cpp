@@ -1,0 +1,61 @@
+#include "cdicomstatuspeer.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/dstorscp.h>
+
+#include <QTcpServer>
+
+class CDicomStatusPeer::CPeer : public DcmStorageSCP
+{
+public:
+    Uint16 status = 0;
+    int delayMs = 0;
+
+protected:
+    Uint16 checkAndProcessSTORERequest(const T_DIMSE_C_StoreRQ&, DcmFileFormat&) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        return status;
+    }
+    OFBool stopAfterCurrentAssociation() override { return OFTrue; }
+    OFBool stopAfterConnectionTimeout() override { return OFTrue; }
+};
+
+CDicomStatusPeer::CDicomStatusPeer() = default;
+
+CDicomStatusPeer::~CDicomStatusPeer()
+{
+    wait();
+}
+
+bool CDicomStatusPeer::start(quint16 status, const char* sopClass, int delayMs)
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    m_port = probe.serverPort();
+    probe.close();
+
+    m_peer.reset(new CPeer());
+    m_peer->status = status;
+    m_peer->delayMs = delayMs;
+    m_peer->setPort(m_port);
+    m_peer->setAETitle("STATUSPEER");
+    // Non-blocking, so a client that never comes ends the listener after 10 s.
+    m_peer->setConnectionBlockingMode(DUL_NOBLOCK);
+    m_peer->setConnectionTimeout(10);
+    OFList<OFString> syntaxes;
+    syntaxes.push_back(UID_LittleEndianExplicitTransferSyntax);
+    syntaxes.push_back(UID_LittleEndianImplicitTransferSyntax);
+    if (m_peer->addPresentationContext(sopClass, syntaxes).bad())
+        return false;
+    m_thread = std::thread([this] { m_peer->listen(); });
+    return true;
+}
+
+void CDicomStatusPeer::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
