@@ -228,6 +228,26 @@ private slots:
         widget.initDefaultLayout();
     }
 
+    void mapPointsAnswersAtOnce()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("b"), QString()}, picture, CView2D::KeepTransform);
+        view->setPos(QVector2D(0, 0), QStringLiteral("a"));
+        view->setPos(QVector2D(30, 20), QStringLiteral("b"));
+        QTest::qWait(50);
+        const QVector<QVector2D> mapped = view->mapPointsToImage({QVector2D(40, 25), QVector2D(0, 0)}, QStringLiteral("a"),
+                                                                 QStringLiteral("b"));
+        QCOMPARE(mapped, QVector<QVector2D>({QVector2D(10, 5), QVector2D(-30, -20)}));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        QVERIFY(!c->mappingFromImage() && !c->mappingToImage());
+        QVERIFY(!QObject::disconnect(c, &viewdeck::CViewController2D::pointsMappingFinished, nullptr, nullptr));
+    }
+
     void layoutOwnsWhatItMade()
     {
         auto* layout = twoTiles();
