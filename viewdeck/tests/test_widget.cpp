@@ -59,6 +59,30 @@ void sendDrag(QWindow* window, QMimeData* data, QPoint at)
     QCoreApplication::sendEvent(window, &drop);
 }
 
+// Records the order in which properties of an item announce their changes.
+class CPropertyOrder : public QObject
+{
+    Q_OBJECT
+public:
+    CPropertyOrder(QObject* item, const QStringList& names)
+    {
+        const QMetaObject* meta = item->metaObject();
+        const QMetaMethod hit = staticMetaObject.method(staticMetaObject.indexOfSlot("hit()"));
+        for (const QString& name : names) {
+            const QMetaProperty property = meta->property(meta->indexOfProperty(name.toLatin1().constData()));
+            m_bySignal.insert(property.notifySignalIndex(), name);
+            connect(item, property.notifySignal(), this, hit);
+        }
+    }
+    QStringList order;
+
+public slots:
+    void hit() { order << m_bySignal.value(senderSignalIndex()); }
+
+private:
+    QHash<int, QString> m_bySignal;
+};
+
 } // namespace
 
 class TestWidget : public QObject
@@ -288,6 +312,30 @@ private slots:
         QTest::qWait(250);
         QVERIFY(toast->isVisible()); // the second toast got its full time
         QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 1000);
+
+        // Every property written, in the specified order, between hiding and showing.
+        const QStringList names = {"visible", "positionProp", "textProp", "timeoutProp", "textFamilyProp",
+                                   "textPixelSizeProp", "textBoldProp", "textColorProp", "horizontalAlignProp",
+                                   "textStyleProp", "textStyleColorProp", "bgColor", "borderColor", "borderWidthPop"};
+        toast->setVisible(true);
+        CPropertyOrder order(toast, names);
+        viewdeck::SToastPopupInfo other;
+        other.strText = QStringLiteral("Third");
+        other.position = viewdeck::ToastCenter;
+        other.timeout = 700;
+        other.font.setFamily(QStringLiteral("DejaVu Sans"));
+        other.font.setPixelSize(19);
+        other.font.setWeight(60);
+        other.strTextColor = QStringLiteral("#00ff00");
+        other.horizontalAlignment = Qt::AlignRight;
+        other.textStyle = viewdeck::InfoTextRaised;
+        other.strTextStyleColor = QStringLiteral("#0000ff");
+        other.strBackgroundColor = QStringLiteral("#11223344");
+        other.strBorderColor = QStringLiteral("#ff00ff");
+        other.borderWidth = 5;
+        widget.showToastPopup(other, nullptr);
+        QCOMPARE(order.order, QStringList(names) << QStringLiteral("visible"));
+        QCOMPARE(toast->property("bgColor").toString(), QStringLiteral("#11223344"));
         // On a view, the view's own toast model.
         widget.showToastPopup(QStringLiteral("On the view"), widget.views().first(), viewdeck::ToastCenter, 500);
         auto* c = qobject_cast<viewdeck::CViewController*>(widget.views().first()->layoutTile()->controller());
