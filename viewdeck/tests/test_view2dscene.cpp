@@ -237,6 +237,43 @@ private slots:
         QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(6, 50)), QColor(0, 0, 255), 2);
     }
 
+    // Mirrored first, then scaled and turned about the centre.
+    void mirroredAndTurned()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        QImage marked(100, 50, QImage::Format_ARGB32);
+        marked.fill(Qt::blue);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 5; x < 15; ++x)
+                marked.setPixelColor(x, y, Qt::red);
+        Images::Image* image = scene.add(marked, QPointF(200, 150));
+        image->setMirroredVertically(true);
+        image->setRotation(60);
+        image->setCropRotation(30);
+        image->setScale(2.0f);
+        const QPointF c(50, 25);
+        QTransform t;
+        t.translate(kFrame.x() + 200 + c.x(), kFrame.y() + 150 + c.y());
+        t.rotate(90);
+        t.scale(2, 2);
+        t.translate(-c.x(), -c.y());
+        t.translate(c.x(), c.y());
+        t.scale(1, -1);
+        t.translate(-c.x(), -c.y());
+        const QPoint at = t.map(QPointF(10, 10)).toPoint();
+        const QImage frame = scene.harness.frame();
+        QUICK_COMPARE_COLOR(frame.pixelColor(at), QColor(Qt::red), 2);
+        // Turned first and mirrored after, the marker would lie elsewhere.
+        QTransform other;
+        other.translate(kFrame.x() + 200 + c.x(), kFrame.y() + 150 + c.y());
+        other.scale(1, -1);
+        other.rotate(90);
+        other.scale(2, 2);
+        other.translate(-c.x(), -c.y());
+        QUICK_COMPARE_COLOR(frame.pixelColor(other.map(QPointF(10, 10)).toPoint()), QColor(Qt::blue), 2);
+    }
+
     void rubberband()
     {
         SScene scene;
