@@ -60,7 +60,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "imagingserver"
 
-from imagingserver import analyses, seed, server, tlsutil  # noqa: E402
+from imagingserver import analyses, patientlists, seed, server, tlsutil  # noqa: E402
 from imagingserver.oauth import OAuth  # noqa: E402
 from imagingserver.store import Store, digest  # noqa: E402
 
@@ -92,7 +92,11 @@ def parse_args(argv):
     p.add_argument("--release-version", default="1.3.9")
     p.add_argument("--request-log")
     p.add_argument("--verbose", action="store_true")
+    p.add_argument("--seed-patients", type=int, default=0,
+                   help="on first start, also generated patients P00001 and on (for measuring large lists)")
     args = p.parse_args(argv)
+    if args.seed_patients < 0 or args.seed_patients > 1000000:
+        p.error("--seed-patients takes 0 to 1000000")
     args.settings = []
     for text in args.setting:
         name, sep, value = text.partition("=")
@@ -152,6 +156,8 @@ def prepare_store(args):
             secret = generated["clientSecret"] = secrets.token_urlsafe(24)
         seed.seed(store, args.user, password, args.client_id, secret, not args.no_login,
                   practice_data=not args.no_practice)
+        if args.seed_patients:
+            patientlists.seed_many(store, args.seed_patients)
         if generated:
             write_private_json(os.path.join(store.data_dir, "credentials.json"),
                                dict(generated, user=args.user, clientId=args.client_id))

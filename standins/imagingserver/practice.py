@@ -35,7 +35,7 @@ def _object_list(body, key):
     return value
 
 
-def _schedules_table(store):
+def schedules_table(store):
     with store.tx() as db:
         db.execute("CREATE TABLE IF NOT EXISTS schedules (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                    "start TEXT NOT NULL, finish TEXT NOT NULL, data TEXT NOT NULL)")
@@ -129,7 +129,7 @@ def put_practice_chairs(req):
 
 
 def _overlapping(store, start, end):
-    _schedules_table(store)
+    schedules_table(store)
     rows = store.query("SELECT id, data FROM schedules WHERE start < ? AND finish > ? ORDER BY start, id",
                        (end, start))
     return [dict(json.loads(r["data"]), id=r["id"]) for r in rows]
@@ -159,23 +159,29 @@ def schedule_record(obj):
     return out
 
 
+def add_schedule(store, record):
+    schedules_table(store)
+    with store.tx() as db:
+        cur = db.execute("INSERT INTO schedules(start, finish, data) VALUES (?, ?, ?)",
+                         (record["startTimestamp"], record["endTimestamp"], json.dumps(record)))
+        return cur.lastrowid
+
+
 @route("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/{start}/endtimestamp/{end}")
 def get_schedules(req):
     start = _stamp(req.args["start"], "starttimestamp")
     end = _stamp(req.args["end"], "endtimestamp")
-    return ok(schedules=_overlapping(req.api.store, start, end))
+    if start > end:
+        raise StoreError(400, "The period ends before it starts")
+    # This list sends the appointment's type as a text.
+    found = [dict(s, type=str(s.get("type", 0))) for s in _overlapping(req.api.store, start, end)]
+    return ok(schedules=found)
 
 
 @route("POST", "/api/v1/zezedor/schedulesr3")
 def post_schedule(req):
     record = schedule_record(field(req.json(), "schedule", dict))
-    store = req.api.store
-    _schedules_table(store)
-    with store.tx() as db:
-        cur = db.execute("INSERT INTO schedules(start, finish, data) VALUES (?, ?, ?)",
-                         (record["startTimestamp"], record["endTimestamp"], json.dumps(record)))
-        new_id = cur.lastrowid
-    return ok(id=new_id)
+    return ok(id=add_schedule(req.api.store, record))
 
 
 @route("PUT", "/api/v1/zezedor/schedulesr3")
@@ -184,7 +190,7 @@ def put_schedule(req):
     old_id = field(body, "oldScheduleId", int)
     record = schedule_record(field(body, "newSchedule", dict))
     store = req.api.store
-    _schedules_table(store)
+    schedules_table(store)
     with store.tx() as db:
         cur = db.execute("UPDATE schedules SET start=?, finish=?, data=? WHERE id=?",
                          (record["startTimestamp"], record["endTimestamp"], json.dumps(record), old_id))
@@ -198,7 +204,7 @@ def delete_schedule(req):
     if not re.fullmatch(r"-?\d{1,9}", req.args["id"]):
         raise StoreError(400, "The schedule id must be an integer")
     store = req.api.store
-    _schedules_table(store)
+    schedules_table(store)
     with store.tx() as db:
         if db.execute("DELETE FROM schedules WHERE id=?", (int(req.args["id"]),)).rowcount == 0:
             raise StoreError(404, "No such schedule")

@@ -3,12 +3,14 @@
 import json
 import math
 import os
+import secrets
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
+from . import patientlists
 from .store import now_iso
 
 PIXEL_SPACING = 0.5              # mm per pixel of the demo cephalogram
@@ -71,6 +73,20 @@ PATIENTS = [
     {"strChartNo": "K0003", "strFirstName": "Sofia", "strLastName": "Rossi", "strGender": "F",
      "dtBirthdate": "2012-01-15", "strRace": "Caucasian", "strlDoctor": ["Dr. Berg"]},
 ]
+
+SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
+<KalvoraSharingSetting Version="" Locale="">
+    <Environment>
+        <DefaultListType>Recently Viewed</DefaultListType>
+        <NumberList>15</NumberList>
+        <AutomaticallySelectPatient>true</AutomaticallySelectPatient>
+        <AutomaticallyShowPatientImage>true</AutomaticallyShowPatientImage>
+    </Environment>
+    <PrivacyPolicy>
+        <UsePrivacyPolicySetting>false</UsePrivacyPolicySetting>
+    </PrivacyPolicy>
+</KalvoraSharingSetting>
+"""
 
 ADMIN_RIGHTS = {"bDataDel": True, "bDataExport": True, "bDataTransfer": True,
                 "bDataAddModify": True, "bPatientAddModify": True, "bUserAccountEdit": True,
@@ -215,10 +231,11 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
             rec["eSourceType"] = "eKalvoraSourceType"
             db.execute("INSERT INTO patients(chart_no, info, updated) VALUES (?, ?, ?)",
                        (rec["strChartNo"], json.dumps(rec), now_iso()))
-    # The practice's shared settings: an empty document, so every value takes
-    # the program's default.
-    store.put_file("SET", "KalvoraSharingSetting.xml",
-                   b'<?xml version="1.0" encoding="UTF-8"?>\n<KalvoraSharingSetting Version="" Locale=""/>\n')
+    patientlists.seed(store, lambda name: secrets.token_urlsafe(12), ADMIN_RIGHTS)
+    # The practice's shared settings: the patient list opens on the recently
+    # viewed patients, 15 rows, selecting and showing the first; privacy
+    # masks off. Every other value takes the program's default.
+    store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
