@@ -272,6 +272,25 @@ private slots:
         QVERIFY(!QObject::disconnect(c, &viewdeck::CViewController2D::pointsMappingFinished, nullptr, nullptr));
     }
 
+    void layoutDeletedWhileShown()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* layout = twoTiles();
+        widget.setLayout(layout);
+        widget.createViewsByLayout();
+        QCOMPARE(widget.views().size(), 2);
+        delete layout;
+        QVERIFY(!widget.layout());
+        QVERIFY(widget.views().isEmpty());
+        QVERIFY(!widget.selectedView());
+        QVERIFY(!widget.replaceSelectedView(viewdeck::ViewType2D));
+        // The scene still renders: the background of the host, no tiles.
+        QCOMPARE(widget.grabFramebuffer().pixelColor(400, 200).rgb(), QColor(77, 77, 77).rgb());
+        widget.initDefaultLayout();
+        QCOMPARE(widget.views().size(), 1);
+    }
+
     void layoutOwnsWhatItMade()
     {
         auto* layout = twoTiles();
