@@ -9,6 +9,7 @@
 #include "layout/viewcontroller.h"
 #include "painting/paintmodel.h"
 #include "painting/paintoverlay.h"
+#include "tracking/scalerotationtracker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,6 +28,7 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
     qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
     qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
+    qmlRegisterType<ScaleRotationTracker>(uri, 1, 0, "ScaleRotationTracker");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }
 

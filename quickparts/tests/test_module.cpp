@@ -75,6 +75,7 @@ private slots:
                           "  Vo.ImagesModel { id: images }\n"
                           "  Vo.ObjectDropArea {}\n"
                           "  Vo.OverrideCursor {}\n"
+                          "  Vo.ScaleRotationTracker {}\n"
                           "  Vo.LayoutTile {}\n"
                           "}\n",
                           QUrl(QStringLiteral("file:///import.qml")));
