@@ -28,7 +28,7 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "Layout", "View", "LayoutTile", "PaintView",
+        const QByteArrayList expected = {"ImageRenderingItem", "OverlayItem", "Layout", "View", "LayoutTile", "PaintView",
                                          "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("LayoutModel") << "LayoutModel" << "Internal to Layout Management";
         QTest::newRow("ViewController") << "ViewController" << "Internal to Layout Management";
         QTest::newRow("Image") << "Image" << "Internal to ImagesModel";
+        QTest::newRow("LabelsModel") << "LabelsModel" << "Inernal to Overlay Renderer";
     }
     void uncreatableTypes()
     {
