@@ -15,6 +15,10 @@ Label::Label(QObject* parent)
 
 QRectF Label::paddedRect() const
 {
+    // A box smaller than the paddings holds no text area (a negative rectangle
+    // would still contain points).
+    if (m_screenRect.width() <= 16 || m_screenRect.height() <= 14)
+        return QRectF();
     return QRectF(m_screenRect.x() + 8, m_screenRect.y() + 7, m_screenRect.width() - 16, m_screenRect.height() - 14);
 }
 

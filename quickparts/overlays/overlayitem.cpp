@@ -1,7 +1,10 @@
 #include "overlays/overlayitem.h"
 
 #include "cursor/overridecursor.h"
+#include "overlays/angleoverlayimpl.h"
+#include "overlays/figureoverlayimpl.h"
 #include "overlays/landmarkoverlayimpl.h"
+#include "overlays/lengthoverlayimpl.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlaykinds.h"
 #include "shapes/shapesrenderer.h"
@@ -50,7 +53,13 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     // SingleLength, MultiLength, Angle, Spline, Ellipse, Memo, Rectangle,
     // EditableLine, Landmark, SimpleLine, SimpleArc, FreeDraw, SimpleText,
     // TextInfo, IncisedSpline, Polygon.
-    for (const auto& e : {entry<LandmarkOverlay, LandmarkOverlayImpl>()})
+    for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
+                          entry<MultiLengthOverlay, LengthOverlayImpl>(), entry<AngleOverlay, AngleOverlayImpl>(),
+                          entry<EllipseOverlay, EllipseOverlayImpl>(), entry<RectangleOverlay, RectangleOverlayImpl>(),
+                          entry<EditableLineOverlay, EditableLineOverlayImpl>(),
+                          entry<LandmarkOverlay, LandmarkOverlayImpl>(),
+                          entry<SimpleLineOverlay, SimpleLineOverlayImpl>(),
+                          entry<SimpleArcOverlay, SimpleArcOverlayImpl>()})
         m_factory.insert(e.first, e.second);
     m_cursor = new OverrideCursor(this);
     setAcceptHoverEvents(true);
@@ -199,6 +208,17 @@ void OverlayItem::startCreating(OverlayImpl* painter)
 }
 
 void OverlayItem::addLandmark(const QString& name) { startCreating(new LandmarkOverlayImpl(name, this)); }
+void OverlayItem::addLength(const QString& name) { startCreating(new SingleLengthOverlayImpl(name, this)); }
+void OverlayItem::addMultiLength(const QString& name, const QString& strTotal)
+{
+    auto* painter = new LengthOverlayImpl(name, this);
+    painter->setTranslatedTotal(strTotal);
+    startCreating(painter);
+}
+void OverlayItem::addEllipse() { startCreating(new EllipseOverlayImpl(this)); }
+void OverlayItem::addAngle() { startCreating(new AngleOverlayImpl(this)); }
+void OverlayItem::addRectangle() { startCreating(new RectangleOverlayImpl(this)); }
+void OverlayItem::addLine() { startCreating(new EditableLineOverlayImpl(this)); }
 
 void OverlayItem::finishOverlayCreation()
 {
@@ -264,7 +284,15 @@ template <class Painter> void OverlayItem::setKindVisible(bool visible)
     repaint();
 }
 
+void OverlayItem::setAngleVisible(bool visible) { setKindVisible<AngleOverlayImpl>(visible); }
+void OverlayItem::setEllipseVisible(bool visible) { setKindVisible<EllipseOverlayImpl>(visible); }
 void OverlayItem::setLandmarkVisible(bool visible) { setKindVisible<LandmarkOverlayImpl>(visible); }
+void OverlayItem::setLengthVisible(bool visible) { setKindVisible<SingleLengthOverlayImpl>(visible); }
+void OverlayItem::setLineVisible(bool visible) { setKindVisible<EditableLineOverlayImpl>(visible); }
+void OverlayItem::setMultiLengthVisible(bool visible) { setKindVisible<LengthOverlayImpl>(visible); }
+void OverlayItem::setRectangleVisible(bool visible) { setKindVisible<RectangleOverlayImpl>(visible); }
+void OverlayItem::setSimpleArcVisible(bool visible) { setKindVisible<SimpleArcOverlayImpl>(visible); }
+void OverlayItem::setSimpleLineVisible(bool visible) { setKindVisible<SimpleLineOverlayImpl>(visible); }
 
 void OverlayItem::setVisible(const QString& name, bool visible)
 {
@@ -622,8 +650,16 @@ void OverlayItem::onHoverEnter(QHoverEvent*)
         m_cursor->setOverrideCursorCheckCurrent(OverrideCursor::EraserCursor);
         return;
     }
-    if (m_selected && m_selected->isCreating())
-        m_cursor->setOverrideCursorCheckCurrent(OverrideCursor::ArrowCursor);
+    if (!m_selected || !m_selected->isCreating())
+        return;
+    OverrideCursor::CursorShape shape = OverrideCursor::ArrowCursor;
+    if (qobject_cast<AngleOverlayImpl*>(m_selected))
+        shape = OverrideCursor::AngleToolCursor;
+    else if (qobject_cast<LengthOverlayImpl*>(m_selected))
+        shape = OverrideCursor::LengthToolCursor;
+    else if (qobject_cast<FigureOverlayImpl*>(m_selected))
+        shape = OverrideCursor::FigureCursor;
+    m_cursor->setOverrideCursorCheckCurrent(shape);
 }
 
 void OverlayItem::onHoverLeave(QHoverEvent*)

@@ -43,12 +43,28 @@ public:
     void removeOverlay(Overlay* overlay);
     void removeOverlay(const QString& name);
     Q_INVOKABLE void removeSelectedOverlay();
+    Q_INVOKABLE void addLength(const QString& name = QString());
+    // strTotal is the word shown before the sum.
+    Q_INVOKABLE void addMultiLength(const QString& name = QString(), const QString& strTotal = QString());
+    Q_INVOKABLE void addEllipse();
+    Q_INVOKABLE void addAngle();
+    Q_INVOKABLE void addRectangle();
+    Q_INVOKABLE void addLine();
     Q_INVOKABLE void addLandmark(const QString& name);
     Q_INVOKABLE void finishOverlayCreation();
     void cancelCreatingOverlay();
 
     void setAllVisible(bool visible);
+    void setAngleVisible(bool visible);
+    void setEllipseVisible(bool visible);
     void setLandmarkVisible(bool visible);
+    // Single lengths only; setMultiLengthVisible reaches them too.
+    void setLengthVisible(bool visible);
+    void setLineVisible(bool visible);
+    void setMultiLengthVisible(bool visible);
+    void setRectangleVisible(bool visible);
+    void setSimpleArcVisible(bool visible);
+    void setSimpleLineVisible(bool visible);
     void setVisible(const QString& name, bool visible);
     bool getVisible(const QString& name) const;
     void setEnabled(const QString& name, bool enabled);
