@@ -16,11 +16,10 @@ CSmtpSendThread::~CSmtpSendThread()
     wait();
 }
 
-bool CSmtpSendThread::startAction(int action, QThread::Priority priority)
+void CSmtpSendThread::startAction(int action, QThread::Priority priority)
 {
     m_nAction = action;
     start(priority);
-    return true;
 }
 
 void CSmtpSendThread::StartSendEmail(const Mailcourier::SEMailConnectionInfo& info, const Mailcourier::SEmailData& data,

@@ -39,7 +39,7 @@ protected:
     void run() override;
 
 private:
-    bool startAction(int action, QThread::Priority priority);
+    void startAction(int action, QThread::Priority priority);
 
     QAtomicInt m_nLastResult {-1};
     int m_nAction = eActionNone;

@@ -2,6 +2,7 @@
 
 #include "ctestenvironment.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -107,6 +108,45 @@ QString CImagingServerStandin::requestClientToken() const
     const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
     return body.value(QStringLiteral("access_token")).toString();
+}
+
+QString CImagingServerStandin::requestUserToken() const
+{
+    QNetworkAccessManager network;
+    const auto wait = [](QNetworkReply* reply) {
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return reply;
+    };
+    const auto form = [](const QList<QPair<QString, QString>>& items) {
+        QUrlQuery query;
+        for (const auto& item : items)
+            query.addQueryItem(item.first, QString::fromLatin1(QUrl::toPercentEncoding(item.second)));
+        return query.query(QUrl::FullyEncoded).toLatin1();
+    };
+    const QString verifier = QString::fromLatin1(QCryptographicHash::hash("standin", QCryptographicHash::Sha512).toHex());
+    const QString challenge = QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
+                                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString redirect = QStringLiteral("http://127.0.0.1:44201/callback/login");
+    QNetworkRequest auth(QUrl(m_baseUrl + QStringLiteral("/oauth/auth")));
+    auth.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    auth.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* authorized = wait(network.post(
+        auth, form({{"client_id", clientId()}, {"response_type", "code"}, {"scope", "openid"}, {"redirect_uri", redirect},
+                    {"code_challenge_method", "S256"}, {"code_challenge", challenge}, {"state", "st"}, {"nonce", "nc"},
+                    {"username", user()}, {"password", password()}})));
+    const QString code = QUrlQuery(QUrl(QString::fromLatin1(authorized->rawHeader("Location")))).queryItemValue(QStringLiteral("code"));
+    if (code.isEmpty())
+        return QString();
+    QNetworkRequest token(QUrl(m_baseUrl + QStringLiteral("/oauth/token")));
+    token.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    token.setRawHeader("Authorization", "Basic " + (clientId() + QLatin1Char(':') + clientSecret()).toUtf8().toBase64());
+    QNetworkReply* answer = wait(network.post(token, form({{"grant_type", "authorization_code"}, {"redirect_uri", redirect},
+                                                           {"code_verifier", verifier}, {"code", code}})));
+    return QJsonDocument::fromJson(answer->readAll()).object().value(QStringLiteral("access_token")).toString();
 }
 
 } // namespace ktest

@@ -35,6 +35,9 @@ public:
 
     // An access token from the client-credentials grant, empty on failure.
     QString requestClientToken() const;
+    // The account's access token (authorisation code with PKCE, the log-in
+    // form posted without a browser), empty on failure.
+    QString requestUserToken() const;
 
 private:
     QProcess m_process;

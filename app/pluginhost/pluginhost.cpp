@@ -127,8 +127,12 @@ void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)
     }
     QWidget* newPage = next->getTabPage();
     auto* currentPage = qobject_cast<CUIFXTabPage*>(m_pForm->stwTabPage->currentWidget());
-    if (newPage == currentPage)
+    if (newPage == currentPage) {
+        // Loading shows a plug-in's page before the plug-in was ever activated.
+        if (!next->isActivated())
+            next->activate();
         return;
+    }
 
     kalvora::IPlugin* current = currentPage ? currentPage->getPlugin() : nullptr;
     if (!current) {

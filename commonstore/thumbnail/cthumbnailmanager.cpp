@@ -2,6 +2,8 @@
 
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
+#include "programfolders.h"
+#include "consult/sconsultcontent.h"
 #include "cziphelper.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
@@ -17,6 +19,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QPair>
 #include <QStringList>
 
 namespace kalvora {
@@ -180,6 +183,88 @@ int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)
     if (names.isEmpty())
         return 0;
     return downloadPackage(types, names, QStringLiteral("patientimagethumbnails_%1.zip").arg(chartNo));
+}
+
+int CThumbnailManager::downloadConsultLayoutThumbnails()
+{
+    log(Logsink::Info, QStringLiteral("CThumbnailManager: downloadConsultLayoutThumbnails"));
+    constexpr int kLayoutThumbnail = 17; // "LCI"
+    QVector<QString> listed;
+    const int listResult = CFileTransferHelper::getSystemFileList(CCommonstore::getInstance().getHttpClient(),
+                                                                  kLayoutThumbnail, &listed);
+    if (listResult != 0)
+        return listResult;
+    const QString folder = getConsultLayoutFolder();
+    QVector<int> types;
+    QVector<QString> names;
+    for (const QString& name : listed) {
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + name)) {
+            types.append(kLayoutThumbnail);
+            names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return 0;
+    const QString archive = QStringLiteral("ConsultLayoutThumbnails.zip");
+    const int result = CFileTransferHelper::downloadMultiFilesFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                         types, names, folder, archive);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to download consult layout thumbnail files: %1").arg(result));
+        return result;
+    }
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder);
+}
+
+int CThumbnailManager::downloadConsultContentThumbnails(const QVector<consultds::SConsultContent>& contents)
+{
+    constexpr int kLibraryThumbnail = 22; // "STH"
+    constexpr int kUserThumbnail = 24;    // "UTH"
+    const QString folder = getConsultFolder();
+    QVector<int> types;
+    QVector<QString> names;
+    for (const consultds::SConsultContent& content : contents) {
+        const QString name = getContentThumbnailFileName(content.strContentFilePath);
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + name)) {
+            types.append(content.nCategoryType == 3 ? kUserThumbnail : kLibraryThumbnail);
+            names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return 0;
+    const QString archive = QStringLiteral("consult_content_thumbnails.zip");
+    const int result = CFileTransferHelper::downloadMultiFilesFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                         types, names, folder, archive);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to download consult content thumbnail files: %1").arg(result));
+        return result;
+    }
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder);
+}
+
+QString CThumbnailManager::getContentThumbnailFileName(const QString& contentFilePath)
+{
+    return QStringLiteral("%1_t.jpg").arg(QFileInfo(contentFilePath).baseName());
+}
+
+QImage CThumbnailManager::getContentThumbnail(const QString& contentFilePath)
+{
+    const QString thumbnail = getConsultFolder() + QLatin1Char('/') + getContentThumbnailFileName(contentFilePath);
+    if (QFileInfo::exists(thumbnail))
+        return QImage(QFileInfo(thumbnail).absoluteFilePath());
+    const int dot = contentFilePath.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot >= 0 ? contentFilePath.mid(dot + 1) : QString();
+    static const QVector<QPair<QRegularExpression, QString>> pictures = {
+        {QRegularExpression(QStringLiteral("^(dcm)$"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(":/images/img/img_smv.png")},
+        {QRegularExpression(QStringLiteral("^(avi|mov|mp4|wmv)$"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(":/images/img/img_movie.jpg")},
+        {QRegularExpression(QStringLiteral("^(pdf)$"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(":/images/img/img_pdf.jpg")},
+        {QRegularExpression(QStringLiteral("^(ppt|pptx)$"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(":/images/img/img_ppt.jpg")},
+        {QRegularExpression(QStringLiteral("^(doc|docx)$"), QRegularExpression::CaseInsensitiveOption), QStringLiteral(":/images/img/img_word.jpg")},
+    };
+    for (const auto& picture : pictures) {
+        if (picture.first.match(suffix).hasMatch())
+            return QImage(picture.second);
+    }
+    return QImage(QStringLiteral(":/images/img/img_default.png"));
 }
 
 int CThumbnailManager::extractZipFile(const QString& archivePath, const QString& destinationFolder)

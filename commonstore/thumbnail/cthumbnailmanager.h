@@ -8,6 +8,11 @@
 
 #include <QImage>
 #include <QString>
+#include <QVector>
+
+namespace consultds {
+struct SConsultContent;
+}
 
 namespace kalvora {
 
@@ -32,6 +37,17 @@ public:
     // The placeholder picture of a modality name.
     static QImage getDefaultThumbnail(const QString& modality);
     static QString getThumbnailFolder();
+
+    // Consultation thumbnails: the missing ones of each kind are fetched as one
+    // archive ("LCI" layouts; contents as "UTH" for category type 3, else "STH").
+    // 0, or the failing step's result; nothing is requested when none is missing.
+    static int downloadConsultLayoutThumbnails();
+    static int downloadConsultContentThumbnails(const QVector<consultds::SConsultContent>& contents);
+    // "<base name up to the first dot>_t.jpg": "Cases/Class2.before.mp4" gives "Class2_t.jpg".
+    static QString getContentThumbnailFileName(const QString& contentFilePath);
+    // The content's cached thumbnail, else the built-in picture of its kind of
+    // file; null when the chosen file cannot be read.
+    static QImage getContentThumbnail(const QString& contentFilePath);
 
     // Unpacks the archive into the folder: entries under "Custom" keep their
     // path, all others land flat. Entries that would leave the folder are

@@ -12,8 +12,10 @@
 
 #include "chttpclient.h"
 #include "fs/cdeletefilesbytypeandpath.h"
+#include "fs/cdeletesysfiles.h"
 #include "fs/cgetfilesbytypeandpath.h"
 #include "fs/cgetsysfilesbytype.h"
+#include "fs/cgetsysfilesforthumbnailbytypeandname.h"
 #include "fs/cgetsysfilesnoconversionbytypeandpath.h"
 #include "fs/cpostfilesbychartno.h"
 #include "fs/cpostfilesbychartnor2.h"
@@ -507,6 +509,78 @@ int CFileTransferHelper::uploadSystemFileToServer(kprestclient::CHttpClient* cli
         } else {
             CBlockingCall::logFailure(name, net, errorCode, localFilePath);
         }
+    });
+}
+
+// ---- user contents ----
+
+int CFileTransferHelper::uploadUserContentFile(kprestclient::CHttpClient* client, const QString& localFilePath,
+                                               int categoryId, const QString& attachedFileName,
+                                               const QString& contentFilePath, const QString& contentExt,
+                                               int contentType, bool favorite, QString* updatedFileName)
+{
+    CUploadFile file(localFilePath);
+    if (!file.open()) {
+        logOpenFailure("uploadUserContentFile", localFilePath);
+        return kRefused;
+    }
+    const QString name = QStringLiteral("CPostSysFiles");
+    const QString code = fileTypeCode(23);
+    auto* request = new kpquellarclient::fs::CPostSysFiles(client);
+    request->fileType = code;
+    request->attachedFileName = attachedFileName;
+    request->attachedFile = file.get();
+    request->categoryId = categoryId;
+    request->contentFilePath = contentFilePath;
+    request->contentExt = contentExt;
+    request->contentType = contentType;
+    request->favorite = favorite;
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (updatedFileName)
+                *updatedFileName = request->updatedFileName;
+            logDebug(name + QStringLiteral(" : A user content file has been uploaded on server. (File Type : %1) (File Name : %2).")
+                                .arg(code, localFilePath));
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, localFilePath);
+        }
+    });
+}
+
+int CFileTransferHelper::createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName)
+{
+    const QString name = QStringLiteral("CGetSysfilesForThumbnailByTypeAndName");
+    auto* request = new kpquellarclient::fs::CGetSysfilesForThumbnailByTypeAndName(client);
+    request->fileType = fileTypeCode(23);
+    request->fileName = fileName;
+    request->setTimeout(CWaits::transfer());
+    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A user content thumbnail file has been created on server. (File Name : %1).")
+                                .arg(fileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, fileName);
+    });
+}
+
+int CFileTransferHelper::deleteSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                    const QString& fileName)
+{
+    if (!isSystemType(fileType))
+        return kRefused;
+    const QString name = QStringLiteral("CDeleteSysFiles");
+    const QString code = fileTypeCode(fileType);
+    auto* request = new kpquellarclient::fs::CDeleteSysFiles(client);
+    request->type = code;
+    request->name = fileName;
+    request->setTimeout(CWaits::list());
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            logDebug(name + QStringLiteral(" : A system file has been deleted. (File Type : %1) (File Name : %2).")
+                                .arg(code, fileName));
+        else
+            CBlockingCall::logFailure(name, net, errorCode, fileName);
     });
 }
 

@@ -59,6 +59,16 @@ public:
                                      const QString& pdfFilePath);
     static int uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& localFilePath,
                                         QString* serverFileName);
+    // User contents (type "SCU"): the upload waits the transfer wait and gives the
+    // server's stored name in *updatedFileName on success; a local file that
+    // does not open gives -6009. The thumbnail is made by the server.
+    static int uploadUserContentFile(kprestclient::CHttpClient* client, const QString& localFilePath, int categoryId,
+                                     const QString& attachedFileName, const QString& contentFilePath,
+                                     const QString& contentExt, int contentType, bool favorite,
+                                     QString* updatedFileName);
+    static int createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName);
+    // A system file (types 11 to 24; others give -6009, nothing sent or logged).
+    static int deleteSystemFileFromServer(kprestclient::CHttpClient* client, int fileType, const QString& fileName);
     // The recordset's missing thumbnails as one package (CThumbnailManager's operation).
     static int downloadRecordsetThumbnails(CRecordset& recordset);
     // Image modality and acquisition-mode text of an image kind (modality-list index).

@@ -1,5 +1,6 @@
 // Input blocker: which events arrive while blocked, nesting and the cursor,
 // time-outs, pause and resume, and the report at process exit.
+#include "ctestenvironment.h"
 #include "cautoblocker.h"
 #include "ccoreblocker.h"
 #include "logcapture.h"
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInputguard)
+KALVORA_TEST_MAIN(TestInputguard)
 #include "test_inputguard.moc"

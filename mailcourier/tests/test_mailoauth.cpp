@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <memory>
+
 using Mailcourier::SEMailConnectionInfo;
 using Mailcourier::SEmailData;
 
@@ -149,7 +151,7 @@ private slots:
     {
         CMailcourier::GetInstance().ClearAuthorization();
         QVERIFY(m_provider.control({{"authorize", "grant"}, {"omit_send_scope", false}, {"upload_status", 200},
-                                    {"expires_in", 3600}, {"email", kAccount}}));
+                                    {"expires_in", 3600}, {"email", kAccount}, {"access_token", ""}}));
         QFile::remove(m_pagesFile);
         qputenv("KALVORA_WAIT_MAILBROWSER", "20000");
     }
@@ -312,7 +314,8 @@ private slots:
         CSmtpSendThread thread;
         QSignalSpy done(&thread, &CSmtpSendThread::SignalDone);
         thread.StartSMTPConnectionCheck(account(), QThread::NormalPriority);
-        QVERIFY(done.wait(30000));
+        QVERIFY(thread.wait(30000));
+        QCOMPARE(done.count(), 1);
         QCOMPARE(done.first().at(0).toInt(), int(CMailcourier::eLoginFailed));
         QCOMPARE(done.first().at(1).toString(), QStringLiteral("No response from the browser."));
     }
@@ -411,6 +414,70 @@ private slots:
         QCOMPARE(events("token").last().value("grant_type").toString(), QStringLiteral("refresh_token"));
         QVERIFY(courier.IsAuthorized());
         courier.findChild<QTimer*>()->stop();
+    }
+
+    // Timed refreshes on this thread while a worker sends: every send finds a
+    // whole token and the authorisation holds throughout.
+    void refreshDuringSends()
+    {
+        CMailcourier& courier = CMailcourier::GetInstance();
+        qputenv("KALVORA_WAIT_MAILREFRESHMARGIN", "950");
+        QVERIFY(m_provider.control({{"expires_in", 1}}));
+        const QMetaObject::Connection chain = connect(&courier, &CMailcourier::SignalSMTPAuthorized, &courier,
+                                                      &CMailcourier::StartTokenRefreshTimer);
+        authorizeFresh();
+        const int refreshesBefore = events("token").size();
+        QVector<int> results(12, 1);
+        std::unique_ptr<QThread> worker(QThread::create([&]() {
+            for (int& result : results)
+                result = courier.SendEmail(account(), message());
+        }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 60000);
+        disconnect(chain);
+        courier.findChild<QTimer*>()->stop();
+        qunsetenv("KALVORA_WAIT_MAILREFRESHMARGIN");
+        QCOMPARE(results, QVector<int>(12, 0));
+        QVERIFY(events("token").size() > refreshesBefore + 1);
+        QVERIFY(courier.IsAuthorized());
+    }
+
+    // SMTP with the account's access token (XOAUTH2) in place of a password.
+    void smtpWithAccessToken()
+    {
+        QVERIFY(m_provider.control({{"access_token", "at-fixed-smtp-token"}}));
+        authorizeFresh();
+        QTemporaryDir folder;
+        CSmtpStandin smtp;
+        QVERIFY2(smtp.start(folder.path(), m_pki, QStringLiteral("starttls"),
+                            {QStringLiteral("--user"), kConfigured, QStringLiteral("--oauth-token"),
+                             QStringLiteral("at-fixed-smtp-token")}),
+                 qPrintable(smtp.errorText()));
+        SEMailConnectionInfo info = account();
+        info.sendMode = 1;
+        info.smtp.server = QStringLiteral("127.0.0.1");
+        info.smtp.port = smtp.port();
+        info.smtp.security = 3;
+        info.smtp.password = QStringLiteral("not used");
+        QCOMPARE(CMailcourier::GetInstance().SendEmail(info, message()), 0);
+        const QList<QJsonObject> records = smtp.records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().value("rcptTos").toArray(), QJsonArray({"anna@patients.test", "archive@clinic.test"}));
+    }
+
+    // A token folder that leads out of the oauth base is not emptied.
+    void clearStaysUnderTheBase()
+    {
+        QTemporaryDir outside;
+        QFile keep(outside.filePath(QStringLiteral("keep.txt")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        QVERIFY(QDir().mkpath(oauthBase()));
+        QVERIFY(!QFileInfo::exists(tokenFolder()));
+        QVERIFY(QFile::link(outside.path(), tokenFolder()));
+        CMailcourier::GetInstance().ClearAuthorization();
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
+        QVERIFY(QFile::remove(tokenFolder()));
     }
 
     // A product name that is not a plain name makes no token folder anywhere.

@@ -75,7 +75,8 @@ private:
         CSmtpSendThread thread;
         QSignalSpy done(&thread, &CSmtpSendThread::SignalDone);
         thread.StartSMTPConnectionCheck(info, QThread::NormalPriority);
-        if (!done.wait(60000))
+        // The spy hears the signal on the worker thread, possibly before any wait could start.
+        if (!thread.wait(60000) || done.count() != 1)
             return 1;
         return done.first().first().toInt();
     }
@@ -123,7 +124,8 @@ private slots:
             const SEmailData data = message({m_firstAttachment, m_secondAttachment});
             thread.StartSendEmail(info, data, QThread::NormalPriority);
         }
-        QVERIFY(done.wait(60000));
+        QVERIFY(thread.wait(60000));
+        QCOMPARE(done.count(), 1);
         QCOMPARE(done.first().first().toInt(), 0);
         QCOMPARE(thread.GetLastResult(), 0);
 

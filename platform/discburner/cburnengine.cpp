@@ -1,6 +1,7 @@
 #include "cburnengine.h"
 
 #include "cdiscimage.h"
+#include "discburner_global.h"
 #include "logsink.h"
 
 #include <QDir>
@@ -192,7 +193,8 @@ QStringList CBurnEngine::configuredPseudoDrives()
         if (QFileInfo::exists(ini)) {
             QSettings settings(ini, QSettings::IniFormat);
             const QVariant value = settings.value(QStringLiteral("drives/pseudo"));
-            list = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(';')) : value.toString();
+            // QSettings cuts a value at its commas; put them back.
+            list = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
         }
     }
     QStringList paths;
@@ -569,7 +571,7 @@ void CBurnEngine::reportFinished(int state)
 } // namespace discburner
 
 // The factory the disc writer program looks up by name.
-extern "C" Q_DECL_EXPORT IDiscwriter* AllocDiscwriter()
+extern "C" DISCBURNER_EXPORT IDiscwriter* AllocDiscwriter()
 {
     return new discburner::CBurnEngine();
 }

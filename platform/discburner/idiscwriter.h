@@ -114,7 +114,7 @@ public:
     virtual void DiskBurnerMessageA(const char* message) = 0;
     virtual void DiskBurnerMessageW(const char16_t* message) = 0;
     virtual void DiskBurnerError(int errorCode) = 0;
-    virtual void IMAPI_STATUSUpdated(int currentAction, IMAPI_STATUS* status) = 0;
+    virtual void IMAPI_STATUSUpdated(int currentAction, const IMAPI_STATUS* status) = 0;
     virtual void DiskBurningFinished(int state) = 0;
 
 protected:

@@ -20,6 +20,7 @@ void CGetPractices::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    practiceFound = reply.value(QStringLiteral("practice")).isObject();
     practice = SPracticeInfo::fromJson(reply.value(QStringLiteral("practice")).toObject());
 }
 

@@ -16,6 +16,8 @@ public:
     // outputs
     int errorCode = 0;
     SPracticeInfo practice;
+    // The reply held a "practice" object (a server without a clinic record sends none).
+    bool practiceFound = false;
 
 protected:
     void buildRequest() override;

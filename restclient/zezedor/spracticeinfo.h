@@ -24,6 +24,21 @@ struct SPracticeInfo
     QByteArray imageLogo; // the logo image file's bytes
     int clockType = 0;
 
+    // The "practice" object the server takes; the logo nests its own object
+    // with the image as padded standard Base64 (no bytes give "").
+    QJsonObject toJson() const
+    {
+        const QJsonObject logo {{QStringLiteral("preferrendLogo"), preferredLogo},
+                                {QStringLiteral("textLogo"), textLogo},
+                                {QStringLiteral("textLogoFontFamily"), textLogoFontFamily},
+                                {QStringLiteral("imageLogo"), QString::fromLatin1(imageLogo.toBase64())}};
+        return {{QStringLiteral("name"), name},       {QStringLiteral("web"), web},
+                {QStringLiteral("phone"), phone},     {QStringLiteral("fax"), fax},
+                {QStringLiteral("address"), address}, {QStringLiteral("state"), state},
+                {QStringLiteral("country"), country}, {QStringLiteral("zipcode"), zipCode},
+                {QStringLiteral("logo"), logo},       {QStringLiteral("clockType"), clockType}};
+    }
+
     // Reads the "practice" object; the server spells "preferrendLogo" so.
     static SPracticeInfo fromJson(const QJsonObject& o)
     {

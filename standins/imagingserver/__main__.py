@@ -29,6 +29,7 @@ Usage:
                    Generated values are written to DIR/credentials.json (mode 0600).
   --token-lifetime S   lifetime of access tokens in seconds (default 3600)
   --no-login       seed LogInSettings/isEnabled as "false" (first start only)
+  --no-practice    seed no clinic record, opening hours or chairs (first start only)
   --security-code C    a feature security code the server accepts (repeatable)
   --server-version V   the version "/api/v1/info/versions" reports (default 5.6.0)
   --setting SECTION/KEY=VALUE
@@ -59,7 +60,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "imagingserver"
 
-from imagingserver import analyses, seed, server, tlsutil  # noqa: E402
+from imagingserver import analyses, patientlists, seed, server, tlsutil  # noqa: E402
 from imagingserver.oauth import OAuth  # noqa: E402
 from imagingserver.store import Store, digest  # noqa: E402
 
@@ -84,13 +85,18 @@ def parse_args(argv):
                    help="JSON with user, password, clientId and clientSecret (keeps them off the command line)")
     p.add_argument("--token-lifetime", type=float, default=3600.0)
     p.add_argument("--no-login", action="store_true")
+    p.add_argument("--no-practice", action="store_true")
     p.add_argument("--security-code", action="append", default=[])
     p.add_argument("--server-version", default="5.6.0")
     p.add_argument("--setting", action="append", default=[])
     p.add_argument("--release-version", default="1.3.9")
     p.add_argument("--request-log")
     p.add_argument("--verbose", action="store_true")
+    p.add_argument("--seed-patients", type=int, default=0,
+                   help="on first start, also generated patients P00001 and on (for measuring large lists)")
     args = p.parse_args(argv)
+    if args.seed_patients < 0 or args.seed_patients > 1000000:
+        p.error("--seed-patients takes 0 to 1000000")
     args.settings = []
     for text in args.setting:
         name, sep, value = text.partition("=")
@@ -148,7 +154,10 @@ def prepare_store(args):
             password = generated["password"] = secrets.token_urlsafe(12)
         if not secret:
             secret = generated["clientSecret"] = secrets.token_urlsafe(24)
-        seed.seed(store, args.user, password, args.client_id, secret, not args.no_login)
+        seed.seed(store, args.user, password, args.client_id, secret, not args.no_login,
+                  practice_data=not args.no_practice)
+        if args.seed_patients:
+            patientlists.seed_many(store, args.seed_patients)
         if generated:
             write_private_json(os.path.join(store.data_dir, "credentials.json"),
                                dict(generated, user=args.user, clientId=args.client_id))

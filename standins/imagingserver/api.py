@@ -1068,3 +1068,7 @@ def get_control_points(req):
 @route("GET", "/api/v1/zezedor/vtostosettings")
 def get_vtosto_settings(req):
     return ok(vtostoSettings=[])
+
+
+# The practice and schedule endpoints register their routes on import.
+from . import practice  # noqa: E402,F401

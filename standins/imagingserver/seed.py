@@ -3,12 +3,14 @@
 import json
 import math
 import os
+import secrets
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
+from . import patientlists
 from .store import now_iso
 
 PIXEL_SPACING = 0.5              # mm per pixel of the demo cephalogram
@@ -48,6 +50,19 @@ PRACTICE = {"name": "Demo Orthodontics", "web": "https://clinic.invalid", "phone
             "logo": {"preferrendLogo": 0, "textLogo": "Demo Orthodontics",
                      "textLogoFontFamily": "DejaVu Sans", "imageLogo": ""}}
 
+# Opening hours Monday to Friday 08:30-17:30 and three named chairs.
+PRACTICE_HOURS = {"clockType": 1, "practiceTimes": [
+    {"seqNo": i, "days": day, "startTime": "08:30:00", "endTime": "17:30:00"}
+    for i, day in enumerate(("Mo", "Tu", "We", "Th", "Fr"), start=1)]}
+PRACTICE_CHAIRS = [{"seqNo": 1, "name": "Chair 1"}, {"seqNo": 2, "name": "Chair 2"},
+                   {"seqNo": 3, "name": "Orthodontic Suite"}]
+
+# Consultation thumbnails: layouts (LCI) and contents (STH for library contents,
+# UTH for user contents), as (type, name, grey level).
+CONSULT_THUMBNAILS = [("LCI", "Layout_2x2.jpg", 90), ("LCI", "Layout_1x2.jpg", 120),
+                      ("LCI", "Layout_Compare.jpg", 150), ("STH", "Class2_t.jpg", 170),
+                      ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
+
 PATIENTS = [
     {"strChartNo": "K0001", "strFirstName": "Jane", "strLastName": "Doe", "strGender": "F",
      "dtBirthdate": "1990-04-12", "strRace": "Caucasian", "strlDoctor": ["Dr. Alvarez"],
@@ -58,6 +73,20 @@ PATIENTS = [
     {"strChartNo": "K0003", "strFirstName": "Sofia", "strLastName": "Rossi", "strGender": "F",
      "dtBirthdate": "2012-01-15", "strRace": "Caucasian", "strlDoctor": ["Dr. Berg"]},
 ]
+
+SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
+<KalvoraSharingSetting Version="" Locale="">
+    <Environment>
+        <DefaultListType>Recently Viewed</DefaultListType>
+        <NumberList>15</NumberList>
+        <AutomaticallySelectPatient>true</AutomaticallySelectPatient>
+        <AutomaticallyShowPatientImage>true</AutomaticallyShowPatientImage>
+    </Environment>
+    <PrivacyPolicy>
+        <UsePrivacyPolicySetting>false</UsePrivacyPolicySetting>
+    </PrivacyPolicy>
+</KalvoraSharingSetting>
+"""
 
 ADMIN_RIGHTS = {"bDataDel": True, "bDataExport": True, "bDataTransfer": True,
                 "bDataAddModify": True, "bPatientAddModify": True, "bUserAccountEdit": True,
@@ -173,7 +202,8 @@ def make_images(work, patient):
     return (dicom,) + tuple(open(p, "rb").read() for p in out)
 
 
-def seed(store, user, password, client_id, client_secret, login_enabled, log=sys.stderr):
+def seed(store, user, password, client_id, client_secret, login_enabled, log=sys.stderr,
+         practice_data=True):
     if store.meta("seeded") == "1":
         return False
     store.set_user(user, password, dict(ADMIN_RIGHTS, strGrade="Administrator",
@@ -186,8 +216,10 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         for key, value in (("isIntegrated", "false"), ("authEndpoint", ""), ("thirdPartyName", ""),
                            ("integrationMode", ""), ("pmsName", "")):
             store.put_setting(db, "ThirdPartyIntegration", key, value)
-        db.execute("INSERT OR REPLACE INTO meta(key, value) VALUES ('practice', ?)",
-                   (json.dumps(PRACTICE),))
+        if practice_data:
+            for key, value in (("practice", PRACTICE), ("practiceHours", PRACTICE_HOURS),
+                               ("practiceChairs", PRACTICE_CHAIRS)):
+                db.execute("INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)", (key, json.dumps(value)))
         for p in PATIENTS:
             rec = {k: "" for k in ("dtBirthdate", "dtRegisteredDateTime", "strAddress", "strAge",
                                    "strChartNo", "strEmail", "strFirstName", "strGender",
@@ -199,19 +231,32 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
             rec["eSourceType"] = "eKalvoraSourceType"
             db.execute("INSERT INTO patients(chart_no, info, updated) VALUES (?, ?, ?)",
                        (rec["strChartNo"], json.dumps(rec), now_iso()))
-    # The practice's shared settings: an empty document, so every value takes
-    # the program's default.
-    store.put_file("SET", "KalvoraSharingSetting.xml",
-                   b'<?xml version="1.0" encoding="UTF-8"?>\n<KalvoraSharingSetting Version="" Locale=""/>\n')
+    patientlists.seed(store, lambda name: secrets.token_urlsafe(12), ADMIN_RIGHTS)
+    # The practice's shared settings: the patient list opens on the recently
+    # viewed patients, 15 rows, selecting and showing the first; privacy
+    # masks off. Every other value takes the program's default.
+    store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
+        _seed_consult_thumbnails(store, work)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     store.set_meta("seeded", "1")
     return True
+
+
+def _seed_consult_thumbnails(store, work):
+    for ftype, name, level in CONSULT_THUMBNAILS:
+        bmp = os.path.join(work, "consult.bmp")
+        with open(bmp, "wb") as f:
+            f.write(_bmp(64, 48, [bytes((level,)) * 64] * 48))
+        target = os.path.join(work, name)
+        _tool(["convert", bmp, "-quality", "90", target])
+        with open(target, "rb") as f:
+            store.put_file(ftype, name, f.read())
 
 
 def _seed_images(store, work):

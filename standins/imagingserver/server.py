@@ -12,7 +12,7 @@ import threading
 import traceback
 import urllib.parse
 
-from . import api
+from . import api, patientlists  # noqa: F401 (patientlists registers its routes)
 from .oauth import OAuthError, is_loopback_redirect, with_query
 from .store import StoreError
 

@@ -16,6 +16,7 @@ POST /_control             switches, as JSON:
                              upload_status: the upload's answer (200, 401, 403, 500)
                              expires_in: lifetime of new access tokens
                              email, name: the account the user-information names
+                             access_token: the access token to issue (else a random one)
 GET  /_control/log         every request so far: {"events": [{"endpoint", "fields"}]}
 """
 
@@ -42,7 +43,7 @@ class State:
         self.args = args
         self.lock = threading.Lock()
         self.switches = {"authorize": "grant", "omit_send_scope": False, "upload_status": 200,
-                         "expires_in": 3600, "email": args.email, "name": args.name}
+                         "expires_in": 3600, "email": args.email, "name": args.name, "access_token": ""}
         self.codes = {}           # code -> {challenge, redirect_uri, scope}
         self.refresh_tokens = {}  # refresh token -> scope
         self.access_tokens = set()
@@ -63,8 +64,8 @@ class State:
         return " ".join(scopes)
 
     def new_access_token(self):
-        token = "at-" + secrets.token_urlsafe(16)
         with self.lock:
+            token = self.switches["access_token"] or "at-" + secrets.token_urlsafe(16)
             self.access_tokens.add(token)
         return token
 

@@ -212,11 +212,21 @@ class Agent:
                     self.clients.remove(conn)
             conn.close()
 
+    def wait_for_client(self, seconds):
+        # A client whose connection the kernel took may not be accepted yet.
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            with self.lock:
+                if self.clients:
+                    return
+            time.sleep(0.02)
+
     def control(self, server):
         while True:
             conn, _ = server.accept()
             with conn:
                 line = conn.makefile("r").readline().strip()
+                self.wait_for_client(5.0)
                 if line == "timeout":
                     self.broadcast({"type": "timeout"})
                 elif line.startswith("session_changed"):

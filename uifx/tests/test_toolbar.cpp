@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+#include "cpatientcharttoolbar.h"
+#include "cpatientpracticetoolbar.h"
 #include <QtTest>
 
 namespace {
@@ -493,6 +495,114 @@ private slots:
         QCOMPARE(recorder.events, QStringList({"1:0:1", "1:0:0", "1:8:1"}));
         bar->setItemsEnabled(false);
         QVERIFY(!slider->isEnabled());
+    }
+
+    void patientBars()
+    {
+        CRecorderOf<CPatientPracticeToolBar::IEventHandler> recorder;
+        CPatientPracticeToolBar patient(&recorder, nullptr, 0x0fffffff);
+        QVERIFY(!patient.createToolBar(2));
+        patient.reinitialize();
+        CUIFXToolBarEx* bar = patient.getFirstToolBar();
+        QCOMPARE(bar->getTitle(), QStringLiteral("Patient"));
+        QCOMPARE(layoutOf(bar), QStringList({"0", "1", "2", "3", "|", "4", "5", "6", "|", "7"}));
+        QCOMPARE(bar->findAction(6)->toolTip(), QStringLiteral("Export Patient Information"));
+        patient.setButtonEnabled(3, false);
+        QVERIFY(!patient.isButtonEnabled(3));
+
+        CRecorderOf<CPatientPracticeToolBar::IEventHandler> practiceRecorder;
+        CPatientPracticeToolBar practice(&practiceRecorder, nullptr, 0x0fffffff);
+        practice.setPracticeMode(true);
+        practice.reinitialize();
+        QCOMPARE(layoutOf(practice.getFirstToolBar()), QStringList({"0", "1", "2", "|", "3"}));
+        QCOMPARE(practice.getFirstToolBar()->findAction(3)->toolTip(), QStringLiteral("Print"));
+    }
+
+    void chartBarZoomList_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("current");
+        const QStringList presets {"10%", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%", "800%"};
+        QTest::newRow("preset") << 100.0 << presets << "100%";
+        QStringList between = presets;
+        between.insert(2, QStringLiteral("33.3%"));
+        QTest::newRow("between presets") << 33.37 << between << "33.3%";
+        QStringList small = presets;
+        small.insert(0, QStringLiteral("5%"));
+        QTest::newRow("below the first") << 5.0 << small << "5%";
+        QTest::newRow("beyond the last") << 900.0 << presets << "10%";
+    }
+    void chartBarZoomList()
+    {
+        QFETCH(double, percent);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, current);
+        CRecorderOf<CPatientChartToolBar::IEventHandler> recorder;
+        CPatientChartToolBar container(&recorder, nullptr, 0x0fffffff);
+        container.reinitialize();
+        QSignalSpy zoom(&container, &CPatientChartToolBar::signalZoomChanged);
+        container.updateZoomList(percent);
+        QComboBox* box = container.getZoomBox();
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        QCOMPARE(texts, entries);
+        QCOMPARE(box->currentText(), current);
+        QCOMPARE(zoom.count(), 0);
+    }
+
+    void patientChartBar()
+    {
+        CRecorderOf<CPatientChartToolBar::IEventHandler> recorder;
+        CPatientChartToolBar container(&recorder, nullptr, 0x0fffffff);
+        QVERIFY(!container.createToolBar(0));
+        container.reinitialize();
+        CUIFXToolBarEx* bar = container.getFirstToolBar();
+        QCOMPARE(bar->getTitle(), QStringLiteral("PatientChart"));
+        QCOMPARE(layoutOf(bar), QStringList({"0", "1", "2", "3", "4", "|", "5", "6", "7", "zoom", "|", "8", "9", "10",
+                                             "11", "12"}));
+        QSignalSpy zoom(&container, &CPatientChartToolBar::signalZoomChanged);
+        const QList<QPair<QString, double>> texts {{"150%", 1.5}, {"150", 1.5}, {"5%", 0.1}, {"999", 8.0}, {"x", 0.1}};
+        for (const auto& [text, factor] : texts) {
+            container.slotZoomComboIndexChanged(text);
+            QCOMPARE(zoom.last().first().toDouble(), factor);
+        }
+        container.setZoomFactor(1.25);
+        QCOMPARE(container.getZoomBox()->currentText(), QStringLiteral("125%"));
+
+        // Enter applies the typed text only while the box has the focus.
+        container.resize(1400, 60);
+        QLineEdit elsewhere(&container);
+        elsewhere.move(1300, 30);
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        QApplication::setActiveWindow(&container);
+        elsewhere.setFocus();
+        QTRY_VERIFY(elsewhere.hasFocus());
+        zoom.clear();
+        container.getZoomBox()->setEditText(QStringLiteral("12.5"));
+        QVERIFY(!container.applyZoomText());
+        QCOMPARE(zoom.count(), 0);
+        container.getZoomBox()->setFocus();
+        QTRY_VERIFY(container.getZoomBox()->hasFocus() || container.getZoomBox()->lineEdit()->hasFocus());
+        QVERIFY(container.applyZoomText());
+        QCOMPARE(zoom.last().first().toDouble(), 0.125);
+
+        // One drawing tool at a time; any other button releases it; Zoom and Grid keep their state.
+        QTest::mouseClick(buttonOf(bar, 7), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(bar, 8), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(bar, 9), Qt::LeftButton);
+        QVERIFY(!bar->isItemChecked(8) && bar->isItemChecked(9));
+        QTest::mouseClick(buttonOf(bar, 9), Qt::LeftButton);
+        QVERIFY(!bar->isItemChecked(9));
+        QTest::mouseClick(buttonOf(bar, 9), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(bar, 1), Qt::LeftButton);
+        QVERIFY(!bar->isItemChecked(9));
+        QTest::mouseClick(buttonOf(bar, 10), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(bar, 12), Qt::LeftButton);
+        QVERIFY(!bar->isItemChecked(10) && bar->isItemChecked(12));
+        QVERIFY(bar->isItemChecked(7));
     }
 
     void controlPanelItemContainer_data()

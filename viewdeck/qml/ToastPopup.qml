@@ -1,13 +1,29 @@
 import QtQuick 2.9
 
-// A view's toast: shown when its model turns visible, hidden after its time-out.
-// Plain text: markup in a message is shown as written.
+// A toast: shown when its model turns visible (or, without a model, when the
+// host widget shows it), hidden after its time-out. Plain text: markup in a
+// message is shown as written. Without a model the "...Prop" properties apply.
 Rectangle {
     id: toast
 
     property var model: null
-    readonly property bool blank: !model || model.text.trim() === ""
-    readonly property int position: model ? model.toastPos : 0
+    property int positionProp: 0
+    property string textProp: ""
+    property int timeoutProp: 2000
+    property string textFamilyProp: "Monospace"
+    property int textPixelSizeProp: 14
+    property bool textBoldProp: false
+    property string textColorProp: "#ffffff"
+    property int horizontalAlignProp: Text.AlignLeft
+    property int textStyleProp: Text.Outline
+    property string textStyleColorProp: "black"
+    property string bgColor: "#66000000"
+    property string borderColor: "#000000"
+    property int borderWidthPop: 1
+
+    readonly property string shownText: model ? model.text : textProp
+    readonly property bool blank: shownText.trim() === ""
+    readonly property int position: model ? model.toastPos : positionProp
 
     function colorOf(text, fallback) {
         if (!text)
@@ -22,9 +38,9 @@ Rectangle {
     width: parent ? parent.width - 2 * border.width : 0
     height: Math.max(40, label.contentHeight + 20)
     y: !parent ? 0 : (position === 1 ? 0 : (position === 2 ? (parent.height - height) / 2 : parent.height - height))
-    color: blank ? "transparent" : (model ? colorOf(model.backgroundColor, "#66000000") : "#66000000")
-    border.color: blank ? "transparent" : (model ? colorOf(model.borderColor, "#000000") : "#000000")
-    border.width: model ? model.borderWidth : 1
+    color: blank ? "transparent" : colorOf(model ? model.backgroundColor : bgColor, "#66000000")
+    border.color: blank ? "transparent" : colorOf(model ? model.borderColor : borderColor, "#000000")
+    border.width: model ? model.borderWidth : borderWidthPop
 
     onVisibleChanged: if (visible) hideTimer.restart()
 
@@ -35,7 +51,7 @@ Rectangle {
 
     Timer {
         id: hideTimer
-        interval: toast.model ? toast.model.toastTimeout : 2000
+        interval: toast.model ? toast.model.toastTimeout : toast.timeoutProp
         onTriggered: toast.visible = false
     }
 
@@ -48,13 +64,13 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         verticalAlignment: Text.AlignVCenter
-        text: toast.model ? toast.model.text : ""
-        color: toast.model ? toast.colorOf(toast.model.color, "#ffffff") : "#ffffff"
-        horizontalAlignment: toast.model ? toast.model.horizontalAlignment : Text.AlignLeft
-        font.family: toast.model ? toast.model.fontFamily : "Monospace"
-        font.pixelSize: toast.model ? toast.model.fontSize : 14
-        font.bold: toast.model ? toast.model.textBold : false
-        style: toast.model ? toast.model.textStyle : Text.Outline
-        styleColor: toast.model ? toast.colorOf(toast.model.textStyleColor, "black") : "black"
+        text: toast.shownText
+        color: toast.colorOf(toast.model ? toast.model.color : toast.textColorProp, "#ffffff")
+        horizontalAlignment: toast.model ? toast.model.horizontalAlignment : toast.horizontalAlignProp
+        font.family: toast.model ? toast.model.fontFamily : toast.textFamilyProp
+        font.pixelSize: toast.model ? toast.model.fontSize : toast.textPixelSizeProp
+        font.bold: toast.model ? toast.model.textBold : toast.textBoldProp
+        style: toast.model ? toast.model.textStyle : toast.textStyleProp
+        styleColor: toast.colorOf(toast.model ? toast.model.textStyleColor : toast.textStyleColorProp, "black")
     }
 }

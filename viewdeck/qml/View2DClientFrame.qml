@@ -69,7 +69,12 @@ Rectangle {
         model: frame.viewController ? frame.viewController.images : null
         viewController: frame.viewController
         frame: frame
+        // The repeater also reports its count when the model is first set.
+        property int lastCount: 0
         onModelCountChanged: {
+            if (modelCount === lastCount)
+                return
+            lastCount = modelCount
             if (modelCount === 0) {
                 emptyTimer.restart()
             } else {

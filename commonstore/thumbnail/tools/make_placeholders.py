@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the placeholder thumbnails of the image kinds (120 x 90 PNG cards,
-one tint per kind) and the resource file that lists them."""
+one tint per kind), the JPEG cards of consultation documents by kind (through
+ImageMagick's convert), and the resource file that lists them."""
 import colorsys
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 NAMES = [
@@ -15,6 +18,10 @@ NAMES = [
     "img_modelfront", "img_modelleft", "img_modelupper", "img_modellower",
 ] + ["img_extraimage%d" % i for i in range(1, 10)] + ["img_extraphoto%d" % i for i in range(1, 7)] + [
     "img_default"]
+
+# Consultation contents without a thumbnail: movies, PDF, slides, documents.
+DOCUMENTS = [("img_movie", (70, 90, 150)), ("img_pdf", (180, 60, 50)), ("img_ppt", (200, 110, 40)),
+             ("img_word", (50, 90, 170))]
 
 W, H = 120, 90
 
@@ -46,10 +53,18 @@ def main(folder):
             r, g, b = colorsys.hsv_to_rgb(i / len(NAMES), 0.35, 0.85)
             rgb = (int(r * 255), int(g * 255), int(b * 255))
         png(os.path.join(folder, "resources", "img", name + ".png"), rgb)
+    with tempfile.TemporaryDirectory() as work:
+        for name, rgb in DOCUMENTS:
+            source = os.path.join(work, name + ".png")
+            png(source, rgb)
+            subprocess.run(["convert", source, "-quality", "90",
+                            os.path.join(folder, "resources", "img", name + ".jpg")], check=True)
     with open(os.path.join(folder, "thumbnails.qrc"), "w") as f:
         f.write('<RCC>\n    <qresource prefix="/images">\n')
         for name in NAMES:
             f.write('        <file alias="img/%s.png">resources/img/%s.png</file>\n' % (name, name))
+        for name, _ in DOCUMENTS:
+            f.write('        <file alias="img/%s.jpg">resources/img/%s.jpg</file>\n' % (name, name))
         f.write("    </qresource>\n</RCC>\n")
 
 

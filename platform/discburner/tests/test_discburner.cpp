@@ -24,7 +24,7 @@ public:
     void DiskBurnerMessageA(const char*) override { add(QStringLiteral("message")); }
     void DiskBurnerMessageW(const char16_t*) override { add(QStringLiteral("message")); }
     void DiskBurnerError(int code) override { add(QStringLiteral("error %1").arg(quint32(code), 0, 16)); }
-    void IMAPI_STATUSUpdated(int action, IMAPI_STATUS* status) override
+    void IMAPI_STATUSUpdated(int action, const IMAPI_STATUS* status) override
     {
         QMutexLocker lock(&m_mutex);
         m_actions.append(action);
@@ -103,6 +103,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pseudoDrivesAreListed();
+    void pseudoDrivesFromTheIni();
     void burnWritesAnImageXorrisoReads();
     void rewritableImageIsWrittenOver();
 
@@ -203,6 +204,31 @@ void TestDiscburner::pseudoDrivesAreListed()
     int blockSize = 0;
     QVERIFY(!engine->GetFreeSpace(count, &bytes, &blockSize));
     engine->Release();
+}
+
+void TestDiscburner::pseudoDrivesFromTheIni()
+{
+    // A copy of the engine in a folder of its own, with its setting beside it.
+    const QString folder = m_dir.filePath(QStringLiteral("ini/engine"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/libDiscwriter.so");
+    QVERIFY(QFile::copy(ktest::CTestEnvironment::buildDir() + QStringLiteral("/tool/Discwriter/libDiscwriter.so"), copy));
+    const QString first = m_dir.filePath(QStringLiteral("ini/first, with comma.iso"));
+    const QString second = m_dir.filePath(QStringLiteral("ini/second.iso"));
+    QVERIFY(writeFile(folder + QStringLiteral("/Discwriter.ini"),
+                      QStringLiteral("[drives]\npseudo=\"%1;%2\"\n").arg(first, second).toUtf8()));
+    qunsetenv("KALVORA_DISCWRITER_DRIVES");
+    void* library = dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(library, dlerror());
+    auto factory = reinterpret_cast<AllocDiscwriterFunction>(dlsym(library, DISCWRITER_FACTORY_NAME));
+    QVERIFY(factory);
+    IDiscwriter* engine = factory();
+    const int count = engine->GetDeviceCount();
+    QVERIFY(count >= 2);
+    QCOMPARE(toText(engine->GetDeviceId(count - 2)), QStringLiteral("stdio:") + first);
+    QCOMPARE(toText(engine->GetDeviceId(count - 1)), QStringLiteral("stdio:") + second);
+    engine->Release();
+    dlclose(library);
 }
 
 void TestDiscburner::burnWritesAnImageXorrisoReads()

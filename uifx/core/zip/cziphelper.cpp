@@ -266,6 +266,63 @@ int CZipHelper::listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries)
     return eOk;
 }
 
+int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgressCallback progress, void* userData,
+                              const char* password)
+{
+    if (!zipPath || !folder || !*zipPath || !*folder)
+        return eBadArgument;
+    unzFile handle = nullptr;
+    const int opened = openZip(zipPath, &handle);
+    if (opened != eOk)
+        return opened;
+    std::vector<SZipEntryInfo> entries;
+    int result = listEntries(handle, &entries);
+    if (result != eOk && entries.empty()) {
+        closeZip(handle);
+        return result;
+    }
+    result = eOk;
+    // The folder's own separator, added once unless it already ends with one.
+    std::string prefix(folder);
+    const size_t separator = prefix.find_last_of("/\\");
+    if (separator != std::string::npos && separator + 1 != prefix.size())
+        prefix += prefix[separator];
+    const int total = static_cast<int>(entries.size());
+    for (int i = 0; i < total; ++i) {
+        const std::string& name = entries[static_cast<size_t>(i)].name;
+        if (!isSafeEntryName(name.c_str())) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::unzipToFolder : An entry that leaves its folder is skipped. (%s)",
+                                       name.c_str());
+        } else if (name.back() == '/' || name.back() == '\\') {
+            if (!makeDirectories((prefix + name).c_str())) {
+                result = eWriteFailed;
+                break;
+            }
+        } else {
+            result = extractFile(handle, name.c_str(), (prefix + name).c_str(), password);
+            if (result != eOk)
+                break;
+        }
+        if (progress && progress(i + 1, total, userData) != 0) {
+            result = eCancelled;
+            break;
+        }
+    }
+    closeZip(handle);
+    return result;
+}
+
+int CZipHelper::closeZip(unzFile handle)
+{
+    return unzClose(handle);
+}
+
+int CZipHelper::closeNewZip(zipFile handle)
+{
+    return zipClose(handle, nullptr);
+}
+
 bool CZipHelper::isSafeEntryName(const char* name)
 {
     if (!name || !*name || name[0] == '/' || name[0] == '\\')

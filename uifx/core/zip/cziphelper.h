@@ -54,6 +54,17 @@ public:
     // climbs out with ".." is skipped and logged.
     static int extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password);
 
+    // Extracts every entry into folder, in the zip's order, calling progress
+    // (entries done, entries in all, userData) after each; a non-zero answer
+    // cancels with eCancelled. Entries whose names would leave the folder are
+    // skipped and logged. 0, eBadArgument, an open or walk code, or the code of
+    // the first entry that failed.
+    static int unzipToFolder(const char* zipPath, const char* folder, ZipProgressCallback progress, void* userData,
+                             const char* password);
+    // Close a zip opened for reading, or one being written (no global comment).
+    static int closeZip(unzFile handle);
+    static int closeNewZip(zipFile handle);
+
     // Creates a new zip (replacing a file of that name); the level, clamped to
     // 0..9, applies to every later addFile. Close the handle with zipClose.
     static int createZip(const char* zipPath, zipFile* handle, int level);

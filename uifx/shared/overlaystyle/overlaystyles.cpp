@@ -2,6 +2,7 @@
 
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+#include "view/cview.h"
 
 #include <QColor>
 
@@ -251,6 +252,48 @@ viewdeck::SOverlayStyleInfo makeChartTextStyle(int kind)
     setLineColours(style, colour);
     setLabelSize(style, analysis->getChartFontSize());
     return style;
+}
+
+namespace {
+
+struct STextStyle
+{
+    const char* color;
+    viewdeck::EInfoTextStyle style;
+    const char* background;
+    const char* border; // none: left as it is
+    int borderWidth;
+    bool bold;
+};
+
+void applyTextStyle(viewdeck::CView* view, int position, const STextStyle& look)
+{
+    if (!view)
+        return;
+    const auto pos = viewdeck::CView::EInformationPos(position);
+    view->setInfoFontFamily(pos, sharedSettings().getEnvironment()->getFont());
+    view->setInfoColor(pos, QString::fromLatin1(look.color));
+    view->setInfoFontSize(pos, 14);
+    view->setInfoHorizontalAlignment(pos, Qt::AlignLeft);
+    view->setInfoTextStyle(pos, look.style);
+    view->setInfoTextStyleColor(pos, QStringLiteral("#000000"));
+    view->setInfoBackgroundColor(pos, QString::fromLatin1(look.background));
+    if (look.border)
+        view->setInfoBorderColor(pos, QString::fromLatin1(look.border));
+    view->setInfoBorderWidth(pos, look.borderWidth);
+    view->setInfoTextBold(pos, look.bold);
+}
+
+} // namespace
+
+void makeInfoTextStyle(viewdeck::CView* view, int position)
+{
+    applyTextStyle(view, position, {"#ffff00", viewdeck::InfoTextOutline, "#00000000", nullptr, 0, true});
+}
+
+void makeOverlayTextStyle(viewdeck::CView* view, int position)
+{
+    applyTextStyle(view, position, {"#ffffff", viewdeck::InfoTextNormal, "#77000000", "#000000", 1, false});
 }
 
 } // namespace kalvora

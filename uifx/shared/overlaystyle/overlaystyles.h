@@ -8,7 +8,18 @@
 
 #include <QString>
 
+namespace viewdeck {
+class CView;
+}
+
 namespace kalvora {
+
+// Information-box text styles, written through the view's box setters at the
+// position: the environment font at 14 pixels, left aligned, with
+// - info: yellow outlined bold text on a transparent box without a border;
+// - overlay: plain white text on a half-dark box with a 1-pixel black border.
+void makeInfoTextStyle(viewdeck::CView* view, int position);
+void makeOverlayTextStyle(viewdeck::CView* view, int position);
 
 viewdeck::SOverlayStyleInfo makeDefaultOverlayStyle();
 viewdeck::SOverlayStyleInfo makeGuideOverlayStyle();

@@ -1,4 +1,5 @@
 // The shared progress, question-with-check-box and anonymise dialogs.
+#include "ctestenvironment.h"
 #include "canonymizepatientinfo.h"
 #include "cuimessagedialog.h"
 #include "cuiprogressdialog.h"
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogs)
+KALVORA_TEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"

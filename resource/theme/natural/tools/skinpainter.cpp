@@ -88,6 +88,21 @@ void arrow(QPainter& p, bool down, bool enabled)
 }
 
 // The splash screen writes its status line at (90, 186) in #8c9d99.
+// The search field's keyboard button: a small key board, 22 x 16.
+void keyboard(QPainter& p)
+{
+    p.setPen(QPen(kMuted, 1.2));
+    p.setBrush(kSurface);
+    p.drawRoundedRect(QRectF(1, 2, 20, 12), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMuted);
+    for (int row = 0; row < 2; ++row) {
+        for (int key = 0; key < 5; ++key)
+            p.drawRect(QRectF(3.5 + key * 3.2, 4.5 + row * 3, 2, 2));
+    }
+    p.drawRect(QRectF(6, 10.5, 10, 1.6));
+}
+
 void splash(QPainter& p)
 {
     const QRectF all(0, 0, 480, 270);
@@ -155,6 +170,7 @@ int main(int argc, char** argv)
             ok &= paintImage(out.filePath(name), QSize(12, 9), [=](QPainter& p) { arrow(p, down, enabled); });
         }
     }
+    ok &= paintImage(out.filePath(QStringLiteral("ic_keyboard.png")), QSize(22, 16), keyboard);
     ok &= paintImage(out.filePath(QStringLiteral("splash.png")), QSize(480, 270), splash);
     return ok ? 0 : 1;
 }

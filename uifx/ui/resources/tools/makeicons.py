@@ -18,6 +18,9 @@ TOPICONS = [
     "btn_fithorizontal", "btn_analysisimage",
     "btn_panningrotate", "btn_rotate90ccw", "btn_rotate90cw", "btn_flipx", "btn_flipy",
     "btn_usercalibration", "btn_imagingeq", "btn_crop", "btn_resetcalibration",
+    "btn_patientadd", "btn_patientedit", "btn_hidepatientinfo", "btn_patientdelete",
+    "btn_patientimport", "btn_patientexport", "btn_exportprivacy", "btn_recordsetadd",
+    "btn_scheduleadd", "btn_scheduleedit", "btn_scheduledelete", "btn_newchart", "btn_save",
 ]
 
 
@@ -91,6 +94,14 @@ def main():
         rel = "images/ic/%s.png" % name
         png(os.path.join(ROOT, rel), 48, 48, disc(48, colour, inner))
         files.append(rel)
+    # Patient list: the birth-date column header and the search field's keyboard button.
+    rel = "images/ic/ic_listbirth.png"
+    png(os.path.join(ROOT, rel), 16, 16, disc(16, (120, 120, 130), lambda x, y: 4 <= x <= 11 and 6 <= y <= 11))
+    files.append(rel)
+    rel = "images/ic/ic_keyboard_normal.png"
+    png(os.path.join(ROOT, rel), 22, 16, lambda x, y: (110, 110, 120, 255) if (x in (0, 21) or y in (0, 15)
+                                                     or (y % 4 == 3 and 2 <= x <= 19)) else (0, 0, 0, 0))
+    files.append(rel)
     rel = "images/res/divider_toolbar.png"
     png(os.path.join(ROOT, rel), 2, 32, lambda x, y: (90, 90, 90, 255) if x == 0 else (200, 200, 200, 255))
     files.append(rel)

@@ -1,5 +1,5 @@
 #pragma once
-// A QML harness window for the module's tests: an engine that imports
+// A QML harness window for Qt Quick tests: an engine that imports
 // "Quickparts" 1.0 from the library's resources and maps bin/libQuickparts.so,
 // the file the test program linked, as its plug-in.
 
@@ -31,7 +31,8 @@ public:
     CHarness() { prepareEngine(m_engine); }
 
     // Loads a document whose root is a Window; false with the engine's errors printed.
-    bool load(const QByteArray& qml, const QVariantMap& context = {})
+    bool load(const QByteArray& qml, const QVariantMap& context = {},
+              const QUrl& url = QUrl(QStringLiteral("file:///harness.qml")))
     {
         for (auto it = context.cbegin(); it != context.cend(); ++it)
             m_engine.rootContext()->setContextProperty(it.key(), it.value());
@@ -39,7 +40,7 @@ public:
             for (const QQmlError& e : errors)
                 qWarning("%s", qPrintable(e.toString()));
         });
-        m_engine.loadData(qml, QUrl(QStringLiteral("file:///harness.qml")));
+        m_engine.loadData(qml, url);
         if (m_engine.rootObjects().isEmpty())
             return false;
         m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().first());

@@ -1,0 +1,52 @@
+#include "crecordsetimagelistwidget.h"
+
+#include "controller/cviewcontroller2d.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "dragdrop/objectmimedata.h"
+#include "folders/appfolders.h"
+
+#include <QDrag>
+#include <QMouseEvent>
+
+CRecordsetImageListWidget::CRecordsetImageListWidget(QWidget* parent, int mode)
+    : CThumbnailListWidget(parent)
+    , m_mode(mode)
+{
+    if (mode == kDragSourceMode) {
+        setDragEnabled(true);
+        setAcceptDrops(false);
+    }
+}
+
+DragDrop::ObjectMimeData* CRecordsetImageListWidget::createRecordsetImageMimeData(QListWidgetItem* item) const
+{
+    auto* slot = dynamic_cast<CRecordsetImageListWidgetItem*>(item);
+    if (m_mode != kDragSourceMode || !slot)
+        return nullptr;
+    const kalvora::CRecordsetImage image = slot->getRecordsetImage();
+    if (image.getModality() == QLatin1String("Photo_3D"))
+        return nullptr; // a 3D photo drags a 3D view controller, which the view library does not offer yet
+    viewdeck::SImageFileInfo info;
+    info.strModality = image.getModality();
+    info.strFileName = image.getFileName();
+    info.strFilePath = kalvora::getImagesFolder() + QLatin1Char('/') + image.getFileName();
+    auto* mimeData = new DragDrop::ObjectMimeData; // the caller's
+    mimeData->setObject(new viewdeck::CViewController2D(info)); // the drop target takes it over
+    return mimeData;
+}
+
+void CRecordsetImageListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_mode != kDragSourceMode || !(event->buttons() & Qt::LeftButton))
+        return;
+    QListWidgetItem* item = itemAt(event->pos());
+    DragDrop::ObjectMimeData* mimeData = createRecordsetImageMimeData(item);
+    if (!mimeData)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData); // the drag takes it over
+    drag->setHotSpot(event->pos());
+    emit signalDragRecordsetImage(static_cast<CRecordsetImageListWidgetItem*>(item)->getRecordsetImage());
+    drag->exec(Qt::CopyAction);
+    event->ignore();
+}

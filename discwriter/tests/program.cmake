@@ -1,0 +1,2 @@
+kalvora_add_test(NAME test_discwriter_program SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_program.cpp LIBS Qt5::Core)
+add_dependencies(test_discwriter_program Discwriter discwriter_fakeengine discwriter_nofactory)

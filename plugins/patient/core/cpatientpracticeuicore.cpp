@@ -1,0 +1,440 @@
+#include "cpatientpracticeuicore.h"
+
+#include "aplugin.h"
+#include "cautoblocker.h"
+#include "ccontrolitemdoctor.h"
+#include "ccontrolitempatientlist.h"
+#include "ccontrolitemrecent.h"
+#include "ccontrolitemsearch.h"
+#include "chttpclient.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
+#include "cuifxworkspace.h"
+#include "cwaits.h"
+#include "datetimetext.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
+#include "patient/x9ds/cgetpatientsbychartno.h"
+#include "patienthelpers.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
+#include "translation.h"
+#include "x9ds/cpostpatientsforconditionp2.h"
+#include "x9ds/cpostrecentpatientsbase.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kalvora {
+
+namespace {
+
+void logMain(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+const CSharingSettingData::CEnvironment* environment()
+{
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        return settings->getSharingSettingData()->getEnvironment();
+    static const CSharingSettingData defaults;
+    return defaults.getEnvironment();
+}
+
+// The record's birth date ("yyyy-MM-dd", with or without a time) in the display format.
+QString birthDateText(const QString& isoDate, const QString& format)
+{
+    const QDate date = QDate::fromString(isoDate.left(10), Qt::ISODate);
+    return date.isValid() ? kalvora::dateToString(date, format) : QString();
+}
+
+PatientList entriesOf(const QVector<kpquellarclient::x9ds::SSearchedPatientInfo>& records)
+{
+    const QString format = getDateFormat();
+    PatientList entries;
+    entries.reserve(records.size());
+    for (const auto& r : records)
+        entries.append({r.strChartNo, r.strLastName, r.strFirstName, birthDateText(r.dtBirthdate, format)});
+    return entries;
+}
+
+QString failureLine(const char* requestName, const kpquellarclient::CApiBase* request)
+{
+    return QStringLiteral("%1 : QNetworkReply::NetworkError (%2), Quellar Response Error Code (%3)")
+        .arg(QLatin1String(requestName))
+        .arg(request->getNetworkError())
+        .arg(request->getErrorCode());
+}
+
+} // namespace
+
+CPatientPracticeUICore::CPatientPracticeUICore(QObject* plugin)
+    : CUIFXPluginUICore(plugin)
+{
+    const auto* env = environment();
+    m_listType = env->isAutomaticallySelectPatient() ? static_cast<int>(env->getDefaultListType()) : 0;
+}
+
+CPatientPracticeUICore::~CPatientPracticeUICore() = default;
+
+void CPatientPracticeUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int, bool)
+{
+}
+
+CUIFXControlPanelitemContainer* CPatientPracticeUICore::createSearchItem()
+{
+    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "SEARCH"), 1);
+    m_pSearchItem = new CControlitemSearch(container);
+    container->addItem(m_pSearchItem);
+    connect(m_pSearchItem, &CControlitemSearch::signalSearch, this, &CPatientPracticeUICore::slotSearch);
+    connect(m_pSearchItem, &CControlitemSearch::signalSearchDetail, this, &CPatientPracticeUICore::slotSearchDetail);
+    // The detailed search dialog is not part of this build yet.
+    m_pSearchItem->getDetailButton()->setEnabled(false);
+    return container;
+}
+
+CUIFXControlPanelitemContainer* CPatientPracticeUICore::createRecentItem()
+{
+    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "QUICK SEARCH"), 1);
+    auto* item = new CControlitemRecent(container);
+    container->addItem(item);
+    connect(item, &CControlitemRecent::signalRecentViewed, this, &CPatientPracticeUICore::slotRecentlyViewed);
+    connect(item, &CControlitemRecent::signalRecentAdded, this, &CPatientPracticeUICore::slotRecentlyAdded);
+    connect(item, &CControlitemRecent::signalRecentScheduled, this, &CPatientPracticeUICore::slotRecentlyScheduled);
+    return container;
+}
+
+CUIFXControlPanelitemContainer* CPatientPracticeUICore::createDoctorItem()
+{
+    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "DOCTOR"), 1);
+    m_pDoctorItem = new CControlitemDoctor(container);
+    container->addItem(m_pDoctorItem);
+    connect(m_pDoctorItem, &CControlitemDoctor::signalDoctorChanged, this, &CPatientPracticeUICore::slotDoctorChanged);
+    return container;
+}
+
+CUIFXControlPanelitemContainer* CPatientPracticeUICore::createPatientListItem()
+{
+    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "PATIENT LIST"), 1);
+    m_pPatientListItem = new CControlitemPatientList(container);
+    container->addItem(m_pPatientListItem);
+    connect(m_pPatientListItem, &CControlitemPatientList::signalPatientSelected, this,
+            &CPatientPracticeUICore::slotPatientSelected);
+    connect(m_pPatientListItem, &CControlitemPatientList::signalPatientNone, this,
+            &CPatientPracticeUICore::slotPatientNone);
+    return container;
+}
+
+void CPatientPracticeUICore::freezeSender(int milliseconds)
+{
+    auto* widget = qobject_cast<QWidget*>(sender());
+    if (!widget)
+        return;
+    widget->setEnabled(false);
+    const QPointer<QWidget> guard(widget);
+    QTimer::singleShot(milliseconds, this, [guard] {
+        if (guard)
+            guard->setEnabled(true);
+    });
+}
+
+void CPatientPracticeUICore::getDoctorSelection(QString& name, int& kind) const
+{
+    name.clear();
+    kind = -1;
+    if (m_pDoctorItem)
+        m_pDoctorItem->getDoctorSelection(name, kind);
+}
+
+void CPatientPracticeUICore::slotSearch(QString strSearch)
+{
+    if (sender() && sender() == m_pSearchItem)
+        freezeSender(500);
+    m_patientList.clear();
+    if (!strSearch.isEmpty() || environment()->getDefaultListType() != eRecentHide) {
+        QString name;
+        int kind = -1;
+        getDoctorSelection(name, kind);
+        searchPatients(strSearch, QDate(1900, 1, 1), QDate::currentDate(), name, kind);
+        return;
+    }
+    updatePatientList(PatientList());
+}
+
+void CPatientPracticeUICore::slotSearchDetail()
+{
+    // The detailed search dialog comes with a later part; its button stays disabled.
+}
+
+void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate& from, const QDate& to,
+                                            const QString& doctorName, int doctorKind)
+{
+    m_patientList.clear();
+    auto* request = new kpquellarclient::x9ds::CPostPatientsForConditionP2(CCommonstore::getInstance().getHttpClient());
+    request->pageNum = 0;
+    request->numItems = environment()->getNumberList();
+    request->condition.doctorAccountSelect = doctorKind;
+    request->condition.accountName = doctorName;
+    request->condition.searchMethod =
+        keyword.isEmpty() ? kpquellarclient::x9ds::eByRecordsetCreatedTime : kpquellarclient::x9ds::eByKeyword;
+    request->condition.recordsetCreatedTimeFrom =
+        QDateTime(from, QTime(0, 0, 0, 0)).toString(Qt::ISODateWithMs);
+    request->condition.recordsetCreatedTimeTo =
+        QDateTime(to, QTime(23, 59, 59, 999)).toString(Qt::ISODateWithMs);
+    request->condition.keyword = keyword;
+    if (request->send() != 0) {
+        Logsink::GetInstance().Log("Patient", Logsink::Critical, QStringLiteral("Failed to fetch patient list"));
+        delete request;
+        return;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Once the wait is over the request can no longer reach the loop or the list.
+    const QMetaObject::Connection finished = connect(
+        request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
+            if (bNoError) {
+                updatePatientList(entriesOf(request->searchedPatientList));
+            } else {
+                Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CPostPatientsForConditionP2", request));
+                showMessageBox(translate("messages", "WARNING"),
+                               QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients."))
+                                   .arg(request->getErrorCode()),
+                               2, getWorkspace(), true, false);
+            }
+            loop.quit();
+        });
+    timer.start(CWaits::get("PATIENTSEARCH", 30000));
+    loop.exec();
+    disconnect(finished);
+    if (!timer.isActive())
+        Logsink::GetInstance().Log("Patient", Logsink::Debug,
+                                   QStringLiteral("CPostPatientsForConditionP2 : Not responding"));
+    request->deleteLater();
+    if (m_pSearchItem)
+        m_pSearchItem->setSearchText(QString());
+}
+
+template<class Request>
+void CPatientPracticeUICore::sendRecentList(int listType, const char* requestName, bool emptyFirst,
+                                            bool emptyOnFailure)
+{
+    freezeSender(600);
+    if (emptyFirst)
+        updatePatientList(PatientList());
+    m_listType = listType;
+    auto* request = new Request(CCommonstore::getInstance().getHttpClient());
+    getDoctorSelection(request->accountName, request->doctorAccountSelect);
+    request->pageNum = 0;
+    request->numItems = environment()->getNumberList();
+    connect(request, &kpquellarclient::CApiBase::signalFinished, request, &QObject::deleteLater);
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this,
+            [this, request, requestName, emptyOnFailure](bool bNoError) {
+                if (bNoError) {
+                    updatePatientList(entriesOf(request->searchedPatientList));
+                    return;
+                }
+                Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine(requestName, request));
+                if (emptyOnFailure)
+                    updatePatientList(PatientList());
+                showMessageBox(translate("messages", "WARNING"),
+                               QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients."))
+                                   .arg(request->getErrorCode()),
+                               2, getWorkspace(), true, false);
+            });
+    if (request->send() != 0) {
+        delete request;
+        if (!emptyFirst)
+            updatePatientList(PatientList());
+    }
+}
+
+void CPatientPracticeUICore::slotRecentlyViewed()
+{
+    sendRecentList<kpquellarclient::x9ds::CPostPatientsByNumListForRecentlyViewed>(
+        eRecentlyViewed, "CPostPatientsByNumListForRecentlyViewed", false, true);
+}
+
+void CPatientPracticeUICore::slotRecentlyAdded()
+{
+    sendRecentList<kpquellarclient::x9ds::CPostPatientsByRecentlyAdded>(eRecentlyAdded, "CPostPatientsByRecentlyAdded",
+                                                                        true, false);
+}
+
+void CPatientPracticeUICore::slotRecentlyScheduled()
+{
+    sendRecentList<kpquellarclient::x9ds::CPostPatientsByNumListForRecentlyScheduled>(
+        eRecentlyScheduled, "CPostPatientsByNumListForRecentlyScheduled", true, false);
+}
+
+void CPatientPracticeUICore::slotDoctorChanged(QString)
+{
+    if (m_listType == eRecentlyScheduled)
+        slotRecentlyScheduled();
+    else if (m_listType == eRecentlyAdded)
+        slotRecentlyAdded();
+    else
+        slotRecentlyViewed();
+}
+
+void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
+{
+    m_patientList.clear();
+    auto* request = new kpquellarclient::x9ds::CGetPatientsByChartNo(CCommonstore::getInstance().getHttpClient());
+    request->chartNo = chartNo;
+    if (request->send() != 0) {
+        Logsink::GetInstance().Log("Patient", Logsink::Critical, QStringLiteral("Failed to fetch patient"));
+        delete request;
+        return;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection finished = connect(
+        request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
+            if (bNoError) {
+                const auto& p = request->patientInfo;
+                updatePatientList(
+                    {{p.strChartNo, p.strLastName, p.strFirstName, birthDateText(p.dtBirthdate, getDateFormat())}});
+            } else {
+                Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CGetPatientsByChartNo", request));
+            }
+            loop.quit();
+        });
+    timer.start(CWaits::get("CHARTNOSEARCH", 90000));
+    loop.exec();
+    disconnect(finished);
+    if (!timer.isActive())
+        Logsink::GetInstance().Log("Patient", Logsink::Debug, QStringLiteral("CGetPatientsByChartNo : Not responding"));
+    request->deleteLater();
+}
+
+void CPatientPracticeUICore::selectDefaultPatient()
+{
+    const auto* env = environment();
+    if (!env->isAutomaticallySelectPatient())
+        return;
+    switch (env->getDefaultListType()) {
+    case eRecentlyViewed:
+        slotRecentlyViewed();
+        break;
+    case eRecentlyScheduled:
+        slotRecentlyScheduled();
+        break;
+    case eRecentlyAdded:
+        slotRecentlyAdded();
+        break;
+    case eRecentHide:
+        slotSearch(QString());
+        break;
+    default:
+        slotSearch(QStringLiteral(" "));
+        break;
+    }
+}
+
+void CPatientPracticeUICore::refreshPatientNames()
+{
+    if (!m_patientList.isEmpty() && m_pPatientListItem)
+        m_pPatientListItem->refreshPatientNames(m_patientList);
+}
+
+void CPatientPracticeUICore::removePatientFromList(const QString& chartNo)
+{
+    for (int i = 0; i < m_patientList.size(); ++i) {
+        if (m_patientList.at(i).chartNo == chartNo) {
+            m_patientList.removeAt(i);
+            break;
+        }
+    }
+    if (m_pPatientListItem)
+        m_pPatientListItem->setPatientList(m_patientList);
+}
+
+void CPatientPracticeUICore::setDoctorFilter(const SReceivedPatientList& received)
+{
+    if (m_pDoctorItem)
+        m_pDoctorItem->selectDoctor(received.doctorName, getDoctorAccountTypeIndex(received.doctorType));
+}
+
+void CPatientPracticeUICore::setPatientListWithoutSelection(const SReceivedPatientList& received)
+{
+    m_patientList = received.entries;
+    if (m_pPatientListItem)
+        m_pPatientListItem->fillPatientList(m_patientList);
+}
+
+void CPatientPracticeUICore::updatePatientList(const PatientList& entries)
+{
+    Inputguard::CAutoBlocker blocker(90000, QString());
+    m_patientList = entries;
+    logMain(Logsink::Info, QStringLiteral("updatePatientList:%1").arg(entries.size()));
+    if (m_pPatientListItem)
+        m_pPatientListItem->setPatientList(m_patientList);
+}
+
+void CPatientPracticeUICore::updatePatientInformation()
+{
+    if (m_pTabPage) {
+        CPatientData* data = CCommonstore::getInstance().getPatientData();
+        const SPatientDisplayInfo info = makePatientDisplayInfo(data ? data->getPatientInfo() : CPatientInfo());
+        m_pTabPage->setPatientInfo(info.strChartNo, formatPatientName(info.strFirstName, info.strLastName),
+                                   info.strAge);
+    }
+    if (m_pDoctorItem)
+        m_pDoctorItem->requestDoctorList();
+}
+
+void CPatientPracticeUICore::updatePatientRecordsets()
+{
+}
+
+void CPatientPracticeUICore::slotPatientSelected(int nIndex)
+{
+    if (nIndex < 0) {
+        if (!hasCurrentPatient())
+            slotPatientNone();
+        return;
+    }
+    auto* plugin = qobject_cast<APlugin*>(parent());
+    if (!plugin || !plugin->isActivated()) {
+        logMain(Logsink::Warning, QStringLiteral("Skip inactive plugin's patient info update."));
+        slotPatientNone();
+        return;
+    }
+    Inputguard::CAutoBlocker blocker(450000, QStringLiteral("loadPatientFromServer"));
+    if (nIndex >= m_patientList.size())
+        return;
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    if (!data)
+        return;
+    const QString chartNo = m_patientList.at(nIndex).chartNo;
+    data->clear();
+    logMain(Logsink::Info, QStringLiteral("loadPatientFromServer:%1").arg(chartNo));
+    if (data->loadPatientFromServer(chartNo) == 0) {
+        updatePatientInformation();
+        updatePatientRecordsets();
+    }
+}
+
+void CPatientPracticeUICore::slotPatientNone()
+{
+    Inputguard::CAutoBlocker blocker(90000, QString());
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    if (!data)
+        return;
+    data->clear();
+    logMain(Logsink::Info, QStringLiteral("setPatientInfo Empty"));
+    data->setPatientInfo(CPatientInfo());
+}
+
+} // namespace kalvora

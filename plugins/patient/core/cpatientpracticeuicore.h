@@ -1,0 +1,90 @@
+#pragma once
+// Finds patients and selects one: the text and period searches, the three
+// recent lists, the chart-number search other tabs ask for by job, and the
+// loading of the chosen patient into the data hub. The patient tab's UI core
+// derives it; the practice schedule tab builds on it too.
+
+#include "cpatientpracticetoolbar.h"
+#include "cuifxpluginuicore.h"
+#include "spatientlistentry.h"
+
+#include <QDate>
+#include <QPointer>
+
+#include "ccontrolitemdoctor.h"
+#include "ccontrolitempatientlist.h"
+#include "ccontrolitemsearch.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+
+namespace kalvora {
+
+class CPatientPracticeUICore : public CUIFXPluginUICore, public CPatientPracticeToolBar::IEventHandler
+{
+    Q_OBJECT
+public:
+    // The patient-list job's contents.
+    struct SReceivedPatientList
+    {
+        PatientList entries;
+        QString doctorName;
+        QString doctorType;
+    };
+
+    explicit CPatientPracticeUICore(QObject* plugin);
+    ~CPatientPracticeUICore() override;
+
+    void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
+
+    CUIFXControlPanelitemContainer* createSearchItem();
+    CUIFXControlPanelitemContainer* createRecentItem();
+    CUIFXControlPanelitemContainer* createDoctorItem();
+    CUIFXControlPanelitemContainer* createPatientListItem();
+
+    void searchPatients(const QString& keyword, const QDate& from, const QDate& to, const QString& doctorName,
+                        int doctorKind);
+    void searchPatientByChartNo(const QString& chartNo);
+    void selectDefaultPatient();
+    void refreshPatientNames();
+    void removePatientFromList(const QString& chartNo);
+    void setDoctorFilter(const SReceivedPatientList& received);
+    void setPatientListWithoutSelection(const SReceivedPatientList& received);
+    // The doctor filter: empty name and kind -1 with no entry chosen.
+    void getDoctorSelection(QString& name, int& kind) const;
+
+    const PatientList& getPatientList() const { return m_patientList; }
+    int getListType() const { return m_listType; }
+    CControlitemSearch* getSearchItem() const { return m_pSearchItem; }
+    CControlitemDoctor* getDoctorItem() const { return m_pDoctorItem; }
+    CControlitemPatientList* getPatientListItem() const { return m_pPatientListItem; }
+
+    virtual void updatePatientInformation();
+    virtual void updatePatientRecordsets();
+    virtual void updatePatientList(const PatientList& entries);
+
+public slots:
+    void slotSearch(QString strSearch);
+    void slotSearchDetail();
+    void slotRecentlyViewed();
+    void slotRecentlyAdded();
+    void slotRecentlyScheduled();
+    void slotPatientSelected(int nIndex);
+    virtual void slotPatientNone();
+    void slotDoctorChanged(QString strDoctorName);
+
+protected:
+    // Disables the widget that sent the signal and enables it again later,
+    // unless it has gone meanwhile.
+    void freezeSender(int milliseconds);
+
+    QPointer<CControlitemSearch> m_pSearchItem;
+    QPointer<CControlitemPatientList> m_pPatientListItem;
+    QPointer<CControlitemDoctor> m_pDoctorItem;
+    int m_listType = 0;
+    PatientList m_patientList;
+
+private:
+    template<class Request>
+    void sendRecentList(int listType, const char* requestName, bool emptyFirst, bool emptyOnSendFailure);
+};
+
+} // namespace kalvora

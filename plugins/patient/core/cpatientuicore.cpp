@@ -1,0 +1,251 @@
+#include "cpatientuicore.h"
+
+#include "account/caccountinfo.h"
+#include "aplugin.h"
+#include "cautoblocker.h"
+#include "ccontrolitempatientlist.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxtabpage.h"
+#include "cuifxworkspace.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
+#include "patienthelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kalvora {
+
+namespace {
+
+QString compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+CPatientUICore::CPatientUICore(QObject* plugin)
+    : CPatientPracticeUICore(plugin)
+{
+    setObjectName(QStringLiteral("Patient"));
+}
+
+CPatientUICore::~CPatientUICore() = default;
+
+CUIFXTabPage* CPatientUICore::createTabPage()
+{
+    m_pTabPage = new CUIFXTabPage(nullptr);
+    m_pTabPage->setObjectName(QStringLiteral("PatientTabPage"));
+    auto* panel = new CUIFXControlPanel(m_pTabPage);
+    panel->addItem(createSearchItem());
+    panel->addItem(createRecentItem());
+    panel->addItem(createDoctorItem());
+    panel->addItem(createPatientListItem());
+    panel->addStretch();
+    m_pTabPage->setControlPanel(panel);
+
+    m_pToolBar = new CPatientPracticeToolBar(this, m_pTabPage, 0x0fffffff);
+    m_pToolBar->initialize(this, 0x0fffffff);
+    m_pToolBar->hideToolBar();
+    m_pTabPage->setToolBar(m_pToolBar);
+
+    m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
+    // The patient's information and thumbnails fill this frame.
+    auto* frame = new QWidget(m_pWorkspace);
+    frame->setObjectName(QStringLiteral("wdgPatientTabFrame"));
+    m_pWorkspace->setWidget(frame);
+    m_pWorkspace->setControlPanelVisible(false);
+    m_pTabPage->setWorkspace(m_pWorkspace);
+
+    updateToolBarState();
+    CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
+    if (account && account->isLoginLuminor()) {
+        for (int id : {CPatientPracticeToolBar::ePatientAdd, CPatientPracticeToolBar::ePatientEdit,
+                       CPatientPracticeToolBar::ePatientDelete})
+            m_pToolBar->setButtonVisible(id, false);
+    }
+    return m_pTabPage;
+}
+
+bool CPatientUICore::isCommandAvailable(int nButtonId)
+{
+    // Add, edit, delete, import, export, privacy export and add recordset
+    // open dialogs that are not part of this build yet.
+    return nButtonId == CPatientPracticeToolBar::eHidePatientInfo;
+}
+
+void CPatientUICore::updateToolBarState()
+{
+    if (!m_pToolBar)
+        return;
+    const bool current = hasCurrentPatient();
+    for (int id = CPatientPracticeToolBar::ePatientAdd; id <= CPatientPracticeToolBar::eRecordsetAdd; ++id) {
+        const bool always = id == CPatientPracticeToolBar::ePatientAdd || id == CPatientPracticeToolBar::ePatientImport;
+        m_pToolBar->setButtonEnabled(id, isCommandAvailable(id) && (always || current));
+    }
+}
+
+void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, bool)
+{
+    if (!isCommandAvailable(nItemId))
+        return;
+    if (nItemId == CPatientPracticeToolBar::eHidePatientInfo)
+        slotHidePatientInformation();
+}
+
+void CPatientUICore::slotHidePatientInformation()
+{
+    updatePatientList(PatientList());
+    slotPatientNone();
+}
+
+void CPatientUICore::slotPatientNone()
+{
+    CPatientPracticeUICore::slotPatientNone();
+}
+
+void CPatientUICore::refreshPatientInfoFrame()
+{
+}
+
+int CPatientUICore::getSelectedImageCount() const
+{
+    return 0;
+}
+
+bool CPatientUICore::isOnlyUserGeneratedSelected() const
+{
+    return false;
+}
+
+void CPatientUICore::exportSelectedImages()
+{
+}
+
+void CPatientUICore::showSelectedImageInformation()
+{
+}
+
+void CPatientUICore::requestJobs(const QVector<SJobItem>& items)
+{
+    auto* plugin = qobject_cast<APlugin*>(parent());
+    if (!plugin)
+        return;
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
+    for (SJobItem item : items)
+        plugin->requestJobAction(QStringLiteral("add"), &item);
+    plugin->requestJobAction(QStringLiteral("execute"), nullptr);
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
+}
+
+void CPatientUICore::openRecordsetItem(const SRecordsetKey& key, const CRecordsetImage& image)
+{
+    CCommonstore& hub = CCommonstore::getInstance();
+    if (CRecordsetData* recordsets = hub.getRecordsetData()) {
+        const QVector<CRecordset> list = recordsets->getRecordsets();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).getRecordsetKey() == key) {
+                recordsets->setSelectedRecordsetIdx(i);
+                break;
+            }
+        }
+    }
+    // The image kinds that decide the target: 40 "Captured", 11 "Cephalo_Lateral", 12 "Cephalo_PA".
+    const QString modality = image.getModality();
+    QString itemType = QStringLiteral("image");
+    QString target = QStringLiteral("Viewer");
+    if (modality == QLatin1String("VTO/STO")) {
+        itemType = QStringLiteral("vto_sto");
+        target = QStringLiteral("VTOSTO");
+    } else if (modality == QLatin1String("Captured")) {
+        itemType = QStringLiteral("captured_image");
+        target = QStringLiteral("Consult");
+    } else if (image.isTraced() || modality == QLatin1String("Cephalo_Lateral")
+               || modality == QLatin1String("Cephalo_PA")) {
+        itemType = QStringLiteral("analysis");
+        target = QStringLiteral("Analysis");
+    }
+    QJsonObject recordsetKey;
+    recordsetKey.insert(QStringLiteral("created_date"), key.createdDate.toString(QStringLiteral("yyyy-MM-dd")));
+    recordsetKey.insert(QStringLiteral("seq_no"), QString::number(key.number));
+    QJsonObject itemInfo;
+    itemInfo.insert(QStringLiteral("image"), image.getFileName());
+    itemInfo.insert(QStringLiteral("modality"), modality);
+    itemInfo.insert(QStringLiteral("vtosto_name"), itemType == QLatin1String("vto_sto") ? image.getFileName() : QString());
+    itemInfo.insert(QStringLiteral("registered_filename"), image.getRegisteredFileName());
+    QJsonObject parameter;
+    CPatientData* patient = hub.getPatientData();
+    parameter.insert(QStringLiteral("chart_no"), patient ? patient->getPatientInfo().getChartNo() : QString());
+    parameter.insert(QStringLiteral("recordset_key"), recordsetKey);
+    parameter.insert(QStringLiteral("item_type"), itemType);
+    parameter.insert(QStringLiteral("item_info"), itemInfo);
+    requestJobs({SJobItem(target, QStringLiteral("open_recordset_item"), compact(parameter)),
+                 SJobItem(QStringLiteral("PluginManager"), QStringLiteral("change_tab"), target)});
+}
+
+void CPatientUICore::sendPatientListJob(const QString& doctorName, int doctorKind, const PatientList& entries,
+                                        const QString& target)
+{
+    QJsonArray list;
+    for (const SPatientListEntry& entry : entries) {
+        QJsonObject row;
+        row.insert(QStringLiteral("chart_no"), entry.chartNo);
+        row.insert(QStringLiteral("last_name"), entry.lastName);
+        row.insert(QStringLiteral("first_name"), entry.firstName);
+        row.insert(QStringLiteral("dob"), entry.birthDate);
+        list.append(row);
+    }
+    QJsonObject parameter;
+    parameter.insert(QStringLiteral("patient_list"), list);
+    parameter.insert(QStringLiteral("doctor_name"), doctorName);
+    parameter.insert(QStringLiteral("doctor_type"), getDoctorAccountTypeName(doctorKind));
+    requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), compact(parameter))});
+}
+
+void CPatientUICore::updatePatientList(const PatientList& entries)
+{
+    CPatientPracticeUICore::updatePatientList(entries);
+    QString name;
+    int kind = -1;
+    getDoctorSelection(name, kind);
+    sendPatientListJob(name, kind, m_patientList, QStringLiteral("Practice"));
+}
+
+void CPatientUICore::updatePatientInformation()
+{
+    updateToolBarState();
+    CPatientPracticeUICore::updatePatientInformation();
+    if (!hasCurrentPatient()) {
+        Inputguard::CAutoBlocker blocker(90000, QString());
+        // The tab frame empties here once it exists.
+    }
+}
+
+void CPatientUICore::updatePatientRecordsets()
+{
+    // The thumbnail frame reloads its recordsets here once it exists.
+}
+
+void CPatientUICore::slotSettingChanged()
+{
+    updatePatientInformation();
+    refreshPatientNames();
+}
+
+void CPatientUICore::slotPatientChanged(QString)
+{
+    updatePatientInformation();
+    refreshPatientNames();
+}
+
+void CPatientUICore::slotRecordsetListUpdated(QString)
+{
+    updatePatientRecordsets();
+}
+
+} // namespace kalvora

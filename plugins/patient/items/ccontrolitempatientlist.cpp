@@ -1,0 +1,203 @@
+#include "ccontrolitempatientlist.h"
+
+#include "hub/ccommonstore.h"
+#include "itemform.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
+#include "translation.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+const QString kBirthIcon = QStringLiteral(":/images/ic/ic_listbirth.png");
+
+struct SMasks
+{
+    bool name = false;
+    bool birthDate = false;
+};
+
+SMasks readMasks()
+{
+    SMasks masks;
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData()) {
+        const auto* privacy = settings->getSharingSettingData()->getPrivacyPolicy();
+        const bool use = privacy->isUsePrivacyPolicySetting();
+        masks.name = use && privacy->isUseAnonymizeName();
+        masks.birthDate = use && privacy->isUseAnonymizeDateOfBirth();
+    }
+    return masks;
+}
+
+QTableWidgetItem* cell(const QString& text, bool withToolTip)
+{
+    auto* item = new QTableWidgetItem(text); // the table takes it over
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (withToolTip)
+        item->setToolTip(text);
+    return item;
+}
+
+} // namespace
+
+CustomHeaderView::CustomHeaderView(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+}
+
+void CustomHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (logicalIndex != 2) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    const QPixmap picture(kBirthIcon);
+    QRect target(QPoint(0, 0), picture.size());
+    target.moveCenter(rect.center());
+    painter->drawPixmap(target, picture);
+}
+
+CControlitemPatientList::CControlitemPatientList(QWidget* parent)
+    : CUIFXControlPanelitem(parent)
+{
+    QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemPatientList"),
+                                       QStringLiteral("wdgControlPanelitem"), 282, 300);
+    m_pTable = new QTableWidget;
+    m_pTable->setObjectName(QStringLiteral("tbvControlPatientList"));
+    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTable->setShowGrid(false);
+    m_pTable->setHorizontalHeader(new CustomHeaderView(m_pTable));
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setSortingEnabled(false);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setMinimumSectionSize(24);
+    m_pTable->verticalHeader()->setDefaultSectionSize(24);
+    m_pTable->setColumnCount(3);
+    m_pTable->setHorizontalHeaderLabels(
+        {kalvora::translate("messages", "Chart No."), kalvora::translate("messages", "Name"), QString()});
+    m_pTable->horizontalHeaderItem(2)->setToolTip(kalvora::translate("messages", "Date of Birth"));
+    m_pTable->setColumnWidth(0, 95);
+    m_pTable->setColumnWidth(1, 80);
+    m_pTable->setColumnWidth(2, 80);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    grid->addWidget(m_pTable, 0, 0);
+
+    m_pLblEmpty = new QLabel(kalvora::translate("messages", "No search results"));
+    m_pLblEmpty->setObjectName(QStringLiteral("lblNoSearchResults"));
+    m_pLblEmpty->setAlignment(Qt::AlignCenter);
+    m_pLblEmpty->hide();
+    grid->addWidget(m_pLblEmpty, 0, 0, Qt::AlignCenter);
+
+    setPatientList(PatientList());
+    connect(m_pTable, &QTableWidget::currentCellChanged, this, &CControlitemPatientList::slotPatientChanged);
+}
+
+CControlitemPatientList::~CControlitemPatientList() = default;
+
+void CControlitemPatientList::writeNameAndBirthDate(int row, const SPatientListEntry& entry, bool maskName,
+                                                    bool maskBirthDate)
+{
+    const QString name = kalvora::formatPatientName(kalvora::maskText(entry.firstName, maskName, false),
+                                                    kalvora::maskText(entry.lastName, maskName, false));
+    m_pTable->setItem(row, 1, cell(name, true));
+    if (maskBirthDate)
+        m_pTable->setItem(row, 2, cell(QStringLiteral("********"), false));
+    else
+        m_pTable->setItem(row, 2, cell(entry.birthDate, true));
+}
+
+void CControlitemPatientList::fillPatientList(const PatientList& entries)
+{
+    {
+        // Emptying the table is no choice of the user.
+        const QSignalBlocker blocker(m_pTable);
+        m_pTable->setRowCount(0);
+        m_pTable->scrollToTop();
+        m_pTable->clearSelection();
+    }
+    const SMasks masks = readMasks();
+    m_pTable->setUpdatesEnabled(false);
+    for (const SPatientListEntry& entry : entries) {
+        if (entry.chartNo.isEmpty())
+            continue;
+        const int row = m_pTable->rowCount();
+        m_pTable->insertRow(row);
+        m_pTable->setItem(row, 0, cell(entry.chartNo, true));
+        writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
+        m_pTable->setRowHeight(row, 24);
+    }
+    m_pTable->setUpdatesEnabled(true);
+    if (!entries.isEmpty())
+        m_pLblEmpty->hide();
+    if (m_pTable->rowCount() == 0)
+        m_pLblEmpty->show();
+}
+
+void CControlitemPatientList::setPatientList(const PatientList& entries)
+{
+    fillPatientList(entries);
+    if (!entries.isEmpty()) {
+        bool show = true;
+        if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
+            show = settings->getSharingSettingData()->getEnvironment()->isAutomaticallyShowPatientImage();
+        if (show)
+            QTimer::singleShot(500, this, &CControlitemPatientList::slotSelectDefaultPatient);
+    }
+    if (m_pTable->rowCount() == 0) {
+        m_pLblEmpty->show();
+        emit signalPatientNone();
+    }
+}
+
+void CControlitemPatientList::slotSelectDefaultPatient()
+{
+    if (m_pTable->rowCount() < 1)
+        return;
+    m_pTable->setCurrentCell(0, 0);
+    if (m_pTable->currentRow() != 0)
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Can not set current cell for patient list control item"));
+}
+
+void CControlitemPatientList::slotPatientChanged(int currentRow, int currentColumn, int previousRow,
+                                                 int previousColumn)
+{
+    Q_UNUSED(currentColumn)
+    Q_UNUSED(previousColumn)
+    if (currentRow != previousRow && currentRow >= 0)
+        emit signalPatientSelected(currentRow);
+}
+
+void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
+{
+    if (entries.isEmpty())
+        return;
+    QString current;
+    if (kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData())
+        current = data->getPatientInfo().getChartNo();
+    const SMasks masks = readMasks();
+    int found = -1;
+    for (int i = 0; i < entries.size() && i < m_pTable->rowCount(); ++i) {
+        const SPatientListEntry& entry = entries.at(i);
+        QTableWidgetItem* chart = m_pTable->item(i, 0);
+        if (!chart || !m_pTable->item(i, 1) || !m_pTable->item(i, 2))
+            continue;
+        if (chart->text() == entry.chartNo) {
+            writeNameAndBirthDate(i, entry, masks.name, masks.birthDate);
+            if (entry.chartNo == current)
+                found = i;
+        }
+    }
+    if (found >= 0)
+        m_pTable->setCurrentCell(found, 0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The patients the last search or recent list found: chart number, name and
+// date of birth, with the privacy policy applied; "No search results" while
+// the table is empty. Rows keep the order of the entries.
+
+#include "cuifxcontrolpanelitem.h"
+#include "spatientlistentry.h"
+
+#include <QHeaderView>
+
+class QLabel;
+class QTableWidget;
+
+// Draws the birth-date section as its picture only.
+class CustomHeaderView : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit CustomHeaderView(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};
+
+class CControlitemPatientList : public CUIFXControlPanelitem
+{
+    Q_OBJECT
+public:
+    explicit CControlitemPatientList(QWidget* parent = nullptr);
+    ~CControlitemPatientList() override;
+
+    void fillPatientList(const PatientList& entries);
+    // fillPatientList, then the automatic first-row selection or signalPatientNone.
+    void setPatientList(const PatientList& entries);
+    void refreshPatientNames(const PatientList& entries);
+
+    QTableWidget* getTable() const { return m_pTable; }
+    QLabel* getEmptyLabel() const { return m_pLblEmpty; }
+
+signals:
+    void signalPatientSelected(int nIndex);
+    void signalPatientNone();
+
+public slots:
+    void slotPatientChanged(int currentRow, int currentColumn, int previousRow, int previousColumn);
+    void slotSelectDefaultPatient();
+
+private:
+    void writeNameAndBirthDate(int row, const SPatientListEntry& entry, bool maskName, bool maskBirthDate);
+
+    QTableWidget* m_pTable = nullptr;
+    QLabel* m_pLblEmpty = nullptr;
+};

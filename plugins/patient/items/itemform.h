@@ -1,0 +1,28 @@
+#pragma once
+// The frame every control-panel item of the patient tab shares: an outer
+// grid "gridLayout" holding the widget the skin styles, whose grid
+// "gridLayout_2" holds the item's own widgets.
+
+#include <QGridLayout>
+#include <QWidget>
+
+inline QGridLayout* buildItemFrame(QWidget* item, const QString& itemName, const QString& panelName, int width,
+                                   int height)
+{
+    item->setObjectName(itemName);
+    item->resize(width, height);
+    item->setMinimumSize(282, 0);
+    item->setMaximumSize(282, 16777215);
+    auto* outer = new QGridLayout(item);
+    outer->setObjectName(QStringLiteral("gridLayout"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(item);
+    panel->setObjectName(panelName);
+    outer->addWidget(panel, 0, 0);
+    auto* inner = new QGridLayout(panel);
+    inner->setObjectName(QStringLiteral("gridLayout_2"));
+    inner->setSpacing(8);
+    inner->setContentsMargins(10, 8, 10, 8);
+    return inner;
+}

@@ -1,0 +1,210 @@
+// The patient list with 10,000 patients.
+//   Standin/PlainPost       the stand-in's answer to the search body, plain Qt client
+//   PatientTab/SearchToList the tab's search, from the call to the list filled
+//   ListItem/Fill, Scroll   the patient list item: fill 10,000 rows, scroll page by page
+//   BareTable/Fill, Scroll  a QTableView over a QStandardItemModel with the same texts
+// Compare SearchToList - PlainPost with PlainPost, and each ListItem row with its BareTable row.
+#include "cchartroom.h"
+#include "ccontrolitempatientlist.h"
+#include "cimagingserverstandin.h"
+#include "cpatientuicore.h"
+#include "ctestenvironment.h"
+#include "patienthelpers.h"
+#include "patienttabfixture.h"
+#include "uifxtypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPatients = 10000;
+
+struct SServer
+{
+    ktest::CImagingServerStandin standin;
+    QString token;
+    bool ready = false;
+};
+
+SServer& server()
+{
+    static SServer s;
+    if (!s.ready) {
+        s.ready = s.standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                  {QStringLiteral("--seed-patients"), QString::number(kPatients)});
+        s.token = s.ready ? s.standin.requestClientToken() : QString();
+    }
+    return s;
+}
+
+QByteArray searchBody()
+{
+    return QJsonDocument::fromJson(R"({"pageNum":0,"numItems":10000,
+        "doctors":{"select":"eDoctorAccountAll","accountName":""},
+        "search":{"method":"eByKeyword","recordsetCreatedTimeFrom":"1900-01-01T00:00:00.000",
+                  "recordsetCreatedTimeTo":"2999-12-31T23:59:59.999","keyword":"P"}})")
+        .toJson(QJsonDocument::Compact);
+}
+
+PatientList generatedList()
+{
+    PatientList list;
+    for (int i = 1; i <= kPatients; ++i)
+        list.append({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Last%1").arg(i % 97),
+                     QStringLiteral("First%1").arg(i % 89), QStringLiteral("1990-01-%1").arg(1 + i % 28)});
+    return list;
+}
+
+void scrollToEnd(QAbstractItemView* view, benchmark::State& state)
+{
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        view->viewport()->repaint();
+    }
+    benchmark::DoNotOptimize(bar->value());
+    state.counters["pages"] = benchmark::Counter(bar->maximum() / qMax(1, bar->pageStep()));
+}
+
+void PlainPost(benchmark::State& state)
+{
+    SServer& s = server();
+    if (!s.ready) {
+        state.SkipWithError("stand-in did not start");
+        return;
+    }
+    QNetworkAccessManager manager;
+    const QByteArray body = searchBody();
+    for (auto _ : state) {
+        QNetworkRequest request(QUrl(s.standin.baseUrl() + QStringLiteral("/api/v1/x9ds/patientsforconditionp2")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader("Authorization", "Bearer " + s.token.toUtf8());
+        QNetworkReply* reply = manager.post(request, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int rows = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("n_cnt")).toInt();
+        reply->deleteLater();
+        if (rows < kPatients)
+            state.SkipWithError("the stand-in did not list the generated patients");
+    }
+}
+
+void SearchToList(benchmark::State& state)
+{
+    SServer& s = server();
+    if (!s.ready) {
+        state.SkipWithError("stand-in did not start");
+        return;
+    }
+    CHubFixture hub(s.standin.baseUrl(), s.token);
+    auto* env = hub.settings()->getSharingSettingData()->getEnvironment();
+    env->setNumberList(kPatients);
+    env->setAutomaticallyShowPatientImage(false);
+    CJobRecorder jobs;
+    kalvora::CChartroom plugin;
+    plugin.setJobManager(&jobs);
+    plugin.initialize();
+    plugin.activate();
+    QTableWidget* table = plugin.getUICore()->getPatientListItem()->getTable();
+    for (auto _ : state) {
+        plugin.getUICore()->searchPatients(QStringLiteral("P"), QDate(1900, 1, 1), QDate::currentDate(), QString(),
+                                           kalvora::eDoctorAccountAll);
+        if (table->rowCount() < kPatients)
+            state.SkipWithError("the list was not filled");
+        jobs.actions.clear();
+    }
+}
+
+void ListItemFill(benchmark::State& state)
+{
+    CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+    const PatientList list = generatedList();
+    CControlitemPatientList item;
+    item.resize(282, 800);
+    item.show();
+    for (auto _ : state)
+        item.fillPatientList(list);
+}
+
+void ListItemScroll(benchmark::State& state)
+{
+    CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+    CControlitemPatientList item;
+    item.resize(282, 800);
+    item.show();
+    item.fillPatientList(generatedList());
+    QCoreApplication::processEvents(); // lays the table out
+    for (auto _ : state)
+        scrollToEnd(item.getTable(), state);
+}
+
+QStandardItemModel* bareModel(QObject* parent)
+{
+    auto* model = new QStandardItemModel(0, 3, parent);
+    for (const SPatientListEntry& e : generatedList())
+        model->appendRow({new QStandardItem(e.chartNo), new QStandardItem(e.lastName + QLatin1Char(' ') + e.firstName),
+                          new QStandardItem(e.birthDate)});
+    return model;
+}
+
+void BareTableFill(benchmark::State& state)
+{
+    QTableView view;
+    view.resize(282, 800);
+    view.show();
+    for (auto _ : state) {
+        auto* model = bareModel(&view);
+        view.setModel(model);
+        benchmark::DoNotOptimize(model->rowCount());
+        view.setModel(nullptr);
+        delete model;
+    }
+}
+
+void BareTableScroll(benchmark::State& state)
+{
+    QTableView view;
+    view.resize(282, 800);
+    view.setModel(bareModel(&view));
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        scrollToEnd(&view, state);
+}
+
+} // namespace
+
+BENCHMARK(PlainPost)->Name("Standin/PlainPost")->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchToList)->Name("PatientTab/SearchToList")->Unit(benchmark::kMillisecond);
+BENCHMARK(ListItemFill)->Name("ListItem/Fill")->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTableFill)->Name("BareTable/Fill")->Unit(benchmark::kMillisecond);
+BENCHMARK(ListItemScroll)->Name("ListItem/Scroll")->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTableScroll)->Name("BareTable/Scroll")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QApplication app(argc, argv);
+    kalvoraInitUifxResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server().standin.stop();
+    return 0;
+}

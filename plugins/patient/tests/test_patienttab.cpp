@@ -1,0 +1,384 @@
+// The patient tab as the host drives it: start-up selection against the
+// imaging server stand-in, jobs in and out, the tool-bar rule, and the exact
+// wire and failure handling of the searches against the recording server.
+#include "cchartroom.h"
+#include "ccontrolitemdoctor.h"
+#include "ccontrolitempatientlist.h"
+#include "ccontrolitemsearch.h"
+#include "cimagingserverstandin.h"
+#include "cpatientuicore.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "cuifxtabpage.h"
+#include "data/recordset/crecordsetimage.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "uifxtypes.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+QJsonObject jsonOf(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+QStringList column(QTableWidget* table, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << table->item(row, col)->text();
+    return texts;
+}
+
+const QByteArray kTwoPatients = R"({"errorCode":0,"n_cnt":2,"searchedPatientList":[
+    {"dtBirthdate":"1990-04-12T00:00:00","strChartNo":"A1","strFirstName":"Jane","strLastName":"Doe"},
+    {"dtBirthdate":"2008-09-30","strChartNo":"A2","strFirstName":"Min","strLastName":"Kim"}]})";
+
+const ktest::SRecordedRequest* findRequest(const ktest::CRecordingHttpServer& server, const char* target)
+{
+    for (const ktest::SRecordedRequest& r : server.requests()) {
+        if (r.target == target)
+            return &r;
+    }
+    return nullptr;
+}
+
+// The plug-in as the host loads it, on the hub of the fixture.
+struct STab
+{
+    CJobRecorder jobs;
+    CChartroom plugin;
+    STab()
+    {
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        plugin.activate();
+    }
+    CPatientUICore* core() { return plugin.getUICore(); }
+    QTableWidget* table() { return core()->getPatientListItem()->getTable(); }
+};
+
+} // namespace
+
+class TestPatientTab : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+
+private slots:
+    void initTestCase()
+    {
+        kalvoraInitUifxResources();
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void startsOnTheRecentlyViewedPatient()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        CLogCapture log({QStringLiteral("Main")});
+        STab tab;
+        CUIFXTabPage* page = qobject_cast<CUIFXTabPage*>(tab.plugin.getTabPage());
+        QVERIFY(page);
+        QCOMPARE(tab.plugin.getName(), QStringLiteral("Patient"));
+        auto* toolBar = tab.core()->getToolBar();
+        QVERIFY(!toolBar->isButtonEnabled(CPatientPracticeToolBar::eHidePatientInfo));
+
+        QVERIFY(tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("select_default_patient"), QString())));
+        QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), QStringLiteral("K0001"), 10000);
+        QCOMPARE(column(tab.table(), 0).value(0), QStringLiteral("K0001"));
+        QCOMPARE(tab.table()->rowCount(), 3);
+        QCOMPARE(tab.table()->currentRow(), 0);
+        QVERIFY(log.contains(QStringLiteral("updatePatientList:3")));
+        QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
+        QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
+        // The command that exists follows the current patient; the others wait for their dialogs.
+        QVERIFY(toolBar->isButtonEnabled(CPatientPracticeToolBar::eHidePatientInfo));
+        for (int id : {0, 1, 3, 4, 5, 6, 7})
+            QVERIFY2(!toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
+        // Every own list update is mirrored to the practice tab.
+        const QStringList names = tab.jobs.names();
+        QVERIFY(names.contains(QStringLiteral("add:Practice:refresh_doctor_and_patient_list")));
+        // Doctor filter: "All", the server's doctors in order, "None".
+        QComboBox* doctors = tab.core()->getDoctorItem()->getComboBox();
+        QTRY_COMPARE(doctors->count(), 4);
+        QCOMPARE(doctors->itemText(1), QStringLiteral("Dr. Alvarez"));
+        QCOMPARE(doctors->itemText(3), QStringLiteral("None"));
+
+        // A second default selection while a patient is current does nothing.
+        log.clear();
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("select_default_patient"), QString()));
+        QTest::qWait(300);
+        QVERIFY(!log.contains(QStringLiteral("updatePatientList:3")));
+
+        // Hide Patient Information empties the list and clears the current patient.
+        tab.core()->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::eHidePatientInfo, false);
+        QCOMPARE(tab.table()->rowCount(), 0);
+        QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
+        QVERIFY(!toolBar->isButtonEnabled(CPatientPracticeToolBar::eHidePatientInfo));
+    }
+
+    void searchPatientJobAndInactiveTab()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        CLogCapture log({QStringLiteral("Main")});
+        STab tab;
+        QTest::qWait(50); // the activation's background step
+        tab.plugin.deactivate();
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"),
+                                  QStringLiteral("{\"chart_no\":\"K0002\"}")));
+        QTest::qWait(200);
+        QCOMPARE(tab.table()->rowCount(), 0);
+        tab.plugin.activate();
+        QTRY_COMPARE_WITH_TIMEOUT(tab.table()->rowCount(), 1, 5000);
+        QCOMPARE(tab.table()->item(0, 0)->text(), QStringLiteral("K0002"));
+        QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), QStringLiteral("K0002"), 10000);
+
+        // A row chosen while the tab is inactive clears the current patient.
+        tab.plugin.deactivate();
+        tab.core()->slotPatientSelected(0);
+        QVERIFY(log.contains(QStringLiteral("[W][Main] Skip inactive plugin's patient info update.")));
+        QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
+
+        // A JSON array is no parameter.
+        tab.plugin.activate();
+        log.clear();
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"), QStringLiteral("[1]")));
+        QTest::qWait(200);
+        QVERIFY(!log.contains(QStringLiteral("updatePatientList")));
+    }
+
+    void receivedListIsNotEchoed()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        STab tab;
+        QComboBox* doctors = tab.core()->getDoctorItem()->getComboBox();
+        QTRY_COMPARE(doctors->count(), 4);
+        QSignalSpy changed(tab.core()->getDoctorItem(), &CControlitemDoctor::signalDoctorChanged);
+        tab.jobs.actions.clear();
+        const QString parameter = QStringLiteral(
+            "{\"patient_list\":[{\"chart_no\":\"K0003\",\"last_name\":\"Rossi\",\"first_name\":\"Sofia\",\"dob\":\"x\"}],"
+            "\"doctor_name\":\"Dr. Berg\",\"doctor_type\":\"eDoctorAccountName\"}");
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("refresh_doctor_and_patient_list"), parameter));
+        QTRY_COMPARE(tab.table()->rowCount(), 1);
+        QCOMPARE(doctors->currentText(), QStringLiteral("Dr. Berg"));
+        QTest::qWait(700);
+        QCOMPARE(tab.table()->currentRow(), -1);
+        QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
+        QVERIFY(tab.jobs.actions.isEmpty());
+        QCOMPARE(changed.count(), 0);
+        // An unlisted doctor selects "All".
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("refresh_doctor_and_patient_list"),
+                                  QStringLiteral("{\"patient_list\":[],\"doctor_name\":\"Dr. Nobody\","
+                                                 "\"doctor_type\":\"eDoctorAccountName\"}")));
+        QTRY_COMPARE(tab.table()->rowCount(), 0);
+        QCOMPARE(doctors->currentText(), QStringLiteral("All"));
+    }
+
+    void openingAnImageSendsItsBatch_data()
+    {
+        QTest::addColumn<QString>("modality");
+        QTest::addColumn<bool>("traced");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("itemType");
+        QTest::newRow("vto/sto") << "VTO/STO" << false << "VTOSTO" << "vto_sto";
+        QTest::newRow("captured") << "Captured" << false << "Consult" << "captured_image";
+        QTest::newRow("traced panorama") << "Panorama" << true << "Analysis" << "analysis";
+        QTest::newRow("lateral") << "Cephalo_Lateral" << false << "Analysis" << "analysis";
+        QTest::newRow("photo") << "Photo_Lateral" << false << "Viewer" << "image";
+    }
+    void openingAnImageSendsItsBatch()
+    {
+        QFETCH(QString, modality);
+        QFETCH(bool, traced);
+        QFETCH(QString, target);
+        QFETCH(QString, itemType);
+        CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+        STab tab;
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub.patients()->setPatientInfo(patient);
+        CRecordsetImage image;
+        image.setFileName(QStringLiteral("20240201_0001.dcm"));
+        image.setModality(modality);
+        image.setTraced(traced);
+        image.setRegisteredFileName(QStringLiteral("reg.dcm"));
+        tab.jobs.actions.clear();
+        tab.core()->openRecordsetItem(SRecordsetKey(QDate(2024, 2, 1), 3), image);
+        QCOMPARE(tab.jobs.names(),
+                 QStringList({QStringLiteral("clear"), QStringLiteral("add:%1:open_recordset_item").arg(target),
+                              QStringLiteral("add:PluginManager:change_tab"), QStringLiteral("execute"),
+                              QStringLiteral("clear")}));
+        QCOMPARE(tab.jobs.actions.at(2).parameter, target);
+        const QString parameter = tab.jobs.actions.at(1).parameter;
+        QVERIFY(!parameter.contains(QLatin1Char(' ')) && !parameter.contains(QLatin1Char('\n')));
+        const QJsonObject o = jsonOf(parameter.toUtf8());
+        QCOMPARE(o.value(QStringLiteral("chart_no")).toString(), QStringLiteral("K0001"));
+        QCOMPARE(o.value(QStringLiteral("item_type")).toString(), itemType);
+        QCOMPARE(o.value(QStringLiteral("recordset_key")).toObject(),
+                 jsonOf(R"({"created_date":"2024-02-01","seq_no":"3"})"));
+        const QJsonObject info = o.value(QStringLiteral("item_info")).toObject();
+        QCOMPARE(info.value(QStringLiteral("vtosto_name")).toString().isEmpty(), itemType != QLatin1String("vto_sto"));
+        QCOMPARE(info.value(QStringLiteral("registered_filename")).toString(), QStringLiteral("reg.dcm"));
+    }
+
+    void searchWire()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        server.setDefaultReply({200, "{\"errorCode\":0,\"doctorNameList\":[]}", "application/json", {}, 0, false});
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        server.clear();
+        server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
+        tab.core()->getSearchItem()->getSearchField()->setText(QStringLiteral("a/b c"));
+        QTest::keyClick(tab.core()->getSearchItem()->getSearchField(), Qt::Key_Return);
+        QTRY_COMPARE(tab.table()->rowCount(), 2);
+        const ktest::SRecordedRequest& r = server.requests().first();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.target, QByteArray("/api/v1/x9ds/patientsforconditionp2"));
+        const QJsonObject body = jsonOf(r.body);
+        QCOMPARE(body.value(QStringLiteral("pageNum")).toInt(-1), 0);
+        QCOMPARE(body.value(QStringLiteral("numItems")).toInt(), 15);
+        QCOMPARE(body.value(QStringLiteral("doctors")).toObject(),
+                 jsonOf(R"({"select":"eDoctorAccountAll","accountName":""})"));
+        const QJsonObject search = body.value(QStringLiteral("search")).toObject();
+        QCOMPARE(search.value(QStringLiteral("method")).toString(), QStringLiteral("eByKeyword"));
+        QCOMPARE(search.value(QStringLiteral("keyword")).toString(), QStringLiteral("a/b c"));
+        QCOMPARE(search.value(QStringLiteral("recordsetCreatedTimeFrom")).toString(),
+                 QStringLiteral("1900-01-01T00:00:00.000"));
+        QCOMPARE(search.value(QStringLiteral("recordsetCreatedTimeTo")).toString(),
+                 QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T23:59:59.999"));
+        QCOMPARE(tab.core()->getSearchItem()->getSearchField()->text(), QString());
+        QCOMPARE(column(tab.table(), 1), QStringList({QStringLiteral("Doe Jane"), QStringLiteral("Kim Min")}));
+
+        // The chart-number job puts its value into one path segment.
+        server.clear();
+        server.enqueue({200, R"({"errorCode":0,"patientInfo":{"strChartNo":"a/b c","strLastName":"L"}})",
+                        "application/json", {}, 0, false});
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"),
+                                  QStringLiteral("{\"chart_no\":\"a/b c\"}")));
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(server.requests().first().target, QByteArray("/api/v1/x9ds/patientsbychartno/chartno/a%2Fb%20c"));
+
+        // The recent lists carry the doctor filter as a pair.
+        QTest::qWait(700);
+        server.clear();
+        tab.core()->slotRecentlyAdded();
+        const ktest::SRecordedRequest* recent = nullptr;
+        QTRY_VERIFY((recent = findRequest(server, "/api/v1/x9ds/patientsbyrecentlyadded")) != nullptr);
+        QCOMPARE(jsonOf(recent->body),
+                 jsonOf(R"({"DoctorNameAccountTypePair":{"first":"","second":"eDoctorAccountAll"},"pageNum":0,"numItems":15})"));
+    }
+
+    void hideListTypeSendsNothing()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        hub.settings()->getSharingSettingData()->getEnvironment()->setDefaultListType(eRecentHide);
+        STab tab;
+        QVERIFY(server.waitForRequests(1)); // the doctor list
+        server.clear();
+        CLogCapture log({QStringLiteral("Main")});
+        tab.core()->slotSearch(QString());
+        QTest::qWait(200);
+        QVERIFY(!findRequest(server, "/api/v1/x9ds/patientsforconditionp2"));
+        QVERIFY(log.contains(QStringLiteral("updatePatientList:0")));
+    }
+
+    void failuresAreShown_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("server refuses") << 200 << QByteArray(R"({"errorCode":-3004})")
+                                        << "Failed to search patients.(-3004)";
+    }
+    void failuresAreShown()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, text);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        server.enqueue({status, reply, "application/json", {}, 0, false});
+        CModalDriver driver;
+        driver.expectMessage();
+        CLogCapture log({QStringLiteral("Patient")});
+        tab.core()->getSearchItem()->setSearchText(QStringLiteral("x"));
+        tab.core()->getSearchItem()->slotSearchPressed();
+        QCOMPARE(driver.messageTexts(), QStringList({text}));
+        QCOMPARE(tab.core()->getSearchItem()->getSearchField()->text(), QString());
+        QVERIFY(log.lines().filter(QStringLiteral("CPostPatientsForConditionP2 : QNetworkReply::NetworkError")).size() == 1);
+    }
+
+    void abandonedSearchCannotRefill()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        CLogCapture log({QStringLiteral("Patient"), QStringLiteral("Main")});
+        // Answers after the 1500 ms the search waits here.
+        server.enqueue({200, kTwoPatients, "application/json", {}, 2500, false});
+        tab.core()->getSearchItem()->setSearchText(QStringLiteral("late"));
+        tab.core()->slotSearch(QStringLiteral("late"));
+        QVERIFY(log.contains(QStringLiteral("CPostPatientsForConditionP2 : Not responding")));
+        QCOMPARE(tab.core()->getSearchItem()->getSearchField()->text(), QString());
+        QTest::qWait(1500);
+        QCOMPARE(tab.table()->rowCount(), 0);
+        QVERIFY(!log.contains(QStringLiteral("updatePatientList:2")));
+
+        server.enqueue({200, R"({"errorCode":0,"patientInfo":{"strChartNo":"K9"}})", "application/json", {}, 2500, false});
+        tab.core()->searchPatientByChartNo(QStringLiteral("K9"));
+        QVERIFY(log.contains(QStringLiteral("CGetPatientsByChartNo : Not responding")));
+        QTest::qWait(1500);
+        QCOMPARE(tab.table()->rowCount(), 0);
+    }
+
+    void busySenderMayGoMeanwhile()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        STab tab;
+        auto* button = new QPushButton; // deleted below, inside the 600 ms
+        QObject::connect(button, &QPushButton::clicked, tab.core(), &CPatientPracticeUICore::slotRecentlyViewed);
+        button->click();
+        QVERIFY(!button->isEnabled());
+        delete button;
+        QTest::qWait(800);
+        auto* kept = new QPushButton;
+        QObject::connect(kept, &QPushButton::clicked, tab.core(), &CPatientPracticeUICore::slotRecentlyScheduled);
+        kept->click();
+        QVERIFY(!kept->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(kept->isEnabled(), 2000);
+        delete kept;
+    }
+};
+
+KALVORA_TEST_MAIN(TestPatientTab)
+#include "test_patienttab.moc"

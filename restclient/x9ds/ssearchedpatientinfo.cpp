@@ -1,0 +1,45 @@
+#include "ssearchedpatientinfo.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace kpquellarclient {
+namespace x9ds {
+
+namespace {
+QString wordOf(const QStringList& words, int value)
+{
+    return value >= 0 && value < words.size() ? words.at(value) : QString();
+}
+} // namespace
+
+QString doctorAccountSelectName(int value)
+{
+    static const QStringList words =
+        QStringLiteral("eDoctorAccountAll, eDoctorAccountNone, eDoctorAccountName").split(QStringLiteral(", "));
+    return wordOf(words, value);
+}
+
+QString searchMethodName(int value)
+{
+    static const QStringList words = QStringLiteral("eByRecordsetCreatedTime, eByKeyword").split(QStringLiteral(", "));
+    return wordOf(words, value);
+}
+
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out)
+{
+    for (const QJsonValue& value : list) {
+        const QJsonObject o = value.toObject();
+        SSearchedPatientInfo info;
+        info.dtBirthdate = o.value(QStringLiteral("dtBirthdate")).toString();
+        info.strChartNo = o.value(QStringLiteral("strChartNo")).toString();
+        info.strFirstName = o.value(QStringLiteral("strFirstName")).toString();
+        info.strLastName = o.value(QStringLiteral("strLastName")).toString();
+        info.strMiddleName = o.value(QStringLiteral("strMiddleName")).toString();
+        info.strGender = o.value(QStringLiteral("strGender")).toString();
+        out->append(info);
+    }
+}
+
+} // namespace x9ds
+} // namespace kpquellarclient

@@ -1,0 +1,35 @@
+#include "cgetpatientcharts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+CGetPatientCharts::CGetPatientCharts(kprestclient::IHttpClient* client)
+    : CApiBase(client, eGet)
+{
+}
+
+void CGetPatientCharts::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/zezedor/patientcharts/chartno/") + encodeValue(chartNo));
+}
+
+void CGetPatientCharts::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    for (const QJsonValue& value : reply.value(QStringLiteral("patientCharts")).toArray()) {
+        const QJsonObject o = value.toObject();
+        SPatientChartInfo info;
+        info.createdDateTime = o.value(QStringLiteral("createdDateTime")).toString();
+        info.updatedDateTime = o.value(QStringLiteral("updatedDateTime")).toString();
+        info.chartType = o.value(QStringLiteral("chartType")).toInt();
+        info.chartFileName = o.value(QStringLiteral("chartFileName")).toString();
+        patientCharts.append(info);
+    }
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient

@@ -1,0 +1,79 @@
+from .support import ServerTestCase, quote
+
+SEARCH = "/api/v1/x9ds/patientsforconditionp2"
+
+
+def condition(keyword="", method="eByKeyword", select="eDoctorAccountAll", name="", size=15):
+    return {"pageNum": 0, "numItems": size, "doctors": {"select": select, "accountName": name},
+            "search": {"method": method, "recordsetCreatedTimeFrom": "1900-01-01T00:00:00.000",
+                       "recordsetCreatedTimeTo": "2999-12-31T23:59:59.999", "keyword": keyword}}
+
+
+def charts(reply):
+    return [p["strChartNo"] for p in reply["searchedPatientList"]]
+
+
+class PatientLists(ServerTestCase):
+    def test_doctors_are_the_seeded_doctor_accounts(self):
+        self.assertEqual(self.ok("GET", "/api/v1/x9ds/doctors")["doctorNameList"], ["Dr. Alvarez", "Dr. Berg"])
+
+    def test_condition_search(self):
+        reply = self.ok("POST", SEARCH, condition("ki"))
+        self.assertEqual((charts(reply), reply["n_cnt"]), (["K0002"], 1))
+        self.assertEqual(charts(self.ok("POST", SEARCH, condition("K000", size=2))), ["K0001", "K0002"])
+        self.assertEqual(self.ok("POST", SEARCH, condition("K000", size=2))["n_cnt"], 3)
+        self.assertEqual(charts(self.ok("POST", SEARCH, condition("", select="eDoctorAccountName",
+                                                                    name="Dr. Berg"))), ["K0002", "K0003"])
+        # The period search lists patients with a recordset created in it.
+        self.assertEqual(charts(self.ok("POST", SEARCH, condition(method="eByRecordsetCreatedTime"))),
+                         ["K0001", "K0002"])
+        body = condition()
+        del body["doctors"]["select"]
+        self.assertEqual(len(charts(self.ok("POST", SEARCH, body))), 3)
+        for bad in (dict(condition(), numItems=-1), dict(condition(), doctors={"select": "eNobody"}),
+                    dict(condition(select="eDoctorAccountName", name=""))):
+            with self.subTest(bad=bad):
+                self.fails("POST", SEARCH, bad)
+        body = condition()
+        body["search"]["recordsetCreatedTimeTo"] = "yesterday"
+        self.fails("POST", SEARCH, body)
+
+    def test_recent_lists(self):
+        pair = {"DoctorNameAccountTypePair": {"first": ""}, "pageNum": 0, "numItems": 15}
+        viewed = self.ok("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyviewed", pair)
+        self.assertEqual(charts(viewed)[0], "K0001")
+        self.assertEqual(charts(self.ok("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyscheduled", pair)),
+                         ["K0001"])
+        self.assertEqual(len(charts(self.ok("POST", "/api/v1/x9ds/patientsbyrecentlyadded", pair))), 3)
+        none = {"DoctorNameAccountTypePair": {"first": "", "second": "eDoctorAccountNone"}, "pageNum": 0,
+                "numItems": 15}
+        self.assertEqual(charts(self.ok("POST", "/api/v1/x9ds/patientsbyrecentlyadded", none)), [])
+
+    def test_last_updated_and_charts(self):
+        self.assertTrue(self.ok("GET", "/api/v1/x9ds/patientsforlastupdated/chartno/K0001")["lastUpdated"])
+        self.fails("GET", "/api/v1/x9ds/patientsforlastupdated/chartno/" + quote("no/such"), expect=404)
+        self.assertEqual(self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/K0001")["patientCharts"], [])
+        self.ok("PUT", "/api/v1/zezedor/patientcharts",
+                {"chartNo": "K0001", "updatedDateTime": "2024-05-01T10:00:00", "chartFileName": "chart1.xml"})
+        got = self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/K0001")["patientCharts"]
+        self.assertEqual([(c["chartFileName"], c["updatedDateTime"]) for c in got],
+                         [("chart1.xml", "2024-05-01T10:00:00")])
+        self.fails("PUT", "/api/v1/zezedor/patientcharts",
+                   {"chartNo": "K0001", "updatedDateTime": "2024-05-01", "chartFileName": "../x"})
+
+    def test_schedules_and_categories(self):
+        reply = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
+                               "/endtimestamp/2999-01-01T00:00:00")
+        self.assertEqual([(s["chartNo"], s["type"], s["patLastName"]) for s in reply["schedules"]],
+                         [("K0001", "1", "Doe")])
+        self.fails("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2001-01-01/endtimestamp/2000-01-01")
+        tree = self.ok("GET", "/api/v1/zezedor/treatmentcategories")["categories"]
+        self.assertEqual(tree[0]["children"][0]["children"][0]["children"], [])
+        tree[0]["name"] = "Ortho"
+        self.ok("PUT", "/api/v1/zezedor/treatmentcategories", {"categories": tree})
+        self.assertEqual(self.ok("GET", "/api/v1/zezedor/treatmentcategories")["categories"], tree)
+        deep = {"name": "x", "visible": True, "userAdded": True, "children": []}
+        for _ in range(40):
+            deep = {"name": "x", "visible": True, "userAdded": True, "children": [deep]}
+        self.fails("PUT", "/api/v1/zezedor/treatmentcategories", {"categories": [deep]})
+        self.fails("PUT", "/api/v1/zezedor/treatmentcategories", {"categories": [{"name": "", "visible": 1}]})

@@ -1,0 +1,120 @@
+#include "cpatientcharttoolbar.h"
+
+#include "toolbarbuttons.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace {
+
+QLabel* makeDivider(QWidget* parent)
+{
+    auto* divider = new QLabel(parent); // the tool bar takes it over in insertWidget
+    divider->setPixmap(QPixmap(QStringLiteral(":/images/res/divider_toolbar.png")));
+    return divider;
+}
+
+QString zoomText(double value)
+{
+    const bool whole = value == std::floor(value);
+    return QStringLiteral("%1%2").arg(QString::number(value, 'f', whole ? 0 : 1), QStringLiteral("%"));
+}
+
+} // namespace
+
+CPatientChartToolBar::CPatientChartToolBar(IEventHandler* pHandler, QWidget* parent, int nToolBarIds)
+    : CUIFXToolBarContainer(pHandler, parent, nToolBarIds)
+    , m_listZoomPresets({10, 25, 50, 75, 100, 125, 150, 200, 400, 800})
+{
+}
+
+CPatientChartToolBar::~CPatientChartToolBar() = default;
+
+CUIFXToolBarEx* CPatientChartToolBar::createToolBar(int nToolBarId)
+{
+    if (nToolBarId != 1)
+        return nullptr;
+    static const SToolBarButton buttons[] = {
+        {eNewChart, "btn_newchart", "New Chart", false, false},
+        {eSaveChart, "btn_save", "Save Chart", false, false},
+        {eCapture, "btn_captureviewframe", "Capture", false, false},
+        {ePrint, "btn_print", "Print", false, false},
+        {eExportPdf, "btn_exportpdf", "Export to PDF", false, false},
+        {eFitVertical, "btn_fitvertical", "Fit Vertical", false, false},
+        {eFitHorizontal, "btn_fithorizontal", "Fit Horizontal", false, false},
+        {eZoom, "btn_zoom", "Zoom", true, false},
+        {eFreeDraw, "btn_freedraw", "Free Draw", true, true},
+        {eLine, "btn_line", "Line", true, true},
+        {eEllipse, "btn_ellipse", "Ellipse", true, true},
+        {eRectangle, "btn_rectangle", "Rectangle", true, true},
+        {eGrid, "btn_grid", "Grid", true, false}};
+    CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("PatientChart"), buttons, 13);
+    bar->insertWidget(bar->findAction(eFitVertical), makeDivider(this));
+
+    m_pZoomBox = new QComboBox(this);
+    m_pZoomBox->setFixedWidth(86);
+    m_pZoomBox->setMaxVisibleItems(20);
+    m_pZoomBox->setEditable(true);
+    m_pZoomBox->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9][0-9]?[0-9]?\\.?[0-9]?%?")), m_pZoomBox));
+    m_pZoomBox->setItemDelegate(new QStyledItemDelegate(m_pZoomBox));
+    updateZoomList(100);
+    QAction* freeDraw = bar->findAction(eFreeDraw);
+    bar->insertWidget(freeDraw, m_pZoomBox);
+    QLabel* divider = makeDivider(this);
+    divider->setContentsMargins(12, 0, 0, 0);
+    bar->insertWidget(freeDraw, divider);
+    connect(m_pZoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { slotZoomComboIndexChanged(m_pZoomBox->itemText(index)); });
+    return bar;
+}
+
+void CPatientChartToolBar::updateZoomList(double percent)
+{
+    if (!m_pZoomBox)
+        return;
+    const QSignalBlocker blocker(m_pZoomBox);
+    m_pZoomBox->clear();
+    const float target = static_cast<float>(static_cast<long long>(percent * 10.0)) / 10.0f;
+    bool isPreset = false;
+    for (double preset : m_listZoomPresets)
+        isPreset = isPreset || static_cast<float>(preset) == target;
+    int current = -1;
+    for (double preset : m_listZoomPresets) {
+        if (!isPreset && current < 0 && static_cast<float>(preset) > target) {
+            current = m_pZoomBox->count();
+            m_pZoomBox->addItem(zoomText(static_cast<double>(target)));
+        }
+        if (static_cast<float>(preset) == target)
+            current = m_pZoomBox->count();
+        m_pZoomBox->addItem(zoomText(preset));
+    }
+    m_pZoomBox->setCurrentIndex(current < 0 ? 0 : current);
+}
+
+void CPatientChartToolBar::setZoomFactor(double factor)
+{
+    updateZoomList(factor * 100.0);
+}
+
+bool CPatientChartToolBar::applyZoomText()
+{
+    const bool focused = m_pZoomBox && (m_pZoomBox->hasFocus() || (m_pZoomBox->lineEdit() && m_pZoomBox->lineEdit()->hasFocus()));
+    if (!focused)
+        return false;
+    slotZoomComboIndexChanged(m_pZoomBox->currentText());
+    return true;
+}
+
+void CPatientChartToolBar::slotZoomComboIndexChanged(const QString& text)
+{
+    const QString sign = kalvora::translate("messages", "%");
+    const int at = text.indexOf(sign);
+    const double value = (at < 0 ? text : text.left(at)).toDouble();
+    emit signalZoomChanged(qBound(0.1, value / 100.0, 8.0));
+}

@@ -1,0 +1,212 @@
+#include "layout/clayout.h"
+
+#include "controller/cviewcontroller2d.h"
+#include "controller/cviewtitle.h"
+#include "layout/layoutmodel.h"
+#include "view/ctile.h"
+#include "view/cview2d.h"
+#include "view/cview3d.h"
+#include "view/cviewvideo.h"
+
+namespace viewdeck {
+
+CLayout::CLayout()
+    : QObject(nullptr)
+{
+}
+
+CLayout::~CLayout()
+{
+    qDeleteAll(m_views);
+    m_views.clear();
+    delete m_model;
+}
+
+void CLayout::createLayoutModel(QVector<STileInfo> tiles)
+{
+    delete m_model;
+    m_model = nullptr;
+    m_records.clear();
+    QVector<Layout::Tile*> built;
+    for (const STileInfo& record : qAsConst(tiles)) {
+        const QRectF r = record.rect;
+        auto* tile = new CTile(float(r.y()), float(r.y() + r.height()), float(r.x()), float(r.x() + r.width()));
+        tile->setAcceptableModality(record.strAcceptableModality);
+        m_records.insert(tile, record);
+        built.append(tile);
+    }
+    m_model = new Layout::LayoutModel(built);
+}
+
+void CLayout::createViewsByLayout()
+{
+    if (!m_model)
+        return;
+    for (Layout::Tile* base : m_model->tiles()) {
+        auto* tile = static_cast<CTile*>(base);
+        // "Photo_3D" tiles get 2D views until the 3D view exists.
+        auto* view = new CView2D(tile);
+        auto* controller = new CViewController2D();
+        connect2D(view, controller);
+        connect(controller, &CViewController2D::selectedImageRotated, this,
+                [this, view](float delta) { emit signalSelectedImageRotated(view, delta); });
+        m_views.insert(tile, view);
+        tile->setController(controller);
+        connectCommon(view, controller);
+        if (controller->selected() && m_selectedView != view) {
+            m_selectedView = view;
+            emit signalSelectedViewChanged(view);
+        }
+        auto* title = new CViewTitle(controller);
+        title->setText(tile->acceptableModality());
+        view->setTitle(title);
+        connect(tile, &Layout::Tile::controllerChanged, this, &CLayout::slotControllerChanged);
+        connect(tile, &Layout::Tile::controllerToBeChanged, this, &CLayout::slotControllerToBeChanged);
+    }
+}
+
+void CLayout::connect2D(CView2D* view, CViewController2D* c)
+{
+    connect(c, &CViewController2D::autoFitChanged, view, &CView2D::fillModeChanged);
+    connect(c, &CViewController2D::rubberbandRegionSelected, this,
+            [this, view](QRect rect) { emit signalRubberbandRegionSelected(view, rect); });
+    connect(c, &CViewController2D::imageMappedRegionSelected, this,
+            [this, view](QRect rect) { emit signalImageMappingRegionSelected(view, rect); });
+    connect(c, &CViewController2D::selectedImageMoved, this,
+            [this, view](QVector2D dist) { emit signalSelectedImageMoved(view, dist); });
+    connect(c, &CViewController2D::selectedImageZoomed, this,
+            [this, view](float delta) { emit signalSelectedImageZoomed(view, delta); });
+    connect(c, &CViewController2D::imageBrightnessChanged, this,
+            [this, view](float value) { emit signalImageBrightnessChanged(view, value); });
+    connect(c, &CViewController2D::imageContrastChanged, this,
+            [this, view](float value) { emit signalImageContrastChanged(view, value); });
+    connect(c, &CViewController2D::magnifierViewerMoved, this,
+            [this, view](QRect rect) { emit signalMagnifierViewerMoved(view, rect); });
+}
+
+void CLayout::connectCommon(CView* view, Layout::ViewController* controller)
+{
+    if (auto* c = qobject_cast<CViewController*>(controller)) {
+        connect(c, &CViewController::mouseEventOnView, this,
+                [this, view](SMouseEventData data) { emit signalMouseEventOnView(view, data); });
+        connect(c, &CViewController::mouseEventOnTitle, this,
+                [this, view](SMouseEventData data) { emit signalMouseEventOnTitle(view, data); });
+    }
+    connect(controller, &Layout::ViewController::selectedChanged, this,
+            [this, view](bool selected) { viewSelected(view, selected); });
+}
+
+void CLayout::viewSelected(CView* view, bool selected)
+{
+    if (!selected || view == m_selectedView)
+        return;
+    m_selectedView = view;
+    emit signalSelectedViewChanged(view);
+}
+
+CTile* CLayout::tileOf(Layout::ViewController* controller) const
+{
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        if (it.key()->controller() == controller)
+            return it.key();
+    }
+    return nullptr;
+}
+
+QList<CView*> CLayout::views() const
+{
+    QList<CView*> list;
+    for (CView* view : m_views) {
+        if (view)
+            list.append(view);
+    }
+    return list;
+}
+
+CView* CLayout::viewByDedicatedModality(const QString& modality) const
+{
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        if (it.key()->acceptableModality() == modality)
+            return it.value();
+    }
+    return nullptr;
+}
+
+void CLayout::slotControllerToBeChanged(Layout::ViewController* controller)
+{
+    CTile* tile = tileOf(controller);
+    if (tile && m_views.value(tile))
+        emit signalViewToBeChanged(m_views.value(tile));
+}
+
+void CLayout::slotControllerChanged(Layout::ViewController* controller)
+{
+    CTile* tile = tileOf(controller);
+    if (!tile || !m_views.value(tile))
+        return;
+    CView* old = m_views.value(tile);
+    if (auto* c2d = qobject_cast<CViewController2D*>(controller)) {
+        auto* view = new CView2D(tile);
+        m_views.insert(tile, view);
+        view->setTitle(new CViewTitle(c2d));
+        connect2D(view, c2d);
+        // Rotations are reported from every view the plug-ins hold.
+        connect(c2d, &CViewController2D::selectedImageRotated, this,
+                [this, view](float delta) { emit signalSelectedImageRotated(view, delta); });
+        connectCommon(view, c2d);
+        if (old == m_selectedView)
+            m_selectedView = nullptr;
+        emit signalRequestImageFromLayout(view, c2d->imageFileInfo());
+    } else {
+        m_views.insert(tile, nullptr);
+        if (old == m_selectedView)
+            m_selectedView = nullptr;
+    }
+    delete old;
+}
+
+CView* CLayout::replaceSelectedView(EViewType type)
+{
+    if (!m_selectedView)
+        return nullptr;
+    if (m_selectedView->viewType() == type)
+        return m_selectedView;
+    auto* tile = static_cast<CTile*>(m_selectedView->layoutTile());
+    // 3D and video controllers come with their views; until then only 2D replaces.
+    if (type != ViewType2D)
+        return m_selectedView;
+    tile->setController(new CViewController2D());
+    return m_views.value(tile);
+}
+
+void CLayout::maximizeView(CView* view)
+{
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        const float edge = it.value() == view ? 1.0f : 0.0f;
+        it.key()->setLeftNorm(0);
+        it.key()->setTopNorm(0);
+        it.key()->setRightNorm(edge);
+        it.key()->setBottomNorm(edge);
+    }
+}
+
+void CLayout::restoreLayout()
+{
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        const QRectF r = m_records.value(it.key()).rect;
+        it.key()->setLeftNorm(float(r.x()));
+        it.key()->setRightNorm(float(r.x() + r.width()));
+        it.key()->setTopNorm(float(r.y()));
+        it.key()->setBottomNorm(float(r.y() + r.height()));
+    }
+}
+
+void CLayout::setAllOverllayVisible(bool visible)
+{
+    for (CView* view : views()) {
+        if (view->viewType() == ViewType2D)
+            view->setAllOverllayVisible(visible);
+    }
+}
+
+} // namespace viewdeck

@@ -1,0 +1,357 @@
+// The 2D view scene in a layout tile with a real 2D controller: the empty-view
+// text, wheel, tools and shortcuts, frames, rubber band, point mapping, the
+// manipulator, cursor areas and a decoded DICOM picture.
+#include "controller/cviewcontroller2d.h"
+#include "dicomfixtures.h"
+#include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
+#include "layout/layoutmodel.h"
+#include "layout/tile.h"
+#include "quickharness.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using viewdeck::CViewController2D;
+
+namespace {
+
+const QByteArray kLayoutWindow = "import QtQuick 2.9\n"
+                                 "import QtQuick.Window 2.2\n"
+                                 "import Quickparts 1.0 as Vo\n"
+                                 "Window {\n"
+                                 "  width: 604; height: 404; color: 'black'\n"
+                                 "  Vo.Layout { layout: _layout }\n"
+                                 "}\n";
+
+// The client frame starts 2 pixels in (the view border).
+const QPoint kFrame(2, 2);
+
+QImage solid(int w, int h, const QColor& color)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// One tile over the window, its 2D controller, and the harness.
+struct SScene
+{
+    QObject owner;
+    Layout::LayoutModel* model = nullptr;
+    CViewController2D* controller = nullptr;
+    quicktest::CHarness harness;
+
+    bool load(const QString& title = QStringLiteral("Lateral"))
+    {
+        model = new Layout::LayoutModel({new Layout::Tile(0, 1, 0, 1)}, &owner);
+        controller = new CViewController2D(viewdeck::SImageFileInfo{title, QString(), QString()});
+        model->tiles().first()->setController(controller);
+        return harness.load(kLayoutWindow, {{QStringLiteral("_layout"), QVariant::fromValue(model)}});
+    }
+    QWindow* window() const { return harness.window(); }
+    QQuickItem* item(const QString& name) const { return harness.items(name).value(0); }
+    Images::Image* add(const QImage& bitmap, QPointF position = QPointF(0, 0))
+    {
+        Images::Image* image = controller->images()->addImage(bitmap);
+        image->setPosition(QVector2D(position));
+        return image;
+    }
+};
+
+void mouse(QWindow* window, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, modifiers);
+    QGuiApplication::sendEvent(window, &event);
+}
+
+// A drag with one button from a point along steps, modifiers held throughout.
+void drag(QWindow* window, Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+          int steps = 5)
+{
+    mouse(window, QEvent::MouseButtonPress, from, button, button, modifiers);
+    for (int i = 1; i <= steps; ++i)
+        mouse(window, QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, button, modifiers);
+    mouse(window, QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
+}
+
+void wheel(QWindow* window, QPoint at, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QGuiApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+class TestView2DScene : public QObject
+{
+    Q_OBJECT
+private:
+    kalvora::CSettingData m_settings {nullptr};
+
+private slots:
+    void cleanup()
+    {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+    void emptyViewText()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        QQuickItem* text = scene.item(QStringLiteral("emptyViewText"));
+        QVERIFY(text);
+        QTest::qWait(300);
+        QVERIFY(!text->isVisible()); // created empty: no text
+
+        Images::Image* image = scene.add(solid(50, 50, Qt::blue));
+        scene.controller->images()->remove(image);
+        QTest::qWait(100);
+        QVERIFY(!text->isVisible());
+        image = scene.add(solid(50, 50, Qt::blue));
+        QTest::qWait(300);
+        QVERIFY(!text->isVisible()); // a picture came back within the 200 ms
+
+        QElapsedTimer timer;
+        timer.start();
+        scene.controller->images()->remove(image);
+        QTRY_VERIFY(text->isVisible());
+        QVERIFY(timer.elapsed() >= 190);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("No Image"));
+    }
+
+    void ctrlWheelZooms()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        QSignalSpy zoomed(scene.controller, &CViewController2D::selectedImageZoomed);
+        QSignalSpy wheels(scene.controller, &viewdeck::CViewController::mouseEventOnView);
+        wheel(scene.window(), QPoint(300, 200), 120, Qt::ControlModifier);
+        QVERIFY(qFuzzyCompare(image->scale(), 1.01f));
+        QCOMPARE(zoomed.count(), 1);
+        QVERIFY(qAbs(zoomed.first().first().toFloat() - 0.01f) < 1e-5);
+        QVERIFY(!scene.controller->autoFit());
+        wheel(scene.window(), QPoint(300, 200), -120, Qt::ControlModifier);
+        QVERIFY(qFuzzyCompare(image->scale(), 1.01f * 0.99f));
+        wheel(scene.window(), QPoint(300, 200), 120, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(qFuzzyCompare(image->scale(), 1.01f * 0.99f));
+        QCOMPARE(zoomed.count(), 2);
+        QCOMPARE(wheels.count(), 3);
+        const auto last = wheels.last().first().value<viewdeck::SMouseEventData>();
+        QCOMPARE(last.eventType, 31);
+        QCOMPARE(last.y, 120.0f);
+        QCOMPARE(last.modifiers, int(Qt::ControlModifier | Qt::ShiftModifier));
+    }
+
+    void zoomToolKeepsItsRange_data()
+    {
+        QTest::addColumn<float>("start");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("grows") << 1.0f << 50 << 1.05f;
+        QTest::newRow("not below 0.01") << 0.015f << -10 << 0.015f;
+        QTest::newRow("not above 30") << 29.99f << 20 << 29.99f;
+    }
+    void zoomToolKeepsItsRange()
+    {
+        QFETCH(float, start);
+        QFETCH(int, dx);
+        QFETCH(float, expected);
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(100, 100, Qt::blue), QPointF(200, 150));
+        image->setScale(start);
+        scene.controller->setZoomingEnabled(true);
+        QSignalSpy zoomed(scene.controller, &CViewController2D::selectedImageZoomed);
+        drag(scene.window(), Qt::LeftButton, QPoint(300, 200), QPoint(300 + dx, 200), Qt::NoModifier, 1);
+        QVERIFY2(qAbs(image->scale() - expected) < 1e-4, qPrintable(QString::number(image->scale())));
+        QCOMPARE(zoomed.count(), qFuzzyCompare(start, expected) ? 0 : 1);
+        QVERIFY(!scene.controller->autoFit());
+    }
+
+    void rightDragWithShiftPans()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        QSignalSpy moved(scene.controller, &CViewController2D::selectedImageMoved);
+        QSignalSpy clicks(scene.controller, &viewdeck::CViewController::mouseEventOnView);
+        drag(scene.window(), Qt::RightButton, QPoint(300, 200), QPoint(330, 220), Qt::ShiftModifier);
+        QCOMPARE(image->position(), QVector2D(130, 70));
+        QCOMPARE(moved.count(), 5);
+        QVector2D total;
+        for (const auto& args : qAsConst(moved))
+            total += args.first().value<QVector2D>();
+        QCOMPARE(total, QVector2D(30, 20));
+        QVERIFY(!scene.controller->autoFit());
+        QCOMPARE(clicks.count(), 0);
+
+        // A right click without a drag reports its global position.
+        mouse(scene.window(), QEvent::MouseButtonPress, QPoint(310, 210), Qt::RightButton, Qt::RightButton);
+        mouse(scene.window(), QEvent::MouseButtonRelease, QPoint(310, 210), Qt::RightButton, Qt::NoButton);
+        QCOMPARE(clicks.count(), 1);
+        const auto click = clicks.first().first().value<viewdeck::SMouseEventData>();
+        QCOMPARE(click.eventType, 2);
+        QCOMPARE(click.button, 2);
+        const QPoint global = scene.window()->mapToGlobal(QPoint(310, 210));
+        QCOMPARE(QPointF(click.x, click.y), QPointF(global));
+    }
+
+    void rightDragRaisesBrightness()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        QSignalSpy brightness(scene.controller, &CViewController2D::imageBrightnessChanged);
+        QQuickItem* renderer = scene.item(QStringLiteral("imageRenderingItem"));
+        const int quarter = int(renderer->width() / 4);
+        drag(scene.window(), Qt::RightButton, QPoint(100, 200), QPoint(100 + quarter, 200), Qt::NoModifier, 1);
+        QVERIFY2(qAbs(image->brightness() - 0.125) < 1e-4, qPrintable(QString::number(image->brightness())));
+        QCOMPARE(brightness.count(), 1);
+        drag(scene.window(), Qt::RightButton, QPoint(100, 200), QPoint(100 + 4 * quarter, 200), Qt::NoModifier, 1);
+        QCOMPARE(image->brightness(), 0.5);
+    }
+
+    void selectionFrames()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(100, 100, Qt::blue), QPointF(50, 50));
+        const QPoint origin = kFrame + QPoint(50, 50);
+        QImage frame = scene.harness.frame();
+        QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(0, 50)), QColor(128, 128, 128), 2);
+        QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(2, 50)), QColor(0, 0, 255), 2);
+        image->setHighlight(true);
+        frame = scene.harness.frame();
+        QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(0, 50)), QColor(255, 255, 0), 2);
+        QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(4, 50)), QColor(255, 255, 0), 2);
+        QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(6, 50)), QColor(0, 0, 255), 2);
+    }
+
+    void rubberband()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        scene.add(solid(400, 300, Qt::blue), QPointF(0, 40));
+        scene.controller->setRubberbandEnabled(true);
+        QSignalSpy region(scene.controller, &CViewController2D::rubberbandRegionSelected);
+        const QPoint origin = kFrame + QPoint(0, 40);
+        drag(scene.window(), Qt::LeftButton, origin + QPoint(10, 10), origin + QPoint(90, 210));
+        QCOMPARE(region.count(), 0);
+        drag(scene.window(), Qt::LeftButton, origin + QPoint(20, 30), origin + QPoint(170, 180));
+        QCOMPARE(region.count(), 1);
+        QCOMPARE(region.first().first().toRect(), QRect(20, 30, 150, 150));
+        scene.controller->setRubberbandEnabled(false);
+        QTRY_COMPARE(scene.harness.items(QStringLiteral("rubberbandRect")).size(), 0);
+    }
+
+    void pointMappingAndMappedRegion()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* b = scene.add(solid(100, 100, Qt::red), QPointF(50, 30));
+        Images::Image* a = scene.add(solid(200, 200, Qt::blue), QPointF(0, 0));
+        QCOMPARE(scene.controller->images()->selectedImage(), a);
+
+        QSignalSpy region(scene.controller, &CViewController2D::imageMappedRegionSelected);
+        scene.controller->setMappedImage(b);
+        QCOMPARE(region.count(), 1);
+        QCOMPARE(region.first().first().toRect(), QRect(50, 30, 100, 100));
+
+        b->setScale(2.0f);
+        QVariantList answer;
+        connect(scene.controller, &CViewController2D::pointsMappingFinished, this,
+                [&](const QVariant& points) { answer = points.toList(); });
+        scene.controller->setMappingFromImage(a);
+        scene.controller->setMappingToImage(b);
+        scene.controller->setMappingPoints(QVariantList{QVariant::fromValue(QVector2D(10, 10))});
+        QCOMPARE(answer.size(), 1);
+        // B's centre (100, 80) holds its pixel (50, 50); a scene pixel is half a B pixel.
+        QCOMPARE(answer.first().value<QVector2D>(), QVector2D(50 + (10 - 100) / 2.0f, 50 + (10 - 80) / 2.0f));
+    }
+
+    void manipulatorDrivesTheController()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->setManipulatorEnabled(true);
+        QSignalSpy moved(scene.controller, &CViewController2D::selectedImageMoved);
+        QSignalSpy rotated(scene.controller, &CViewController2D::selectedImageRotated);
+        const QPoint centre = kFrame + QPoint(200, 150);
+        QTest::mouseMove(scene.window(), centre + QPoint(20, 3));
+        drag(scene.window(), Qt::LeftButton, centre + QPoint(20, 3), centre + QPoint(30, 3), Qt::NoModifier, 1);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().first().value<QVector2D>(), QVector2D(10, 0));
+        QCOMPARE(image->position(), QVector2D(110, 50));
+        const QPoint ringAt = kFrame + QPoint(210, 150) + QPoint(95, 95);
+        drag(scene.window(), Qt::LeftButton, ringAt, ringAt + QPoint(-10, 10), Qt::NoModifier, 1);
+        QCOMPARE(rotated.count(), 1);
+        QVERIFY(rotated.first().first().toFloat() > 0);
+    }
+
+    void cursorAreas()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->setPointerEnabled(true);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        QTest::mouseMove(scene.window(), QPoint(300, 200));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+        scene.controller->setPointerEnabled(false);
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        QTest::mouseMove(scene.window(), QPoint(1, 1));
+        scene.controller->setCaptureEnabled(true);
+        QTest::mouseMove(scene.window(), QPoint(300, 200));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QTest::mouseMove(scene.window(), QPoint(-50, -50));
+        QTest::mouseMove(scene.window(), QPoint(700, 700));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void decodedCephalogram()
+    {
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        auto* view = m_settings.getSharingSettingData()->getView();
+        view->setWindowingType(1);
+        view->setWindowingCenter(2048);
+        view->setWindowingWidth(3000);
+        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+        const QImage decoded = kalvora::loadImageFile(dicomtest::fixture(QStringLiteral("mono12_512.dcm")));
+        kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+        QCOMPARE(decoded.size(), QSize(512, 512));
+
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(decoded, QPointF(30, -60));
+        const QImage frame = scene.harness.frame();
+        for (const QPoint& p : {QPoint(100, 200), QPoint(300, 300), QPoint(450, 100)}) {
+            const QPoint at = kFrame + QPoint(30, -60) + p;
+            QUICK_COMPARE_COLOR(frame.pixelColor(at), decoded.pixelColor(p), 2);
+        }
+        // One Ctrl-wheel step scales about the picture's centre: the centre stays,
+        // a point p moves to centre + (p - centre) x 1.01.
+        wheel(scene.window(), QPoint(300, 200), 120, Qt::ControlModifier);
+        QVERIFY(qFuzzyCompare(image->scale(), 1.01f));
+        const QImage zoomed = scene.harness.frame();
+        const QPointF centre = QPointF(kFrame + QPoint(30, -60)) + QPointF(256, 256);
+        QUICK_COMPARE_COLOR(zoomed.pixelColor(centre.toPoint()), decoded.pixelColor(256, 256), 10);
+        for (const QPoint& p : {QPoint(100, 200), QPoint(450, 300)}) {
+            const QPointF at = centre + (QPointF(p) - QPointF(256, 256)) * 1.01;
+            QUICK_COMPARE_COLOR(zoomed.pixelColor(at.toPoint()), decoded.pixelColor(p), 10);
+        }
+    }
+};
+
+KALVORA_TEST_MAIN_IMPL(TestView2DScene, QGuiApplication)
+#include "test_view2dscene.moc"

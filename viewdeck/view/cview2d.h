@@ -1,0 +1,109 @@
+#pragma once
+// The view object of a 2D tile: pictures added under their file names, and
+// their placement, display settings, calibration and warp key points.
+
+#include "view/cview.h"
+#include "simagefileinfo.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QTransform>
+#include <QVector2D>
+#include <QVector>
+
+namespace Images {
+class Image;
+}
+
+namespace viewdeck {
+
+class CViewController2D;
+
+class VIEWDECK_EXPORT CView2D : public CView
+{
+    Q_OBJECT
+public:
+    // 0: the pictures follow the automatic fit; 1 (or other): the user placed them.
+    enum EFillMode { FitToTile = 0, KeepTransform = 1 };
+
+    explicit CView2D(CTile* tile);
+
+    void removeImage(const SImageFileInfo& imageInfo);
+    void removeSelectedImage();
+    void removeAllImage();
+    QList<QString> getImages() const;
+    QString getSelectedImage() const;
+    void setSelectedImage(QString key);
+    SImageFileInfo getImageFileInfo(QString key) const;
+    bool getInitTagAppliedState(const QString& key) const;
+    void setInitTagAppliedState(const QString& key, bool applied);
+    EFillMode fillMode() const { return m_fillMode; }
+
+    void transformImageToFit(QString key = QString());
+    void resetTransform(QString key = QString());
+    QSize getOriginalAnalysisImageSize() const { return m_originalAnalysisImageSize; }
+    QSize getScaledAnalysisImageSize() const { return m_scaledAnalysisImageSize; }
+    QPointF imageOffset(QString key = QString()) const;
+    QSize imageSize(QString key = QString()) const;
+    void cropImage(QTransform transform, QRect rect, QString key = QString());
+    void cropImageAndTransformToFit(float rotation, float scaleX, float scaleY, QRect rect, float cropRotation,
+                                    QString key = QString());
+
+    void setBrightness(float value, QString key = QString());
+    void setContrast(float value, QString key = QString());
+    void setOpacity(float value, QString key = QString());
+    void setRotation(float value, QString key = QString());
+    void setScale(float value, QString key = QString());
+    void setPos(QVector2D value, QString key = QString());
+    void setFlipHorizontally(bool value, QString key = QString());
+    void setFlipVertically(bool value, QString key = QString());
+    void setInvert(bool value, QString key = QString());
+    void setFilmEffect(bool value, QString key = QString());
+    void setHighlight(bool value, QString key = QString());
+    void setSharpening(bool value, QString key = QString());
+    void setMaxSharpening(bool value, QString key = QString());
+
+    float brightness(QString key = QString()) const;
+    float contrast(QString key = QString()) const;
+    float opacity(QString key = QString()) const;
+    float scale(QString key = QString()) const;
+    // The picture's rotation, with its crop rotation when asked, in 0 .. 360.
+    float rotation(QString key = QString(), bool withCropRotation = false) const;
+    QVector2D pos(QString key = QString()) const;
+    bool invert(QString key = QString()) const;
+    bool filmEffect(QString key = QString()) const;
+    bool sharpening(QString key = QString()) const;
+    bool maxSharpening(QString key = QString()) const;
+
+    float calValue(QString key = QString()) const;
+    void setCalValue(float value, QString key = QString());
+    void updateLabel(const QString& key);
+    void setWarpKeypoints(QVector<QVector2D> points, QString key = QString());
+    void setWarpOriginalKeypoints(QVector<QVector2D> points, QString key = QString());
+    QVector<QVector2D> warpKeypoints(QString key = QString()) const;
+    QVector<QVector2D> warpOriginalKeypoints(QString key = QString()) const;
+
+    // Points of the source picture in the target picture's pixels, through the scene.
+    QVector<QVector2D> mapPointsToImage(QVector<QVector2D> points, QString sourceKey, QString targetKey);
+
+public slots:
+    void addImage(SImageFileInfo imageInfo, QImage image, EFillMode mode);
+    void addImage(SImageFileInfo imageInfo, QImage image);
+    void fillModeChanged(bool autoFit);
+
+private:
+    CViewController2D* controller2D() const;
+    Images::Image* targetImage(CViewController2D* controller, const QString& key) const;
+    Images::Image* target(const QString& key) const;
+    QString keyOf(Images::Image* image) const;
+    SImageFileInfo recordFor(const QString& key) const;
+
+    EFillMode m_fillMode = FitToTile;
+    QHash<QString, Images::Image*> m_images;
+    QHash<QString, bool> m_tagStates;
+    QSize m_originalAnalysisImageSize = QSize(0, 0);
+    QSize m_scaledAnalysisImageSize = QSize(0, 0);
+};
+
+} // namespace viewdeck
