@@ -101,6 +101,24 @@ public:
             return items[i] ? writeItem(*items[i], file) : int(NSDICOMWRAPPER::eResultBadArgument);
         });
     }
+    // One pixel measures record as the only item of the sequence key, made anew,
+    // by writeSharedPixelMeasures(file, record) (found by argument-dependent lookup).
+    template <typename R>
+    static int writeSequenceItem(const DcmTagKey& key, KpDICOMFile* file, const R& record)
+    {
+        return writeItems(key, 1, file, [&](size_t) { return writeSharedPixelMeasures(file, record); });
+    }
+    // Item 0 of the sequence key holding a Pixel Measures Sequence (0028,9110)
+    // item with the record; both items are the ones already there when present,
+    // so what the record does not carry stays.
+    template <typename R>
+    static int writeNestedSequenceItem(const DcmTagKey& key, KpDICOMFile* file, const R& record)
+    {
+        return inSequenceItem(key, 0, file, [&]() {
+            return inSequenceItem(DcmTagKey(0x0028, 0x9110), 0, file, [&]() { return writeSharedPixelMeasures(file, record); });
+        });
+    }
+
     // Runs `body` with item `index` of the sequence current, the sequence and the
     // item made when missing; what the item held before stays.
     static int inSequenceItem(const DcmTagKey& key, size_t index, KpDICOMFile* file, const std::function<int()>& body);

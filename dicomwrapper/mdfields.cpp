@@ -54,6 +54,17 @@ std::string tags(const std::vector<Uint32>& values)
     return text;
 }
 
+std::string vrWords(Sint32 vr, const std::vector<Uint16>& values)
+{
+    if (vr == eVROW)
+        return hexWords(values);
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (Uint16 value : values)
+        texts.push_back(vr == eVRSS ? NSDICOMWRAPPER::toString(Sint16(value)) : NSDICOMWRAPPER::toString(value));
+    return join(texts);
+}
+
 } // namespace fieldtext
 
 namespace fieldstep {
@@ -93,6 +104,23 @@ int readTagList(KpDICOMFile* file, const STagDescriptor& tag, std::vector<Uint32
     for (size_t i = 0; i + 1 < numbers.size(); i += 2)
         tags->push_back(Uint32(numbers[i]) | (Uint32(numbers[i + 1]) << 16));
     return eResultSuccess;
+}
+
+int readVRWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32* vr, std::vector<Uint16>* words)
+{
+    if (!file->tagExists(tag, true))
+        return eResultSuccess;
+    *vr = file->getVR(tag);
+    if (*vr == eVRSS) {
+        std::vector<Sint16> values;
+        const int result = file->getSint16Array(tag, &values);
+        if (result == eResultSuccess)
+            words->assign(values.begin(), values.end());
+        return result;
+    }
+    if (*vr == eVRUS || *vr == eVROW || *vr == eVRxs || *vr == eVRlt)
+        return file->getUint16Array(tag, words);
+    return eResultUnsupportedValue;
 }
 
 } // namespace fieldstep
@@ -204,6 +232,19 @@ int tagList(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint
         words.push_back(Uint16(value >> 16));
     }
     return file->putUint16Array(withVR(tag, eVRAT), words);
+}
+
+int vrWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr, const std::vector<Uint16>& words)
+{
+    if (words.empty() || vr == eVRNone)
+        return eResultSuccess;
+    if (vr == eVRSS)
+        return file->putSint16Array(withVR(tag, eVRSS), std::vector<Sint16>(words.begin(), words.end()));
+    if (vr == eVRUS || vr == eVRxs || vr == eVRlt)
+        return file->putUint16Array(withVR(tag, eVRUS), words);
+    if (vr == eVROW)
+        return file->putUint16Array(withVR(tag, eVROW), words);
+    return eResultUnsupportedValue;
 }
 
 int bytes(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint8>& values)

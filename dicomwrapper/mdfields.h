@@ -30,6 +30,7 @@ enum class EFieldKind {
     NumberTexts,   // std::vector<std::string>, every binary value as decimal text
     VRNumberText,  // VR index and the first US/SS value as text
     VRNumberTexts, // VR index and every US/SS value as text
+    VRWords,       // VR index and every 16-bit word of a US, SS or OW value (LUT data)
     Sequence,      // std::vector of item records
     Record         // an embedded macro record (a base or a member), read by its own reader
 };
@@ -149,6 +150,8 @@ DICOMWRAPPER_EXPORT std::string join(const std::vector<std::string>& values);
 DICOMWRAPPER_EXPORT std::string hexBytes(const std::vector<Uint8>& values);
 DICOMWRAPPER_EXPORT std::string hexWords(const std::vector<Uint16>& values);
 DICOMWRAPPER_EXPORT std::string tags(const std::vector<Uint32>& values);
+// OW words in hexadecimal, US and SS values in decimal, as dcmdump prints them.
+DICOMWRAPPER_EXPORT std::string vrWords(Sint32 vr, const std::vector<Uint16>& values);
 } // namespace fieldtext
 
 // Steps shared by the row builders.
@@ -160,6 +163,8 @@ DICOMWRAPPER_EXPORT int readVRNumbers(KpDICOMFile* file, const STagDescriptor& t
                                       std::vector<std::string>* texts);
 // AT values delivered as 16-bit pairs, group first; an odd last number is dropped.
 DICOMWRAPPER_EXPORT int readTagList(KpDICOMFile* file, const STagDescriptor& tag, std::vector<Uint32>* tags);
+// Words of a US, SS or OW value with the VR they were read with; other VRs give -50002.
+DICOMWRAPPER_EXPORT int readVRWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32* vr, std::vector<Uint16>* words);
 
 template <class T>
 int readNumberTexts(KpDICOMFile* file, const STagDescriptor& tag, std::vector<std::string>* texts,
@@ -199,6 +204,8 @@ DICOMWRAPPER_EXPORT int vrNumber(KpDICOMFile* file, const STagDescriptor& tag, S
 DICOMWRAPPER_EXPORT int vrNumbers(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr,
                                   const std::vector<std::string>& texts);
 DICOMWRAPPER_EXPORT int tagList(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint32>& tags);
+// Words back with the VR they were read with: 24 and 27 US, 19 SS, 14 OW.
+DICOMWRAPPER_EXPORT int vrWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr, const std::vector<Uint16>& words);
 DICOMWRAPPER_EXPORT int bytes(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint8>& values);
 DICOMWRAPPER_EXPORT int words(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint16>& values);
 } // namespace fieldwrite
@@ -341,6 +348,22 @@ struct Fields
                 }};
     }
 
+    static Row vrWords(const DcmTagKey& key, Sint32 R::*vrMember, std::vector<Uint16> R::*member)
+    {
+        const STagDescriptor tag = describe(key);
+        return {tag, EFieldKind::VRWords,
+                [tag, vrMember, member](KpDICOMFile* file, R* record) {
+                    return fieldstep::readVRWords(file, tag, &(record->*vrMember), &(record->*member));
+                },
+                [tag, vrMember, member](const R& record, CFieldVisitor& visitor) {
+                    visitor.valueVR(tag, record.*vrMember);
+                    visitor.value(tag, EFieldKind::VRWords, fieldtext::vrWords(record.*vrMember, record.*member));
+                },
+                [tag, vrMember, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::vrWords(file, tag, record.*vrMember, record.*member);
+                }};
+    }
+
     // C is R or one of its bases.
     template <class I, class C>
     static Row sequence(const DcmTagKey& key, std::vector<I> C::*declared, int (*reader)(KpDICOMFile*, I*))
@@ -388,8 +411,18 @@ struct Fields
                     }
                     visitor.endSequence();
                 },
+                // Item i goes into item i of the sequence already there (made when
+                // missing), so what the records do not carry stays as read.
                 [key, member](const R& record, KpDICOMFile* file, int) {
-                    return KpDICOMFile::writeSequence(key, record.*member, file, &writeItem<I>);
+                    const std::vector<std::shared_ptr<I>>& items = record.*member;
+                    for (size_t i = 0; i < items.size(); ++i) {
+                        if (!items[i])
+                            return int(eResultBadArgument);
+                        const int result = KpDICOMFile::inSequenceItem(key, i, file, [&]() { return writeRecord(*items[i], file); });
+                        if (result != eResultSuccess)
+                            return result;
+                    }
+                    return int(eResultSuccess);
                 }};
     }
 

@@ -70,6 +70,11 @@ int writeCodingSchemeIdentification(const SSQCodingSchemeIdentification& record,
 int writeContributingEquipment(const SSQContributingEquipment& record, KpDICOMFile* file) { return writeRecord(record, file); }
 int writeHL7StructuredDocumentReference(const SSQHL7StructuredDocumentReference& record, KpDICOMFile* file) { return writeRecord(record, file); }
 
+int writeSharedPixelMeasures(KpDICOMFile* file, const SSQSharedPixelMeasures& record) { return writeRecord(record, file); }
+int writeEnhancedCTSharedFunctionalGroups(const SSQEnhancedCTSharedFunctionalGroups& record, KpDICOMFile* file) { return writeRecord(record, file); }
+int writeEnhancedCTPerFrameFunctionalGroups(const SSQEnhancedCTPerFrameFunctionalGroups& record, KpDICOMFile* file) { return writeRecord(record, file); }
+int writeMultiFrameFunctionalGroups(const SMDMultiFrameFunctionalGroups& record, KpDICOMFile* file) { return writeRecord(record, file); }
+
 int writeGeneralSeries(const SMDGeneralSeries& record, KpDICOMFile* file, int imageKind)
 {
     return writeRecord(record, file, imageKind);

@@ -91,6 +91,14 @@ DICOMWRAPPER_EXPORT int writeCodingSchemeIdentification(const SSQCodingSchemeIde
 DICOMWRAPPER_EXPORT int writeContributingEquipment(const SSQContributingEquipment& record, KpDICOMFile* file);
 DICOMWRAPPER_EXPORT int writeHL7StructuredDocumentReference(const SSQHL7StructuredDocumentReference& record, KpDICOMFile* file);
 
+// Pixel measures of the smaller shared functional groups path, file first.
+DICOMWRAPPER_EXPORT int writeSharedPixelMeasures(KpDICOMFile* file, const SSQSharedPixelMeasures& record);
+DICOMWRAPPER_EXPORT int writeEnhancedCTSharedFunctionalGroups(const SSQEnhancedCTSharedFunctionalGroups& record, KpDICOMFile* file);
+DICOMWRAPPER_EXPORT int writeEnhancedCTPerFrameFunctionalGroups(const SSQEnhancedCTPerFrameFunctionalGroups& record, KpDICOMFile* file);
+// The shared and per-frame items go into the items already in the data set
+// (made when missing), then ContentDate, ContentTime, InstanceNumber, NumberOfFrames.
+DICOMWRAPPER_EXPORT int writeMultiFrameFunctionalGroups(const SMDMultiFrameFunctionalGroups& record, KpDICOMFile* file);
+
 // Series-wide writers with the image kind: the CR series attributes only for CR,
 // the SC equipment only for secondary capture.
 DICOMWRAPPER_EXPORT int writeGeneralSeries(const SMDGeneralSeries& record, KpDICOMFile* file, int imageKind);
