@@ -371,6 +371,35 @@ int CAnalysisData::loadRacesFromServer()
                            [this](const CGetRaces& request) { m_raceInfos = request.races; });
 }
 
+void CAnalysisData::clearAnalyses()
+{
+    deleteByModality(m_analyses);
+    m_analysisNameByLabel.clear();
+    m_analysisLabelByName.clear();
+}
+
+void CAnalysisData::clearLandmarks()
+{
+    deleteByModality(m_landmarks);
+    m_landmarkNames.clear();
+    m_landmarkNameByLabel.clear();
+    m_landmarkLabelByName.clear();
+}
+
+void CAnalysisData::clearGuidelines()
+{
+    deleteByModality(m_guidelines);
+    m_guidelineNameByLabel.clear();
+    m_guidelineLabelByName.clear();
+}
+
+void CAnalysisData::clearMeasurements()
+{
+    deleteByModality(m_measurements);
+    m_measurementNameByLabel.clear();
+    m_measurementLabelByName.clear();
+}
+
 void CAnalysisData::clearLabels()
 {
     for (auto* map : {&m_landmarkNameByLabel, &m_measurementNameByLabel, &m_guidelineNameByLabel,
@@ -483,21 +512,45 @@ int CAnalysisData::loadAllAnalyses()
 {
     return runBlockingStep(new CGetAnalysesByAllModalities(getHttpClient()),
                            QStringLiteral("CGetAnalysesByAllModalities"),
-                           [this](const CGetAnalysesByAllModalities& request) { addAnalyses(request.analyses); });
+                           [this](const CGetAnalysesByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearAnalyses();
+                               addAnalyses(request.analyses);
+                               emit signalAnalysesUpdated();
+#else
+                               addAnalyses(request.analyses);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllLandmarks()
 {
     return runBlockingStep(new CGetLandmarksByAllModalities(getHttpClient()),
                            QStringLiteral("CGetLandmarksByAllModalities"),
-                           [this](const CGetLandmarksByAllModalities& request) { addLandmarks(request.landmarks); });
+                           [this](const CGetLandmarksByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearLandmarks();
+                               addLandmarks(request.landmarks);
+                               emit signalLandmarksUpdated();
+#else
+                               addLandmarks(request.landmarks);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllGuidelines()
 {
     return runBlockingStep(new CGetGuidelinesByAllModalities(getHttpClient()),
                            QStringLiteral("CGetGuidelinesByAllModalities"),
-                           [this](const CGetGuidelinesByAllModalities& request) { addGuidelines(request.guidelines); });
+                           [this](const CGetGuidelinesByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearGuidelines();
+                               addGuidelines(request.guidelines);
+                               emit signalGuidelinesUpdated();
+#else
+                               addGuidelines(request.guidelines);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllMeasurements()
@@ -505,7 +558,13 @@ int CAnalysisData::loadAllMeasurements()
     return runBlockingStep(new CGetMeasurementsByAllModalities(getHttpClient()),
                            QStringLiteral("CGetMeasurementsByAllModalities"),
                            [this](const CGetMeasurementsByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearMeasurements();
                                addMeasurements(request.measurements);
+                               emit signalMeasurementsUpdated();
+#else
+                               addMeasurements(request.measurements);
+#endif
                            });
 }
 

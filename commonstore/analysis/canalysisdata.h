@@ -118,6 +118,10 @@ public:
 
     // Reloads of one kind over all modalities, and of the races; 0 or -1.
     int loadRacesFromServer();
+    void clearAnalyses();
+    void clearLandmarks();
+    void clearGuidelines();
+    void clearMeasurements();
     int reloadAnalyses() { return loadAllAnalyses(); }
     int reloadLandmarks() { return loadAllLandmarks(); }
     int reloadGuidelines() { return loadAllGuidelines(); }
@@ -138,10 +142,18 @@ public:
 #endif
 
 signals:
+#ifdef KALVORA_FORMULARY_EDITOR
+    // A reload of the kind has been taken over in full.
+    void signalLandmarksUpdated();
+    void signalGuidelinesUpdated();
+    void signalMeasurementsUpdated();
+    void signalAnalysesUpdated();
+#else
     void signalLandmarksUpdated(const QString& modality);
     void signalGuidelinesUpdated(const QString& modality);
     void signalMeasurementsUpdated(const QString& modality);
     void signalAnalysesUpdated(const QString& modality);
+#endif
 
 public slots:
     void slotFormulaDataArrived(bool bNoError);

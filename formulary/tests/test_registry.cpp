@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace kalvora;
@@ -160,11 +161,18 @@ private slots:
         QVERIFY(added && added != &mine);
         QCOMPARE(registry.getAnalysisNameByLabel(QStringLiteral("My analysis")), QStringLiteral("Mine"));
         QVERIFY(added->updateDisused(true) == 0);
+        QSignalSpy analysesUpdated(&registry, &CAnalysisData::signalAnalysesUpdated);
+        QSignalSpy guidelinesUpdated(&registry, &CAnalysisData::signalGuidelinesUpdated);
+        const int count = registry.getAnalysesByModality(kCeph).size();
         QCOMPARE(registry.reloadAnalyses(), 0);
+        QCOMPARE(analysesUpdated.count(), 1);
+        QCOMPARE(guidelinesUpdated.count(), 0);
+        QCOMPARE(registry.getAnalysesByModality(kCeph).size(), count); // the reload replaced them
         added = registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine"));
         QVERIFY(added && added->isDisused()); // disused analyses stay in the editor
         QVERIFY(registry.removeAnalysis(added));
         QVERIFY(!registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine")));
+        QCOMPARE(analysesUpdated.count(), 1); // changes emit nothing
         QVERIFY(registry.getAnalysisNameByLabel(QStringLiteral("My analysis")).isEmpty());
         delete added; // a removed definition passes to the caller
 
