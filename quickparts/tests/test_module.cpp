@@ -1,6 +1,7 @@
 // The library as a QML module: resources at load time, the plug-in entry,
 // the import of class and file types, and the uncreatable types' reasons.
 #include "quickharness.h"
+#include "dragdrop/objectdroparea.h"
 #include "quickpartsplugin.h"
 
 #include <QFile>
@@ -86,6 +87,14 @@ private slots:
         // The file type View is LayoutView.qml: it has the view's properties.
         QCOMPARE(root->property("uiStatus").toInt(), 0);
         QCOMPARE(root->property("enabled").toBool(), false);
+        // The engine mapped the library this test linked: its types are ours, casts work.
+        QQuickItem* area = nullptr;
+        for (QQuickItem* child : qobject_cast<QQuickItem*>(root.data())->childItems()) {
+            if (qobject_cast<DragDrop::ObjectDropArea*>(child))
+                area = child;
+        }
+        QVERIFY(area);
+        QCOMPARE(area->metaObject(), &DragDrop::ObjectDropArea::staticMetaObject);
     }
 
     void uncreatableTypes_data()
