@@ -61,7 +61,7 @@ void CLandmark::setFromReply(const kpquellarclient::zezedor::SLandmarkInfo& info
     setUserAdded(info.userAdded);
     m_formulaName = info.formulaName;
     m_descriptionImage = descriptionImageFromBytes(info.descriptionImage);
-    m_bitmask = static_cast<qint64>(info.bitmask);
+    m_bitmask = info.bitmask;
     const ELandmarkType type = typeFromIndex(info.type);
     if (type != ELandmarkType(0))
         m_type = type;
