@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -94,6 +97,10 @@ private slots:
     void createPixelData();
     void validators_data();
     void validators();
+    void probeRoundTrip();
+    void instanceWriter_data();
+    void instanceWriter();
+    void sopCommonValues();
 };
 
 void TestDicomSeries::readThreeAndWriteOne()
@@ -341,6 +348,133 @@ void TestDicomSeries::validators()
             added << error;
     }
     QVERIFY2(added.isEmpty(), qPrintable(added.join(QLatin1Char('\n'))));
+}
+
+void TestDicomSeries::probeRoundTrip()
+{
+    const QString output = tempPath(QStringLiteral("probe_written.dcm"));
+    bool ok = false;
+    const QByteArray json = dicomtest::runTool(
+        qEnvironmentVariable("KALVORA_DICOMPROBE"),
+        {QStringLiteral("--series"), QString::fromStdString(fixture("ct_series_3.dcm")), QString::fromStdString(fixture("ct_series_7.dcm")),
+         QString::fromStdString(fixture("ct_series_9.dcm")), QStringLiteral("--set"), QStringLiteral("Patient.PatientName=Probe^Name"),
+         QStringLiteral("--key"), QStringLiteral("7"), QStringLiteral("--out"), output, QStringLiteral("--syntax"),
+         QString::number(eTSJPEGProcess14SV1)}, &ok);
+    QVERIFY(ok);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    QCOMPARE(root.value(QStringLiteral("result")).toInt(-9), 0);
+    QCOMPARE(root.value(QStringLiteral("read")).toInt(), 3);
+    QCOMPARE(root.value(QStringLiteral("writeResult")).toInt(-9), 0);
+    QCOMPARE(root.value(QStringLiteral("set")).toArray().at(0).toBool(), true);
+    QCOMPARE(dumpValue(output, 0x0010, 0x0010), QStringLiteral("Probe^Name"));
+    QCOMPARE(dumpValue(output, 0x0002, 0x0010), QStringLiteral("1.2.840.10008.1.2.4.70"));
+}
+
+void TestDicomSeries::instanceWriter_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("framesInDataSet");
+    QTest::addColumn<QString>("recordFrames");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    // (0020,0032) image plane, (0018,1004) CR image, (0018,0060) CT image, (5200,9229) shared
+    // groups, (5200,9230) per-frame groups, (0028,0009) multi-frame, (0018,1012) SC image.
+    const QStringList all{"00200032", "00181004", "00180060", "52009229", "52009230", "00280009", "00181012"};
+    auto others = [all](const QStringList& present) {
+        QStringList rest;
+        for (const QString& key : all)
+            if (!present.contains(key))
+                rest << key;
+        return rest;
+    };
+    QTest::newRow("CR") << 0 << "" << "" << QStringList{"00200032", "00181004"} << others({"00200032", "00181004"});
+    QTest::newRow("CT without frames") << 1 << "" << "" << QStringList{"00200032", "00180060"} << others({"00200032", "00180060"});
+    QTest::newRow("CT of one frame") << 1 << "1" << "" << QStringList{"00200032", "00180060"} << others({"00200032", "00180060"});
+    QTest::newRow("enhanced CT of five frames") << 2 << "5" << "" << QStringList{"52009229"} << others({"52009229"});
+    QTest::newRow("enhanced CT with groups") << 2 << "5" << " 7a" << QStringList{"52009229", "52009230"}
+                                             << others({"52009229", "52009230"});
+    QTest::newRow("CT with letters for frames") << 1 << "" << "abc" << QStringList{"00200032"} << QStringList{"52009230"};
+    QTest::newRow("SC") << 3 << "" << "" << QStringList{"00280009", "00181012"} << others({"00280009", "00181012"});
+    QTest::newRow("other kind") << 4 << "" << "" << QStringList{} << all;
+}
+
+void TestDicomSeries::instanceWriter()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, framesInDataSet);
+    QFETCH(QString, recordFrames);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    SMDDICOMFileModules modules;
+    modules.ImagePlane.ImagePositionPatient = "0\\0\\0";
+    modules.CRImage.PlateID = "PT1";
+    modules.CTImage.KVP = "120";
+    modules.MultiFrame.FrameIncrementPointer = {0x10630018u};
+    modules.SCImage.DateOfSecondaryCapture = "20240115";
+    modules.SharedPixelMeasures.SliceThickness = "1";
+    modules.MultiFrameFunctionalGroups.NumberOfFrames = recordFrames.toStdString();
+    auto perFrame = std::make_shared<SSQEnhancedCTPerFrameFunctionalGroups>();
+    perFrame->PlanePositionSequence.resize(1);
+    perFrame->PlanePositionSequence[0].ImagePositionPatient = "1\\1\\1";
+    modules.MultiFrameFunctionalGroups.PerFrameFunctionalGroupsSequence.push_back(perFrame);
+    KpDICOMFile& file = modules.DICOMFile;
+    file.putString(STagDescriptor{0x0008, 0x0060, eVRCS}, "OT");
+    if (!framesInDataSet.isEmpty())
+        file.putString(STagDescriptor{0x0028, 0x0008, eVRIS}, framesInDataSet.toStdString());
+    QCOMPARE(writeDICOMFileModules(modules, &file, kind), 0);
+    const QString path = tempPath(QStringLiteral("instance.dcm"));
+    QCOMPARE(file.saveFile(QFile::encodeName(path).constData()), 0);
+    const auto dump = dicomtest::dumpFile(path);
+    QVERIFY(dump);
+    auto has = [&](const QString& key) { return dump->elements.contains(key.toUInt(nullptr, 16)); };
+    for (const QString& key : present)
+        QVERIFY2(has(key), qPrintable(key));
+    for (const QString& key : absent)
+        QVERIFY2(!has(key), qPrintable(key));
+}
+
+void TestDicomSeries::sopCommonValues()
+{
+    SMDDICOMFileModules modules;
+    modules.SOPCommon.SpecificCharacterSet = "ISO_IR 100";
+    modules.SOPCommon.SOPInstanceUID = "1.2.3.4";
+    modules.SOPCommon.InstanceCoercionDateTime = "20240115101530";
+    modules.SOPCommon.QueryRetrieveView = "CLASSIC";
+    modules.SOPCommon.ConversionSourceAttributesSequence.resize(2);
+    modules.SOPCommon.ConversionSourceAttributesSequence[0].ReferencedSOPInstanceUID = "1.1";
+    modules.SOPCommon.ConversionSourceAttributesSequence[1].ReferencedSOPInstanceUID = "1.2";
+    modules.SOPCommon.MACParametersSequence.resize(2);
+    modules.SOPCommon.MACParametersSequence[0].MACIDNumber = "12";
+    modules.SOPCommon.MACParametersSequence[0].DataElementsSigned = {0x00100010u, 0x00200010u};
+    modules.SOPCommon.MACParametersSequence[1].MACIDNumber = "letters";
+    modules.SOPCommon.DigitalSignaturesSequence.resize(1);
+    modules.SOPCommon.DigitalSignaturesSequence[0].DigitalSignatureUID = "1.5";
+    modules.FileMetaInformation.SendingApplicationEntityTitle = "SENDER";
+    KpDICOMFile& file = modules.DICOMFile;
+    file.putString(STagDescriptor{0x0008, 0x0060, eVRCS}, "OT");
+    QCOMPARE(writeDICOMFileModules(modules, &file, -1), 0);
+    const QString path = tempPath(QStringLiteral("sopcommon.dcm"));
+    QCOMPARE(file.saveFile(QFile::encodeName(path).constData()), 0);
+    const auto dump = dicomtest::dumpFile(path);
+    QVERIFY(dump);
+    auto value = [&](quint32 key) {
+        const auto found = dump->elements.value(key);
+        return found ? found->vr + QLatin1Char(' ') + found->value : QStringLiteral("absent");
+    };
+    QCOMPARE(value(0x00080005), QStringLiteral("CS ISO_IR 100"));
+    QCOMPARE(value(0x00080018), QStringLiteral("UI 1.2.3.4"));
+    QCOMPARE(value(0x00080015), QStringLiteral("DT 20240115101530"));
+    QCOMPARE(value(0x00080053), QStringLiteral("CS CLASSIC"));
+    QCOMPARE(value(0x00020017), QStringLiteral("AE SENDER"));
+    QCOMPARE(dump->elements.value(0x00209172)->items.size(), size_t(2));
+    const auto mac = dump->elements.value(0x4FFE0001);
+    QVERIFY(mac && mac->items.size() == 2);
+    QCOMPARE(mac->items[0]->elements.value(0x04000005)->value, QStringLiteral("12"));
+    QCOMPARE(mac->items[0]->elements.value(0x04000020)->value, QStringLiteral("(0010,0010)\\(0010,0020)"));
+    QCOMPARE(mac->items[1]->elements.value(0x04000005)->value, QStringLiteral("0"));
+    const auto signatures = dump->elements.value(0xFFFAFFFA);
+    QVERIFY(signatures && signatures->items.size() == 1);
+    QVERIFY(!signatures->items[0]->elements.contains(0x04000120)); // no empty Signature element
 }
 
 QTEST_GUILESS_MAIN(TestDicomSeries)

@@ -13,4 +13,6 @@ kalvora_add_test(NAME test_dicomimagewriters
 kalvora_add_test(NAME test_dicomseries
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_dicomseries.cpp ${CMAKE_CURRENT_LIST_DIR}/dicomfixtures.h
           ${CMAKE_CURRENT_LIST_DIR}/dumpcompare.h
-  LIBS dicomwrapper)
+  LIBS dicomwrapper
+  ENV "KALVORA_DICOMPROBE=$<TARGET_FILE:kpdicomprobe>")
+add_dependencies(test_dicomseries kpdicomprobe)
