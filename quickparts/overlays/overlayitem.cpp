@@ -7,6 +7,7 @@
 #include "overlays/lengthoverlayimpl.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlaykinds.h"
+#include "overlays/splineoverlayimpl.h"
 #include "shapes/shapesrenderer.h"
 
 #include <QGuiApplication>
@@ -55,6 +56,7 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     // TextInfo, IncisedSpline, Polygon.
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
                           entry<MultiLengthOverlay, LengthOverlayImpl>(), entry<AngleOverlay, AngleOverlayImpl>(),
+                          entry<SplineOverlay, SplineOverlayImpl>(),
                           entry<EllipseOverlay, EllipseOverlayImpl>(), entry<RectangleOverlay, RectangleOverlayImpl>(),
                           entry<EditableLineOverlay, EditableLineOverlayImpl>(),
                           entry<LandmarkOverlay, LandmarkOverlayImpl>(),
@@ -145,6 +147,17 @@ void OverlayItem::addStep(OverlayImpl* painter)
     connect(painter, &OverlayImpl::addLabel, m_labels, &LabelsModel::add);
     connect(painter, &OverlayImpl::removeLabel, m_labels, &LabelsModel::remove);
     connect(painter, &OverlayImpl::visibleChanged, this, &OverlayItem::overlaysChanged);
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(painter)) {
+        connect(spline, &SplineOverlayImpl::keypointAdded, this, &OverlayItem::splineKeypointAdded);
+        connect(spline, &SplineOverlayImpl::keypointMoved, this, &OverlayItem::splineKeypointMoved);
+        connect(spline, &SplineOverlayImpl::keypointSelected, this, &OverlayItem::splineKeypointSelected);
+        connect(spline, &SplineOverlayImpl::splineMoved, this, &OverlayItem::splineDragged);
+        connect(spline, &SplineOverlayImpl::signalCreationDone, this, &OverlayItem::finishOverlayCreation);
+        connect(spline, &SplineOverlayImpl::requestShowContextMenu, this,
+                [this](const QString& name, const QString& event, const QPoint& pos) {
+                    emit requestShowContextMenu(name, event, mapToGlobal(QPointF(pos)).toPoint());
+                });
+    }
     if (auto* landmark = qobject_cast<LandmarkOverlayImpl*>(painter)) {
         connect(landmark, &LandmarkOverlayImpl::translated, this, &OverlayItem::landmarkDragged);
         connect(landmark, &LandmarkOverlayImpl::creatingLandmarkMoving, this, &OverlayItem::creatingLandmarkMoving);
@@ -208,6 +221,37 @@ void OverlayItem::startCreating(OverlayImpl* painter)
 }
 
 void OverlayItem::addLandmark(const QString& name) { startCreating(new LandmarkOverlayImpl(name, this)); }
+void OverlayItem::addSpline(const QString& name) { startCreating(new SplineOverlayImpl(name, this)); }
+void OverlayItem::addSpline(const QString& name, const QVector<QString>& keypointNames, bool skeleton)
+{
+    auto* painter = new SplineOverlayImpl(name, keypointNames, this);
+    painter->setSkeletonMode(skeleton);
+    startCreating(painter);
+}
+
+void OverlayItem::setSplineKeypointPos(const QString& splineName, const QString& keypointName, const QVector2D& position)
+{
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(byName(splineName))) {
+        spline->setNamedKeypointPosition(keypointName, position);
+        repaint();
+    }
+}
+
+void OverlayItem::setSplineSkeletonType(const QString& name, bool skeleton)
+{
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(byName(name)))
+        spline->setSkeletonMode(skeleton);
+}
+
+void OverlayItem::editCurrentSkeletonPoint(const QString& name, bool add)
+{
+    auto* spline = qobject_cast<SplineOverlayImpl*>(byName(name));
+    if (spline && spline->skeletonMode()) {
+        spline->editCurrentSkeletonPoint(add);
+        repaint();
+    }
+}
+
 void OverlayItem::addLength(const QString& name) { startCreating(new SingleLengthOverlayImpl(name, this)); }
 void OverlayItem::addMultiLength(const QString& name, const QString& strTotal)
 {
@@ -239,6 +283,18 @@ void OverlayItem::finishOverlayCreation()
 
 void OverlayItem::cancelCreatingOverlay()
 {
+    // A spline under creation takes back its last key point; a finished one
+    // that happens to be selected keeps its points.
+    auto* spline = qobject_cast<SplineOverlayImpl*>(m_selected);
+    if (spline && spline->isCreating()) {
+        if (!spline->removeLastKeypoint()) {
+            removeStep(spline);
+            delete spline;
+            emit overlayCreatingCanceled();
+        }
+        repaint();
+        return;
+    }
     if (m_selected && m_selected->isCreating()) {
         finishOverlayCreation();
         emit overlayCreatingCanceled();
@@ -293,6 +349,7 @@ void OverlayItem::setMultiLengthVisible(bool visible) { setKindVisible<LengthOve
 void OverlayItem::setRectangleVisible(bool visible) { setKindVisible<RectangleOverlayImpl>(visible); }
 void OverlayItem::setSimpleArcVisible(bool visible) { setKindVisible<SimpleArcOverlayImpl>(visible); }
 void OverlayItem::setSimpleLineVisible(bool visible) { setKindVisible<SimpleLineOverlayImpl>(visible); }
+void OverlayItem::setSplineVisible(bool visible) { setKindVisible<SplineOverlayImpl>(visible); }
 
 void OverlayItem::setVisible(const QString& name, bool visible)
 {
@@ -503,6 +560,9 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
                         m_cursor->setOverrideCursor(OverrideCursor::RotatingCursor);
                     landmark->setDragButton(Qt::RightButton);
                     landmark->mousePress(p, doubleClick);
+                } else if (auto* spline = qobject_cast<SplineOverlayImpl*>(m_selected)) {
+                    if (spline->skeletonMode())
+                        spline->requestSkeletonContextMenu(p.toPointF(), spline->hitTest(p));
                 }
             }
             event->accept();

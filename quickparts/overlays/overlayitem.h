@@ -51,6 +51,12 @@ public:
     Q_INVOKABLE void addRectangle();
     Q_INVOKABLE void addLine();
     Q_INVOKABLE void addLandmark(const QString& name);
+    Q_INVOKABLE void addSpline(const QString& name);
+    // Key points take the names in order; skeleton allows the insert/delete menu.
+    void addSpline(const QString& name, const QVector<QString>& keypointNames, bool skeleton);
+    void setSplineKeypointPos(const QString& splineName, const QString& keypointName, const QVector2D& position);
+    void setSplineSkeletonType(const QString& name, bool skeleton);
+    void editCurrentSkeletonPoint(const QString& name, bool add);
     Q_INVOKABLE void finishOverlayCreation();
     void cancelCreatingOverlay();
 
@@ -65,6 +71,7 @@ public:
     void setRectangleVisible(bool visible);
     void setSimpleArcVisible(bool visible);
     void setSimpleLineVisible(bool visible);
+    void setSplineVisible(bool visible);
     void setVisible(const QString& name, bool visible);
     bool getVisible(const QString& name) const;
     void setEnabled(const QString& name, bool enabled);
@@ -103,6 +110,10 @@ signals:
     void overlaysUnderCursor(QStringList strlNames);
     void landmarksUnderCursor(QStringList strlNames, QPoint globalPos);
     void creatingLandmarkMoving(QVector2D pt, QString ptName);
+    void splineKeypointAdded(QVector2D pt, QString ptName);
+    void splineKeypointMoved(QVector2D pt, QString ptName);
+    void splineKeypointSelected(QString strLandmark, QString ptName, bool bDeleted);
+    void splineDragged(QString strLandmark);
     void requestShowContextMenu(QString strName, QString strEvent, QPoint globalPos);
 
 protected:

@@ -2,6 +2,7 @@
 // mirrored as the 2D scene does): overlays, creation, selection, pointer
 // input driven by synthetic events, hover cursors, labels and the landmark.
 #include "cursor/overridecursor.h"
+#include "overlays/geometry.h"
 #include "overlays/label.h"
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
@@ -426,6 +427,92 @@ private slots:
         auto* text = m_harness->items(QStringLiteral("labelText")).first();
         QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
         QCOMPARE(text->property("text").toString(), QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:9/a.png\">"));
+    }
+
+    void doubleClick_data()
+    {
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("400 ms, 19 px") << 400 << 19 << true;
+        QTest::newRow("500 ms") << 520 << 0 << false;
+        QTest::newRow("20 px") << 100 << 20 << false;
+    }
+    void doubleClick()
+    {
+        QFETCH(int, pause);
+        QFETCH(int, apart);
+        QFETCH(bool, ends);
+        QVERIFY(open());
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        m_host->addMultiLength(QStringLiteral("M"), QStringLiteral("Total"));
+        for (const QVector2D& p : {QVector2D(10, 10), QVector2D(40, 50), QVector2D(40, 110)}) {
+            press(p);
+            release(p);
+        }
+        QTest::qWait(pause);
+        press(QVector2D(40 + float(apart), 110));
+        release(QVector2D(40 + float(apart), 110));
+        QCOMPARE(created.count(), ends ? 1 : 0);
+    }
+
+    void angleArcInside()
+    {
+        QVERIFY(open());
+        auto angle = QSharedPointer<AngleOverlay>::create();
+        angle->setPoint1(QVector2D(180, 100));
+        angle->setPointCenter(QVector2D(100, 100));
+        angle->setPoint2(QVector2D(100, 180));
+        angle->setLabelPosition(QVector2D(60, 60));
+        m_host->setOverlays({angle});
+        const QImage image = m_harness->frame();
+        const auto lit = [&image, this](QVector2D p) { return qRed(image.pixel(windowPoint(p))) > 150; };
+        const float r = 50 * 0.7071f;
+        QVERIFY(lit(QVector2D(100 + r, 100 + r)));  // inside, between the arms
+        QVERIFY(!lit(QVector2D(100 - r, 100 - r))); // opposite
+        QVERIFY(!lit(QVector2D(100 + r, 100 - r)));
+        QVERIFY(!lit(QVector2D(100 - r, 100 + r)));
+    }
+
+    void splineDrawnAsHitTested()
+    {
+        QVERIFY(open());
+        auto spline = QSharedPointer<SplineOverlay>::create();
+        spline->setKeypoints({{20, 150}, {100, 40}, {180, 150}});
+        Overlay::Styles styles = spline->style();
+        styles[1].lineWidth = 3.0f;
+        spline->setStyle(styles);
+        m_host->setOverlays({spline});
+        const QImage image = m_harness->frame();
+        const QVector<QVector2D> k = spline->keypoints();
+        for (float u : {0.25f, 0.5f, 0.75f}) {
+            const QVector2D on = catmullRomPoint(k[0], k[0], k[1], k[2], u);
+            QVERIFY2(qRed(image.pixel(windowPoint(on))) > 150, qPrintable(QString::number(u)));
+        }
+        // The chord is no part of the curve.
+        QVERIFY(qRed(image.pixel(windowPoint((k[0] + k[1]) / 2))) < 100);
+    }
+
+    void skeletonMenuFromRightPress()
+    {
+        QVERIFY(open());
+        auto spline = QSharedPointer<SplineOverlay>::create();
+        spline->setName(QStringLiteral("S"));
+        spline->setKeypoints({{20, 100}, {100, 100}, {180, 100}});
+        m_host->setOverlays({spline});
+        m_host->setSplineSkeletonType(QStringLiteral("S"), true);
+        m_host->setSelected(QStringLiteral("S"), true);
+        QSignalSpy menu(m_host, &OverlayItem::requestShowContextMenu);
+        QVERIFY(press({60, 103}, Qt::RightButton));
+        release({60, 103}, Qt::RightButton);
+        QVERIFY(press({100, 100}, Qt::RightButton));
+        release({100, 100}, Qt::RightButton);
+        QCOMPARE(menu.count(), 2);
+        QCOMPARE(menu[0].at(1).toString(), QStringLiteral("addSplinePoint"));
+        QCOMPARE(menu[0].at(2).toPoint(), m_harness->window()->mapToGlobal(windowPoint({60, 103})));
+        QCOMPARE(menu[1].at(1).toString(), QStringLiteral("deleteSplinePoint"));
+        m_host->editCurrentSkeletonPoint(QStringLiteral("S"), false);
+        QCOMPARE(spline->keypoints().size(), 2);
     }
 
     void dispersion()
