@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ CControlitemChartPage::CControlitemChartPage(QWidget* parent)
     m_pBtnBefore = new QPushButton;
     m_pBtnBefore->setObjectName(QStringLiteral("btnControlPageBefore"));
     m_pBtnBefore->setFixedSize(32, 26);
+    m_pBtnBefore->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     m_pEdtPage = new QLineEdit;
     m_pEdtPage->setObjectName(QStringLiteral("edtControlChartPage"));
     m_pEdtPage->setFixedSize(182, 26);
@@ -37,6 +39,7 @@ CControlitemChartPage::CControlitemChartPage(QWidget* parent)
     m_pBtnNext = new QPushButton;
     m_pBtnNext->setObjectName(QStringLiteral("btnControlPageNext"));
     m_pBtnNext->setFixedSize(32, 26);
+    m_pBtnNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
     grid->addWidget(m_pBtnBefore, 0, 1);
     grid->addWidget(m_pEdtPage, 0, 2);
