@@ -257,6 +257,20 @@ int KpDICOMFile::getFloat64(const STagDescriptor& tag, Float64* value, unsigned 
     });
 }
 
+int KpDICOMFile::getUint32(const STagDescriptor& tag, Uint32* value, unsigned long position)
+{
+    return getValue(tag, value, [position](DcmItem* item, const DcmTagKey& key, Uint32& v) {
+        return item->findAndGetUint32(key, v, position, OFFalse);
+    });
+}
+
+int KpDICOMFile::getUint8(const STagDescriptor& tag, Uint8* value, unsigned long position)
+{
+    return getValue(tag, value, [position](DcmItem* item, const DcmTagKey& key, Uint8& v) {
+        return item->findAndGetUint8(key, v, position, OFFalse);
+    });
+}
+
 template <typename T, typename Get>
 int KpDICOMFile::getArray(const STagDescriptor& tag, std::vector<T>* values, Get get)
 {
@@ -430,7 +444,8 @@ int KpDICOMFile::putString(const STagDescriptor& tag, const std::string& value)
     if (tag.nVR < 0 || tag.nVR > eVRUT || tag.nVR == eVRSQ)
         return eResultUnsupportedValue;
     const DcmTag toolkitTag(tagKey(tag), DcmVR(toToolkitVR(tag.nVR)));
-    const OFCondition status = item->putAndInsertOFStringArray(toolkitTag, OFString(value.c_str(), value.size()), OFTrue);
+    // The general form also takes numeric VRs, whose text it converts.
+    const OFCondition status = item->putAndInsertString(toolkitTag, value.c_str(), Uint32(value.size()), OFTrue);
     if (status.bad())
         return toolkitFailure("store a value in", m_strFilePath, status);
     return eResultSuccess;

@@ -83,6 +83,7 @@ const FieldTable<SSQVOILUT>& fieldTable(const SSQVOILUT*)
     static const FieldTable<R> rows = {
         F::vrNumbers(DCM_LUTDescriptor, &R::LUTDescriptorVR, &R::LUTDescriptor).named("LUTDescriptor"),
         F::text(DCM_LUTExplanation, &R::LUTExplanation).named("LUTExplanation"),
+        F::vrWords(DCM_LUTData, &R::LUTDataVR, &R::LUTData).named("LUTData"),
     };
     return rows;
 }

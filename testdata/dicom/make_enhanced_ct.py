@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes a dump2dcm text dump of an enhanced CT object and its raw pixel file.
-#   make_enhanced_ct.py NAME FRAMES ROWS COLUMNS [--no-shared] [--sop-class UID]
+#   make_enhanced_ct.py NAME FRAMES ROWS COLUMNS [--no-shared] [--sop-class UID] [--frame-content]
 # The shared item holds pixel measures, a frame VOI LUT, a pixel value
 # transformation and a frame type, but no frame anatomy; every per-frame item
 # holds one plane position and one plane orientation.
@@ -8,6 +8,7 @@ import struct, sys
 
 name, frames, rows, columns = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 shared = '--no-shared' not in sys.argv
+frame_content = '--frame-content' in sys.argv
 sop_class = '1.2.840.10008.5.1.4.1.1.2.1'
 if '--sop-class' in sys.argv:
     sop_class = sys.argv[sys.argv.index('--sop-class') + 1]
@@ -66,7 +67,10 @@ if shared:
     for z in range(frames):
         per_frame.append(
             sequence('0020,9113', [['      (0020,0032) DS [0\\0\\%g]' % (z * 1.25)]], 2)
-            + sequence('0020,9116', [['      (0020,0037) DS [1\\0\\0\\0\\1\\0]']], 2))
+            + sequence('0020,9116', [['      (0020,0037) DS [1\\0\\0\\0\\1\\0]']], 2)
+            + (sequence('0020,9111', [['      (0018,9151) DT [20240115101530]', '      (0020,9056) SH [STACK1]',
+                                       '      (0020,9057) UL %d' % (z + 1), '      (0020,9157) UL 1\\%d' % (z + 1)]], 2)
+               if frame_content else []))
     out += sequence('5200,9230', per_frame, 0)
 out.append('(7fe0,0010) OW =%s.raw' % name)
 with open(name + '.dump', 'w') as dump:
