@@ -88,6 +88,8 @@ SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
 </KalvoraSharingSetting>
 """
 
+VIEWER_USER = "viewer"
+
 ADMIN_RIGHTS = {"bDataDel": True, "bDataExport": True, "bDataTransfer": True,
                 "bDataAddModify": True, "bPatientAddModify": True, "bUserAccountEdit": True,
                 "bSharedContentsEdit": True}
