@@ -317,15 +317,18 @@ void TestDicomSeries::validators_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("asSeries");
-    QTest::newRow("enhanced CT with frame content") << "enhanced_ct3_content.dcm" << true;
-    QTest::newRow("CR") << "study.dcm" << true;
-    QTest::newRow("SC") << "sc_img2dcm.dcm" << false;
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("complete enhanced CT") << "enhanced_ct3_complete.dcm" << true << true;
+    QTest::newRow("enhanced CT with frame content") << "enhanced_ct3_content.dcm" << true << false;
+    QTest::newRow("CR") << "study.dcm" << true << false;
+    QTest::newRow("SC") << "sc_img2dcm.dcm" << false << false;
 }
 
 void TestDicomSeries::validators()
 {
     QFETCH(QString, fixture);
     QFETCH(bool, asSeries);
+    QFETCH(bool, clean);
     const QString input = dicomtest::fixture(fixture);
     SMDDICOMSeriesModules series;
     if (asSeries) {
@@ -342,6 +345,8 @@ void TestDicomSeries::validators()
     QVERIFY(dcmdumpReads(output));
     QCOMPARE(dumpValue(output, 0x0010, 0x0010), QStringLiteral("Validated^Name"));
     const QStringList had = verifierErrors(input);
+    if (clean)
+        QVERIFY2(had.isEmpty(), qPrintable(had.join(QLatin1Char('\n'))));
     QStringList added;
     for (const QString& error : verifierErrors(output)) {
         if (!had.contains(error))

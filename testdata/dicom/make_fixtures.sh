@@ -26,6 +26,7 @@ enhanced enhanced_ct300 300 2 2
 enhanced enhanced_ct5 5 2 2
 enhanced enhanced_ct5_plain 5 2 2 --no-shared
 enhanced enhanced_ct3_content 3 2 2 --frame-content
+enhanced enhanced_ct3_complete 3 2 2 --complete
 
 # Raw samples: 12-bit grey gradient with noise, 8-bit RGB pattern, a 3-frame 12-bit stack.
 python3 - "$large" <<'EOF'
