@@ -471,24 +471,18 @@ int KpDICOMFile::writeFile(DcmFileFormat* fileFormat, const std::string& name, E
     return eResultSuccess;
 }
 
-int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
+int KpDICOMFile::prepareWrite(int transferSyntax, std::unique_ptr<DcmFileFormat>* converted, DcmFileFormat** written,
+                              E_TransferSyntax* xfer)
 {
-    m_pCurrentItem = nullptr;
-    if (!m_pFileFormat || !m_pFileFormat->getDataset())
-        return eResultNoData;
     DcmDataset* dataset = m_pFileFormat->getDataset();
     const int original = fromToolkitTransferSyntax(dataset->getOriginalXfer());
     const bool convert = transferSyntax != -1 && transferSyntax != original;
-    const std::string name = fileName ? std::string(fileName) : m_strFilePath;
     if (!convert) {
         int target = eTSUnknown;
         const int prepared = prepareTransferSyntax(dataset, transferSyntax, &target);
         if (prepared != eResultSuccess)
             return prepared;
-        if (name.empty())
-            return eResultBadArgument;
     }
-
     // Every value still on disk is read first: the target may be the file it comes from.
     const OFCondition loaded = m_pFileFormat->loadAllDataIntoMemory();
     if (loaded.bad()) {
@@ -497,24 +491,39 @@ int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
     }
     // A change of syntax works on a copy, so the data set keeps the form it was read in
     // (decoders also change attributes such as the photometric interpretation).
-    std::unique_ptr<DcmFileFormat> converted;
-    DcmFileFormat* written = m_pFileFormat;
-    E_TransferSyntax xfer = dataset->getOriginalXfer();
+    *written = m_pFileFormat;
+    *xfer = dataset->getOriginalXfer();
     if (convert) {
-        converted.reset(new DcmFileFormat(*m_pFileFormat));
+        converted->reset(new DcmFileFormat(*m_pFileFormat));
         int target = eTSUnknown;
-        const int prepared = prepareTransferSyntax(converted->getDataset(), transferSyntax, &target);
+        const int prepared = prepareTransferSyntax((*converted)->getDataset(), transferSyntax, &target);
         if (prepared != eResultSuccess)
             return prepared;
-        if (name.empty())
-            return eResultBadArgument;
-        written = converted.get();
-        xfer = toToolkitTransferSyntax(target);
+        *written = converted->get();
+        *xfer = toToolkitTransferSyntax(target);
     }
-    if (xfer == EXS_Unknown)
-        xfer = EXS_LittleEndianExplicit;
-    if (!written->getDataset()->canWriteXfer(xfer, EXS_Unknown))
+    if (*xfer == EXS_Unknown)
+        *xfer = EXS_LittleEndianExplicit;
+    if (!(*written)->getDataset()->canWriteXfer(*xfer, EXS_Unknown))
         return eResultUnsupportedSyntax;
+    return eResultSuccess;
+}
+
+int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
+{
+    m_pCurrentItem = nullptr;
+    if (!m_pFileFormat || !m_pFileFormat->getDataset())
+        return eResultNoData;
+    DcmDataset* dataset = m_pFileFormat->getDataset();
+    const std::string name = fileName ? std::string(fileName) : m_strFilePath;
+    std::unique_ptr<DcmFileFormat> converted;
+    DcmFileFormat* written = nullptr;
+    E_TransferSyntax xfer = EXS_Unknown;
+    const int prepared = prepareWrite(transferSyntax, &converted, &written, &xfer);
+    if (prepared != eResultSuccess)
+        return prepared;
+    if (name.empty())
+        return eResultBadArgument;
 
     const bool inPlace = isSameFile(name, m_strFilePath);
     int result = writeFile(written, name, xfer);

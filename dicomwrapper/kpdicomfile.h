@@ -4,6 +4,7 @@
 #include "kpobject.h"
 #include "nsdicomwrapper.h"
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -144,6 +145,24 @@ public:
 
     // Saves to fileName (null: the loaded path) in a transfer syntax index (-1: as read).
     int saveFile(const char* fileName, int transferSyntax = -1);
+    // The file format encoded into a new block (released by the caller with delete[]).
+    int saveToBuffer(Uint8** buffer, Uint32* length, int transferSyntax = -1);
+    // The encoded file written over an open stream from its start; a file is cut
+    // to the written length, so no tail of a longer earlier content stays.
+    int saveToFileHandle(FILE* stream, int transferSyntax = -1);
+    // A whole file in memory, or read from an open stream.
+    int loadBuffer(const Uint8* bytes, Uint32 length);
+    int loadFileHandle(FILE* stream);
+    // A new zero-filled OB PixelData of byteCount bytes whose buffer the caller fills.
+    int createPixelData(Uint8** bytes, Uint32 byteCount);
+
+    // The toolkit image over frames [firstFrame, firstFrame + count) of the file at path.
+    int createMultiFrameImage(const char* path, Uint32 firstFrame, Uint32 count);
+    static void getMultiFramePixelInfo(NSDICOMWRAPPER::SMultiFramePixelInfo* info, DicomImage* image);
+    // One frame of that image into buffer (capacity bytes; null only counts).
+    int getMultiFramePixelData(void* buffer, Uint32 capacity, Sint32* count, NSDICOMWRAPPER::SMultiFramePixelInfo* info,
+                               Sint32 frame);
+    DicomImage* image() const { return m_pImage; }
 
     // Pixel data to samples, an information record and optionally a bitmap of one frame.
     int getImage(void* buffer, unsigned int* count, NSDICOMWRAPPER::SImageInfo* info,
@@ -269,6 +288,9 @@ private:
     static int copyPixelBuffer(const DiPixel* inter, void* buffer, unsigned int* count,
                                NSDICOMWRAPPER::SImageInfo* info);
     static int writeFile(DcmFileFormat* fileFormat, const std::string& name, E_TransferSyntax xfer);
+    // The file format to write (the own one, or a converted copy) and its syntax.
+    int prepareWrite(int transferSyntax, std::unique_ptr<DcmFileFormat>* converted, DcmFileFormat** written,
+                     E_TransferSyntax* xfer);
 
     std::string m_strFilePath;
     DcmFileFormat* m_pFileFormat = nullptr;

@@ -70,7 +70,7 @@ const FieldTable<SMDImagePixel>& fieldTable(const SMDImagePixel*)
     using F = Fields<R>;
     static const FieldTable<R> rows = {
         F::vrNumber(DCM_PixelPaddingRangeLimit, &R::PixelPaddingRangeLimitVR, &R::PixelPaddingRangeLimit).named("PixelPaddingRangeLimit"),
-        F::text(DCM_PixelDataProviderURL, &R::PixelDataProviderURL).named("PixelDataProviderURL"),
+        F::text(DCM_PixelDataProviderURL, &R::PixelDataProviderURL, eVRUT).named("PixelDataProviderURL"),
         F::base(&readImagePixelDescriptionMacro),
     };
     return rows;

@@ -108,6 +108,34 @@ struct SDateTime
     STime time;
 };
 
+// The frames of a file's toolkit image.
+struct SMultiFramePixelInfo
+{
+    Sint32 nPhotometric = 0;
+    Sint32 nRepresentation = -1;
+    Sint32 nFrames = 0;
+    Sint32 nRows = 0;
+    Sint32 nColumns = 0;
+    double dMinValue = 0.0;
+    double dMaxValue = 0.0;
+    double dMinRange = 0.0;
+    double dMaxRange = 0.0;
+};
+
+// A whole DICOM file in memory.
+struct SDICOMBuffer
+{
+    Uint32 length = 0;
+    const Uint8* bytes = nullptr;
+};
+
+// One source of a series: kind 1 a path (C string), kind 2 an SDICOMBuffer.
+struct SDICOMSource
+{
+    const void* data = nullptr;
+    Sint32 kind = 0;
+};
+
 // What the image conversion reports about the converted pixel data.
 struct SImageInfo
 {

@@ -42,6 +42,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, int minimumWidth, int
 CControlitemMeasurementGuide::CControlitemMeasurementGuide(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
+    // Connections by signature text and queued ones name the argument so.
+    qRegisterMetaType<VFLOAT>("VFLOAT");
     setObjectName(QStringLiteral("CControlitemMeasurementGuide"));
     setWindowTitle(QStringLiteral("Form"));
     resize(240, 324);
