@@ -50,7 +50,10 @@ bool CDicomStatusPeer::start(quint16 status, const char* sopClass, int delayMs)
     syntaxes.push_back(UID_LittleEndianImplicitTransferSyntax);
     if (m_peer->addPresentationContext(sopClass, syntaxes).bad())
         return false;
-    m_thread = std::thread([this] { m_peer->listen(); });
+    // Listening before start() returns, so a client right after it finds the port open.
+    if (m_peer->openListenPort().bad())
+        return false;
+    m_thread = std::thread([this] { m_peer->acceptAssociations(); });
     return true;
 }
 
