@@ -5,6 +5,7 @@
 #include <dcmtk/dcmnet/dstorscp.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 class CDicomStatusPeer::CPeer : public DcmStorageSCP
 {
@@ -16,9 +17,14 @@ protected:
     Uint16 checkAndProcessSTORERequest(const T_DIMSE_C_StoreRQ&, DcmFileFormat&) override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        stored = true;
         return status;
     }
-    OFBool stopAfterCurrentAssociation() override { return OFTrue; }
+    // Connections without a store (the readiness probe) do not end the listener.
+    OFBool stopAfterCurrentAssociation() override { return stored; }
+
+private:
+    bool stored = false;
     OFBool stopAfterConnectionTimeout() override { return OFTrue; }
 };
 
@@ -50,11 +56,18 @@ bool CDicomStatusPeer::start(quint16 status, const char* sopClass, int delayMs)
     syntaxes.push_back(UID_LittleEndianImplicitTransferSyntax);
     if (m_peer->addPresentationContext(sopClass, syntaxes).bad())
         return false;
-    // Listening before start() returns, so a client right after it finds the port open.
-    if (m_peer->openListenPort().bad())
-        return false;
-    m_thread = std::thread([this] { m_peer->acceptAssociations(); });
-    return true;
+    m_thread = std::thread([this] { m_peer->listen(); });
+    // Ready once the port takes connections.
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (socket.waitForConnected(100)) {
+            socket.abort();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 void CDicomStatusPeer::wait()

@@ -21,8 +21,6 @@ Vo.ImageFilters {
     opacity: picture ? picture.opacity : 1
     x: picture ? picture.position.x : 0
     y: picture ? picture.position.y : 0
-    scale: picture ? picture.scale : 1
-    rotation: picture ? picture.rotation : 0
     z: selected ? 3 : 1
     brightness: picture ? picture.brightness : 0
     contrast: picture ? picture.contrast : 1
@@ -31,12 +29,27 @@ Vo.ImageFilters {
     inverse: picture ? picture.inverse : false
     sepia: picture ? picture.sepia : false
 
-    transform: Scale {
-        origin.x: sourceImage.sourceSize.width / 2
-        origin.y: sourceImage.sourceSize.height / 2
-        xScale: delegateItem.picture && delegateItem.picture.mirroredHorizontally ? -1 : 1
-        yScale: delegateItem.picture && delegateItem.picture.mirroredVertically ? -1 : 1
-    }
+    // Mirrored first, then scaled and turned about the centre (an item's own scale and
+    // rotation would act before its transform list).
+    transform: [
+        Scale {
+            origin.x: sourceImage.sourceSize.width / 2
+            origin.y: sourceImage.sourceSize.height / 2
+            xScale: delegateItem.picture && delegateItem.picture.mirroredHorizontally ? -1 : 1
+            yScale: delegateItem.picture && delegateItem.picture.mirroredVertically ? -1 : 1
+        },
+        Scale {
+            origin.x: sourceImage.sourceSize.width / 2
+            origin.y: sourceImage.sourceSize.height / 2
+            xScale: delegateItem.picture ? delegateItem.picture.scale : 1
+            yScale: delegateItem.picture ? delegateItem.picture.scale : 1
+        },
+        Rotation {
+            origin.x: sourceImage.sourceSize.width / 2
+            origin.y: sourceImage.sourceSize.height / 2
+            angle: delegateItem.picture ? delegateItem.picture.rotation : 0
+        }
+    ]
 
     Image {
         id: sourceImage

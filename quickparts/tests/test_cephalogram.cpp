@@ -127,6 +127,42 @@ private slots:
         images->remove(second);
     }
 
+    // Mirrored first, then turned about the centre.
+    void mirroredAndTurned()
+    {
+        QImage marked(100, 50, QImage::Format_ARGB32);
+        marked.fill(Qt::blue);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 5; x < 15; ++x)
+                marked.setPixelColor(x, y, Qt::red);
+        Images::ImagesModel* images = m_ceph->images();
+        while (images->rowCount() > 0)
+            images->remove(images->selectedImage());
+        Images::Image* image = images->addImage(marked);
+        image->setPosition(QVector2D(200, 200));
+        image->setMirroredHorizontally(true);
+        image->setRotation(90);
+        const QPointF c(50, 25);
+        QTransform t;
+        t.translate(200 + c.x(), 200 + c.y());
+        t.rotate(90);
+        t.translate(-c.x(), -c.y());
+        t.translate(c.x(), c.y());
+        t.scale(-1, 1);
+        t.translate(-c.x(), -c.y());
+        const QPoint at = t.map(QPointF(10, 10)).toPoint();
+        const QImage frame = m_harness.frame();
+        QUICK_COMPARE_COLOR(frame.pixelColor(at), QColor(Qt::red), 2);
+        // Turned first and mirrored after, the marker would lie elsewhere.
+        QTransform other;
+        other.translate(200 + c.x(), 200 + c.y());
+        other.scale(-1, 1);
+        other.rotate(90);
+        other.translate(-c.x(), -c.y());
+        QUICK_COMPARE_COLOR(frame.pixelColor(other.map(QPointF(10, 10)).toPoint()), QColor(Qt::blue), 2);
+        images->remove(image);
+    }
+
     void dragMovesThePicture()
     {
         QImage square(100, 100, QImage::Format_ARGB32);

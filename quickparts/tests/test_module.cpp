@@ -1,6 +1,7 @@
 // The library as a QML module: resources at load time, the plug-in entry,
 // the import of class and file types, and the uncreatable types' reasons.
 #include "quickharness.h"
+#include "dragdrop/objectdroparea.h"
 #include "quickpartsplugin.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "Layout", "View", "LayoutTile", "PaintView",
+        const QByteArrayList expected = {"ImageRenderingItem", "OverlayItem", "Layout", "View", "LayoutTile", "PaintView",
                                          "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
@@ -75,6 +76,7 @@ private slots:
                           "  Vo.ImagesModel { id: images }\n"
                           "  Vo.ObjectDropArea {}\n"
                           "  Vo.OverrideCursor {}\n"
+                          "  Vo.ScaleRotationTracker {}\n"
                           "  Vo.LayoutTile {}\n"
                           "}\n",
                           QUrl(QStringLiteral("file:///import.qml")));
@@ -85,6 +87,14 @@ private slots:
         // The file type View is LayoutView.qml: it has the view's properties.
         QCOMPARE(root->property("uiStatus").toInt(), 0);
         QCOMPARE(root->property("enabled").toBool(), false);
+        // The engine mapped the library this test linked: its types are ours, casts work.
+        QQuickItem* area = nullptr;
+        for (QQuickItem* child : qobject_cast<QQuickItem*>(root.data())->childItems()) {
+            if (qobject_cast<DragDrop::ObjectDropArea*>(child))
+                area = child;
+        }
+        QVERIFY(area);
+        QCOMPARE(area->metaObject(), &DragDrop::ObjectDropArea::staticMetaObject);
     }
 
     void uncreatableTypes_data()
@@ -95,6 +105,7 @@ private slots:
         QTest::newRow("LayoutModel") << "LayoutModel" << "Internal to Layout Management";
         QTest::newRow("ViewController") << "ViewController" << "Internal to Layout Management";
         QTest::newRow("Image") << "Image" << "Internal to ImagesModel";
+        QTest::newRow("LabelsModel") << "LabelsModel" << "Inernal to Overlay Renderer";
     }
     void uncreatableTypes()
     {

@@ -24,6 +24,7 @@ void CGetSchedulesR3::parseReply()
     for (const QJsonValue& value : reply.value(QStringLiteral("schedules")).toArray()) {
         const QJsonObject o = value.toObject();
         auto text = [&o](const char* key) { return o.value(QLatin1String(key)).toString(); };
+        // Read here, not by SSchedule::fromJson: "type" arrives as a text.
         SScheduleInfo info;
         info.id = o.value(QStringLiteral("id")).toInt();
         info.startTimestamp = text("startTimestamp");

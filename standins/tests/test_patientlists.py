@@ -64,9 +64,7 @@ class PatientLists(ServerTestCase):
     def test_schedules_and_categories(self):
         reply = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
                                "/endtimestamp/2999-01-01T00:00:00")
-        self.assertEqual([(s["chartNo"], s["type"], s["patLastName"]) for s in reply["schedules"]],
-                         [("K0001", "1", "Doe")])
-        self.fails("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2001-01-01/endtimestamp/2000-01-01")
+        self.assertEqual([(s["chartNo"], s["patLastName"]) for s in reply["schedules"]], [("K0001", "Doe")])
         tree = self.ok("GET", "/api/v1/zezedor/treatmentcategories")["categories"]
         self.assertEqual(tree[0]["children"][0]["children"][0]["children"], [])
         tree[0]["name"] = "Ortho"

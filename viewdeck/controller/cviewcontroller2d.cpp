@@ -42,8 +42,10 @@ float CViewController2D::millimetersToPixels(Images::Image* image)
     if (!image)
         return -1.0f;
     auto it = m_calibration.find(image);
-    if (it == m_calibration.end())
+    if (it == m_calibration.end()) {
+        trackCalibration(image);
         it = m_calibration.insert(image, -1.0f);
+    }
     return it.value();
 }
 
@@ -53,8 +55,15 @@ void CViewController2D::setMillimetersToPixels(Images::Image* image, float value
         return;
     if (qFuzzyCompare(m_calibration.value(image, 0.0f), value))
         return;
+    if (!m_calibration.contains(image))
+        trackCalibration(image);
     m_calibration.insert(image, value);
     emit millimetersToPixelsChanged(value);
+}
+
+void CViewController2D::trackCalibration(Images::Image* image)
+{
+    connect(image, &QObject::destroyed, this, [this, image] { m_calibration.remove(image); });
 }
 
 void CViewController2D::setAutoFit(bool v) { if (store(&m_autoFit, v)) emit autoFitChanged(v); }
@@ -64,9 +73,27 @@ void CViewController2D::setMagnifierViewerEnabled(bool v) { if (store(&m_magnifi
 void CViewController2D::setMagnifierRadius(float v) { if (store(&m_magnifierRadius, v)) emit magnifierRadiusChanged(v); }
 void CViewController2D::setManipulatorSize(int v) { if (store(&m_manipulatorSize, v)) emit manipulatorSizeChanged(v != 0); }
 void CViewController2D::setRubberbandEnabled(bool v) { if (store(&m_rubberbandEnabled, v)) emit rubberbandEnabledChanged(v); }
-void CViewController2D::setMappedImage(Images::Image* v) { if (store(&m_mappedImage, v)) emit mappedImageChanged(v); }
-void CViewController2D::setMappingFromImage(Images::Image* v) { if (store(&m_mappingFromImage, v)) emit mappingFromImageChanged(v); }
-void CViewController2D::setMappingToImage(Images::Image* v) { if (store(&m_mappingToImage, v)) emit mappingToImageChanged(v); }
+void CViewController2D::setMappedImage(Images::Image* v)
+{
+    if (m_mappedImage.data() == v)
+        return;
+    m_mappedImage = v;
+    emit mappedImageChanged(v);
+}
+void CViewController2D::setMappingFromImage(Images::Image* v)
+{
+    if (m_mappingFromImage.data() == v)
+        return;
+    m_mappingFromImage = v;
+    emit mappingFromImageChanged(v);
+}
+void CViewController2D::setMappingToImage(Images::Image* v)
+{
+    if (m_mappingToImage.data() == v)
+        return;
+    m_mappingToImage = v;
+    emit mappingToImageChanged(v);
+}
 void CViewController2D::setShortcutBrightnessEnabled(bool v) { if (store(&m_shortcutBrightnessEnabled, v)) emit shortcutBrightnessEnabledChanged(v); }
 void CViewController2D::setShortcutContrastEnabled(bool v) { if (store(&m_shortcutContrastEnabled, v)) emit shortcutContrastEnabledChanged(v); }
 void CViewController2D::setMagnifierZoomRatio(float v) { if (store(&m_magnifierZoomRatio, v)) emit magnifierZoomRatioChanged(v); }

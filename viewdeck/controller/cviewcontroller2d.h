@@ -9,6 +9,7 @@
 #include "simagefileinfo.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QRect>
 #include <QVariant>
 #include <QVector2D>
@@ -65,9 +66,9 @@ public:
     int manipulatorSize() const { return m_manipulatorSize; }
     bool rubberbandEnabled() const { return m_rubberbandEnabled; }
     float gridSizeInMillimeters() const { return m_gridSize; }
-    Images::Image* mappedImage() const { return m_mappedImage; }
-    Images::Image* mappingFromImage() const { return m_mappingFromImage; }
-    Images::Image* mappingToImage() const { return m_mappingToImage; }
+    Images::Image* mappedImage() const { return m_mappedImage.data(); }
+    Images::Image* mappingFromImage() const { return m_mappingFromImage.data(); }
+    Images::Image* mappingToImage() const { return m_mappingToImage.data(); }
     QVariant mappingPoints() const { return m_mappingPoints; }
     bool shortcutBrightnessEnabled() const { return m_shortcutBrightnessEnabled; }
     bool shortcutContrastEnabled() const { return m_shortcutContrastEnabled; }
@@ -138,12 +139,17 @@ protected:
     void setup(QQuickItem* rootItem) override;
 
 private:
+    // A picture's calibration entry goes with the picture, so a later picture
+    // at the same address never inherits it.
+    void trackCalibration(Images::Image* image);
+
     QHash<Images::Image*, float> m_calibration;
     Images::ImagesModel* m_images;
     SImageFileInfo m_imageFileInfo;
     float m_gridSize = -1.0f;
-    Images::Image* m_mappingFromImage = nullptr;
-    Images::Image* m_mappingToImage = nullptr;
+    // Pictures may leave the model at any time: guarded.
+    QPointer<Images::Image> m_mappingFromImage;
+    QPointer<Images::Image> m_mappingToImage;
     QVariant m_mappingPoints = QVariantList();
     bool m_autoFit = true;
     bool m_manipulatorEnabled = false;
@@ -160,7 +166,7 @@ private:
     int m_decimalPlaces = 1;
     float m_scaleFactor = 1.0f;
     bool m_visibleUnit = true;
-    Images::Image* m_mappedImage = nullptr;
+    QPointer<Images::Image> m_mappedImage;
 };
 
 } // namespace viewdeck

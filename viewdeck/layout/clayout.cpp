@@ -154,14 +154,13 @@ void CLayout::slotControllerChanged(Layout::ViewController* controller)
         connect(c2d, &CViewController2D::selectedImageRotated, this,
                 [this, view](float delta) { emit signalSelectedImageRotated(view, delta); });
         connectCommon(view, c2d);
-        if (old == m_selectedView)
-            m_selectedView = nullptr;
+        // Receivers may still read the old view, the selected one included.
         emit signalRequestImageFromLayout(view, c2d->imageFileInfo());
     } else {
         m_views.insert(tile, nullptr);
-        if (old == m_selectedView)
-            m_selectedView = nullptr;
     }
+    if (old == m_selectedView)
+        m_selectedView = nullptr;
     delete old;
 }
 

@@ -290,6 +290,13 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(c.millimetersToPixels(image), 0.1f);
         QCOMPARE(c.millimetersToPixels(other), -1.0f);
+
+        // A removed picture takes its calibration and its mapping roles with it.
+        c.setMappedImage(image);
+        c.images()->remove(image);
+        QVERIFY(!c.mappedImage());
+        Images::Image* later = c.images()->addImage(QImage(4, 4, QImage::Format_ARGB32));
+        QCOMPARE(c.millimetersToPixels(later), -1.0f);
     }
 
     void signalsOfTheSetters()

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 using viewdeck::CViewController2D;
 
 namespace {
@@ -235,6 +237,43 @@ private slots:
         QUICK_COMPARE_COLOR(frame.pixelColor(origin + QPoint(6, 50)), QColor(0, 0, 255), 2);
     }
 
+    // Mirrored first, then scaled and turned about the centre.
+    void mirroredAndTurned()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        QImage marked(100, 50, QImage::Format_ARGB32);
+        marked.fill(Qt::blue);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 5; x < 15; ++x)
+                marked.setPixelColor(x, y, Qt::red);
+        Images::Image* image = scene.add(marked, QPointF(200, 150));
+        image->setMirroredVertically(true);
+        image->setRotation(60);
+        image->setCropRotation(30);
+        image->setScale(2.0f);
+        const QPointF c(50, 25);
+        QTransform t;
+        t.translate(kFrame.x() + 200 + c.x(), kFrame.y() + 150 + c.y());
+        t.rotate(90);
+        t.scale(2, 2);
+        t.translate(-c.x(), -c.y());
+        t.translate(c.x(), c.y());
+        t.scale(1, -1);
+        t.translate(-c.x(), -c.y());
+        const QPoint at = t.map(QPointF(10, 10)).toPoint();
+        const QImage frame = scene.harness.frame();
+        QUICK_COMPARE_COLOR(frame.pixelColor(at), QColor(Qt::red), 2);
+        // Turned first and mirrored after, the marker would lie elsewhere.
+        QTransform other;
+        other.translate(kFrame.x() + 200 + c.x(), kFrame.y() + 150 + c.y());
+        other.scale(1, -1);
+        other.rotate(90);
+        other.scale(2, 2);
+        other.translate(-c.x(), -c.y());
+        QUICK_COMPARE_COLOR(frame.pixelColor(other.map(QPointF(10, 10)).toPoint()), QColor(Qt::blue), 2);
+    }
+
     void rubberband()
     {
         SScene scene;
@@ -346,9 +385,38 @@ private slots:
         const QImage zoomed = scene.harness.frame();
         const QPointF centre = QPointF(kFrame + QPoint(30, -60)) + QPointF(256, 256);
         QUICK_COMPARE_COLOR(zoomed.pixelColor(centre.toPoint()), decoded.pixelColor(256, 256), 10);
-        for (const QPoint& p : {QPoint(100, 200), QPoint(450, 300)}) {
-            const QPointF at = centre + (QPointF(p) - QPointF(256, 256)) * 1.01;
-            QUICK_COMPARE_COLOR(zoomed.pixelColor(at.toPoint()), decoded.pixelColor(p), 10);
+        // The fixture's noise is a texture: find where a patch around picture point p
+        // now lies, and compare with centre + (p - centre) x 1.01 (about the top left
+        // corner it would lie some 2.5 pixels further out).
+        const auto bestOffset = [&](QPoint p, QPointF at) {
+            QPoint best;
+            qint64 bestCost = std::numeric_limits<qint64>::max();
+            for (int dy = -6; dy <= 6; ++dy) {
+                for (int dx = -6; dx <= 6; ++dx) {
+                    qint64 cost = 0;
+                    for (int y = -10; y <= 10; ++y) {
+                        for (int x = -10; x <= 10; ++x) {
+                            const int diff = qRed(zoomed.pixel(at.toPoint() + QPoint(dx + x, dy + y)))
+                                - qRed(decoded.pixel(p + QPoint(x, y)));
+                            cost += diff * diff;
+                        }
+                    }
+                    if (cost < bestCost) {
+                        bestCost = cost;
+                        best = QPoint(dx, dy);
+                    }
+                }
+            }
+            return best;
+        };
+        const QPointF topLeft = QPointF(kFrame + QPoint(30, -60));
+        for (const QPoint& p : {QPoint(450, 300), QPoint(60, 120)}) {
+            const QPoint found = bestOffset(p, centre + (QPointF(p) - QPointF(256, 256)) * 1.01);
+            QVERIFY2(qAbs(found.x()) <= 1 && qAbs(found.y()) <= 1,
+                     qPrintable(QStringLiteral("point %1,%2 found %3,%4 off").arg(p.x()).arg(p.y()).arg(found.x()).arg(found.y())));
+            // The match tells the two apart.
+            const QPoint wrong = bestOffset(p, topLeft + QPointF(p) * 1.01);
+            QVERIFY(qAbs(wrong.x()) > 1 || qAbs(wrong.y()) > 1);
         }
     }
 };

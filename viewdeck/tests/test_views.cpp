@@ -191,6 +191,14 @@ private slots:
         QCOMPARE(v.view.imageOffset(), QPointF((800 - 1000 * scale) * 0.5, (600 - 500 * scale) * 0.5));
     }
 
+    void emptyPictureIsNotFitted()
+    {
+        SView2D v;
+        v.view.addImage(v.record(QStringLiteral("broken.dcm")), QImage());
+        QCOMPARE(v.view.scale(QStringLiteral("broken.dcm")), 1.0f);
+        QCOMPARE(v.view.getOriginalAnalysisImageSize(), QSize(0, 0));
+    }
+
     void keepTransformSkipsTheFit()
     {
         SView2D v;

@@ -158,6 +158,9 @@ void CView2D::transformImageToFit(QString key)
         return;
     const int w = image->image().width();
     const int h = image->image().height();
+    // A picture that did not decode has no size to fit.
+    if (w <= 0 || h <= 0)
+        return;
     m_originalAnalysisImageSize = QSize(w, h);
     const double W = layoutTile()->width();
     const double H = layoutTile()->height();

@@ -85,6 +85,12 @@ void CWidget::setLayout(CLayout* layout)
     m_layout = layout;
     engine()->rootContext()->setContextProperty(QStringLiteral("_currentLayout"),
                                                 QVariant::fromValue(layout->layoutModel()));
+    // Deleted while shown: the scene lets go of its model at once.
+    connect(layout, &QObject::destroyed, this, [this, layout] {
+        if (m_layout.isNull() || m_layout.data() == layout)
+            engine()->rootContext()->setContextProperty(QStringLiteral("_currentLayout"),
+                                                        QVariant::fromValue<QObject*>(nullptr));
+    });
     connect(layout, &CLayout::signalRequestImageFromLayout, this, &CWidget::signalRequestImage);
     connect(layout, &CLayout::signalRequestMeshFromLayout, this, &CWidget::signalRequestMesh);
     connect(layout, &CLayout::signalRequestVideoFromLayout, this, &CWidget::signalRequestVideo);
@@ -124,15 +130,22 @@ void CWidget::setLayout(CLayout* layout)
     connect(layout, &CLayout::signalMagnifierViewerMoved, this, &CWidget::signalMagnifierViewerMoved);
 }
 
-void CWidget::createViewsByLayout() { m_layout->createViewsByLayout(); }
+void CWidget::createViewsByLayout()
+{
+    if (m_layout)
+        m_layout->createViewsByLayout();
+}
 
-QList<CView*> CWidget::views() const { return m_layout->views(); }
+QList<CView*> CWidget::views() const { return m_layout ? m_layout->views() : QList<CView*>(); }
 
-CView* CWidget::selectedView() const { return m_layout->selectedView(); }
+CView* CWidget::selectedView() const { return m_layout ? m_layout->selectedView() : nullptr; }
 
-CView* CWidget::viewByDedicatedModality(const QString& modality) const { return m_layout->viewByDedicatedModality(modality); }
+CView* CWidget::viewByDedicatedModality(const QString& modality) const
+{
+    return m_layout ? m_layout->viewByDedicatedModality(modality) : nullptr;
+}
 
-CView* CWidget::replaceSelectedView(EViewType type) { return m_layout->replaceSelectedView(type); }
+CView* CWidget::replaceSelectedView(EViewType type) { return m_layout ? m_layout->replaceSelectedView(type) : nullptr; }
 
 QImage CWidget::grabFramebuffer()
 {

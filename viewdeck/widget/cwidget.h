@@ -6,6 +6,7 @@
 #include "viewdeckrecords.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QRect>
 #include <QSizeF>
@@ -26,7 +27,7 @@ class VIEWDECK_EXPORT CWidget : public QQuickWidget
 public:
     CWidget();
 
-    // The layout shown; the widget does not own layouts.
+    // The layout shown; the widget does not own layouts. None only after its owner deleted it.
     void setLayout(CLayout* layout);
     CLayout* layout() const { return m_layout; }
     void createViewsByLayout();
@@ -92,7 +93,8 @@ public slots:
 private:
     static bool isAvailableOpenGL32();
 
-    CLayout* m_layout = nullptr;
+    // The owner may delete the layout shown; the scene then shows no tiles.
+    QPointer<CLayout> m_layout;
 };
 
 } // namespace viewdeck

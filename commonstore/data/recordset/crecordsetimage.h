@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 
@@ -110,3 +111,5 @@ private:
 };
 
 } // namespace kalvora
+
+Q_DECLARE_METATYPE(kalvora::CRecordsetImage)

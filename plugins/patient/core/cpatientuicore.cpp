@@ -35,7 +35,11 @@ CPatientUICore::CPatientUICore(QObject* plugin)
     setObjectName(QStringLiteral("Patient"));
 }
 
-CPatientUICore::~CPatientUICore() = default;
+CPatientUICore::~CPatientUICore()
+{
+    // The tool bar calls back into this core; it must not outlive it.
+    delete m_pToolBar;
+}
 
 CUIFXTabPage* CPatientUICore::createTabPage()
 {

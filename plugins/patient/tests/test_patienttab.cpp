@@ -9,7 +9,10 @@
 #include "cpatientuicore.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "cpatientinformationwidget.h"
+#include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
+#include "cuifxtoolbarex.h"
 #include "data/recordset/crecordsetimage.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -106,6 +109,9 @@ private slots:
         QCOMPARE(column(tab.table(), 0).value(0), QStringLiteral("K0001"));
         QCOMPARE(tab.table()->rowCount(), 3);
         QCOMPARE(tab.table()->currentRow(), 0);
+        CPatientInformationWidget* line = page->getPatientInformationWidget();
+        QTRY_COMPARE(line->getFirstText(), QStringLiteral("K0001"));
+        QCOMPARE(line->getSecondText(), QStringLiteral("Doe Jane"));
         QVERIFY(log.contains(QStringLiteral("updatePatientList:3")));
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
@@ -237,6 +243,69 @@ private slots:
         const QJsonObject info = o.value(QStringLiteral("item_info")).toObject();
         QCOMPARE(info.value(QStringLiteral("vtosto_name")).toString().isEmpty(), itemType != QLatin1String("vto_sto"));
         QCOMPARE(info.value(QStringLiteral("registered_filename")).toString(), QStringLiteral("reg.dcm"));
+    }
+
+    void partnerLogInHidesPatientCommands()
+    {
+        CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+        hub.account()->setLoginLuminor(true);
+        STab tab;
+        CUIFXToolBarEx* bar = tab.core()->getToolBar()->getFirstToolBar();
+        for (int id = 0; id < 8; ++id)
+            QCOMPARE(bar->findAction(id)->isVisible(), id != 0 && id != 1 && id != 3);
+    }
+
+    void mainMenuFollowsTheCurrentPatient()
+    {
+        CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+        STab tab;
+        QWidget anchor;
+        QVERIFY(tab.plugin.showMainMenu(&anchor));
+        CUIFXMainMenu* menu = tab.plugin.getMainMenu(&anchor);
+        QVERIFY(!menu->findAction(CUIFXMainMenu::eExportPatient)->isEnabled());
+        QVERIFY(!menu->findAction(CUIFXMainMenu::eExportImage)->isEnabled());
+        QVERIFY(!menu->findAction(CUIFXMainMenu::eFileInformation)->isEnabled());
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub.patients()->setPatientInfo(patient);
+        QVERIFY(tab.plugin.showMainMenu(&anchor));
+        QVERIFY(menu->findAction(CUIFXMainMenu::eExportPatient)->isEnabled());
+        menu->hide();
+    }
+
+    void doctorChangeRunsTheLastRecentList()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        tab.core()->slotRecentlyScheduled();
+        tab.core()->slotSearch(QStringLiteral("x"));
+        QTest::qWait(100);
+        server.clear();
+        tab.core()->slotDoctorChanged(QStringLiteral("All"));
+        const ktest::SRecordedRequest* again = nullptr;
+        QTRY_VERIFY((again = findRequest(server, "/api/v1/x9ds/patientsbynumlistforrecentlyscheduled")) != nullptr);
+        QVERIFY(!findRequest(server, "/api/v1/x9ds/patientsforconditionp2"));
+    }
+
+    void noDefaultSelectionWhenSwitchedOff()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        hub.settings()->getSharingSettingData()->getEnvironment()->setAutomaticallySelectPatient(false);
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        QCOMPARE(tab.core()->getListType(), 0);
+        server.clear();
+        tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("select_default_patient"), QString()));
+        QTest::qWait(300);
+        QVERIFY(!findRequest(server, "/api/v1/x9ds/patientsbynumlistforrecentlyviewed"));
+        // With nothing run since, a doctor change runs the recently viewed list.
+        tab.core()->slotDoctorChanged(QStringLiteral("All"));
+        QTRY_VERIFY(findRequest(server, "/api/v1/x9ds/patientsbynumlistforrecentlyviewed") != nullptr);
     }
 
     void searchWire()

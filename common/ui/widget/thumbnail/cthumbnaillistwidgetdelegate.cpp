@@ -1,6 +1,7 @@
 #include "cthumbnaillistwidgetdelegate.h"
 
 #include "cthumbnaillistwidgetitem.h"
+#include "data/recordset/crecordsetimage.h"
 #include "sconsultcontent.h"
 #include "sthumbnailinfo.h"
 #include "translation.h"
@@ -18,6 +19,7 @@ void kalvoraInitThumbnailResources()
     done = true;
     Q_INIT_RESOURCE(thumbnailwidgets);
     qRegisterMetaType<consultds::SConsultContent>("SConsultContent");
+    qRegisterMetaType<kalvora::CRecordsetImage>("CRecordsetImage");
 }
 
 namespace {

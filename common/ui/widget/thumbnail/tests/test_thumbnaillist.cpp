@@ -4,6 +4,7 @@
 #include "cthumbnaillistwidgetdelegate.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cthumbnailwidget.h"
+#include "sconsultcontent.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -179,6 +180,32 @@ private slots:
         QCOMPARE(pixelAt(paintCell(delegate, index, QStyle::State_MouseOver), border), QColor(QStringLiteral("#bfbfbf")));
     }
 
+    void marks()
+    {
+        CThumbnailListWidget list;
+        CThumbnailListWidgetDelegate delegate(SThumbnailStyle(), nullptr);
+        auto* item = new CThumbnailListWidgetItem(thumb(QString()));
+        list.addItem(item); // the list owns it
+        const QModelIndex index = list.model()->index(0, 0);
+        const QPoint movie(2 + 2 + 2, 2 + 2 + 17); // inside the mark, clear of the play sign and the star
+        const QPoint favourite(2 + 9, 2 + 10);    // the star's centre
+        const QImage plain = paintCell(delegate, index, QStyle::State_None);
+        QCOMPARE(pixelAt(plain, movie), QColor(QStringLiteral("#bfbfbf")));
+        QCOMPARE(pixelAt(plain, favourite), QColor(QStringLiteral("#bfbfbf")));
+
+        consultds::SConsultContent content;
+        content.nContentType = consultds::SConsultContent::eImage;
+        item->setData(CThumbnailListWidgetDelegate::kContentRole, QVariant::fromValue(content));
+        QCOMPARE(paintCell(delegate, index, QStyle::State_None), plain); // only videos are marked
+        content.nContentType = consultds::SConsultContent::eVideo;
+        item->setData(CThumbnailListWidgetDelegate::kContentRole, QVariant::fromValue(content));
+        item->setData(CThumbnailListWidgetDelegate::kFavoriteRole, true);
+        const QImage marked = paintCell(delegate, index, QStyle::State_None);
+        QVERIFY(qGray(marked.pixel(movie)) < 90);
+        const QColor star = pixelAt(marked, favourite);
+        QVERIFY2(star.red() > 200 && star.blue() < 90, qPrintable(star.name()));
+    }
+
     void captions()
     {
         CThumbnailListWidget list;
@@ -229,7 +256,8 @@ private slots:
         // A whole drag from the first item: the list removes nothing.
         const QPoint from = list->visualItemRect(list->item(0)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(list->viewport(), from + QPoint(8, 8));
+        QMouseEvent drag(QEvent::MouseMove, from + QPoint(8, 8), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drag); // the drag runs here
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(8, 8));
         QCOMPARE(list->count(), 3);
 

@@ -104,9 +104,6 @@ SFigures thumbnailWidget(const std::vector<kalvora::CRecordsetImage>& list)
     });
     f.firstPaint = msOf([&]() { paintAll(area.viewport()); });
     f.scroll = msOf([&]() { scrollThrough(area.verticalScrollBar(), area.viewport()); });
-    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-        std::printf("widget %d minhint %d list %dx%d visible %d, scroll max %d\n", widget->height(), widget->minimumSizeHint().height(), widget->listWidget()->width(), widget->listWidget()->height(),
-                    widget->listWidget()->isVisible(), area.verticalScrollBar()->maximum());
     return f;
 }
 

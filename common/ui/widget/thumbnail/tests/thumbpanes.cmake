@@ -1,0 +1,3 @@
+kalvora_add_test(NAME test_thumbpanes
+                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_thumbpanes.cpp
+                 LIBS kalvorathumbnail)

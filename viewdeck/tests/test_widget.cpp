@@ -1,0 +1,460 @@
+// The host widget with real layouts: the OpenGL probe, its meta-object,
+// layouts and views, drops, toasts, captures, and a decoded cephalogram that
+// the test loads when the widget asks, as a plug-in would.
+#include "controller/cviewcontroller2d.h"
+#include "dicomfixtures.h"
+#include "dragdrop/objectmimedata.h"
+#include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
+#include "layout/clayout.h"
+#include "layout/layoutmodel.h"
+#include "logcapture.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "view/ctile.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QQuickWindow>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+using viewdeck::CLayout;
+using viewdeck::CView;
+using viewdeck::CView2D;
+using viewdeck::CWidget;
+
+namespace {
+
+CLayout* twoTiles(const QString& right = QString())
+{
+    auto* layout = new CLayout();
+    layout->createLayoutModel({viewdeck::STileInfo{QString(), QRectF(0, 0, 0.5, 1)},
+                               viewdeck::STileInfo{right, QRectF(0.5, 0, 0.5, 1)}});
+    return layout;
+}
+
+bool showWidget(CWidget& widget, QSize size = QSize(800, 400))
+{
+    widget.resize(size);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget);
+}
+
+CTile* tileOf(CView* view) { return static_cast<CTile*>(view->layoutTile()); }
+
+void sendDrag(QWindow* window, QMimeData* data, QPoint at)
+{
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+}
+
+// Records the order in which properties of an item announce their changes.
+class CPropertyOrder : public QObject
+{
+    Q_OBJECT
+public:
+    CPropertyOrder(QObject* item, const QStringList& names)
+    {
+        const QMetaObject* meta = item->metaObject();
+        const QMetaMethod hit = staticMetaObject.method(staticMetaObject.indexOfSlot("hit()"));
+        for (const QString& name : names) {
+            const QMetaProperty property = meta->property(meta->indexOfProperty(name.toLatin1().constData()));
+            m_bySignal.insert(property.notifySignalIndex(), name);
+            connect(item, property.notifySignal(), this, hit);
+        }
+    }
+    QStringList order;
+
+public slots:
+    void hit() { order << m_bySignal.value(senderSignalIndex()); }
+
+private:
+    QHash<int, QString> m_bySignal;
+};
+
+} // namespace
+
+class TestWidget : public QObject
+{
+    Q_OBJECT
+private:
+    kalvora::CSettingData m_settings {nullptr};
+
+private slots:
+    // Runs first: the probe happens once per process.
+    void openGLProbe()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        CWidget first;
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith(QStringLiteral("[I]"))
+                     && log.lines().first().endsWith(QStringLiteral("opengl version 4.5")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(CWidget::m_openGLVerMajor, 4);
+        QCOMPARE(first.format().version(), qMakePair(3, 2));
+        QCOMPARE(first.format().profile(), QSurfaceFormat::CoreProfile);
+        // The widget keeps the sample count for its render target (Mesa gives 4).
+        QVERIFY(showWidget(first));
+        QTRY_VERIFY(first.quickWindow()->renderTarget());
+        QCOMPARE(first.quickWindow()->renderTarget()->format().samples(), 4);
+        QCOMPARE(QOpenGLContext::openGLModuleType(), QOpenGLContext::LibGL);
+        CWidget second;
+        QCOMPARE(log.lines().size(), 1);
+    }
+
+    void metaObject()
+    {
+        const QMetaObject& meta = CWidget::staticMetaObject;
+        const QStringList expected = {
+            "signalRequestImage(CView2D*,SImageFileInfo)", "signalRequestMesh(CView3D*,SMeshFileInfo)",
+            "signalRequestVideo(CViewVideo*,SImageFileInfo)", "signalOverlayCreated(CView2D*,SOverlayInfo)",
+            "signalOverlayCreatingCanceled(CView*)", "signalRequestOverlayContextMenu(CView2D*,SOverlayInfo,QVector2D)",
+            "signalMouseEventOnView(CView*,SMouseEventData)", "signalMouseEventOnTitle(CView*,SMouseEventData)",
+            "signalSplineKeypointAdded(CView*,QVector2D,QString)", "signalSplineKeypointMoved(CView*,QVector2D,QString)",
+            "signalSplineKeypointSelected(CView*,QString,QString,bool)", "signalSplineKeypointDragged(CView*,QString)",
+            "signalSelectedViewChanged(CView*)", "signalSelectedOverlayChanged(CView*,SOverlayInfo)",
+            "signalHoveredOverlayChanged(CView*,SOverlayInfo,QVector2D)",
+            "signalLandmarkDragged(CView2D*,Qt::MouseButton,QVector2D,QString,QSizeF)",
+            "signalLandmarkDraggingFinished(CView2D*,Qt::MouseButton,QVector2D,QString,QSizeF)",
+            "signalLandmarkDraggedNotChangePos(CView2D*,Qt::MouseButton,QVector2D,QString)",
+            "signalViewToBeChanged(CView*)", "signalRubberbandRegionSelected(CView2D*,QRect)",
+            "signalImageMappingRegionSelected(CView2D*,QRect)", "signalSelectedImageMoved(CView2D*,QVector2D)",
+            "signalSelectedImageZoomed(CView2D*,float)", "signalSelectedImageRotated(CView2D*,float)",
+            "signalVideoRepeatOneEnabledChanged(CViewVideo*,bool)", "signalVideoRepeatAllEnabledChanged(CViewVideo*,bool)",
+            "signalVideoPlayingFinished(CViewVideo*,QString)", "signalImageBrightnessChanged(CView2D*,float)",
+            "signalImageContrastChanged(CView2D*,float)", "signalMorphingRunningChanged(CView3D*,bool)",
+            "signalOverlaysUnderCursor(CView2D*,QStringList)", "signalLandmarksUnderCursor(CView2D*,QStringList,QPoint)",
+            "signalRequestShowContextMenu(CView2D*,QString,QString,QPoint)",
+            "signalCreatingLandmarkMoving(CView2D*,QVector2D,QString)",
+            "signalMorph3DExportProgressUpdate(CView3D*,int)", "signalMorph3DExportFinished(CView3D*)",
+            "signalMagnifierViewerMoved(CView2D*,QRect)", "slotRequestImageFromLayout(CView2D*,SImageFileInfo)",
+            "slotRequestMeshFromLayout(CView3D*,SMeshFileInfo)"};
+        QStringList methods;
+        int signalCount = 0;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            methods << QString::fromLatin1(meta.method(i).methodSignature());
+            signalCount += meta.method(i).methodType() == QMetaMethod::Signal;
+        }
+        QCOMPARE(methods, expected);
+        QCOMPARE(signalCount, 37);
+        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+        QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    }
+
+    void newWidgetShowsOneTile()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        QCOMPARE(widget.views().size(), 1);
+        QCOMPARE(widget.selectedView(), widget.views().first());
+        QTRY_COMPARE(tileOf(widget.views().first())->width(), 800.0);
+        QCOMPARE(widget.views().first()->viewType(), viewdeck::ViewType2D);
+    }
+
+    void threeTiles()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        QScopedPointer<CLayout> layout(new CLayout());
+        layout->createLayoutModel({viewdeck::STileInfo{QString(), QRectF(0, 0, 0.5, 1)},
+                                   viewdeck::STileInfo{QStringLiteral("Cephalo_Lateral"), QRectF(0.5, 0, 0.5, 0.5)},
+                                   viewdeck::STileInfo{QStringLiteral("Photo_3D"), QRectF(0.5, 0.5, 0.5, 0.5)}});
+        widget.setLayout(layout.data());
+        widget.createViewsByLayout();
+        QCOMPARE(widget.views().size(), 3);
+        CView* selected = widget.selectedView();
+        QVERIFY(selected);
+        QVERIFY(tileOf(selected)->selected());
+        // Edges from the records.
+        CTile* second = tileOf(widget.viewByDedicatedModality(QStringLiteral("Cephalo_Lateral")));
+        QCOMPARE(second->leftNorm(), 0.5f);
+        QCOMPARE(second->bottomNorm(), 0.5f);
+        QVERIFY(!widget.viewByDedicatedModality(QStringLiteral("cephalo_lateral")));
+        // Until the 3D view exists, "Photo_3D" tiles show 2D views, titled by their modality.
+        CView* photo = widget.viewByDedicatedModality(QStringLiteral("Photo_3D"));
+        QCOMPARE(photo->viewType(), viewdeck::ViewType2D);
+        QCOMPARE(qobject_cast<viewdeck::CViewController*>(tileOf(photo)->controller())->title(), QStringLiteral("3D_Photo"));
+        QTRY_COMPARE(second->width(), 400.0);
+        QCOMPARE(second->height(), 200.0);
+
+        layout->maximizeView(photo);
+        CTile* third = tileOf(photo);
+        QCOMPARE(QRectF(QPointF(third->leftNorm(), third->topNorm()), QPointF(third->rightNorm(), third->bottomNorm())),
+                 QRectF(0, 0, 1, 1));
+        QCOMPARE(QRectF(QPointF(second->leftNorm(), second->topNorm()), QPointF(second->rightNorm(), second->bottomNorm())),
+                 QRectF(0, 0, 0, 0));
+        layout->restoreLayout();
+        QCOMPARE(QRectF(QPointF(third->leftNorm(), third->topNorm()), QPointF(third->rightNorm(), third->bottomNorm())),
+                 QRectF(0.5, 0.5, 0.5, 0.5));
+        widget.setLayout(nullptr); // ignored: the widget always has a layout
+        QCOMPARE(widget.layout(), layout.data());
+        widget.initDefaultLayout();
+    }
+
+    void dropReplacesTheSelectedView()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        QScopedPointer<CLayout> layout(twoTiles());
+        widget.setLayout(layout.data());
+        widget.createViewsByLayout();
+        CView* old = widget.selectedView();
+        QVERIFY(old);
+        QPointer<CView> oldGuard = old;
+        QStringList events;
+        CView* requested = nullptr;
+        connect(&widget, &CWidget::signalViewToBeChanged, this, [&](CView* v) { events << (v == old ? "to be changed: old" : "to be changed: ?"); });
+        connect(&widget, &CWidget::signalRequestImage, this, [&](CView2D* v, viewdeck::SImageFileInfo info) {
+            requested = v;
+            events << QStringLiteral("request %1").arg(info.strFileName);
+        });
+        connect(&widget, &CWidget::signalSelectedViewChanged, this, [&](CView* v) { events << (v == requested ? "selected: new" : "selected: ?"); });
+        // By signature text, as plug-ins connect.
+        QSignalSpy byText(&widget, SIGNAL(signalRequestImage(CView2D*,SImageFileInfo)));
+        QSignalSpy toBeChanged(&widget, SIGNAL(signalViewToBeChanged(CView*)));
+
+        auto* data = new DragDrop::ObjectMimeData;
+        data->setObject(new viewdeck::CViewController2D(
+            viewdeck::SImageFileInfo{QStringLiteral("Cephalo_Lateral"), QStringLiteral("b.dcm"), QStringLiteral("/x/b.dcm")}));
+        const QPoint at = tileOf(old)->leftNorm() < 0.5f ? QPoint(200, 200) : QPoint(600, 200);
+        sendDrag(widget.quickWindow(), data, at);
+        QTRY_COMPARE(events.size(), 3);
+        QCOMPARE(events, QStringList({"to be changed: old", "request b.dcm", "selected: new"}));
+        QVERIFY(oldGuard.isNull());
+        QCOMPARE(widget.selectedView(), requested);
+        QCOMPARE(byText.count(), 1);
+        QCOMPARE(toBeChanged.count(), 1);
+        delete data;
+
+        // The new view reports rotations too.
+        QSignalSpy rotated(&widget, &CWidget::signalSelectedImageRotated);
+        qobject_cast<viewdeck::CViewController2D*>(requested->layoutTile()->controller())->setRotateDelta(3);
+        QCOMPARE(rotated.count(), 1);
+        QCOMPARE(rotated.first().first().value<CView2D*>(), requested);
+
+        // Deselection keeps the selected view; replacing a 2D view by 2D changes nothing.
+        QSignalSpy selectedChanged(&widget, &CWidget::signalSelectedViewChanged);
+        tileOf(requested)->setSelected(false);
+        QCOMPARE(widget.selectedView(), requested);
+        QCOMPARE(widget.replaceSelectedView(viewdeck::ViewType2D), requested);
+        QCOMPARE(selectedChanged.count(), 0);
+        widget.initDefaultLayout();
+    }
+
+    void mapPointsAnswersAtOnce()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("b"), QString()}, picture, CView2D::KeepTransform);
+        view->setPos(QVector2D(0, 0), QStringLiteral("a"));
+        view->setPos(QVector2D(30, 20), QStringLiteral("b"));
+        QTest::qWait(50);
+        const QVector<QVector2D> mapped = view->mapPointsToImage({QVector2D(40, 25), QVector2D(0, 0)}, QStringLiteral("a"),
+                                                                 QStringLiteral("b"));
+        QCOMPARE(mapped, QVector<QVector2D>({QVector2D(10, 5), QVector2D(-30, -20)}));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        QVERIFY(!c->mappingFromImage() && !c->mappingToImage());
+        QVERIFY(!QObject::disconnect(c, &viewdeck::CViewController2D::pointsMappingFinished, nullptr, nullptr));
+    }
+
+    void layoutDeletedWhileShown()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* layout = twoTiles();
+        widget.setLayout(layout);
+        widget.createViewsByLayout();
+        QCOMPARE(widget.views().size(), 2);
+        delete layout;
+        QVERIFY(!widget.layout());
+        QVERIFY(widget.views().isEmpty());
+        QVERIFY(!widget.selectedView());
+        QVERIFY(!widget.replaceSelectedView(viewdeck::ViewType2D));
+        // The scene still renders: the background of the host, no tiles.
+        QCOMPARE(widget.grabFramebuffer().pixelColor(400, 200).rgb(), QColor(77, 77, 77).rgb());
+        widget.initDefaultLayout();
+        QCOMPARE(widget.views().size(), 1);
+    }
+
+    void layoutOwnsWhatItMade()
+    {
+        auto* layout = twoTiles();
+        layout->createViewsByLayout();
+        QPointer<QObject> model = layout->layoutModel();
+        QPointer<QObject> tile = layout->layoutModel()->tiles().first();
+        QPointer<QObject> controller = layout->layoutModel()->tiles().first()->controller();
+        QPointer<QObject> view = layout->views().first();
+        delete layout;
+        QVERIFY(model.isNull() && tile.isNull() && controller.isNull() && view.isNull());
+    }
+
+    void widgetToast()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        QQuickItem* toast = widget.rootObject()->findChild<QQuickItem*>(QStringLiteral("toastPopup"));
+        QVERIFY(toast);
+        viewdeck::SToastPopupInfo info;
+        info.strText = QStringLiteral("Saved");
+        info.position = viewdeck::ToastTop;
+        info.timeout = 400;
+        info.font.setWeight(58);
+        info.borderWidth = 3;
+        QStringList visibility;
+        connect(toast, &QQuickItem::visibleChanged, this, [&] { visibility << QString::number(toast->isVisible()); });
+        widget.showToastPopup(info, nullptr);
+        QCOMPARE(toast->property("textProp").toString(), QStringLiteral("Saved"));
+        QCOMPARE(toast->property("positionProp").toInt(), 1);
+        QCOMPARE(toast->property("timeoutProp").toInt(), 400);
+        QCOMPARE(toast->property("textBoldProp").toBool(), true);
+        QCOMPARE(toast->property("borderWidthPop").toInt(), 3);
+        QCOMPARE(toast->y(), 0.0);
+        QVERIFY(toast->isVisible());
+        QTest::qWait(250);
+        widget.showToastPopup(QStringLiteral("Again"), nullptr, viewdeck::ToastBottom, 400);
+        QCOMPARE(visibility, QStringList({"1", "0", "1"}));
+        QTest::qWait(250);
+        QVERIFY(toast->isVisible()); // the second toast got its full time
+        QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 1000);
+
+        // Every property written, in the specified order, between hiding and showing.
+        const QStringList names = {"visible", "positionProp", "textProp", "timeoutProp", "textFamilyProp",
+                                   "textPixelSizeProp", "textBoldProp", "textColorProp", "horizontalAlignProp",
+                                   "textStyleProp", "textStyleColorProp", "bgColor", "borderColor", "borderWidthPop"};
+        toast->setVisible(true);
+        CPropertyOrder order(toast, names);
+        viewdeck::SToastPopupInfo other;
+        other.strText = QStringLiteral("Third");
+        other.position = viewdeck::ToastCenter;
+        other.timeout = 700;
+        other.font.setFamily(QStringLiteral("DejaVu Sans"));
+        other.font.setPixelSize(19);
+        other.font.setWeight(60);
+        other.strTextColor = QStringLiteral("#00ff00");
+        other.horizontalAlignment = Qt::AlignRight;
+        other.textStyle = viewdeck::InfoTextRaised;
+        other.strTextStyleColor = QStringLiteral("#0000ff");
+        other.strBackgroundColor = QStringLiteral("#11223344");
+        other.strBorderColor = QStringLiteral("#ff00ff");
+        other.borderWidth = 5;
+        widget.showToastPopup(other, nullptr);
+        QCOMPARE(order.order, QStringList(names) << QStringLiteral("visible"));
+        QCOMPARE(toast->property("bgColor").toString(), QStringLiteral("#11223344"));
+        // On a view, the view's own toast model.
+        widget.showToastPopup(QStringLiteral("On the view"), widget.views().first(), viewdeck::ToastCenter, 500);
+        auto* c = qobject_cast<viewdeck::CViewController*>(widget.views().first()->layoutTile()->controller());
+        QCOMPARE(c->toastPopup()->text(), QStringLiteral("On the view"));
+        QVERIFY(c->toastPopup()->visible());
+    }
+
+    void captureTurnsBackgroundsWhite()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        QScopedPointer<CLayout> layout(twoTiles());
+        widget.setLayout(layout.data());
+        widget.createViewsByLayout();
+        CView* left = widget.views().at(0);
+        CView* right = widget.views().at(1);
+        left->setBackgroundColor(Qt::blue);
+        right->setBackgroundColor(Qt::darkGreen);
+        QTest::qWait(100);
+        const QImage image = widget.grabFramebuffer();
+        QCOMPARE(image.size(), QSize(800, 400));
+        const QPoint leftCentre = QPoint(int(tileOf(left)->leftNorm() * 800) + 200, 300);
+        const QPoint rightCentre = QPoint(int(tileOf(right)->leftNorm() * 800) + 200, 300);
+        QCOMPARE(image.pixelColor(leftCentre), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(rightCentre), QColor(Qt::white));
+        QCOMPARE(left->backgroundColor(), QColor(Qt::blue));
+        QCOMPARE(right->backgroundColor(), QColor(Qt::darkGreen));
+        const QImage after = widget.grabFramebuffer();
+        Q_UNUSED(after);
+        widget.initDefaultLayout();
+    }
+
+    void cephalogramThroughTheWidget()
+    {
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        auto* viewSettings = m_settings.getSharingSettingData()->getView();
+        viewSettings->setWindowingType(1);
+        viewSettings->setWindowingCenter(2048);
+        viewSettings->setWindowingWidth(3000);
+        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+
+        CWidget widget;
+        QVERIFY(showWidget(widget, QSize(1024, 512)));
+        QScopedPointer<CLayout> layout(twoTiles());
+        widget.setLayout(layout.data());
+        widget.createViewsByLayout();
+        QImage decoded;
+        // The plug-in's part: load what the widget asks for into the new view.
+        connect(&widget, &CWidget::signalRequestImage, this, [&](CView2D* view, viewdeck::SImageFileInfo info) {
+            decoded = kalvora::loadImageFile(info.strFilePath);
+            view->addImage(info, decoded);
+        });
+        CView* target = widget.views().at(0);
+        CTile* tile = tileOf(target);
+        auto* data = new DragDrop::ObjectMimeData;
+        data->setObject(new viewdeck::CViewController2D(viewdeck::SImageFileInfo{
+            QStringLiteral("Cephalo_Lateral"), QStringLiteral("mono12_512.dcm"), dicomtest::fixture(QStringLiteral("mono12_512.dcm"))}));
+        const QPoint tileCentre(int((tile->leftNorm() + 0.25f) * 1024), 256);
+        sendDrag(widget.quickWindow(), data, tileCentre);
+        delete data;
+        QTRY_VERIFY(!decoded.isNull());
+        kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+        const QList<CView*> views = widget.views();
+        CView2D* shown = nullptr;
+        for (CView* v : views) {
+            if (tileOf(v) == tile)
+                shown = qobject_cast<CView2D*>(v);
+        }
+        QVERIFY(shown);
+        // Fitted to the tile's size: the picture's centre lies at the tile's centre, in
+        // the scene's client frame, which begins after the 2-pixel view border.
+        QVERIFY(qFuzzyCompare(shown->scale(), float(tile->height()) / 512.0f));
+        QTest::qWait(100);
+        const QImage frame = widget.grabFramebuffer();
+        const QColor seen = frame.pixelColor(int(tile->leftNorm() * 1024 + tile->width() / 2) + 2, int(tile->height() / 2) + 2);
+        const QColor expected = decoded.pixelColor(256, 256);
+        QVERIFY2(qAbs(seen.red() - expected.red()) <= 2,
+                 qPrintable(QStringLiteral("%1 != %2").arg(seen.red()).arg(expected.red())));
+
+        QSignalSpy zoomed(&widget, &CWidget::signalSelectedImageZoomed);
+        QWheelEvent wheel(tileCentre, widget.mapToGlobal(tileCentre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget.quickWindow(), &wheel);
+        QTRY_COMPARE(zoomed.count(), 1);
+        QCOMPARE(zoomed.first().first().value<CView2D*>(), shown);
+
+        QSignalSpy moved(&widget, &CWidget::signalSelectedImageMoved);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(widget.quickWindow(), &event);
+        };
+        send(QEvent::MouseButtonPress, tileCentre, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, tileCentre + QPoint(20, 10), Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, tileCentre + QPoint(20, 10), Qt::RightButton, Qt::NoButton);
+        QTRY_COMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(1).value<QVector2D>(), QVector2D(20, 10));
+        QCOMPARE(shown->fillMode(), CView2D::KeepTransform);
+        widget.initDefaultLayout();
+    }
+};
+
+KALVORA_TEST_MAIN_IMPL(TestWidget, QApplication)
+#include "test_widget.moc"
