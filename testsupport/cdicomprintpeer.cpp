@@ -30,6 +30,7 @@ public:
     Uint16 actionStatus = 0;
     mutable std::mutex mutex;
     QStringList requests;
+    QStringList filmBoxTags;
 
 protected:
     OFCondition handleIncomingCommand(T_DIMSE_Message* message, const DcmPresentationContextInfo& info) override
@@ -68,6 +69,10 @@ protected:
             rsp.opts = O_NCREATE_AFFECTEDSOPCLASSUID | O_NCREATE_AFFECTEDSOPINSTANCEUID;
             rsp.DataSetType = DIMSE_DATASET_NULL;
             if (std::strcmp(rq.AffectedSOPClassUID, kFilmBoxClass) == 0) {
+                std::lock_guard<std::mutex> lock(mutex);
+                filmBoxTags.clear();
+                for (unsigned long i = 0; received && i < received->card(); ++i)
+                    filmBoxTags << QString::fromLatin1(received->getElement(i)->getTag().toString().c_str());
                 copyUID(rsp.AffectedSOPInstanceUID, "1.2.826.0.1.3680043.9.7433.77.2");
                 DcmItem* item = nullptr;
                 answer.findOrCreateSequenceItem(DCM_ReferencedImageBoxSequence, item);
@@ -160,6 +165,14 @@ void CDicomPrintPeer::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+QStringList CDicomPrintPeer::filmBoxTags() const
+{
+    if (!m_peer)
+        return {};
+    std::lock_guard<std::mutex> lock(m_peer->mutex);
+    return m_peer->filmBoxTags;
 }
 
 QStringList CDicomPrintPeer::requests() const

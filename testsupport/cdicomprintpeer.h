@@ -22,6 +22,8 @@ public:
     void wait();
     // One line per request: "N-GET", "N-CREATE <class UID>", "N-SET", "N-ACTION", "N-DELETE <class UID>".
     QStringList requests() const;
+    // Tags "(gggg,eeee)" of the last film box the peer was asked to create.
+    QStringList filmBoxTags() const;
 
 private:
     class CPeer;

@@ -317,6 +317,7 @@ private slots:
     void refusals();
     void printerAndActionStatus_data();
     void printerAndActionStatus();
+    void filmBoxWithPresentationLUT();
     void parallelPrints();
     void entryDefaults();
     void printCopies();
@@ -567,6 +568,32 @@ void TestDicomPrint::printerAndActionStatus()
     QVERIFY(log.lines().join(QLatin1Char('\n')).contains(
         QStringLiteral("- Printer > Name: SCRIPTED\n- Printer > Status: %1\n- Printer > Status Information: NORMAL").arg(printer)));
     QVERIFY(!client.isConnected());
+}
+
+void TestDicomPrint::filmBoxWithPresentationLUT()
+{
+    // Only a film box made with a Presentation LUT context carries Illumination and Reflected Ambient Light.
+    for (const bool withLUT : {false, true}) {
+        CDicomPrintPeer peer;
+        QVERIFY(peer.start(QStringLiteral("NORMAL")));
+        KpDICOMSCU client(nullptr, peerAt(peer.port(), "PRINTPEER"), network(), 0, 0, 0, 0);
+        client.appendPresentationContextID(UID_BasicGrayscalePrintManagementMetaSOPClass);
+        client.appendTransferSyntax(UID_LittleEndianExplicitTransferSyntax);
+        QCOMPARE(client.initialize(), 0);
+        const T_ASC_PresentationContextID id =
+            client.findUncompressedPresentationContextID(UID_BasicGrayscalePrintManagementMetaSOPClass);
+        QVERIFY(id != 0);
+        OFString session, box, imageBox;
+        QCOMPARE(client.createFilmSession(id, standardOptions(), 0, session), 0);
+        QCOMPARE(client.createFilmBox(id, withLUT ? id : 0, standardOptions(), session, box, 0, imageBox), 0);
+        QCOMPARE(imageBox, OFString("1.2.826.0.1.3680043.9.7433.77.3"));
+        client.finalize(0);
+        peer.wait();
+        const QStringList tags = peer.filmBoxTags();
+        QVERIFY(tags.contains(QStringLiteral("(2010,0500)")));
+        QCOMPARE(tags.contains(QStringLiteral("(2010,015e)")), withLUT);
+        QCOMPARE(tags.contains(QStringLiteral("(2010,0160)")), withLUT);
+    }
 }
 
 void TestDicomPrint::parallelPrints()
