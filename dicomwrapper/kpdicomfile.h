@@ -235,6 +235,9 @@ public:
     static int decompressPixelData(DcmDataset* dataset, int transferSyntax);
     static int compressPixelData(DcmDataset* dataset, int transferSyntax);
     static int findPixelData(DcmItem* item, DcmPixelData** pixelData);
+    // Runs work with the toolkit's decoders of the syntax's family (JPEG, RLE,
+    // JPEG-LS) registered; registrations are counted process-wide per family.
+    static int withDecoders(int transferSyntax, const std::function<int()>& work);
 
     // JPEG 2000 pixel data: decoded samples are added beside the encapsulated ones.
     static int decodeJpeg2000(DcmDataset* dataset);

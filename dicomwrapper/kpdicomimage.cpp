@@ -89,8 +89,8 @@ void unregisterFamily(ECodecFamily family)
     }
 }
 
-// Registers the family for the time of one representation change.
-int useCodec(ECodecFamily family, DcmDataset* dataset, E_TransferSyntax target)
+// Holds the family registered for the time of one piece of work.
+int withFamily(ECodecFamily family, const std::function<int()>& work)
 {
     SCodecUse& use = codecUse(family);
     {
@@ -110,7 +110,15 @@ int useCodec(ECodecFamily family, DcmDataset* dataset, E_TransferSyntax target)
                 unregisterFamily(family);
         }
     } release{use, family};
-    return dataset->chooseRepresentation(target, nullptr).good() ? eResultSuccess : eResultToolkitFailure;
+    return work();
+}
+
+// Registers the family for the time of one representation change.
+int useCodec(ECodecFamily family, DcmDataset* dataset, E_TransferSyntax target)
+{
+    return withFamily(family, [dataset, target] {
+        return dataset->chooseRepresentation(target, nullptr).good() ? eResultSuccess : eResultToolkitFailure;
+    });
 }
 
 bool isJpeg(int index) { return index >= eTSJPEGProcess1 && index <= eTSJPEGProcess14SV1; }
@@ -137,6 +145,17 @@ void narrowTo16(const T* source, void* buffer, unsigned long count)
 }
 
 } // namespace
+
+int KpDICOMFile::withDecoders(int transferSyntax, const std::function<int()>& work)
+{
+    if (isJpeg(transferSyntax))
+        return withFamily(eJpegDecoder, work);
+    if (transferSyntax == eTSRLELossless)
+        return withFamily(eRleDecoder, work);
+    if (isJpegLs(transferSyntax))
+        return withFamily(eJpegLsDecoder, work);
+    return work();
+}
 
 int KpDICOMFile::decompressPixelData(DcmDataset* dataset, int transferSyntax)
 {

@@ -1,5 +1,6 @@
 // JPEG 2000 pixel data decoding of KpDICOMFile with OpenJPEG.
 #include "kpdicomfile.h"
+#include "kpdicomj2k.h"
 
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -366,3 +367,5 @@ int KpDICOMFile::checkJpeg2000Target(DcmDataset* dataset)
         return eResultSuccess;
     return eResultUnsupportedSyntax;
 }
+
+KpDICOMJ2K::~KpDICOMJ2K() = default;

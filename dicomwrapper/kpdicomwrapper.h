@@ -5,6 +5,7 @@
 
 #include "dicomwrapperglobal.h"
 #include "kpobject.h"
+#include "network/kpdicomscu.h"
 #include "nsdicomwrapper.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -49,6 +50,26 @@ public:
     // The toolkit's log into fileName (truncated) at level 0 trace .. 5 fatal, any other level off.
     static void setToolkitLog(const char* fileName, int level);
     static void disableToolkitLog();
+
+    // One-call network operations: the caller's empty title and zero options
+    // are completed from the defaults, one client runs one operation.
+    static std::string getSCUAETitle(const char* scuAETitle, const std::string& fallback);
+    static SNetworkOption getNetworkOptions(const SNetworkOption& option, Uint32 maxPDU, Uint32 dimseTimeout,
+                                            Uint32 acseTimeout);
+    static int echoDICOM(const char* scuAETitle, const SPeerOption& peer, const SNetworkOption& network);
+    static int storeDICOM(const char* fileName, const char* sopInstanceUID, const char* modality,
+                          const char* studyInstanceUID, const char* seriesInstanceUID, const char* scuAETitle,
+                          const SPeerOption& peer, const SNetworkOption& network, NSDICOMSCU::FProgress progress,
+                          void* progressContext);
+    // One association per copy; after each printed copy the progress function gets
+    // the share of copies done as a percentage with the highest bit set.
+    static int printDICOM(const char* fileName, const NSDICOMSCU::SPrintOption& option, Uint16 copies,
+                          const char* scuAETitle, const SPeerOption& peer, const SNetworkOption& network,
+                          Uint32 minWidth, Uint32 minHeight, Uint32 maxWidth, Uint32 maxHeight,
+                          NSDICOMSCU::FProgress progress, void* progressContext);
+
+    // The data dictionary's name of a tag.
+    static std::string getTagName(NSDICOMWRAPPER::STagDescriptor tag);
 
     // Series reading. Progress is called with 0..100 after each entry.
     using ProgressCallback = void (*)(Uint32 percent, void* user);

@@ -247,19 +247,20 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
                 // Warnings count as failures too.
                 failure("DIMSE status is not success.");
             } else if (datasetType == DIMSE_DATASET_PRESENT) {
-                if (!responseDataset) {
-                    result = 0;
+                // A data set nobody asked for is still read (and dropped): left in the
+                // stream it would be taken for the next response.
+                DcmDataset* unwanted = nullptr;
+                DcmDataset** target = responseDataset ? responseDataset : &unwanted;
+                T_ASC_PresentationContextID datasetID = 0;
+                condition = receiveDIMSEDataset(&datasetID, target);
+                if (condition.bad()) {
+                    logCondition(condition, "KpDICOMSCU::requestDIMSEMessage", "DcmSCU::receiveDIMSEDataset() failed.");
                 } else {
-                    T_ASC_PresentationContextID datasetID = 0;
-                    condition = receiveDIMSEDataset(&datasetID, responseDataset);
-                    if (condition.bad()) {
-                        logCondition(condition, "KpDICOMSCU::requestDIMSEMessage",
-                                     "DcmSCU::receiveDIMSEDataset() failed.");
-                    } else {
+                    if (responseDataset)
                         logDataset(*responseDataset, dcmtk::log4cplus::INFO_LOG_LEVEL);
-                        result = 0;
-                    }
+                    result = 0;
                 }
+                delete unwanted;
             } else if (datasetType == DIMSE_DATASET_NULL) {
                 result = 0;
             } else {

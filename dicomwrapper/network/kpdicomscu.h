@@ -11,6 +11,9 @@
 // syntax as the only proposal; SOP Instance UID (0008,0018), Modality
 // (0008,0060), Study Instance UID (0020,000D) and Series Instance UID
 // (0020,000E) can be replaced in the copy that is sent.
+// Print (Basic Grayscale Print Management Meta SOP Class 1.2.840.10008.5.1.1.9):
+// printer status, film session, film box with one image box, the image rendered
+// and scaled by whole factors into the client's limits, print action, deletes.
 //
 // The toolkit here sends DIMSE messages without a progress callback argument;
 // the client overrides DcmSCU::notifySENDProgress to drive reportProgress with
@@ -69,7 +72,57 @@ struct DICOMWRAPPER_EXPORT SDICOMFileInfo
     virtual ~SDICOMFileInfo();
 };
 
+// Print parameters: each pair is a table value or, when the value is not in
+// the table (usually -1), the custom text.
+enum EPrintPriority { eHigh = 0, eMed = 1, eLow = 2 };
+enum EMediumType { ePaper = 0, eClearFilm = 1, eBlueFilm = 2, eMammoClearFilm = 3, eMammoBlueFilm = 4 };
+enum EFilmDestination { eMagazine = 0, eProcessor = 1 };
+enum EFilmOrientation { ePortrait = 0, eLandscape = 1 };
+enum EFilmSizeID {
+    e8InX10In = 0, e8_5InX11In = 1, e10InX12In = 2, e10InX14In = 3, e11InX14In = 4, e11InX17In = 5,
+    e14InX14In = 6, e14InX17In = 7, e24CmX24Cm = 8, e24CmX30Cm = 9, eA4 = 10, eA3 = 11
+};
+enum EMagnificationType { eReplicate = 0, eBilinear = 1, eCubic = 2, eNone = 3 };
+enum EDensity { eBlack = 0, eWhite = 1 };
+enum ETrim { eYes = 0, eNo = 1 };
+
+struct SPrintOption
+{
+    Sint32 ePrintPriority = -1;
+    std::string strPrintPriority;
+    Sint32 eMediumType = -1;
+    std::string strMediumType;
+    Sint32 eFilmDestination = -1;
+    std::string strFilmDestination;
+    Sint32 eFilmOrientation = -1;
+    std::string strFilmOrientation;
+    Sint32 eFilmSizeID = -1;
+    std::string strFilmSizeID;
+    Sint32 eMagnificationType = -1;
+    std::string strMagnificationType;
+    Sint32 eBorderDensity = -1;
+    std::string strBorderDensity;
+    Sint32 eEmptyImageDensity = -1;
+    std::string strEmptyImageDensity;
+    Sint32 eTrim = -1;
+    std::string strTrim;
+};
+
+// The text sent for each pair: the table keyword, else the custom text, upper-cased.
+DICOMWRAPPER_EXPORT std::string getPrintPriority(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getMediumType(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getFilmDestination(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getFilmOrientation(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getFilmSizeID(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getMagnificationType(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getBorderDensity(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getEmptyImageDensity(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string getTrim(const SPrintOption& option);
+DICOMWRAPPER_EXPORT std::string toUpper(const std::string& text);
+
 } // namespace NSDICOMSCU
+
+class DicomImage;
 
 class DICOMWRAPPER_EXPORT KpDICOMSCU : public DcmSCU, public KpObject
 {
@@ -103,6 +156,31 @@ public:
     int verification();
     int store(const char* fileName, const char* sopInstanceUID, const char* modality, const char* studyInstanceUID,
               const char* seriesInstanceUID, NSDICOMSCU::FProgress progress, void* progressContext);
+
+    int print(const char* fileName, const NSDICOMSCU::SPrintOption& option, Uint16 copies,
+              NSDICOMSCU::FProgress progress, void* progressContext);
+    int getPrinterInformation(T_ASC_PresentationContextID presID, OFString& status, OFString& statusInfo,
+                              OFString& name);
+    int createFilmSession(T_ASC_PresentationContextID presID, const NSDICOMSCU::SPrintOption& option, Uint16 copies,
+                          OFString& filmSessionUID);
+    int createFilmBox(T_ASC_PresentationContextID presID, T_ASC_PresentationContextID lutPresID,
+                      const NSDICOMSCU::SPrintOption& option, const OFString& filmSessionUID, OFString& filmBoxUID,
+                      Sint32 imageBoxIndex, OFString& imageBoxUID);
+    int setGrayscaleImageBox(T_ASC_PresentationContextID presID, const OFString& imageBoxUID, const char* fileName,
+                             NSDICOMSCU::FProgress progress, void* progressContext);
+    int actFilmBox(T_ASC_PresentationContextID presID, const OFString& filmBoxUID);
+    int deleteRequest(T_ASC_PresentationContextID presID, const char* sopClassUID, const OFString& sopInstanceUID);
+    int createPresentationLUT(T_ASC_PresentationContextID presID);
+
+    // The image box content of one frame: Image Box Position 1 and a Basic
+    // Grayscale Image Sequence of one item (8 or 12 bits, grey, inside the limits).
+    int prepareImageBox(NSDICOMSCU::SDICOMFileInfo* info, Uint32 frame, Float64 windowCenter, Float64 windowWidth,
+                        DcmDataset* imageBox);
+    int renderImageBox(DcmDataset* dataset, E_TransferSyntax transferSyntax, Uint32 frame, Float64 windowCenter,
+                       Float64 windowWidth, DcmDataset* imageBox);
+    // The image itself, a new scaled image owned by the caller, or null.
+    static DicomImage* scaleToResolution(DicomImage* image, Uint32 minWidth, Uint32 minHeight, Uint32 maxWidth,
+                                         Uint32 maxHeight);
 
     static void logCondition(const OFCondition& condition, const char* where, const char* what);
     static void logDataset(DcmDataset* dataset, int level);

@@ -1,10 +1,16 @@
 // Command-line driver of the wrapper's DICOM network client.
 //   kpdicomscu echo  --host H --port P --called AET [options]
 //   kpdicomscu store --host H --port P --called AET [options] FILE
+//   kpdicomscu print --host H --port P --called AET [options] [print options] FILE
 // Options: --calling AET, --max-pdu N, --dimse-timeout S, --acse-timeout S,
 // --sop-instance-uid, --modality, --study-instance-uid, --series-instance-uid
 // (store replacements), --toolkit-log FILE with --toolkit-log-level 0..5.
-// Prints "result: <code>" and, for store, "progress: <percent>" lines.
+// Print options: --print-priority, --medium-type, --film-destination,
+// --film-orientation, --film-size-id, --magnification-type, --border-density,
+// --empty-image-density, --trim (a table number or a text), --copies N and
+// --min-width, --min-height, --max-width, --max-height.
+// Prints "result: <code>", "progress: <percent>" lines for transfers and, for
+// print, "copies: <percent>" after each printed copy.
 #include "kpdicomwrapper.h"
 #include "network/kpdicomscu.h"
 
@@ -18,8 +24,26 @@ namespace {
 
 void printProgress(int percent, void*)
 {
-    std::printf("progress: %d\n", percent);
+    const Uint32 value = static_cast<Uint32>(percent);
+    if (value & 0x80000000u)
+        std::printf("copies: %u\n", value & 0x7FFFFFFFu);
+    else
+        std::printf("progress: %d\n", percent);
     std::fflush(stdout);
+}
+
+// A table number, or else a custom text with no table value.
+void setPair(const QString& text, Sint32* value, std::string* custom)
+{
+    bool number = false;
+    const int parsed = text.toInt(&number);
+    if (number) {
+        *value = parsed;
+        custom->clear();
+    } else {
+        *value = -1;
+        *custom = text.toStdString();
+    }
 }
 
 } // namespace
@@ -30,8 +54,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("DICOM echo and store through the wrapper's network client."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("echo or store"));
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the DICOM file to store"), QStringLiteral("[file]"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("echo, store or print"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the DICOM file to store or print"), QStringLiteral("[file]"));
     const QList<QCommandLineOption> options = {
         {QStringLiteral("host"), QStringLiteral("Peer host name or address."), QStringLiteral("host")},
         {QStringLiteral("port"), QStringLiteral("Peer port."), QStringLiteral("port")},
@@ -44,6 +68,20 @@ int main(int argc, char** argv)
         {QStringLiteral("modality"), QStringLiteral("Replacement Modality."), QStringLiteral("text")},
         {QStringLiteral("study-instance-uid"), QStringLiteral("Replacement Study Instance UID."), QStringLiteral("uid")},
         {QStringLiteral("series-instance-uid"), QStringLiteral("Replacement Series Instance UID."), QStringLiteral("uid")},
+        {QStringLiteral("print-priority"), QStringLiteral("Print priority."), QStringLiteral("value")},
+        {QStringLiteral("medium-type"), QStringLiteral("Medium type."), QStringLiteral("value")},
+        {QStringLiteral("film-destination"), QStringLiteral("Film destination."), QStringLiteral("value")},
+        {QStringLiteral("film-orientation"), QStringLiteral("Film orientation."), QStringLiteral("value")},
+        {QStringLiteral("film-size-id"), QStringLiteral("Film size ID."), QStringLiteral("value")},
+        {QStringLiteral("magnification-type"), QStringLiteral("Magnification type."), QStringLiteral("value")},
+        {QStringLiteral("border-density"), QStringLiteral("Border density."), QStringLiteral("value")},
+        {QStringLiteral("empty-image-density"), QStringLiteral("Empty image density."), QStringLiteral("value")},
+        {QStringLiteral("trim"), QStringLiteral("Trim."), QStringLiteral("value")},
+        {QStringLiteral("copies"), QStringLiteral("Number of copies."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("min-width"), QStringLiteral("Smallest image width."), QStringLiteral("pixels"), QStringLiteral("0")},
+        {QStringLiteral("min-height"), QStringLiteral("Smallest image height."), QStringLiteral("pixels"), QStringLiteral("0")},
+        {QStringLiteral("max-width"), QStringLiteral("Largest image width."), QStringLiteral("pixels"), QStringLiteral("0")},
+        {QStringLiteral("max-height"), QStringLiteral("Largest image height."), QStringLiteral("pixels"), QStringLiteral("0")},
         {QStringLiteral("toolkit-log"), QStringLiteral("Write the toolkit's log to this file."), QStringLiteral("file")},
         {QStringLiteral("toolkit-log-level"), QStringLiteral("Toolkit log level 0..5."), QStringLiteral("level"), QStringLiteral("2")},
     };
@@ -52,9 +90,9 @@ int main(int argc, char** argv)
 
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
-    if ((command != QLatin1String("echo") && command != QLatin1String("store"))
-        || (command == QLatin1String("store") && positional.size() < 2)) {
-        std::fprintf(stderr, "usage: kpdicomscu echo|store [options] [file]\n");
+    const bool withFile = command == QLatin1String("store") || command == QLatin1String("print");
+    if ((command != QLatin1String("echo") && !withFile) || (withFile && positional.size() < 2)) {
+        std::fprintf(stderr, "usage: kpdicomscu echo|store|print [options] [file]\n");
         return 2;
     }
 
@@ -77,6 +115,34 @@ int main(int argc, char** argv)
     int result = -1;
     if (command == QLatin1String("echo")) {
         result = client.verification();
+    } else if (command == QLatin1String("print")) {
+        NSDICOMSCU::SPrintOption print;
+        const struct
+        {
+            const char* name;
+            Sint32* value;
+            std::string* custom;
+        } pairs[] = {
+            {"print-priority", &print.ePrintPriority, &print.strPrintPriority},
+            {"medium-type", &print.eMediumType, &print.strMediumType},
+            {"film-destination", &print.eFilmDestination, &print.strFilmDestination},
+            {"film-orientation", &print.eFilmOrientation, &print.strFilmOrientation},
+            {"film-size-id", &print.eFilmSizeID, &print.strFilmSizeID},
+            {"magnification-type", &print.eMagnificationType, &print.strMagnificationType},
+            {"border-density", &print.eBorderDensity, &print.strBorderDensity},
+            {"empty-image-density", &print.eEmptyImageDensity, &print.strEmptyImageDensity},
+            {"trim", &print.eTrim, &print.strTrim},
+        };
+        for (const auto& pair : pairs) {
+            if (parser.isSet(QLatin1String(pair.name)))
+                setPair(parser.value(QLatin1String(pair.name)), pair.value, pair.custom);
+        }
+        const auto number = [&parser](const char* name) { return parser.value(QLatin1String(name)).toUInt(); };
+        const QByteArray file = QFile::encodeName(positional.at(1));
+        result = KpDICOMWrapper::printDICOM(file.constData(), print, static_cast<Uint16>(number("copies")),
+                                            calling.constData(), peer, network, number("min-width"),
+                                            number("min-height"), number("max-width"), number("max-height"),
+                                            &printProgress, nullptr);
     } else {
         const QByteArray file = QFile::encodeName(positional.at(1));
         const auto text = [&parser](const char* name) { return parser.value(QLatin1String(name)).toLatin1(); };
