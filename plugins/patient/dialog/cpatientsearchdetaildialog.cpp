@@ -1,6 +1,7 @@
 #include "cpatientsearchdetaildialog.h"
 
 #include "cpopupdateedit.h"
+#include "spatientdisplayinfo.h"
 #include "translation.h"
 
 #include <QCalendarWidget>
@@ -77,6 +78,7 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
         field->setObjectName(QLatin1String(name));
         field->setFixedHeight(26);
         field->setCalendarPopup(true);
+        field->setDisplayFormat(kalvora::getDateFormat());
         field->calendarWidget()->setFixedSize(280, 220);
         return field;
     };
