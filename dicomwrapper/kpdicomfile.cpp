@@ -257,6 +257,20 @@ int KpDICOMFile::getFloat64(const STagDescriptor& tag, Float64* value, unsigned 
     });
 }
 
+int KpDICOMFile::getUint32(const STagDescriptor& tag, Uint32* value, unsigned long position)
+{
+    return getValue(tag, value, [position](DcmItem* item, const DcmTagKey& key, Uint32& v) {
+        return item->findAndGetUint32(key, v, position, OFFalse);
+    });
+}
+
+int KpDICOMFile::getUint8(const STagDescriptor& tag, Uint8* value, unsigned long position)
+{
+    return getValue(tag, value, [position](DcmItem* item, const DcmTagKey& key, Uint8& v) {
+        return item->findAndGetUint8(key, v, position, OFFalse);
+    });
+}
+
 template <typename T, typename Get>
 int KpDICOMFile::getArray(const STagDescriptor& tag, std::vector<T>* values, Get get)
 {
@@ -430,7 +444,8 @@ int KpDICOMFile::putString(const STagDescriptor& tag, const std::string& value)
     if (tag.nVR < 0 || tag.nVR > eVRUT || tag.nVR == eVRSQ)
         return eResultUnsupportedValue;
     const DcmTag toolkitTag(tagKey(tag), DcmVR(toToolkitVR(tag.nVR)));
-    const OFCondition status = item->putAndInsertOFStringArray(toolkitTag, OFString(value.c_str(), value.size()), OFTrue);
+    // The general form also takes numeric VRs, whose text it converts.
+    const OFCondition status = item->putAndInsertString(toolkitTag, value.c_str(), Uint32(value.size()), OFTrue);
     if (status.bad())
         return toolkitFailure("store a value in", m_strFilePath, status);
     return eResultSuccess;
@@ -456,24 +471,18 @@ int KpDICOMFile::writeFile(DcmFileFormat* fileFormat, const std::string& name, E
     return eResultSuccess;
 }
 
-int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
+int KpDICOMFile::prepareWrite(int transferSyntax, std::unique_ptr<DcmFileFormat>* converted, DcmFileFormat** written,
+                              E_TransferSyntax* xfer)
 {
-    m_pCurrentItem = nullptr;
-    if (!m_pFileFormat || !m_pFileFormat->getDataset())
-        return eResultNoData;
     DcmDataset* dataset = m_pFileFormat->getDataset();
     const int original = fromToolkitTransferSyntax(dataset->getOriginalXfer());
     const bool convert = transferSyntax != -1 && transferSyntax != original;
-    const std::string name = fileName ? std::string(fileName) : m_strFilePath;
     if (!convert) {
         int target = eTSUnknown;
         const int prepared = prepareTransferSyntax(dataset, transferSyntax, &target);
         if (prepared != eResultSuccess)
             return prepared;
-        if (name.empty())
-            return eResultBadArgument;
     }
-
     // Every value still on disk is read first: the target may be the file it comes from.
     const OFCondition loaded = m_pFileFormat->loadAllDataIntoMemory();
     if (loaded.bad()) {
@@ -482,24 +491,39 @@ int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
     }
     // A change of syntax works on a copy, so the data set keeps the form it was read in
     // (decoders also change attributes such as the photometric interpretation).
-    std::unique_ptr<DcmFileFormat> converted;
-    DcmFileFormat* written = m_pFileFormat;
-    E_TransferSyntax xfer = dataset->getOriginalXfer();
+    *written = m_pFileFormat;
+    *xfer = dataset->getOriginalXfer();
     if (convert) {
-        converted.reset(new DcmFileFormat(*m_pFileFormat));
+        converted->reset(new DcmFileFormat(*m_pFileFormat));
         int target = eTSUnknown;
-        const int prepared = prepareTransferSyntax(converted->getDataset(), transferSyntax, &target);
+        const int prepared = prepareTransferSyntax((*converted)->getDataset(), transferSyntax, &target);
         if (prepared != eResultSuccess)
             return prepared;
-        if (name.empty())
-            return eResultBadArgument;
-        written = converted.get();
-        xfer = toToolkitTransferSyntax(target);
+        *written = converted->get();
+        *xfer = toToolkitTransferSyntax(target);
     }
-    if (xfer == EXS_Unknown)
-        xfer = EXS_LittleEndianExplicit;
-    if (!written->getDataset()->canWriteXfer(xfer, EXS_Unknown))
+    if (*xfer == EXS_Unknown)
+        *xfer = EXS_LittleEndianExplicit;
+    if (!(*written)->getDataset()->canWriteXfer(*xfer, EXS_Unknown))
         return eResultUnsupportedSyntax;
+    return eResultSuccess;
+}
+
+int KpDICOMFile::saveFile(const char* fileName, int transferSyntax)
+{
+    m_pCurrentItem = nullptr;
+    if (!m_pFileFormat || !m_pFileFormat->getDataset())
+        return eResultNoData;
+    DcmDataset* dataset = m_pFileFormat->getDataset();
+    const std::string name = fileName ? std::string(fileName) : m_strFilePath;
+    std::unique_ptr<DcmFileFormat> converted;
+    DcmFileFormat* written = nullptr;
+    E_TransferSyntax xfer = EXS_Unknown;
+    const int prepared = prepareWrite(transferSyntax, &converted, &written, &xfer);
+    if (prepared != eResultSuccess)
+        return prepared;
+    if (name.empty())
+        return eResultBadArgument;
 
     const bool inPlace = isSameFile(name, m_strFilePath);
     int result = writeFile(written, name, xfer);

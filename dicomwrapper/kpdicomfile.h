@@ -4,7 +4,9 @@
 #include "kpobject.h"
 #include "nsdicomwrapper.h"
 
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ class DcmItem;
 class DcmPixelData;
 class DcmPixelSequence;
 class DcmSequenceOfItems;
+class DcmTag;
 class DicomImage;
 class DiPixel;
 struct opj_image;
@@ -49,8 +52,117 @@ public:
 
     // Writes (or replaces) one attribute from text at the current position.
     int putString(const NSDICOMWRAPPER::STagDescriptor& tag, const std::string& value);
+    // Typed writers. Each creates the file format when there is none, then writes
+    // into the current item, else the meta header (group 0002) or the data set,
+    // replacing an element of the same tag. The descriptor's own VR is checked.
+    int putFloat32(const NSDICOMWRAPPER::STagDescriptor& tag, Float32 value, unsigned long position = 0);
+    int putFloat32Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Float32>& values);
+    int putFloat64(const NSDICOMWRAPPER::STagDescriptor& tag, Float64 value, unsigned long position = 0);
+    int putFloat64Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Float64>& values);
+    int putSint16(const NSDICOMWRAPPER::STagDescriptor& tag, Sint16 value, unsigned long position = 0);
+    int putSint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Sint16>& values);
+    int putSint32(const NSDICOMWRAPPER::STagDescriptor& tag, Sint32 value, unsigned long position = 0);
+    int putSint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Sint32>& values);
+    int putUint16(const NSDICOMWRAPPER::STagDescriptor& tag, Uint16 value, unsigned long position = 0);
+    // AT values count words: two per attribute tag, group first.
+    int putUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, const Uint16* values, Uint32 count);
+    int putUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Uint16>& values);
+    int putUint32(const NSDICOMWRAPPER::STagDescriptor& tag, Uint32 value, unsigned long position = 0);
+    int putUint32Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Uint32>& values);
+    int putUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, const Uint8* values, Uint32 count);
+    int putUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, const std::vector<Uint8>& values);
+    // Count is bytes for OB (12), 16-bit words for OW (14).
+    int putPixelData(const void* values, Uint32 count, int vr);
+    int putEmpty(const NSDICOMWRAPPER::STagDescriptor& tag, bool replace);
+    int removeTag(const NSDICOMWRAPPER::STagDescriptor& tag);
+
+    // Appends an empty item to the sequence (created when missing; with recreate
+    // first emptied) in parentItem, or in the data set of fileFormat.
+    static int insertSequenceItem(const DcmTag& sequenceTag, DcmFileFormat* fileFormat, DcmItem* parentItem,
+                                  DcmItem** newItem, bool recreate);
+    void setCurrentItem(DcmItem* item) { m_pCurrentItem = item; }
+    DcmItem* getCurrentItem() const { return m_pCurrentItem; }
+    DcmFileFormat* getFileFormat() const { return m_pFileFormat; }
+    void setPath(const std::string& path) { m_strFilePath = path; }
+    std::string& getPath() { return m_strFilePath; }
+
+    // Writes one item per record, each current while its writer runs; an empty
+    // list leaves the file alone, a non-empty one replaces the sequence. The
+    // current item is the one before on every path.
+    template <typename T, typename W>
+    static int writeSequence(const DcmTagKey& key, const std::vector<T>& items, KpDICOMFile* file, W writeItem)
+    {
+        return writeItems(key, items.size(), file, [&](size_t i) { return writeItem(items[i], file); });
+    }
+    template <typename T, typename W>
+    static int writeSequence(const DcmTagKey& key, const std::vector<std::shared_ptr<T>>& items, KpDICOMFile* file,
+                             W writeItem)
+    {
+        return writeItems(key, items.size(), file, [&](size_t i) {
+            return items[i] ? writeItem(*items[i], file) : int(NSDICOMWRAPPER::eResultBadArgument);
+        });
+    }
+    // One pixel measures record as the only item of the sequence key, made anew,
+    // by writeSharedPixelMeasures(file, record) (found by argument-dependent lookup).
+    template <typename R>
+    static int writeSequenceItem(const DcmTagKey& key, KpDICOMFile* file, const R& record)
+    {
+        return writeItems(key, 1, file, [&](size_t) { return writeSharedPixelMeasures(file, record); });
+    }
+    // Item 0 of the sequence key holding a Pixel Measures Sequence (0028,9110)
+    // item with the record; both items are the ones already there when present,
+    // so what the record does not carry stays.
+    template <typename R>
+    static int writeNestedSequenceItem(const DcmTagKey& key, KpDICOMFile* file, const R& record)
+    {
+        return inSequenceItem(key, 0, file, [&]() {
+            return inSequenceItem(DcmTagKey(0x0028, 0x9110), 0, file, [&]() { return writeSharedPixelMeasures(file, record); });
+        });
+    }
+
+    // Runs `body` with item `index` of the sequence current, the sequence and the
+    // item made when missing; what the item held before stays.
+    static int inSequenceItem(const DcmTagKey& key, size_t index, KpDICOMFile* file, const std::function<int()>& body);
+
+    // Typed readers beside those above.
+    int getVM(const NSDICOMWRAPPER::STagDescriptor& tag);
+    int getLength(const NSDICOMWRAPPER::STagDescriptor& tag);
+    int getUint32(const NSDICOMWRAPPER::STagDescriptor& tag, Uint32* value, unsigned long position = 0);
+    int getUint8(const NSDICOMWRAPPER::STagDescriptor& tag, Uint8* value, unsigned long position = 0);
+    // Buffer forms: a null buffer only counts; a buffer of fewer than `capacity`
+    // values than the element holds gives -50000 and nothing is copied.
+    int getUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, Uint16* buffer, Uint32 capacity, Uint32* count);
+    int getUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, Uint8* buffer, Uint32 capacity, Uint32* count);
+    // Pointer forms: into the element's own value.
+    int getUint16Array(const NSDICOMWRAPPER::STagDescriptor& tag, const Uint16** values, Uint32* count);
+    int getUint8Array(const NSDICOMWRAPPER::STagDescriptor& tag, const Uint8** values, Uint32* count);
+    // Pixel data of the data set: copied (then released) or handed out after decoding.
+    int getPixelData(void* buffer, Uint32 capacity, Uint32* count, Sint32* vr);
+    int getPixelData(const void** values, Uint32* count, Sint32* vr);
+    static int getDictionaryVR(Uint16 group, Uint16 element);
+    static NSDICOMWRAPPER::SDateTime parseDateTime(const std::string& text);
+    static std::string generateUID(const char* root);
+
     // Saves to fileName (null: the loaded path) in a transfer syntax index (-1: as read).
     int saveFile(const char* fileName, int transferSyntax = -1);
+    // The file format encoded into a new block (released by the caller with delete[]).
+    int saveToBuffer(Uint8** buffer, Uint32* length, int transferSyntax = -1);
+    // The encoded file written over an open stream from its start; a file is cut
+    // to the written length, so no tail of a longer earlier content stays.
+    int saveToFileHandle(FILE* stream, int transferSyntax = -1);
+    // A whole file in memory, or read from an open stream.
+    int loadBuffer(const Uint8* bytes, Uint32 length);
+    int loadFileHandle(FILE* stream);
+    // A new zero-filled OB PixelData of byteCount bytes whose buffer the caller fills.
+    int createPixelData(Uint8** bytes, Uint32 byteCount);
+
+    // The toolkit image over frames [firstFrame, firstFrame + count) of the file at path.
+    int createMultiFrameImage(const char* path, Uint32 firstFrame, Uint32 count);
+    static void getMultiFramePixelInfo(NSDICOMWRAPPER::SMultiFramePixelInfo* info, DicomImage* image);
+    // One frame of that image into buffer (capacity bytes; null only counts).
+    int getMultiFramePixelData(void* buffer, Uint32 capacity, Sint32* count, NSDICOMWRAPPER::SMultiFramePixelInfo* info,
+                               Sint32 frame);
+    DicomImage* image() const { return m_pImage; }
 
     // Pixel data to samples, an information record and optionally a bitmap of one frame.
     int getImage(void* buffer, unsigned int* count, NSDICOMWRAPPER::SImageInfo* info,
@@ -143,6 +255,15 @@ public:
     static int toNumberOrNext(std::string text) { return NSDICOMWRAPPER::toInstanceKey(text); }
 
 private:
+    static int writeItems(const DcmTagKey& key, size_t count, KpDICOMFile* file, const std::function<int(size_t)>& each);
+    int writeTarget(const NSDICOMWRAPPER::STagDescriptor& tag, DcmItem** item);
+    template <typename Put>
+    int putChecked(const NSDICOMWRAPPER::STagDescriptor& tag, std::initializer_list<int> accepted, Put put);
+    template <typename T, typename Fill>
+    int fillEmpty(const NSDICOMWRAPPER::STagDescriptor& tag, std::initializer_list<int> accepted,
+                  const std::vector<T>& values, Fill fill);
+    int readTarget(const NSDICOMWRAPPER::STagDescriptor& tag, DcmItem** item);
+
     static bool itemResultKeeps(int result)
     {
         return result == NSDICOMWRAPPER::eResultSuccess || result == NSDICOMWRAPPER::eResultAbsent
@@ -167,6 +288,9 @@ private:
     static int copyPixelBuffer(const DiPixel* inter, void* buffer, unsigned int* count,
                                NSDICOMWRAPPER::SImageInfo* info);
     static int writeFile(DcmFileFormat* fileFormat, const std::string& name, E_TransferSyntax xfer);
+    // The file format to write (the own one, or a converted copy) and its syntax.
+    int prepareWrite(int transferSyntax, std::unique_ptr<DcmFileFormat>* converted, DcmFileFormat** written,
+                     E_TransferSyntax* xfer);
 
     std::string m_strFilePath;
     DcmFileFormat* m_pFileFormat = nullptr;

@@ -5,11 +5,17 @@
 
 #include "dicomwrapperglobal.h"
 #include "kpobject.h"
+#include "nsdicomwrapper.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/ofstd/oftypes.h>
 
 #include <string>
+#include <vector>
+
+namespace NSDICOMWRAPPER {
+struct SMDDICOMSeriesModules;
+}
 
 class DICOMWRAPPER_EXPORT KpDICOMWrapper : public KpObject
 {
@@ -43,4 +49,24 @@ public:
     // The toolkit's log into fileName (truncated) at level 0 trace .. 5 fatal, any other level off.
     static void setToolkitLog(const char* fileName, int level);
     static void disableToolkitLog();
+
+    // Series reading. Progress is called with 0..100 after each entry.
+    using ProgressCallback = void (*)(Uint32 percent, void* user);
+    // One path (kind 1) or buffer (kind 2) into the series record.
+    static int readDICOMSource(const NSDICOMWRAPPER::SDICOMSource& source, NSDICOMWRAPPER::SMDDICOMSeriesModules* series);
+    // Entry 0 first (its failure is the result), then the last down to the second,
+    // counted as read, failed or skipped (another series, or an instance key
+    // already taken); series kinds above 2 give -50003.
+    static int readDICOMSeries(const std::vector<NSDICOMWRAPPER::SDICOMSource>& sources,
+                               NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Sint32* read, Sint32* failed,
+                               Sint32* skipped, ProgressCallback progress, void* user);
+    static int readDICOMSeries(const std::vector<std::string>& paths, NSDICOMWRAPPER::SMDDICOMSeriesModules* series,
+                               Sint32* read, Sint32* failed, Sint32* skipped, ProgressCallback progress, void* user);
+    // A multi-frame file read over a range of its frames.
+    static int readMultiFrameImage(const char* path, NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Uint32 firstFrame,
+                                   Uint32 count);
+    // Writes every module of the file with the instance key back into its data
+    // set and saves it (null path: where it was read from) in a syntax index (-1: its own).
+    static int writeDICOMFile(NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Sint32 instanceKey, const char* path,
+                              int transferSyntax);
 };

@@ -7,7 +7,9 @@
 // record's values back to a visitor (visitFields), for printing and writing.
 // Rows run in reading order. After each row 0, -50004 (absent) and -50005
 // (empty) go on; any other code ends the walk with that code, the members read
-// before keep their new values.
+// before keep their new values. The writers walk the same rows (writeFields):
+// an empty text or list writes nothing, the first non-zero code ends the walk
+// and what was written before stays.
 
 #include "kpdicomfile.h"
 
@@ -28,6 +30,7 @@ enum class EFieldKind {
     NumberTexts,   // std::vector<std::string>, every binary value as decimal text
     VRNumberText,  // VR index and the first US/SS value as text
     VRNumberTexts, // VR index and every US/SS value as text
+    VRWords,       // VR index and every 16-bit word of a US, SS or OW value (LUT data)
     Sequence,      // std::vector of item records
     Record         // an embedded macro record (a base or a member), read by its own reader
 };
@@ -43,6 +46,7 @@ struct SModuleField
     EFieldKind kind;
     std::function<int(KpDICOMFile*, R*)> read;
     std::function<void(const R&, CFieldVisitor&)> visit;
+    std::function<int(const R&, KpDICOMFile*, int imageKind)> write;
     int onlyForKind = -2;
     const char* member = "";
 
@@ -104,6 +108,37 @@ int readFields(KpDICOMFile* file, R* record, const FieldTable<R>& rows, int imag
 }
 
 template <class R>
+int writeFields(const R& record, KpDICOMFile* file, const FieldTable<R>& rows, int imageKind = kAnyImageKind)
+{
+    if (!file)
+        return eResultBadArgument;
+    for (const SModuleField<R>& row : rows) {
+        if (row.onlyForKind != kAnyImageKind && row.onlyForKind != imageKind)
+            continue;
+        if (!row.write)
+            continue;
+        const int result = row.write(record, file, imageKind);
+        if (result != eResultSuccess)
+            return result;
+    }
+    return eResultSuccess;
+}
+
+// Writes a record by its own table.
+template <class R>
+int writeRecord(const R& record, KpDICOMFile* file, int imageKind = kAnyImageKind)
+{
+    return writeFields(record, file, fieldTable(static_cast<const R*>(nullptr)), imageKind);
+}
+
+// The item writer handed to the sequence writer for items of type I.
+template <class I>
+int writeItem(const I& item, KpDICOMFile* file)
+{
+    return writeRecord(item, file);
+}
+
+template <class R>
 void visitFields(const R& record, CFieldVisitor& visitor)
 {
     for (const SModuleField<R>& row : fieldTable(static_cast<const R*>(nullptr)))
@@ -115,6 +150,8 @@ DICOMWRAPPER_EXPORT std::string join(const std::vector<std::string>& values);
 DICOMWRAPPER_EXPORT std::string hexBytes(const std::vector<Uint8>& values);
 DICOMWRAPPER_EXPORT std::string hexWords(const std::vector<Uint16>& values);
 DICOMWRAPPER_EXPORT std::string tags(const std::vector<Uint32>& values);
+// OW words in hexadecimal, US and SS values in decimal, as dcmdump prints them.
+DICOMWRAPPER_EXPORT std::string vrWords(Sint32 vr, const std::vector<Uint16>& values);
 } // namespace fieldtext
 
 // Steps shared by the row builders.
@@ -126,6 +163,8 @@ DICOMWRAPPER_EXPORT int readVRNumbers(KpDICOMFile* file, const STagDescriptor& t
                                       std::vector<std::string>* texts);
 // AT values delivered as 16-bit pairs, group first; an odd last number is dropped.
 DICOMWRAPPER_EXPORT int readTagList(KpDICOMFile* file, const STagDescriptor& tag, std::vector<Uint32>* tags);
+// Words of a US, SS or OW value with the VR they were read with; other VRs give -50002.
+DICOMWRAPPER_EXPORT int readVRWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32* vr, std::vector<Uint16>* words);
 
 template <class T>
 int readNumberTexts(KpDICOMFile* file, const STagDescriptor& tag, std::vector<std::string>* texts,
@@ -154,6 +193,23 @@ int readNumberText(KpDICOMFile* file, const STagDescriptor& tag, std::string* te
 }
 } // namespace fieldstep
 
+// Steps of the row writers. Numbers go in binary by the descriptor's VR (FL, FD,
+// SL, SS, UL, US; xs as US), every other VR as text.
+namespace fieldwrite {
+DICOMWRAPPER_EXPORT int text(KpDICOMFile* file, const STagDescriptor& tag, const std::string& text);
+DICOMWRAPPER_EXPORT int number(KpDICOMFile* file, const STagDescriptor& tag, const std::string& text);
+DICOMWRAPPER_EXPORT int numbers(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<std::string>& texts);
+// The VR code rule: 19 SS, 24 and 27 US, -1 or no text nothing, any other code -50002.
+DICOMWRAPPER_EXPORT int vrNumber(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr, const std::string& text);
+DICOMWRAPPER_EXPORT int vrNumbers(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr,
+                                  const std::vector<std::string>& texts);
+DICOMWRAPPER_EXPORT int tagList(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint32>& tags);
+// Words back with the VR they were read with: 24 and 27 US, 19 SS, 14 OW.
+DICOMWRAPPER_EXPORT int vrWords(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr, const std::vector<Uint16>& words);
+DICOMWRAPPER_EXPORT int bytes(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint8>& values);
+DICOMWRAPPER_EXPORT int words(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<Uint16>& values);
+} // namespace fieldwrite
+
 // Row builders of one record type: `using F = Fields<SMDPatient>;` then
 // `F::text(DCM_PatientName, &SMDPatient::PatientName)`. Tags take the
 // dictionary's VR unless one is given.
@@ -177,6 +233,9 @@ struct Fields
                 [tag, member](KpDICOMFile* file, R* record) { return file->getString(tag, &(record->*member), false); },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::Text, record.*member);
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::text(file, tag, record.*member);
                 }};
     }
 
@@ -187,6 +246,9 @@ struct Fields
                 [tag, member](KpDICOMFile* file, R* record) { return file->getUint8Array(tag, &(record->*member)); },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::Bytes, fieldtext::hexBytes(record.*member));
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::bytes(file, tag, record.*member);
                 }};
     }
 
@@ -197,6 +259,9 @@ struct Fields
                 [tag, member](KpDICOMFile* file, R* record) { return file->getUint16Array(tag, &(record->*member)); },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::Words, fieldtext::hexWords(record.*member));
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::words(file, tag, record.*member);
                 }};
     }
 
@@ -209,6 +274,9 @@ struct Fields
                 },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::TagList, fieldtext::tags(record.*member));
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::tagList(file, tag, record.*member);
                 }};
     }
 
@@ -224,6 +292,9 @@ struct Fields
                 },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::NumberText, record.*member);
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::number(file, tag, record.*member);
                 }};
     }
 
@@ -239,6 +310,9 @@ struct Fields
                 },
                 [tag, member](const R& record, CFieldVisitor& visitor) {
                     visitor.value(tag, EFieldKind::NumberTexts, fieldtext::join(record.*member));
+                },
+                [tag, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::numbers(file, tag, record.*member);
                 }};
     }
 
@@ -252,6 +326,9 @@ struct Fields
                 [tag, vrMember, member](const R& record, CFieldVisitor& visitor) {
                     visitor.valueVR(tag, record.*vrMember);
                     visitor.value(tag, EFieldKind::VRNumberText, record.*member);
+                },
+                [tag, vrMember, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::vrNumber(file, tag, record.*vrMember, record.*member);
                 }};
     }
 
@@ -265,6 +342,25 @@ struct Fields
                 [tag, vrMember, member](const R& record, CFieldVisitor& visitor) {
                     visitor.valueVR(tag, record.*vrMember);
                     visitor.value(tag, EFieldKind::VRNumberTexts, fieldtext::join(record.*member));
+                },
+                [tag, vrMember, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::vrNumbers(file, tag, record.*vrMember, record.*member);
+                }};
+    }
+
+    static Row vrWords(const DcmTagKey& key, Sint32 R::*vrMember, std::vector<Uint16> R::*member)
+    {
+        const STagDescriptor tag = describe(key);
+        return {tag, EFieldKind::VRWords,
+                [tag, vrMember, member](KpDICOMFile* file, R* record) {
+                    return fieldstep::readVRWords(file, tag, &(record->*vrMember), &(record->*member));
+                },
+                [tag, vrMember, member](const R& record, CFieldVisitor& visitor) {
+                    visitor.valueVR(tag, record.*vrMember);
+                    visitor.value(tag, EFieldKind::VRWords, fieldtext::vrWords(record.*vrMember, record.*member));
+                },
+                [tag, vrMember, member](const R& record, KpDICOMFile* file, int) {
+                    return fieldwrite::vrWords(file, tag, record.*vrMember, record.*member);
                 }};
     }
 
@@ -287,6 +383,9 @@ struct Fields
                         visitor.endItem();
                     }
                     visitor.endSequence();
+                },
+                [key, member](const R& record, KpDICOMFile* file, int) {
+                    return KpDICOMFile::writeSequence(key, record.*member, file, &writeItem<I>);
                 }};
     }
 
@@ -311,6 +410,19 @@ struct Fields
                         visitor.endItem();
                     }
                     visitor.endSequence();
+                },
+                // Item i goes into item i of the sequence already there (made when
+                // missing), so what the records do not carry stays as read.
+                [key, member](const R& record, KpDICOMFile* file, int) {
+                    const std::vector<std::shared_ptr<I>>& items = record.*member;
+                    for (size_t i = 0; i < items.size(); ++i) {
+                        if (!items[i])
+                            return int(eResultBadArgument);
+                        const int result = KpDICOMFile::inSequenceItem(key, i, file, [&]() { return writeRecord(*items[i], file); });
+                        if (result != eResultSuccess)
+                            return result;
+                    }
+                    return int(eResultSuccess);
                 }};
     }
 
@@ -320,7 +432,10 @@ struct Fields
     {
         return {STagDescriptor{0, 0, eVRNone}, EFieldKind::Record,
                 [reader](KpDICOMFile* file, R* record) { return reader(file, static_cast<B*>(record)); },
-                [](const R& record, CFieldVisitor& visitor) { visitFields(static_cast<const B&>(record), visitor); }};
+                [](const R& record, CFieldVisitor& visitor) { visitFields(static_cast<const B&>(record), visitor); },
+                [](const R& record, KpDICOMFile* file, int imageKind) {
+                    return writeRecord(static_cast<const B&>(record), file, imageKind);
+                }};
     }
 
     // A record member (the patient study of the study, the CR series of the series).
@@ -330,7 +445,10 @@ struct Fields
         B R::*part = declared;
         return {STagDescriptor{0, 0, eVRNone}, EFieldKind::Record,
                 [part, reader](KpDICOMFile* file, R* record) { return reader(file, &(record->*part)); },
-                [part](const R& record, CFieldVisitor& visitor) { visitFields(record.*part, visitor); }};
+                [part](const R& record, CFieldVisitor& visitor) { visitFields(record.*part, visitor); },
+                [part](const R& record, KpDICOMFile* file, int imageKind) {
+                    return writeRecord(record.*part, file, imageKind);
+                }};
     }
 };
 

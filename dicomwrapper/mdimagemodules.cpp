@@ -70,7 +70,7 @@ const FieldTable<SMDImagePixel>& fieldTable(const SMDImagePixel*)
     using F = Fields<R>;
     static const FieldTable<R> rows = {
         F::vrNumber(DCM_PixelPaddingRangeLimit, &R::PixelPaddingRangeLimitVR, &R::PixelPaddingRangeLimit).named("PixelPaddingRangeLimit"),
-        F::text(DCM_PixelDataProviderURL, &R::PixelDataProviderURL).named("PixelDataProviderURL"),
+        F::text(DCM_PixelDataProviderURL, &R::PixelDataProviderURL, eVRUT).named("PixelDataProviderURL"),
         F::base(&readImagePixelDescriptionMacro),
     };
     return rows;
@@ -83,6 +83,7 @@ const FieldTable<SSQVOILUT>& fieldTable(const SSQVOILUT*)
     static const FieldTable<R> rows = {
         F::vrNumbers(DCM_LUTDescriptor, &R::LUTDescriptorVR, &R::LUTDescriptor).named("LUTDescriptor"),
         F::text(DCM_LUTExplanation, &R::LUTExplanation).named("LUTExplanation"),
+        F::vrWords(DCM_LUTData, &R::LUTDataVR, &R::LUTData).named("LUTData"),
     };
     return rows;
 }

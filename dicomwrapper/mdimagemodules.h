@@ -85,14 +85,18 @@ struct SMDImagePixel : SMDImagePixelDescriptionMacro
     std::string PixelDataProviderURL;
 };
 
-// Item of the VOI LUT Sequence (0028,3010); the LUT Data is not read:
+// Item of the VOI LUT Sequence (0028,3010):
 //   LUT Descriptor                        (0028,3002) US or SS, VR index and a text per value
 //   LUT Explanation                       (0028,3003) LO
+//   LUT Data                              (0028,3006) US, SS or OW, VR index and the words,
+//                                         kept so that a rewritten item keeps its table
 struct SSQVOILUT
 {
     Sint32 LUTDescriptorVR = 0;
     std::vector<std::string> LUTDescriptor;
     std::string LUTExplanation;
+    Sint32 LUTDataVR = 0;
+    std::vector<Uint16> LUTData;
 };
 
 // VOI LUT module:

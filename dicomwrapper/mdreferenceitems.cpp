@@ -70,7 +70,7 @@ const FieldTable<SSQHL7StructuredDocumentReference>& fieldTable(const SSQHL7Stru
     using F = Fields<R>;
     static const FieldTable<R> rows = {
         F::text(DCM_HL7InstanceIdentifier, &R::HL7InstanceIdentifier).named("HL7InstanceIdentifier"),
-        F::text(DCM_RetrieveURI, &R::RetrieveURI).named("RetrieveURI"),
+        F::text(DCM_RetrieveURI, &R::RetrieveURI, eVRUT).named("RetrieveURI"),
         F::base(&readSOPInstanceReferenceMacro),
     };
     return rows;
@@ -102,7 +102,7 @@ const FieldTable<SSQWADORetrieval>& fieldTable(const SSQWADORetrieval*)
     using R = SSQWADORetrieval;
     using F = Fields<R>;
     static const FieldTable<R> rows = {
-        F::text(DCM_RetrieveURI, &R::RetrieveURI).named("RetrieveURI"),
+        F::text(DCM_RetrieveURI, &R::RetrieveURI, eVRUT).named("RetrieveURI"),
     };
     return rows;
 }

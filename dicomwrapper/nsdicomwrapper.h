@@ -12,6 +12,7 @@
 #include <dcmtk/dcmdata/dcvr.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,41 @@ struct STime
     double dTimeZone = 0.0;
 };
 
+// A DT value taken apart; unknown parts keep -1 (time zone 0).
+struct SDateTime
+{
+    SDate date;
+    STime time;
+};
+
+// The frames of a file's toolkit image.
+struct SMultiFramePixelInfo
+{
+    Sint32 nPhotometric = 0;
+    Sint32 nRepresentation = -1;
+    Sint32 nFrames = 0;
+    Sint32 nRows = 0;
+    Sint32 nColumns = 0;
+    double dMinValue = 0.0;
+    double dMaxValue = 0.0;
+    double dMinRange = 0.0;
+    double dMaxRange = 0.0;
+};
+
+// A whole DICOM file in memory.
+struct SDICOMBuffer
+{
+    Uint32 length = 0;
+    const Uint8* bytes = nullptr;
+};
+
+// One source of a series: kind 1 a path (C string), kind 2 an SDICOMBuffer.
+struct SDICOMSource
+{
+    const void* data = nullptr;
+    Sint32 kind = 0;
+};
+
 // What the image conversion reports about the converted pixel data.
 struct SImageInfo
 {
@@ -141,6 +177,18 @@ DICOMWRAPPER_EXPORT int getImageKind(std::string sopClassUid);
 // Instance key: the number a text starts with (0 when none); an empty text
 // takes the next value of one process-wide counter starting at 1.
 DICOMWRAPPER_EXPORT int toInstanceKey(std::string text);
+
+// The number a text begins with, by stream extraction into a value preset to 0.
+template <typename T>
+T stringToNumber(std::string text)
+{
+    std::istringstream stream(text);
+    T value = 0;
+    stream >> value;
+    if (stream.fail())
+        return T(0);
+    return value;
+}
 
 // Default-formatted decimal text of a number.
 DICOMWRAPPER_EXPORT std::string toString(Sint16 value);

@@ -7,8 +7,12 @@
 #include "layout/layoutmodel.h"
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
+#include "overlays/label.h"
+#include "overlays/overlaybackgrounditem.h"
+#include "overlays/overlayitem.h"
 #include "painting/paintmodel.h"
 #include "painting/paintoverlay.h"
+#include "tracking/scalerotationtracker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +22,9 @@
 
 void QuickpartsPlugin::registerTypes(const char* uri)
 {
+    qmlRegisterType<Overlays::OverlayItem>(uri, 1, 0, "OverlayBaseItem");
+    qmlRegisterType<Overlays::OverlayBackgroundItem>(uri, 1, 0, "OverlayBackgroundItem");
+    qmlRegisterUncreatableType<Overlays::LabelsModel>(uri, 1, 0, "LabelsModel", QStringLiteral("Inernal to Overlay Renderer"));
     const QString layoutInternal = QStringLiteral("Internal to Layout Management");
     qmlRegisterUncreatableType<Layout::LayoutModel>(uri, 1, 0, "LayoutModel", layoutInternal);
     qmlRegisterUncreatableType<Layout::Tile>(uri, 1, 0, "Tile", layoutInternal);
@@ -27,6 +34,7 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
     qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
     qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
+    qmlRegisterType<ScaleRotationTracker>(uri, 1, 0, "ScaleRotationTracker");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }
 

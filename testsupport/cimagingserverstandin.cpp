@@ -112,6 +112,11 @@ QString CImagingServerStandin::requestClientToken() const
 
 QString CImagingServerStandin::requestUserToken() const
 {
+    return requestUserToken(user(), password());
+}
+
+QString CImagingServerStandin::requestUserToken(const QString& userName, const QString& userPassword) const
+{
     QNetworkAccessManager network;
     const auto wait = [](QNetworkReply* reply) {
         QEventLoop loop;
@@ -137,7 +142,7 @@ QString CImagingServerStandin::requestUserToken() const
     QNetworkReply* authorized = wait(network.post(
         auth, form({{"client_id", clientId()}, {"response_type", "code"}, {"scope", "openid"}, {"redirect_uri", redirect},
                     {"code_challenge_method", "S256"}, {"code_challenge", challenge}, {"state", "st"}, {"nonce", "nc"},
-                    {"username", user()}, {"password", password()}})));
+                    {"username", userName}, {"password", userPassword}})));
     const QString code = QUrlQuery(QUrl(QString::fromLatin1(authorized->rawHeader("Location")))).queryItemValue(QStringLiteral("code"));
     if (code.isEmpty())
         return QString();

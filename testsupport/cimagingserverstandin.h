@@ -38,6 +38,10 @@ public:
     // The account's access token (authorisation code with PKCE, the log-in
     // form posted without a browser), empty on failure.
     QString requestUserToken() const;
+    // The same for another account of the stand-in.
+    QString requestUserToken(const QString& user, const QString& password) const;
+    // The seeded account without the right to edit shared contents (the admin's password).
+    QString viewerUser() const { return QStringLiteral("viewer"); }
 
 private:
     QProcess m_process;

@@ -40,6 +40,10 @@ CAnalysis& CAnalysis::operator=(const CAnalysis& other)
     m_guidelineNames = other.m_guidelineNames;
     m_measurementGroups = other.m_measurementGroups;
     m_landmarkList = other.m_landmarkList;
+#ifdef KALVORA_FORMULARY_EDITOR
+    m_editedMeasurementGroups = other.m_editedMeasurementGroups;
+    m_storedGuidelineNames = other.m_storedGuidelineNames;
+#endif
     return *this;
 }
 

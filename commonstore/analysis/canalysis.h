@@ -14,6 +14,9 @@
 namespace kpquellarclient {
 namespace zezedor {
 struct SAnalysisInfo;
+#ifdef KALVORA_FORMULARY_EDITOR
+struct SGroupMeasurementInfo;
+#endif
 } // namespace zezedor
 } // namespace kpquellarclient
 
@@ -48,10 +51,48 @@ public:
     // was sent, -1 when it could not be. The outcome arrives as a state change.
     int loadDataFromServer(const QString& modality, const QString& name);
 
+#ifdef KALVORA_FORMULARY_EDITOR
+    // Editing on the server; each waits for the answer, 0 or -1.
+    QVector<SEditedMeasurementsGroup> getEditedMeasurementGroups() const { return m_editedMeasurementGroups; }
+    void setEditedMeasurementGroups(const QVector<SEditedMeasurementsGroup>& value) { m_editedMeasurementGroups = value; }
+    QStringList getStoredGuidelineNames() const { return m_storedGuidelineNames; }
+    void setStoredGuidelineNames(const QStringList& value) { m_storedGuidelineNames = value; }
+    void clearGroupsAndGuidelines();
+
+    int postAnalysis();
+    // Sends what changed between the edited and the stored groups and guidelines.
+    int putAnalysis(bool bAllChanged);
+    int deleteAnalysis();
+    int putDisused();
+    int updateDisused(bool disused);
+    int postAnalysesOrder(const QVector<QString>& analysisNames);
+    int postMeasurementGroupsOrder(const QVector<QString>& groupNames, const QString& analysisName);
+
+    // 0 unchanged, 1 other position, 2 stored in another group (whose name
+    // `info` then takes), 3 not stored.
+    int findInStoredGroups(kpquellarclient::zezedor::SGroupMeasurementInfo& info) const;
+    bool isAbsentFromEditedGroups(const QString& measurementName) const;
+
+    // The names the analysis workspace and the dialogs use.
+    int saveDisused(bool disused) { return updateDisused(disused); }
+    int saveOrder(const QVector<QString>& analysisNames) { return postAnalysesOrder(analysisNames); }
+    int saveMeasurementGroupsOrder(const QVector<QString>& groupNames, const QString& analysisName)
+    {
+        return postMeasurementGroupsOrder(groupNames, analysisName);
+    }
+    QVector<SMeasurementsGroup> getMeasurementGroupEntries() const { return m_measurementGroups; }
+    void setMeasurementGroupEntries(const QVector<SMeasurementsGroup>& value) { m_measurementGroups = value; }
+#endif
+
 private slots:
     void slotDataArrived(bool bNoError);
 
 private:
+#ifdef KALVORA_FORMULARY_EDITOR
+    void rebuildStoredGroups();
+    QVector<SEditedMeasurementsGroup> m_editedMeasurementGroups;
+    QStringList m_storedGuidelineNames;
+#endif
     bool m_disused = false;
     QStringList m_guidelineNames;
     QVector<SMeasurementsGroup> m_measurementGroups;

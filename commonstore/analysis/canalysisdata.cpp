@@ -20,6 +20,12 @@
 #include "zezedor/sanalysisinfo.h"
 #include "zezedor/slandmarkinfo.h"
 
+#ifdef KALVORA_FORMULARY_EDITOR
+#include "zezedor/cgetraces.h"
+
+#include <algorithm>
+#endif
+
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QTimer>
@@ -34,10 +40,12 @@ const QString kMeasurementKind = QStringLiteral("measurement");
 
 const char* const kMain = "Main";
 
+#ifndef KALVORA_FORMULARY_EDITOR
 void logLoad(Logsink::Level level, const char* suffix)
 {
     Logsink::GetInstance().Log(kMain, level, QStringLiteral("loadAllAnalysisDataFromServer()") + QLatin1String(suffix));
 }
+#endif
 
 // Deletes every definition of every modality.
 template <typename Definitions>
@@ -132,6 +140,9 @@ void CAnalysisData::clearDefinitions()
     deleteByModality(m_measurements);
     deleteByModality(m_guidelines);
     deleteByModality(m_landmarks);
+#ifdef KALVORA_FORMULARY_EDITOR
+    clearLabels();
+#endif
 }
 
 void CAnalysisData::takeModalitiesReply(const QJsonObject& root)
@@ -181,11 +192,47 @@ void CAnalysisData::addAnalyses(const QVector<QPair<QString, SAnalysisInfo>>& re
 {
     for (const auto& record : records) {
         const SAnalysisInfo& info = record.second;
+#ifdef KALVORA_FORMULARY_EDITOR
+        // The editor keeps disused analyses, with their groups as edited and as stored.
+        auto* analysis = new CAnalysis(getHttpClient(), record.first, info.name, info.label, info.userAdded,
+                                       info.disused);
+        analysis->setFromReply(info);
+        QVector<SMeasurementsGroup> stored;
+        QVector<SEditedMeasurementsGroup> edited;
+        for (const auto& groupInfo : info.measurementGroups) {
+            SMeasurementsGroup group;
+            group.name = groupInfo.name;
+            auto it = std::find_if(edited.begin(), edited.end(),
+                                   [&](const SEditedMeasurementsGroup& e) { return e.name == groupInfo.name; });
+            if (it == edited.end()) {
+                edited.append(SEditedMeasurementsGroup{groupInfo.name, {}, {}});
+                it = edited.end() - 1;
+            }
+            for (const auto& entry : groupInfo.measurements) {
+                SMeasurementsGroupItem item;
+                item.name = entry.name;
+                item.label = entry.label;
+                item.userAdded = entry.userAdded;
+                item.displayedOrder = entry.displayedOrder;
+                item.displayInfo = entry.displayInfo;
+                item.readDisplayInfo(entry.displayInfo);
+                group.measurements.append(item);
+                it->measurementNames.append(entry.name);
+            }
+            stored.append(group);
+        }
+        analysis->setMeasurementGroups(stored);
+        analysis->setEditedMeasurementGroups(edited);
+        analysis->setStoredGuidelineNames(analysis->getGuidelineNames());
+        m_analysisNameByLabel.insert(info.label, info.name);
+        m_analysisLabelByName.insert(info.name, info.label);
+#else
         if (info.disused)
             continue;
         auto* analysis = new CAnalysis(getHttpClient(), record.first, info.name, info.label, info.userAdded, false);
         analysis->setFromReply(info);
         analysis->setDisused(false);
+#endif
         m_analyses[record.first].append(analysis);
     }
 }
@@ -193,16 +240,47 @@ void CAnalysisData::addAnalyses(const QVector<QPair<QString, SAnalysisInfo>>& re
 void CAnalysisData::addLandmarks(const QVector<QPair<QString, SLandmarkInfo>>& records)
 {
     addRecords(getHttpClient(), records, m_landmarks, &m_landmarkNames);
+#ifdef KALVORA_FORMULARY_EDITOR
+    for (const auto& record : records) {
+        m_landmarkNameByLabel.insert(record.second.label, record.second.name);
+        m_landmarkLabelByName.insert(record.second.name, record.second.label);
+        if (CLandmark* landmark = findByName(m_landmarks, record.first, record.second.name)) {
+            landmark->setDescription(record.second.description);
+            landmark->setUsingAnalysisList(record.second.usingAnalysisList.toVector());
+        }
+    }
+#endif
 }
 
 void CAnalysisData::addGuidelines(const QVector<QPair<QString, SGuidelineInfo>>& records)
 {
     addRecords(getHttpClient(), records, m_guidelines, nullptr);
+#ifdef KALVORA_FORMULARY_EDITOR
+    for (const auto& record : records) {
+        m_guidelineNameByLabel.insert(record.second.label, record.second.name);
+        m_guidelineLabelByName.insert(record.second.name, record.second.label);
+        if (CGuideline* guideline = findByName(m_guidelines, record.first, record.second.name)) {
+            guideline->setDescription(record.second.description);
+            guideline->setDescriptionImage(descriptionImageFromBytes(record.second.descriptionImage));
+            guideline->setUsingAnalysisList(record.second.usingAnalysisList.toVector());
+        }
+    }
+#endif
 }
 
 void CAnalysisData::addMeasurements(const QVector<QPair<QString, SMeasurementInfo>>& records)
 {
     addRecords(getHttpClient(), records, m_measurements, nullptr);
+#ifdef KALVORA_FORMULARY_EDITOR
+    for (const auto& record : records) {
+        m_measurementNameByLabel.insert(record.second.label, record.second.name);
+        m_measurementLabelByName.insert(record.second.name, record.second.label);
+        if (CMeasurement* measurement = findByName(m_measurements, record.first, record.second.name)) {
+            measurement->setShortName(record.second.shortName);
+            measurement->setUsingAnalysisList(record.second.usingAnalysisList.toVector());
+        }
+    }
+#endif
 }
 
 void CAnalysisData::setFormulas(const QVector<CFormula>& formulas)
@@ -230,6 +308,106 @@ void CAnalysisData::setSimulationLandmarks(const QVector<SSimulationLandmarkItem
 
 // --- loading --------------------------------------------------------------
 
+#ifdef KALVORA_FORMULARY_EDITOR
+// The editor's load stops at the first step that fails and keeps what came
+// before; the load state is left alone.
+int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
+{
+    const auto log = [](Logsink::Level level, const char* suffix) {
+        Logsink::GetInstance().Log("Formulary", level,
+                                   QStringLiteral("loadAllAnalysisDataFromServer()") + QLatin1String(suffix));
+    };
+    if ((getState() == eLoading || getState() == eLoaded) && !bForced) {
+        log(Logsink::Info, " : Should call clear() before loading or set bForced VTRUE.");
+        return -1;
+    }
+    clear();
+    const int modalities = loadAnalysisModalitiesFromServer();
+    for (const QString& modality : qAsConst(m_modalities)) {
+        m_landmarks[modality];
+        m_guidelines[modality];
+        m_measurements[modality];
+        m_analyses[modality];
+    }
+    if (modalities != 0) {
+        log(Logsink::Warning, " : Failed to retrieve analysis modalities. Stop proceeding.");
+        return -1;
+    }
+    m_modalities.removeOne(QStringLiteral("ModelPhoto"));
+    if (loadAllAnalyses() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve analyses. Stop proceeding.");
+        return -1;
+    }
+    if (loadAllLandmarks() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve landmarks. Stop proceeding.");
+        return -1;
+    }
+    if (loadAllGuidelines() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve guidelines. Stop proceeding.");
+        return -1;
+    }
+    if (loadAllMeasurements() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve measurements). Stop proceeding.");
+        return -1;
+    }
+    if (loadFormulasFromServer() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve formulas. Stop proceeding.");
+        return -1;
+    }
+    if (loadLandmarkListBySimulationFromServer(eAll) != 0) {
+        log(Logsink::Warning, " : Failed to retrieve simulation landmark lists. Stop proceeding.");
+        return -1;
+    }
+    if (loadRacesFromServer() != 0) {
+        log(Logsink::Warning, " : Failed to retrieve races. Stop proceeding.");
+        return -1;
+    }
+    return 0;
+}
+
+int CAnalysisData::loadRacesFromServer()
+{
+    return runBlockingStep(new CGetRaces(getHttpClient()), QStringLiteral("CGetRaces"),
+                           [this](const CGetRaces& request) { m_raceInfos = request.races; });
+}
+
+void CAnalysisData::clearAnalyses()
+{
+    deleteByModality(m_analyses);
+    m_analysisNameByLabel.clear();
+    m_analysisLabelByName.clear();
+}
+
+void CAnalysisData::clearLandmarks()
+{
+    deleteByModality(m_landmarks);
+    m_landmarkNames.clear();
+    m_landmarkNameByLabel.clear();
+    m_landmarkLabelByName.clear();
+}
+
+void CAnalysisData::clearGuidelines()
+{
+    deleteByModality(m_guidelines);
+    m_guidelineNameByLabel.clear();
+    m_guidelineLabelByName.clear();
+}
+
+void CAnalysisData::clearMeasurements()
+{
+    deleteByModality(m_measurements);
+    m_measurementNameByLabel.clear();
+    m_measurementLabelByName.clear();
+}
+
+void CAnalysisData::clearLabels()
+{
+    for (auto* map : {&m_landmarkNameByLabel, &m_measurementNameByLabel, &m_guidelineNameByLabel,
+                      &m_analysisNameByLabel, &m_landmarkLabelByName, &m_measurementLabelByName,
+                      &m_guidelineLabelByName, &m_analysisLabelByName})
+        map->clear();
+}
+#else
 int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
 {
     if ((getState() == eLoading || getState() == eLoaded) && !bForced) {
@@ -278,6 +456,7 @@ int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
     setState(eLoaded, true);
     return 0;
 }
+#endif
 
 template <typename Request, typename Handler>
 int CAnalysisData::runBlockingStep(Request* request, const QString& name, Handler onReply)
@@ -333,21 +512,45 @@ int CAnalysisData::loadAllAnalyses()
 {
     return runBlockingStep(new CGetAnalysesByAllModalities(getHttpClient()),
                            QStringLiteral("CGetAnalysesByAllModalities"),
-                           [this](const CGetAnalysesByAllModalities& request) { addAnalyses(request.analyses); });
+                           [this](const CGetAnalysesByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearAnalyses();
+                               addAnalyses(request.analyses);
+                               emit signalAnalysesUpdated();
+#else
+                               addAnalyses(request.analyses);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllLandmarks()
 {
     return runBlockingStep(new CGetLandmarksByAllModalities(getHttpClient()),
                            QStringLiteral("CGetLandmarksByAllModalities"),
-                           [this](const CGetLandmarksByAllModalities& request) { addLandmarks(request.landmarks); });
+                           [this](const CGetLandmarksByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearLandmarks();
+                               addLandmarks(request.landmarks);
+                               emit signalLandmarksUpdated();
+#else
+                               addLandmarks(request.landmarks);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllGuidelines()
 {
     return runBlockingStep(new CGetGuidelinesByAllModalities(getHttpClient()),
                            QStringLiteral("CGetGuidelinesByAllModalities"),
-                           [this](const CGetGuidelinesByAllModalities& request) { addGuidelines(request.guidelines); });
+                           [this](const CGetGuidelinesByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearGuidelines();
+                               addGuidelines(request.guidelines);
+                               emit signalGuidelinesUpdated();
+#else
+                               addGuidelines(request.guidelines);
+#endif
+                           });
 }
 
 int CAnalysisData::loadAllMeasurements()
@@ -355,7 +558,13 @@ int CAnalysisData::loadAllMeasurements()
     return runBlockingStep(new CGetMeasurementsByAllModalities(getHttpClient()),
                            QStringLiteral("CGetMeasurementsByAllModalities"),
                            [this](const CGetMeasurementsByAllModalities& request) {
+#ifdef KALVORA_FORMULARY_EDITOR
+                               clearMeasurements();
                                addMeasurements(request.measurements);
+                               emit signalMeasurementsUpdated();
+#else
+                               addMeasurements(request.measurements);
+#endif
                            });
 }
 

@@ -11,6 +11,9 @@
 #include "commonstore_global.h"
 #include "data/adata.h"
 #include "sformulaparam.h"
+#ifdef KALVORA_FORMULARY_EDITOR
+#include "zezedor/sraceinfo.h"
+#endif
 
 #include <QJsonObject>
 #include <QList>
@@ -35,6 +38,10 @@ struct SSimulationLandmarkItem;
 } // namespace kpquellarclient
 
 namespace kalvora {
+
+#ifdef KALVORA_FORMULARY_EDITOR
+using SRaceInfo = kpquellarclient::zezedor::SRaceInfo;
+#endif
 
 class COMMONSTORE_EXPORT CAnalysisData : public AData
 {
@@ -84,11 +91,69 @@ public:
     QVector<QString> getLandmarNameFromConstructed(const QString& modality, const QString& landmarkName) const;
     QVector<QString> getSimpleLandmarkListByAnalysis(const QString& modality, const QString& analysisName) const;
 
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The analysis editor's changes: the server first, the registry only on success.
+    bool addAnalysis(CAnalysis* analysis);
+    bool addLandmark(CLandmark* landmark);
+    bool addGuideline(CGuideline* guideline);
+    bool addMeasurement(CMeasurement* measurement);
+    bool modifyAnalysis(CAnalysis* analysis, bool bAllChanged);
+    bool modifyLandmark(CLandmark* landmark);
+    bool modifyGuideline(CGuideline* guideline);
+    bool modifyMeasurement(CMeasurement* measurement);
+    bool removeAnalysis(CAnalysis* analysis);
+    bool removeLandmark(CLandmark* landmark);
+    bool removeGuideline(CGuideline* guideline);
+    bool removeMeasurement(CMeasurement* measurement);
+
+    QString getAnalysisLabelByName(const QString& name) const { return m_analysisLabelByName.value(name); }
+    QString getAnalysisNameByLabel(const QString& label) const { return m_analysisNameByLabel.value(label); }
+    QString getLandmarkLabelByName(const QString& name) const { return m_landmarkLabelByName.value(name); }
+    QString getLandmarkNameByLabel(const QString& label) const { return m_landmarkNameByLabel.value(label); }
+    QString getGuidelineLabelByName(const QString& name) const { return m_guidelineLabelByName.value(name); }
+    QString getGuidelineNameByLabel(const QString& label) const { return m_guidelineNameByLabel.value(label); }
+    QString getMeasurementLabelByName(const QString& name) const { return m_measurementLabelByName.value(name); }
+    QString getMeasurementNameByLabel(const QString& label) const { return m_measurementNameByLabel.value(label); }
+    QVector<SRaceInfo> getRaces() const { return m_raceInfos; }
+
+    // Reloads of one kind over all modalities, and of the races; 0 or -1.
+    int loadRacesFromServer();
+    void clearAnalyses();
+    void clearLandmarks();
+    void clearGuidelines();
+    void clearMeasurements();
+    int reloadAnalyses() { return loadAllAnalyses(); }
+    int reloadLandmarks() { return loadAllLandmarks(); }
+    int reloadGuidelines() { return loadAllGuidelines(); }
+    int reloadMeasurements() { return loadAllMeasurements(); }
+    int reloadRaces() { return loadRacesFromServer(); }
+    int loadAllAnalysesFromServer() { return loadAllAnalyses(); }
+
+    // The names the editor's workspaces and dialogs use.
+    bool updateAnalysis(CAnalysis* analysis, bool bAllChanged) { return modifyAnalysis(analysis, bAllChanged); }
+    bool updateLandmark(CLandmark* landmark) { return modifyLandmark(landmark); }
+    bool updateGuideline(CGuideline* guideline) { return modifyGuideline(guideline); }
+    bool updateMeasurement(CMeasurement* measurement, const QString& = QString()) { return modifyMeasurement(measurement); }
+    bool deleteAnalysis(CAnalysis* analysis) { return removeAnalysis(analysis); }
+    bool deleteLandmark(CLandmark* landmark) { return removeLandmark(landmark); }
+    bool deleteGuideline(CGuideline* guideline) { return removeGuideline(guideline); }
+    bool deleteMeasurement(CMeasurement* measurement) { return removeMeasurement(measurement); }
+
+#endif
+
 signals:
+#ifdef KALVORA_FORMULARY_EDITOR
+    // A reload of the kind has been taken over in full.
+    void signalLandmarksUpdated();
+    void signalGuidelinesUpdated();
+    void signalMeasurementsUpdated();
+    void signalAnalysesUpdated();
+#else
     void signalLandmarksUpdated(const QString& modality);
     void signalGuidelinesUpdated(const QString& modality);
     void signalMeasurementsUpdated(const QString& modality);
     void signalAnalysesUpdated(const QString& modality);
+#endif
 
 public slots:
     void slotFormulaDataArrived(bool bNoError);
@@ -143,6 +208,18 @@ private:
     kpquellarclient::zezedor::CGetFormulas* m_formulaRequest = nullptr;
     QMap<QString, QStringList> m_landmarkNames;
     kpquellarclient::zezedor::CGetLandmarksP4* m_simulationRequest = nullptr;
+#ifdef KALVORA_FORMULARY_EDITOR
+    void clearLabels();
+    QMap<QString, QString> m_landmarkNameByLabel;
+    QMap<QString, QString> m_measurementNameByLabel;
+    QMap<QString, QString> m_guidelineNameByLabel;
+    QMap<QString, QString> m_analysisNameByLabel;
+    QMap<QString, QString> m_landmarkLabelByName;
+    QMap<QString, QString> m_measurementLabelByName;
+    QMap<QString, QString> m_guidelineLabelByName;
+    QMap<QString, QString> m_analysisLabelByName;
+    QVector<SRaceInfo> m_raceInfos;
+#endif
 };
 
 } // namespace kalvora

@@ -40,6 +40,11 @@ CGuideline& CGuideline::operator=(const CGuideline& other)
     m_params = other.m_params;
     m_starting = other.m_starting;
     m_ending = other.m_ending;
+#ifdef KALVORA_FORMULARY_EDITOR
+    m_description = other.m_description;
+    m_descriptionImage = other.m_descriptionImage;
+    m_usingAnalysisList = other.m_usingAnalysisList;
+#endif
     return *this;
 }
 

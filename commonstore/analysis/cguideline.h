@@ -5,6 +5,10 @@
 #include "commonstore_global.h"
 #include "sformulaparam.h"
 
+#ifdef KALVORA_FORMULARY_EDITOR
+#include <QImage>
+#endif
+
 #include <QString>
 #include <QVector>
 
@@ -47,10 +51,33 @@ public:
     // was sent, -1 when it could not be. The outcome arrives as a state change.
     int loadDataFromServer(const QString& modality, const QString& name);
 
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString getDescription() const { return m_description; }
+    void setDescription(const QString& value) { m_description = value; }
+    QImage getDescriptionImage() const { return m_descriptionImage; }
+    void setDescriptionImage(const QImage& value) { m_descriptionImage = value; }
+    QVector<QString> getUsingAnalysisList() const { return m_usingAnalysisList; }
+    void setUsingAnalysisList(const QVector<QString>& value) { m_usingAnalysisList = value; }
+    void clearUsingAnalysisList() { m_usingAnalysisList.clear(); }
+
+    // Editing on the server; each waits for the answer, 0 or -1.
+    int postDataToServer();
+    int putDataToServer();
+    int deleteDataFromServer();
+    int loadUsingAnalysisListFromServer();
+    int postToServer() { return postDataToServer(); }
+    int putToServer() { return putDataToServer(); }
+#endif
+
 private slots:
     void slotDataArrived(bool bNoError);
 
 private:
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString m_description;
+    QImage m_descriptionImage;
+    QVector<QString> m_usingAnalysisList;
+#endif
     EGuidelineType m_type = eLine;
     QVector<SFormulaParam> m_params;
     float m_starting = 0.0f;

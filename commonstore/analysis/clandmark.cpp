@@ -39,6 +39,10 @@ CLandmark& CLandmark::operator=(const CLandmark& other)
     m_shortName = other.m_shortName;
     m_bitmask = other.m_bitmask;
     m_descriptionImage = other.m_descriptionImage;
+#ifdef KALVORA_FORMULARY_EDITOR
+    m_description = other.m_description;
+    m_usingAnalysisList = other.m_usingAnalysisList;
+#endif
     m_type = other.m_type;
     m_formulaName = other.m_formulaName;
     m_params = other.m_params;
@@ -56,8 +60,8 @@ void CLandmark::setFromReply(const kpquellarclient::zezedor::SLandmarkInfo& info
     m_shortName = info.shortName;
     setUserAdded(info.userAdded);
     m_formulaName = info.formulaName;
-    m_descriptionImage = info.descriptionImage;
-    m_bitmask = static_cast<qint64>(info.bitmask);
+    m_descriptionImage = descriptionImageFromBytes(info.descriptionImage);
+    m_bitmask = info.bitmask;
     const ELandmarkType type = typeFromIndex(info.type);
     if (type != ELandmarkType(0))
         m_type = type;

@@ -4,6 +4,7 @@
 
 #include "adefinition.h"
 #include "commonstore_global.h"
+#include "descriptionimage.h"
 #include "sformulaparam.h"
 
 #include <QByteArray>
@@ -45,8 +46,8 @@ public:
     void setShortName(const QString& value) { m_shortName = value; }
     qint64 getBitmask() const { return m_bitmask; }
     void setBitmask(qint64 value) { m_bitmask = value; }
-    QByteArray getDescriptionImage() const { return m_descriptionImage; }
-    void setDescriptionImage(const QByteArray& value) { m_descriptionImage = value; }
+    DescriptionImage getDescriptionImage() const { return m_descriptionImage; }
+    void setDescriptionImage(const DescriptionImage& value) { m_descriptionImage = value; }
     ELandmarkType getType() const { return m_type; }
     void setType(ELandmarkType value) { m_type = value; }
     QString getFormulaName() const { return m_formulaName; }
@@ -65,13 +66,34 @@ public:
     // was sent, -1 when it could not be. The outcome arrives as a state change.
     int loadDataFromServer(const QString& modality, const QString& name);
 
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString getDescription() const { return m_description; }
+    void setDescription(const QString& value) { m_description = value; }
+    QVector<QString> getUsingAnalysisList() const { return m_usingAnalysisList; }
+    void setUsingAnalysisList(const QVector<QString>& value) { m_usingAnalysisList = value; }
+    void clearUsingAnalysisList() { m_usingAnalysisList.clear(); }
+    // The position of the kind in "HL, SL, KO, SO, CL"; -1 for none.
+    int typeIndex() const;
+
+    // Editing on the server; each waits for the answer, 0 or -1.
+    int postDataToServer();
+    int putDataToServer();
+    int deleteDataFromServer();
+    int postToServer() { return postDataToServer(); }
+    int putToServer() { return putDataToServer(); }
+#endif
+
 private slots:
     void slotDataArrived(bool bNoError);
 
 private:
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString m_description;
+    QVector<QString> m_usingAnalysisList;
+#endif
     QString m_shortName;
     qint64 m_bitmask = 0;
-    QByteArray m_descriptionImage;
+    DescriptionImage m_descriptionImage;
     ELandmarkType m_type = ELandmarkType(0); // no kind until the server gives one
     QString m_formulaName;
     QVector<SFormulaParam> m_params;

@@ -39,6 +39,10 @@ CMeasurement& CMeasurement::operator=(const CMeasurement& other)
     m_formulaName = other.m_formulaName;
     m_description = other.m_description;
     m_descriptionImage = other.m_descriptionImage;
+#ifdef KALVORA_FORMULARY_EDITOR
+    m_shortName = other.m_shortName;
+    m_usingAnalysisList = other.m_usingAnalysisList;
+#endif
     m_formulaParams = other.m_formulaParams;
     m_standardData = other.m_standardData;
     return *this;
@@ -50,7 +54,7 @@ void CMeasurement::setFromReply(const kpquellarclient::zezedor::SMeasurementInfo
     setUserAdded(info.userAdded);
     m_formulaName = info.formulaName;
     m_description = info.description;
-    m_descriptionImage = info.descriptionImage;
+    m_descriptionImage = descriptionImageFromBytes(info.descriptionImage);
     m_formulaParams = SFormulaParam::fromJsonArray(info.params, SFormulaParam::eTextOrNumber,
                                                    QStringLiteral("CGetMeasurements : Wrong params format"));
     m_standardData.clear();

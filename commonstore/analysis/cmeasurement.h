@@ -4,6 +4,7 @@
 
 #include "adefinition.h"
 #include "commonstore_global.h"
+#include "descriptionimage.h"
 #include "cstandarddata.h"
 #include "sformulaparam.h"
 
@@ -35,8 +36,8 @@ public:
     void setFormulaName(const QString& value) { m_formulaName = value; }
     QString getDescription() const { return m_description; }
     void setDescription(const QString& value) { m_description = value; }
-    QByteArray getDescriptionImage() const { return m_descriptionImage; }
-    void setDescriptionImage(const QByteArray& value) { m_descriptionImage = value; }
+    DescriptionImage getDescriptionImage() const { return m_descriptionImage; }
+    void setDescriptionImage(const DescriptionImage& value) { m_descriptionImage = value; }
     QVector<SFormulaParam> getFormulaParams() const { return m_formulaParams; }
     void setFormulaParams(const QVector<SFormulaParam>& value) { m_formulaParams = value; }
     QVector<CStandardData> getStandardData() const { return m_standardData; }
@@ -50,13 +51,45 @@ public:
     // was sent, -1 when it could not be. The outcome arrives as a state change.
     int loadDataFromServer(const QString& modality, const QString& name);
 
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString getShortName() const { return m_shortName; }
+    void setShortName(const QString& value) { m_shortName = value; }
+    QVector<QString> getUsingAnalysisList() const { return m_usingAnalysisList; }
+    void setUsingAnalysisList(const QVector<QString>& value) { m_usingAnalysisList = value; }
+    void clearUsingAnalysisList() { m_usingAnalysisList.clear(); }
+    void clearStandardData() { m_standardData.clear(); }
+
+    // Standard data by (analysis name, race, dental-age type, gender).
+    int indexOfStandardData(const QString& analysisName, const QString& race, EDentalAgeType type,
+                            EGender gender) const;
+    // An entry with an empty race is ignored.
+    void storeStandardData(CStandardData data);
+    void storeStandardData(const QString& analysisName, const QString& race, EDentalAgeType type,
+                           EGender gender, const CStandardData& data);
+    CStandardData findDefaultStandardData(const QString& race, EDentalAgeType type, EGender gender) const;
+    CStandardData findStandardData(const QString& analysisName, const QString& race, EDentalAgeType type,
+                                   EGender gender) const;
+
+    // Editing on the server; each waits for the answer, 0 or -1.
+    int postDataToServer();
+    int putDataToServer();
+    int deleteDataFromServer();
+    int loadUsingAnalysisListFromServer();
+    int postToServer() { return postDataToServer(); }
+    int putToServer(const QString& = QString()) { return putDataToServer(); }
+#endif
+
 private slots:
     void slotDataArrived(bool bNoError);
 
 private:
+#ifdef KALVORA_FORMULARY_EDITOR
+    QString m_shortName;
+    QVector<QString> m_usingAnalysisList;
+#endif
     QString m_formulaName;
     QString m_description;
-    QByteArray m_descriptionImage;
+    DescriptionImage m_descriptionImage;
     QVector<SFormulaParam> m_formulaParams;
     QVector<CStandardData> m_standardData;
 };

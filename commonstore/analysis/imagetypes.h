@@ -21,4 +21,18 @@ inline QString imageTypeToString(int type)
     return kpquellarclient::zezedor::CAnalysisCodes::modalityName(type);
 }
 
+// The names the definitions and requests use for the same look-ups.
+inline int modalityIndexFromName(const QString& modality)
+{
+    return imageTypeFromString(modality);
+}
+inline QString modalityNameFromIndex(int index)
+{
+    return imageTypeToString(index);
+}
+inline QString getModalityName(int index)
+{
+    return modalityNameFromIndex(index);
+}
+
 } // namespace kalvora

@@ -20,6 +20,13 @@ struct COMMONSTORE_EXPORT SMeasurementDisplayInfo
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     qint32 display = 0;
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The editor's item: label, user-added flag and the display information
+    // exactly as the server sent it.
+    QString label;
+    bool userAdded = false;
+    QJsonObject displayInfo;
+#endif
 
     // Reads "landmarks", "ratio", "offsetX", "offsetY" and "display", keys
     // matched without regard to case; other keys are ignored.
@@ -31,5 +38,18 @@ struct COMMONSTORE_EXPORT SMeasurementsGroup
     QString name;
     QVector<SMeasurementDisplayInfo> measurements;
 };
+
+#ifdef KALVORA_FORMULARY_EDITOR
+using SMeasurementsGroupItem = SMeasurementDisplayInfo;
+
+// One measurement group as the user arranged it; `displayInfos` is used only
+// when it holds one object per name.
+struct SEditedMeasurementsGroup
+{
+    QString name;
+    QStringList measurementNames;
+    QVector<QJsonObject> displayInfos;
+};
+#endif
 
 } // namespace kalvora

@@ -100,8 +100,9 @@ private slots:
     void definitionRecordsTakeDefaults()
     {
         const SLandmarkInfo big = SLandmarkInfo::fromJson(object(R"({"bitmask": 4294967296, "type": "cl"})"));
-        QCOMPARE(big.bitmask, 0);
+        QCOMPARE(big.bitmask, Q_INT64_C(4294967296)); // masks are 64-bit: bit 40 exists
         QCOMPARE(big.type, -1);
+        QCOMPARE(SLandmarkInfo::fromJson(object(R"({"bitmask": 1099511627776})")).bitmask, Q_INT64_C(1) << 40);
         const SLandmarkInfo minus = SLandmarkInfo::fromJson(
             object(R"({"name": "S", "bitmask": -1, "type": "CL", "descriptionImage": "AAEC",
                        "usingAnalysisList": ["Steiner", 3], "params": [{"landmark": "N"}]})"));
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(s->getParams().isEmpty());
         QCOMPARE(s->getDescriptionImage(), QByteArray::fromBase64("iVBORw0K"));
         QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, "B")->getBitmask(), qint64(-2));
-        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, "Ar")->getBitmask(), qint64(0));
+        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, "Ar")->getBitmask(), Q_INT64_C(4294967296));
         QCOMPARE(int(registry.getLandmarkByModalityAndName(kCeph, "Odd")->getType()), 0);
         QCOMPARE(params(registry.getLandmarkByModalityAndName(kCeph, "Mid")->getParams()),
                  QStringLiteral("landmark=S;landmark=N;constant="));

@@ -4,6 +4,7 @@
 #include "commonstore_global.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 
 namespace kalvora {
@@ -38,3 +39,21 @@ private:
 };
 
 } // namespace kalvora
+
+// Registered as "CRecordsetVTOSTO": readers of item data tell the record kinds apart by
+// the variant's type name.
+template <>
+struct QMetaTypeId<kalvora::CRecordsetVTOSTO>
+{
+    enum { Defined = 1 };
+    static int qt_metatype_id()
+    {
+        static QBasicAtomicInt id = Q_BASIC_ATOMIC_INITIALIZER(0);
+        if (const int known = id.loadAcquire())
+            return known;
+        const int registered =
+            qRegisterMetaType<kalvora::CRecordsetVTOSTO>("CRecordsetVTOSTO", reinterpret_cast<kalvora::CRecordsetVTOSTO*>(quintptr(-1)));
+        id.storeRelease(registered);
+        return registered;
+    }
+};

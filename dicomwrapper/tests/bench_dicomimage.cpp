@@ -3,6 +3,7 @@
 // this process, then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
 // processes for reference.
 //   bench_dicomimage [--benchmark_...]   (fixtures are made in a temporary folder)
+#include "benchratioreporter.h"
 #include "cdicomimage.h"
 
 #include <benchmark/benchmark.h>
@@ -128,32 +129,6 @@ BENCHMARK(BM_Dcmj2pnmUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_OpjDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GdcmconvJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's wall time per iteration, for the ratios printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double target) const
-    {
-        const auto a = times.find(ours);
-        const auto b = times.find(theirs);
-        if (a == times.end() || b == times.end() || b->second <= 0) {
-            std::printf("%s: not measured\n", label);
-            return;
-        }
-        const double ratio = a->second / b->second;
-        std::printf("%s: %.3f (target <= %.2f) %s\n", label, ratio, target, ratio <= target ? "ok" : "MISSED");
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,7 +146,7 @@ int main(int argc, char** argv)
     }
     gdcm::Trace::WarningOff();
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
+    ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 1.1);
     reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time", "BM_DcmtkUncompressed/real_time", 1.2);

@@ -1,10 +1,15 @@
 // Prints a DICOM file's attributes and the wrapper's codes as JSON.
 //   kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]
 //   kpdicomprobe FILE --records [FILE]...
+//   kpdicomprobe --series FILE... [--set Module.Member=TEXT]... [--key N --out PATH [--syntax INDEX]]
 // Without --tag every top-level attribute of the meta header and the data set is listed.
 // --records prints what the file reading entry filled: result, image kind, instance
 // keys and every module record (the further files are read into the same series).
+// --series reads the files as one series (counts and result), sets texts of the
+// Patient, GeneralStudy, GeneralSeries or GeneralEquipment record, and writes the
+// file with the key back to PATH in a transfer syntax index (-1: its own).
 #include "kpdicomfile.h"
+#include "kpdicomwrapper.h"
 #include "recordjson.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -83,6 +88,91 @@ void listItem(KpDICOMFile& file, DcmItem* item, QJsonArray* out)
     }
 }
 
+// Sets one text member through its table row: the text goes into a scratch
+// file under the row's tag and the row reads it from there.
+template <class R>
+bool setText(R* record, const QString& member, const QString& text)
+{
+    for (const auto& row : fieldTable(static_cast<const R*>(nullptr))) {
+        if (row.kind != EFieldKind::Text || QLatin1String(row.member) != member)
+            continue;
+        KpDICOMFile scratch;
+        return scratch.putString(row.tag, text.toStdString()) == 0 && row.read(&scratch, record) == 0;
+    }
+    return false;
+}
+
+bool setSeriesText(SMDDICOMSeriesModules* series, const QString& assignment)
+{
+    const int dot = assignment.indexOf(QLatin1Char('.'));
+    const int equals = assignment.indexOf(QLatin1Char('='));
+    if (dot <= 0 || equals <= dot)
+        return false;
+    const QString module = assignment.left(dot);
+    const QString member = assignment.mid(dot + 1, equals - dot - 1);
+    const QString text = assignment.mid(equals + 1);
+    if (module == QLatin1String("Patient"))
+        return setText(&series->Patient, member, text);
+    if (module == QLatin1String("GeneralStudy"))
+        return setText(&series->GeneralStudy, member, text);
+    if (module == QLatin1String("GeneralSeries"))
+        return setText(&series->GeneralSeries, member, text);
+    if (module == QLatin1String("GeneralEquipment"))
+        return setText(&series->GeneralEquipment, member, text);
+    return false;
+}
+
+int seriesMode(QStringList args)
+{
+    std::vector<std::string> paths;
+    QStringList assignments;
+    QString out;
+    int key = 0;
+    bool haveKey = false;
+    int syntax = -1;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--set") && !args.isEmpty()) {
+            assignments << args.takeFirst();
+        } else if (option == QLatin1String("--key") && !args.isEmpty()) {
+            key = args.takeFirst().toInt(&haveKey);
+        } else if (option == QLatin1String("--out") && !args.isEmpty()) {
+            out = args.takeFirst();
+        } else if (option == QLatin1String("--syntax") && !args.isEmpty()) {
+            syntax = args.takeFirst().toInt();
+        } else if (option.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "unknown option %s\n", option.toLocal8Bit().constData());
+            return 2;
+        } else {
+            paths.push_back(option.toLocal8Bit().toStdString());
+        }
+    }
+    SMDDICOMSeriesModules series;
+    Sint32 read = 0;
+    Sint32 failed = 0;
+    Sint32 skipped = 0;
+    QJsonObject root;
+    const int result = KpDICOMWrapper::readDICOMSeries(paths, &series, &read, &failed, &skipped, nullptr, nullptr);
+    root.insert(QStringLiteral("result"), result);
+    root.insert(QStringLiteral("read"), read);
+    root.insert(QStringLiteral("failed"), failed);
+    root.insert(QStringLiteral("skipped"), skipped);
+    root.insert(QStringLiteral("imageKind"), series.ImageKind);
+    QJsonArray keys;
+    for (const auto& entry : series.Instances)
+        keys.append(entry.first);
+    root.insert(QStringLiteral("instanceKeys"), keys);
+    QJsonArray set;
+    for (const QString& assignment : assignments)
+        set.append(setSeriesText(&series, assignment));
+    root.insert(QStringLiteral("set"), set);
+    if (result == 0 && haveKey && !out.isEmpty())
+        root.insert(QStringLiteral("writeResult"),
+                    KpDICOMWrapper::writeDICOMFile(&series, key, out.toLocal8Bit().constData(), syntax));
+    std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,6 +183,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]\n");
         return 2;
     }
+    if (args.first() == QLatin1String("--series"))
+        return seriesMode(args.mid(1));
     const QByteArray path = args.takeFirst().toLocal8Bit();
     if (!args.isEmpty() && args.first() == QLatin1String("--records")) {
         NSDICOMWRAPPER::SMDDICOMSeriesModules series;

@@ -29,7 +29,7 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "Layout", "View", "LayoutTile", "PaintView",
+        const QByteArrayList expected = {"ImageRenderingItem", "OverlayItem", "Layout", "View", "LayoutTile", "PaintView",
                                          "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
@@ -76,6 +76,7 @@ private slots:
                           "  Vo.ImagesModel { id: images }\n"
                           "  Vo.ObjectDropArea {}\n"
                           "  Vo.OverrideCursor {}\n"
+                          "  Vo.ScaleRotationTracker {}\n"
                           "  Vo.LayoutTile {}\n"
                           "}\n",
                           QUrl(QStringLiteral("file:///import.qml")));
@@ -104,6 +105,7 @@ private slots:
         QTest::newRow("LayoutModel") << "LayoutModel" << "Internal to Layout Management";
         QTest::newRow("ViewController") << "ViewController" << "Internal to Layout Management";
         QTest::newRow("Image") << "Image" << "Internal to ImagesModel";
+        QTest::newRow("LabelsModel") << "LabelsModel" << "Inernal to Overlay Renderer";
     }
     void uncreatableTypes()
     {

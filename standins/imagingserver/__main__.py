@@ -60,7 +60,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "imagingserver"
 
-from imagingserver import analyses, patientlists, seed, server, tlsutil  # noqa: E402
+from imagingserver import definitionstore, patientlists, seed, server, tlsutil  # noqa: E402
 from imagingserver.oauth import OAuth  # noqa: E402
 from imagingserver.store import Store, digest  # noqa: E402
 
@@ -94,6 +94,13 @@ def parse_args(argv):
     p.add_argument("--verbose", action="store_true")
     p.add_argument("--seed-patients", type=int, default=0,
                    help="on first start, also generated patients P00001 and on (for measuring large lists)")
+    p.add_argument("--no-analyses", action="store_true",
+                   help="on first start, seed no analysis definitions (formulas, modalities and races stay)")
+    p.add_argument("--migrated-version", type=int,
+                   help="marks that orthodontic data version as migrated")
+    p.add_argument("--fail-request", nargs=4, action="append", default=[],
+                   metavar=("METHOD", "PATH", "NTH", "STATUS"),
+                   help="fails the NTH request of METHOD on the raw PATH with STATUS")
     args = p.parse_args(argv)
     if args.seed_patients < 0 or args.seed_patients > 1000000:
         p.error("--seed-patients takes 0 to 1000000")
@@ -156,6 +163,8 @@ def prepare_store(args):
             secret = generated["clientSecret"] = secrets.token_urlsafe(24)
         seed.seed(store, args.user, password, args.client_id, secret, not args.no_login,
                   practice_data=not args.no_practice)
+        # A second demo account without the right to edit shared contents.
+        store.set_user(seed.VIEWER_USER, password, dict(seed.ADMIN_RIGHTS, bSharedContentsEdit=False))
         if args.seed_patients:
             patientlists.seed_many(store, args.seed_patients)
         if generated:
@@ -194,8 +203,10 @@ def main(argv=None):
                                                  tlsutil.server_context(pem, key))))
     scheme, first = listeners[-1]
     issuer = "%s://%s:%d/oauth" % (scheme, args.host, first.server_address[1])
-    app = server.App(store, OAuth(store, issuer, args.token_lifetime),
-                     analyses.Definitions(), config)
+    definitions = definitionstore.StoredDefinitions(store, not args.no_analyses, args.migrated_version)
+    for method, path, nth, status in args.fail_request:
+        definitions.add_fault(method, path, nth, status)
+    app = server.App(store, OAuth(store, issuer, args.token_lifetime), definitions, config)
     info = {"host": args.host, "port": None, "tlsPort": None, "caCert": ca_pem,
             "pid": os.getpid(), "dataDir": store.data_dir}
     for scheme, srv in listeners:

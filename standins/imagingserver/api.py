@@ -1056,11 +1056,6 @@ def get_practices(req):
     return ok(practice=json.loads(practice))
 
 
-@route("GET", "/api/v1/zezedor/races")
-def get_races(req):
-    return ok(raceList=[{"name": n, "label": l, "userAdded": False} for n, l in catalog.RACES])
-
-
 SUPERIMPOSITIONS = [
     {"name": "SN", "label": "S-N at S", "order": 1, "origin": "S", "pointA": "S", "pointB": "N",
      "userAdded": False, "guidelines": ["SN"], "interestingLandmarks": ["S", "N", "A", "B", "Pog"]},
@@ -1096,3 +1091,4 @@ def get_vtosto_settings(req):
 
 # The practice and schedule endpoints register their routes on import.
 from . import practice  # noqa: E402,F401
+from . import definitionstore  # noqa: E402,F401

@@ -59,6 +59,9 @@ PRACTICE_CHAIRS = [{"seqNo": 1, "name": "Chair 1"}, {"seqNo": 2, "name": "Chair 
 
 # Consultation thumbnails: layouts (LCI) and contents (STH for library contents,
 # UTH for user contents), as (type, name, grey level).
+# Analysis chart templates (system file kind 20); the chart window lists them by name.
+CHART_TEMPLATES = ["Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]
+
 CONSULT_THUMBNAILS = [("LCI", "Layout_2x2.jpg", 90), ("LCI", "Layout_1x2.jpg", 120),
                       ("LCI", "Layout_Compare.jpg", 150), ("STH", "Class2_t.jpg", 170),
                       ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
@@ -87,6 +90,8 @@ SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
     </PrivacyPolicy>
 </KalvoraSharingSetting>
 """
+
+VIEWER_USER = "viewer"
 
 ADMIN_RIGHTS = {"bDataDel": True, "bDataExport": True, "bDataTransfer": True,
                 "bDataAddModify": True, "bPatientAddModify": True, "bUserAccountEdit": True,
@@ -239,6 +244,9 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     # viewed patients, 15 rows, selecting and showing the first; privacy
     # masks off. Every other value takes the program's default.
     store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
+    if not store.list_files("LCT"):
+        for name in CHART_TEMPLATES:
+            store.put_file("LCT", name, b'<?xml version="1.0" encoding="UTF-8"?>\n<ChartTemplate/>\n')
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)

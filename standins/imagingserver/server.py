@@ -177,6 +177,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             raise StoreError(found, "Unknown resource" if found == 404 else "Method not allowed")
         func, needs_auth, args = found
         app = self.server.app
+        check_fault = getattr(app.defs, "check_fault", None)
+        if check_fault:
+            check_fault(method, raw_path)
         subject = app.oauth.check_bearer(self.headers.get("Authorization")) if needs_auth else ""
         req = api.Request(app, method, args, body, self.headers.get("Content-Type"),
                           urllib.parse.parse_qs(raw_query), subject)

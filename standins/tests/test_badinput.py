@@ -133,8 +133,8 @@ class Persistence(ServerTestCase):
         self.assertEqual(self.server.request("GET", "/api/v1/x9ds/patientsbychartnor2/chartno/P1",
                                              token=token).json()["patientInfo"]["strLastName"],
                          "Kept")
-        self.assertEqual(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCT")["fileList"],
-                         ["layout.lay"])
+        self.assertEqual(sorted(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCT")["fileList"]),
+                         sorted(["layout.lay", "Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]))
         # The demo clinic is written once only.
         rs = self.ok("GET", "/api/v1/zezedor/recordsets/chartno/K0001")["recordsets"]
         self.assertEqual(len(rs), 1)

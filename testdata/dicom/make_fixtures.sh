@@ -25,6 +25,8 @@ enhanced() {
 enhanced enhanced_ct300 300 2 2
 enhanced enhanced_ct5 5 2 2
 enhanced enhanced_ct5_plain 5 2 2 --no-shared
+enhanced enhanced_ct3_content 3 2 2 --frame-content
+enhanced enhanced_ct3_complete 3 2 2 --complete
 
 # Raw samples: 12-bit grey gradient with noise, 8-bit RGB pattern, a 3-frame 12-bit stack.
 python3 - "$large" <<'EOF'
@@ -192,6 +194,13 @@ variant series_a3.dcm series_a003.dcm -m "(0020,0013)=003" -m "(0008,0018)=$seri
 variant series_a3.dcm series_a1.dcm -m "(0020,0013)=1" -m "(0008,0018)=$series.3"
 variant series_a3.dcm series_a_ct.dcm -m "(0020,0013)=9" -m "(0008,0016)=$ct"
 variant series_a3.dcm series_b.dcm -m "(0020,000e)=$series.9" -m "(0020,0013)=4"
+ctseries="1.2.826.0.1.3680043.9.7433.41"
+for key in 3 7 9; do
+  variant ct_noframes.dcm ct_series_$key.dcm -i "(0020,000e)=$ctseries.1" -m "(0020,0013)=$key" -m "(0008,0018)=$ctseries.$key"
+done
+variant ct_series_3.dcm ct_series_other.dcm -m "(0020,000e)=$ctseries.2" -m "(0020,0013)=4" -m "(0008,0018)=$ctseries.40"
+variant ct_series_3.dcm ct_series_3b.dcm -m "(0008,0018)=$ctseries.30"
+printf 'not a DICOM file\n' > not_dicom.dcm
 variant mono12.dcm noinstance_a.dcm -e "(0020,0013)"
 variant noinstance_a.dcm noinstance_b.dcm -m "(0008,0018)=$series.5"
 

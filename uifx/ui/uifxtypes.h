@@ -5,6 +5,7 @@
 typedef int VINT;
 typedef bool VBOOL;
 typedef double VDOUBLE;
+typedef float VFLOAT;
 
 // Registers the framework's images (the static library's resource file).
 void kalvoraInitUifxResources();

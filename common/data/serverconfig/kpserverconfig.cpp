@@ -267,6 +267,24 @@ QString protocolToText(int protocol)
     return protocol == 1 ? QStringLiteral("https") : QStringLiteral("http");
 }
 
+QRegExp makeInputRegExp(int kind, int maxLength)
+{
+    Q_UNUSED(kind)
+    if (maxLength < 0)
+        return QRegExp(QStringLiteral("^.*$"));
+    return QRegExp(QStringLiteral("^.{0,%1}$").arg(maxLength));
+}
+
+QRegExp makeWebAddressRegExp()
+{
+    return QRegExp(QStringLiteral("^(https?:\\/\\/)?([\\da-z\\.-]+)\\.([a-z\\.]{2,6})([\\/\\w_\\.-]*)*\\/?$"));
+}
+
+QRegExp makePhoneNumberRegExp()
+{
+    return QRegExp(QStringLiteral("^(\\d{2,4}-?){1,3}\\d{4}$"));
+}
+
 QRegExp makeIPv4RegExp()
 {
     QRegExp re;

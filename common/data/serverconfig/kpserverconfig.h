@@ -36,5 +36,11 @@ QString protocolToText(int protocol);
 QRegExp makeIPv4RegExp();
 QRegExp makePortRegExp(unsigned int kind);
 QRegExp makeUrlRegExp();
+// Kind 0: any characters, at most maxLength of them (-1: no limit).
+QRegExp makeInputRegExp(int kind, int maxLength);
+// An optional scheme, a host with a dot and a two- to six-letter ending, an optional path.
+QRegExp makeWebAddressRegExp();
+// One to three groups of two to four digits, each optionally followed by a hyphen, then four digits.
+QRegExp makePhoneNumberRegExp();
 
 } // namespace kalvora

@@ -17,6 +17,17 @@ qint32 CReplyJson::toInt(const QJsonValue& value)
     return static_cast<qint32>(number);
 }
 
+qint64 CReplyJson::toInt64(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    constexpr double limit = 9007199254740992.0; // 2^53
+    if (std::trunc(number) != number || number < -limit || number > limit)
+        return 0;
+    return static_cast<qint64>(number);
+}
+
 QByteArray CReplyJson::toBase64Bytes(const QJsonValue& value)
 {
     if (!value.isString())

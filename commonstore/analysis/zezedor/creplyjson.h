@@ -21,6 +21,8 @@ class COMMONSTORE_EXPORT CReplyJson
 public:
     // A whole number within the 32-bit range, else 0.
     static qint32 toInt(const QJsonValue& value);
+    // A whole number within the 53 bits a JSON number holds exactly, else 0.
+    static qint64 toInt64(const QJsonValue& value);
     static QString toString(const QJsonValue& value) { return value.toString(); }
     static bool toBool(const QJsonValue& value) { return value.toBool(false); }
     static double toDouble(const QJsonValue& value) { return value.isDouble() ? value.toDouble() : 0.0; }
@@ -45,6 +47,7 @@ public:
     static void read(const QJsonValue& value, QString& target) { target = toString(value); }
     static void read(const QJsonValue& value, bool& target) { target = toBool(value); }
     static void read(const QJsonValue& value, qint32& target) { target = toInt(value); }
+    static void read(const QJsonValue& value, qint64& target) { target = toInt64(value); }
     static void read(const QJsonValue& value, double& target) { target = toDouble(value); }
     static void read(const QJsonValue& value, QJsonArray& target) { target = toArray(value); }
     static void read(const QJsonValue& value, QJsonObject& target) { target = toObject(value); }

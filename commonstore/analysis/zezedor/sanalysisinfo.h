@@ -18,6 +18,11 @@ struct COMMONSTORE_EXPORT SGroupMeasurementInfo
     bool userAdded = false;
     qint32 displayedOrder = 0;
     QJsonObject displayInfo; // kept unparsed
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The analysis editor places a measurement in a group with the same record.
+    QString groupName;
+    QString measurementName;
+#endif
 
     static SGroupMeasurementInfo fromJson(const QJsonObject& object);
 };

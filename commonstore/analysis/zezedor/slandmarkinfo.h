@@ -18,7 +18,7 @@ struct COMMONSTORE_EXPORT SLandmarkInfo
     QString name;
     QString label;
     QString shortName;
-    qint32 bitmask = 0;
+    qint64 bitmask = 0;
     qint32 type = -1; // index into the landmark type list
     bool userAdded = false;
     QString formulaName;

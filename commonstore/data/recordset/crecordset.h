@@ -6,6 +6,7 @@
 #include "data/recordset/srecordsetkey.h"
 
 #include <QString>
+#include <QMetaType>
 #include <QStringList>
 #include <QVector>
 
@@ -67,3 +68,21 @@ COMMONSTORE_EXPORT void sortRecordsets(QVector<CRecordset>& recordsets, const QV
                                        bool descending);
 
 } // namespace kalvora
+
+// Registered as "CRecordset": readers of item data tell the record kinds apart by
+// the variant's type name.
+template <>
+struct QMetaTypeId<kalvora::CRecordset>
+{
+    enum { Defined = 1 };
+    static int qt_metatype_id()
+    {
+        static QBasicAtomicInt id = Q_BASIC_ATOMIC_INITIALIZER(0);
+        if (const int known = id.loadAcquire())
+            return known;
+        const int registered =
+            qRegisterMetaType<kalvora::CRecordset>("CRecordset", reinterpret_cast<kalvora::CRecordset*>(quintptr(-1)));
+        id.storeRelease(registered);
+        return registered;
+    }
+};

@@ -11,3 +11,16 @@ if(benchmark_FOUND)
   add_test(NAME bench_analyzing_smoke COMMAND bench_analyzing --benchmark_min_time=0.0001)
   set_tests_properties(bench_analyzing_smoke PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# Overlays from a tag file beside reading it; built with the tests, smoke-run by CTest.
+if(benchmark_FOUND)
+  add_executable(bench_tagoverlays
+    ${CMAKE_CURRENT_LIST_DIR}/bench_tagoverlays.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/analysistestsettings.cpp)
+  target_link_libraries(bench_tagoverlays PRIVATE analyzing benchmark::benchmark)
+  target_include_directories(bench_tagoverlays PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
+  set_target_properties(bench_tagoverlays PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+  kalvora_warnings(bench_tagoverlays)
+  add_test(NAME bench_tagoverlays_smoke COMMAND bench_tagoverlays --benchmark_min_time=0.0001)
+  set_tests_properties(bench_tagoverlays_smoke PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

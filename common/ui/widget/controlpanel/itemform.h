@@ -1,5 +1,5 @@
 #pragma once
-// The frame every control-panel item of the patient tab shares: an outer
+// The frame every control-panel item shares: an outer
 // grid "gridLayout" holding the widget the skin styles, whose grid
 // "gridLayout_2" holds the item's own widgets.
 

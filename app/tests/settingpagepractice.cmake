@@ -1,0 +1,4 @@
+# The practice settings page against the imaging server stand-in and a silent listener.
+kalvora_add_test(NAME test_appsettingpagepractice SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_settingpagepractice.cpp
+                 LIBS kalvoraapp kalvora_modaldriver
+                 ENV "KALVORA_WAIT_LIST=1500")

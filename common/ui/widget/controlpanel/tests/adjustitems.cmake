@@ -1,0 +1,3 @@
+# Image adjustment, analysis selection and chart page items, offscreen.
+kalvora_add_test(NAME test_adjustitems SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_adjustitems.cpp
+                 LIBS kalvoracontrolpanel)

@@ -1,0 +1,267 @@
+// The recordset selector against a patient served by the recording loopback
+// server: refills, the hub's selection, thumbnail groups, filter and order.
+#include "ccontrolitemrecordset.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "cthumbnaillistwidget.h"
+#include "cthumbnailwidget.h"
+#include "cthumbpane.h"
+#include "itemfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QtTest>
+
+using namespace kalvora;
+using itemtest::SVisit;
+
+namespace {
+
+const SRecordsetKey kFirst(QDate(2024, 2, 1), 1);
+const SRecordsetKey kSecond(QDate(2024, 3, 5), 1);
+const SRecordsetKey kThird(QDate(2024, 4, 9), 1);
+
+QStringList modalitiesOf(CThumbnailWidget* widget)
+{
+    QStringList result;
+    for (int row = 0; widget && row < widget->listWidget()->count(); ++row)
+        result << static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(row))
+                      ->getRecordsetImage().getModality();
+    return result;
+}
+
+CRecordsetImage image(const QString& modality, const QString& fileName)
+{
+    return CRecordsetImage(modality, QDateTime(QDate(2024, 2, 1), QTime(10, 0)), fileName, false, QDateTime(), fileName);
+}
+
+} // namespace
+
+class TestRecordsetItem : public QObject, itemtest::CPatientFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<CControlitemRecordset> m_item;
+    QStringList m_events;
+
+    QComboBox* combo() const { return m_item->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset")); }
+
+    void newItem(bool show, bool compact = false)
+    {
+        m_item.reset(new CControlitemRecordset(nullptr, 1));
+        m_item->m_bCompactThumbnail = compact;
+        m_events.clear();
+        connect(m_item.get(), &CControlitemRecordset::signalCurrentIndexChanged, this,
+                [this](int index) { m_events << QStringLiteral("index %1").arg(index); });
+        connect(m_item.get(), &CControlitemRecordset::signalRecordsetSelected, this,
+                [this] { m_events << QStringLiteral("selected"); });
+        if (show) {
+            m_item->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_item.get()));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(startPatientFixture({QStringLiteral("CommonModule")}));
+    }
+    void cleanupTestCase() { stopPatientFixture(); }
+    void cleanup()
+    {
+        m_item.reset();
+        closePatient();
+    }
+
+    void form()
+    {
+        openPatient({});
+        newItem(false);
+        QCOMPARE(m_item->objectName(), QStringLiteral("CControlitemRecordset"));
+        QCOMPARE(m_item->minimumWidth(), 282);
+        QCOMPARE(m_item->maximumWidth(), 282);
+        QVERIFY(qobject_cast<QStyledItemDelegate*>(combo()->itemDelegate()));
+        QCOMPARE(m_item->findChild<QWidget*>(QStringLiteral("wdgCtrlRecordsetThumbnail"))->height(), 240);
+        QCOMPARE(m_item->thumbPane()->objectName(), QStringLiteral("wdgThumbPaneRecordset"));
+        QVERIFY(!m_item->thumbPane()->isShowHeader());
+        auto* button = m_item->findChild<QPushButton*>(QStringLiteral("btnControlRecordsetImport"));
+        QCOMPARE(button->text(), QStringLiteral("Manage Recordsets"));
+        QSignalSpy import(m_item.get(), &CControlitemRecordset::signalImportRecordset);
+        button->click();
+        QCOMPARE(import.count(), 1);
+    }
+
+    void refillKeepsTheCurrentRecordset()
+    {
+        openPatient({{kFirst, "Pre", {}, {}}, {kSecond, "Pre", {}, {}}});
+        newItem(false);
+        m_item->updateRecordsetList();
+        QCOMPARE(combo()->count(), 2);
+        QVERIFY(m_item->selectRecordset(m_data->getRecordset(kSecond)));
+        const int before = combo()->currentIndex();
+        QCOMPARE(m_data->getSelectedRecordsetIdx(), before);
+
+        // A third visit arrives; the second visit's position moves.
+        scriptVisits({{kThird, "Pre", {}, {}}, {kFirst, "Pre", {}, {}}, {kSecond, "Pre", {}, {}}});
+        m_data->clearRecordsets();
+        m_data->loadRecordsetsFromServer();
+        m_item->updateRecordsetList();
+        QCOMPARE(combo()->count(), 3);
+        QVERIFY(combo()->currentIndex() != before);
+        QCOMPARE(combo()->currentData().value<CRecordset>().getRecordsetKey(), kSecond);
+        QCOMPARE(m_data->getSelectedRecordsetIdx(), combo()->currentIndex());
+        QCOMPARE(m_data->getRecordsets().at(combo()->currentIndex()).getRecordsetKey(), kSecond);
+        QCOMPARE(QByteArray(combo()->currentData().typeName()), QByteArray("CRecordset"));
+    }
+
+    void comboAndHubStayInStep()
+    {
+        openPatient({{kFirst, "Pre", {}, {}}, {kSecond, "Pre", {}, {}}});
+        newItem(false);
+        m_item->updateRecordsetList();
+        m_events.clear();
+        combo()->setCurrentIndex(1);
+        QCOMPARE(m_data->getSelectedRecordsetIdx(), 1);
+        QCOMPARE(m_events, QStringList({"index 0", "selected"}));
+
+        m_data->setSelectedRecordsetIdx(0);
+        m_item->syncWithSelectedRecordset();
+        QCOMPARE(combo()->currentIndex(), 0);
+        QCOMPARE(m_item->getSelectedRecordset().getRecordsetKey(), m_data->getRecordsets().at(0).getRecordsetKey());
+
+        // A recordset the combo does not know is looked up once more, then refused.
+        QVERIFY(!m_item->selectRecordset(CRecordset(QStringLiteral("Pre"), kThird, 0, QString(), QString())));
+        QCOMPARE(combo()->currentIndex(), 0);
+    }
+
+    void emptyList()
+    {
+        openPatient({});
+        newItem(true);
+        m_item->updateRecordsetList();
+        QCOMPARE(m_events, QStringList({"index 0", "selected"}));
+        m_events.clear();
+        m_item->syncWithSelectedRecordset();
+        QCOMPARE(m_events, QStringList({"index -1"}));
+    }
+
+    void thumbnailGroupsAndFilter_data()
+    {
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<QStringList>("images");
+        QTest::addColumn<QStringList>("captured");
+        QTest::newRow("all") << QStringList() << QStringList({"Cephalo_Lateral", "Photo_Lateral"})
+                             << QStringList({"Captured"});
+        QTest::newRow("cephalograms") << QStringList({"Cephalo_Lateral", "Cephalo_PA"})
+                                      << QStringList({"Cephalo_Lateral"}) << QStringList();
+    }
+    void thumbnailGroupsAndFilter()
+    {
+        QFETCH(QStringList, filter);
+        QFETCH(QStringList, images);
+        QFETCH(QStringList, captured);
+        openPatient({{kFirst, "Pre", {"Cephalo_Lateral", "Captured", "Photo_Lateral"}, {}}});
+        newItem(true);
+        m_item->setModalityFilter(filter);
+        m_item->updateRecordsetList();
+        QCOMPARE(m_events, QStringList({"index 0", "selected"}));
+        QCOMPARE(modalitiesOf(m_item->thumbPane()->getThumbnailWidget(0)), images);
+        QCOMPARE(modalitiesOf(m_item->thumbPane()->getThumbnailWidget(1)), captured);
+    }
+
+    void hiddenAreaBuildsNoThumbnails()
+    {
+        openPatient({{kFirst, "Pre", {"Cephalo_Lateral"}, {}}});
+        newItem(false);
+        m_item->updateRecordsetList();
+        QCOMPARE(m_events, QStringList({"index 0", "selected"}));
+        QCOMPARE(m_item->thumbPane()->thumbnailWidgetCount(), 0);
+    }
+
+    void modalityOrder_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("expected");   // modality and file name
+        QTest::newRow("photographs before cephalograms")
+            << QStringList({"Photo_Lateral", "Cephalo_Lateral"}) << QStringList({"Cephalo_Lateral", "Cephalo_Lateral"})
+            << QStringList({"Photo_Lateral", "Photo_Lateral"})
+            << QStringList({"Photo_Lateral added1", "Photo_Lateral added0", "Cephalo_Lateral present0",
+                            "Cephalo_Lateral present1"});
+        QTest::newRow("3D photograph by its old name")
+            << QStringList({"Cephalo_Lateral", "3D_Photo", "Photo_Lateral"})
+            << QStringList({"Cephalo_Lateral", "Photo_Lateral"}) << QStringList({"Photo_3D"})
+            << QStringList({"Cephalo_Lateral present0", "Photo_3D added0", "Photo_Lateral present1"});
+        QTest::newRow("not in the order goes last")
+            << QStringList({"Cephalo_Lateral"}) << QStringList({"Cephalo_Lateral"}) << QStringList({"Panorama"})
+            << QStringList({"Cephalo_Lateral present0", "Panorama added0"});
+    }
+    void modalityOrder()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, expected);
+        m_settings.getSharingSettingData()->getView()->setImageModalityBox(order);
+        openPatient({});
+        newItem(true);
+        CThumbnailWidget* widget = m_item->getThumbWidget(0);
+        for (int i = 0; i < present.size(); ++i)
+            widget->addRecordsetImage(image(present.at(i), QStringLiteral("present%1").arg(i)));
+        for (int i = 0; i < added.size(); ++i)
+            m_item->addThumbnailWithOrder(widget, image(added.at(i), QStringLiteral("added%1").arg(i)));
+        QStringList shown;
+        for (int row = 0; row < widget->listWidget()->count(); ++row) {
+            const CRecordsetImage at =
+                static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(row))->getRecordsetImage();
+            shown << at.getModality() + QLatin1Char(' ') + at.getFileName();
+        }
+        QCOMPARE(shown, expected);
+        m_settings.getSharingSettingData()->getView()->setImageModalityBox({});
+    }
+
+    void imageUpdateOfAnotherPatient()
+    {
+        openPatient({{kFirst, "Pre", {"Cephalo_Lateral"}, {}}});
+        newItem(true);
+        m_item->updateRecordsetList();
+        CThumbnailWidget* widget = m_item->thumbPane()->getThumbnailWidget(0);
+        QVERIFY(widget);
+        auto* item = static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(0));
+        item->setRecordsetImage(image(QStringLiteral("Cephalo_Lateral"), QStringLiteral("renamed")));
+        m_log->clear();
+        m_item->onRecordsetImageListUpdated(QStringLiteral("C2"), kFirst, itemtest::imageName({kFirst, {}, {}, {}}, 0));
+        QVERIFY(m_log->contains(QStringLiteral("Invalid chartNo of ImageListUpdated signal")));
+        QCOMPARE(item->getRecordsetImage().getFileName(), QStringLiteral("renamed"));
+    }
+
+    void layouts_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QSize>("cell");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("compact") << true << QSize(133, 122) << QString();
+        QTest::newRow("titled") << false << QSize(76, 76) << QStringLiteral("Captured");
+    }
+    void layouts()
+    {
+        QFETCH(bool, compact);
+        QFETCH(QSize, cell);
+        QFETCH(QString, title);
+        openPatient({});
+        newItem(true, compact);
+        CThumbnailWidget* widget = m_item->getThumbWidget(1);
+        QCOMPARE(m_item->getThumbWidget(1), widget);
+        QCOMPARE(widget->listWidget()->gridSize(), cell);
+        QCOMPARE(widget->title(), title);
+        QVERIFY(!m_item->thumbPane()->isShowHeader());
+        if (compact)
+            QCOMPARE(widget->listWidget()->width(), 333);
+    }
+};
+
+QTEST_MAIN(TestRecordsetItem)
+#include "test_recordsetitem.moc"

@@ -1,0 +1,26 @@
+#pragma once
+// A definition's description image: the encoded bytes in the shared build,
+// a decoded image in the analysis editor's build.
+
+#include <QByteArray>
+#ifdef KALVORA_FORMULARY_EDITOR
+#include <QImage>
+#endif
+
+namespace kalvora {
+
+#ifdef KALVORA_FORMULARY_EDITOR
+using DescriptionImage = QImage;
+inline QImage descriptionImageFromBytes(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+#else
+using DescriptionImage = QByteArray;
+inline QByteArray descriptionImageFromBytes(const QByteArray& bytes)
+{
+    return bytes;
+}
+#endif
+
+} // namespace kalvora

@@ -1,0 +1,178 @@
+// The analysis editor's changes through the registry: the definition goes to
+// the server first; the registry and its label maps change only on success.
+#include "canalysisdata.h"
+
+namespace kalvora {
+
+namespace {
+
+void relabel(QMap<QString, QString>& nameByLabel, QMap<QString, QString>& labelByName, const QString& name,
+             const QString& label)
+{
+    nameByLabel.remove(labelByName.value(name));
+    nameByLabel.insert(label, name);
+    labelByName.insert(name, label);
+}
+
+void unlabel(QMap<QString, QString>& nameByLabel, QMap<QString, QString>& labelByName, const QString& name,
+             const QString& label)
+{
+    nameByLabel.remove(label);
+    labelByName.remove(name);
+}
+
+template <typename Definition>
+void replaceInList(QList<Definition*>& list, Definition* definition)
+{
+    for (auto& entry : list) {
+        if (entry && entry->getName() == definition->getName())
+            entry = definition;
+    }
+}
+
+template <typename Definition>
+void takeFromList(QList<Definition*>& list, const QString& name)
+{
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (list.at(i) && list.at(i)->getName() == name)
+            list.removeAt(i);
+    }
+}
+
+// The registry's own copy, made with its client and assigned from `source`.
+template <typename Definition>
+Definition* copyOf(kprestclient::CHttpClient* client, const Definition& source)
+{
+    auto* copy = new Definition(client);
+    *copy = source;
+    return copy;
+}
+
+} // namespace
+
+bool CAnalysisData::addAnalysis(CAnalysis* analysis)
+{
+    if (!analysis || analysis->postAnalysis() != 0)
+        return false;
+    m_analyses[analysis->getModality()].append(copyOf(getHttpClient(), *analysis));
+    m_analysisNameByLabel.insert(analysis->getLabel(), analysis->getName());
+    m_analysisLabelByName.insert(analysis->getName(), analysis->getLabel());
+    return true;
+}
+
+bool CAnalysisData::addLandmark(CLandmark* landmark)
+{
+    if (!landmark || landmark->postDataToServer() != 0)
+        return false;
+    // Landmarks are held by name: a second one of a name already held leaves
+    // the first in place, so look-ups keep finding the first.
+    QMap<QString, CLandmark*>& byName = m_landmarks[landmark->getModality()];
+    if (!byName.contains(landmark->getName())) {
+        byName.insert(landmark->getName(), copyOf(getHttpClient(), *landmark));
+        m_landmarkNames[landmark->getModality()].append(landmark->getName());
+    }
+    m_landmarkNameByLabel.insert(landmark->getLabel(), landmark->getName());
+    m_landmarkLabelByName.insert(landmark->getName(), landmark->getLabel());
+    return true;
+}
+
+bool CAnalysisData::addGuideline(CGuideline* guideline)
+{
+    if (!guideline || guideline->postDataToServer() != 0)
+        return false;
+    QMap<QString, CGuideline*>& byName = m_guidelines[guideline->getModality()];
+    delete byName.value(guideline->getName(), nullptr);
+    byName.insert(guideline->getName(), copyOf(getHttpClient(), *guideline));
+    m_guidelineNameByLabel.insert(guideline->getLabel(), guideline->getName());
+    m_guidelineLabelByName.insert(guideline->getName(), guideline->getLabel());
+    return true;
+}
+
+bool CAnalysisData::addMeasurement(CMeasurement* measurement)
+{
+    if (!measurement || measurement->postDataToServer() != 0)
+        return false;
+    QMap<QString, CMeasurement*>& byName = m_measurements[measurement->getModality()];
+    delete byName.value(measurement->getName(), nullptr);
+    byName.insert(measurement->getName(), copyOf(getHttpClient(), *measurement));
+    m_measurementNameByLabel.insert(measurement->getLabel(), measurement->getName());
+    m_measurementLabelByName.insert(measurement->getName(), measurement->getLabel());
+    return true;
+}
+
+bool CAnalysisData::modifyAnalysis(CAnalysis* analysis, bool bAllChanged)
+{
+    if (!analysis || analysis->putAnalysis(bAllChanged) != 0)
+        return false;
+    replaceInList(m_analyses[analysis->getModality()], analysis);
+    relabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
+    return true;
+}
+
+bool CAnalysisData::modifyLandmark(CLandmark* landmark)
+{
+    if (!landmark || landmark->putDataToServer() != 0)
+        return false;
+    QMap<QString, CLandmark*>& byName = m_landmarks[landmark->getModality()];
+    if (byName.contains(landmark->getName()))
+        byName.insert(landmark->getName(), landmark);
+    relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
+    return true;
+}
+
+bool CAnalysisData::modifyGuideline(CGuideline* guideline)
+{
+    if (!guideline || guideline->putDataToServer() != 0)
+        return false;
+    m_guidelines[guideline->getModality()].insert(guideline->getName(), guideline);
+    relabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
+    return true;
+}
+
+bool CAnalysisData::modifyMeasurement(CMeasurement* measurement)
+{
+    if (!measurement || measurement->putDataToServer() != 0)
+        return false;
+    m_measurements[measurement->getModality()].insert(measurement->getName(), measurement);
+    relabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
+    return true;
+}
+
+bool CAnalysisData::removeAnalysis(CAnalysis* analysis)
+{
+    if (!analysis || analysis->deleteAnalysis() != 0)
+        return false;
+    takeFromList(m_analyses[analysis->getModality()], analysis->getName());
+    unlabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
+    return true;
+}
+
+bool CAnalysisData::removeLandmark(CLandmark* landmark)
+{
+    if (!landmark || landmark->deleteDataFromServer() != 0)
+        return false;
+    m_landmarks[landmark->getModality()].remove(landmark->getName());
+    m_landmarkNames[landmark->getModality()].removeAll(landmark->getName());
+    unlabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
+    return true;
+}
+
+bool CAnalysisData::removeGuideline(CGuideline* guideline)
+{
+    if (!guideline || guideline->deleteDataFromServer() != 0)
+        return false;
+    m_guidelines[guideline->getModality()].remove(guideline->getName());
+    unlabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
+    return true;
+}
+
+bool CAnalysisData::removeMeasurement(CMeasurement* measurement)
+{
+    if (!measurement || measurement->deleteDataFromServer() != 0)
+        return false;
+    m_measurements[measurement->getModality()].remove(measurement->getName());
+    unlabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
+    return true;
+}
+
+} // namespace kalvora

@@ -1,0 +1,32 @@
+#pragma once
+// Creates an analysis with its measurement groups and guidelines.
+
+#include "zezedor/czezedorwritebase.h"
+#include "smeasurementsgroup.h"
+
+#include <QVector>
+
+namespace kpquellarclient {
+namespace zezedor {
+
+class CPostAnalyses : public CZezedorWriteBase
+{
+    Q_OBJECT
+public:
+    explicit CPostAnalyses(kprestclient::IHttpClient* client);
+
+    // inputs
+    QString name;
+    QString label;
+    QVector<kalvora::SMeasurementsGroup> measurementGroups;
+    QVector<QString> guidelineNames;
+    bool userAdded = false;
+    int modalityIndex = -1;
+
+protected:
+    QString urlPath() const override;
+    bool writeBody(QJsonObject& body) const override;
+};
+
+} // namespace zezedor
+} // namespace kpquellarclient

@@ -1,0 +1,12 @@
+#include "cputmeasurements.h"
+
+namespace kpquellarclient {
+namespace zezedor {
+
+CPutMeasurements::CPutMeasurements(kprestclient::IHttpClient* client)
+    : CMeasurementWriteBase(client, ePut)
+{
+}
+
+} // namespace zezedor
+} // namespace kpquellarclient

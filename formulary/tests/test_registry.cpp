@@ -1,0 +1,188 @@
+// The editor's registry on the imaging server stand-in: the start-up load in
+// its order and its stop at a failing step, and changes that reach the
+// registry only when the server took them.
+#include "canalysisdata.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "logcapture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("Cephalo_Lateral");
+
+// The paths the stand-in saw, in order, without their prefix.
+QStringList requestedPaths(const QString& logFile)
+{
+    QStringList paths;
+    QFile file(logFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString path = QJsonDocument::fromJson(line).object().value(QStringLiteral("path")).toString();
+        if (path.startsWith(QLatin1String("/api/v1/zezedor/")))
+            paths.append(path.mid(16));
+    }
+    return paths;
+}
+
+} // namespace
+
+class TestFormularyRegistry : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_client;
+    QString m_requestLog;
+
+    bool startServer(ktest::CImagingServerStandin& server, kprestclient::CHttpClient& client, const QString& name,
+                     QStringList arguments, QString* logFile)
+    {
+        *logFile = ktest::environment().root() + QStringLiteral("/") + name + QStringLiteral(".log");
+        arguments << QStringLiteral("--request-log") << *logFile;
+        if (!server.start(ktest::environment().root() + QStringLiteral("/") + name, arguments))
+            return false;
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(startServer(m_server, m_client, QStringLiteral("server"), {}, &m_requestLog),
+                 qPrintable(m_server.errorText()));
+    }
+
+    void startupLoadOrder()
+    {
+        QFile::remove(m_requestLog);
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY(!registry.getFormulas().isEmpty());
+        // The formulas and the simulation lists are not waited for, so the
+        // server may see them after the races that are sent behind them.
+        QStringList paths = requestedPaths(m_requestLog);
+        QCOMPARE(paths.mid(0, 5),
+                 QStringList({"recordsetmodalitiesp2", "analysesbyallmodalities", "landmarksbyallmodalities",
+                              "guidelinesbyallmodalities", "measurementsbyallmodalities"}));
+        QStringList rest = paths.mid(5);
+        rest.sort();
+        QCOMPARE(rest, QStringList({"formulas", "landmarksp4/simulationname/All", "races"}));
+        QVERIFY(!registry.getAnalysisModalities().contains(QStringLiteral("ModelPhoto")));
+        QCOMPARE(registry.getAnalysisNameByLabel(QStringLiteral("Steiner Analysis")), QStringLiteral("Steiner"));
+        QCOMPARE(registry.getMeasurementLabelByName(QStringLiteral("U1-L1")), QStringLiteral("Interincisal angle"));
+        QCOMPARE(registry.getGuidelineNameByLabel(QStringLiteral("S-N line")), QStringLiteral("SN"));
+        QCOMPARE(registry.getLandmarkLabelByName(QStringLiteral("S")), QStringLiteral("Sella"));
+        QVERIFY(registry.getAnalysisLabelByName(QStringLiteral("Never")).isEmpty());
+        QVERIFY(!registry.getRaces().isEmpty());
+
+        CAnalysis* steiner = registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Steiner"));
+        QVERIFY(steiner);
+        QCOMPARE(steiner->getStoredGuidelineNames(), steiner->getGuidelineNames());
+        QCOMPARE(steiner->getEditedMeasurementGroups().size(), steiner->getMeasurementGroups().size());
+        QCOMPARE(steiner->getEditedMeasurementGroups().at(0).measurementNames.first(),
+                 steiner->getMeasurementGroups().at(0).measurements.first().name);
+        QVERIFY(!steiner->getMeasurementGroups().at(0).measurements.first().displayInfo.isEmpty());
+
+        // A modify with nothing edited changes nothing on the server.
+        QVERIFY(registry.modifyAnalysis(steiner, false));
+
+        // Formulas and races outlive clear.
+        registry.clear();
+        QVERIFY(registry.getAnalysisModalities().isEmpty());
+        QVERIFY(registry.getAnalysesByModality(kCeph).isEmpty());
+        QVERIFY(!registry.getFormulas().isEmpty());
+        QVERIFY(!registry.getRaces().isEmpty());
+    }
+
+    void loadStopsAtFailingStep()
+    {
+        ktest::CImagingServerStandin failing;
+        kprestclient::CHttpClient client;
+        QString logFile;
+        QVERIFY2(startServer(failing, client, QStringLiteral("failing"),
+                             {QStringLiteral("--fail-request"), QStringLiteral("GET"),
+                              QStringLiteral("/api/v1/zezedor/analysesbyallmodalities"), QStringLiteral("1"),
+                              QStringLiteral("500")},
+                             &logFile),
+                 qPrintable(failing.errorText()));
+        CLogCapture log({QStringLiteral("Formulary"), QStringLiteral("Main")});
+        CAnalysisData registry(&client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), -1);
+        QTest::qWait(200);
+        QCOMPARE(requestedPaths(logFile), QStringList({"recordsetmodalitiesp2", "analysesbyallmodalities"}));
+        QVERIFY(log.contains(QStringLiteral("[W][Formulary] loadAllAnalysisDataFromServer() : Failed to retrieve analyses. Stop proceeding.")));
+        QVERIFY(!registry.getAnalysisModalities().isEmpty());
+        QVERIFY(registry.getAnalysesByModality(kCeph).isEmpty());
+        QVERIFY(registry.getRaces().isEmpty());
+    }
+
+    // Changes reach the registry and its label maps only when the server took them.
+    void changesThroughTheRegistry()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+
+        CGuideline line(&m_client, kCeph, QStringLiteral("SPog"), QStringLiteral("S-Pog line"), true);
+        line.setType(CGuideline::eLine);
+        line.setParams({{QStringLiteral("landmark"), QStringLiteral("S")}, {QStringLiteral("landmark"), QStringLiteral("Pog")}});
+        QVERIFY(registry.addGuideline(&line));
+        QVERIFY(!registry.addGuideline(&line)); // the server has it already
+        CGuideline* held = registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SPog"));
+        QVERIFY(held && held != &line);
+        QCOMPARE(registry.getGuidelineNameByLabel(QStringLiteral("S-Pog line")), QStringLiteral("SPog"));
+
+        held->setLabel(QStringLiteral("Sella to pogonion"));
+        QVERIFY(registry.modifyGuideline(held));
+        QVERIFY(registry.getGuidelineNameByLabel(QStringLiteral("S-Pog line")).isEmpty());
+        QCOMPARE(registry.getGuidelineLabelByName(QStringLiteral("SPog")), QStringLiteral("Sella to pogonion"));
+
+        // The server refuses to delete what an analysis uses: nothing changes here either.
+        CGuideline* sn = registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SN"));
+        QVERIFY(!registry.removeGuideline(sn));
+        QCOMPARE(registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SN")), sn);
+        QCOMPARE(registry.getGuidelineNameByLabel(QStringLiteral("S-N line")), QStringLiteral("SN"));
+
+        CAnalysis mine(&m_client, kCeph, QStringLiteral("Mine"), QStringLiteral("My analysis"), true, false);
+        mine.clearGroupsAndGuidelines();
+        mine.setStoredGuidelineNames({QStringLiteral("SPog")});
+        QVERIFY(registry.addAnalysis(&mine));
+        CAnalysis* added = registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine"));
+        QVERIFY(added && added != &mine);
+        QCOMPARE(registry.getAnalysisNameByLabel(QStringLiteral("My analysis")), QStringLiteral("Mine"));
+        QVERIFY(added->updateDisused(true) == 0);
+        QSignalSpy analysesUpdated(&registry, &CAnalysisData::signalAnalysesUpdated);
+        QSignalSpy guidelinesUpdated(&registry, &CAnalysisData::signalGuidelinesUpdated);
+        const int count = registry.getAnalysesByModality(kCeph).size();
+        QCOMPARE(registry.reloadAnalyses(), 0);
+        QCOMPARE(analysesUpdated.count(), 1);
+        QCOMPARE(guidelinesUpdated.count(), 0);
+        QCOMPARE(registry.getAnalysesByModality(kCeph).size(), count); // the reload replaced them
+        added = registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine"));
+        QVERIFY(added && added->isDisused()); // disused analyses stay in the editor
+        QVERIFY(registry.removeAnalysis(added));
+        QVERIFY(!registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine")));
+        QCOMPARE(analysesUpdated.count(), 1); // changes emit nothing
+        QVERIFY(registry.getAnalysisNameByLabel(QStringLiteral("My analysis")).isEmpty());
+        delete added; // a removed definition passes to the caller
+
+        CGuideline* spog = registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SPog"));
+        QVERIFY(registry.removeGuideline(spog));
+        QVERIFY(!registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SPog")));
+        QVERIFY(registry.getGuidelineLabelByName(QStringLiteral("SPog")).isEmpty());
+        delete spog;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormularyRegistry)
+#include "test_registry.moc"

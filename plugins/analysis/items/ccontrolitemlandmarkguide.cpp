@@ -1,0 +1,51 @@
+#include "ccontrolitemlandmarkguide.h"
+
+#include "analysis/canalysisdata.h"
+#include "hub/ccommonstore.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+
+void showDescriptionImage(QLabel* label, const QByteArray& bytes)
+{
+    if (bytes.isNull())
+        return;
+    QPixmap pixmap;
+    pixmap.loadFromData(bytes);
+    setScaledGuidePixmap(label, pixmap);
+}
+
+void setScaledGuidePixmap(QLabel* label, const QPixmap& pixmap)
+{
+    label->setPixmap(pixmap.isNull() ? pixmap
+                                     : pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+CControlitemLandmarkGuide::CControlitemLandmarkGuide(QWidget* parent)
+    : CUIFXControlPanelitem(parent)
+{
+    setObjectName(QStringLiteral("CControlitemLandmarkGuide"));
+    setWindowTitle(QStringLiteral("Form"));
+    resize(240, 240);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMinimumSize(240, 240);
+    setMaximumSize(240, 240);
+    auto* layout = new QGridLayout(this);
+    layout->setObjectName(QStringLiteral("gridLayout_2"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pLabel = new QLabel(this);
+    m_pLabel->setObjectName(QStringLiteral("lblControlLangmarkGuide"));
+    layout->addWidget(m_pLabel, 0, 0, 1, 1);
+}
+
+void CControlitemLandmarkGuide::showGuide(const QString& modality, const QString& landmarkName)
+{
+    const kalvora::CAnalysisData* data = kalvora::CCommonstore::getInstance().getAnalysisData();
+    const kalvora::CLandmark* landmark = data ? data->getLandmarkByModalityAndName(modality, landmarkName) : nullptr;
+    if (landmark)
+        showDescriptionImage(m_pLabel, landmark->getDescriptionImage());
+}
+
+void CControlitemLandmarkGuide::setGuidePixmap(const QPixmap& pixmap) { setScaledGuidePixmap(m_pLabel, pixmap); }

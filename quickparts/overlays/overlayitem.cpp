@@ -1,0 +1,743 @@
+#include "overlays/overlayitem.h"
+
+#include "cursor/overridecursor.h"
+#include "overlays/angleoverlayimpl.h"
+#include "overlays/figureoverlayimpl.h"
+#include "overlays/landmarkoverlayimpl.h"
+#include "overlays/lengthoverlayimpl.h"
+#include "overlays/overlaybackgrounditem.h"
+#include "overlays/overlaykinds.h"
+#include "overlays/splineoverlayimpl.h"
+#include "shapes/shapesrenderer.h"
+
+#include <QGuiApplication>
+
+using namespace Overlays;
+
+namespace {
+
+template <class Data, class Painter> std::pair<const QMetaObject*, std::function<OverlayImpl*(const QSharedPointer<Overlay>&)>> entry()
+{
+    return {&Data::staticMetaObject,
+            [](const QSharedPointer<Overlay>& data) -> OverlayImpl* { return new Painter(data.template staticCast<Data>()); }};
+}
+
+QVector2D whole(const QPointF& p) { return QVector2D(float(qRound(p.x())), float(qRound(p.y()))); }
+
+} // namespace
+
+bool Overlays::isRectOverlapped(const QRectF& a, const QRectF& b)
+{
+    return a.x() + a.width() - b.x() > 1 && b.x() + b.width() - a.x() > 1 && a.y() + a.height() - b.y() > 1
+        && b.y() + b.height() - a.y() > 1;
+}
+
+QVector2D Overlays::getRectIntersect(const QRectF& a, const QRectF& b)
+{
+    if (!isRectOverlapped(a, b))
+        return QVector2D();
+    const double dx = a.x() < b.x() ? a.x() + a.width() - b.x() : a.x() - b.x() - b.width();
+    const double dy = a.y() < b.y() ? a.y() + a.height() - b.y() : a.y() - b.y() - b.height();
+    return QVector2D(float(dx), float(dy));
+}
+
+OverlayItem::OverlayItem(QQuickItem* parent)
+    : QQuickItem(parent)
+    , m_renderer(new Shapes::ShapesRenderer(this))
+{
+    m_renderer->setSize(size());
+    connect(this, &QQuickItem::widthChanged, m_renderer, [this] { m_renderer->setWidth(width()); });
+    connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
+    connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
+    m_labels = new LabelsModel(this);
+    // Kinds get their entry with their painter; the table keeps this order:
+    // SingleLength, MultiLength, Angle, Spline, Ellipse, Memo, Rectangle,
+    // EditableLine, Landmark, SimpleLine, SimpleArc, FreeDraw, SimpleText,
+    // TextInfo, IncisedSpline, Polygon.
+    for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
+                          entry<MultiLengthOverlay, LengthOverlayImpl>(), entry<AngleOverlay, AngleOverlayImpl>(),
+                          entry<SplineOverlay, SplineOverlayImpl>(),
+                          entry<EllipseOverlay, EllipseOverlayImpl>(), entry<RectangleOverlay, RectangleOverlayImpl>(),
+                          entry<EditableLineOverlay, EditableLineOverlayImpl>(),
+                          entry<LandmarkOverlay, LandmarkOverlayImpl>(),
+                          entry<SimpleLineOverlay, SimpleLineOverlayImpl>(),
+                          entry<SimpleArcOverlay, SimpleArcOverlayImpl>()})
+        m_factory.insert(e.first, e.second);
+    m_cursor = new OverrideCursor(this);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    m_pressTimer.start();
+}
+
+OverlayItem::~OverlayItem()
+{
+    m_selected = nullptr;
+    m_hovered = nullptr;
+    qDeleteAll(m_overlays);
+    m_overlays.clear();
+}
+
+void OverlayItem::deleteAll()
+{
+    select(nullptr);
+    changeHover(nullptr, QVector2D());
+    m_labels->clear();
+    const QVector<OverlayImpl*> painters = m_overlays;
+    m_overlays.clear();
+    qDeleteAll(painters);
+}
+
+void OverlayItem::setOverlays(const QVector<QSharedPointer<Overlay>>& overlays)
+{
+    deleteAll();
+    const bool blocked = blockSignals(true);
+    for (const QSharedPointer<Overlay>& data : overlays) {
+        if (!data)
+            continue;
+        const auto creator = m_factory.constFind(data->metaObject());
+        if (creator == m_factory.constEnd())
+            continue;
+        OverlayImpl* painter = (*creator)(data);
+        painter->setParent(this);
+        painter->setVisible(data->visible());
+        addStep(painter);
+    }
+    blockSignals(blocked);
+    emit overlaysChanged();
+}
+
+QVector<QSharedPointer<Overlay>> OverlayItem::getOverlays() const
+{
+    QVector<QSharedPointer<Overlay>> result;
+    for (OverlayImpl* painter : m_overlays) {
+        if (painter->isCreating())
+            continue;
+        if (QSharedPointer<Overlay> data = painter->overlay())
+            result << data;
+    }
+    return result;
+}
+
+void OverlayItem::addPreviewOverlay(const QSharedPointer<Overlay>& overlay)
+{
+    if (overlay) {
+        const auto creator = m_factory.constFind(overlay->metaObject());
+        if (creator != m_factory.constEnd()) {
+            OverlayImpl* painter = (*creator)(overlay);
+            painter->setParent(this);
+            addStep(painter);
+        }
+    }
+    emit overlaysChanged();
+}
+
+void OverlayItem::clear()
+{
+    deleteAll();
+    emit overlaysChanged();
+}
+
+void OverlayItem::addStep(OverlayImpl* painter)
+{
+    if (m_overlays.contains(painter))
+        return;
+    m_overlays.append(painter);
+    for (Label* label : painter->labels())
+        m_labels->add(label);
+    connect(painter, &OverlayImpl::addLabel, m_labels, &LabelsModel::add);
+    connect(painter, &OverlayImpl::removeLabel, m_labels, &LabelsModel::remove);
+    connect(painter, &OverlayImpl::visibleChanged, this, &OverlayItem::overlaysChanged);
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(painter)) {
+        connect(spline, &SplineOverlayImpl::keypointAdded, this, &OverlayItem::splineKeypointAdded);
+        connect(spline, &SplineOverlayImpl::keypointMoved, this, &OverlayItem::splineKeypointMoved);
+        connect(spline, &SplineOverlayImpl::keypointSelected, this, &OverlayItem::splineKeypointSelected);
+        connect(spline, &SplineOverlayImpl::splineMoved, this, &OverlayItem::splineDragged);
+        connect(spline, &SplineOverlayImpl::signalCreationDone, this, &OverlayItem::finishOverlayCreation);
+        connect(spline, &SplineOverlayImpl::requestShowContextMenu, this,
+                [this](const QString& name, const QString& event, const QPoint& pos) {
+                    emit requestShowContextMenu(name, event, mapToGlobal(QPointF(pos)).toPoint());
+                });
+    }
+    if (auto* landmark = qobject_cast<LandmarkOverlayImpl*>(painter)) {
+        connect(landmark, &LandmarkOverlayImpl::translated, this, &OverlayItem::landmarkDragged);
+        connect(landmark, &LandmarkOverlayImpl::creatingLandmarkMoving, this, &OverlayItem::creatingLandmarkMoving);
+    }
+    repaint();
+}
+
+void OverlayItem::removeStep(OverlayImpl* painter)
+{
+    m_overlays.removeAll(painter);
+    for (Label* label : painter->labels())
+        m_labels->remove(label);
+    if (painter == m_selected)
+        select(nullptr);
+    if (painter == m_hovered)
+        changeHover(nullptr, QVector2D());
+    disconnect(painter, nullptr, m_labels, nullptr);
+    disconnect(painter, nullptr, this, nullptr);
+}
+
+void OverlayItem::removeOverlay(Overlay* overlay)
+{
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (painter->overlay().data() == overlay) {
+            removeStep(painter);
+            delete painter;
+            emit overlaysChanged();
+            repaint();
+            return;
+        }
+    }
+}
+
+void OverlayItem::removeOverlay(const QString& name)
+{
+    if (OverlayImpl* painter = byName(name)) {
+        removeStep(painter);
+        delete painter;
+        emit overlaysChanged();
+        repaint();
+    }
+}
+
+void OverlayItem::removeSelectedOverlay()
+{
+    if (OverlayImpl* painter = m_selected) {
+        removeStep(painter);
+        delete painter;
+        emit overlaysChanged();
+        repaint();
+    }
+}
+
+void OverlayItem::startCreating(OverlayImpl* painter)
+{
+    if (m_selected && m_selected->isCreating())
+        finishOverlayCreation();
+    painter->startCreation();
+    addStep(painter);
+    select(painter);
+}
+
+void OverlayItem::addLandmark(const QString& name) { startCreating(new LandmarkOverlayImpl(name, this)); }
+void OverlayItem::addSpline(const QString& name) { startCreating(new SplineOverlayImpl(name, this)); }
+void OverlayItem::addSpline(const QString& name, const QVector<QString>& keypointNames, bool skeleton)
+{
+    auto* painter = new SplineOverlayImpl(name, keypointNames, this);
+    painter->setSkeletonMode(skeleton);
+    startCreating(painter);
+}
+
+void OverlayItem::setSplineKeypointPos(const QString& splineName, const QString& keypointName, const QVector2D& position)
+{
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(byName(splineName))) {
+        spline->setNamedKeypointPosition(keypointName, position);
+        repaint();
+    }
+}
+
+void OverlayItem::setSplineSkeletonType(const QString& name, bool skeleton)
+{
+    if (auto* spline = qobject_cast<SplineOverlayImpl*>(byName(name)))
+        spline->setSkeletonMode(skeleton);
+}
+
+void OverlayItem::editCurrentSkeletonPoint(const QString& name, bool add)
+{
+    auto* spline = qobject_cast<SplineOverlayImpl*>(byName(name));
+    if (spline && spline->skeletonMode()) {
+        spline->editCurrentSkeletonPoint(add);
+        repaint();
+    }
+}
+
+void OverlayItem::addLength(const QString& name) { startCreating(new SingleLengthOverlayImpl(name, this)); }
+void OverlayItem::addMultiLength(const QString& name, const QString& strTotal)
+{
+    auto* painter = new LengthOverlayImpl(name, this);
+    painter->setTranslatedTotal(strTotal);
+    startCreating(painter);
+}
+void OverlayItem::addEllipse() { startCreating(new EllipseOverlayImpl(this)); }
+void OverlayItem::addAngle() { startCreating(new AngleOverlayImpl(this)); }
+void OverlayItem::addRectangle() { startCreating(new RectangleOverlayImpl(this)); }
+void OverlayItem::addLine() { startCreating(new EditableLineOverlayImpl(this)); }
+
+void OverlayItem::finishOverlayCreation()
+{
+    OverlayImpl* painter = m_selected;
+    if (!painter || !painter->isCreating())
+        return;
+    if (!painter->finishCreation()) {
+        removeStep(painter);
+        delete painter;
+        painter = nullptr;
+    }
+    select(nullptr);
+    if (painter) {
+        emit overlaysChanged();
+        emit overlayCreated(painter->overlay().data());
+    }
+}
+
+void OverlayItem::cancelCreatingOverlay()
+{
+    // A spline under creation takes back its last key point; a finished one
+    // that happens to be selected keeps its points.
+    auto* spline = qobject_cast<SplineOverlayImpl*>(m_selected);
+    if (spline && spline->isCreating()) {
+        if (!spline->removeLastKeypoint()) {
+            removeStep(spline);
+            delete spline;
+            emit overlayCreatingCanceled();
+        }
+        repaint();
+        return;
+    }
+    if (m_selected && m_selected->isCreating()) {
+        finishOverlayCreation();
+        emit overlayCreatingCanceled();
+        m_cursor->restoreOverrideCursor();
+        repaint();
+    }
+}
+
+void OverlayItem::select(OverlayImpl* painter)
+{
+    if (painter == m_selected)
+        return;
+    if (m_selected)
+        m_selected->setSelected(false);
+    m_selected = painter;
+    if (painter)
+        painter->setSelected(true);
+    emit selectedOverlayChanged(selectedOverlay());
+}
+
+OverlayImpl* OverlayItem::byName(const QString& name) const
+{
+    for (OverlayImpl* painter : m_overlays) {
+        const QSharedPointer<Overlay> data = painter->overlay();
+        if (data && data->name() == name)
+            return painter;
+    }
+    return nullptr;
+}
+
+void OverlayItem::setAllVisible(bool visible)
+{
+    for (OverlayImpl* painter : qAsConst(m_overlays))
+        painter->setVisible(visible);
+    repaint();
+}
+
+template <class Painter> void OverlayItem::setKindVisible(bool visible)
+{
+    for (OverlayImpl* painter : qAsConst(m_overlays))
+        if (qobject_cast<Painter*>(painter))
+            painter->setVisible(visible);
+    repaint();
+}
+
+void OverlayItem::setAngleVisible(bool visible) { setKindVisible<AngleOverlayImpl>(visible); }
+void OverlayItem::setEllipseVisible(bool visible) { setKindVisible<EllipseOverlayImpl>(visible); }
+void OverlayItem::setLandmarkVisible(bool visible) { setKindVisible<LandmarkOverlayImpl>(visible); }
+void OverlayItem::setLengthVisible(bool visible) { setKindVisible<SingleLengthOverlayImpl>(visible); }
+void OverlayItem::setLineVisible(bool visible) { setKindVisible<EditableLineOverlayImpl>(visible); }
+void OverlayItem::setMultiLengthVisible(bool visible) { setKindVisible<LengthOverlayImpl>(visible); }
+void OverlayItem::setRectangleVisible(bool visible) { setKindVisible<RectangleOverlayImpl>(visible); }
+void OverlayItem::setSimpleArcVisible(bool visible) { setKindVisible<SimpleArcOverlayImpl>(visible); }
+void OverlayItem::setSimpleLineVisible(bool visible) { setKindVisible<SimpleLineOverlayImpl>(visible); }
+void OverlayItem::setSplineVisible(bool visible) { setKindVisible<SplineOverlayImpl>(visible); }
+
+void OverlayItem::setVisible(const QString& name, bool visible)
+{
+    if (OverlayImpl* painter = byName(name)) {
+        painter->setVisible(visible);
+        repaint();
+    }
+}
+
+bool OverlayItem::getVisible(const QString& name) const
+{
+    const OverlayImpl* painter = byName(name);
+    return painter && painter->isVisible();
+}
+
+void OverlayItem::setEnabled(const QString& name, bool enabled)
+{
+    if (OverlayImpl* painter = byName(name))
+        painter->overlay()->setEnabled(enabled);
+}
+
+void OverlayItem::setSelected(const QString& name, bool selected)
+{
+    OverlayImpl* painter = byName(name);
+    if (!painter || !painter->overlay()->enabled())
+        return;
+    select(selected ? painter : nullptr);
+    repaint();
+}
+
+Overlay* OverlayItem::selectedOverlay() const { return m_selected ? m_selected->overlay().data() : nullptr; }
+
+Overlay* OverlayItem::hoveredOverlay() const { return m_hovered ? m_hovered->overlay().data() : nullptr; }
+
+float OverlayItem::pixelScale() const { return m_renderer->pixelScale(); }
+
+void OverlayItem::setPixelScale(float pixelScale)
+{
+    if (pixelScale == m_renderer->pixelScale())
+        return;
+    m_renderer->setPixelScale(pixelScale);
+    repaint();
+}
+
+void OverlayItem::repaint()
+{
+    m_renderer->clear();
+    for (OverlayImpl* painter : qAsConst(m_overlays))
+        painter->paint(m_renderer);
+    m_renderer->update();
+}
+
+void OverlayItem::setEraserOverlayEnabled(bool enable)
+{
+    m_eraserOverlayEnabled = enable;
+    if (!enable)
+        m_cursor->restoreOverrideCursor();
+}
+
+void OverlayItem::resetPatientInfoPos(const QVector2D&)
+{
+    // The text information painter arrives with the text kinds; until then
+    // there is none to move.
+}
+
+void OverlayItem::adjustOverlayLabelPosition(const QVector<QSharedPointer<Overlay>>& overlays)
+{
+    QVector<OverlayImpl*> painters;
+    for (const QSharedPointer<Overlay>& data : overlays) {
+        for (OverlayImpl* painter : qAsConst(m_overlays)) {
+            if (painter->overlay() == data) {
+                painters << painter;
+                break;
+            }
+        }
+    }
+    disperseOverlapedRect(painters);
+}
+
+bool OverlayItem::hasOverlapped(const QVector<OverlayImpl*>& painters) const
+{
+    for (int i = 0; i < painters.size(); ++i) {
+        const QRectF a = painters[i]->labelRect();
+        if (!(a.width() > 0 && a.height() > 0))
+            continue;
+        for (int j = 0; j < painters.size(); ++j) {
+            if (i == j)
+                continue;
+            const QRectF b = painters[j]->labelRect();
+            if (b.width() > 0 && b.height() > 0 && isRectOverlapped(a, b))
+                return true;
+        }
+    }
+    return false;
+}
+
+void OverlayItem::disperseOverlapedRect(const QVector<OverlayImpl*>& painters)
+{
+    if (!hasOverlapped(painters))
+        return;
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int i = 0; i < painters.size(); ++i) {
+            const QVector<Label*> own = painters[i]->labels();
+            if (own.size() != 1)
+                continue;
+            Label* label = own.first();
+            bool moved = false;
+            for (int j = 0; j < i; ++j) {
+                const QVector<Label*> other = painters[j]->labels();
+                if (other.size() != 1)
+                    continue;
+                const QVector2D d = getRectIntersect(other.first()->screenRect(), label->screenRect());
+                if (d.y() != 0.0f && !moved) {
+                    label->setPosition(label->position() + QVector2D(0, d.y()));
+                    moved = true;
+                } else if (d.x() != 0.0f) {
+                    label->setPosition(label->position() + QVector2D(d.x(), 0));
+                    moved = false;
+                }
+            }
+        }
+        if (!hasOverlapped(painters))
+            return;
+    }
+}
+
+void OverlayItem::itemComponentCompleted()
+{
+    QQuickItem* frame = parentItem();
+    while (frame && frame->objectName() != QLatin1String("view2dClientFrame"))
+        frame = frame->parentItem();
+    if (!frame)
+        return;
+    for (QQuickItem* child : frame->childItems()) {
+        if (child->objectName() != QLatin1String("imageRenderingItem"))
+            continue;
+        for (QQuickItem* grandChild : child->childItems()) {
+            auto* background = qobject_cast<OverlayBackgroundItem*>(grandChild);
+            if (!background)
+                continue;
+            connect(background, &OverlayBackgroundItem::signalMousePressEvent, this,
+                    [this, background](QMouseEvent* e) { slotBgMousePressEvent(background, e); });
+            connect(background, &OverlayBackgroundItem::signalMouseMoveEvent, this,
+                    [this, background](QMouseEvent* e) { slotBgMouseMoveEvent(background, e); });
+            connect(background, &OverlayBackgroundItem::signalMouseReleaseEvent, this,
+                    [this, background](QMouseEvent* e) { slotBgMouseReleaseEvent(background, e); });
+            connect(background, &OverlayBackgroundItem::signalHoverMoveEvent, this,
+                    [this, background](QHoverEvent* e) { slotBgHoverMoveEvent(background, e); });
+            connect(background, &OverlayBackgroundItem::signalHoverEnterEvent, this,
+                    [this, background](QHoverEvent* e) { slotBgHoverEnterEvent(background, e); });
+            connect(background, &OverlayBackgroundItem::signalHoverLeaveEvent, this,
+                    [this, background](QHoverEvent* e) { slotBgHoverLeaveEvent(background, e); });
+            connect(this, &QQuickItem::enabledChanged, background, [this, background] { background->setEnabled(isEnabled()); });
+        }
+    }
+}
+
+QVector2D OverlayItem::mapped(QQuickItem* source, const QPointF& point) const
+{
+    return whole(mapFromItem(source, point));
+}
+
+void OverlayItem::slotBgMousePressEvent(QQuickItem* source, QMouseEvent* e) { onPress(e, mapped(source, e->localPos())); }
+void OverlayItem::slotBgMouseMoveEvent(QQuickItem* source, QMouseEvent* e) { onMove(e, mapped(source, e->localPos())); }
+void OverlayItem::slotBgMouseReleaseEvent(QQuickItem* source, QMouseEvent* e) { onRelease(e, mapped(source, e->localPos())); }
+void OverlayItem::slotBgHoverMoveEvent(QQuickItem* source, QHoverEvent* e) { onHoverMove(e, mapped(source, e->posF())); }
+void OverlayItem::slotBgHoverEnterEvent(QQuickItem*, QHoverEvent* e) { onHoverEnter(e); }
+void OverlayItem::slotBgHoverLeaveEvent(QQuickItem*, QHoverEvent* e) { onHoverLeave(e); }
+
+void OverlayItem::mousePressEvent(QMouseEvent* e) { onPress(e, whole(e->localPos())); }
+void OverlayItem::mouseMoveEvent(QMouseEvent* e) { onMove(e, whole(e->localPos())); }
+void OverlayItem::mouseReleaseEvent(QMouseEvent* e) { onRelease(e, whole(e->localPos())); }
+void OverlayItem::hoverEnterEvent(QHoverEvent* e) { onHoverEnter(e); }
+void OverlayItem::hoverMoveEvent(QHoverEvent* e) { onHoverMove(e, whole(e->posF())); }
+void OverlayItem::hoverLeaveEvent(QHoverEvent* e) { onHoverLeave(e); }
+
+QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
+{
+    QVector<SHit> hits;
+    for (OverlayImpl* painter : m_overlays) {
+        const QSharedPointer<Overlay> data = painter->overlay();
+        if ((data && !data->enabled()) || !painter->isVisible())
+            continue;
+        if (const int part = painter->hitTest(p))
+            hits.append({painter, part});
+    }
+    return hits;
+}
+
+void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
+{
+    const qint64 elapsed = m_pressTimer.restart();
+    const bool doubleClick = elapsed < 500 && (m_pressPos - m_lastPos).length() < 20.0f;
+    m_pressPos = m_lastPos;
+    event->setAccepted(false);
+    const QVector<SHit> hits = hitTest(p);
+
+    if (event->buttons() & Qt::RightButton) {
+        if (event->modifiers() == Qt::ShiftModifier)
+            return;
+        if (m_selected && m_selected->isCreating()) {
+            cancelCreatingOverlay();
+            event->accept();
+        } else if (m_selected && !hits.isEmpty()) {
+            if (m_selected->hitTest(p) != OverlayImpl::HitNone) {
+                if (auto* landmark = qobject_cast<LandmarkOverlayImpl*>(m_selected)) {
+                    if (m_landmarkRotateCursorEnable)
+                        m_cursor->setOverrideCursor(OverrideCursor::RotatingCursor);
+                    landmark->setDragButton(Qt::RightButton);
+                    landmark->mousePress(p, doubleClick);
+                } else if (auto* spline = qobject_cast<SplineOverlayImpl*>(m_selected)) {
+                    if (spline->skeletonMode())
+                        spline->requestSkeletonContextMenu(p.toPointF(), spline->hitTest(p));
+                }
+            }
+            event->accept();
+        }
+        return;
+    }
+
+    if (m_selected && m_selected->isCreating()) {
+        m_selected->mousePress(p, doubleClick);
+        event->accept();
+        repaint();
+        return;
+    }
+    if (hits.isEmpty()) {
+        select(nullptr);
+    } else if (hits.size() == 1) {
+        select(hits.first().painter);
+        hits.first().painter->mousePress(p, doubleClick);
+        event->accept();
+    } else {
+        bool selectedHit = false;
+        for (const SHit& hit : hits)
+            selectedHit = selectedHit || hit.painter == m_selected;
+        if (selectedHit) {
+            m_selected->mousePress(p, doubleClick);
+        } else {
+            select(nullptr);
+            QStringList names;
+            for (const SHit& hit : hits)
+                names << hit.painter->overlay()->name();
+            emit overlaysUnderCursor(names);
+        }
+        event->accept();
+    }
+    m_lastPos = p;
+    repaint();
+}
+
+void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
+{
+    const QVector2D delta = p - m_lastPos;
+    m_lastPos = p;
+    if (m_selected && event->buttons() == Qt::LeftButton)
+        m_selected->mouseMove(p, delta);
+    if (m_selected && event->buttons() == Qt::RightButton && qobject_cast<LandmarkOverlayImpl*>(m_selected))
+        m_selected->mouseMove(p, delta);
+    if (m_selected && m_selected->isCreating() && m_selected->isCreationComplete())
+        finishOverlayCreation();
+    repaint();
+}
+
+void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
+{
+    if (m_selected)
+        m_selected->mouseRelease(p);
+    if (m_selected && m_selected->isCreating() && m_selected->isCreationComplete())
+        finishOverlayCreation();
+    const float moved = (m_pressPos - m_lastPos).length();
+    if (m_selected && event->button() == Qt::RightButton && moved < 1.0f)
+        emit requestOverlayContextMenu(selectedOverlay(), QVector2D(event->globalPos()));
+    if (auto* landmark = qobject_cast<LandmarkOverlayImpl*>(m_selected)) {
+        const QString name = landmark->overlay()->name();
+        if (!landmark->labelOnlyDrag()) {
+            if (moved >= 1.0f)
+                emit landmarkDraggingFinished(landmark->dragButton(), p, name);
+            else
+                emit landmarkDraggedNotChangePos(landmark->dragButton(), p, name);
+        }
+        if (landmark->overlay()->enabled())
+            m_cursor->restoreOverrideCursor();
+        landmark->setDragButton(Qt::LeftButton);
+        landmark->setLabelOnlyDrag(false);
+    }
+    const QVector<SHit> hits = hitTest(p);
+    if (!m_selected && hits.size() > 1) {
+        QStringList names;
+        OverlayImpl* first = nullptr;
+        for (const SHit& hit : hits) {
+            if (!qobject_cast<LandmarkOverlayImpl*>(hit.painter))
+                continue;
+            names << hit.painter->overlay()->name();
+            if (!first)
+                first = hit.painter;
+        }
+        if (first)
+            select(first);
+        if (names.size() > 1)
+            emit landmarksUnderCursor(names, mapToGlobal(p.toPointF()).toPoint());
+    }
+    repaint();
+}
+
+void OverlayItem::onHoverMove(QHoverEvent*, const QVector2D& p)
+{
+    const QVector2D delta = p - m_lastPos;
+    m_lastPos = p;
+    if (m_selected && m_selected->isCreating()) {
+        m_selected->mouseMove(p, delta);
+        if (m_selected->isCreationComplete())
+            finishOverlayCreation();
+        repaint();
+        return;
+    }
+    const QVector<SHit> hits = hitTest(p);
+    OverlayImpl* candidate = nullptr;
+    if (hits.size() == 1) {
+        candidate = hits.first().painter;
+    } else {
+        for (const SHit& hit : hits)
+            if (hit.painter == m_selected)
+                candidate = m_selected;
+    }
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (painter == candidate)
+            painter->hoverMove(p, delta);
+        else
+            painter->hoverLeave();
+    }
+    changeHover(candidate, QVector2D(mapToGlobal(p.toPointF())));
+    repaint();
+}
+
+void OverlayItem::changeHover(OverlayImpl* painter, const QVector2D& globalPos)
+{
+    if (painter == m_hovered)
+        return;
+    if (!m_eraserOverlayEnabled) {
+        // Memo painters keep their own cursors.
+        const auto movable = [](OverlayImpl* p) {
+            return p && p->overlay() && p->overlay()->enabled() && !qobject_cast<MemoOverlay*>(p->overlay().data());
+        };
+        if (movable(m_hovered))
+            m_cursor->restoreOverrideCursor();
+        if (movable(painter))
+            m_cursor->setOverrideCursor(OverrideCursor::MoveAxisCursor);
+    }
+    m_hovered = painter;
+    m_hoverGlobalPos = globalPos;
+    emit hoveredOverlayChanged(hoveredOverlay(), m_hoverGlobalPos);
+}
+
+void OverlayItem::onHoverEnter(QHoverEvent*)
+{
+    if (m_eraserOverlayEnabled) {
+        m_cursor->setOverrideCursorCheckCurrent(OverrideCursor::EraserCursor);
+        return;
+    }
+    if (!m_selected || !m_selected->isCreating())
+        return;
+    OverrideCursor::CursorShape shape = OverrideCursor::ArrowCursor;
+    if (qobject_cast<AngleOverlayImpl*>(m_selected))
+        shape = OverrideCursor::AngleToolCursor;
+    else if (qobject_cast<LengthOverlayImpl*>(m_selected))
+        shape = OverrideCursor::LengthToolCursor;
+    else if (qobject_cast<FigureOverlayImpl*>(m_selected))
+        shape = OverrideCursor::FigureCursor;
+    m_cursor->setOverrideCursorCheckCurrent(shape);
+}
+
+void OverlayItem::onHoverLeave(QHoverEvent*)
+{
+    for (OverrideCursor::CursorShape shape :
+         {OverrideCursor::EraserCursor, OverrideCursor::AngleToolCursor, OverrideCursor::LengthToolCursor,
+          OverrideCursor::FreedrawToolCursor, OverrideCursor::FigureCursor, OverrideCursor::MemoToolCursor,
+          OverrideCursor::ArrowCursor, OverrideCursor::MoveAxisCursor}) {
+        if (m_cursor->restoreOverrideCursor(shape))
+            break;
+    }
+    m_hovered = nullptr;
+}
+
+void OverlayItem::requestShowMemoPreset(float x, float y)
+{
+    if (!qobject_cast<MemoOverlay*>(selectedOverlay()))
+        return;
+    emit requestShowContextMenu(QStringLiteral("memo"), QStringLiteral("requestMemoPreset"),
+                                mapToGlobal(QPointF(int(x), int(y))).toPoint());
+}

@@ -1,0 +1,143 @@
+import QtQuick 2.9
+import Quickparts 1.0
+
+// The overlay host with its labels: each label is drawn upright, unmirrored
+// and at screen size, centred on its position, and writes back its box.
+OverlayBaseItem {
+    id: root
+    focus: true
+    property real scaleVal: scale
+    pixelScale: 1.0 / scaleVal
+    Keys.onDeletePressed: removeSelectedOverlay()
+
+    ScaleRotationTracker { id: tracker }
+
+    Repeater {
+        model: root.labels
+        delegate: Item {
+            id: box
+            objectName: "overlayLabel"
+            property var lbl: model.label
+            property Item content: loader.item
+            property real firstWidth: content ? content.firstWidth : 0
+            property real firstHeight: content ? content.firstHeight : 0
+            // Keeps the first line centred when the second shows.
+            property real shiftX: content && content.secondShown ? (content.width - firstWidth) / 2 / root.scaleVal : 0
+            property real shiftY: content && content.secondShown ? (content.height - firstHeight) / 2 / root.scaleVal : 0
+            visible: lbl.visible
+            width: ((content ? content.width : 0) + lbl.borderWidth) / root.scaleVal
+            height: ((content ? content.height : 0) + lbl.borderWidth) / root.scaleVal
+            x: lbl.position.x - width / 2 + shiftX
+            y: lbl.position.y - height / 2 + shiftY
+            rotation: -tracker.globalRotation
+
+            function writeBack() {
+                lbl.screenRect = Qt.rect(x, y, width, height)
+                lbl.rotation = rotation
+            }
+            onXChanged: writeBack()
+            onYChanged: writeBack()
+            onWidthChanged: writeBack()
+            onHeightChanged: writeBack()
+            Component.onCompleted: writeBack()
+
+            // 1 when the box runs left to right (top to bottom) on screen.
+            function direction(horizontal) {
+                var a = box.mapToGlobal(0, 0)
+                var b = box.mapToGlobal(1, 1)
+                return horizontal ? (b.x > a.x ? 1 : -1) : (b.y > a.y ? 1 : -1)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                visible: lbl.fillColor.a > 0 || lbl.borderColor.a > 0
+                color: lbl.fillColor
+                border.color: lbl.borderColor
+                border.width: lbl.borderWidth / root.scaleVal
+            }
+
+            Item {
+                width: loader.width
+                height: loader.height
+                scale: 1.0 / root.scaleVal
+                transformOrigin: Item.TopLeft
+                transform: Scale {
+                    origin.x: loader.width / 2
+                    origin.y: loader.height / 2
+                    xScale: { tracker.globalRotation; tracker.globalScale; box.x; return box.direction(true) }
+                    yScale: { tracker.globalRotation; tracker.globalScale; box.y; return box.direction(false) }
+                }
+                Loader {
+                    id: loader
+                    Component.onCompleted: sourceComponent = lbl.editable ? editComponent : textComponent
+                }
+            }
+
+            Component {
+                id: textComponent
+                Column {
+                    property real firstWidth: first.width
+                    property real firstHeight: first.height
+                    property bool secondShown: second.visible
+                    spacing: -3
+                    Text {
+                        id: first
+                        objectName: "labelText"
+                        textFormat: Text.PlainText
+                        leftPadding: 8; rightPadding: 8; topPadding: 7
+                        bottomPadding: second.visible ? 0 : 7
+                        text: lbl.text
+                        color: lbl.color
+                        font.pixelSize: lbl.fontSize
+                        font.bold: lbl.bold
+                        enabled: !lbl.readOnly
+                        focus: !lbl.readOnly
+                        style: lbl.textStyle
+                        styleColor: lbl.textStyleColor
+                    }
+                    Text {
+                        id: second
+                        objectName: "labelName"
+                        textFormat: Text.PlainText
+                        leftPadding: 8; rightPadding: 8; topPadding: 0; bottomPadding: 0
+                        text: lbl.name
+                        visible: lbl.nameEnable && lbl.name !== "" && lbl.text !== "" && lbl.name !== "PatientInfoOverlay"
+                        color: lbl.color
+                        font.pixelSize: lbl.fontSize
+                        font.bold: lbl.bold
+                        style: lbl.textStyle
+                        styleColor: lbl.textStyleColor
+                    }
+                }
+            }
+
+            Component {
+                id: editComponent
+                TextEdit {
+                    property real firstWidth: width
+                    property real firstHeight: height
+                    property bool secondShown: false
+                    textFormat: TextEdit.PlainText
+                    leftPadding: 8; rightPadding: 8; topPadding: 7; bottomPadding: 7
+                    text: lbl.text
+                    color: lbl.color
+                    font.pixelSize: lbl.fontSize
+                    readOnly: lbl.readOnly
+                    enabled: !lbl.readOnly
+                    focus: !lbl.readOnly
+                    onActiveFocusChanged: if (activeFocus) moveCursorSelection(0, TextEdit.SelectWords)
+                    onFocusChanged: if (focus) forceActiveFocus()
+                    onWidthChanged: if (enabled) { box.x = lbl.screenRect.x; box.y = lbl.screenRect.y }
+                    onHeightChanged: if (enabled) { box.x = lbl.screenRect.x; box.y = lbl.screenRect.y }
+                    onTextChanged: if (text !== lbl.text) lbl.setText(text)
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: parent.enabled
+                        acceptedButtons: Qt.RightButton
+                        onClicked: root.requestShowMemoPreset(box.x + mouse.x / root.scaleVal, box.y + mouse.y / root.scaleVal)
+                    }
+                }
+            }
+        }
+    }
+}

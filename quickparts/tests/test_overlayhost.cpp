@@ -1,0 +1,538 @@
+// The overlay host over an image in a harness window (scaled, turned and
+// mirrored as the 2D scene does): overlays, creation, selection, pointer
+// input driven by synthetic events, hover cursors, labels and the landmark.
+#include "cursor/overridecursor.h"
+#include "overlays/geometry.h"
+#include "overlays/label.h"
+#include "overlays/overlayitem.h"
+#include "overlays/overlaykinds.h"
+#include "quickharness.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Overlays;
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+namespace {
+
+QByteArray scene(bool withFrame)
+{
+    return QByteArray("import QtQuick 2.9\n"
+                      "import QtQuick.Window 2.2\n"
+                      "import Quickparts 1.0 as Vo\n"
+                      "Window {\n"
+                      "  width: 400; height: 400; color: 'black'\n"
+                      "  property real zoom: 1\n"
+                      "  property real turn: 0\n"
+                      "  property bool mirror: false\n"
+                      "  property int belowPresses: 0\n"
+                      "  Item { objectName: '")
+        + (withFrame ? "view2dClientFrame" : "plainFrame")
+        + "'; anchors.fill: parent\n"
+          "    Item { objectName: 'imageRenderingItem'; anchors.fill: parent\n"
+          "      MouseArea { anchors.fill: parent; onPressed: belowPresses++ }\n"
+          "      Vo.OverlayBackgroundItem { objectName: 'overlayBackgroundItem'; anchors.fill: parent }\n"
+          "      Rectangle { id: picture; x: 100; y: 100; width: 200; height: 200; color: '#202020'; z: 1\n"
+          "        scale: zoom; rotation: turn\n"
+          "        transform: Scale { origin.x: 100; origin.y: 100; xScale: mirror ? -1 : 1 } }\n"
+          "      Vo.OverlayItem { objectName: 'overlay'; x: 100; y: 100; width: 200; height: 200; z: 5\n"
+          "        scale: zoom; rotation: turn\n"
+          "        transform: Scale { origin.x: 100; origin.y: 100; xScale: mirror ? -1 : 1 }\n"
+          "        Component.onCompleted: itemComponentCompleted() }\n"
+          "    }\n"
+          "  }\n"
+          "}\n";
+}
+
+QSharedPointer<Overlay> landmark(const QString& name, QVector2D anchor, QVector2D label = QVector2D())
+{
+    auto data = QSharedPointer<LandmarkOverlay>::create();
+    data->setName(name);
+    data->setText(name);
+    data->setAnchor(anchor);
+    data->setLabelPosition(label);
+    return data;
+}
+
+int cursorDepth()
+{
+    int depth = 0;
+    while (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+        ++depth;
+    }
+    return depth;
+}
+
+} // namespace
+
+class TestOverlayHost : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<quicktest::CHarness> m_harness;
+    OverlayItem* m_host = nullptr;
+
+    bool open(bool withFrame = true)
+    {
+        m_harness = std::make_unique<quicktest::CHarness>();
+        if (!m_harness->load(scene(withFrame)))
+            return false;
+        m_host = m_harness->find<OverlayItem>(QStringLiteral("overlay"));
+        return m_host != nullptr;
+    }
+
+    QPoint windowPoint(QVector2D p) const { return m_host->mapToScene(p.toPointF()).toPoint(); }
+
+    // Sends a mouse event at an overlay point; answers whether some item took it.
+    bool send(QEvent::Type type, QVector2D p, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF local = windowPoint(p);
+        QMouseEvent event(type, local, local, m_harness->window()->mapToGlobal(local.toPoint()), button, buttons,
+                          modifiers);
+        QGuiApplication::sendEvent(m_harness->window(), &event);
+        return event.isAccepted();
+    }
+    // The pointer arrives at p first, as a real one does.
+    bool press(QVector2D p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        hover(p + QVector2D(1, 0));
+        hover(p);
+        return send(QEvent::MouseButtonPress, p, b, b, m);
+    }
+    void move(QVector2D p, Qt::MouseButtons held) { send(QEvent::MouseMove, p, Qt::NoButton, held); }
+    void release(QVector2D p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonRelease, p, b, Qt::NoButton); }
+    void hover(QVector2D p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+
+    QList<QQuickItem*> labelItems() const { return m_harness->items(QStringLiteral("overlayLabel")); }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<Overlays::Overlay*>();
+        qRegisterMetaType<Qt::MouseButton>("Qt::MouseButton");
+    }
+    void cleanup()
+    {
+        m_harness.reset();
+        cursorDepth();
+    }
+
+    void setOverlaysAndNames()
+    {
+        QVERIFY(open());
+        QSignalSpy changed(m_host, &OverlayItem::overlaysChanged);
+        m_host->setOverlays({});
+        QCOMPARE(changed.count(), 1);
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {20, 20});
+        const QSharedPointer<Overlay> twin = landmark(QStringLiteral("A"), {80, 80});
+        m_host->setOverlays({a, a, twin});
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_host->getOverlays().size(), 3);
+        QCOMPARE(m_host->labels()->rowCount(), 3);
+
+        m_host->setVisible(QStringLiteral("A"), false);
+        QVERIFY(!a->visible());
+        QVERIFY(twin->visible());
+        QVERIFY(!m_host->getVisible(QStringLiteral("A")));
+        QVERIFY(!m_host->getVisible(QStringLiteral("none")));
+        m_host->setEnabled(QStringLiteral("A"), false);
+        QVERIFY(!a->enabled());
+        QVERIFY(twin->enabled());
+        m_host->removeOverlay(QStringLiteral("A"));
+        QCOMPARE(m_host->getOverlays().size(), 2);
+        m_host->setLandmarkVisible(false);
+        QVERIFY(!twin->visible());
+    }
+
+    void selectionAndDelete()
+    {
+        QVERIFY(open());
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {20, 20});
+        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {150, 150});
+        m_host->setOverlays({a, b});
+        m_host->setSelected(QStringLiteral("A"), true);
+        QCOMPARE(m_host->selectedOverlay(), a.data());
+        m_host->setSelected(QStringLiteral("B"), false); // clears whichever was selected
+        QVERIFY(!m_host->selectedOverlay());
+
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        m_host->setSelected(QStringLiteral("A"), true);
+        m_host->finishOverlayCreation();
+        QCOMPARE(m_host->selectedOverlay(), a.data());
+        QCOMPARE(created.count(), 0);
+        m_host->resetPatientInfoPos(QVector2D(5, 5));
+        QCOMPARE(m_host->getOverlays().size(), 2);
+
+        m_host->forceActiveFocus();
+        QTest::keyClick(m_harness->window(), Qt::Key_Delete);
+        QCOMPARE(m_host->getOverlays(), QVector<QSharedPointer<Overlay>>{b});
+    }
+
+    void creationProtocol()
+    {
+        QVERIFY(open());
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        QSignalSpy canceled(m_host, &OverlayItem::overlayCreatingCanceled);
+        QSignalSpy moving(m_host, &OverlayItem::creatingLandmarkMoving);
+
+        // Ended before the first press: gone, silently.
+        m_host->addLandmark(QStringLiteral("S"));
+        QVERIFY(m_host->getOverlays().isEmpty());
+        m_host->finishOverlayCreation();
+        QCOMPARE(created.count() + canceled.count(), 0);
+        QVERIFY(!m_host->selectedOverlay());
+
+        m_host->addLandmark(QStringLiteral("S"));
+        QCOMPARE(m_harness->frame().pixel(windowPoint({50, 50})), qRgb(0x20, 0x20, 0x20));
+        hover({40, 40});
+        hover({45, 45});
+        QVERIFY(moving.count() >= 1);
+        QVERIFY(m_host->getOverlays().isEmpty());
+        QVERIFY(press({50, 50}));
+        release({50, 50});
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(m_host->getOverlays().size(), 1);
+        auto* placed = qobject_cast<LandmarkOverlay*>(created.first().first().value<Overlay*>());
+        QVERIFY(placed);
+        QCOMPARE(placed->anchor(), QVector2D(50, 50));
+        QCOMPARE(placed->name(), QStringLiteral("S"));
+
+        // A right press during creation cancels; Shift with it does nothing.
+        m_host->addLandmark(QStringLiteral("N"));
+        QVERIFY(!press({60, 60}, Qt::RightButton, Qt::ShiftModifier));
+        QVERIFY(m_host->selectedOverlay());
+        QVERIFY(press({60, 60}, Qt::RightButton));
+        release({60, 60}, Qt::RightButton);
+        QCOMPARE(canceled.count(), 1);
+        QCOMPARE(m_host->getOverlays().size(), 1);
+        QCOMPARE(created.count(), 1);
+    }
+
+    void pressesAndMenus()
+    {
+        QVERIFY(open());
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {100, 100}, {100, 120});
+        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {105, 100}, {105, 120});
+        const QSharedPointer<Overlay> c = landmark(QStringLiteral("C"), {30, 30}, {30, 50});
+        m_host->setOverlays({a, b, c});
+        QSignalSpy under(m_host, &OverlayItem::overlaysUnderCursor);
+        QObject* window = m_harness->window();
+
+        // Two overlapping, neither selected.
+        QVERIFY(press({102, 100}));
+        release({102, 100});
+        QCOMPARE(under.count(), 1);
+        QStringList names = under.first().first().toStringList();
+        names.sort();
+        QCOMPARE(names, QStringList({"A", "B"}));
+
+        // Select C; a press on an empty spot deselects and passes on.
+        QVERIFY(press({30, 30}));
+        release({30, 30});
+        QCOMPARE(m_host->selectedOverlay(), c.data());
+        const int below = window->property("belowPresses").toInt();
+        press({170, 20});
+        release({170, 20});
+        QVERIFY(!m_host->selectedOverlay());
+        QCOMPARE(window->property("belowPresses").toInt(), below + 1);
+
+        // A right click on the selected overlay asks for its menu; a moved one does not.
+        QVERIFY(press({30, 30}));
+        release({30, 30});
+        QSignalSpy menu(m_host, &OverlayItem::requestOverlayContextMenu);
+        QVERIFY(press({30, 30}, Qt::RightButton));
+        release({30, 30}, Qt::RightButton);
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.first().at(0).value<Overlay*>(), c.data());
+        QCOMPARE(menu.first().at(1).value<QVector2D>(),
+                 QVector2D(m_harness->window()->mapToGlobal(windowPoint({30, 30}))));
+        QVERIFY(press({30, 30}, Qt::RightButton));
+        move({31, 30}, Qt::RightButton);
+        release({31, 30}, Qt::RightButton);
+        QCOMPARE(menu.count(), 1);
+
+        // Disabled and hidden overlays are never hit.
+        c->setEnabled(false);
+        m_host->setVisible(QStringLiteral("A"), false);
+        press({30, 31});
+        release({30, 31});
+        QVERIFY(!m_host->selectedOverlay());
+        QVERIFY(press({100, 100}));
+        release({100, 100});
+        QCOMPARE(m_host->selectedOverlay(), b.data());
+    }
+
+    void landmarkDrags()
+    {
+        QVERIFY(open());
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {100, 100}, {100, 130});
+        m_host->setOverlays({a});
+        QSignalSpy dragged(m_host, &OverlayItem::landmarkDragged);
+        QSignalSpy finished(m_host, &OverlayItem::landmarkDraggingFinished);
+        QSignalSpy still(m_host, &OverlayItem::landmarkDraggedNotChangePos);
+        QVERIFY(press({100, 100}));
+        release({100, 100});
+        QCOMPARE(still.count(), 1);
+        QCOMPARE(finished.count(), 0);
+
+        // A right drag of the selected landmark reports button 2 in every step.
+        QVERIFY(press({100, 100}, Qt::RightButton));
+        move({105, 100}, Qt::RightButton);
+        move({110, 100}, Qt::RightButton);
+        release({110, 100}, Qt::RightButton);
+        QCOMPARE(dragged.count(), 2);
+        for (const QList<QVariant>& step : qAsConst(dragged))
+            QCOMPARE(step.first().value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(qobject_cast<LandmarkOverlay*>(a.data())->anchor(), QVector2D(110, 100));
+    }
+
+    void hoverCursors()
+    {
+        QVERIFY(open());
+        m_host->setOverlays({landmark(QStringLiteral("A"), {30, 30}, {30, 50}), landmark(QStringLiteral("B"), {150, 150}, {150, 170})});
+        hover({100, 5});
+        hover({30, 30});
+        hover({150, 150});
+        QCOMPARE(QGuiApplication::overrideCursor()->pixmap().cacheKey(),
+                 m_host->findChild<OverrideCursor*>()->cursor(OverrideCursor::MoveAxisCursor).pixmap().cacheKey());
+        QCOMPARE(cursorDepth(), 1);
+
+        m_host->setEraserOverlayEnabled(true);
+        hover({100, 5});
+        hover({30, 30});
+        hover({150, 150});
+        QCOMPARE(cursorDepth(), 0);
+    }
+
+    void backgroundNeedsTheFrame_data()
+    {
+        QTest::addColumn<bool>("withFrame");
+        QTest::newRow("frame") << true;
+        QTest::newRow("no frame") << false;
+    }
+    void backgroundNeedsTheFrame()
+    {
+        QFETCH(bool, withFrame);
+        QVERIFY(open(withFrame));
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {0, 0}, {0, 20});
+        m_host->setOverlays({a});
+        // Outside the overlay item: only the background item sees it.
+        press({-5, -5});
+        release({-5, -5});
+        QCOMPARE(m_host->selectedOverlay() == a.data(), withFrame);
+    }
+
+    void landmarkLabelBelowAnchor_data()
+    {
+        QTest::addColumn<qreal>("zoom");
+        QTest::newRow("zoom 1") << 1.0;
+        QTest::newRow("zoom 2") << 2.0;
+    }
+    void landmarkLabelBelowAnchor()
+    {
+        QFETCH(qreal, zoom);
+        QVERIFY(open());
+        m_harness->window()->setProperty("zoom", zoom);
+        m_host->addLandmark(QStringLiteral("WMW"));
+        qobject_cast<LandmarkOverlay*>(m_host->selectedOverlay())->setText(QStringLiteral("WMW"));
+        m_harness->frame();
+        QVERIFY(labelItems().isEmpty());
+        QVERIFY(press({100, 60}));
+        release({100, 60});
+        const QImage image = m_harness->frame();
+        const QPoint anchor = windowPoint({100, 60});
+        // The label's red glyphs centre 15 screen pixels below the anchor.
+        double sum = 0;
+        int count = 0;
+        for (int y = anchor.y() + 8; y < anchor.y() + 30; ++y)
+            for (int x = anchor.x() - 30; x < anchor.x() + 30; ++x)
+                if (qRed(image.pixel(x, y)) > 150) {
+                    sum += y;
+                    ++count;
+                }
+        QVERIFY(count > 10);
+        QVERIFY2(qAbs(sum / count - (anchor.y() + 15)) < 3, qPrintable(QString::number(sum / count - anchor.y())));
+        // The cross keeps its 12-pixel screen size.
+        int cross = 0;
+        for (int x = anchor.x() - 10; x <= anchor.x() + 10; ++x)
+            cross += qRed(image.pixel(x, anchor.y())) > 150 ? 1 : 0;
+        QVERIFY2(cross >= 11 && cross <= 13, qPrintable(QString::number(cross)));
+    }
+
+    void labelsUprightUnderTurnedMirroredImage()
+    {
+        QVERIFY(open());
+        QQuickWindow* window = m_harness->window();
+        window->setProperty("turn", 30);
+        window->setProperty("mirror", true);
+        window->setProperty("zoom", 2);
+        m_host->setOverlays({landmark(QStringLiteral("A"), {50, 50}, {60, 80})});
+        m_harness->frame();
+        const QList<QQuickItem*> boxes = labelItems();
+        QCOMPARE(boxes.size(), 1);
+        QQuickItem* box = boxes.first();
+        // Upright and at screen size: a box edge maps to a horizontal screen edge of the text's width.
+        const QPointF a = box->mapToScene(QPointF(0, 0));
+        const QPointF b = box->mapToScene(QPointF(box->width(), 0));
+        QVERIFY2(qAbs(a.y() - b.y()) < 0.5, qPrintable(QStringLiteral("%1 %2").arg(a.y()).arg(b.y())));
+        QQuickItem* text = m_harness->items(QStringLiteral("labelText")).first();
+        const QPointF t0 = text->mapToScene(QPointF(0, 0));
+        const QPointF t1 = text->mapToScene(QPointF(text->width(), text->height()));
+        QVERIFY2(t1.x() > t0.x() && t1.y() > t0.y(), "text shown mirrored");
+        QVERIFY(qAbs(qAbs(t1.x() - t0.x()) - text->width()) < 0.5);
+        // screenRect follows the label.
+        Label* label = m_host->labels()->labels().first();
+        label->setPosition(QVector2D(70, 90));
+        QCOMPARE(label->screenRect().center(), QPointF(70, 90));
+    }
+
+    void secondLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("named") << "Text" << "Name" << true;
+        QTest::newRow("patient info") << "Text" << "PatientInfoOverlay" << false;
+        QTest::newRow("empty text") << "" << "Name" << false;
+    }
+    void secondLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        QVERIFY(open());
+        Label label;
+        label.setText(text);
+        label.setName(name);
+        label.setNameEnable(true);
+        label.setPosition(QVector2D(50, 50));
+        m_host->labels()->add(&label);
+        m_harness->frame();
+        QCOMPARE(m_harness->items(QStringLiteral("labelName")).first()->isVisible(), shown);
+        m_host->labels()->remove(&label);
+    }
+
+    void plainTextOnly()
+    {
+        QVERIFY(open());
+        m_host->setOverlays({landmark(QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:9/a.png\">"), {50, 50}, {50, 80})});
+        m_harness->frame();
+        auto* text = m_harness->items(QStringLiteral("labelText")).first();
+        QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
+        QCOMPARE(text->property("text").toString(), QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:9/a.png\">"));
+    }
+
+    void doubleClick_data()
+    {
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("apart");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("400 ms, 19 px") << 400 << 19 << true;
+        QTest::newRow("500 ms") << 520 << 0 << false;
+        QTest::newRow("20 px") << 100 << 20 << false;
+    }
+    void doubleClick()
+    {
+        QFETCH(int, pause);
+        QFETCH(int, apart);
+        QFETCH(bool, ends);
+        QVERIFY(open());
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        m_host->addMultiLength(QStringLiteral("M"), QStringLiteral("Total"));
+        for (const QVector2D& p : {QVector2D(10, 10), QVector2D(40, 50), QVector2D(40, 110)}) {
+            press(p);
+            release(p);
+        }
+        QTest::qWait(pause);
+        press(QVector2D(40 + float(apart), 110));
+        release(QVector2D(40 + float(apart), 110));
+        QCOMPARE(created.count(), ends ? 1 : 0);
+    }
+
+    void angleArcInside()
+    {
+        QVERIFY(open());
+        auto angle = QSharedPointer<AngleOverlay>::create();
+        angle->setPoint1(QVector2D(180, 100));
+        angle->setPointCenter(QVector2D(100, 100));
+        angle->setPoint2(QVector2D(100, 180));
+        angle->setLabelPosition(QVector2D(60, 60));
+        m_host->setOverlays({angle});
+        const QImage image = m_harness->frame();
+        const auto lit = [&image, this](QVector2D p) { return qRed(image.pixel(windowPoint(p))) > 150; };
+        const float r = 50 * 0.7071f;
+        QVERIFY(lit(QVector2D(100 + r, 100 + r)));  // inside, between the arms
+        QVERIFY(!lit(QVector2D(100 - r, 100 - r))); // opposite
+        QVERIFY(!lit(QVector2D(100 + r, 100 - r)));
+        QVERIFY(!lit(QVector2D(100 - r, 100 + r)));
+    }
+
+    void splineDrawnAsHitTested()
+    {
+        QVERIFY(open());
+        auto spline = QSharedPointer<SplineOverlay>::create();
+        spline->setKeypoints({{20, 150}, {100, 40}, {180, 150}});
+        Overlay::Styles styles = spline->style();
+        styles[1].lineWidth = 3.0f;
+        spline->setStyle(styles);
+        m_host->setOverlays({spline});
+        const QImage image = m_harness->frame();
+        const QVector<QVector2D> k = spline->keypoints();
+        for (float u : {0.25f, 0.5f, 0.75f}) {
+            const QVector2D on = catmullRomPoint(k[0], k[0], k[1], k[2], u);
+            QVERIFY2(qRed(image.pixel(windowPoint(on))) > 150, qPrintable(QString::number(u)));
+        }
+        // The chord is no part of the curve.
+        QVERIFY(qRed(image.pixel(windowPoint((k[0] + k[1]) / 2))) < 100);
+    }
+
+    void skeletonMenuFromRightPress()
+    {
+        QVERIFY(open());
+        auto spline = QSharedPointer<SplineOverlay>::create();
+        spline->setName(QStringLiteral("S"));
+        spline->setKeypoints({{20, 100}, {100, 100}, {180, 100}});
+        m_host->setOverlays({spline});
+        m_host->setSplineSkeletonType(QStringLiteral("S"), true);
+        m_host->setSelected(QStringLiteral("S"), true);
+        QSignalSpy menu(m_host, &OverlayItem::requestShowContextMenu);
+        QVERIFY(press({60, 103}, Qt::RightButton));
+        release({60, 103}, Qt::RightButton);
+        QVERIFY(press({100, 100}, Qt::RightButton));
+        release({100, 100}, Qt::RightButton);
+        QCOMPARE(menu.count(), 2);
+        QCOMPARE(menu[0].at(1).toString(), QStringLiteral("addSplinePoint"));
+        QCOMPARE(menu[0].at(2).toPoint(), m_harness->window()->mapToGlobal(windowPoint({60, 103})));
+        QCOMPARE(menu[1].at(1).toString(), QStringLiteral("deleteSplinePoint"));
+        m_host->editCurrentSkeletonPoint(QStringLiteral("S"), false);
+        QCOMPARE(spline->keypoints().size(), 2);
+    }
+
+    void dispersion()
+    {
+        QVERIFY(open());
+        const QSharedPointer<Overlay> a = landmark(QStringLiteral("AAAA"), {40, 40}, {50, 60});
+        const QSharedPointer<Overlay> b = landmark(QStringLiteral("BBBB"), {45, 45}, {52, 65});
+        m_host->setOverlays({a, b});
+        m_harness->frame();
+        const QVector<Label*> labels = m_host->labels()->labels();
+        const QRectF first = labels[0]->screenRect();
+        const QRectF second = labels[1]->screenRect();
+        const float overlap = float(first.bottom() - second.top());
+        QVERIFY(overlap > 1);
+        m_host->adjustOverlayLabelPosition({a, b});
+        QCOMPARE(labels[0]->position(), QVector2D(50, 60));
+        QCOMPARE(labels[1]->position(), QVector2D(52, 65 + overlap));
+        QVERIFY(!isRectOverlapped(labels[0]->screenRect(), labels[1]->screenRect()));
+    }
+};
+
+QTEST_MAIN(TestOverlayHost)
+#include "test_overlayhost.moc"
