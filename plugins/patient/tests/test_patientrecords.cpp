@@ -86,6 +86,28 @@ private slots:
     }
     void cleanupTestCase() { m_standin.stop(); }
 
+    // First: the race cache lives for the whole process.
+    void raceListIsAskedUntilItIsNotEmpty()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        QByteArray races = R"({"errorCode":0,"raceList":[]})";
+        server.setResponder([&races](const ktest::SRecordedRequest& r) {
+            ktest::SScriptedReply reply;
+            if (r.path == "/api/v1/zezedor/races")
+                reply.body = races;
+            return reply;
+        });
+        CHubFixture hub(server.baseUrl());
+        QVERIFY(CPatientInformationDialog::getRaceList().isEmpty());
+        QVERIFY(CPatientInformationDialog::getRaceList().isEmpty());
+        QCOMPARE(countPath(server, "GET", "/api/v1/zezedor/races"), 2);
+        races = R"({"errorCode":0,"raceList":[{"name":"asian","label":"Asian"}]})";
+        QCOMPARE(CPatientInformationDialog::getRaceList().value(QStringLiteral("asian")), QStringLiteral("Asian"));
+        QCOMPARE(CPatientInformationDialog::getRaceList().size(), 1);
+        QCOMPARE(countPath(server, "GET", "/api/v1/zezedor/races"), 3);
+    }
+
     void formAndChartNumberRule()
     {
         ktest::CRecordingHttpServer server;
@@ -370,6 +392,38 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&label, &leave);
         QVERIFY(label.button()->isHidden());
+    }
+
+    void refusedDeletionIsShown()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("admin");
+        user.bDataDel = true;
+        hub.account()->setLoginedUser(user);
+        CJobRecorder jobs;
+        CChartroom plugin;
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        plugin.activate();
+        CPatientUICore* core = plugin.getUICore();
+        CPatientInfo gone;
+        gone.setChartNo(QStringLiteral("GONE-1"));
+        gone.setLastName(QStringLiteral("Nobody"));
+        hub.patients()->setPatientInfo(gone);
+        CModalDriver driver;
+        driver.expect([](QWidget* w) {
+            auto* d = qobject_cast<CPatientDeleteDialog*>(w);
+            if (!d)
+                return false;
+            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        driver.expectMessage();
+        core->slotDeletePatient();
+        QTRY_VERIFY(!driver.pending());
+        QVERIFY(driver.messageTexts().value(0).startsWith(QStringLiteral("Failed to delete the patient.")));
+        QCOMPARE(hub.patients()->getPatientInfo().getChartNo(), QStringLiteral("GONE-1"));
     }
 
     void tabCommands()
