@@ -1,5 +1,6 @@
 #include "cpatientinformationdialog.h"
 
+#include "appfolders.h"
 #include "chttpclient.h"
 #include "clabelwithbutton.h"
 #include "cuifxmessagedialog.h"
@@ -110,7 +111,7 @@ const CSharingSettingData& sharingSettings()
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && name != QLatin1String(".") && name != QLatin1String("..");
+           && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 const char kDefaultPhoto[] = ":/images/img/img_patient.png";
@@ -761,16 +762,18 @@ int CPatientInformationDialog::getLastErrorCode()
 
 QString CPatientInformationDialog::getPhotoFilePath(const QString& photoIDName)
 {
-    if (!isPlainFileName(photoIDName))
+    if (!isPlainFileName(photoIDName)) {
+        logLine("Patient", Logsink::Warning, QStringLiteral("Refused patient photo name: %1").arg(photoIDName));
         return QString();
-    const QString folder = CCommonstore::getInstance().getAppDataLocation() + QDir::separator()
-                           + QStringLiteral("Images");
-    const QString path = folder + QDir::separator() + photoIDName;
+    }
+    const QString folder = getImagesFolder();
+    const QString path = QDir(folder).filePath(photoIDName);
     if (QFileInfo::exists(path))
         return path;
+    QDir().mkpath(folder);
     const int result = CFileTransferHelper::downloadPatientFileFromServer(
         CCommonstore::getInstance().getHttpClient(), kPhotoFileType, photoIDName, folder);
-    if (result != 0) {
+    if (result != 0 || !QFileInfo::exists(path)) {
         logLine("Patient", Logsink::Warning,
                 QStringLiteral("Download Patient photoID from server failed %1 : %2").arg(photoIDName).arg(result));
         return QString();
