@@ -102,6 +102,38 @@ QString storedZoom()
     return text.mid(from, text.indexOf(QLatin1Char('<'), from) - from);
 }
 
+// The frame stores the size in the program's setting folder, which is the
+// build tree's for a test: the file there is put back as it was afterwards,
+// so that the run command does not copy a test's local settings.
+class CLocalSettingFileGuard
+{
+public:
+    CLocalSettingFileGuard()
+        : m_path(getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml"))
+    {
+        QFile file(m_path);
+        m_existed = file.open(QIODevice::ReadOnly);
+        if (m_existed)
+            m_content = file.readAll();
+        file.close();
+        QFile::remove(m_path);
+    }
+    ~CLocalSettingFileGuard()
+    {
+        QFile::remove(m_path);
+        if (m_existed) {
+            QFile file(m_path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(m_content);
+        }
+    }
+
+private:
+    QString m_path;
+    bool m_existed = false;
+    QByteArray m_content;
+};
+
 } // namespace
 
 class TestPatientWorkspace : public QObject
@@ -243,7 +275,7 @@ private slots:
         ktest::CRecordingHttpServer server;
         QVERIFY(server.start());
         CHubFixture hub(server.baseUrl());
-        QFile::remove(getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml"));
+        CLocalSettingFileGuard guard;
         CPatientThumbnailFrame frame;
         auto* slider = frame.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
         QCOMPARE(slider->value(), 3);
@@ -285,6 +317,7 @@ private slots:
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);
         selectDemoPatient(hub);
+        CLocalSettingFileGuard guard; // switching views stores the size
         CPatientThumbnailFrame frame;
         connectHub(hub.recordsets(), &frame);
         frame.resize(1000, 800);

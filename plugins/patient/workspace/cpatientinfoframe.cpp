@@ -214,8 +214,9 @@ void CPatientInfoFrame::updatePhoto()
         return;
     }
     const QPixmap photo(path);
-    // Before the first layout the label has no size of its own yet; the photo box's inside is its size then.
-    const QSize box = m_pLblPhoto->isVisible() && !m_pLblPhoto->size().isEmpty() ? m_pLblPhoto->size() : QSize(116, 116);
+    // The label fills the fixed photo box inside its 2-pixel margin; before the
+    // first layout it has no size of its own yet, so the box gives it.
+    const QSize box = m_pLblPhoto->parentWidget()->size() - QSize(4, 4);
     m_pLblPhoto->setPixmap(photo.isNull() ? QPixmap() : photo.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation));
     m_pLblPhoto->setAlignment(Qt::AlignCenter);
 }
