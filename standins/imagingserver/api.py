@@ -3,6 +3,7 @@
 import io
 import json
 import re
+import secrets
 import time
 import zipfile
 
@@ -336,8 +337,11 @@ def put_patient(req):
         row = db.execute("SELECT info FROM patients WHERE chart_no=?", (old,)).fetchone()
         if row is None:
             raise StoreError(404, "Patient not found: " + old)
-        rec["dtRegisteredDateTime"] = rec["dtRegisteredDateTime"] or \
-            json.loads(row["info"]).get("dtRegisteredDateTime", "")
+        stored = json.loads(row["info"])
+        rec["dtRegisteredDateTime"] = rec["dtRegisteredDateTime"] or stored.get("dtRegisteredDateTime", "")
+        # The attending doctors have their own request; an update without any keeps them.
+        if not rec["strlDoctor"]:
+            rec["strlDoctor"] = stored.get("strlDoctor", [])
         if new != old:
             if db.execute("SELECT 1 FROM patients WHERE chart_no=?", (new,)).fetchone():
                 raise StoreError(409, "A patient with the new chart number exists")
@@ -367,6 +371,22 @@ def put_recently_viewed(req):
 @route("GET", "/api/v1/x9ds/attendingdoctorsforchartno/chartno/{chartNo}")
 def get_doctors(req):
     return ok(doctorNameList=load_patient(req.api.store, req.args["chartNo"])["strlDoctor"])
+
+
+@route("PUT", "/api/v1/x9ds/attendingdoctorsforchartno")
+def put_doctors(req):
+    body = req.json()
+    chart_no = chart_number(field(body, "strChartNo", str))
+    doctors = text_list(body, "strlDoctorList")
+    with req.api.store.tx() as db:
+        row = db.execute("SELECT info FROM patients WHERE chart_no=?", (chart_no,)).fetchone()
+        if row is None:
+            raise StoreError(404, "Patient not found: " + chart_no)
+        rec = json.loads(row["info"])
+        rec["strlDoctor"] = doctors
+        db.execute("UPDATE patients SET info=?, updated=? WHERE chart_no=?",
+                   (json.dumps(rec), now_iso(), chart_no))
+    return ok()
 
 
 def _patient_file_names(db, chart_no):
@@ -508,8 +528,12 @@ def _post_patient_file(req, with_devices):
     parts = req.form()
     chart_no = multipart.text(parts, "chartNo", "")
     ftype = file_type(multipart.text(parts, "fileType"), catalog.PATIENT_FILE_TYPES)
-    attached = multipart.text(parts, "attachedFileName")
+    attached = multipart.text(parts, "attachedFileName", "" if ftype == "PHI" else None)
     content = multipart.data(parts, "attachedFile")
+    if ftype == "PHI" and not attached:
+        # A photo comes without a name: the server names it.
+        ext = _extension(parts, attached) or "png"
+        attached = "photo_%s.%s" % (secrets.token_hex(8), ext)
     check_file_name(attached)
     _word(parts, "eGroupingMode", catalog.GROUPING_MODES)
     if ftype == "IMG":

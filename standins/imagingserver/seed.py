@@ -222,6 +222,9 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         for key, value in (("isIntegrated", "false"), ("authEndpoint", ""), ("thirdPartyName", ""),
                            ("integrationMode", ""), ("pmsName", "")):
             store.put_setting(db, "ThirdPartyIntegration", key, value)
+        # Characters a new chart number may hold.
+        store.put_setting(db, "ChartNumber", "allowedCharacters",
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
         if practice_data:
             for key, value in (("practice", PRACTICE), ("practiceHours", PRACTICE_HOURS),
                                ("practiceChairs", PRACTICE_CHAIRS)):

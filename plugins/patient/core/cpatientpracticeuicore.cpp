@@ -1,5 +1,6 @@
 #include "cpatientpracticeuicore.h"
 
+#include "cpatientsearchdetaildialog.h"
 #include "aplugin.h"
 #include "cautoblocker.h"
 #include "ccontrolitemdoctor.h"
@@ -95,8 +96,6 @@ CUIFXControlPanelitemContainer* CPatientPracticeUICore::createSearchItem()
     container->addItem(m_pSearchItem);
     connect(m_pSearchItem, &CControlitemSearch::signalSearch, this, &CPatientPracticeUICore::slotSearch);
     connect(m_pSearchItem, &CControlitemSearch::signalSearchDetail, this, &CPatientPracticeUICore::slotSearchDetail);
-    // The detailed search dialog is not part of this build yet.
-    m_pSearchItem->getDetailButton()->setEnabled(false);
     return container;
 }
 
@@ -170,7 +169,13 @@ void CPatientPracticeUICore::slotSearch(QString strSearch)
 
 void CPatientPracticeUICore::slotSearchDetail()
 {
-    // The detailed search dialog comes with a later part; its button stays disabled.
+    CPatientSearchDetailDialog dialog(getWorkspace());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString name;
+    int kind = -1;
+    getDoctorSelection(name, kind);
+    searchPatients(QString(), dialog.m_startDate, dialog.m_endDate, name, kind);
 }
 
 void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate& from, const QDate& to,

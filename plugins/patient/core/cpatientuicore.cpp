@@ -20,6 +20,13 @@
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
 #include "patienthelpers.h"
+#include "cfeaturesecurity.h"
+#include "cpatientdeletedialog.h"
+#include "cpatientinformationdialog.h"
+#include "csecuritycodedialog.h"
+#include "cuifxmessagedialog.h"
+#include "logsink.h"
+#include "translation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,9 +96,11 @@ CUIFXTabPage* CPatientUICore::createTabPage()
 
 bool CPatientUICore::isCommandAvailable(int nButtonId)
 {
-    // Add, edit, delete, import, export, privacy export and add recordset
-    // open dialogs that are not part of this build yet.
-    return nButtonId == CPatientPracticeToolBar::eHidePatientInfo;
+    // Import, export, privacy export and add recordset open dialogs that are
+    // not part of this build yet.
+    return nButtonId == CPatientPracticeToolBar::ePatientAdd || nButtonId == CPatientPracticeToolBar::ePatientEdit
+           || nButtonId == CPatientPracticeToolBar::eHidePatientInfo
+           || nButtonId == CPatientPracticeToolBar::ePatientDelete;
 }
 
 void CPatientUICore::updateToolBarState()
@@ -111,8 +120,96 @@ void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, boo
 {
     if (!isCommandAvailable(nItemId))
         return;
-    if (nItemId == CPatientPracticeToolBar::eHidePatientInfo)
+    switch (nItemId) {
+    case CPatientPracticeToolBar::ePatientAdd:
+        slotAddPatient();
+        break;
+    case CPatientPracticeToolBar::ePatientEdit:
+        slotEditPatient();
+        break;
+    case CPatientPracticeToolBar::eHidePatientInfo:
         slotHidePatientInformation();
+        break;
+    case CPatientPracticeToolBar::ePatientDelete:
+        slotDeletePatient();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPatientUICore::slotAddPatient()
+{
+    CFeatureSecurity security(getWorkspace());
+    if (!security.checkAccess(CFeatureSecurity::eModifyPatient))
+        return;
+    CPatientInformationDialog dialog(CPatientInformationDialog::eAdd, getWorkspace());
+    if (const int code = CPatientInformationDialog::getLastErrorCode()) {
+        showMessageBox(translate("messages", "WARNING"), QStringLiteral("(error code: %1)").arg(code), 2,
+                       getWorkspace(), true, false);
+        return;
+    }
+    if (dialog.exec() == QDialog::Accepted)
+        slotSearch(dialog.getChartNo());
+}
+
+void CPatientUICore::slotEditPatient()
+{
+    if (!hasCurrentPatient()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Patient Information is not valid to edit patient."));
+        return;
+    }
+    CFeatureSecurity security(getWorkspace());
+    if (!security.checkAccess(CFeatureSecurity::eModifyPatient))
+        return;
+    if (security.isAskEnabled(CFeatureSecurity::eModifyPatient)) {
+        CSecurityCodeDialog code(getWorkspace());
+        if (code.exec() != QDialog::Accepted)
+            return;
+    }
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    const CPatientInfo patient = data ? data->getPatientInfo() : CPatientInfo();
+    if (patient.getChartNo().isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Debug, QStringLiteral("Patient Information to Edit is empty."));
+        return;
+    }
+    CPatientInformationDialog dialog(CPatientInformationDialog::eEdit, getWorkspace());
+    dialog.setPatientInfo(patient);
+    if (dialog.exec() == QDialog::Accepted)
+        slotSearch(dialog.getChartNo());
+}
+
+void CPatientUICore::slotDeletePatient()
+{
+    if (!hasCurrentPatient()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Patient Information is not valid to delete patient."));
+        return;
+    }
+    CFeatureSecurity security(getWorkspace());
+    if (!security.checkAccess(CFeatureSecurity::eDeleteData))
+        return;
+    CPatientDeleteDialog dialog(getWorkspace());
+    dialog.setSecurityCodeRequired(security.isAskEnabled(CFeatureSecurity::eDeleteData));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    if (!data)
+        return;
+    const QString chartNo = data->getPatientInfo().getChartNo();
+    const int result = data->removePatientOnServer(chartNo);
+    if (result != 0) {
+        Logsink::GetInstance().Log("Patient", Logsink::Debug,
+                                   QStringLiteral("Remove patient on server failed %1 : %2").arg(chartNo).arg(result));
+        showMessageBox(translate("messages", "WARNING"),
+                       QStringLiteral("%1\n(error code: %2)")
+                           .arg(translate("messages", "Failed to delete the patient."))
+                           .arg(result),
+                       2, getWorkspace(), true, false);
+        return;
+    }
+    removePatientFromList(chartNo);
 }
 
 void CPatientUICore::slotHidePatientInformation()

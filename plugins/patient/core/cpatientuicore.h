@@ -48,7 +48,10 @@ public:
     void updatePatientList(const PatientList& entries) override;
 
 public slots:
+    void slotAddPatient();
+    void slotEditPatient();
     void slotHidePatientInformation();
+    void slotDeletePatient();
     void slotPatientNone() override;
     void slotSettingChanged() override;
     void slotPatientChanged(QString strChartNo) override;

@@ -1,86 +1,855 @@
 #include "cpatientinformationdialog.h"
 
 #include "appfolders.h"
-#include "transfer/cblockingcall.h"
 #include "chttpclient.h"
+#include "clabelwithbutton.h"
+#include "cuifxmessagedialog.h"
 #include "cwaits.h"
+#include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "patienthelpers.h"
+#include "settings/cgetsettingvaluesp2.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
+#include "translation.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
+#include "x9ds/cgetdoctors.h"
+#include "x9ds/cputattendingdoctorsforchartno.h"
 #include "zezedor/cgetraces.h"
 
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace kalvora {
 
 namespace {
 
-bool isBareFileName(const QString& name)
+constexpr int kPhotoFileType = 10; // "PHI"
+// Used when the clinic has no rule or it cannot be read.
+const char kDefaultAllowedCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
+
+int s_lastErrorCode = 0;
+QMap<QString, QString> s_raceCache;
+
+void logLine(const char* component, Logsink::Level level, const QString& text)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+    Logsink::GetInstance().Log(component, level, text);
 }
+
+int patientDialogWait()
+{
+    return CWaits::get("PATIENTDIALOG", CWaits::kTransfer);
+}
+
+// Sends the request and waits for its finish or the time-out; false when it
+// could not be sent. *ok tells whether it finished without error.
+bool sendAndWait(kpquellarclient::CApiBase* request, const char* name, bool* ok)
+{
+    *ok = false;
+    if (request->send() != 0)
+        return false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool finished = false;
+    const QMetaObject::Connection c =
+        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
+            finished = true;
+            *ok = bNoError;
+            loop.quit();
+        });
+    timer.start(patientDialogWait());
+    if (!finished)
+        loop.exec();
+    QObject::disconnect(c);
+    if (!finished)
+        logLine("Main", Logsink::Debug, QStringLiteral("%1 : Not responding").arg(QLatin1String(name)));
+    return true;
+}
+
+QString failureLine(const char* name, const kpquellarclient::CApiBase* request)
+{
+    return QStringLiteral("%1 : QNetworkReply::NetworkError (%2), Quellar Response Error Code (%3)")
+        .arg(QLatin1String(name))
+        .arg(request->getNetworkError())
+        .arg(request->getErrorCode());
+}
+
+const CSharingSettingData& sharingSettings()
+{
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        return settings->refSharingSettingData();
+    static const CSharingSettingData defaults;
+    return defaults;
+}
+
+// A photo name from the server names a file inside the images folder only.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+const char kDefaultPhoto[] = ":/images/img/img_patient.png";
 
 } // namespace
 
-QString CPatientInformationDialog::getPhotoFilePath(const QString& photoName)
+CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_mode(mode)
 {
-    if (!isBareFileName(photoName)) {
-        Logsink::GetInstance().Log("Patient", Logsink::Warning,
-                                   QStringLiteral("Refused patient photo name: %1").arg(photoName));
+    buildForm();
+    setWindowTitle(translate("messages", "PATIENT INFORMATION"));
+    applyNameOption(QString(), QString());
+
+    const QString none = translate("messages", "None");
+    m_pCmbRace->addItem(none, none);
+    const QMap<QString, QString> races = getRaceList();
+    for (auto it = races.constBegin(); it != races.constEnd(); ++it)
+        m_pCmbRace->addItem(it.value(), it.key());
+
+    const CSharingSettingData::CEnvironment* env = sharingSettings().getEnvironment();
+    if (m_mode == eEdit) {
+        setWindowTitle(translate("messages", "EDIT PATIENT"));
+        m_pEdtChart->setReadOnly(true);
+    } else if (m_mode == eAdd) {
+        setWindowTitle(translate("messages", "ADD PATIENT"));
+        selectRace(env->getRace());
+    }
+    m_pEdtChart->setMaxLength(250);
+
+    m_pCmbGender->addItem(translate("messages", "Male"), QStringLiteral("M"));
+    m_pCmbGender->addItem(translate("messages", "Female"), QStringLiteral("F"));
+    m_pCmbGender->addItem(translate("messages2", "Other"), QStringLiteral("O"));
+
+    m_pPhotoLabel = new CLabelWithButton(m_pWdgPhoto);
+    m_pPhotoLabel->setObjectName(QStringLiteral("lblPatientInfoPhoto"));
+    m_pPhotoLabel->setAlignment(Qt::AlignCenter);
+    m_pPhotoLabel->setButtonText(translate("messages", "Open"));
+    static_cast<QGridLayout*>(m_pWdgPhoto->layout())->addWidget(m_pPhotoLabel, 0, 0);
+
+    if (env->isChartNumbering())
+        m_pEdtChart->setText(QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")));
+    setPhoto(QLatin1String(kDefaultPhoto));
+    requestDoctors();
+
+    if (m_mode == eView) {
+        for (QLineEdit* edit : findChildren<QLineEdit*>())
+            edit->setReadOnly(true);
+        m_pDteBirth->setReadOnly(true);
+        for (QComboBox* combo : {m_pCmbGender, m_pCmbRace, m_pCmbDoctor1, m_pCmbDoctor2})
+            combo->setEnabled(false);
+        m_pPhotoLabel->setShowButtonOnHover(false);
+        m_pButtonBox->setStandardButtons(QDialogButtonBox::Close);
+    } else {
+        m_pButtonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    }
+    translateButtonBox(m_pButtonBox);
+
+    auto* delegate = new QStyledItemDelegate(this);
+    for (QComboBox* combo : {m_pCmbGender, m_pCmbRace, m_pCmbDoctor1, m_pCmbDoctor2})
+        combo->setItemDelegate(delegate);
+    m_pDteBirth->calendarWidget()->setFixedSize(260, 220);
+    auto validate = [this](const char* name, const QRegExp& pattern) {
+        edit(name)->setValidator(new QRegExpValidator(pattern, edit(name)));
+    };
+    validate("edtPatientInfoNameFirst", createValidatorPattern(0, 255));
+    validate("edtPatientInfoNameLast", createValidatorPattern(0, 255));
+    validate("edtPatientInfoJob", createValidatorPattern(0, 255));
+    validate("edtPatientInfoSocialID", createValidatorPattern(0, 255));
+    validate("edtPatientInfoPhone", createPhoneNumberPattern());
+    validate("edtPatientInfoMobile", createPhoneNumberPattern());
+    validate("edtPatientInfoEmail", createEmailPattern());
+    validate("edtPatientInfoZipcode", createValidatorPattern(0, 64));
+    validate("edtPatientInfoAddress", createValidatorPattern(0, 1024));
+
+    connect(m_pPhotoLabel, &CLabelWithButton::signalButtonClicked, this,
+            &CPatientInformationDialog::slotPhotOpenClicked);
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CPatientInformationDialog::slotClickedButtonBox);
+    connect(m_pCmbDoctor1, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CPatientInformationDialog::slotDoctorIndexChanged);
+    connect(m_pCmbDoctor2, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CPatientInformationDialog::slotDoctorIndexChanged);
+    connect(m_pDteBirth, &QDateEdit::dateChanged, this, &CPatientInformationDialog::slotDOBChanged);
+    connect(m_pEdtChart, &QLineEdit::textChanged, this, &CPatientInformationDialog::slotChangedChartNo);
+
+    m_bRuleUnread = !loadAllowedCharacters();
+    if (m_mode == eAdd && m_bRuleUnread) {
+        QTimer::singleShot(0, this, [this]() {
+            warn(translate("messages", "WARNING"),
+                 translate("messages", "The clinic's chart number rule could not be read.") + QLatin1Char('\n')
+                     + translate("messages", "Letters, digits, \"-\" and \"_\" are allowed."));
+        });
+    }
+}
+
+CPatientInformationDialog::~CPatientInformationDialog() = default;
+
+void CPatientInformationDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CPatientInformationDialog"));
+    setFixedWidth(584);
+    resize(584, 559);
+    auto* outer = new QVBoxLayout(this);
+    auto* center = new QWidget(this);
+    center->setObjectName(QStringLiteral("wdgDialogCenter"));
+    auto* grid = new QGridLayout(center);
+    grid->setObjectName(QStringLiteral("grlPatientInfo"));
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    outer->addWidget(center);
+
+    auto label = [center](const char* name, const QString& text) {
+        auto* l = new QLabel(text, center);
+        l->setObjectName(QLatin1String(name));
+        l->setFixedHeight(24);
+        return l;
+    };
+    auto lineEdit = [center](const char* name, int limit, const QString& placeholder = QString()) {
+        auto* e = new QLineEdit(center);
+        e->setObjectName(QLatin1String(name));
+        e->setFixedHeight(26);
+        e->setMaxLength(limit);
+        e->setPlaceholderText(placeholder);
+        return e;
+    };
+    auto combo = [center](const char* name) {
+        auto* c = new QComboBox(center);
+        c->setObjectName(QLatin1String(name));
+        c->setFixedHeight(26);
+        return c;
+    };
+
+    m_pWdgPhoto = new QWidget(center);
+    m_pWdgPhoto->setObjectName(QStringLiteral("wdgPatientInfoPhoto"));
+    m_pWdgPhoto->setFixedSize(120, 120);
+    auto* photoGrid = new QGridLayout(m_pWdgPhoto);
+    photoGrid->setObjectName(QStringLiteral("grlPatientInfoPhoto"));
+    photoGrid->setContentsMargins(2, 2, 2, 2);
+    grid->addWidget(m_pWdgPhoto, 0, 0, 6, 1, Qt::AlignTop);
+
+    m_pEdtChart = lineEdit("edtPatientInfoChart", 250);
+    m_pEdtNameFirst = lineEdit("edtPatientInfoNameFirst", 255);
+    m_pEdtNameLast = lineEdit("edtPatientInfoNameLast", 255);
+    m_pLblNameFirst = label("lblPatientInfoNameFirst", QString());
+    m_pLblNameLast = label("lblPatientInfoNameLast", QString());
+    m_pCmbGender = combo("cmbPatientInfoGender");
+    m_pDteBirth = new QDateEdit(center);
+    m_pDteBirth->setObjectName(QStringLiteral("dtePatientInfoBirth"));
+    m_pDteBirth->setFixedHeight(26);
+    m_pDteBirth->setCalendarPopup(true);
+    m_pDteBirth->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+    m_pDteBirth->setDisplayFormat(getDateFormat());
+    m_pDteBirth->setDate(QDate::currentDate());
+    m_pEdtBirthText = lineEdit("edtPatientInfoBirthText", 64);
+    m_pEdtBirthText->setReadOnly(true);
+    m_pEdtBirthText->hide();
+    m_pCmbRace = combo("cmbPatientInfoRace");
+
+    auto* upper = new QGridLayout();
+    upper->setHorizontalSpacing(8);
+    upper->setVerticalSpacing(2);
+    upper->addWidget(label("lblPatientInfoChart", translate("messages", "Chart No.") + QStringLiteral("*")), 0, 0);
+    upper->addWidget(m_pEdtChart, 0, 1, 1, 2);
+    upper->addWidget(m_pLblNameFirst, 1, 1);
+    upper->addWidget(m_pLblNameLast, 1, 2);
+    upper->addWidget(label("lblPatientInfoName", translate("messages", "Name") + QStringLiteral("*")), 2, 0);
+    upper->addWidget(m_pEdtNameFirst, 2, 1);
+    upper->addWidget(m_pEdtNameLast, 2, 2);
+    upper->addWidget(label("lblPatientInfoGender", translate("messages", "Gender")), 3, 0);
+    upper->addWidget(m_pCmbGender, 3, 1, 1, 2);
+    upper->addWidget(label("lblPatientInfoBirth", translate("messages", "Date of Birth")), 4, 0);
+    upper->addWidget(m_pDteBirth, 4, 1, 1, 2);
+    upper->addWidget(m_pEdtBirthText, 4, 1, 1, 2);
+    upper->addWidget(label("lblPatientInfoRace", translate("messages", "Race")), 5, 0);
+    upper->addWidget(m_pCmbRace, 5, 1, 1, 2);
+    grid->addLayout(upper, 0, 1, 6, 1);
+
+    auto* line = new QFrame(center);
+    line->setObjectName(QStringLiteral("lineHorozontal_1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 6, 0, 1, 2);
+
+    m_pCmbDoctor1 = combo("cmbPatientInfoDoctor1");
+    m_pCmbDoctor2 = combo("cmbPatientInfoDoctor2");
+    auto* doctors = new QGridLayout();
+    doctors->setHorizontalSpacing(8);
+    doctors->setVerticalSpacing(2);
+    doctors->addWidget(label("lblPatientInfoDoctor1", translate("messages", "Doctor") + QStringLiteral(" 1")), 0, 0);
+    doctors->addWidget(label("lblPatientInfoDoctor2", translate("messages", "Doctor") + QStringLiteral(" 2")), 0, 1);
+    doctors->addWidget(m_pCmbDoctor1, 1, 0);
+    doctors->addWidget(m_pCmbDoctor2, 1, 1);
+    grid->addLayout(doctors, 7, 0, 1, 2);
+
+    const QString phoneHint = QStringLiteral("xxxx-xxxx-xxxx or xxxxxxxxxxxx");
+    struct SRow
+    {
+        const char* labelName;
+        const char* text;
+        const char* editName;
+        int limit;
+        QString placeholder;
+    };
+    const SRow rows[] = {
+        {"lblPatientInfoJob", "Job", "edtPatientInfoJob", 255, QString()},
+        {"lblPatientInfoSocialID", "Social ID", "edtPatientInfoSocialID", 255, QString()},
+        {"lblPatientInfoPhone", "Phone", "edtPatientInfoPhone", 64, phoneHint},
+        {"lblPatientInfoMobile", "Mobile", "edtPatientInfoMobile", 64, phoneHint},
+        {"lblPatientInfoEmail", "Email", "edtPatientInfoEmail", 255, QStringLiteral(" ID@example.com")},
+        {"lblPatientInfoZipcode", "Zip Code", "edtPatientInfoZipcode", 64, QString()},
+        {"lblPatientInfoAddress", "Address", "edtPatientInfoAddress", 1024, QString()},
+    };
+    int r = 8;
+    QWidget* previous = m_pCmbDoctor2;
+    setTabOrder(m_pEdtChart, m_pEdtNameFirst);
+    setTabOrder(m_pEdtNameFirst, m_pEdtNameLast);
+    setTabOrder(m_pEdtNameLast, m_pCmbGender);
+    setTabOrder(m_pCmbGender, m_pDteBirth);
+    setTabOrder(m_pDteBirth, m_pCmbRace);
+    setTabOrder(m_pCmbRace, m_pCmbDoctor1);
+    setTabOrder(m_pCmbDoctor1, m_pCmbDoctor2);
+    for (const SRow& row : rows) {
+        grid->addWidget(label(row.labelName, translate("messages", row.text)), r++, 0, 1, 2);
+        QLineEdit* e = lineEdit(row.editName, row.limit, row.placeholder);
+        grid->addWidget(e, r++, 0, 1, 2);
+        setTabOrder(previous, e);
+        previous = e;
+    }
+
+    m_pButtonBox = new QDialogButtonBox(this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setOrientation(Qt::Horizontal);
+    m_pButtonBox->setCenterButtons(true);
+    m_pButtonBox->setFixedHeight(46);
+    outer->addWidget(m_pButtonBox);
+}
+
+QLineEdit* CPatientInformationDialog::edit(const char* objectName) const
+{
+    return findChild<QLineEdit*>(QLatin1String(objectName));
+}
+
+void CPatientInformationDialog::warn(const QString& title, const QString& text)
+{
+    showMessageBox(title, text, 2, this, true, false);
+}
+
+void CPatientInformationDialog::applyNameOption(const QString& firstName, const QString& lastName)
+{
+    const int option = static_cast<int>(sharingSettings().getEnvironment()->getPatientNameOption());
+    m_pEdtNameLast->setVisible(true);
+    if (option == 1) {
+        m_pLblNameFirst->setText(translate("messages", "First Name"));
+        m_pLblNameLast->setText(translate("messages", "Last Name"));
+        m_pEdtNameFirst->setText(firstName);
+        m_pEdtNameLast->setText(lastName);
+    } else if (option == 0 || option == 2) {
+        m_pLblNameFirst->setText(translate("messages", "Last Name"));
+        m_pLblNameLast->setText(translate("messages", "First Name"));
+        m_pEdtNameFirst->setText(lastName);
+        m_pEdtNameLast->setText(firstName);
+    } else {
+        m_pLblNameFirst->clear();
+        m_pLblNameLast->clear();
+        m_pEdtNameFirst->setText(lastName);
+        m_pEdtNameLast->setText(firstName);
+        m_pEdtNameLast->setVisible(false);
+        // The one edit takes both columns.
+        if (auto* upper = qobject_cast<QGridLayout*>(m_pEdtNameFirst->parentWidget()->layout()->itemAt(1)->layout())) {
+            upper->removeWidget(m_pEdtNameFirst);
+            upper->addWidget(m_pEdtNameFirst, 2, 1, 1, 2);
+        }
+    }
+}
+
+void CPatientInformationDialog::requestDoctors()
+{
+    auto* request = new kpquellarclient::x9ds::CGetDoctors(CCommonstore::getInstance().getHttpClient());
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [this, request](bool bNoError) {
+        if (bNoError) {
+            fillDoctorCombos(request->doctorNameList);
+        } else {
+            logLine("Main", Logsink::Debug, failureLine("CGetDoctors", request));
+            s_lastErrorCode = request->errorCode;
+            fillDoctorCombos(QStringList());
+        }
+        request->deleteLater();
+    });
+    if (request->send() != 0)
+        delete request;
+}
+
+void CPatientInformationDialog::fillDoctorCombos(const QStringList& names)
+{
+    for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItem(translate("messages", "None"));
+        for (const QString& name : names)
+            combo->addItem(name);
+        combo->setCurrentIndex(0);
+    }
+    if (m_mode != eAdd && !m_patientInfo.getDoctorList().isEmpty())
+        selectDoctors(getAttendingDoctors(m_patientInfo.getChartNo()));
+}
+
+void CPatientInformationDialog::selectDoctors(const QStringList& names)
+{
+    const QSignalBlocker b1(m_pCmbDoctor1);
+    const QSignalBlocker b2(m_pCmbDoctor2);
+    m_pCmbDoctor1->setCurrentIndex(0);
+    m_pCmbDoctor2->setCurrentIndex(0);
+    bool first = true;
+    for (const QString& name : names) {
+        QComboBox* combo = first ? m_pCmbDoctor1 : m_pCmbDoctor2;
+        const int index = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            continue;
+        combo->setCurrentIndex(index);
+        first = false;
+    }
+}
+
+void CPatientInformationDialog::selectRace(const QString& race)
+{
+    int index = m_pCmbRace->findData(race);
+    if (index < 0 && race.startsWith(QLatin1Char('*'))) {
+        m_pCmbRace->addItem(race, race);
+        index = m_pCmbRace->findText(race);
+    }
+    m_pCmbRace->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void CPatientInformationDialog::setPhoto(const QString& path)
+{
+    QPixmap picture(path);
+    if (!picture.isNull())
+        picture = picture.scaled(m_pWdgPhoto->size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    m_pPhotoLabel->setPixmap(picture);
+    m_pPhotoLabel->setAlignment(Qt::AlignCenter);
+    m_pPhotoLabel->setImageFile(path);
+    m_strShownPhoto = path;
+}
+
+void CPatientInformationDialog::setPatientInfo(const CPatientInfo& patient)
+{
+    m_patientInfo = patient;
+    fillForm();
+}
+
+void CPatientInformationDialog::fillForm()
+{
+    const CPatientInfo& p = m_patientInfo;
+    QStringList doctors = p.getDoctorList();
+    if (!doctors.isEmpty())
+        doctors = getAttendingDoctors(p.getChartNo());
+    if (m_mode != eView) {
+        m_pDteBirth->setDate(p.getDateOfBirth());
+        edit("edtPatientInfoAddress")->setText(p.getAddress());
+        if (m_mode == eEdit) {
+            // The stored key: shown exactly as loaded.
+            const QSignalBlocker blocker(m_pEdtChart);
+            m_pEdtChart->setText(p.getChartNo());
+        } else {
+            m_pEdtChart->setText(p.getChartNo());
+        }
+        edit("edtPatientInfoEmail")->setText(p.getEmail());
+        applyNameOption(p.getFirstName(), p.getLastName());
+        const int gender = m_pCmbGender->findData(p.getGender().simplified());
+        m_pCmbGender->setCurrentIndex(gender < 0 ? m_pCmbGender->findData(QStringLiteral("O")) : gender);
+        edit("edtPatientInfoMobile")->setText(p.getMobile());
+        edit("edtPatientInfoPhone")->setText(p.getPhone());
+        edit("edtPatientInfoZipcode")->setText(p.getZipCode());
+        selectDoctors(doctors);
+        selectRace(p.getRace());
+        edit("edtPatientInfoJob")->setText(p.getJob());
+        edit("edtPatientInfoSocialID")->setText(p.getSocialID());
+        if (!p.getPhotoIDName().isEmpty())
+            setPhoto(getPhotoFilePath(p.getPhotoIDName()));
+        return;
+    }
+    const SPatientDisplayInfo d = makePatientDisplayInfo(p);
+    const CSharingSettingData::CPrivacyPolicy* policy = sharingSettings().getPrivacyPolicy();
+    const bool privacy = policy->isUsePrivacyPolicySetting();
+    edit("edtPatientInfoAddress")->setText(d.strAddress);
+    m_pEdtChart->setText(d.strChartNo);
+    edit("edtPatientInfoEmail")->setText(d.strEmail);
+    applyNameOption(d.strFirstName, d.strLastName);
+    int gender = m_pCmbGender->findData(d.strGender);
+    if (gender < 0) {
+        m_pCmbGender->addItem(d.strGender);
+        gender = m_pCmbGender->findText(d.strGender);
+    }
+    m_pCmbGender->setCurrentIndex(gender);
+    edit("edtPatientInfoMobile")->setText(d.strMobile);
+    edit("edtPatientInfoPhone")->setText(d.strPhone);
+    edit("edtPatientInfoZipcode")->setText(d.strZipCode);
+    edit("edtPatientInfoJob")->setText(d.strJob);
+    edit("edtPatientInfoSocialID")->setText(d.strSocialID);
+    m_pEdtBirthText->setText(privacy && policy->isUseAnonymizeDateOfBirth()
+                                 ? QStringLiteral("********")
+                                 : dateToString(p.getDateOfBirth(), getDateFormat()));
+    m_pEdtBirthText->setFixedHeight(m_pDteBirth->height());
+    m_pDteBirth->hide();
+    m_pEdtBirthText->show();
+    selectDoctors(doctors);
+    selectRace(d.strRace);
+    if (!p.getPhotoIDName().isEmpty() && !(privacy && policy->isUseAnonymizeProfilePhoto()))
+        setPhoto(getPhotoFilePath(p.getPhotoIDName()));
+}
+
+void CPatientInformationDialog::slotChangedChartNo(QString text)
+{
+    if (m_mode == eEdit)
+        return;
+    QString filtered;
+    int cursor = m_pEdtChart->cursorPosition();
+    const int oldCursor = cursor;
+    for (int i = 0; i < text.size(); ++i) {
+        if (m_strAllowedCharacters.contains(text.at(i), Qt::CaseInsensitive))
+            filtered.append(text.at(i));
+        else if (i < oldCursor)
+            --cursor;
+    }
+    if (filtered == text)
+        return;
+    const QSignalBlocker blocker(m_pEdtChart);
+    m_pEdtChart->setText(filtered);
+    m_pEdtChart->setCursorPosition(qBound(0, cursor, filtered.size()));
+}
+
+void CPatientInformationDialog::slotDoctorIndexChanged(int)
+{
+    auto* changed = qobject_cast<QComboBox*>(sender());
+    if (!changed)
+        return;
+    QComboBox* other = changed == m_pCmbDoctor1 ? m_pCmbDoctor2 : m_pCmbDoctor1;
+    const QString text = changed->currentText();
+    if (text != translate("messages", "None") && text == other->currentText()) {
+        {
+            const QSignalBlocker blocker(changed);
+            changed->setCurrentIndex(0);
+        }
+        warn(translate("messages", "WARNING"),
+             translate("messages", "The doctor you have chosen has already been selected as a doctor in charge."));
+    }
+}
+
+bool CPatientInformationDialog::checkBirthDate(const QDate& date)
+{
+    if (date <= QDate::currentDate())
+        return true;
+    warn(translate("messages", "WARNING"), translate("messages", "The entered date is greater than today's date.")
+                                               + QLatin1Char('\n')
+                                               + translate("messages", "Only a past date or today's date is available."));
+    return false;
+}
+
+void CPatientInformationDialog::slotDOBChanged(QDate date)
+{
+    checkBirthDate(date);
+}
+
+void CPatientInformationDialog::slotPhotOpenClicked(bool)
+{
+    CLocalSettingData* local = nullptr;
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        local = settings->getLocalSettingData();
+    const QString start = local ? local->getLastSelectedPath() : QString();
+    const QString file = QFileDialog::getOpenFileName(this, translate("messages", "Open Image"), start,
+                                                      translate("messages", "Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
+    if (file.isEmpty())
+        return;
+    setPhoto(file);
+    if (local)
+        local->setLastSelectedPath(QFileInfo(file).absolutePath());
+}
+
+void CPatientInformationDialog::collectPatientInfo()
+{
+    CPatientInfo& p = m_patientInfo;
+    p.setDateOfBirth(m_pDteBirth->date());
+    p.setAddress(edit("edtPatientInfoAddress")->text());
+    p.setAge(CPatientInfo::calculateAge(p.getDateOfBirth()));
+    if (m_mode != eEdit)
+        p.setChartNo(m_pEdtChart->text().toUpper());
+    p.setEmail(edit("edtPatientInfoEmail")->text());
+    p.setMobile(edit("edtPatientInfoMobile")->text());
+    p.setPhone(edit("edtPatientInfoPhone")->text());
+    p.setSocialID(edit("edtPatientInfoSocialID")->text());
+    p.setZipCode(edit("edtPatientInfoZipcode")->text());
+    p.setJob(edit("edtPatientInfoJob")->text());
+    if (static_cast<int>(sharingSettings().getEnvironment()->getPatientNameOption()) == 1) {
+        p.setFirstName(m_pEdtNameFirst->text());
+        p.setLastName(m_pEdtNameLast->text());
+    } else {
+        p.setLastName(m_pEdtNameFirst->text());
+        if (m_pEdtNameLast->isVisibleTo(this))
+            p.setFirstName(m_pEdtNameLast->text());
+    }
+    p.setGender(m_pCmbGender->currentData().toString());
+    QStringList doctors;
+    const QString none = translate("messages", "None");
+    for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
+        const QString text = combo->currentText();
+        if (!text.isEmpty() && text != none)
+            doctors << text;
+    }
+    p.setDoctorList(doctors);
+    if (m_pCmbRace->currentIndex() == 0) {
+        p.setRace(QString());
+    } else if (m_pCmbRace->currentIndex() > 0) {
+        const QString race = m_pCmbRace->currentData().toString();
+        if (!race.isEmpty() && !race.startsWith(QLatin1Char('*')))
+            p.setRace(race);
+    }
+}
+
+bool CPatientInformationDialog::checkInput()
+{
+    const QString formError = translate("messages", "Input Form Error");
+    if (m_patientInfo.getChartNo().isEmpty()) {
+        warn(formError, translate("messages", "Please input the Chart Number."));
+        return false;
+    }
+    if (m_patientInfo.getFirstName().isEmpty() && m_patientInfo.getLastName().isEmpty()) {
+        warn(formError, translate("messages", "Please input the name."));
+        return false;
+    }
+    if (!checkBirthDate(m_patientInfo.getDateOfBirth()))
+        return false;
+    if (m_mode == eAdd) {
+        CPatientData existing(CCommonstore::getInstance().getHttpClient());
+        existing.loadPatientFromServer(m_patientInfo.getChartNo());
+        if (existing.getPatientInfo().getChartNo() == m_patientInfo.getChartNo()) {
+            warn(translate("messages", "Chart No. Error"),
+                 translate("messages", "A patient with the same chart number already exists."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPatientInformationDialog::loadAllowedCharacters()
+{
+    m_strAllowedCharacters = QLatin1String(kDefaultAllowedCharacters);
+    auto* request = new kpquellarclient::settings::CGetSettingValuesP2(CCommonstore::getInstance().getHttpClient());
+    request->section = QStringLiteral("ChartNumber");
+    request->key = QStringLiteral("allowedCharacters");
+    connect(request, &kpquellarclient::CApiBase::signalError, this, [](QNetworkReply::NetworkError error) {
+        logLine("Main", Logsink::Info, QStringLiteral("Failed to get allowed characters: %1").arg(int(error)));
+    });
+    bool ok = false;
+    if (!sendAndWait(request, "CGetSettingValuesP2", &ok)) {
+        logLine("Main", Logsink::Warning, QStringLiteral("Failed to get allowed characters."));
+        delete request;
+        return false;
+    }
+    if (ok) {
+        // No entry: the clinic has no rule; the default set applies.
+        if (!request->values.isEmpty() && !request->values.first().value.isEmpty())
+            m_strAllowedCharacters = request->values.first().value;
+    } else {
+        logLine("Main", Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                           .arg(request->getNetworkError())
+                                           .arg(request->getErrorCode()));
+    }
+    request->deleteLater();
+    return ok;
+}
+
+QMap<QString, QString> CPatientInformationDialog::getRaceList()
+{
+    if (!s_raceCache.isEmpty())
+        return s_raceCache;
+    QMap<QString, QString> races;
+    auto* request = new kpquellarclient::zezedor::CGetRaces(CCommonstore::getInstance().getHttpClient());
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, [](QNetworkReply::NetworkError error) {
+        logLine("Main", Logsink::Info, QStringLiteral("Failed to fetch Race info: %1").arg(int(error)));
+    });
+    bool ok = false;
+    if (!sendAndWait(request, "CGetRaces", &ok)) {
+        logLine("CommonModule", Logsink::Critical, QStringLiteral("Failed to fetch Race info."));
+        delete request;
+        return races;
+    }
+    if (ok) {
+        for (const auto& race : qAsConst(request->races))
+            races.insert(race.name, race.label);
+        s_raceCache = races;
+    } else {
+        logLine("Main", Logsink::Info, QStringLiteral("CGetRaces Error: NetworkError (%1), Error Code (%2)")
+                                           .arg(request->getNetworkError())
+                                           .arg(request->getErrorCode()));
+        s_lastErrorCode = request->errorCode;
+    }
+    request->deleteLater();
+    return races;
+}
+
+QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartNo)
+{
+    QStringList names;
+    auto* request =
+        new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(CCommonstore::getInstance().getHttpClient());
+    request->chartNo = chartNo;
+    bool ok = false;
+    if (!sendAndWait(request, "CGetAttendingDoctorsForChartNo", &ok)) {
+        delete request;
+        return names;
+    }
+    if (ok) {
+        for (const QString& name : qAsConst(request->doctorNameList))
+            names << name;
+    } else {
+        logLine("Main", Logsink::Debug, failureLine("CGetAttendingDoctorsForChartNo", request));
+        s_lastErrorCode = request->errorCode;
+    }
+    request->deleteLater();
+    return names;
+}
+
+void CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, const QStringList& names)
+{
+    auto* request =
+        new kpquellarclient::x9ds::CPutAttendingDoctorsForChartNo(CCommonstore::getInstance().getHttpClient());
+    request->chartNo = chartNo;
+    request->doctorList = names;
+    bool ok = false;
+    const bool sent = sendAndWait(request, "CPutAttendingDoctorsForChartNo", &ok);
+    if (sent && !ok) {
+        logLine("Main", Logsink::Debug, failureLine("CPutAttendingDoctorsForChartNo", request));
+        s_lastErrorCode = request->errorCode;
+    }
+    if (sent)
+        request->deleteLater();
+    else
+        delete request;
+    if (!ok)
+        warn(translate("messages", "WARNING"),
+             translate("messages", "The patient was saved, but the attending doctors could not be saved."));
+}
+
+int CPatientInformationDialog::getLastErrorCode()
+{
+    return s_lastErrorCode;
+}
+
+QString CPatientInformationDialog::getPhotoFilePath(const QString& photoIDName)
+{
+    if (!isPlainFileName(photoIDName)) {
+        logLine("Patient", Logsink::Warning, QStringLiteral("Refused patient photo name: %1").arg(photoIDName));
         return QString();
     }
     const QString folder = getImagesFolder();
-    const QString path = QDir(folder).filePath(photoName);
+    const QString path = QDir(folder).filePath(photoIDName);
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(folder);
-    const int result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                          10, photoName, folder);
+    const int result = CFileTransferHelper::downloadPatientFileFromServer(
+        CCommonstore::getInstance().getHttpClient(), kPhotoFileType, photoIDName, folder);
     if (result != 0 || !QFileInfo::exists(path)) {
-        Logsink::GetInstance().Log("Patient", Logsink::Warning,
-                                   QStringLiteral("Failed to download patient photo %1 : %2").arg(photoName).arg(result));
+        logLine("Patient", Logsink::Warning,
+                QStringLiteral("Download Patient photoID from server failed %1 : %2").arg(photoIDName).arg(result));
         return QString();
     }
     return path;
 }
 
-QMap<QString, QString> CPatientInformationDialog::getRaceList()
+bool CPatientInformationDialog::storePatient()
 {
-    static QMap<QString, QString> s_races;
-    if (!s_races.isEmpty())
-        return s_races;
-    auto* request = new kpquellarclient::zezedor::CGetRaces(CCommonstore::getInstance().getHttpClient());
-    QMap<QString, QString> races;
-    CBlockingCall::execute(request, QStringLiteral("CGetRaces"), CWaits::list(), [&](bool ok, int net, int code) {
-        if (!ok) {
-            CBlockingCall::logFailure(QStringLiteral("CGetRaces"), net, code);
-            return;
-        }
-        for (const auto& race : request->races)
-            races.insert(race.name, race.label);
-    });
-    s_races = races;
-    return s_races;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    const QString previousPhoto = m_patientInfo.getPhotoIDName();
+    QString photoFile = m_strShownPhoto;
+    if (photoFile.isEmpty() || !QFileInfo::exists(photoFile))
+        photoFile = QLatin1String(kDefaultPhoto);
+    // The default picture lives in the resources; the upload reads a real file.
+    QTemporaryDir work;
+    if (photoFile.startsWith(QLatin1Char(':'))) {
+        const QString copy = work.path() + QStringLiteral("/img_patient.png");
+        if (work.isValid() && QFile::copy(photoFile, copy))
+            photoFile = copy;
+    }
+    QString storedPhoto;
+    const int upload = CFileTransferHelper::uploadPatientPhoto(client, photoFile, &storedPhoto);
+    const bool uploaded = upload == 0 && !storedPhoto.isEmpty();
+    if (uploaded) {
+        m_patientInfo.setPhotoIDName(storedPhoto);
+    } else {
+        logLine("Patient", Logsink::Warning,
+                QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photoFile).arg(upload));
+        warn(translate("messages", "WARNING"),
+             translate("messages", "The patient photo could not be uploaded; the previous photo is kept."));
+    }
+
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    if (!data)
+        return false;
+    const QString chartNo = m_patientInfo.getChartNo();
+    const bool adding = m_mode == eAdd;
+    const int result = adding ? data->addPatientToServer(m_patientInfo)
+                              : data->updatePatientOnServer(chartNo, m_patientInfo);
+    if (result != 0) {
+        logLine("Main", Logsink::Debug,
+                adding ? QStringLiteral("Add patient to server failed : %1").arg(result)
+                       : QStringLiteral("Update patient to server failed %1 : %2").arg(chartNo).arg(result));
+        // The new photo belongs to no patient.
+        if (uploaded)
+            CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, storedPhoto);
+        m_patientInfo.setPhotoIDName(previousPhoto);
+        warn(translate("messages", "WARNING"),
+             QStringLiteral("%1\n(error code: %2)")
+                 .arg(adding ? translate("messages", "Failed to add the patient.")
+                             : translate("messages", "Failed to update the patient."))
+                 .arg(result));
+        return false;
+    }
+    if (!adding && uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto)
+        CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, previousPhoto);
+    if (!m_patientInfo.getDoctorList().isEmpty())
+        putAttendingDoctors(chartNo, m_patientInfo.getDoctorList());
+    return true;
 }
 
-QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartNo)
+void CPatientInformationDialog::slotClickedButtonBox(QAbstractButton* pButton)
 {
-    auto* request = new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(CCommonstore::getInstance().getHttpClient());
-    request->chartNo = chartNo;
-    QStringList doctors;
-    CBlockingCall::execute(request, QStringLiteral("CGetAttendingDoctorsForChartNo"), CWaits::transfer(),
-                           [&](bool ok, int net, int code) {
-                               if (!ok) {
-                                   CBlockingCall::logFailure(QStringLiteral("CGetAttendingDoctorsForChartNo"), net, code);
-                                   return;
-                               }
-                               for (const QString& name : request->doctorNameList)
-                                   doctors << name;
-                           });
-    return doctors;
+    if (m_pButtonBox->buttonRole(pButton) != QDialogButtonBox::AcceptRole || m_mode == eView) {
+        reject();
+        return;
+    }
+    const CPatientInfo before = m_patientInfo;
+    collectPatientInfo();
+    if (!checkInput() || !storePatient()) {
+        // What was typed stays in the form; OK reads it again.
+        m_patientInfo.setPhotoIDName(before.getPhotoIDName());
+        return;
+    }
+    accept();
 }
 
 } // namespace kalvora

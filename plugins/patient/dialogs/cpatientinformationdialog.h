@@ -1,27 +1,106 @@
 #pragma once
-// The patient information dialog. So far only its server look-ups, which the
-// patient tab's information frame shares: the patient's photo as a local file,
-// the clinic's race list and the patient's attending doctors.
+// Adds, edits or shows one patient: chart number, names, gender, date of
+// birth, race, two attending doctors, contact data and a photo. An accepted
+// add or edit has stored the patient on the server.
+
+#include "cuifxdialogbase.h"
+#include "patient/cpatientinfo.h"
 
 #include <QMap>
-#include <QString>
 #include <QStringList>
+
+class CLabelWithButton;
+class QAbstractButton;
+class QComboBox;
+class QDateEdit;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
 
 namespace kalvora {
 
-class CPatientInformationDialog
+class CPatientInformationDialog : public CUIFXDialogBase
 {
+    Q_OBJECT
 public:
-    enum EMode { eAdd = 0, eEdit, eView };
+    enum EDialogMode { eAdd = 0, eEdit = 1, eView = 2 };
 
-    // "<app data>/Images/<photo name>", downloaded once; empty when the name is
-    // not a bare file name or the download failed.
-    static QString getPhotoFilePath(const QString& photoName);
-    // Race name to label; read from the server once per process (an empty map
-    // after a failure, which a later call tries again).
+    explicit CPatientInformationDialog(EDialogMode mode, QWidget* parent = nullptr);
+    ~CPatientInformationDialog() override;
+
+    void setPatientInfo(const CPatientInfo& patient);
+    QString getChartNo() const { return m_patientInfo.getChartNo(); }
+    CPatientInfo getPatientInfo() const { return m_patientInfo; }
+    EDialogMode getMode() const { return m_mode; }
+
+    // Shared with the patient tab's information frame.
+    // The local file of a photo, downloaded when missing; empty when that fails.
+    static QString getPhotoFilePath(const QString& photoIDName);
+    // Race name to label, asked once per process (an empty answer is not kept).
     static QMap<QString, QString> getRaceList();
-    // The doctors the server lists for the chart number; empty on failure.
     static QStringList getAttendingDoctors(const QString& chartNo);
+    static int getLastErrorCode();
+
+    // The form, for the tab's tests and the skin.
+    QLineEdit* chartNoEdit() const { return m_pEdtChart; }
+    QLineEdit* nameFirstEdit() const { return m_pEdtNameFirst; }
+    QLineEdit* nameLastEdit() const { return m_pEdtNameLast; }
+    QComboBox* genderCombo() const { return m_pCmbGender; }
+    QDateEdit* birthEdit() const { return m_pDteBirth; }
+    QLineEdit* birthTextEdit() const { return m_pEdtBirthText; }
+    QComboBox* raceCombo() const { return m_pCmbRace; }
+    QComboBox* doctor1Combo() const { return m_pCmbDoctor1; }
+    QComboBox* doctor2Combo() const { return m_pCmbDoctor2; }
+    QLineEdit* edit(const char* objectName) const;
+    CLabelWithButton* photoLabel() const { return m_pPhotoLabel; }
+    QDialogButtonBox* buttonBox() const { return m_pButtonBox; }
+    QString allowedCharacters() const { return m_strAllowedCharacters; }
+
+public slots:
+    void slotClickedButtonBox(QAbstractButton* pButton);
+    void slotPhotOpenClicked(bool checked);
+    void slotDoctorIndexChanged(int index);
+    void slotDOBChanged(QDate date);
+    void slotChangedChartNo(QString text);
+
+private:
+    void buildForm();
+    void requestDoctors();
+    void fillDoctorCombos(const QStringList& names);
+    void selectDoctors(const QStringList& names);
+    void selectRace(const QString& race);
+    void applyNameOption(const QString& firstName, const QString& lastName);
+    void setPhoto(const QString& path);
+    void fillForm();
+    void collectPatientInfo();
+    bool checkInput();
+    bool checkBirthDate(const QDate& date);
+    // The clinic's rule; false when it could not be read.
+    bool loadAllowedCharacters();
+    bool storePatient();
+    void putAttendingDoctors(const QString& chartNo, const QStringList& names);
+    void warn(const QString& title, const QString& text);
+
+    QString m_strAllowedCharacters;
+    CLabelWithButton* m_pPhotoLabel = nullptr;
+    EDialogMode m_mode;
+    CPatientInfo m_patientInfo;
+
+    QLineEdit* m_pEdtChart = nullptr;
+    QLineEdit* m_pEdtNameFirst = nullptr;
+    QLineEdit* m_pEdtNameLast = nullptr;
+    QLabel* m_pLblNameFirst = nullptr;
+    QLabel* m_pLblNameLast = nullptr;
+    QComboBox* m_pCmbGender = nullptr;
+    QDateEdit* m_pDteBirth = nullptr;
+    QLineEdit* m_pEdtBirthText = nullptr;
+    QComboBox* m_pCmbRace = nullptr;
+    QComboBox* m_pCmbDoctor1 = nullptr;
+    QComboBox* m_pCmbDoctor2 = nullptr;
+    QWidget* m_pWdgPhoto = nullptr;
+    QDialogButtonBox* m_pButtonBox = nullptr;
+    QString m_strShownPhoto;
+    bool m_bRuleUnread = false;
 };
 
 } // namespace kalvora

@@ -115,9 +115,10 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("updatePatientList:3")));
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
-        // The command that exists follows the current patient; the others wait for their dialogs.
-        QVERIFY(toolBar->isButtonEnabled(CPatientPracticeToolBar::eHidePatientInfo));
-        for (int id : {0, 1, 3, 4, 5, 6, 7})
+        // The commands that exist follow the current patient; the others wait for their dialogs.
+        for (int id : {0, 1, 2, 3})
+            QVERIFY2(toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
+        for (int id : {4, 5, 6, 7})
             QVERIFY2(!toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
         // Every own list update is mirrored to the practice tab.
         const QStringList names = tab.jobs.names();

@@ -6,6 +6,7 @@
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
 #include "cpatientinfoframe.h"
+#include "cpatientinformationdialog.h"
 #include "cpatientthumbnailframe.h"
 #include "cpatientthumbnailrecordset.h"
 #include "cpatientthumbnailtimeline.h"
@@ -18,6 +19,7 @@
 #include "cthumbset.h"
 #include "datetimetext.h"
 #include "logcapture.h"
+#include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
 #include "thumbnail/crecordsethelper.h"
@@ -207,8 +209,20 @@ private slots:
         const QPixmap photo = frame.findChild<QLabel*>(QStringLiteral("lblPatientInfoPhoto"))->pixmap(Qt::ReturnByValue);
         QVERIFY(!photo.isNull());
         QVERIFY(photo.toImage() != QPixmap(QStringLiteral(":/images/img/img_patient.png")).toImage());
-        // "View Details" waits for its dialog.
-        QVERIFY(!details->isEnabled());
+        // "View Details" shows the patient read-only.
+        QVERIFY(details->isEnabled());
+        CModalDriver driver;
+        QString shownChartNo;
+        driver.expect([&shownChartNo](QWidget* w) {
+            auto* d = qobject_cast<CPatientInformationDialog*>(w);
+            if (!d || d->getMode() != CPatientInformationDialog::eView)
+                return false;
+            shownChartNo = d->chartNoEdit()->text();
+            d->reject();
+            return true;
+        });
+        details->click();
+        QCOMPARE(shownChartNo, QStringLiteral("K0001"));
     }
 
     void genderAndMasks_data()

@@ -141,7 +141,7 @@ void CPatientInfoFrame::updatePatientInfo()
         resetPatientInfo();
         return;
     }
-    m_pBtnDetails->setEnabled(isDetailsDialogAvailable());
+    m_pBtnDetails->setEnabled(true);
     const kalvora::CPatientInfo patient = data->getPatientInfo();
     if (patient.getChartNo().isEmpty()) {
         resetPatientInfo();
@@ -226,9 +226,12 @@ void CPatientInfoFrame::slotMoreDetails()
     kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData();
     if (!data)
         return;
-    if (data->getPatientInfo().getChartNo().isEmpty()) {
+    const kalvora::CPatientInfo patient = data->getPatientInfo();
+    if (patient.getChartNo().isEmpty()) {
         Logsink::GetInstance().Log("Main", Logsink::Debug, QStringLiteral("Patient Information to Edit is empty."));
         return;
     }
-    // The dialog opens here once it is part of the build; the button is disabled until then.
+    kalvora::CPatientInformationDialog dialog(kalvora::CPatientInformationDialog::eView, this);
+    dialog.setPatientInfo(patient);
+    dialog.exec();
 }

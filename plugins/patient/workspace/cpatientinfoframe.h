@@ -16,10 +16,6 @@ public:
 
     void updatePatientInfo();
     void resetPatientInfo();
-    // The patient information dialog comes with a later build; until then
-    // "View Details" stays disabled.
-    static bool isDetailsDialogAvailable() { return false; }
-
 public slots:
     void slotMoreDetails();
 

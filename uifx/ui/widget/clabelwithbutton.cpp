@@ -45,12 +45,14 @@ void CLabelWithButton::slotButtonClicked(bool checked)
 
 void CLabelWithButton::enterEvent(QEvent* event)
 {
-    m_pBtnCommand->show();
+    if (m_bShowButtonOnHover)
+        m_pBtnCommand->show();
     QLabel::enterEvent(event);
 }
 
 void CLabelWithButton::leaveEvent(QEvent* event)
 {
-    m_pBtnCommand->hide();
+    if (m_bShowButtonOnHover)
+        m_pBtnCommand->hide();
     QLabel::leaveEvent(event);
 }

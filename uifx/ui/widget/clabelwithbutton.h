@@ -16,6 +16,11 @@ public:
     void setButtonText(const QString& text);
     void setData(const QString& data) { m_strData = data; }
     QString data() const { return m_strData; }
+    // The path of the picture the owner shows.
+    void setImageFile(const QString& path) { m_strData = path; }
+    QString imageFile() const { return m_strData; }
+    // Off: the button stays as it is when the mouse comes and goes.
+    void setShowButtonOnHover(bool show) { m_bShowButtonOnHover = show; }
 
     QPushButton* button() const { return m_pBtnCommand; }
 
@@ -30,6 +35,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    bool m_bShowButtonOnHover = true;
     QPushButton* m_pBtnCommand = nullptr;
     QString m_strData;
 };
