@@ -3,10 +3,14 @@
 #include "cursor/overridecursor.h"
 #include "overlays/angleoverlayimpl.h"
 #include "overlays/figureoverlayimpl.h"
+#include "overlays/freedrawoverlayimpl.h"
+#include "overlays/incisedsplineoverlayimpl.h"
 #include "overlays/landmarkoverlayimpl.h"
 #include "overlays/lengthoverlayimpl.h"
+#include "overlays/memooverlayimpl.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlaykinds.h"
+#include "overlays/simpletextoverlayimpl.h"
 #include "overlays/splineoverlayimpl.h"
 #include "shapes/shapesrenderer.h"
 
@@ -50,18 +54,19 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
     connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
     m_labels = new LabelsModel(this);
-    // Kinds get their entry with their painter; the table keeps this order:
-    // SingleLength, MultiLength, Angle, Spline, Ellipse, Memo, Rectangle,
-    // EditableLine, Landmark, SimpleLine, SimpleArc, FreeDraw, SimpleText,
-    // TextInfo, IncisedSpline, Polygon.
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
                           entry<MultiLengthOverlay, LengthOverlayImpl>(), entry<AngleOverlay, AngleOverlayImpl>(),
-                          entry<SplineOverlay, SplineOverlayImpl>(),
-                          entry<EllipseOverlay, EllipseOverlayImpl>(), entry<RectangleOverlay, RectangleOverlayImpl>(),
+                          entry<SplineOverlay, SplineOverlayImpl>(), entry<EllipseOverlay, EllipseOverlayImpl>(),
+                          entry<MemoOverlay, MemoOverlayImpl>(), entry<RectangleOverlay, RectangleOverlayImpl>(),
                           entry<EditableLineOverlay, EditableLineOverlayImpl>(),
                           entry<LandmarkOverlay, LandmarkOverlayImpl>(),
                           entry<SimpleLineOverlay, SimpleLineOverlayImpl>(),
-                          entry<SimpleArcOverlay, SimpleArcOverlayImpl>()})
+                          entry<SimpleArcOverlay, SimpleArcOverlayImpl>(),
+                          entry<FreeDrawOverlay, FreeDrawOverlayImpl>(),
+                          entry<SimpleTextOverlay, SimpleTextOverlayImpl>(),
+                          entry<TextInfoOverlay, TextInfoOverlayImpl>(),
+                          entry<IncisedSplineOverlay, IncisedSplineOverlayImpl>(),
+                          entry<PolygonOverlay, PolygonOverlayImpl>()})
         m_factory.insert(e.first, e.second);
     m_cursor = new OverrideCursor(this);
     setAcceptHoverEvents(true);
@@ -162,6 +167,8 @@ void OverlayItem::addStep(OverlayImpl* painter)
         connect(landmark, &LandmarkOverlayImpl::translated, this, &OverlayItem::landmarkDragged);
         connect(landmark, &LandmarkOverlayImpl::creatingLandmarkMoving, this, &OverlayItem::creatingLandmarkMoving);
     }
+    if (auto* memo = qobject_cast<MemoOverlayImpl*>(painter))
+        connect(memo, &MemoOverlayImpl::signalRequestRepaint, this, &OverlayItem::repaint);
     repaint();
 }
 
@@ -263,6 +270,8 @@ void OverlayItem::addEllipse() { startCreating(new EllipseOverlayImpl(this)); }
 void OverlayItem::addAngle() { startCreating(new AngleOverlayImpl(this)); }
 void OverlayItem::addRectangle() { startCreating(new RectangleOverlayImpl(this)); }
 void OverlayItem::addLine() { startCreating(new EditableLineOverlayImpl(this)); }
+void OverlayItem::addFreeDraw() { startCreating(new FreeDrawOverlayImpl(this)); }
+void OverlayItem::addMemo() { startCreating(new MemoOverlayImpl(this)); }
 
 void OverlayItem::finishOverlayCreation()
 {
@@ -342,14 +351,20 @@ template <class Painter> void OverlayItem::setKindVisible(bool visible)
 
 void OverlayItem::setAngleVisible(bool visible) { setKindVisible<AngleOverlayImpl>(visible); }
 void OverlayItem::setEllipseVisible(bool visible) { setKindVisible<EllipseOverlayImpl>(visible); }
+void OverlayItem::setFreeDrawVisible(bool visible) { setKindVisible<FreeDrawOverlayImpl>(visible); }
+void OverlayItem::setIncisedSplineVisible(bool visible) { setKindVisible<IncisedSplineOverlayImpl>(visible); }
 void OverlayItem::setLandmarkVisible(bool visible) { setKindVisible<LandmarkOverlayImpl>(visible); }
 void OverlayItem::setLengthVisible(bool visible) { setKindVisible<SingleLengthOverlayImpl>(visible); }
 void OverlayItem::setLineVisible(bool visible) { setKindVisible<EditableLineOverlayImpl>(visible); }
+void OverlayItem::setMemoVisible(bool visible) { setKindVisible<MemoOverlayImpl>(visible); }
 void OverlayItem::setMultiLengthVisible(bool visible) { setKindVisible<LengthOverlayImpl>(visible); }
+void OverlayItem::setPolygonVisible(bool visible) { setKindVisible<PolygonOverlayImpl>(visible); }
 void OverlayItem::setRectangleVisible(bool visible) { setKindVisible<RectangleOverlayImpl>(visible); }
 void OverlayItem::setSimpleArcVisible(bool visible) { setKindVisible<SimpleArcOverlayImpl>(visible); }
 void OverlayItem::setSimpleLineVisible(bool visible) { setKindVisible<SimpleLineOverlayImpl>(visible); }
+void OverlayItem::setSimpleTextVisible(bool visible) { setKindVisible<SimpleTextOverlayImpl>(visible); }
 void OverlayItem::setSplineVisible(bool visible) { setKindVisible<SplineOverlayImpl>(visible); }
+void OverlayItem::setTextInfoVisible(bool visible) { setKindVisible<TextInfoOverlayImpl>(visible); }
 
 void OverlayItem::setVisible(const QString& name, bool visible)
 {
@@ -409,10 +424,22 @@ void OverlayItem::setEraserOverlayEnabled(bool enable)
         m_cursor->restoreOverrideCursor();
 }
 
-void OverlayItem::resetPatientInfoPos(const QVector2D&)
+void OverlayItem::resetPatientInfoPos(const QVector2D& position)
 {
-    // The text information painter arrives with the text kinds; until then
-    // there is none to move.
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (auto* info = qobject_cast<TextInfoOverlayImpl*>(painter)) {
+            const QRectF r = info->labelRect();
+            info->resetPosition(position + QVector2D(float(r.width() / 2), float(r.height() / 2)));
+            repaint();
+            return;
+        }
+    }
+}
+
+void OverlayItem::setCurrentEditingMemoText(const QString& text)
+{
+    if (auto* memo = qobject_cast<MemoOverlayImpl*>(m_selected))
+        memo->setText(text);
 }
 
 void OverlayItem::adjustOverlayLabelPosition(const QVector<QSharedPointer<Overlay>>& overlays)
@@ -692,7 +719,7 @@ void OverlayItem::changeHover(OverlayImpl* painter, const QVector2D& globalPos)
     if (!m_eraserOverlayEnabled) {
         // Memo painters keep their own cursors.
         const auto movable = [](OverlayImpl* p) {
-            return p && p->overlay() && p->overlay()->enabled() && !qobject_cast<MemoOverlay*>(p->overlay().data());
+            return p && p->overlay() && p->overlay()->enabled() && !qobject_cast<MemoOverlayImpl*>(p);
         };
         if (movable(m_hovered))
             m_cursor->restoreOverrideCursor();
@@ -717,7 +744,14 @@ void OverlayItem::onHoverEnter(QHoverEvent*)
         shape = OverrideCursor::AngleToolCursor;
     else if (qobject_cast<LengthOverlayImpl*>(m_selected))
         shape = OverrideCursor::LengthToolCursor;
-    else if (qobject_cast<FigureOverlayImpl*>(m_selected))
+    else if (qobject_cast<FreeDrawOverlayImpl*>(m_selected))
+        shape = OverrideCursor::FreedrawToolCursor;
+    else if (auto* memo = qobject_cast<MemoOverlayImpl*>(m_selected)) {
+        // Typing into a memo again keeps the current cursor.
+        if (memo->isEditingAgain())
+            return;
+        shape = OverrideCursor::MemoToolCursor;
+    } else if (qobject_cast<FigureOverlayImpl*>(m_selected))
         shape = OverrideCursor::FigureCursor;
     m_cursor->setOverrideCursorCheckCurrent(shape);
 }
@@ -736,7 +770,7 @@ void OverlayItem::onHoverLeave(QHoverEvent*)
 
 void OverlayItem::requestShowMemoPreset(float x, float y)
 {
-    if (!qobject_cast<MemoOverlay*>(selectedOverlay()))
+    if (!qobject_cast<MemoOverlayImpl*>(m_selected))
         return;
     emit requestShowContextMenu(QStringLiteral("memo"), QStringLiteral("requestMemoPreset"),
                                 mapToGlobal(QPointF(int(x), int(y))).toPoint());

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE void addAngle();
     Q_INVOKABLE void addRectangle();
     Q_INVOKABLE void addLine();
+    Q_INVOKABLE void addFreeDraw();
+    Q_INVOKABLE void addMemo();
     Q_INVOKABLE void addLandmark(const QString& name);
     Q_INVOKABLE void addSpline(const QString& name);
     // Key points take the names in order; skeleton allows the insert/delete menu.
@@ -63,15 +65,22 @@ public:
     void setAllVisible(bool visible);
     void setAngleVisible(bool visible);
     void setEllipseVisible(bool visible);
+    void setFreeDrawVisible(bool visible);
+    void setIncisedSplineVisible(bool visible);
     void setLandmarkVisible(bool visible);
     // Single lengths only; setMultiLengthVisible reaches them too.
     void setLengthVisible(bool visible);
     void setLineVisible(bool visible);
+    void setMemoVisible(bool visible);
     void setMultiLengthVisible(bool visible);
+    void setPolygonVisible(bool visible);
     void setRectangleVisible(bool visible);
     void setSimpleArcVisible(bool visible);
     void setSimpleLineVisible(bool visible);
+    // Text information boxes too.
+    void setSimpleTextVisible(bool visible);
     void setSplineVisible(bool visible);
+    void setTextInfoVisible(bool visible);
     void setVisible(const QString& name, bool visible);
     bool getVisible(const QString& name) const;
     void setEnabled(const QString& name, bool enabled);
@@ -91,6 +100,8 @@ public:
     // Moves overlapping labels of these overlays apart.
     void adjustOverlayLabelPosition(const QVector<QSharedPointer<Overlay>>& overlays);
     Q_INVOKABLE void itemComponentCompleted();
+    // With a memo selected: its text, as chosen from the preset menu.
+    void setCurrentEditingMemoText(const QString& text);
     // With a memo selected: asks for its preset menu at that item point.
     Q_INVOKABLE void requestShowMemoPreset(float x, float y);
 

@@ -133,6 +133,9 @@ Shapes::PolygonGeometry::PolygonGeometry(const QVector<QVector2D>& outline)
         return; // a self-crossing outline is drawn as its outline only
     }
 
+    // Points all equal or on one line cover no area (and have no faces to flood).
+    if (cdt.dimension() < 2)
+        return;
     markNesting(cdt);
     for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) {
         if (face->info().nesting % 2 != 1)

@@ -96,6 +96,9 @@ private slots:
         QVERIFY(bowTie.indices.isEmpty());
         QCOMPARE(bowTie.points.size(), 4);
         QCOMPARE(bowTie.bounds, QRectF(0, 0, 10, 10));
+        // No area at all: one point four times, or points on one line.
+        QVERIFY(Shapes::PolygonGeometry({{3, 3}, {3, 3}, {3, 3}, {3, 3}}).indices.isEmpty());
+        QVERIFY(Shapes::PolygonGeometry({{0, 0}, {5, 5}, {10, 10}}).indices.isEmpty());
     }
 
     void rectangleRules()

@@ -7,9 +7,12 @@
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
 #include "quickharness.h"
+#include "rendering/itemrenderer.h"
+#include "testcontrollers.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Overlays;
@@ -531,6 +534,63 @@ private slots:
         QCOMPARE(labels[0]->position(), QVector2D(50, 60));
         QCOMPARE(labels[1]->position(), QVector2D(52, 65 + overlap));
         QVERIFY(!isRectOverlapped(labels[0]->screenRect(), labels[1]->screenRect()));
+    }
+
+    void memoPresetMenu()
+    {
+        m_harness = std::make_unique<quicktest::CHarness>();
+        QVERIFY(m_harness->load("import QtQuick 2.9\nimport QtQuick.Window 2.2\nimport Quickparts 1.0 as Vo\n"
+                                "Window { width: 200; height: 200\n"
+                                "  property string chosen\n"
+                                "  Vo.MemoPresetDialog { objectName: 'presets'; defaultEntries: ['Class I', 'Class II']\n"
+                                "    onMemoTextChosen: chosen = text } }\n"));
+        QObject* menu = m_harness->find<QObject>(QStringLiteral("presets"));
+        QVERIFY(menu);
+        QTRY_COMPARE(menu->property("count").toInt(), 2);
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, 1));
+        QVERIFY(item);
+        QCOMPARE(item->property("text").toString(), QStringLiteral("Class II"));
+        QMetaObject::invokeMethod(item, "triggered");
+        QCOMPARE(m_harness->window()->property("chosen").toString(), QStringLiteral("Class II"));
+    }
+
+    void capturedIncisedSplineShowsCurve()
+    {
+        // The capture copy shares the data object that was cut on screen.
+        auto data = QSharedPointer<IncisedSplineOverlay>::create();
+        data->setName(QStringLiteral("jaw"));
+        data->setKeypoints({{20, 100}, {100, 100}, {180, 100}});
+        Overlay::Styles style = data->style();
+        for (Overlay::StatusStyle& st : style) {
+            st.lineColor = Qt::red;
+            st.lineWidth = 3.0f;
+        }
+        data->setStyle(style);
+        QVERIFY(open());
+        m_host->setOverlays({data});
+        data->setCutpoints({{60, 90}, {60, 110}});
+        const QVector<QVector<int>> groups = data->keypointsInGrp();
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("capture.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick 2.9\nimport Quickparts 1.0 as Vo\n"
+                   "Vo.View { Rectangle { anchors.fill: parent; color: 'black' }\n"
+                   "  Vo.OverlayItem { objectName: 'overlay'; width: 200; height: 200 } }\n");
+        file.close();
+        quicktest::CSolidController controller(Qt::black, nullptr, QUrl::fromLocalFile(file.fileName()).toString());
+        ItemRenderer renderer;
+        renderer.init(controller.qmlFile(), &controller);
+        QVERIFY(renderer.rootItem());
+        auto* copy = renderer.rootItem()->findChild<OverlayItem*>(QStringLiteral("overlay"));
+        QVERIFY(copy);
+        copy->setOverlays({data});
+        const QImage image = renderer.render(QSize(200, 200), 1.0);
+        QVERIFY(qRed(image.pixel(140, 100)) > 150);
+        QVERIFY(qRed(image.pixel(40, 100)) > 150);
+        QVERIFY(qRed(image.pixel(140, 140)) < 100);
+        QCOMPARE(data->keypointsInGrp(), groups);
     }
 };
 
