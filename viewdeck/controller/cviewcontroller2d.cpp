@@ -2,6 +2,7 @@
 
 #include "images/image.h"
 #include "images/imagesmodel.h"
+#include "overlays/overlaykinds.h"
 
 namespace viewdeck {
 
@@ -58,6 +59,12 @@ void CViewController2D::setMillimetersToPixels(Images::Image* image, float value
     if (!m_calibration.contains(image))
         trackCalibration(image);
     m_calibration.insert(image, value);
+    for (const QSharedPointer<Overlays::Overlay>& overlay : m_overlays.value(image)) {
+        if (auto* single = qobject_cast<Overlays::SingleLengthOverlay*>(overlay.data()))
+            single->setMillimetersToPixels(value);
+        else if (auto* multi = qobject_cast<Overlays::MultiLengthOverlay*>(overlay.data()))
+            multi->setMillimetersToPixels(value);
+    }
     emit millimetersToPixelsChanged(value);
 }
 

@@ -6,13 +6,23 @@
 #include "controller/cviewcontroller.h"
 #include "images/image.h"
 #include "images/imagesmodel.h"
+#include "overlays/overlay.h"
 #include "simagefileinfo.h"
+#include "soverlayinfo.h"
+#include "viewdeckenums.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QRect>
+#include <QSizeF>
+#include <QSharedPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QVector2D>
+
+namespace Overlays {
+class OverlayItem;
+}
 
 namespace viewdeck {
 
@@ -38,6 +48,9 @@ class VIEWDECK_EXPORT CViewController2D : public CViewController
     Q_PROPERTY(bool magnifierZoomEnhan READ magnifierZoomEnhan WRITE setMagnifierZoomEnhan NOTIFY magnifierZoomEnhanChanged)
 
 public:
+    enum ECloneOption { CloneImagesOnly = 0, CloneWithOverlays = 1 };
+    using OverlayList = QVector<QSharedPointer<Overlays::Overlay>>;
+
     CViewController2D();
     explicit CViewController2D(const SImageFileInfo& info);
     ~CViewController2D() override;
@@ -57,6 +70,83 @@ public:
     // Millimetres per image pixel; -1 (recorded) for a picture never calibrated.
     Q_INVOKABLE float millimetersToPixels(Images::Image* image);
     void setMillimetersToPixels(Images::Image* image, float value);
+
+    // Default looks of the interactively drawn kinds.
+    void setDefaultLengthStyle(SOverlayStyleInfo style);
+    void setDefaultMultiLengthStyle(SOverlayStyleInfo style);
+    void setDefaultAngleStyle(SOverlayStyleInfo style);
+    void setDefaultMemoStyle(SOverlayStyleInfo style);
+    void setDefaultEllipseStyle(SOverlayStyleInfo style);
+    void setDefaultSplineStyle(SOverlayStyleInfo style);
+    void setDefaultRectangleStyle(SOverlayStyleInfo style);
+    void setDefaultLineStyle(SOverlayStyleInfo style);
+    void setDefaultLandmarkStyle(SOverlayStyleInfo style);
+    void setDefaultFreeDrawStyle(SOverlayStyleInfo style);
+    void setDefaultSimpleLineStyle(SOverlayStyleInfo style);
+    void setDefaultSimpleArcStyle(SOverlayStyleInfo style);
+    void setDefaultSimpleTextStyle(SOverlayStyleInfo style);
+    // Restyles the selected overlay of the selected picture.
+    void changeStyle(SOverlayStyleInfo style);
+
+    // Tools stay armed until switched off.
+    void setLengthEnabled(bool enabled);
+    void setMultiLengthEnabled(bool enabled);
+    void setAngleEnabled(bool enabled);
+    void setMemoEnabled(bool enabled);
+    void setEllipseEnabled(bool enabled);
+    void setRectangleEnabled(bool enabled);
+    void setLineEnabled(bool enabled);
+    void setFreeDrawEnabled(bool enabled);
+    void cancelCreatingOverlay();
+    void setEraserOverlayEnabled(bool enabled);
+    void setLandmarkRotateCursorEnable(bool enabled);
+    void setMemoPreset(QStringList preset) { m_memoPreset = preset; }
+    void addLength(QString name);
+    // Placed by the next click.
+    void addLandmark(QString name, QString text, ELandmarkShape shape);
+    void addSpline(QString name, QVector<QString> pointNames, bool skeleton);
+
+    void setOverlays(Images::Image* image, const QVector<SOverlayInfo>& records);
+    QVector<SOverlayInfo> overlays(Images::Image* image);
+    // Null when the record does not fit or the picture is not shown yet.
+    Overlays::Overlay* addOverlay(SOverlayInfo record, Images::Image* image);
+    Overlays::Overlay* addPreviewOverlay(SOverlayInfo record);
+    void addLandmark(SOverlayInfo record, ELandmarkShape shape);
+    // Type -1 when nothing is selected.
+    SOverlayInfo getSelectedOverlay();
+
+    void deleteOverlay(QString name);
+    void deleteSelectedOverlay();
+    void deleteLastOverlay();
+    void setOverlayVisible(QString name, bool visible);
+    bool getOverlayVisible(QString name);
+    void setOverlayEnabled(QString name, bool enabled);
+    void setOverlaySelected(QString name, bool selected);
+    void repaintOverlay();
+    void setLengthValue(QString name, QString text);
+    void setLengthAutoUpdate(QString name, bool update);
+    void setSplineKeypoints(QString name, QVector<QVector2D> points, QVector<QString> names);
+    void setSplineKeypointPos(const QString& spline, const QString& point, const QVector2D& position);
+    void setSplineSkeletonType(const QString& name, bool skeleton);
+    void editCurrentSkeletonPoint(const QString& name, bool add);
+    void inciseSpline(QString name, QVector2D a, QVector2D b);
+    QVector<QVector2D> keypointsInIncisedSplineGroup(QString name, int group);
+    void translateGroupInIncisedSpline(QString name, int group, QVector2D offset);
+    void rotateGroupInIncisedSpline(QString name, int group, QVector2D centre, float angle);
+    void translateOverlay(EOverlayType type, QString name, QVector2D offset);
+    void rotateOverlay(EOverlayType type, QString name, QVector2D centre, float angle);
+    void setPolygonKeypoints(QString name, QVector<QVector2D> points);
+
+    void deleteOverlays(Images::Image* image, EOverlayType type, QString name, bool matchName);
+    void setOverlayInTypeEnable(Images::Image* image, EOverlayType type, bool enable, const QString& name, bool matchName);
+    void setOverlaysVisible(Images::Image* image, EOverlayType type, bool visible);
+    void setOverlayItemEnable(Images::Image* image, bool enabled);
+    void resetPatientInfoPos(Images::Image* image, QVector2D position);
+    void adjustOverlayPosition(Images::Image* image, EOverlayType type);
+
+    Overlays::OverlayItem* overlayItem(Images::Image* image) const;
+    void setCloneOption(ECloneOption option) { m_cloneOption = option; }
+    bool cloneOption() const { return m_cloneOption != CloneImagesOnly; }
 
     bool autoFit() const { return m_autoFit; }
     bool manipulatorEnabled() const { return m_manipulatorEnabled; }
@@ -104,6 +194,10 @@ public:
     Q_INVOKABLE void setMagnifierViewerMoved(float x, float y, float width, float height);
 
 public slots:
+    // The item changed its overlays.
+    void updateOverlays(Images::Image* image, Overlays::OverlayItem* item);
+    // An image layer's item is complete.
+    void loadOverlays(Images::Image* image, Overlays::OverlayItem* item);
     void setImageMappedRegion(float x, float y, float width, float height);
 
 signals:
@@ -122,6 +216,18 @@ signals:
     void gridSizeInMillimetersChanged(float size);
     void titleChanged(QString title);
     void autoFitChanged(bool autoFit);
+    void overlayCreated(viewdeck::SOverlayInfo overlayInfo);
+    void overlayCreatingCanceled();
+    void requestOverlayContextMenu(viewdeck::SOverlayInfo overlayInfo, QVector2D pos);
+    void splineKeypointAdded(QVector2D pos, QString strName);
+    void splineKeypointMoved(QVector2D pos, QString strName);
+    void splineKeypointSelected(QString strLandmark, QString strPtName, bool bDeleted);
+    void splineDragged(QString strLandmark);
+    void selectedOverlayChanged(viewdeck::SOverlayInfo overlayInfo);
+    void hoveredOverlayChanged(viewdeck::SOverlayInfo overlayInfo, QVector2D globalPos);
+    void landmarkDragged(Qt::MouseButton btn, QVector2D pos, QString strName, QSizeF size);
+    void landmarkDraggingFinished(Qt::MouseButton btn, QVector2D pos, QString strName, QSizeF size);
+    void landmarkDraggedNotChangePos(Qt::MouseButton btn, QVector2D pos, QString strName);
     void selectedImageMoved(QVector2D offset);
     void selectedImageZoomed(float delta);
     void selectedImageRotated(float delta);
@@ -133,17 +239,46 @@ signals:
     void shortcutContrastEnabledChanged(bool enabled);
     void imageBrightnessChanged(float fValue);
     void imageContrastChanged(float fValue);
+    void overlaysUnderCursor(QStringList strlNames);
+    void landmarksUnderCursor(QStringList strlNames, QPoint globalPos);
+    void requestShowContextMenu(QString strName, QString strEvent, QPoint globalPos);
+    void creatingLandmarkMoving(QVector2D pt, QString ptName);
     void magnifierViewerMoved(QRect rect);
 
 protected:
     void setup(QQuickItem* rootItem) override;
 
 private:
+    using Styles = Overlays::Overlay::Styles;
+    enum EDefaultStyle {
+        StyleLength, StyleMultiLength, StyleAngle, StyleMemo, StyleEllipse, StyleSpline, StyleRectangle,
+        StyleLine, StyleLandmark, StyleFreeDraw, StyleSimpleLine, StyleSimpleArc, StyleSimpleText, StyleCount
+    };
+    enum ETool { ToolLength, ToolMultiLength, ToolAngle, ToolMemo, ToolEllipse, ToolRectangle, ToolLine, ToolFreeDraw, ToolCount };
+
+public:
+    // Record and overlay conversion; exported for the tests of the view library.
+    Overlays::Overlay* convertOverlayInfoToOverlay(SOverlayInfo& record);
+    SOverlayInfo convertOverlayToOverlayInfo(Overlays::Overlay* overlay);
+    Styles getOverlayStyle(SOverlayStyleInfo style) const;
+    void getStyleInfo(Styles styles, SOverlayStyleInfo& info) const;
+    static QColor combineColor(float alpha, const QString& colorName);
+
+private:
+    Overlays::OverlayItem* selectedItem() const;
+    Overlays::Overlay* namedOverlay(const QString& name) const;
+    void setTool(ETool tool, bool enabled, bool needsItem);
+    void startCreating(ETool tool, const QString& name = QString());
+    void restartTools();
+    void applyLengthSettings(Overlays::Overlay* overlay);
+    void connectItem(Images::Image* image, Overlays::OverlayItem* item);
     // A picture's calibration entry goes with the picture, so a later picture
     // at the same address never inherits it.
     void trackCalibration(Images::Image* image);
 
     QHash<Images::Image*, float> m_calibration;
+    QHash<Images::Image*, QPointer<Overlays::OverlayItem>> m_overlayItems;
+    QHash<Images::Image*, OverlayList> m_overlays;
     Images::ImagesModel* m_images;
     SImageFileInfo m_imageFileInfo;
     float m_gridSize = -1.0f;
@@ -167,6 +302,10 @@ private:
     float m_scaleFactor = 1.0f;
     bool m_visibleUnit = true;
     QPointer<Images::Image> m_mappedImage;
+    bool m_tools[ToolCount] = {};
+    QStringList m_memoPreset;
+    Styles m_defaultStyles[StyleCount];
+    ECloneOption m_cloneOption = CloneWithOverlays;
 };
 
 } // namespace viewdeck

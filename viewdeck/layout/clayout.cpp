@@ -82,6 +82,40 @@ void CLayout::connect2D(CView2D* view, CViewController2D* c)
             [this, view](float value) { emit signalImageContrastChanged(view, value); });
     connect(c, &CViewController2D::magnifierViewerMoved, this,
             [this, view](QRect rect) { emit signalMagnifierViewerMoved(view, rect); });
+    // The overlay reports of the pictures, with the view first.
+    connect(c, &CViewController2D::overlayCreated, this, [this, view](SOverlayInfo i) { emit signalOverlayCreated(view, i); });
+    connect(c, &CViewController2D::overlayCreatingCanceled, this, [this, view] { emit signalOverlayCreatingCanceled(view); });
+    connect(c, &CViewController2D::requestOverlayContextMenu, this,
+            [this, view](SOverlayInfo i, QVector2D pos) { emit signalRequestOverlayContextMenu(view, i, pos); });
+    connect(c, &CViewController2D::splineKeypointAdded, this,
+            [this, view](QVector2D pos, QString name) { emit signalSplineKeypointAdded(view, pos, name); });
+    connect(c, &CViewController2D::splineKeypointMoved, this,
+            [this, view](QVector2D pos, QString name) { emit signalSplineKeypointMoved(view, pos, name); });
+    connect(c, &CViewController2D::splineKeypointSelected, this, [this, view](QString spline, QString point, bool deleted) {
+        emit signalSplineKeypointSelected(view, spline, point, deleted);
+    });
+    connect(c, &CViewController2D::splineDragged, this, [this, view](QString spline) { emit signalSplineKeypointDragged(view, spline); });
+    connect(c, &CViewController2D::selectedOverlayChanged, this, [this, view](SOverlayInfo i) { emit signalSelectedOverlayChanged(view, i); });
+    connect(c, &CViewController2D::hoveredOverlayChanged, this,
+            [this, view](SOverlayInfo i, QVector2D pos) { emit signalHoveredOverlayChanged(view, i, pos); });
+    connect(c, &CViewController2D::landmarkDragged, this, [this, view](Qt::MouseButton b, QVector2D pos, QString name, QSizeF size) {
+        emit signalLandmarkDragged(view, b, pos, name, size);
+    });
+    connect(c, &CViewController2D::landmarkDraggingFinished, this,
+            [this, view](Qt::MouseButton b, QVector2D pos, QString name, QSizeF size) {
+                emit signalLandmarkDraggingFinished(view, b, pos, name, size);
+            });
+    connect(c, &CViewController2D::landmarkDraggedNotChangePos, this, [this, view](Qt::MouseButton b, QVector2D pos, QString name) {
+        emit signalLandmarkDraggedNotChangePos(view, b, pos, name);
+    });
+    connect(c, &CViewController2D::overlaysUnderCursor, this, [this, view](QStringList names) { emit signalOverlaysUnderCursor(view, names); });
+    connect(c, &CViewController2D::landmarksUnderCursor, this,
+            [this, view](QStringList names, QPoint pos) { emit signalLandmarksUnderCursor(view, names, pos); });
+    connect(c, &CViewController2D::requestShowContextMenu, this, [this, view](QString name, QString event, QPoint pos) {
+        emit signalRequestShowContextMenu(view, name, event, pos);
+    });
+    connect(c, &CViewController2D::creatingLandmarkMoving, this,
+            [this, view](QVector2D pos, QString name) { emit signalCreatingLandmarkMoving(view, pos, name); });
 }
 
 void CLayout::connectCommon(CView* view, Layout::ViewController* controller)

@@ -2,7 +2,7 @@ import QtQuick 2.9
 import Quickparts 1.0 as Vo
 
 // One picture of a 2D view: the filtered picture, mirrored, then scaled and
-// turned about its centre at its position, with its frame and rubber band.
+// turned about its centre at its position, with its frame, overlays and rubber band.
 Item {
     id: layer
 
@@ -119,6 +119,31 @@ Item {
             border.width: layer.picture && layer.picture.highlight ? 5 : 1
             border.color: layer.picture && layer.picture.highlight ? "#ffffff00" : "gray"
         }
+    }
+
+    Vo.OverlayItem {
+        id: overlayItem
+        objectName: "overlayItem"
+        x: imageItem.x
+        y: imageItem.y
+        width: imageItem.width
+        height: imageItem.height
+        scale: imageItem.scale
+        rotation: imageItem.rotation
+        visible: imageItem.visible
+        z: 5
+        transform: Scale {
+            origin.x: overlayItem.width / 2
+            origin.y: overlayItem.height / 2
+            xScale: layer.picture && layer.picture.mirroredHorizontally ? -1 : 1
+            yScale: layer.picture && layer.picture.mirroredVertically ? -1 : 1
+        }
+        Component.onCompleted: {
+            if (layer.viewController && layer.picture)
+                layer.viewController.loadOverlays(layer.picture, overlayItem)
+            itemComponentCompleted()
+        }
+        onOverlaysChanged: if (layer.viewController && layer.picture) layer.viewController.updateOverlays(layer.picture, overlayItem)
     }
 
     Rubberband {

@@ -150,6 +150,12 @@ Item {
         }
     }
 
+    // Hands the presses no overlay takes on to the overlay hosts of the pictures.
+    Vo.OverlayBackgroundItem {
+        objectName: "overlayBackgroundItem"
+        anchors.fill: parent
+    }
+
     MouseArea {
         id: panToolArea
         objectName: "panToolArea"

@@ -37,6 +37,8 @@ void registerRecords()
     registerRecord<SOverlayStyleInfo>("SOverlayStyleInfo");
     registerRecord<STileInfo>("STileInfo");
     registerRecord<SToastPopupInfo>("SToastPopupInfo");
+    // The landmark signals of the 2D controller carry the button.
+    qRegisterMetaType<Qt::MouseButton>("Qt::MouseButton");
 }
 
 } // namespace

@@ -358,6 +358,96 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // Picture pixels come back in the records, at zoom 1 and after a zoom.
+    void landmarkPlacedByAClick()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image));
+        QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        scene.controller->addLandmark(QStringLiteral("S"), QStringLiteral("S"), viewdeck::LandmarkShapeCross);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(130, 90));
+        QCOMPARE(created.count(), 1);
+        viewdeck::SOverlayInfo info = created.first().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(info.type, viewdeck::OverlayLandmark);
+        QCOMPARE(info.strName, QStringLiteral("S"));
+        QCOMPARE(info.points.first(), QVector2D(30, 40));
+
+        image->setScale(2.0f);
+        scene.harness.frame();
+        scene.controller->addLandmark(QStringLiteral("N"), QStringLiteral("N"), viewdeck::LandmarkShapeDot);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(220, 160));
+        QCOMPARE(created.count(), 2);
+        info = created.last().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(info.points.first(), QVector2D(110, 105));
+        QCOMPARE(scene.controller->overlays(image).size(), 2);
+    }
+
+    void lengthToolAndCalibration()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        Images::Image* other = scene.add(solid(50, 50, Qt::green), QPointF(400, 50));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image) && scene.controller->overlayItem(other));
+        scene.controller->setOverlays(other, {[] {
+            viewdeck::SOverlayInfo r;
+            r.points = {QVector2D(0, 0), QVector2D(10, 0)};
+            return r;
+        }()});
+        scene.controller->setMillimetersToPixels(image, 0.1f);
+        QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        scene.controller->setLengthEnabled(true);
+        QTest::mouseMove(scene.window(), kFrame + QPoint(110, 60));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(110, 60));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(160, 60));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(210, 60));
+        QTRY_COMPARE(created.count(), 1);
+        const viewdeck::SOverlayInfo info = created.first().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(info.type, viewdeck::OverlaySingleLength);
+        QCOMPARE(info.points.size(), 2);
+        const float pixels = (info.points[1] - info.points[0]).length();
+        QCOMPARE(info.points[0], QVector2D(10, 10));
+        QCOMPARE(pixels, 100.0f);
+        QCOMPARE(info.texts.value(0), QStringLiteral("10.0mm"));
+        const QString otherText = scene.controller->overlays(other).first().texts.value(0);
+        scene.controller->setMillimetersToPixels(image, 0.2f);
+        QCOMPARE(scene.controller->overlays(image).first().texts.value(0), QString::number(pixels * 0.2, 'f', 1) + QStringLiteral("mm"));
+        QCOMPARE(scene.controller->overlays(other).first().texts.value(0), otherText);
+        scene.controller->setLengthEnabled(false);
+    }
+
+    void hoverAndDragOfALandmark()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image));
+        viewdeck::SOverlayInfo r;
+        r.type = viewdeck::OverlayLandmark;
+        r.strName = QStringLiteral("S");
+        r.points = {QVector2D(50, 50)};
+        scene.controller->setOverlays(image, {r});
+        scene.harness.frame();
+        QSignalSpy hovered(scene.controller, &CViewController2D::hoveredOverlayChanged);
+        QTest::mouseMove(scene.window(), kFrame + QPoint(140, 90));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(150, 100));
+        QTRY_VERIFY(!hovered.isEmpty());
+        QCOMPARE(hovered.last().first().value<viewdeck::SOverlayInfo>().strName, QStringLiteral("S"));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(250, 200));
+        QCOMPARE(hovered.last().first().value<viewdeck::SOverlayInfo>().type, viewdeck::EOverlayType(-1));
+
+        QSignalSpy dragged(scene.controller, &CViewController2D::landmarkDragged);
+        drag(scene.window(), Qt::LeftButton, kFrame + QPoint(150, 100), kFrame + QPoint(170, 110));
+        QVERIFY(!dragged.isEmpty());
+        QCOMPARE(dragged.last().at(3).toSizeF(), QSizeF(200, 200));
+        QCOMPARE(dragged.last().at(2).toString(), QStringLiteral("S"));
+    }
+
     void decodedCephalogram()
     {
         QVERIFY(!dicomtest::fixtureDir().isEmpty());

@@ -9,6 +9,7 @@
 #include "layout/clayout.h"
 #include "layout/layoutmodel.h"
 #include "logcapture.h"
+#include "overlays/overlayitem.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "view/ctile.h"
@@ -270,6 +271,57 @@ private slots:
         auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
         QVERIFY(!c->mappingFromImage() && !c->mappingToImage());
         QVERIFY(!QObject::disconnect(c, &viewdeck::CViewController2D::pointsMappingFinished, nullptr, nullptr));
+    }
+
+    // A plug-in's landmark, placed by a click, comes back through the widget.
+    void overlaysThroughTheWidget()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("b"), QString()}, picture, CView2D::KeepTransform);
+        view->setSelectedImage(QStringLiteral("a"));
+        view->setPos(QVector2D(0, 0), QStringLiteral("a"));
+        view->setPos(QVector2D(200, 0), QStringLiteral("b"));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+        QSignalSpy created(&widget, &CWidget::signalOverlayCreated);
+        view->addLandmark(QStringLiteral("S"), QStringLiteral("S"), viewdeck::LandmarkShapeCross);
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(2 + 40, 2 + 30));
+        QTRY_COMPARE(created.count(), 1);
+        QCOMPARE(created.first().at(0).value<CView2D*>(), view);
+        QCOMPARE(created.first().at(1).value<viewdeck::SOverlayInfo>().points.first(), QVector2D(40, 30));
+
+        viewdeck::SOverlayInfo spline;
+        spline.type = viewdeck::OverlaySpline;
+        spline.strName = QStringLiteral("S");
+        spline.points = {QVector2D(10, 10), QVector2D(20, 20)};
+        view->addOverlay(spline, QStringLiteral("a"));
+        QCOMPARE(view->getOverlay(QStringLiteral("S")).type, viewdeck::OverlayLandmark);
+        QVERIFY(view->getOverlay(QStringLiteral("none")).strName.isEmpty());
+        view->translateLandmark(QStringLiteral("S"), QVector2D(5, 0));
+        QCOMPARE(view->getOverlays().first().points.first(), QVector2D(45, 30));
+        QCOMPARE(view->getOverlays().last().points.first(), QVector2D(10, 10));
+
+        view->addOverlay(spline, QStringLiteral("b"));
+        view->setAllOverllayVisible(false);
+        QVERIFY(!view->getAllOverlayVisibleState());
+        QVERIFY(!c->overlayItem(c->images()->images().at(0))->getVisible(QStringLiteral("S")));
+        QVERIFY(!c->overlayItem(c->images()->images().at(1))->getVisible(QStringLiteral("S")));
+        view->toggleAllOverllayVisible();
+        QVERIFY(view->getAllOverlayVisibleState());
+        QVERIFY(c->overlayItem(c->images()->images().at(1))->getVisible(QStringLiteral("S")));
+        view->setAllOverlayVisibleState(false);
+        QVERIFY(c->overlayItem(c->images()->images().at(1))->getVisible(QStringLiteral("S")));
+
+        CView2D bare(nullptr);
+        QVERIFY(bare.getOverlays().isEmpty());
+        QVERIFY(bare.getAllOverlayVisibleState());
+        QVERIFY(!bare.getOverlayVisible(QStringLiteral("S")));
+        QVERIFY(bare.getSelectedOverlay().strName.isEmpty());
     }
 
     void layoutDeletedWhileShown()

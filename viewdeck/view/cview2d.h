@@ -4,6 +4,8 @@
 
 #include "view/cview.h"
 #include "simagefileinfo.h"
+#include "soverlayinfo.h"
+#include "viewdeckenums.h"
 
 #include <QHash>
 #include <QImage>
@@ -83,6 +85,79 @@ public:
     void setWarpOriginalKeypoints(QVector<QVector2D> points, QString key = QString());
     QVector<QVector2D> warpKeypoints(QString key = QString()) const;
     QVector<QVector2D> warpOriginalKeypoints(QString key = QString()) const;
+
+    // Overlays by picture key (empty: the selected picture).
+    void addOverlay(const SOverlayInfo& info, const QString& key = QString());
+    void setOverlays(const QVector<SOverlayInfo>& infos, QString key = QString());
+    QVector<SOverlayInfo> getOverlays(QString key = QString()) const;
+    // The first namesake; a record with an empty name when none matches.
+    SOverlayInfo getOverlay(QString name, QString key = QString()) const;
+    void deleteOverlays(EOverlayType type, QString key = QString());
+    void deleteOverlaysInType(EOverlayType type, QString name, QString key = QString());
+    void setOverlaysVisible(EOverlayType type, bool visible, QString key = QString());
+    void setOverlayInTypeEnabled(EOverlayType type, const QString& name, bool enable, const QString& key = QString(),
+                                 bool matchName = false);
+    void setOverlayItemEnable(bool enable, QString key = QString());
+    void adjustOverlayPosition(EOverlayType type, QString key = QString());
+    // Puts the patient information back 20 pixels below the tile's top left corner.
+    void resetPatientInfoPos(QString key = QString());
+
+    // Overlays of the selected picture.
+    void addPreviewOverlay(const SOverlayInfo& info);
+    void addLandmark(const SOverlayInfo& info, ELandmarkShape shape);
+    void addLandmark(const QString& name, const QString& text, ELandmarkShape shape);
+    void addLength(const QString& name);
+    void addSpline(const QString& name, const QVector<QString>& pointNames, bool skeleton);
+    void addSpline(const QString& name, bool skeleton);
+    void cancelCreatingOverlay();
+    void deleteOverlay(QString name);
+    void deleteSelectedOverlay();
+    void deleteLastOverlay();
+    SOverlayInfo getSelectedOverlay() const;
+    bool getOverlayVisible(QString name) const;
+    void setOverlayVisible(QString name, bool visible);
+    void setOverlayEnabled(QString name, bool enabled);
+    void setOverlaySelected(QString name, bool selected);
+    void repaintOverlay();
+    void changeStyle(SOverlayStyleInfo style);
+    void setLengthValue(QString name, QString text);
+    void setLengthAutoUpdate(QString name, bool update);
+    void setSplineKeypoints(QString name, QVector<QVector2D> points, QVector<QString> names);
+    void setSplineKeypointPos(const QString& spline, const QString& point, const QVector2D& position);
+    void setSplineSkeletonType(const QString& name, bool skeleton);
+    void editCurrentSkeletonPoint(const QString& name, bool add);
+    void inciseSpline(QString name, QVector2D a, QVector2D b);
+    QVector<QVector2D> keypointsInIncisedSplineGroup(QString name, int group) const;
+    void translateGroupInIncisedSpline(QString name, int group, QVector2D offset);
+    void rotateGroupInIncisedSpline(QString name, int group, QVector2D centre, float angle);
+    void setPolygonKeypoints(QString name, QVector<QVector2D> points);
+    void translateLandmark(QString name, QVector2D offset);
+    void translateSpline(QString name, QVector2D offset);
+    void translateIncisedSpline(QString name, QVector2D offset);
+    void rotateLandmark(QString name, QVector2D centre, float angle);
+    void rotateSpline(QString name, QVector2D centre, float angle);
+    void rotateIncisedSpline(QString name, QVector2D centre, float angle);
+
+    // For overlays made from now on.
+    void setDecimalPlaces(int places);
+    void setScaleFactor(float factor);
+    void setVisibleUnit(bool visible);
+    void setMemoPreset(QStringList preset);
+    void setDefaultLengthStyle(SOverlayStyleInfo style);
+    void setDefaultMultiLengthStyle(SOverlayStyleInfo style);
+    void setDefaultAngleStyle(SOverlayStyleInfo style);
+    void setDefaultMemoStyle(SOverlayStyleInfo style);
+    void setDefaultEllipseStyle(SOverlayStyleInfo style);
+    void setDefaultRectangleStyle(SOverlayStyleInfo style);
+    void setDefaultLineStyle(SOverlayStyleInfo style);
+    void setDefaultFreeDrawStyle(SOverlayStyleInfo style);
+    void setDefaultLandmarkStyle(SOverlayStyleInfo style);
+    void setDefaultSplineStyle(SOverlayStyleInfo style);
+
+    void setAllOverllayVisible(bool visible) override;
+    bool getAllOverlayVisibleState() override;
+    void toggleAllOverllayVisible() override;
+    void setAllOverlayVisibleState(bool visible);
 
     // Points of the source picture in the target picture's pixels, through the scene.
     QVector<QVector2D> mapPointsToImage(QVector<QVector2D> points, QString sourceKey, QString targetKey);

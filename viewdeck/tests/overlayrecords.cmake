@@ -1,0 +1,3 @@
+kalvora_add_test(NAME test_viewdeck_overlayrecords
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_overlayrecords.cpp
+  LIBS viewdeck)

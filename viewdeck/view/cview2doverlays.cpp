@@ -1,0 +1,179 @@
+// The overlays of a 2D view: each call goes to the tile's 2D controller, on
+// the picture a key names or on the selected picture.
+#include "controller/cviewcontroller2d.h"
+#include "view/cview2d.h"
+
+namespace viewdeck {
+
+#define WITH_CONTROLLER(call) \
+    if (CViewController2D* c = controller2D()) \
+        c->call;
+
+void CView2D::addOverlay(const SOverlayInfo& info, const QString& key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->addOverlay(info, image);
+}
+
+void CView2D::setOverlays(const QVector<SOverlayInfo>& infos, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->setOverlays(image, infos);
+}
+
+QVector<SOverlayInfo> CView2D::getOverlays(QString key) const
+{
+    Images::Image* image = target(key);
+    return image ? controller2D()->overlays(image) : QVector<SOverlayInfo>();
+}
+
+SOverlayInfo CView2D::getOverlay(QString name, QString key) const
+{
+    for (const SOverlayInfo& info : getOverlays(key))
+        if (info.strName == name)
+            return info;
+    return SOverlayInfo();
+}
+
+void CView2D::deleteOverlays(EOverlayType type, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->deleteOverlays(image, type, QString(), false);
+}
+
+void CView2D::deleteOverlaysInType(EOverlayType type, QString name, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->deleteOverlays(image, type, name, true);
+}
+
+void CView2D::setOverlaysVisible(EOverlayType type, bool visible, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->setOverlaysVisible(image, type, visible);
+}
+
+void CView2D::setOverlayInTypeEnabled(EOverlayType type, const QString& name, bool enable, const QString& key, bool matchName)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->setOverlayInTypeEnable(image, type, enable, name, matchName);
+}
+
+void CView2D::setOverlayItemEnable(bool enable, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->setOverlayItemEnable(image, enable);
+}
+
+void CView2D::adjustOverlayPosition(EOverlayType type, QString key)
+{
+    if (Images::Image* image = target(key))
+        controller2D()->adjustOverlayPosition(image, type);
+}
+
+void CView2D::resetPatientInfoPos(QString key)
+{
+    Images::Image* image = target(key);
+    if (!image)
+        return;
+    const float s = image->scale();
+    const int w = image->image().width();
+    const int h = image->image().height();
+    const float cx = image->position().x() + float(w / 2);
+    const float cy = image->position().y() + float(h / 2);
+    const float left = cx - s * float(w) * 0.5f;
+    const float top = cy - s * float(h) * 0.5f - 20.0f;
+    controller2D()->resetPatientInfoPos(image, QVector2D(-left / s, -top / s));
+}
+
+void CView2D::addPreviewOverlay(const SOverlayInfo& info) { WITH_CONTROLLER(addPreviewOverlay(info)) }
+void CView2D::addLandmark(const SOverlayInfo& info, ELandmarkShape shape) { WITH_CONTROLLER(addLandmark(info, shape)) }
+void CView2D::addLandmark(const QString& name, const QString& text, ELandmarkShape shape) { WITH_CONTROLLER(addLandmark(name, text, shape)) }
+void CView2D::addLength(const QString& name) { WITH_CONTROLLER(addLength(name)) }
+void CView2D::addSpline(const QString& name, const QVector<QString>& pointNames, bool skeleton) { WITH_CONTROLLER(addSpline(name, pointNames, skeleton)) }
+void CView2D::addSpline(const QString& name, bool skeleton) { addSpline(name, QVector<QString>(), skeleton); }
+void CView2D::cancelCreatingOverlay() { WITH_CONTROLLER(cancelCreatingOverlay()) }
+void CView2D::deleteOverlay(QString name) { WITH_CONTROLLER(deleteOverlay(name)) }
+void CView2D::deleteSelectedOverlay() { WITH_CONTROLLER(deleteSelectedOverlay()) }
+void CView2D::deleteLastOverlay() { WITH_CONTROLLER(deleteLastOverlay()) }
+
+SOverlayInfo CView2D::getSelectedOverlay() const
+{
+    CViewController2D* c = controller2D();
+    return c ? c->getSelectedOverlay() : SOverlayInfo();
+}
+
+bool CView2D::getOverlayVisible(QString name) const
+{
+    CViewController2D* c = controller2D();
+    return c && c->getOverlayVisible(name);
+}
+
+void CView2D::setOverlayVisible(QString name, bool visible) { WITH_CONTROLLER(setOverlayVisible(name, visible)) }
+void CView2D::setOverlayEnabled(QString name, bool enabled) { WITH_CONTROLLER(setOverlayEnabled(name, enabled)) }
+void CView2D::setOverlaySelected(QString name, bool selected) { WITH_CONTROLLER(setOverlaySelected(name, selected)) }
+void CView2D::repaintOverlay() { WITH_CONTROLLER(repaintOverlay()) }
+void CView2D::changeStyle(SOverlayStyleInfo style) { WITH_CONTROLLER(changeStyle(style)) }
+void CView2D::setLengthValue(QString name, QString text) { WITH_CONTROLLER(setLengthValue(name, text)) }
+void CView2D::setLengthAutoUpdate(QString name, bool update) { WITH_CONTROLLER(setLengthAutoUpdate(name, update)) }
+void CView2D::setSplineKeypoints(QString name, QVector<QVector2D> points, QVector<QString> names) { WITH_CONTROLLER(setSplineKeypoints(name, points, names)) }
+void CView2D::setSplineKeypointPos(const QString& spline, const QString& point, const QVector2D& position) { WITH_CONTROLLER(setSplineKeypointPos(spline, point, position)) }
+void CView2D::setSplineSkeletonType(const QString& name, bool skeleton) { WITH_CONTROLLER(setSplineSkeletonType(name, skeleton)) }
+void CView2D::editCurrentSkeletonPoint(const QString& name, bool add) { WITH_CONTROLLER(editCurrentSkeletonPoint(name, add)) }
+void CView2D::inciseSpline(QString name, QVector2D a, QVector2D b) { WITH_CONTROLLER(inciseSpline(name, a, b)) }
+
+QVector<QVector2D> CView2D::keypointsInIncisedSplineGroup(QString name, int group) const
+{
+    CViewController2D* c = controller2D();
+    return c ? c->keypointsInIncisedSplineGroup(name, group) : QVector<QVector2D>();
+}
+
+void CView2D::translateGroupInIncisedSpline(QString name, int group, QVector2D offset) { WITH_CONTROLLER(translateGroupInIncisedSpline(name, group, offset)) }
+void CView2D::rotateGroupInIncisedSpline(QString name, int group, QVector2D centre, float angle) { WITH_CONTROLLER(rotateGroupInIncisedSpline(name, group, centre, angle)) }
+void CView2D::setPolygonKeypoints(QString name, QVector<QVector2D> points) { WITH_CONTROLLER(setPolygonKeypoints(name, points)) }
+void CView2D::translateLandmark(QString name, QVector2D offset) { WITH_CONTROLLER(translateOverlay(OverlayLandmark, name, offset)) }
+void CView2D::translateSpline(QString name, QVector2D offset) { WITH_CONTROLLER(translateOverlay(OverlaySpline, name, offset)) }
+void CView2D::translateIncisedSpline(QString name, QVector2D offset) { WITH_CONTROLLER(translateOverlay(OverlayIncisedSpline, name, offset)) }
+void CView2D::rotateLandmark(QString name, QVector2D centre, float angle) { WITH_CONTROLLER(rotateOverlay(OverlayLandmark, name, centre, angle)) }
+void CView2D::rotateSpline(QString name, QVector2D centre, float angle) { WITH_CONTROLLER(rotateOverlay(OverlaySpline, name, centre, angle)) }
+void CView2D::rotateIncisedSpline(QString name, QVector2D centre, float angle) { WITH_CONTROLLER(rotateOverlay(OverlayIncisedSpline, name, centre, angle)) }
+
+void CView2D::setDecimalPlaces(int places) { WITH_CONTROLLER(setDecimalPlaces(places)) }
+void CView2D::setScaleFactor(float factor) { WITH_CONTROLLER(setScaleFactor(factor)) }
+void CView2D::setVisibleUnit(bool visible) { WITH_CONTROLLER(setVisibleUnit(visible)) }
+void CView2D::setMemoPreset(QStringList preset) { WITH_CONTROLLER(setMemoPreset(preset)) }
+void CView2D::setDefaultLengthStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultLengthStyle(s)) }
+void CView2D::setDefaultMultiLengthStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultMultiLengthStyle(s)) }
+void CView2D::setDefaultAngleStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultAngleStyle(s)) }
+void CView2D::setDefaultMemoStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultMemoStyle(s)) }
+void CView2D::setDefaultEllipseStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultEllipseStyle(s)) }
+void CView2D::setDefaultRectangleStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultRectangleStyle(s)) }
+void CView2D::setDefaultLineStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultLineStyle(s)) }
+void CView2D::setDefaultFreeDrawStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultFreeDrawStyle(s)) }
+void CView2D::setDefaultLandmarkStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultLandmarkStyle(s)) }
+void CView2D::setDefaultSplineStyle(SOverlayStyleInfo s) { WITH_CONTROLLER(setDefaultSplineStyle(s)) }
+
+void CView2D::setAllOverllayVisible(bool visible)
+{
+    CView::setAllOverllayVisible(visible);
+    CViewController2D* c = controller2D();
+    if (!c)
+        return;
+    for (Images::Image* image : qAsConst(m_images))
+        c->setOverlaysVisible(image, OverlayAll, visible);
+    c->setAllOverlayVisibleState(visible);
+}
+
+bool CView2D::getAllOverlayVisibleState()
+{
+    CViewController2D* c = controller2D();
+    return c ? c->getAllOverlayVisibleState() : true;
+}
+
+void CView2D::toggleAllOverllayVisible() { setAllOverllayVisible(!getAllOverlayVisibleState()); }
+
+void CView2D::setAllOverlayVisibleState(bool visible) { WITH_CONTROLLER(setAllOverlayVisibleState(visible)) }
+
+#undef WITH_CONTROLLER
+
+} // namespace viewdeck
