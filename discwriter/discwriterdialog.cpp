@@ -524,23 +524,18 @@ void DiscwriterDialog::keyPressEvent(QKeyEvent* event)
 
 void DiscwriterDialog::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_wdgTop->geometry().contains(event->pos())) {
-        m_dragging = true;
-        m_dragX = event->pos().x();
-        m_dragY = event->pos().y();
-    }
+    m_titleDrag.press(m_wdgTop, event);
     event->accept();
 }
 
 void DiscwriterDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(frameGeometry().topLeft() + QPoint(event->pos().x() - m_dragX, event->pos().y() - m_dragY));
+    m_titleDrag.move(this, event);
     event->accept();
 }
 
 void DiscwriterDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    m_titleDrag.release();
     event->accept();
 }

@@ -6,6 +6,7 @@
 // While a burn runs, the window cannot be closed.
 
 #include "idiscwriter.h"
+#include "titledrag.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -83,9 +84,7 @@ private:
     QStringList m_folderList;
     EventHandler* m_eventHandler = nullptr;
     std::unique_ptr<SJobTexts> m_burnJob;
-    int m_dragX = 0;
-    int m_dragY = 0;
-    bool m_dragging = false;
+    CTitleDrag m_titleDrag;
     QString m_locale;
     QString m_localePath;
     bool m_failed = false;

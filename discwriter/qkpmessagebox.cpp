@@ -252,24 +252,19 @@ void QKpMessageBox::SlotClickedButton(QAbstractButton* button)
 
 void QKpMessageBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_wdgTop->geometry().contains(event->pos())) {
-        m_dragging = true;
-        m_dragX = event->pos().x();
-        m_dragY = event->pos().y();
-    }
+    m_titleDrag.press(m_wdgTop, event);
     event->accept();
 }
 
 void QKpMessageBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(frameGeometry().topLeft() + QPoint(event->pos().x() - m_dragX, event->pos().y() - m_dragY));
+    m_titleDrag.move(this, event);
     event->accept();
 }
 
 void QKpMessageBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    m_titleDrag.release();
     event->accept();
 }
 

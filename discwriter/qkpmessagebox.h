@@ -3,6 +3,8 @@
 // with an icon, a text the box grows to fit (up to 1000 pixels each way) and
 // up to two buttons from a fixed set of codes. Keys do nothing while it is open.
 
+#include "titledrag.h"
+
 #include <QDialog>
 
 class QAbstractButton;
@@ -75,9 +77,7 @@ private:
     QTextEdit* m_txtMessage = nullptr;
     QWidget* m_wdgBottom = nullptr;
     QHBoxLayout* m_layoutButton = nullptr;
-    bool m_dragging = false;
-    int m_dragX = 0;
-    int m_dragY = 0;
+    CTitleDrag m_titleDrag;
     QWidget* m_parentWidget = nullptr;
     QButtonGroup* m_buttonGroup = nullptr;
     QSpacerItem* m_spacerLeft = nullptr;

@@ -1,18 +1,13 @@
 #include "cimagingserverstandin.h"
 
-#include "ctestenvironment.h"
-
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -28,11 +23,10 @@ bool CImagingServerStandin::start(const QString& dataDir, const QStringList& ext
 {
     const QString portFile = dataDir + QStringLiteral(".port.json");
     const QString credentials = dataDir + QStringLiteral(".credentials.json");
-    QFile::remove(portFile);
     {
         QFile file(credentials);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = QStringLiteral("cannot write %1").arg(credentials);
+            m_standin.setErrorText(QStringLiteral("cannot write %1").arg(credentials));
             return false;
         }
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -40,39 +34,14 @@ bool CImagingServerStandin::start(const QString& dataDir, const QStringList& ext
                                  {"clientId", clientId()}, {"clientSecret", clientSecret()}};
         file.write(QJsonDocument(creds).toJson());
     }
-    QStringList arguments {QStringLiteral("-m"), QStringLiteral("imagingserver"), QStringLiteral("--data"), dataDir,
-                           QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
-                           QStringLiteral("--credentials-file"), credentials};
+    QStringList arguments {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QStringLiteral("0"),
+                           QStringLiteral("--port-file"), portFile, QStringLiteral("--credentials-file"), credentials};
     if (tls)
         arguments << QStringLiteral("--tls-port") << QStringLiteral("0");
     arguments << extraArguments;
-    m_process.setWorkingDirectory(CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
-    QProcessEnvironment env = environment().processEnvironment();
-    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral("python3"), arguments);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("python3 did not start");
+    if (!m_standin.start(QStringLiteral("imagingserver"), arguments, portFile, QStringLiteral("imaging server"), 60000))
         return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(portFile)) {
-        if (m_process.state() != QProcess::Running || timer.elapsed() > 60000) {
-            m_error = QStringLiteral("the imaging server stand-in did not start");
-            stop();
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    QFile file(portFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("cannot read %1").arg(portFile);
-        return false;
-    }
-    const QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject info = m_standin.portInfo();
     m_port = info.value(QStringLiteral("port")).toInt();
     m_tlsPort = info.value(QStringLiteral("tlsPort")).toInt();
     m_caCert = info.value(QStringLiteral("caCert")).toString();
@@ -82,13 +51,7 @@ bool CImagingServerStandin::start(const QString& dataDir, const QStringList& ext
 
 void CImagingServerStandin::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_standin.stop();
 }
 
 QString CImagingServerStandin::requestClientToken() const

@@ -2,7 +2,8 @@
 // Starts the imaging web server stand-in (standins/imagingserver) for a test:
 // its own data folder, an ephemeral loopback port, a known account and client.
 
-#include <QProcess>
+#include "cpythonstandin.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,8 @@ public:
     // `extraArguments` go to the server's command line. False when it did not start.
     bool start(const QString& dataDir, const QStringList& extraArguments = {}, bool tls = false);
     void stop();
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-    QString errorText() const { return m_error; }
+    bool isRunning() const { return m_standin.isRunning(); }
+    QString errorText() const { return m_standin.errorText(); }
 
     QString baseUrl() const { return m_baseUrl; } // "http://127.0.0.1:<port>"
     int port() const { return m_port; }
@@ -44,10 +45,9 @@ public:
     QString viewerUser() const { return QStringLiteral("viewer"); }
 
 private:
-    QProcess m_process;
+    CPythonStandin m_standin;
     QString m_baseUrl;
     QString m_caCert;
-    QString m_error;
     int m_port = 0;
     int m_tlsPort = 0;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // Starts the object storage stand-in (standins/objectstore) for a test: a bucket
 // folder, an ephemeral loopback port, HTTPS with a certificate of the test's
-// own CA, known keys and region. It runs under Debian's /usr/bin/python3, which
-// has python3-botocore for the signature check.
+// own CA, known keys and region (python3-botocore checks the signatures).
+
+#include "cpythonstandin.h"
 
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,7 +27,7 @@ public:
     // certificate it speaks plain HTTP. False when it did not start.
     bool start(const QString& root, const CTestPki* pki, const QStringList& extraArguments = {});
     void stop();
-    QString errorText() const { return m_error; }
+    QString errorText() const { return m_standin.errorText(); }
 
     QString address() const { return m_address; } // "https://127.0.0.1:<port>"
     int port() const { return m_port; }
@@ -44,11 +44,10 @@ public:
     QVector<QJsonObject> requests() const;
 
 private:
-    QProcess m_process;
+    CPythonStandin m_standin;
     QString m_root;
     QString m_requestLog;
     QString m_address;
-    QString m_error;
     int m_port = 0;
 };
 

@@ -1,11 +1,8 @@
 #include "ctracingenginestandin.h"
 
-#include "ctestenvironment.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 
 namespace ktest {
 
@@ -21,32 +18,25 @@ bool CTracingEngineStandin::start(const QString& dir, const QStringList& switche
     m_requestLog = dir + QStringLiteral("/requests.jsonl");
     QFile::remove(m_requestLog);
     m_port = 0;
-    m_process.setWorkingDirectory(CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
-    QProcessEnvironment env = environment().processEnvironment();
-    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Debian's interpreter: the engine needs its grpcio and protobuf packages.
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    QStringList {QStringLiteral("-m"), QStringLiteral("tracingengine"), QStringLiteral("--port"),
-                                 QStringLiteral("0"), QStringLiteral("--request-log"), m_requestLog}
-                        + switches);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("/usr/bin/python3 did not start");
+    // The engine (grpcio, protobuf) tells its port on standard output.
+    if (!m_standin.launch(QStringLiteral("tracingengine"),
+                          QStringList {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--request-log"),
+                                       m_requestLog}
+                              + switches))
         return false;
-    }
+    QProcess& process = m_standin.process();
     QElapsedTimer timer;
     timer.start();
     while (m_port == 0) {
-        if (m_process.state() != QProcess::Running || timer.elapsed() > 30000) {
-            m_error = QStringLiteral("the tracing engine stand-in did not start");
+        if (process.state() != QProcess::Running || timer.elapsed() > 30000) {
+            m_standin.setErrorText(QStringLiteral("the tracing engine stand-in did not start"));
             stop();
             return false;
         }
-        if (!m_process.canReadLine())
-            m_process.waitForReadyRead(100);
-        while (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine().trimmed();
+        if (!process.canReadLine())
+            process.waitForReadyRead(100);
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
             if (line.startsWith("TRACINGENGINE_PORT="))
                 m_port = line.mid(int(qstrlen("TRACINGENGINE_PORT="))).toInt();
         }
@@ -56,26 +46,12 @@ bool CTracingEngineStandin::start(const QString& dir, const QStringList& switche
 
 void CTracingEngineStandin::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_standin.stop();
 }
 
 QVector<QJsonObject> CTracingEngineStandin::requests() const
 {
-    QVector<QJsonObject> out;
-    QFile file(m_requestLog);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            out.append(QJsonDocument::fromJson(line).object());
-    }
-    return out;
+    return readJsonLines(m_requestLog);
 }
 
 QList<QByteArray> CTracingEngineStandin::rawRequests(const QString& method) const

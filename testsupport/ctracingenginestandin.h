@@ -3,8 +3,9 @@
 // own folder, an ephemeral loopback port, the switches the test needs, and the
 // engine's log of the requests it received.
 
+#include "cpythonstandin.h"
+
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,8 +24,8 @@ public:
     // command line (e.g. "--no-result", "--endless-status"). False when it did not start.
     bool start(const QString& dir, const QStringList& switches = {});
     void stop();
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-    QString errorText() const { return m_error; }
+    bool isRunning() const { return m_standin.isRunning(); }
+    QString errorText() const { return m_standin.errorText(); }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
@@ -37,9 +38,8 @@ public:
     QList<QByteArray> rawRequests(const QString& method) const;
 
 private:
-    QProcess m_process;
+    CPythonStandin m_standin;
     QString m_requestLog;
-    QString m_error;
     int m_port = 0;
 };
 

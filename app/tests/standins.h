@@ -2,6 +2,7 @@
 // Starts the imaging server and web agent stand-ins of standins/ for a test:
 // real peers on loopback, with their own data folders in the test's root.
 
+#include "cpythonstandin.h"
 #include "ctestenvironment.h"
 #include "kpserverconfig.h"
 
@@ -74,19 +75,15 @@ public:
         if (!writePrivateFile(credentials, QJsonDocument(c).toJson()))
             return false;
         const QString portFile = m_dir + QStringLiteral("/port.json");
-        QFile::remove(portFile);
-        m_process.setWorkingDirectory(standinsDir());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("python3"),
-                        QStringList {QStringLiteral("-m"), QStringLiteral("imagingserver"), QStringLiteral("--data"),
-                                     m_dir + QStringLiteral("/data"), QStringLiteral("--port"), QStringLiteral("0"),
-                                     QStringLiteral("--port-file"), portFile, QStringLiteral("--credentials-file"),
-                                     credentials, QStringLiteral("--request-log"), requestLogPath()}
-                            + extraArgs);
-        if (!m_process.waitForStarted(10000) || !waitForFile(portFile))
+        if (!m_standin.start(QStringLiteral("imagingserver"),
+                             QStringList {QStringLiteral("--data"), m_dir + QStringLiteral("/data"), QStringLiteral("--port"),
+                                          QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
+                                          QStringLiteral("--credentials-file"), credentials,
+                                          QStringLiteral("--request-log"), requestLogPath()}
+                                 + extraArgs,
+                             portFile, QStringLiteral("imaging server"), 30000))
             return false;
-        port = readJson(portFile).value(QStringLiteral("port")).toInt();
+        port = m_standin.portInfo().value(QStringLiteral("port")).toInt();
         return port > 0;
     }
 
@@ -125,20 +122,11 @@ public:
         return out;
     }
 
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
+    void stop() { m_standin.stop(); }
 
 private:
     QString m_dir;
-    QProcess m_process;
+    ktest::CPythonStandin m_standin;
 };
 
 // The web agent stand-in, installed where the registry layer says; the log-in

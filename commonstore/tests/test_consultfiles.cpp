@@ -1,7 +1,7 @@
 // User content uploads, server thumbnails and system file deletions, and the
 // consultation thumbnail caches: on the wire, in the log and on disk.
 #include "cimagingserverstandin.h"
-#include "consult/sconsultcontent.h"
+#include "sconsultcontent.h"
 #include "programfolders.h"
 #include "rsfixture.h"
 #include "serverfixture.h"

@@ -3,7 +3,7 @@
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
 #include "programfolders.h"
-#include "consult/sconsultcontent.h"
+#include "sconsultcontent.h"
 #include "cziphelper.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"

@@ -4,59 +4,28 @@
 #include "ctestenvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QThread>
 #include <QTimer>
 
 bool CStandinProcess::start(const QString& module, const QString& folder, const QStringList& arguments)
 {
     QDir().mkpath(folder);
     const QString portFile = folder + QStringLiteral("/port.json");
-    QFile::remove(portFile);
-    m_process.setWorkingDirectory(ktest::CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
-    QProcessEnvironment env = ktest::environment().processEnvironment();
-    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
-    m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
     // Debian's interpreter: the one that has aiosmtpd.
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    QStringList {QStringLiteral("-m"), module, QStringLiteral("--port-file"), portFile} + arguments);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("/usr/bin/python3 did not start");
+    if (!m_standin.start(module, QStringList {QStringLiteral("--port-file"), portFile} + arguments, portFile, module,
+                         30000))
         return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(portFile)) {
-        if (m_process.state() != QProcess::Running || timer.elapsed() > 30000) {
-            m_error = QStringLiteral("the %1 stand-in did not start").arg(module);
-            stop();
-            return false;
-        }
-        QThread::msleep(20);
-    }
-    QFile file(portFile);
-    file.open(QIODevice::ReadOnly);
-    m_port = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("port")).toInt();
+    m_port = m_standin.portInfo().value(QStringLiteral("port")).toInt();
     return m_port > 0;
 }
 
 void CStandinProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_standin.stop();
 }
 
 QList<QJsonObject> readRecords(const QString& folder)

@@ -3,6 +3,7 @@
 // Debian's /usr/bin/python3) and the mail provider stand-in, both on
 // 127.0.0.1 with ephemeral ports and certificates of the test CA.
 
+#include "cpythonstandin.h"
 #include "mailcourierrecords.h"
 
 #include <QJsonArray>
@@ -23,12 +24,11 @@ public:
     bool start(const QString& module, const QString& folder, const QStringList& arguments);
     void stop();
     int port() const { return m_port; }
-    QString errorText() const { return m_error; }
+    QString errorText() const { return m_standin.errorText(); }
 
 private:
-    QProcess m_process;
+    ktest::CPythonStandin m_standin;
     int m_port = 0;
-    QString m_error;
 };
 
 class CSmtpStandin

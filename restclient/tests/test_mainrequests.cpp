@@ -3,6 +3,7 @@
 #include "auth/cgetping.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
+#include "requesttable.h"
 #include "ctestenvironment.h"
 #include "fs/cgetsysfilesforthumbnailbytypeandname.h"
 #include "info/cgetversions.h"
@@ -160,24 +161,16 @@ private slots:
         m_client.setBaseUrl(m_server.baseUrl());
     }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < cases().size(); ++i)
-            QTest::newRow(cases().at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(cases()); }
     void wire()
     {
         QFETCH(int, index);
         const SCase& c = cases().at(index);
-        m_server.clear();
-        m_server.enqueueBytes(200, c.reply, "application/json");
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
-        QVERIFY(finished.at(0).at(0).toBool());
-        QCOMPARE(m_server.requestCount(), 1);
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(finished.at(0).toBool());
         QCOMPARE(m_server.last().method, QByteArray("GET"));
         QCOMPARE(m_server.last().target, c.target);
         QVERIFY(m_server.last().body.isEmpty());

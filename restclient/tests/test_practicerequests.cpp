@@ -2,6 +2,7 @@
 // method, path as sent, JSON body, and the results their replies give.
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
+#include "requesttable.h"
 #include "ctestenvironment.h"
 #include "fs/cdeletesysfiles.h"
 #include "zezedor/cdeleteschedulesr2.h"
@@ -242,23 +243,15 @@ private slots:
         m_client.setBearerToken(QStringLiteral("t0k"));
     }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < cases().size(); ++i)
-            QTest::newRow(cases().at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(cases()); }
     void wire()
     {
         QFETCH(int, index);
         const SCase& c = cases().at(index);
-        m_server.clear();
-        m_server.enqueueBytes(200, c.reply, "application/json");
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(m_server.requestCount(), 1);
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
+        if (QTest::currentTestFailed())
+            return;
         const ktest::SRecordedRequest& r = m_server.last();
         QCOMPARE(r.method, c.method);
         QCOMPARE(r.target, c.target);
@@ -273,7 +266,7 @@ private slots:
         }
         if (c.check)
             c.check(request.get());
-        QCOMPARE(finished.first().first().toBool(), request->getErrorCode() == 0);
+        QCOMPARE(finished.first().toBool(), request->getErrorCode() == 0);
     }
 
     void recurrenceNames_data()

@@ -5,12 +5,13 @@ import html
 import http.cookies
 import http.server
 import json
-import socketserver
 import ssl
 import sys
 import threading
 import traceback
 import urllib.parse
+
+from tlshttpserver import TlsHttpServer
 
 from . import api, patientlists  # noqa: F401 (patientlists registers its routes)
 from .oauth import OAuthError, is_loopback_redirect, with_query
@@ -296,27 +297,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._send(status, page, "text/html; charset=utf-8")
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
+class Server(TlsHttpServer):
     def __init__(self, address, app, ssl_context=None):
         self.app = app
-        self.ssl_context = ssl_context
-        super().__init__(address, Handler)
-
-    def get_request(self):
-        sock, addr = super().get_request()
-        if self.ssl_context is not None:
-            # The handshake runs in the handler's thread, on first read.
-            sock = self.ssl_context.wrap_socket(sock, server_side=True,
-                                                do_handshake_on_connect=False)
-        return sock, addr
-
-    def handle_error(self, request, client_address):
-        exc = sys.exc_info()[1]
-        if not isinstance(exc, (ConnectionError, ssl.SSLError, TimeoutError)):
-            super().handle_error(request, client_address)
+        super().__init__(address, Handler, ssl_context)
 
 
 def serve_in_thread(server):

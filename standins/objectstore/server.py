@@ -7,8 +7,6 @@ import http.server
 import json
 import os
 import re
-import socketserver
-import ssl
 import sys
 import tempfile
 import threading
@@ -19,6 +17,8 @@ from xml.sax.saxutils import escape
 from botocore.auth import S3SigV4Auth
 from botocore.awsrequest import AWSRequest
 from botocore.credentials import Credentials
+
+from tlshttpserver import TlsHttpServer
 
 UNSIGNED_PAYLOAD = "UNSIGNED-PAYLOAD"
 MAX_BODY = 1024 * 1024 * 1024
@@ -447,24 +447,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._reply(204)
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
+class Server(TlsHttpServer):
     def __init__(self, address, config, ssl_context=None):
         self.config = config
-        self.ssl_context = ssl_context
-        super().__init__(address, Handler)
-
-    def get_request(self):
-        sock, addr = super().get_request()
-        if self.ssl_context is not None:
-            # The handshake runs in the handler's thread, on first read.
-            sock = self.ssl_context.wrap_socket(sock, server_side=True,
-                                                do_handshake_on_connect=False)
-        return sock, addr
-
-    def handle_error(self, request, client_address):
-        exc = sys.exc_info()[1]
-        if not isinstance(exc, (ConnectionError, ssl.SSLError, TimeoutError)):
-            super().handle_error(request, client_address)
+        super().__init__(address, Handler, ssl_context)

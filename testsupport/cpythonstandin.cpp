@@ -1,0 +1,86 @@
+#include "cpythonstandin.h"
+
+#include "ctestenvironment.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QThread>
+#include <QVector>
+
+namespace ktest {
+
+CPythonStandin::~CPythonStandin()
+{
+    stop();
+}
+
+bool CPythonStandin::launch(const QString& module, const QStringList& arguments)
+{
+    m_portInfo = QJsonObject();
+    m_process.setWorkingDirectory(CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
+    QProcessEnvironment env = environment().processEnvironment();
+    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("/usr/bin/python3"), QStringList {QStringLiteral("-m"), module} + arguments);
+    if (!m_process.waitForStarted(10000)) {
+        m_error = QStringLiteral("/usr/bin/python3 did not start");
+        return false;
+    }
+    return true;
+}
+
+bool CPythonStandin::start(const QString& module, const QStringList& arguments, const QString& portFile,
+                           const QString& what, int timeoutMs)
+{
+    QFile::remove(portFile);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    if (!launch(module, arguments))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(portFile)) {
+        if (m_process.state() != QProcess::Running || timer.elapsed() > timeoutMs) {
+            m_error = QStringLiteral("the %1 stand-in did not start").arg(what);
+            stop();
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    QFile file(portFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read %1").arg(portFile);
+        return false;
+    }
+    m_portInfo = QJsonDocument::fromJson(file.readAll()).object();
+    return true;
+}
+
+void CPythonStandin::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QVector<QJsonObject> readJsonLines(const QString& path)
+{
+    QVector<QJsonObject> result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.isEmpty())
+            result.append(QJsonDocument::fromJson(line).object());
+    }
+    return result;
+}
+
+} // namespace ktest
