@@ -29,7 +29,12 @@ public:
     // 0: the pictures follow the automatic fit; 1 (or other): the user placed them.
     enum EFillMode { FitToTile = 0, KeepTransform = 1 };
 
+    enum ECaptureOption { CaptureWithOverlays = 0, CaptureImageOnly = 1 };
+
     explicit CView2D(CTile* tile);
+
+    // The view rendered off screen on white at its tile's size times scale; null without a 2D controller.
+    QImage captureImage(ECaptureOption option, float scale);
 
     void removeImage(const SImageFileInfo& imageInfo);
     void removeSelectedImage();

@@ -1,6 +1,7 @@
 // The overlays of a 2D view: each call goes to the tile's 2D controller, on
 // the picture a key names or on the selected picture.
 #include "controller/cviewcontroller2d.h"
+#include "layout/tile.h"
 #include "view/cview2d.h"
 
 namespace viewdeck {
@@ -173,6 +174,23 @@ bool CView2D::getAllOverlayVisibleState()
 void CView2D::toggleAllOverllayVisible() { setAllOverllayVisible(!getAllOverlayVisibleState()); }
 
 void CView2D::setAllOverlayVisibleState(bool visible) { WITH_CONTROLLER(setAllOverlayVisibleState(visible)) }
+
+QImage CView2D::captureImage(ECaptureOption option, float scale)
+{
+    CViewController2D* c = controller2D();
+    if (!c || !layoutTile())
+        return QImage();
+    // Later prints of the tile by other code keep the option they had.
+    const CViewController2D::ECloneOption before = c->cloneOption() ? CViewController2D::CloneWithOverlays
+                                                                    : CViewController2D::CloneImagesOnly;
+    c->setCloneOption(option == CaptureImageOnly ? CViewController2D::CloneImagesOnly : CViewController2D::CloneWithOverlays);
+    const QColor background = backgroundColor();
+    setBackgroundColor(Qt::white);
+    const QImage picture = layoutTile()->print(scale);
+    setBackgroundColor(background);
+    c->setCloneOption(before);
+    return picture;
+}
 
 #undef WITH_CONTROLLER
 
