@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 
 int main(int argc, char* argv[])
 {
@@ -10,7 +11,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationName(QStringLiteral("Kalvora"));
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    QCoreApplication::setLibraryPaths(QStringList {QCoreApplication::applicationDirPath()});
+    // The program folder is searched first. Qt's own plug-ins (image formats,
+    // platforms) are installed beside the program on Windows; here they stay in
+    // the system's Qt plug-in folder, which is searched after it.
+    QCoreApplication::setLibraryPaths(QStringList {QCoreApplication::applicationDirPath(),
+                                                   QLibraryInfo::location(QLibraryInfo::PluginsPath)});
 
     int result = 0;
     {

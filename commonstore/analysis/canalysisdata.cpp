@@ -105,11 +105,13 @@ void replaceListed(kprestclient::CHttpClient* client, const QString& modality, c
     }
 }
 
+#ifndef KALVORA_FORMULARY_EDITOR
 void appendNew(QVector<QString>& result, const QString& name)
 {
     if (!result.contains(name))
         result.append(name);
 }
+#endif
 } // namespace
 
 CAnalysisData::CAnalysisData(kprestclient::CHttpClient* client)
@@ -863,6 +865,7 @@ QVector<QString> CAnalysisData::getLandmarkListFromParams(const QString& modalit
     return result;
 }
 
+#ifndef KALVORA_FORMULARY_EDITOR
 void CAnalysisData::resolveConstructed(const QString& modality, const QString& landmarkName,
                                        QVector<QString>& result, QSet<QString>& expanded) const
 {
@@ -955,5 +958,7 @@ QVector<QString> CAnalysisData::getSimpleLandmarkListByAnalysis(const QString& m
     }
     return result;
 }
+
+#endif
 
 } // namespace kalvora

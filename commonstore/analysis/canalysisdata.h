@@ -118,6 +118,13 @@ public:
 
     // Reloads of one kind over all modalities, and of the races; 0 or -1.
     int loadRacesFromServer();
+
+    // Landmark queries of the editor: kinds are the index of "HL, SL, KO, SO, CL"
+    // compared as whole values, kind words without regard to case; every walk
+    // expands a measurement or constructed landmark once.
+    QVector<QString> getLandmarkListByAnalysis(const QString& modality, const QString& analysisName, int kind) const;
+    QVector<QString> getLandmarkListFromParams(const QString& modality, const SFormulaParam& param, int kind) const;
+    bool isLandmarkInUse(const QString& landmarkName) const;
     void clearAnalyses();
     void clearLandmarks();
     void clearGuidelines();
@@ -197,6 +204,12 @@ private:
     void resolveConstructed(const QString& modality, const QString& landmarkName, QVector<QString>& result,
                             QSet<QString>& expanded) const;
     void walkForAnalysis(const QString& modality, const SFormulaParam& param, QVector<QString>& result) const;
+#ifdef KALVORA_FORMULARY_EDITOR
+    QVector<QString> paramsWalk(const QString& modality, const SFormulaParam& param, int kind,
+                                QSet<QString>& expanded) const;
+    void walkForAnalysis(const QString& modality, const SFormulaParam& param, QVector<QString>& result,
+                         QSet<QString>& expanded) const;
+#endif
 
     QStringList m_modalities;
     QVector<CFormula> m_formulas;

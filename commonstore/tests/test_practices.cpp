@@ -92,6 +92,30 @@ private slots:
         QCOMPARE(m_server.last().target, QByteArray("/api/v1/zezedor/practicechairs"));
     }
 
+    // Appointments: replaced only by a good reply; a reply with an error code leaves the caller's list.
+    void schedules_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QByteArray(R"({"errorCode":0,"schedules":[]})") << 0 << 0;
+        QTest::newRow("two") << QByteArray(R"({"errorCode":0,"schedules":[{"chartNo":"K1"},{"chartNo":"K2"}]})") << 0 << 2;
+        QTest::newRow("error code") << QByteArray(R"({"errorCode":-1,"schedules":[{"chartNo":"K1"}]})") << -1 << 3;
+    }
+    void schedules()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, result);
+        QFETCH(int, count);
+        m_server.enqueue(servertest::json(body, 200));
+        QVector<CPracticesHelper::SSchedule> list(3);
+        QCOMPARE(CPracticesHelper::getSchedules(&m_client, QDateTime(QDate(2025, 3, 1), QTime(0, 0)),
+                                                QDateTime(QDate(2999, 12, 31), QTime(0, 0)), &list), result);
+        QCOMPARE(list.size(), count);
+        QCOMPARE(m_server.last().target,
+                 QByteArray("/api/v1/zezedor/schedulesr3/starttimestamp/2025-03-01T00%3A00%3A00/endtimestamp/2999-12-31T00%3A00%3A00"));
+    }
+
     void noClient()
     {
         CLogCapture log({QStringLiteral("Main")});

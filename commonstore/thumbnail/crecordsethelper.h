@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QString>
 
 namespace kalvora {
 
@@ -16,6 +17,15 @@ class COMMONSTORE_EXPORT CRecordsetHelper : public QObject
 public:
     // The image's picture, fetched and decoded when needed.
     static QImage getImage(CRecordsetImage& image);
+    // The placeholder card and type text of an analysed image of that kind
+    // ("Analysis_Lateral", "Analysis_Frontal", "Analysis_Model", else "Analysis").
+    static QImage getAnalysisThumbnail(const QString& imageTypeName, QString* typeText);
 };
+
+// The name the patient tab's thumbnails use for the same placeholder.
+inline QImage analysisThumbnail(const QString& modality, QString* typeText)
+{
+    return CRecordsetHelper::getAnalysisThumbnail(modality, typeText);
+}
 
 } // namespace kalvora

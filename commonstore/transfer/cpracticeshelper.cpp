@@ -12,6 +12,7 @@
 #include "zezedor/cgetpracticechairsp2.h"
 #include "zezedor/cgetpracticehours.h"
 #include "zezedor/cgetpractices.h"
+#include "zezedor/cgetschedulesr3.h"
 #include "zezedor/cpostschedulesr3.h"
 #include "zezedor/cputpracticechairs.h"
 #include "zezedor/cputpracticehours.h"
@@ -145,6 +146,19 @@ int CPracticesHelper::getEmptyPracticeChairs(kprestclient::CHttpClient* client, 
                                              *chairNames = r->chairNames;
                                          qDebug() << "Empty chair length" << r->chairNames.size();
                                      });
+}
+
+int CPracticesHelper::getSchedules(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
+                                   QVector<SSchedule>* schedules)
+{
+    auto* request = new CGetSchedulesR3(client);
+    request->startTimestamp = start.toString(Qt::ISODate);
+    request->endTimestamp = end.toString(Qt::ISODate);
+    return run<CGetSchedulesR3>(request, QStringLiteral("CGetSchedulesR3"), " : has been retrieved.", nullptr,
+                                [&](CGetSchedulesR3* r) {
+                                    if (schedules)
+                                        *schedules = r->schedules;
+                                });
 }
 
 int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule)

@@ -49,6 +49,9 @@ public:
     // The chairs without an appointment between start and end.
     static int getEmptyPracticeChairs(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
                                       QStringList* chairNames);
+    // The appointments between start and end, in the server's order.
+    static int getSchedules(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
+                            QVector<SSchedule>* schedules);
     static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule);
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);

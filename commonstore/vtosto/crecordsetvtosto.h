@@ -40,8 +40,8 @@ private:
 
 } // namespace kalvora
 
-// Registered as "CRecordsetVTOSTO": readers of item data tell the record kinds apart by
-// the variant's type name.
+// Registered as "CRecordsetVTOSTO" (and "kalvora::CRecordsetVTOSTO" as its alias): readers of item
+// data tell the record kinds apart by the variant's type name.
 template <>
 struct QMetaTypeId<kalvora::CRecordsetVTOSTO>
 {
@@ -54,6 +54,8 @@ struct QMetaTypeId<kalvora::CRecordsetVTOSTO>
         const int registered =
             qRegisterMetaType<kalvora::CRecordsetVTOSTO>("CRecordsetVTOSTO", reinterpret_cast<kalvora::CRecordsetVTOSTO*>(quintptr(-1)));
         id.storeRelease(registered);
+        // Signals declare the qualified name; queued connections and spies look it up.
+        QMetaType::registerNormalizedTypedef("kalvora::CRecordsetVTOSTO", registered);
         return registered;
     }
 };

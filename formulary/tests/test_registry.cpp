@@ -182,6 +182,50 @@ private slots:
         QVERIFY(registry.getGuidelineLabelByName(QStringLiteral("SPog")).isEmpty());
         delete spog;
     }
+
+    // Queries on data with cycles end; the walk takes the last parameter first.
+    void landmarkQueries()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        const auto param = [](const char* kind, const char* value) {
+            return SFormulaParam{QLatin1String(kind), QLatin1String(value)};
+        };
+        CMeasurement first(&m_client, kCeph, QStringLiteral("CycA"), QStringLiteral("CycA"), true);
+        first.setFormulaParams({param("Landmark", "Go"), param("measurement", "CycB"), param("landmark", "Me")});
+        CMeasurement second(&m_client, kCeph, QStringLiteral("CycB"), QStringLiteral("CycB"), true);
+        second.setFormulaParams({param("measurement", "CycA"), param("landmark", "Pog")});
+        QVERIFY(registry.addMeasurement(&first));
+        QVERIFY(registry.addMeasurement(&second));
+        CLandmark loopX(&m_client, kCeph, QStringLiteral("LoopX"), QStringLiteral("LoopX"), true);
+        loopX.setType(CLandmark::typeFromIndex(4));
+        loopX.setParams({param("landmark", "LoopY"), param("landmark", "S")});
+        CLandmark loopY(&m_client, kCeph, QStringLiteral("LoopY"), QStringLiteral("LoopY"), true);
+        loopY.setType(CLandmark::typeFromIndex(4));
+        loopY.setParams({param("landmark", "LoopX"), param("landmark", "N")});
+        QVERIFY(registry.addLandmark(&loopX));
+        QVERIFY(registry.addLandmark(&loopY));
+
+        QCOMPARE(registry.getLandmarkListFromParams(kCeph, param("measurement", "CycA"), 0),
+                 QVector<QString>({"Me", "Pog", "Go"}));
+        QCOMPARE(registry.getLandmarNameFromConstructed(kCeph, QStringLiteral("LoopX")), QVector<QString>({"N", "S"}));
+        QCOMPARE(registry.getLandmarkListByAnalysis(kCeph, QStringLiteral("Steiner"), 4),
+                 QVector<QString>({"OccI", "Scl"}));
+
+        CAnalysis loops(&m_client, kCeph, QStringLiteral("Loops"), QStringLiteral("Loops"), true, false);
+        loops.clearGroupsAndGuidelines();
+        loops.setMeasurementGroups({SMeasurementsGroup{QStringLiteral("G"), {}}});
+        QVERIFY(registry.addAnalysis(&loops));
+        CAnalysis* held = registry.getAnalysisByModalityAndName(kCeph, QStringLiteral("Loops"));
+        held->setEditedMeasurementGroups({SEditedMeasurementsGroup{QStringLiteral("G"), {QStringLiteral("CycA")}, {}}});
+        held->setLandmarkList({QStringLiteral("LoopX")});
+        QCOMPARE(registry.getSimpleLandmarkListByAnalysis(kCeph, QStringLiteral("Loops")),
+                 QVector<QString>({"N", "S", "Go", "Pog", "Me"})); // each parameter of CycA walks on its own
+        QVERIFY(registry.getSimpleLandmarkListByAnalysis(kCeph, QStringLiteral("Nowhere")).isEmpty());
+
+        QVERIFY(registry.isLandmarkInUse(QStringLiteral("Pog")));
+        QVERIFY(!registry.isLandmarkInUse(QStringLiteral("Pn"))); // only a landmark and analyses name it
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormularyRegistry)

@@ -69,7 +69,8 @@ CONSULT_THUMBNAILS = [("LCI", "Layout_2x2.jpg", 90), ("LCI", "Layout_1x2.jpg", 1
 PATIENTS = [
     {"strChartNo": "K0001", "strFirstName": "Jane", "strLastName": "Doe", "strGender": "F",
      "dtBirthdate": "1990-04-12", "strRace": "Caucasian", "strlDoctor": ["Dr. Alvarez"],
-     "strEmail": "jane.doe@example.invalid", "strClassification": "Class I"},
+     "strEmail": "jane.doe@example.invalid", "strClassification": "Class I",
+     "strPhotoIDName": "K0001_photo.jpg"},
     {"strChartNo": "K0002", "strFirstName": "Min-jun", "strLastName": "Kim", "strGender": "M",
      "dtBirthdate": "2008-09-30", "strRace": "Asian", "strlDoctor": ["Dr. Alvarez", "Dr. Berg"],
      "strClassification": "Class II Division 1"},
@@ -272,6 +273,9 @@ def _seed_images(store, work):
     visits = [("K0001", "2024-02-01", "Initial", "Class I", 33, "First visit",
                [("20240201_0001.dcm", "Cephalo_Lateral", "eCephalo", "Lateral"),
                 ("20240201_0002.jpg", "Photo_Lateral", "eDSLR", "Facial Lateral")]),
+              ("K0001", "2024-08-20", "Progress", "Class I", 39, "Progress check",
+               [("20240820_0001.jpg", "Photo_PA", "eDSLR", "Facial Front"),
+                ("20240820_0002.jpg", "Captured", "eDSLR", "Captured")]),
               ("K0002", "2024-03-05", "Initial", "Class II Division 1", 15, "Consultation",
                [("20240305_0001.dcm", "Cephalo_Lateral", "eCephalo", "Lateral")])]
     image_id = 0
@@ -307,7 +311,13 @@ def _seed_images(store, work):
                            "modality, imported, traced, traced_time, registered) "
                            "VALUES (?, ?, 1, ?, ?, ?, 0, '', ?)",
                            (chart_no, date, name, modality, stamp, name))
-        store.next_counter("image_seq_" + ymd)
-        if len(images) > 1:
+        for _ in images:
             store.next_counter("image_seq_" + ymd)
+        if chart_no == "K0001" and date == "2024-02-01":
+            # The patient's photo, and one treatment simulation on the first visit.
+            store.put_file("PHI", patient["strPhotoIDName"], photo, chart_no)
+            with store.tx() as db:
+                db.execute("INSERT INTO vtosto(chart_no, created_date, seq_no, name, created, updated) "
+                           "VALUES (?, ?, 1, ?, ?, ?)", (chart_no, date, "Plan A", date + "T11:00:00",
+                                                        date + "T11:00:00"))
     store.set_meta("image_id", str(image_id))

@@ -68,7 +68,7 @@ class PatientsAndRecordsets(ServerTestCase):
         self.assertEqual((patient["strLastName"], patient["eSourceType"]),
                          ("Doe", "eKalvoraSourceType"))
         rs = self.ok("GET", "/api/v1/zezedor/recordsets/chartno/K0001")["recordsets"]
-        self.assertEqual([(r["createdDate"], r["seqNo"]) for r in rs], [("2024-02-01", 1)])
+        self.assertEqual([(r["createdDate"], r["seqNo"]) for r in rs], [("2024-02-01", 1), ("2024-08-20", 1)])
         images = self.ok("GET", "/api/v1/zezedor/recordsetimages/chartno/K0001/createddate/"
                          "2024-02-01/seqno/1")["recordsetImages"]
         self.assertEqual({i["modality"] for i in images}, {"Cephalo_Lateral", "Photo_Lateral"})
@@ -80,7 +80,7 @@ class PatientsAndRecordsets(ServerTestCase):
         self.assertEqual(thumb[:2], b"\xff\xd8")
         listed = self.ok("POST", "/api/v1/x9ds/imagesbychartno",
                          {"strChartNo": "K0001", "pageNum": 0, "numItems": 1000})["vecImageInfo"]
-        self.assertEqual(sorted(i["modality"] for i in listed), ["eCephalo", "eDSLR"])
+        self.assertEqual(sorted(i["modality"] for i in listed), ["eCephalo", "eDSLR", "eDSLR", "eDSLR"])
 
     def test_patient_life_cycle(self):
         chart = "T 1/ü"

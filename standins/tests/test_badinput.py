@@ -135,9 +135,9 @@ class Persistence(ServerTestCase):
                          "Kept")
         self.assertEqual(sorted(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCT")["fileList"]),
                          sorted(["layout.lay", "Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]))
-        # The demo clinic is written once only.
+        # The demo clinic (two visits of K0001) is written once only.
         rs = self.ok("GET", "/api/v1/zezedor/recordsets/chartno/K0001")["recordsets"]
-        self.assertEqual(len(rs), 1)
+        self.assertEqual(len(rs), 2)
         self.assertEqual(len(self.ok("POST", "/api/v1/x9ds/imagesbychartno",
                                      {"strChartNo": "K0001", "pageNum": 0, "numItems": 50})
-                             ["vecImageInfo"]), 2)
+                             ["vecImageInfo"]), 4)

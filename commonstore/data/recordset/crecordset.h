@@ -69,8 +69,8 @@ COMMONSTORE_EXPORT void sortRecordsets(QVector<CRecordset>& recordsets, const QV
 
 } // namespace kalvora
 
-// Registered as "CRecordset": readers of item data tell the record kinds apart by
-// the variant's type name.
+// Registered as "CRecordset" (and "kalvora::CRecordset" as its alias): readers of item
+// data tell the record kinds apart by the variant's type name.
 template <>
 struct QMetaTypeId<kalvora::CRecordset>
 {
@@ -83,6 +83,8 @@ struct QMetaTypeId<kalvora::CRecordset>
         const int registered =
             qRegisterMetaType<kalvora::CRecordset>("CRecordset", reinterpret_cast<kalvora::CRecordset*>(quintptr(-1)));
         id.storeRelease(registered);
+        // Signals declare the qualified name; queued connections and spies look it up.
+        QMetaType::registerNormalizedTypedef("kalvora::CRecordset", registered);
         return registered;
     }
 };

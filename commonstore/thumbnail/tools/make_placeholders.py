@@ -19,6 +19,11 @@ NAMES = [
 ] + ["img_extraimage%d" % i for i in range(1, 10)] + ["img_extraphoto%d" % i for i in range(1, 7)] + [
     "img_default"]
 
+# The analysis and simulation cards of the patient tab's thumbnails, and the patient without a photo.
+EXTRA = [("lateral_analysis_thumbnail", (90, 150, 200)), ("pa_analysis_thumbnail", (90, 180, 160)),
+         ("model_analysis_thumbnail", (170, 140, 200)), ("vtosto_thumbnail", (210, 170, 90)),
+         ("img_patient", (190, 190, 200))]
+
 # Consultation contents without a thumbnail: movies, PDF, slides, documents.
 DOCUMENTS = [("img_movie", (70, 90, 150)), ("img_pdf", (180, 60, 50)), ("img_ppt", (200, 110, 40)),
              ("img_word", (50, 90, 170))]
@@ -53,6 +58,8 @@ def main(folder):
             r, g, b = colorsys.hsv_to_rgb(i / len(NAMES), 0.35, 0.85)
             rgb = (int(r * 255), int(g * 255), int(b * 255))
         png(os.path.join(folder, "resources", "img", name + ".png"), rgb)
+    for name, rgb in EXTRA:
+        png(os.path.join(folder, "resources", "img", name + ".png"), rgb)
     with tempfile.TemporaryDirectory() as work:
         for name, rgb in DOCUMENTS:
             source = os.path.join(work, name + ".png")
@@ -62,6 +69,8 @@ def main(folder):
     with open(os.path.join(folder, "thumbnails.qrc"), "w") as f:
         f.write('<RCC>\n    <qresource prefix="/images">\n')
         for name in NAMES:
+            f.write('        <file alias="img/%s.png">resources/img/%s.png</file>\n' % (name, name))
+        for name, _ in EXTRA:
             f.write('        <file alias="img/%s.png">resources/img/%s.png</file>\n' % (name, name))
         for name, _ in DOCUMENTS:
             f.write('        <file alias="img/%s.jpg">resources/img/%s.jpg</file>\n' % (name, name))

@@ -3,6 +3,13 @@
 #include "account/caccountinfo.h"
 #include "aplugin.h"
 #include "cautoblocker.h"
+#include "cpatienttabframe.h"
+#include "cpatientthumbnail.h"
+#include "cpatientthumbnailframe.h"
+#include "cthumbpane.h"
+#include "cuifxmessagedialog.h"
+#include "logsink.h"
+#include "translation.h"
 #include "ccontrolitempatientlist.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxtabpage.h"
@@ -59,12 +66,16 @@ CUIFXTabPage* CPatientUICore::createTabPage()
     m_pTabPage->setToolBar(m_pToolBar);
 
     m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
-    // The patient's information and thumbnails fill this frame.
-    auto* frame = new QWidget(m_pWorkspace);
-    frame->setObjectName(QStringLiteral("wdgPatientTabFrame"));
-    m_pWorkspace->setWidget(frame);
+    m_pTabFrame = new CPatientTabFrame(m_pWorkspace);
+    m_pWorkspace->setWidget(m_pTabFrame);
     m_pWorkspace->setControlPanelVisible(false);
     m_pTabPage->setWorkspace(m_pWorkspace);
+    connect(m_pTabFrame, &CPatientTabFrame::signalThumbRecordsetSelectionChanged, this,
+            &CPatientUICore::slotThumbRecordsetSelectionChanged);
+    connect(m_pTabFrame, &CPatientTabFrame::signalThumbnailViewChanged, this, &CPatientUICore::slotThumbnailViewChanged);
+    connect(m_pTabFrame, &CPatientTabFrame::signalOpenViewerTabImage, this, &CPatientUICore::slotOpenViewerTabImage);
+    connect(m_pTabFrame, &CPatientTabFrame::signalEditRecordset, this, &CPatientUICore::slotEditRecordset);
+    connect(m_pTabFrame, &CPatientTabFrame::signalDeleteRecordset, this, &CPatientUICore::slotDeleteRecordset);
 
     updateToolBarState();
     CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
@@ -92,6 +103,8 @@ void CPatientUICore::updateToolBarState()
         const bool always = id == CPatientPracticeToolBar::ePatientAdd || id == CPatientPracticeToolBar::ePatientImport;
         m_pToolBar->setButtonEnabled(id, isCommandAvailable(id) && (always || current));
     }
+    if (m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        m_pTabFrame->getThumbnailFrame()->setImportEnabled(current);
 }
 
 void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, bool)
@@ -115,25 +128,86 @@ void CPatientUICore::slotPatientNone()
 
 void CPatientUICore::refreshPatientInfoFrame()
 {
+    if (m_pTabFrame)
+        m_pTabFrame->slotAddedRecordset();
 }
 
 int CPatientUICore::getSelectedImageCount() const
 {
-    return 0;
+    CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr;
+    return view ? view->getSelectedItemCount() : 0;
 }
 
 bool CPatientUICore::isOnlyUserGeneratedSelected() const
 {
-    return false;
+    CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr;
+    return view && view->isOnlyUserGeneratedSelected();
 }
 
 void CPatientUICore::exportSelectedImages()
 {
+    if (CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr)
+        view->exportSelectedImages();
 }
 
 void CPatientUICore::showSelectedImageInformation()
 {
+    if (CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr)
+        view->showFileInformation();
 }
+
+void CPatientUICore::resetPatientView()
+{
+    if (m_pTabFrame)
+        m_pTabFrame->resetPatientInfo();
+}
+
+void CPatientUICore::slotEditRecordset()
+{
+    // The recordset dialog comes with a later build; its menu entry is disabled.
+}
+
+void CPatientUICore::slotDeleteRecordset()
+{
+    QWidget* parent = m_pWorkspace;
+    if (showMessageBox(translate("messages", "WARNING"), translate("messages", "Are you sure you want to delete it?"), 2,
+                       parent, true, true)
+        != 1)
+        return;
+    CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr;
+    QList<CRecordset*> selected = view ? view->getSelectedRecordsets() : QList<CRecordset*>();
+    if (selected.isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning, QStringLiteral("No selected recordset. cancel delete recordset"));
+        return;
+    }
+    const SRecordsetKey key = selected.first()->getRecordsetKey();
+    qDeleteAll(selected);
+    CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData();
+    const int result = recordsets ? recordsets->removeRecordsetOnServer(key) : -1;
+    if (result != 0) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Remove recordset on server failed %1 : %2")
+                                       .arg(key.createdDate.toString(Qt::ISODate))
+                                       .arg(result));
+        showMessageBox(translate("messages", "WARNING"),
+                       QStringLiteral("%1\n(error code: %2)")
+                           .arg(translate("messages", "The server did not delete the recordset."))
+                           .arg(result),
+                       2, parent);
+        return;
+    }
+    if (m_pTabFrame)
+        m_pTabFrame->updatePatientInfo();
+}
+
+void CPatientUICore::slotOpenViewerTabImage(SRecordsetKey key, CRecordsetImage rsImage)
+{
+    openRecordsetItem(key, rsImage);
+}
+
+void CPatientUICore::slotThumbRecordsetSelectionChanged(CThumbPane*, bool) {}
+
+void CPatientUICore::slotThumbnailViewChanged(int) {}
 
 void CPatientUICore::requestJobs(const QVector<SJobItem>& items)
 {
@@ -226,13 +300,20 @@ void CPatientUICore::updatePatientInformation()
     CPatientPracticeUICore::updatePatientInformation();
     if (!hasCurrentPatient()) {
         Inputguard::CAutoBlocker blocker(90000, QString());
-        // The tab frame empties here once it exists.
+        resetPatientView();
+    } else if (m_pTabFrame) {
+        m_pTabFrame->updatePatientInfo();
     }
 }
 
 void CPatientUICore::updatePatientRecordsets()
 {
-    // The thumbnail frame reloads its recordsets here once it exists.
+    if (!m_pTabFrame)
+        return;
+    if (!hasCurrentPatient())
+        m_pTabFrame->resetPatientInfo();
+    else if (m_pTabFrame->getThumbnailFrame())
+        m_pTabFrame->getThumbnailFrame()->updateRecordsets();
 }
 
 void CPatientUICore::slotSettingChanged()
@@ -250,6 +331,24 @@ void CPatientUICore::slotPatientChanged(QString)
 void CPatientUICore::slotRecordsetListUpdated(QString)
 {
     updatePatientRecordsets();
+}
+
+void CPatientUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key)
+{
+    if (m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        emit m_pTabFrame->getThumbnailFrame()->signalRecordsetImageListUpdated(strChartNo, key);
+}
+
+void CPatientUICore::slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename)
+{
+    if (m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        emit m_pTabFrame->getThumbnailFrame()->signalRecordsetImageUpdated(strChartNo, key, strImageFilename);
+}
+
+void CPatientUICore::slotRecordsetVTOSTOUpdated(QString strChartNo, SRecordsetKey key)
+{
+    if (m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        emit m_pTabFrame->getThumbnailFrame()->signalRecordsetVTOSTOUpdated(strChartNo, key);
 }
 
 } // namespace kalvora

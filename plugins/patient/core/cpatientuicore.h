@@ -4,15 +4,17 @@
 // the practice tab and opens images in other tabs by jobs.
 
 #include "cpatientpracticeuicore.h"
+#include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
 
 #include <QPointer>
 
 class CUIFXTabPage;
+#include "cpatienttabframe.h"
+#include "cthumbpane.h"
 
 namespace kalvora {
 
-class CRecordsetImage;
 
 class CPatientUICore : public CPatientPracticeUICore
 {
@@ -29,8 +31,8 @@ public:
     void updateToolBarState();
     CPatientPracticeToolBar* getToolBar() const { return m_pToolBar; }
 
-    // The thumbnails of the current patient come with the tab frame; until
-    // then these find no selection.
+    CPatientTabFrame* getTabFrame() const { return m_pTabFrame; }
+    // These work on the tab frame's current thumbnail view.
     void refreshPatientInfoFrame();
     int getSelectedImageCount() const;
     bool isOnlyUserGeneratedSelected() const;
@@ -51,12 +53,23 @@ public slots:
     void slotSettingChanged() override;
     void slotPatientChanged(QString strChartNo) override;
     void slotRecordsetListUpdated(QString strChartNo) override;
+    void slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key) override;
+    void slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename) override;
+    void slotRecordsetVTOSTOUpdated(QString strChartNo, SRecordsetKey key) override;
+    void slotEditRecordset();
+    void slotDeleteRecordset();
+    void slotOpenViewerTabImage(kalvora::SRecordsetKey key, kalvora::CRecordsetImage rsImage);
+    void slotThumbRecordsetSelectionChanged(CThumbPane* pPane, bool bSelected);
+    void slotThumbnailViewChanged(int nIndex);
 
 private:
     // The job manager's batch: "clear", "add" for each item, "execute", "clear".
     void requestJobs(const QVector<SJobItem>& items);
 
+    void resetPatientView();
+
     QPointer<CPatientPracticeToolBar> m_pToolBar;
+    QPointer<CPatientTabFrame> m_pTabFrame;
 };
 
 } // namespace kalvora

@@ -92,6 +92,7 @@ public:
     kalvora::CSettingData* settings() { return m_settings.get(); }
     kalvora::CAccountInfo* account() { return m_account.get(); }
     kalvora::CPatientData* patients() { return m_patients.get(); }
+    kalvora::CRecordsetData* recordsets() { return m_recordsets.get(); }
 
 private:
     kprestclient::CHttpClient m_client;

@@ -45,6 +45,7 @@ public:
     CThumbnailListWidgetItem* addOrUpdateItem(const SThumbnailInfo& info);
     bool removeItem(const SThumbnailInfo& info);
     void removeItemsByUrlText(const QString& text);
+    void removeItemsByExtra(const QString& text) { removeItemsByUrlText(text); }
 
     CRecordsetImageListWidgetItem* addRecordsetImage(const kalvora::CRecordsetImage& image);
     CRecordsetImageListWidgetItem* insertRecordsetImage(int row, const kalvora::CRecordsetImage& image);

@@ -29,6 +29,11 @@ public:
     int thumbnailWidgetCount() const { return m_widgets.size(); }
     void orderThumbnailWidgets(const QList<int>& keys);
     static QString thumbnailGroupTitle(int key);
+    // Names the patient tab's thumbnail operations use for the same members.
+    void reorderThumbnailWidgets(const QList<int>& keys) { orderThumbnailWidgets(keys); }
+    int getThumbnailWidgetCount() const { return thumbnailWidgetCount(); }
+    QString getNameOrEmpty() const { return getName(); }
+    QList<CThumbnailListWidgetItem*> getSelectedItems() const { return selectedThumbnailItems(); }
 
     QString getName() const;
     void setShowHeader(bool show);

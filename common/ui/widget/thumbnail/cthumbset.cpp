@@ -185,6 +185,21 @@ void CThumbSet::selectPane(CThumbPane* pane, bool selected)
     emit signalPaneSelectionChanged(pane, selected);
 }
 
+void CThumbSet::countSelectedItems(int* userGenerated, int* others) const
+{
+    int generated = 0;
+    int rest = 0;
+    for (CThumbPane* pane : m_panes) {
+        const QPair<int, int> counts = pane->countSelectedItems();
+        generated += counts.first;
+        rest += counts.second;
+    }
+    if (userGenerated)
+        *userGenerated = generated;
+    if (others)
+        *others = rest;
+}
+
 void CThumbSet::setPanesExpanded(bool expanded)
 {
     for (CThumbPane* pane : qAsConst(m_panes)) {
@@ -211,15 +226,23 @@ void CThumbSet::setThumbnailRatio(float ratio)
 
 float CThumbSet::growThumbnails(int percent)
 {
-    for (CThumbPane* pane : qAsConst(m_panes))
-        m_ratio = pane->growThumbnails(percent);
+    // An empty pane has no ratio to give; the set keeps its own then.
+    for (CThumbPane* pane : qAsConst(m_panes)) {
+        const float ratio = pane->growThumbnails(percent);
+        if (pane->thumbnailWidgetCount() > 0)
+            m_ratio = ratio;
+    }
     return m_ratio;
 }
 
 float CThumbSet::shrinkThumbnails(int percent)
 {
-    for (CThumbPane* pane : qAsConst(m_panes))
-        m_ratio = pane->shrinkThumbnails(percent);
+    // An empty pane has no ratio to give; the set keeps its own then.
+    for (CThumbPane* pane : qAsConst(m_panes)) {
+        const float ratio = pane->shrinkThumbnails(percent);
+        if (pane->thumbnailWidgetCount() > 0)
+            m_ratio = ratio;
+    }
     return m_ratio;
 }
 

@@ -32,6 +32,19 @@ public:
     CThumbPane* selectedPane() const;
     void selectPane(CThumbPane* pane, bool selected);
     void setPanesExpanded(bool expanded);
+    // Selected items of "User Generated" widgets and of all the others.
+    void countSelectedItems(int* userGenerated, int* others) const;
+
+    // Names the patient tab's thumbnail operations use for the same members.
+    // Refuses a second pane of the same non-empty name.
+    bool insertPane(int index, const QString& name)
+    {
+        return (name.isEmpty() || indexOfPane(name, nullptr) < 0) && insertPaneAt(index, name, nullptr);
+    }
+    QList<CThumbnailListWidgetItem*> getSelectedItems() const { return selectedItems(); }
+    CThumbPane* getSelectedPane() const { return selectedPane(); }
+    void setAllPanesExpanded(bool expanded) { setPanesExpanded(expanded); }
+    void setMultiplePaneSelection(bool multi) { setMultiHeaderSelection(multi); }
 
     void setShowHeaders(bool show) { m_showHeaders = show; }
     void setCollapsible(bool collapsible) { m_collapsible = collapsible; }

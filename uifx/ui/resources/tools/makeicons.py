@@ -102,6 +102,17 @@ def main():
     png(os.path.join(ROOT, rel), 22, 16, lambda x, y: (110, 110, 120, 255) if (x in (0, 21) or y in (0, 15)
                                                      or (y % 4 == 3 and 2 <= x <= 19)) else (0, 0, 0, 0))
     files.append(rel)
+    # Thumbnail size buttons (minus and plus in three states) and the guide's down arrow.
+    for kind, plus in (("zoomout", False), ("zoomin", True)):
+        for state, colour in (("normal", (110, 110, 120)), ("over", (60, 120, 200)), ("pressed", (30, 80, 160))):
+            rel = "images/btn/btn_%s_%s.png" % (kind, state)
+            png(os.path.join(ROOT, rel), 26, 26, disc(26, colour, lambda x, y, plus=plus: (11 <= y <= 14 and 6 <= x <= 19)
+                                                      or (plus and 11 <= x <= 14 and 6 <= y <= 19)))
+            files.append(rel)
+    rel = "images/arrow/arrow_expanddown.png"
+    png(os.path.join(ROOT, rel), 16, 16, lambda x, y: (110, 110, 120, 255) if 3 <= y <= 11 and abs(x - 7.5) <= 11 - y
+        else (0, 0, 0, 0))
+    files.append(rel)
     rel = "images/res/divider_toolbar.png"
     png(os.path.join(ROOT, rel), 2, 32, lambda x, y: (90, 90, 90, 255) if x == 0 else (200, 200, 200, 255))
     files.append(rel)

@@ -37,6 +37,26 @@ class TestThumbPanes : public QObject
 {
     Q_OBJECT
 private slots:
+    // Growing and shrinking: the set takes the ratio of the last pane that
+    // holds a thumbnail widget; a set of empty panes keeps its own.
+    void growAndShrinkRatio()
+    {
+        CThumbSet set;
+        set.setThumbnailRatio(1.0f);
+        set.addPane(QStringLiteral("A"), false);
+        QCOMPARE(set.shrinkThumbnails(20), 1.0f);
+        set.getPane(0)->setThumbnailWidget(0, filledWidget(1));
+        set.addPane(QStringLiteral("B"), false); // empty, last
+        QCOMPARE(set.shrinkThumbnails(20), 0.4f);
+        QCOMPARE(set.thumbnailRatio(), 0.4f);
+        QCOMPARE(set.growThumbnails(20), 0.48f);
+        // The other names of the same operations.
+        QVERIFY(!set.insertPane(0, QStringLiteral("A")));
+        QVERIFY(!set.insertPane(5, QStringLiteral("C")));
+        QVERIFY(set.insertPane(0, QStringLiteral("C")));
+        QCOMPARE(paneNames(set), (QStringList {"C", "A", "B"}));
+    }
+
     void sortedPanes()
     {
         CThumbSet set;

@@ -1,0 +1,43 @@
+#include "cimagelabel.h"
+
+#include <QPainter>
+
+CImageLabel::CImageLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void CImageLabel::setImage(const QString& filePath)
+{
+    m_image = QPixmap(filePath);
+    update();
+}
+
+void CImageLabel::setMarks(const QVector<SMark>& marks)
+{
+    m_marks = marks;
+    update();
+}
+
+void CImageLabel::clearMarks()
+{
+    m_marks.clear();
+    update();
+}
+
+void CImageLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_image.isNull())
+        painter.drawPixmap(rect(), m_image);
+    for (const SMark& mark : qAsConst(m_marks)) {
+        const QColor colour = mark.type == 0 ? QColor(Qt::black) : mark.type == 1 ? QColor(Qt::blue) : QColor(Qt::red);
+        painter.setPen(QPen(colour, 2));
+        painter.drawLine(mark.x - 3, mark.y, mark.x + 3, mark.y);
+        painter.drawLine(mark.x, mark.y - 3, mark.x, mark.y + 3);
+        QFont font = painter.font();
+        font.setPointSize(8);
+        painter.setFont(font);
+        painter.drawText(mark.x + 5, mark.y + 10, mark.name);
+    }
+}

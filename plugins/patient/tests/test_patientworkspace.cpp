@@ -1,0 +1,428 @@
+// The patient tab's workspace against the demo clinic of the imaging server
+// stand-in: what the information frame shows, the thumbnail size steps and
+// their setting, the recordset and timeline panes, the item menus, and the
+// chart list's order against the recording server.
+#include "appfolders.h"
+#include "cimagingserverstandin.h"
+#include "cpatientchartlistframe.h"
+#include "cpatientinfoframe.h"
+#include "cpatientthumbnailframe.h"
+#include "cpatientthumbnailrecordset.h"
+#include "cpatientthumbnailtimeline.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "cthumbnaillistwidget.h"
+#include "cthumbnaillistwidgetitem.h"
+#include "cthumbnailwidget.h"
+#include "cthumbpane.h"
+#include "cthumbset.h"
+#include "datetimetext.h"
+#include "logcapture.h"
+#include "patienttabfixture.h"
+#include "settings/clocalsettingdata.h"
+#include "thumbnail/crecordsethelper.h"
+#include "uifxtypes.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QWheelEvent>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+QStringList paneTitles(CThumbSet* set)
+{
+    QStringList titles;
+    for (int i = 0; i < set->paneCount(); ++i)
+        titles << set->getPane(i)->getName();
+    return titles;
+}
+
+// Titles of the pane's thumbnail widgets in the order they stand.
+QStringList groupTitles(CThumbPane* pane)
+{
+    QStringList titles;
+    QList<CThumbnailWidget*> widgets = pane->findChildren<CThumbnailWidget*>();
+    std::sort(widgets.begin(), widgets.end(), [](CThumbnailWidget* a, CThumbnailWidget* b) {
+        return a->mapTo(a->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y();
+    });
+    for (CThumbnailWidget* w : widgets)
+        if (w->parentWidget() && w->isVisibleTo(pane))
+            titles << w->title();
+    return titles;
+}
+
+QStringList itemTexts(CThumbnailWidget* widget)
+{
+    QStringList texts;
+    for (int row = 0; widget && row < widget->listWidget()->count(); ++row)
+        texts << dynamic_cast<CThumbnailListWidgetItem*>(widget->listWidget()->item(row))->itemData().text;
+    return texts;
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+void connectHub(CRecordsetData* data, CPatientThumbnailFrame* frame)
+{
+    QObject::connect(data, &CRecordsetData::signalRecordsetImageListUpdated, frame,
+                     &CPatientThumbnailFrame::signalRecordsetImageListUpdated);
+    QObject::connect(data, &CRecordsetData::signalRecordsetImageUpdated, frame,
+                     &CPatientThumbnailFrame::signalRecordsetImageUpdated);
+    QObject::connect(data, &CRecordsetData::signalVTOSTODataListUpdated, frame,
+                     &CPatientThumbnailFrame::signalRecordsetVTOSTOUpdated);
+}
+
+QString storedZoom()
+{
+    QFile file(getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(file.readAll());
+    const int start = text.indexOf(QStringLiteral("<PatientThumbnailZoomValue>"));
+    if (start < 0)
+        return QString();
+    const int from = start + int(qstrlen("<PatientThumbnailZoomValue>"));
+    return text.mid(from, text.indexOf(QLatin1Char('<'), from) - from);
+}
+
+// The frame stores the size in the program's setting folder, which is the
+// build tree's for a test: the file there is put back as it was afterwards,
+// so that the run command does not copy a test's local settings.
+class CLocalSettingFileGuard
+{
+public:
+    CLocalSettingFileGuard()
+        : m_path(getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml"))
+    {
+        QFile file(m_path);
+        m_existed = file.open(QIODevice::ReadOnly);
+        if (m_existed)
+            m_content = file.readAll();
+        file.close();
+        QFile::remove(m_path);
+    }
+    ~CLocalSettingFileGuard()
+    {
+        QFile::remove(m_path);
+        if (m_existed) {
+            QFile file(m_path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(m_content);
+        }
+    }
+
+private:
+    QString m_path;
+    bool m_existed = false;
+    QByteArray m_content;
+};
+
+} // namespace
+
+class TestPatientWorkspace : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+
+    // The demo patient K0001 current, with its recordsets loaded.
+    void selectDemoPatient(CHubFixture& hub)
+    {
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kalvoraInitUifxResources();
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void analysisPlaceholders_data()
+    {
+        QTest::addColumn<QString>("modality");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("lateral") << "Cephalo_Lateral" << "Analysis_Lateral" << true;
+        QTest::newRow("pa") << "Cephalo_PA" << "Analysis_Frontal" << true;
+        QTest::newRow("model") << "ModelPhoto" << "Analysis_Model" << true;
+        QTest::newRow("smv") << "Cephalo_SMV" << "Analysis" << false;
+        QTest::newRow("empty") << "" << "Analysis" << false;
+        QTest::newRow("lower case") << "cephalo_lateral" << "Analysis" << false;
+    }
+    void analysisPlaceholders()
+    {
+        QFETCH(QString, modality);
+        QFETCH(QString, text);
+        QFETCH(bool, placeholder);
+        QString typeText;
+        const QImage image = analysisThumbnail(modality, &typeText);
+        QCOMPARE(typeText, text);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image == QImage(QStringLiteral(":/images/img/img_default.png")), !placeholder);
+    }
+
+    void informationOfTheDemoPatient()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        CPatientInfoFrame frame;
+        auto* chart = frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoChart"));
+        auto* details = frame.findChild<QPushButton*>(QStringLiteral("pushButton"));
+        frame.updatePatientInfo();
+        QVERIFY(chart->text().isEmpty());
+        QVERIFY(!details->isEnabled());
+
+        selectDemoPatient(hub);
+        QFile::remove(getImagesFolder() + QStringLiteral("/K0001_photo.jpg"));
+        frame.updatePatientInfo();
+        QCOMPARE(chart->text(), QStringLiteral("K0001"));
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoName"))->text(), QStringLiteral("Doe Jane"));
+        QVERIFY(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoGender"))->text().startsWith(QStringLiteral("Female / ")));
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoBirth"))->text(), QStringLiteral("1990-04-12"));
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QStringLiteral("Dr. Alvarez"));
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoRace"))->text(), QStringLiteral("Caucasian"));
+        // The photo came once into the images folder and is shown instead of the default picture.
+        QVERIFY(QFile::exists(getImagesFolder() + QStringLiteral("/K0001_photo.jpg")));
+        const QPixmap photo = frame.findChild<QLabel*>(QStringLiteral("lblPatientInfoPhoto"))->pixmap(Qt::ReturnByValue);
+        QVERIFY(!photo.isNull());
+        QVERIFY(photo.toImage() != QPixmap(QStringLiteral(":/images/img/img_patient.png")).toImage());
+        // "View Details" waits for its dialog.
+        QVERIFY(!details->isEnabled());
+    }
+
+    void genderAndMasks_data()
+    {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<bool>("privacy");
+        QTest::addColumn<bool>("maskBirth");
+        QTest::addColumn<QString>("genderText");
+        QTest::addColumn<QString>("birthText");
+        QTest::addColumn<QString>("raceText");
+        QTest::newRow("m") << "m" << false << true << "Male / 12Y" << "2012-01-15" << "None";
+        QTest::newRow("F with blanks") << " F " << false << false << "Female / 12Y" << "2012-01-15" << "None";
+        QTest::newRow("o") << "o" << false << false << "Other / 12Y" << "2012-01-15" << "None";
+        QTest::newRow("X unchanged") << "X" << false << false << "X / 12Y" << "2012-01-15" << "None";
+        QTest::newRow("privacy without date mask") << "F" << true << false << "* / *Y" << "2012-01-15" << "*";
+        QTest::newRow("privacy and date mask") << "F" << true << true << "* / *Y" << "********" << "*";
+    }
+    void genderAndMasks()
+    {
+        QFETCH(QString, gender);
+        QFETCH(bool, privacy);
+        QFETCH(bool, maskBirth);
+        QFETCH(QString, genderText);
+        QFETCH(QString, birthText);
+        QFETCH(QString, raceText);
+        // A recording server that answers nothing: without doctors and race no request is needed.
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl());
+        auto* policy = hub.settings()->getSharingSettingData()->getPrivacyPolicy();
+        policy->setUsePrivacyPolicySetting(privacy);
+        policy->setUseAnonymizeDateOfBirth(maskBirth);
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("T1"));
+        patient.setGender(gender);
+        patient.setAge(12);
+        patient.setDateOfBirth(QDate(2012, 1, 15));
+        hub.patients()->setPatientInfo(patient);
+        CPatientInfoFrame frame;
+        frame.updatePatientInfo();
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoGender"))->text(), genderText);
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoBirth"))->text(), birthText);
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QString());
+        QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoRace"))->text(), raceText);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void zoomSteps()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl());
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        auto* slider = frame.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+        QCOMPARE(slider->value(), 3);
+        QCOMPARE(frame.recordsetView()->thumbnailRatio(), 1.0f);
+        QVERIFY(storedZoom().isEmpty());
+
+        const QStringList texts = {"0.4", "0.6", "0.8", "1", "1.2", "1.4", "1.6"};
+        for (int step = 0; step <= 6; ++step) {
+            slider->setValue(step);
+            QCOMPARE(storedZoom(), texts.at(step));
+            QCOMPARE(CPatientThumbnailFrame::stepOfScale(texts.at(step).toFloat()), step);
+            QCOMPARE(frame.recordsetView()->thumbnailRatio(), CPatientThumbnailFrame::scaleOfStep(step));
+        }
+        // At the end the larger button moves nothing.
+        frame.findChild<QPushButton*>(QStringLiteral("btnThumbnailSizeUp"))->click();
+        QCOMPARE(slider->value(), 6);
+
+        // Control and a wheel notch move one step; half a notch nothing; without Control it goes on.
+        auto wheel = [&frame](int delta, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&frame, &event);
+            return event.isAccepted();
+        };
+        QVERIFY(wheel(-120, Qt::ControlModifier));
+        QCOMPARE(slider->value(), 5);
+        QVERIFY(wheel(-60, Qt::ControlModifier));
+        QCOMPARE(slider->value(), 5);
+        QVERIFY(!wheel(-120, Qt::NoModifier));
+        QCOMPARE(slider->value(), 5);
+        QCOMPARE(storedZoom(), QStringLiteral("1.4"));
+
+        // A new frame starts at the stored step.
+        CPatientThumbnailFrame again;
+        QCOMPARE(again.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"))->value(), 5);
+    }
+
+    void recordsetAndTimelineViews()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        selectDemoPatient(hub);
+        CLocalSettingFileGuard guard; // switching views stores the size
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        QSignalSpy views(&frame, &CPatientThumbnailFrame::signalThumbnailViewChanged);
+        frame.updateRecordsets();
+
+        CThumbSet* set = frame.recordsetView()->thumbSet();
+        // Panes follow the hub's recordset order (newest visit first).
+        QCOMPARE(paneTitles(set), (QStringList {"Progress : 2024-08-20 (Class I/34Y 4M) - Progress check",
+                                                "Initial : 2024-02-01 (Class I/33Y 9M) - First visit"}));
+        CThumbPane* first = set->getPane(1);
+        QCOMPARE(itemTexts(first->getThumbnailWidget(0)), (QStringList {"Cephalo_Lateral", "Photo_Lateral"}));
+        QCOMPARE(itemTexts(first->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
+        CThumbPane* second = set->getPane(0);
+        QCOMPARE(itemTexts(second->getThumbnailWidget(0)), (QStringList {"Photo_PA"}));
+        QCOMPARE(itemTexts(second->getThumbnailWidget(1)), (QStringList {"Captured"}));
+        QCOMPARE(groupTitles(first), (QStringList {"Images", "User Generated"}));
+        QCOMPARE(groupTitles(second), (QStringList {"Images", "Captured"}));
+
+        // Menus: an image alone, the captured image, the simulation entry.
+        auto itemOf = [](CThumbnailWidget* w, int row) { return w->listWidget()->item(row); };
+        QListWidgetItem* ceph = itemOf(first->getThumbnailWidget(0), 0);
+        ceph->setSelected(true);
+        std::unique_ptr<QMenu> menu(frame.recordsetView()->createThumbnailContextMenu(ceph, false));
+        QCOMPARE(menuTexts(menu.get()), (QStringList {"Edit Image", "Copy to Clipboard", "Remove from Recordset",
+                                                     "Export Image", "Send E-mail", "File Information"}));
+        QVERIFY(!menu->actions().at(0)->isEnabled());
+        QVERIFY(menu->actions().at(2)->isEnabled());
+        set->clearSelection();
+        QListWidgetItem* captured = itemOf(second->getThumbnailWidget(1), 0);
+        captured->setSelected(true);
+        menu.reset(frame.recordsetView()->createThumbnailContextMenu(captured, false));
+        QCOMPARE(menuTexts(menu.get()), (QStringList {"Edit Image", "Copy to Clipboard", "Export Image", "Send E-mail",
+                                                     "File Information", "Delete Captured Image"}));
+        // A simulation item pressed into a multiple selection stands alone.
+        QListWidgetItem* plan = itemOf(first->getThumbnailWidget(3), 0);
+        ceph->setSelected(true);
+        plan->setSelected(true);
+        frame.recordsetView()->slotThumbWidgetItemPressed(plan);
+        QCOMPARE(set->selectedItems().size(), 1);
+        menu.reset(frame.recordsetView()->createThumbnailContextMenu(plan, false));
+        QCOMPARE(menuTexts(menu.get()), (QStringList {"Delete VTO/STO Data"}));
+
+        // A double click hands the image on with its recordset.
+        QSignalSpy opened(&frame, &CPatientThumbnailFrame::signalOpenViewerTabImage);
+        frame.recordsetView()->slotThumbWidgetItemDoubleClicked(ceph);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).value<SRecordsetKey>(), SRecordsetKey(QDate(2024, 2, 1), 1));
+        const auto image = opened.at(0).at(1).value<CRecordsetImage>();
+        QCOMPARE(image.getFileName(), QStringLiteral("20240201_0001.dcm"));
+        QCOMPARE(image.getRegisteredFileName(), QStringLiteral("20240201_0001.dcm"));
+        QVERIFY(!image.isTraced());
+
+        // A notification about another patient is ignored with its line.
+        CLogCapture log({QStringLiteral("Patient")});
+        emit frame.signalRecordsetImageListUpdated(QStringLiteral("K0002"), SRecordsetKey(QDate(2024, 3, 5), 1));
+        QVERIFY(log.contains(QStringLiteral("Invalid chartNo of ImageListUpdated signal")));
+
+        // The timeline: the appointment on top, then the days newest first.
+        frame.findChild<QRadioButton*>(QStringLiteral("radioTimelineView"))->click();
+        QCOMPARE(views.count(), 1);
+        QCOMPARE(views.at(0).at(0).toInt(), 1);
+        CThumbSet* days = frame.timelineView()->thumbSet();
+        QTRY_VERIFY(!days->isHidden() && days->updatesEnabled());
+        const QStringList titles = paneTitles(days);
+        QCOMPARE(titles.size(), 3);
+        QVERIFY2(titles.at(0).endsWith(QStringLiteral(" (Scheduled)")), qPrintable(titles.join('|')));
+        QCOMPARE(titles.mid(1), (QStringList {"2024-08-20", "2024-02-01"}));
+        QCOMPARE(itemTexts(days->getPane(2)->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
+    }
+
+    void dayPanesStandByDate()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl());
+        // The date format follows the locale: day, month, year in German.
+        const QByteArray before = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        CPatientThumbnailTimeline view(nullptr);
+        view.datePane(QDate(2024, 1, 31));
+        view.datePane(QDate(2024, 2, 1));
+        view.datePane(QDate(2023, 12, 24));
+        view.datePane(currentDate());
+        QCOMPARE(paneTitles(view.thumbSet()),
+                 (QStringList {dateToString(currentDate(), QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (Today)"),
+                               "01.02.2024", "31.01.2024", "24.12.2023"}));
+        qputenv("LC_ALL", before);
+    }
+
+    void chartListNewestFirst()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl());
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("T1"));
+        hub.patients()->setPatientInfo(patient);
+        server.enqueueBytes(200, QByteArray(R"({"errorCode":0,"patientCharts":[
+            {"createdDateTime":"2024-01-10T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_old.xml"},
+            {"createdDateTime":"2024-03-01T09:00:00","updatedDateTime":"","chartType":1,"chartFileName":"h_new.xml"},
+            {"createdDateTime":"2024-02-01T09:00:00","updatedDateTime":"","chartType":1,"chartFileName":"h_mid.xml"}]})"), "application/json");
+        CPatientChartListFrame frame;
+        auto* table = frame.findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"));
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("History Chart"));
+        QCOMPARE(table->item(2, 1)->text(), QStringLiteral("Treatment Chart"));
+        QCOMPARE(frame.findNewestChart().chartFileName, QStringLiteral("t_old.xml"));
+
+        // A refused list leaves the table empty with the log line.
+        CLogCapture log({QStringLiteral("Patient")});
+        server.enqueueBytes(200, QByteArray(R"({"errorCode":-1})"), "application/json");
+        frame.reloadChartList();
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(log.contains(QStringLiteral("API Error: QNetworkReply::NetworkError (0), Error Code (-1)")));
+        QVERIFY(frame.findNewestChart().chartFileName.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPatientWorkspace)
+#include "test_patientworkspace.moc"

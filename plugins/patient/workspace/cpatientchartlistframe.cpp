@@ -1,0 +1,210 @@
+#include "cpatientchartlistframe.h"
+
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "datetimetext.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "spatientdisplayinfo.h"
+#include "translation.h"
+#include "zezedor/cgetpatientcharts.h"
+
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Patient", level, text); }
+
+QDateTime parseChartTime(const QString& text)
+{
+    return text.isEmpty() ? kalvora::currentDateTime() : QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace
+
+CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<SPatientChartInfo>("SPatientChartInfo");
+    setObjectName(QStringLiteral("CPatientChartListFrame"));
+    setFixedWidth(358);
+    auto* outer = new QGridLayout(this);
+    outer->setObjectName(QStringLiteral("gridLayout_2"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("grdPatientFrameInfo"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(20, 12, 20, 20);
+    outer->addLayout(grid, 0, 0);
+    outer->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
+
+    auto* title = new QLabel(kalvora::translate("messages", "Patient Chart"), this);
+    title->setObjectName(QStringLiteral("lblPatientIChartListTitle"));
+    title->setFixedHeight(26);
+    grid->addWidget(title, 0, 0, 1, 3);
+    grid->addItem(new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0, 1, 3);
+    m_pTable = new QTableWidget(0, 2, this);
+    m_pTable->setObjectName(QStringLiteral("tbwPatientChartList"));
+    m_pTable->setMaximumHeight(220);
+    m_pTable->setShowGrid(false);
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->setHorizontalHeaderLabels({kalvora::translate("messages", "Date"), kalvora::translate("messages", "Type")});
+    m_pTable->setColumnWidth(0, 140);
+    m_pTable->setColumnWidth(1, 140);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    grid->addWidget(m_pTable, 2, 0, 1, 3);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 1);
+    m_pBtnOpen = new QPushButton(kalvora::translate("messages", "Manage Patient Chart"), this);
+    m_pBtnOpen->setObjectName(QStringLiteral("btnOpenPatientChart"));
+    m_pBtnOpen->setFixedHeight(26);
+    grid->addWidget(m_pBtnOpen, 4, 0, 1, 3);
+
+    connect(m_pTable, &QTableWidget::doubleClicked, this, &CPatientChartListFrame::slotDoubleClicked);
+    connect(m_pBtnOpen, &QPushButton::clicked, this, &CPatientChartListFrame::slotOpenPatientChart);
+    reloadChartList();
+}
+
+void CPatientChartListFrame::reloadChartList()
+{
+    m_pTable->setRowCount(0);
+    m_pTable->scrollToTop();
+    m_pTable->clearSelection();
+    m_pBtnOpen->setEnabled(false);
+
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    kalvora::CPatientData* patient = hub.getPatientData();
+    const QString chartNo = patient ? patient->getPatientInfo().getChartNo() : QString();
+    if (chartNo.isEmpty())
+        return;
+    QPointer<kpquellarclient::zezedor::CGetPatientCharts> request =
+        new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
+    request->chartNo = chartNo;
+    m_pBtnOpen->setEnabled(isChartEditorAvailable());
+    if (request->send() != 0) {
+        log(Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
+        delete request;
+        return;
+    }
+
+    QEventLoop loop;
+    bool done = false;
+    QPointer<CPatientChartListFrame> self(this);
+    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+        log(Logsink::Info, QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
+    });
+    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+        done = true;
+        if (!self) {
+            loop.quit();
+            return;
+        }
+        if (ok) {
+            QVector<kpquellarclient::zezedor::SPatientChartInfo> charts = request->patientCharts;
+            std::stable_sort(charts.begin(), charts.end(), [](const auto& a, const auto& b) {
+                return a.createdDateTime > b.createdDateTime;
+            });
+            for (const auto& chart : charts) {
+                SPatientChartInfo info;
+                info.createdDateTime = parseChartTime(chart.createdDateTime);
+                info.updatedDateTime = parseChartTime(chart.updatedDateTime);
+                info.chartType = chart.chartType;
+                info.chartFileName = chart.chartFileName;
+                addChartRow(info);
+            }
+        } else {
+            log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                   .arg(request->getNetworkError())
+                                   .arg(request->getErrorCode()));
+        }
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(kalvora::CWaits::transfer());
+    loop.exec();
+    if (!request)
+        return;
+    if (!done)
+        log(Logsink::Debug, QStringLiteral("CGetPatientCharts : Not responding"));
+    disconnect(request, nullptr, &loop, nullptr);
+    if (request->isPending())
+        delete request;
+    else
+        request->deleteLater();
+}
+
+void CPatientChartListFrame::addChartRow(const SPatientChartInfo& info)
+{
+    const int row = m_pTable->rowCount();
+    m_pTable->insertRow(row);
+    const QString when = kalvora::dateTimeToString(info.createdDateTime, kalvora::getDateTimeFormat(false));
+    const QString kind = info.chartType == 0 ? kalvora::translate("messages", "Treatment Chart")
+                                             : kalvora::translate("messages", "History Chart");
+    auto* date = new QTableWidgetItem(when); // the table owns its cells
+    date->setData(Qt::UserRole, QVariant::fromValue(info));
+    auto* type = new QTableWidgetItem(kind);
+    for (QTableWidgetItem* cell : {date, type}) {
+        cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cell->setToolTip(cell->text());
+    }
+    m_pTable->setItem(row, 0, date);
+    m_pTable->setItem(row, 1, type);
+    m_pTable->setRowHeight(row, 24);
+}
+
+SPatientChartInfo CPatientChartListFrame::findNewestChart() const
+{
+    QDateTime reference(QDate(1700, 1, 1), QTime(0, 0));
+    SPatientChartInfo newest;
+    for (int row = m_pTable->rowCount() - 1; row >= 0; --row) {
+        const QTableWidgetItem* cell = m_pTable->item(row, 0);
+        if (!cell)
+            continue;
+        const auto info = cell->data(Qt::UserRole).value<SPatientChartInfo>();
+        if (info.chartType != 0 || !info.createdDateTime.isValid())
+            continue;
+        if (info.createdDateTime > reference) {
+            reference = info.createdDateTime;
+            newest = info;
+        }
+    }
+    return newest;
+}
+
+void CPatientChartListFrame::slotDoubleClicked(const QModelIndex&)
+{
+    SPatientChartInfo info;
+    if (const QTableWidgetItem* cell = m_pTable->item(m_pTable->currentRow(), 0))
+        info = cell->data(Qt::UserRole).value<SPatientChartInfo>();
+    openChartDialog(info.chartFileName, info.chartType);
+}
+
+void CPatientChartListFrame::slotOpenPatientChart()
+{
+    const SPatientChartInfo info = findNewestChart();
+    openChartDialog(info.chartFileName, info.chartType);
+}
+
+void CPatientChartListFrame::openChartDialog(const QString& fileName, int chartType)
+{
+    if (!isChartEditorAvailable())
+        return;
+    log(Logsink::Info, QStringLiteral("Open Patient Chart Dialog with %1 : %2").arg(fileName).arg(chartType));
+    reloadChartList();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The current patient's history and treatment charts, newest first.
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QWidget>
+
+class QModelIndex;
+class QPushButton;
+class QTableWidget;
+
+struct SPatientChartInfo
+{
+    QDateTime createdDateTime;
+    QDateTime updatedDateTime;
+    int chartType = 0; // 0 treatment chart, else history chart
+    QString chartFileName;
+};
+Q_DECLARE_METATYPE(SPatientChartInfo)
+
+class CPatientChartListFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CPatientChartListFrame(QWidget* parent = nullptr);
+
+    void reloadChartList();
+    // The newest treatment chart of the table; an empty record when there is none.
+    SPatientChartInfo findNewestChart() const;
+    // The chart editor comes with a later build; until then charts are listed only.
+    static bool isChartEditorAvailable() { return false; }
+
+public slots:
+    void slotDoubleClicked(const QModelIndex& index);
+    void slotOpenPatientChart();
+
+private:
+    void addChartRow(const SPatientChartInfo& info);
+    void openChartDialog(const QString& fileName, int chartType);
+
+    QTableWidget* m_pTable = nullptr;
+    QPushButton* m_pBtnOpen = nullptr;
+};

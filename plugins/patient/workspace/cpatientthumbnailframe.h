@@ -1,0 +1,83 @@
+#pragma once
+// The right-hand side of the patient tab: the recordset and timeline views,
+// the switch between them, the thumbnail size in seven steps (stored in the
+// local settings, shared with the image dialogs) and the recordset guide.
+
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class CPatientRecordsetGuide;
+class CPatientThumbnail;
+class CPatientThumbnailRecordset;
+class CPatientThumbnailTimeline;
+#include "cthumbpane.h"
+
+class CPatientThumbnailFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CPatientThumbnailFrame(QWidget* parent = nullptr);
+    ~CPatientThumbnailFrame() override;
+
+    virtual void updatePatientInfo();
+    virtual void resetPatientInfo();
+    virtual void updateRecordsets();
+    void setImportEnabled(bool enabled);
+    // The image import dialog comes with a later build; until then
+    // "Manage Recordsets" stays disabled.
+    static bool isImportDialogAvailable() { return false; }
+
+    CPatientThumbnail* getCurrentThumbnail() const { return m_pShown; }
+    CPatientThumbnailRecordset* recordsetView() const { return m_pRecordset; }
+    CPatientThumbnailTimeline* timelineView() const { return m_pTimeline; }
+
+    // Step 0..6 stands for (20 * step + 40) / 100; the text is the setting's.
+    static float scaleOfStep(int step);
+    static int stepOfScale(float scale);
+    static QString scaleText(float scale);
+
+signals:
+    void signalThumbRecordsetSelectionChanged(CThumbPane* pane, bool bSelected);
+    void signalThumbnailViewChanged(int nIndex);
+    void signalOpenViewerTabImage(kalvora::SRecordsetKey key, kalvora::CRecordsetImage rsImage);
+    void signalDoImageImport();
+    void signalAddedRecordset();
+    void signalEditRecordset();
+    void signalDeleteRecordset();
+    void signalRecordsetImageListUpdated(QString strChartNo, kalvora::SRecordsetKey key);
+    void signalRecordsetImageUpdated(QString strChartNo, kalvora::SRecordsetKey key, QString strImageFilename);
+    void signalRecordsetVTOSTOUpdated(QString strChartNo, kalvora::SRecordsetKey key);
+
+public slots:
+    void slotImageImport();
+    void slotThumbSizeUp();
+    void slotThumbSizeDn();
+    void slotThumbSliderChanged(int step);
+    void slotViewChanged();
+    void slotUpdateZoomSlider();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void storeZoom(float scale);
+
+    int m_nZoomStep = 3;
+    CPatientThumbnail* m_pShown = nullptr;
+    CPatientThumbnailRecordset* m_pRecordset = nullptr;
+    CPatientThumbnailTimeline* m_pTimeline = nullptr;
+    CPatientRecordsetGuide* m_pRecordsetGuide = nullptr;
+    CPatientRecordsetGuide* m_pTimelineGuide = nullptr;
+    QRadioButton* m_pRadioRecordset = nullptr;
+    QRadioButton* m_pRadioTimeline = nullptr;
+    QPushButton* m_pBtnImport = nullptr;
+    QStackedWidget* m_pStack = nullptr;
+    QSlider* m_pSlider = nullptr;
+};
