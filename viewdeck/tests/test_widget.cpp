@@ -288,6 +288,10 @@ private slots:
         view->setPos(QVector2D(200, 0), QStringLiteral("b"));
         auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
         QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+        view->setMappedImage(QString());
+        QVERIFY(!c->mappedImage());
+        view->setMagnifierRadius(120.0f);
+        QCOMPARE(view->magnifierRadius(), 120.0f);
         QSignalSpy created(&widget, &CWidget::signalOverlayCreated);
         view->addLandmark(QStringLiteral("S"), QStringLiteral("S"), viewdeck::LandmarkShapeCross);
         QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(2 + 40, 2 + 30));
@@ -318,6 +322,9 @@ private slots:
         QVERIFY(c->overlayItem(c->images()->images().at(1))->getVisible(QStringLiteral("S")));
 
         CView2D bare(nullptr);
+        QVERIFY(!bare.rubberbandEnabled());
+        QCOMPARE(bare.magnifierRadius(), -1.0f);
+        QVERIFY(bare.captureImage(CView2D::CaptureWithOverlays, 1.0f).isNull());
         QVERIFY(bare.getOverlays().isEmpty());
         QVERIFY(bare.getAllOverlayVisibleState());
         QVERIFY(!bare.getOverlayVisible(QStringLiteral("S")));

@@ -143,6 +143,32 @@ public:
     void rotateSpline(QString name, QVector2D centre, float angle);
     void rotateIncisedSpline(QString name, QVector2D centre, float angle);
 
+    // Drawing tools of the selected picture; they stay armed until switched off.
+    void setLengthEnabled(bool enabled);
+    void setMultiLengthEnabled(bool enabled);
+    void setAngleEnabled(bool enabled);
+    void setMemoEnabled(bool enabled);
+    void setEllipseEnabled(bool enabled);
+    void setRectangleEnabled(bool enabled);
+    void setLineEnabled(bool enabled);
+    void setFreeDrawEnabled(bool enabled);
+    void setEraserOverlayEnabled(bool enabled);
+    void setLandmarkRotateCursorEnable(bool enabled);
+
+    // View aids.
+    void setManipulatorEnabled(bool enabled);
+    void setRubberbandEnabled(bool enabled);
+    bool rubberbandEnabled() const;
+    void setMagnifierEnabled(bool enabled);
+    void setMagnifierViewerEnabled(bool enabled);
+    void setMagnifierZoomEnhan(bool enhance);
+    void setMagnifierZoomRatio(float ratio);
+    void setMagnifierRadius(float radius);
+    float magnifierRadius() const;
+    void setGridSizeInMillimeter(float size);
+    // The key as stored; an empty or unknown key changes nothing.
+    void setMappedImage(QString key);
+
     // For overlays made from now on.
     void setDecimalPlaces(int places);
     void setScaleFactor(float factor);
