@@ -70,6 +70,16 @@ Layout::ViewController* CViewController::clone(QObject*) const
 
 void CViewController::setup(QQuickItem*) {}
 
+void CViewController::shareInformationModels(const CViewController& source)
+{
+    m_topLeftInfo = source.m_topLeftInfo;
+    m_topRightInfo = source.m_topRightInfo;
+    m_bottomLeftInfo = source.m_bottomLeftInfo;
+    m_bottomRightInfo = source.m_bottomRightInfo;
+    m_topCenterInfo = source.m_topCenterInfo;
+    m_bottomCenterInfo = source.m_bottomCenterInfo;
+}
+
 InformationModel* CViewController::informationModel(int index) const
 {
     InformationModel* const models[] = {m_topLeftInfo,   m_topRightInfo,     m_bottomLeftInfo, m_bottomRightInfo,

@@ -168,6 +168,8 @@ signals:
 
 protected:
     void setup(QQuickItem* rootItem) override;
+    // Shows the six corner and centre boxes of source (still owned by it); the top list stays our own.
+    void shareInformationModels(const CViewController& source);
 
 private:
     void emitMouse(void (CViewController::*signal)(SMouseEventData), int type, int button, float x, float y, int modifier);

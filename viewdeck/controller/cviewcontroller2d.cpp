@@ -2,6 +2,7 @@
 
 #include "images/image.h"
 #include "images/imagesmodel.h"
+#include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
 
 namespace viewdeck {
@@ -37,6 +38,35 @@ CViewController2D::CViewController2D(const SImageFileInfo& info)
 CViewController2D::~CViewController2D() = default;
 
 void CViewController2D::setup(QQuickItem*) {}
+
+CViewController2D* CViewController2D::clone(QObject*) const
+{
+    auto* copy = new CViewController2D();
+    delete copy->m_images;
+    copy->m_images = m_images->clone(copy);
+    copy->setBackgroundColor(backgroundColor());
+    const QVector<Images::Image*> sources = m_images->images();
+    const QVector<Images::Image*> targets = copy->m_images->images();
+    for (int r = 0; r < sources.size() && r < targets.size(); ++r) {
+        const float factor = m_calibration.value(sources.at(r), 0.0f);
+        copy->m_calibration.insert(targets.at(r), factor);
+        copy->trackCalibration(targets.at(r));
+    }
+    if (m_cloneOption == CloneWithOverlays) {
+        copy->shareInformationModels(*this);
+        for (int r = 0; r < sources.size() && r < targets.size(); ++r) {
+            copy->m_overlays.insert(targets.at(r), m_overlays.value(sources.at(r)));
+            copy->m_overlayItems.insert(targets.at(r), overlayItem(sources.at(r)));
+            copy->m_calibration.insert(targets.at(r), m_calibration.value(sources.at(r), 0.0f));
+        }
+        for (int i = 0; i < StyleCount; ++i)
+            copy->m_defaultStyles[i] = m_defaultStyles[i];
+        copy->m_decimalPlaces = m_decimalPlaces;
+        copy->m_scaleFactor = m_scaleFactor;
+        copy->m_visibleUnit = m_visibleUnit;
+    }
+    return copy;
+}
 
 float CViewController2D::millimetersToPixels(Images::Image* image)
 {

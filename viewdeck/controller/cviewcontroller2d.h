@@ -55,6 +55,9 @@ public:
     explicit CViewController2D(const SImageFileInfo& info);
     ~CViewController2D() override;
 
+    // A disposable copy for one off-screen rendering; the caller deletes it.
+    CViewController2D* clone(QObject* parent) const override;
+
     SImageFileInfo imageFileInfo() const { return m_imageFileInfo; }
     Images::ImagesModel* images() const { return m_images; }
 

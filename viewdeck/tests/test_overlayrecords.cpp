@@ -262,6 +262,47 @@ private slots:
         c.deleteLastOverlay();
         QCOMPARE(c.overlays(image).size(), 1);
     }
+
+    void copiesForCapture()
+    {
+        CViewController2D c;
+        Images::Image* first = c.images()->addImage(QImage(20, 10, QImage::Format_RGB32));
+        Images::Image* second = c.images()->addImage(QImage(20, 10, QImage::Format_RGB32));
+        c.images()->setSelectedImage(second);
+        c.setMillimetersToPixels(first, 0.1f);
+        c.setDecimalPlaces(3);
+        c.setBackgroundColor(Qt::white);
+        OverlayItem item;
+        c.loadOverlays(first, &item);
+        c.setOverlays(first, {record(OverlayLandmark, {{1, 1}}, {}, {}, QStringLiteral("S"))});
+        c.images()->addImage(QImage(20, 10, QImage::Format_RGB32));
+        c.images()->setSelectedImage(second);
+
+        c.setCloneOption(CViewController2D::CloneImagesOnly);
+        QVERIFY(!c.cloneOption());
+        QScopedPointer<CViewController2D> bare(c.clone(nullptr));
+        QVERIFY(bare->cloneOption());
+        QCOMPARE(bare->images()->rowCount(), 3);
+        QVERIFY(bare->overlays(bare->images()->images().at(0)).isEmpty());
+        QVERIFY(bare->topLeftInfo() != c.topLeftInfo());
+        QCOMPARE(bare->decimalPlaces(), 1);
+
+        c.setCloneOption(CViewController2D::CloneWithOverlays);
+        QScopedPointer<CViewController2D> copy(c.clone(nullptr));
+        Images::Image* copied = copy->images()->images().at(0);
+        QVERIFY(copied != first);
+        QCOMPARE(copy->images()->selectedImage(), copy->images()->images().at(1));
+        QCOMPARE(copy->millimetersToPixels(copied), 0.1f);
+        QCOMPARE(copy->millimetersToPixels(copy->images()->images().at(2)), 0.0f);
+        QCOMPARE(copy->backgroundColor(), QColor(Qt::white));
+        QCOMPARE(copy->topLeftInfo(), c.topLeftInfo());
+        QVERIFY(copy->topInfoList() != c.topInfoList());
+        QCOMPARE(copy->decimalPlaces(), 3);
+        QCOMPARE(copy->overlays(copied).size(), 1);
+        copy.reset();
+        QCOMPARE(c.overlays(first).size(), 1);
+        QCOMPARE(item.getOverlays().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestOverlayRecords)

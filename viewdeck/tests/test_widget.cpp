@@ -288,6 +288,10 @@ private slots:
         view->setPos(QVector2D(200, 0), QStringLiteral("b"));
         auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
         QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+        view->setMappedImage(QString());
+        QVERIFY(!c->mappedImage());
+        view->setMagnifierRadius(120.0f);
+        QCOMPARE(view->magnifierRadius(), 120.0f);
         QSignalSpy created(&widget, &CWidget::signalOverlayCreated);
         view->addLandmark(QStringLiteral("S"), QStringLiteral("S"), viewdeck::LandmarkShapeCross);
         QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(2 + 40, 2 + 30));
@@ -318,10 +322,51 @@ private slots:
         QVERIFY(c->overlayItem(c->images()->images().at(1))->getVisible(QStringLiteral("S")));
 
         CView2D bare(nullptr);
+        QVERIFY(!bare.rubberbandEnabled());
+        QCOMPARE(bare.magnifierRadius(), -1.0f);
+        QVERIFY(bare.captureImage(CView2D::CaptureWithOverlays, 1.0f).isNull());
         QVERIFY(bare.getOverlays().isEmpty());
         QVERIFY(bare.getAllOverlayVisibleState());
         QVERIFY(!bare.getOverlayVisible(QStringLiteral("S")));
         QVERIFY(bare.getSelectedOverlay().strName.isEmpty());
+    }
+
+    void captureWithAndWithoutOverlays()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget, QSize(400, 300)));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->setPos(QVector2D(0, 0), QStringLiteral("a"));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+        viewdeck::SOverlayInfo line;
+        line.type = viewdeck::OverlayLine;
+        line.points = {QVector2D(0, 50), QVector2D(100, 50)};
+        for (viewdeck::SOverlayLineStyle& style : line.style.lineStyles) {
+            style.strColor = QStringLiteral("#ff0000");
+            style.width = 6;
+        }
+        view->addOverlay(line, QStringLiteral("a"));
+        const QColor background = view->backgroundColor();
+        const QSize tile(int(view->layoutTile()->width()), int(view->layoutTile()->height()));
+
+        const QImage bare = view->captureImage(CView2D::CaptureImageOnly, 2.0f);
+        QCOMPARE(bare.size(), tile * 2);
+        QCOMPARE(view->backgroundColor(), background);
+        QVERIFY(c->cloneOption());
+        QCOMPARE(bare.pixelColor(bare.width() - 20, bare.height() - 20), QColor(Qt::white));
+        const QPoint onLine((2 + 50) * 2, (2 + 50) * 2);
+        QCOMPARE(bare.pixelColor(onLine), QColor(Qt::gray));
+
+        const QImage full = view->captureImage(CView2D::CaptureWithOverlays, 2.0f);
+        QCOMPARE(full.pixelColor(onLine).red(), 255);
+        QVERIFY(full.pixelColor(onLine).green() < 40);
+        // Editing the source later leaves the picture taken as it was.
+        view->deleteOverlays(viewdeck::OverlayLine, QStringLiteral("a"));
+        QCOMPARE(full.pixelColor(onLine).red(), 255);
     }
 
     void layoutDeletedWhileShown()

@@ -29,7 +29,12 @@ public:
     // 0: the pictures follow the automatic fit; 1 (or other): the user placed them.
     enum EFillMode { FitToTile = 0, KeepTransform = 1 };
 
+    enum ECaptureOption { CaptureWithOverlays = 0, CaptureImageOnly = 1 };
+
     explicit CView2D(CTile* tile);
+
+    // The view rendered off screen on white at its tile's size times scale; null without a 2D controller.
+    QImage captureImage(ECaptureOption option, float scale);
 
     void removeImage(const SImageFileInfo& imageInfo);
     void removeSelectedImage();
@@ -137,6 +142,32 @@ public:
     void rotateLandmark(QString name, QVector2D centre, float angle);
     void rotateSpline(QString name, QVector2D centre, float angle);
     void rotateIncisedSpline(QString name, QVector2D centre, float angle);
+
+    // Drawing tools of the selected picture; they stay armed until switched off.
+    void setLengthEnabled(bool enabled);
+    void setMultiLengthEnabled(bool enabled);
+    void setAngleEnabled(bool enabled);
+    void setMemoEnabled(bool enabled);
+    void setEllipseEnabled(bool enabled);
+    void setRectangleEnabled(bool enabled);
+    void setLineEnabled(bool enabled);
+    void setFreeDrawEnabled(bool enabled);
+    void setEraserOverlayEnabled(bool enabled);
+    void setLandmarkRotateCursorEnable(bool enabled);
+
+    // View aids.
+    void setManipulatorEnabled(bool enabled);
+    void setRubberbandEnabled(bool enabled);
+    bool rubberbandEnabled() const;
+    void setMagnifierEnabled(bool enabled);
+    void setMagnifierViewerEnabled(bool enabled);
+    void setMagnifierZoomEnhan(bool enhance);
+    void setMagnifierZoomRatio(float ratio);
+    void setMagnifierRadius(float radius);
+    float magnifierRadius() const;
+    void setGridSizeInMillimeter(float size);
+    // The key as stored; an empty or unknown key changes nothing.
+    void setMappedImage(QString key);
 
     // For overlays made from now on.
     void setDecimalPlaces(int places);

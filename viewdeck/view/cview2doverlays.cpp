@@ -1,6 +1,7 @@
 // The overlays of a 2D view: each call goes to the tile's 2D controller, on
 // the picture a key names or on the selected picture.
 #include "controller/cviewcontroller2d.h"
+#include "layout/tile.h"
 #include "view/cview2d.h"
 
 namespace viewdeck {
@@ -173,6 +174,61 @@ bool CView2D::getAllOverlayVisibleState()
 void CView2D::toggleAllOverllayVisible() { setAllOverllayVisible(!getAllOverlayVisibleState()); }
 
 void CView2D::setAllOverlayVisibleState(bool visible) { WITH_CONTROLLER(setAllOverlayVisibleState(visible)) }
+
+void CView2D::setLengthEnabled(bool v) { WITH_CONTROLLER(setLengthEnabled(v)) }
+void CView2D::setMultiLengthEnabled(bool v) { WITH_CONTROLLER(setMultiLengthEnabled(v)) }
+void CView2D::setAngleEnabled(bool v) { WITH_CONTROLLER(setAngleEnabled(v)) }
+void CView2D::setMemoEnabled(bool v) { WITH_CONTROLLER(setMemoEnabled(v)) }
+void CView2D::setEllipseEnabled(bool v) { WITH_CONTROLLER(setEllipseEnabled(v)) }
+void CView2D::setRectangleEnabled(bool v) { WITH_CONTROLLER(setRectangleEnabled(v)) }
+void CView2D::setLineEnabled(bool v) { WITH_CONTROLLER(setLineEnabled(v)) }
+void CView2D::setFreeDrawEnabled(bool v) { WITH_CONTROLLER(setFreeDrawEnabled(v)) }
+void CView2D::setEraserOverlayEnabled(bool v) { WITH_CONTROLLER(setEraserOverlayEnabled(v)) }
+void CView2D::setLandmarkRotateCursorEnable(bool v) { WITH_CONTROLLER(setLandmarkRotateCursorEnable(v)) }
+
+void CView2D::setManipulatorEnabled(bool v) { WITH_CONTROLLER(setManipulatorEnabled(v)) }
+void CView2D::setRubberbandEnabled(bool v) { WITH_CONTROLLER(setRubberbandEnabled(v)) }
+bool CView2D::rubberbandEnabled() const
+{
+    CViewController2D* c = controller2D();
+    return c && c->rubberbandEnabled();
+}
+void CView2D::setMagnifierEnabled(bool v) { WITH_CONTROLLER(setMagnifierEnabled(v)) }
+void CView2D::setMagnifierViewerEnabled(bool v) { WITH_CONTROLLER(setMagnifierViewerEnabled(v)) }
+void CView2D::setMagnifierZoomEnhan(bool v) { WITH_CONTROLLER(setMagnifierZoomEnhan(v)) }
+void CView2D::setMagnifierZoomRatio(float v) { WITH_CONTROLLER(setMagnifierZoomRatio(v)) }
+void CView2D::setMagnifierRadius(float v) { WITH_CONTROLLER(setMagnifierRadius(v)) }
+float CView2D::magnifierRadius() const
+{
+    CViewController2D* c = controller2D();
+    return c ? c->magnifierRadius() : -1.0f;
+}
+void CView2D::setGridSizeInMillimeter(float v) { WITH_CONTROLLER(setGridSizeInMillimeters(v)) }
+
+void CView2D::setMappedImage(QString key)
+{
+    CViewController2D* c = controller2D();
+    Images::Image* image = m_images.value(key, nullptr);
+    if (c && !key.isEmpty() && image)
+        c->setMappedImage(image);
+}
+
+QImage CView2D::captureImage(ECaptureOption option, float scale)
+{
+    CViewController2D* c = controller2D();
+    if (!c || !layoutTile())
+        return QImage();
+    // Later prints of the tile by other code keep the option they had.
+    const CViewController2D::ECloneOption before = c->cloneOption() ? CViewController2D::CloneWithOverlays
+                                                                    : CViewController2D::CloneImagesOnly;
+    c->setCloneOption(option == CaptureImageOnly ? CViewController2D::CloneImagesOnly : CViewController2D::CloneWithOverlays);
+    const QColor background = backgroundColor();
+    setBackgroundColor(Qt::white);
+    const QImage picture = layoutTile()->print(scale);
+    setBackgroundColor(background);
+    c->setCloneOption(before);
+    return picture;
+}
 
 #undef WITH_CONTROLLER
 
