@@ -2,6 +2,8 @@
 
 #include "cursor/overridecursor.h"
 #include "dragdrop/objectdroparea.h"
+#include "gridlines/gridlinesitem.h"
+#include "gridlines/gridlinesmodel.h"
 #include "images/image.h"
 #include "images/imagesmodel.h"
 #include "layout/layoutmodel.h"
@@ -34,6 +36,10 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
     qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
     qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
+    qmlRegisterType<GridLines::GridLinesModel>(uri, 1, 0, "GridLinesModel");
+    qmlRegisterType<GridLines::FixedCountGridLinesModel>(uri, 1, 0, "FixedGridLinesModel");
+    qmlRegisterType<GridLines::FixedWidthGridLinesModel>(uri, 1, 0, "FixedWidthLinesModel");
+    qmlRegisterType<GridLines::GridLinesItem>(uri, 1, 0, "GridLinesItemImpl");
     qmlRegisterType<ScaleRotationTracker>(uri, 1, 0, "ScaleRotationTracker");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }

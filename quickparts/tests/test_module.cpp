@@ -29,7 +29,7 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "OverlayItem", "Layout", "View", "LayoutTile", "MemoPresetDialog", "PaintView",
+        const QByteArrayList expected = {"ImageRenderingItem", "GridLinesItem", "OverlayItem", "Layout", "View", "LayoutTile", "MemoPresetDialog", "PaintView",
                                          "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
