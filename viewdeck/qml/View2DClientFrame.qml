@@ -1,8 +1,8 @@
 import QtQuick 2.9
 import Quickparts 1.0 as Vo
 
-// What a 2D view shows inside its frame: the pictures, the manipulator, the
-// pointer layer, the title, the information boxes and the toast.
+// What a 2D view shows inside its frame: the pictures, the grid, the
+// manipulator, the pointer layer, the title, the information boxes and the toast.
 Rectangle {
     id: frame
     objectName: "view2dClientFrame"
@@ -13,7 +13,7 @@ Rectangle {
     property var mappingFromImage: null
     property var mappingToImage: null
     property var mappingPoints: viewController ? viewController.mappingPoints : []
-    property int gridSize: 0
+    property alias gridSize: grid.gridSize
 
     clip: true
     color: viewController ? viewController.backgroundColor : "#a5a8aa"
@@ -35,6 +35,33 @@ Rectangle {
         mappingFromImage = null
         mappingToImage = null
         viewController.setMappedPoints(mapped)
+    }
+
+    // Grid spacing in scene pixels: the calibrated millimetres of the selected
+    // picture at its scale, else the controller's default; truncated.
+    function calcGridSize() {
+        if (!viewController)
+            return
+        var size = viewController.defaultGridSize
+        var image = viewController.images ? viewController.images.selectedImage : null
+        var millimeters = image ? viewController.millimetersToPixels(image) : -1
+        if (millimeters > 0 && viewController.gridSizeInMillimeters > 0)
+            size = viewController.gridSizeInMillimeters / millimeters * (selectedImage ? selectedImage.scale : 1)
+        // The calibration is single precision (0.1 is 0.100000001): a relative
+        // margin keeps 10 mm at 0.1 mm per pixel at 100 pixels, not 99.
+        grid.gridSize = Math.trunc(size * (1 + 1e-6))
+    }
+    onSelectedImageChanged: calcGridSize()
+    onViewControllerChanged: calcGridSize()
+    Component.onCompleted: calcGridSize()
+    Connections {
+        target: frame.selectedImage
+        function onScaleChanged() { frame.calcGridSize() }
+    }
+    Connections {
+        target: frame.viewController
+        function onMillimetersToPixelsChanged(value) { frame.calcGridSize() }
+        function onGridSizeInMillimetersChanged(size) { frame.calcGridSize() }
     }
 
     Connections {
@@ -84,6 +111,18 @@ Rectangle {
         }
 
         ImageLayer {}
+    }
+
+    Vo.GridLinesItem {
+        id: grid
+        objectName: "gridLinesItem"
+        anchors.fill: renderer
+        z: 10
+        visible: frame.viewController ? frame.viewController.gridLineEnabled : false
+        enabled: false
+        fov: 120
+        lineWidth: frame.viewController ? frame.viewController.gridLineThickness : 1
+        lineColor: frame.viewController ? frame.viewController.gridLineColor : "white"
     }
 
     MouseArea {

@@ -385,6 +385,49 @@ private slots:
         QCOMPARE(scene.controller->overlays(image).size(), 2);
     }
 
+    void gridSpacingFollowsCalibration_data()
+    {
+        QTest::addColumn<float>("calibration");
+        QTest::addColumn<float>("gridMillimeters");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("10 mm at 0.1 mm per pixel, half size") << 0.1f << 10.0f << 0.5f << 50;
+        QTest::newRow("uncalibrated") << 0.0f << 10.0f << 1.0f << -1;
+        QTest::newRow("below one pixel") << 0.1f << 0.05f << 1.0f << 0;
+    }
+    void gridSpacingFollowsCalibration()
+    {
+        QFETCH(float, calibration);
+        QFETCH(float, gridMillimeters);
+        QFETCH(float, scale);
+        QFETCH(int, spacing);
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(0, 0));
+        scene.controller->images()->setSelectedImage(image);
+        scene.controller->setGridLineEnabled(true);
+        scene.controller->setGridLineColor(QStringLiteral("#ffffff"));
+        if (calibration > 0)
+            scene.controller->setMillimetersToPixels(image, calibration);
+        scene.controller->setGridSizeInMillimeters(gridMillimeters);
+        image->setScale(scale);
+        QQuickItem* grid = scene.item(QStringLiteral("gridLinesItem"));
+        QVERIFY(grid);
+        if (spacing < 0)
+            spacing = scene.controller->defaultGridSize();
+        QTRY_COMPARE(grid->property("gridSize").toInt(), spacing);
+        const QVariant model = grid->property("gridLinesModel");
+        QCOMPARE(model.value<QObject*>() != nullptr, spacing > 0);
+        if (spacing == 50) {
+            // Lines 50 pixels apart from the centre of the 600 x 400 frame, over the grey background.
+            QTest::qWait(50);
+            const QImage frame = scene.harness.frame();
+            const auto green = [&](int y) { return qGreen(frame.pixel(kFrame.x() + 1, kFrame.y() + y)); };
+            QVERIFY2(qMax(green(149), green(150)) > 200, qPrintable(QString::number(qMax(green(149), green(150)))));
+            QVERIFY2(green(175) < 190, qPrintable(QString::number(green(175))));
+        }
+    }
+
     void lengthToolAndCalibration()
     {
         SScene scene;
