@@ -4,6 +4,7 @@
 #include "dragdrop/objectdroparea.h"
 #include "gridlines/gridlinesitem.h"
 #include "gridlines/gridlinesmodel.h"
+#include "gridlines/reflineitem.h"
 #include "images/image.h"
 #include "images/imagesmodel.h"
 #include "layout/layoutmodel.h"
@@ -40,6 +41,7 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<GridLines::FixedCountGridLinesModel>(uri, 1, 0, "FixedGridLinesModel");
     qmlRegisterType<GridLines::FixedWidthGridLinesModel>(uri, 1, 0, "FixedWidthLinesModel");
     qmlRegisterType<GridLines::GridLinesItem>(uri, 1, 0, "GridLinesItemImpl");
+    qmlRegisterType<GridLines::RefLineItem>(uri, 1, 0, "RefLineItem");
     qmlRegisterType<ScaleRotationTracker>(uri, 1, 0, "ScaleRotationTracker");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }

@@ -2,6 +2,7 @@
 // the resize and field-of-view rescales, and dashes drawn on screen.
 #include "gridlines/gridlinesitem.h"
 #include "gridlines/gridlinesmodel.h"
+#include "gridlines/reflineitem.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -15,31 +16,43 @@ using GridLines::GridLinesItem;
 namespace {
 
 // Delivers pointer events the way the window would.
-class CGrid : public GridLinesItem
+template <class Base>
+class CDriven : public Base
 {
 public:
-    using GridLinesItem::GridLinesItem;
+    using Base::Base;
     void hover(QPointF pos)
     {
         QHoverEvent event(QEvent::HoverMove, pos, pos);
-        hoverMoveEvent(&event);
+        this->hoverMoveEvent(&event);
     }
     bool press(QPointF pos)
     {
         QMouseEvent event(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         event.setAccepted(true);
-        mousePressEvent(&event);
+        this->mousePressEvent(&event);
         return event.isAccepted();
     }
-    void release(QPointF pos)
+    void move(QPointF pos)
     {
-        QMouseEvent event(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        mouseReleaseEvent(&event);
+        QMouseEvent event(QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        this->mouseMoveEvent(&event);
+    }
+    void release(QPointF pos, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent event(QEvent::MouseButtonRelease, pos, button, Qt::NoButton, Qt::NoModifier);
+        this->mouseReleaseEvent(&event);
+    }
+    void click(QPointF pos)
+    {
+        hover(pos);
+        press(pos);
+        release(pos);
     }
     // Colour of the drawn line that lies on y (horizontal) or x (vertical), invalid when none.
     QColor lineAt(float value, bool horizontal) const
     {
-        for (const Shapes::Line& line : lines()) {
+        for (const Shapes::Line& line : this->lines()) {
             const bool isHorizontal = qFuzzyCompare(line.p1.y(), line.p2.y());
             if (isHorizontal == horizontal && qAbs((horizontal ? line.p1.y() : line.p1.x()) - value) < 0.01f)
                 return line.color;
@@ -47,6 +60,9 @@ public:
         return QColor();
     }
 };
+
+using CGrid = CDriven<GridLinesItem>;
+using CRefLines = CDriven<GridLines::RefLineItem>;
 
 QVector<float> floats(std::initializer_list<double> values)
 {
@@ -252,6 +268,95 @@ private slots:
         // 180 pixels at a 6.1-pixel period: about 29.5 dashes of 3.1 pixels.
         QVERIFY2(runs >= 28 && runs <= 31, qPrintable(QString::number(runs)));
         QVERIFY2(lit >= 80 && lit <= 100, qPrintable(QString::number(lit)));
+    }
+
+    void refLinesStopAtTheLimit()
+    {
+        GridLines::GridLinesModel model;
+        CRefLines lines;
+        lines.setSize(QSizeF(500, 500));
+        lines.setGridLinesModel(&model);
+        QSignalSpy counts(&lines, &GridLines::RefLineItem::lineCountChanged);
+        lines.setInteractionMode(GridLinesItem::InteractionAddHorizontal);
+        for (int i = 0; i < 10; ++i)
+            lines.click(QPointF(5, 20 + 40 * i));
+        QCOMPARE(counts.count(), 10);
+        QCOMPARE(counts.last().first().toInt(), 10);
+        QTest::ignoreMessage(QtWarningMsg, "Maximum number of horizontal grid lines reached: 10");
+        lines.click(QPointF(5, 490));
+        QCOMPARE(counts.count(), 10);
+        QCOMPARE(lines.interactionMode(), GridLinesItem::InteractionAddHorizontal);
+    }
+
+    void refLinePressedWhileAddingIsDragged()
+    {
+        GridLines::GridLinesModel model;
+        model.setHorizontalPositions(floats({0.5}));
+        CRefLines lines;
+        lines.setSize(QSizeF(500, 500));
+        lines.setGridLinesModel(&model);
+        QSignalSpy counts(&lines, &GridLines::RefLineItem::lineCountChanged);
+        lines.setInteractionMode(GridLinesItem::InteractionAddHorizontal);
+        lines.hover(QPointF(100, 251));
+        QVERIFY(lines.press(QPointF(100, 251)));
+        QCOMPARE(lines.interactionMode(), GridLinesItem::InteractionMove);
+        lines.move(QPointF(100, 301));
+        lines.release(QPointF(100, 301));
+        QCOMPARE(model.horizontalPositions().size(), 1);
+        QCOMPARE(model.horizontalPositions().first(), 0.6f);
+        QCOMPARE(lines.interactionMode(), GridLinesItem::InteractionAddHorizontal);
+        QCOMPARE(counts.count(), 0);
+    }
+
+    void refLinesCrossingAndRightButton()
+    {
+        GridLines::GridLinesModel model;
+        model.setHorizontalPositions(floats({0.5}));
+        model.setVerticalPositions(floats({0.5}));
+        CRefLines lines;
+        lines.setSize(QSizeF(500, 500));
+        lines.setGridLinesModel(&model);
+        lines.setInteractionMode(GridLinesItem::InteractionRemove);
+        lines.hover(QPointF(250, 250));
+        QVERIFY(!lines.press(QPointF(250, 250)));
+        QCOMPARE(lines.mouseMode(), GridLines::RefLineItem::MouseNormal);
+        QCOMPARE(model.lineCount(), 2);
+
+        lines.setInteractionMode(GridLinesItem::InteractionAddVertical);
+        lines.hover(QPointF(100, 100));
+        lines.release(QPointF(100, 100), Qt::RightButton);
+        QCOMPARE(model.lineCount(), 2);
+
+        lines.setInteractionMode(GridLinesItem::InteractionRemove);
+        lines.click(QPointF(100, 251));
+        QCOMPARE(model.horizontalPositions(), QVector<float>());
+        QCOMPARE(model.verticalPositions(), floats({0.5}));
+    }
+
+    void hidingOrClearingRefLinesEndsTheTool()
+    {
+        GridLines::GridLinesModel model;
+        model.setHorizontalPositions(floats({0.5}));
+        CRefLines lines;
+        lines.setSize(QSizeF(500, 500));
+        lines.setGridLinesModel(&model);
+        lines.setInteractionMode(GridLinesItem::InteractionMove);
+        lines.hover(QPointF(100, 250));
+        QVERIFY(lines.press(QPointF(100, 250)));
+        lines.move(QPointF(100, 260));
+        lines.setVisible(false);
+        QCOMPARE(lines.interactionMode(), GridLinesItem::InteractionNone);
+        QCOMPARE(lines.mouseMode(), GridLines::RefLineItem::MouseNormal);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+
+        lines.setVisible(true);
+        lines.setInteractionMode(GridLinesItem::InteractionAddVertical);
+        QSignalSpy counts(&lines, &GridLines::RefLineItem::lineCountChanged);
+        lines.clearGridLines();
+        QCOMPARE(counts.count(), 1);
+        QCOMPARE(counts.first().first().toInt(), 0);
+        QCOMPARE(model.lineCount(), 0);
+        QCOMPARE(lines.interactionMode(), GridLinesItem::InteractionNone);
     }
 };
 
