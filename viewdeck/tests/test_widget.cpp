@@ -400,6 +400,47 @@ private slots:
         QVERIFY(model.isNull() && tile.isNull() && controller.isNull() && view.isNull());
     }
 
+    // Driven as a plug-in would: by object name, properties and invocations.
+    void referenceLinesOverTheTiles()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->setSelectedImage(QStringLiteral("a"));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+
+        QQuickItem* lines = widget.rootObject()->findChild<QQuickItem*>(QStringLiteral("refLinesItem"));
+        QVERIFY(lines);
+        QVERIFY(!lines->isVisible() && !lines->isEnabled());
+        QVERIFY(lines->property("gridLinesModel").value<QObject*>());
+        QCOMPARE(lines->property("fov").toFloat(), 120.0f);
+        QCOMPARE(lines->size(), QSizeF(800, 400));
+
+        lines->setProperty("visible", true);
+        lines->setProperty("enabled", true);
+        lines->setProperty("interactionMode", 1);
+        QSignalSpy counts(lines, SIGNAL(lineCountChanged(int)));
+        QSignalSpy created(&widget, &CWidget::signalOverlayCreated);
+        view->addLandmark(QStringLiteral("S"), QStringLiteral("S"), viewdeck::LandmarkShapeCross);
+        QTest::mouseMove(&widget, QPoint(40, 100));
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 100));
+        QTRY_COMPARE(counts.count(), 1);
+        QCOMPARE(counts.first().first().toInt(), 1);
+        QTest::qWait(50);
+        QCOMPARE(created.count(), 0);  // the press went to the lines, not to the view
+
+        QVERIFY(QMetaObject::invokeMethod(lines, "clearGridLines"));
+        QCOMPARE(counts.last().first().toInt(), 0);
+        lines->setProperty("enabled", false);
+        lines->setProperty("visible", false);
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+        QTRY_COMPARE(created.count(), 1);
+    }
+
     void widgetToast()
     {
         CWidget widget;
