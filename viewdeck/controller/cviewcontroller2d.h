@@ -101,6 +101,8 @@ public:
     void setLineEnabled(bool enabled);
     void setFreeDrawEnabled(bool enabled);
     void cancelCreatingOverlay();
+    // The text of the memo being edited on the selected picture.
+    void setCurrentEditingMemoText(const QString& text);
     void setEraserOverlayEnabled(bool enabled);
     void setLandmarkRotateCursorEnable(bool enabled);
     void setMemoPreset(QStringList preset) { m_memoPreset = preset; }

@@ -492,9 +492,16 @@ void CViewController2D::startCreating(ETool tool, const QString& name)
         kind = &EditableLineOverlay::staticMetaObject;
         break;
     case ToolMemo:
+        item->addMemo();
+        style = StyleMemo;
+        kind = &MemoOverlay::staticMetaObject;
+        break;
     case ToolFreeDraw:
+        item->addFreeDraw();
+        style = StyleFreeDraw;
+        kind = &FreeDrawOverlay::staticMetaObject;
+        break;
     case ToolCount:
-        // Memos and free drawings have no painter in the host item yet.
         return;
     }
     Overlay* created = item->selectedOverlay();
@@ -513,6 +520,7 @@ void CViewController2D::restartTools()
 }
 
 void CViewController2D::cancelCreatingOverlay() { if (OverlayItem* i = selectedItem()) i->cancelCreatingOverlay(); }
+void CViewController2D::setCurrentEditingMemoText(const QString& text) { if (OverlayItem* i = selectedItem()) i->setCurrentEditingMemoText(text); }
 void CViewController2D::setEraserOverlayEnabled(bool v) { if (OverlayItem* i = selectedItem()) i->setEraserOverlayEnabled(v); }
 void CViewController2D::setLandmarkRotateCursorEnable(bool v) { if (OverlayItem* i = selectedItem()) i->setLandmarkRotateCursorEnable(v); }
 void CViewController2D::addLength(QString name) { startCreating(ToolLength, name); }
@@ -829,9 +837,12 @@ void CViewController2D::setOverlaysVisible(Images::Image* image, EOverlayType ty
         if (m_images->rowCount() == 1)
             m_allOverlaysVisible = visible;
         break;
-    default:
-        // Memos, free drawings, texts, incised splines and polygons: their kinds have no painter in the host item yet.
-        break;
+    case OverlayMemo: item->setMemoVisible(visible); break;
+    case OverlayFreeDraw: item->setFreeDrawVisible(visible); break;
+    case OverlayIncisedSpline: item->setIncisedSplineVisible(visible); break;
+    case OverlaySimpleText: item->setSimpleTextVisible(visible); break;
+    case OverlayTextInfo: item->setTextInfoVisible(visible); break;
+    case OverlayPolygon: item->setPolygonVisible(visible); break;
     }
 }
 

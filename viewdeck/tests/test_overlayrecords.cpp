@@ -200,6 +200,33 @@ private slots:
         QVERIFY(qobject_cast<AngleOverlay*>(item.selectedOverlay()));
     }
 
+    void memoAndFreeDrawTools()
+    {
+        CViewController2D c;
+        Images::Image* image = c.images()->addImage(QImage(200, 100, QImage::Format_RGB32));
+        c.images()->setSelectedImage(image);
+        OverlayItem item;
+        item.setSize(QSizeF(200, 100));
+        c.loadOverlays(image, &item);
+        c.setMemoEnabled(true);
+        QVERIFY(qobject_cast<MemoOverlay*>(item.selectedOverlay()));
+        c.setMemoEnabled(false);
+        c.setFreeDrawEnabled(true);
+        QVERIFY(qobject_cast<FreeDrawOverlay*>(item.selectedOverlay()));
+        c.setFreeDrawEnabled(false);
+
+        c.setOverlays(image, {record(OverlayFreeDraw, {{1, 1}, {5, 5}, {9, 2}}),
+                              record(OverlayPolygon, {{1, 1}, {50, 5}, {20, 40}})});
+        QCOMPARE(item.getOverlays().size(), 2);
+        for (EOverlayType type : {OverlayFreeDraw, OverlayPolygon}) {
+            c.setOverlaysVisible(image, type, false);
+            const auto& overlay = item.getOverlays().at(type == OverlayFreeDraw ? 0 : 1);
+            QVERIFY(!overlay->visible());
+            c.setOverlaysVisible(image, type, true);
+            QVERIFY(overlay->visible());
+        }
+    }
+
     void recordsPerPicture()
     {
         CViewController2D c;

@@ -115,6 +115,7 @@ public:
     void addSpline(const QString& name, const QVector<QString>& pointNames, bool skeleton);
     void addSpline(const QString& name, bool skeleton);
     void cancelCreatingOverlay();
+    void setCurrentEditingMemoText(const QString& text);
     void deleteOverlay(QString name);
     void deleteSelectedOverlay();
     void deleteLastOverlay();

@@ -94,6 +94,7 @@ void CView2D::addLength(const QString& name) { WITH_CONTROLLER(addLength(name)) 
 void CView2D::addSpline(const QString& name, const QVector<QString>& pointNames, bool skeleton) { WITH_CONTROLLER(addSpline(name, pointNames, skeleton)) }
 void CView2D::addSpline(const QString& name, bool skeleton) { addSpline(name, QVector<QString>(), skeleton); }
 void CView2D::cancelCreatingOverlay() { WITH_CONTROLLER(cancelCreatingOverlay()) }
+void CView2D::setCurrentEditingMemoText(const QString& text) { WITH_CONTROLLER(setCurrentEditingMemoText(text)) }
 void CView2D::deleteOverlay(QString name) { WITH_CONTROLLER(deleteOverlay(name)) }
 void CView2D::deleteSelectedOverlay() { WITH_CONTROLLER(deleteSelectedOverlay()) }
 void CView2D::deleteLastOverlay() { WITH_CONTROLLER(deleteLastOverlay()) }
