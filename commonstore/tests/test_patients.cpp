@@ -8,6 +8,7 @@
 #include "patient/x9ds/cpostpatientsr2.h"
 #include "patient/x9ds/cputpatientsbychartnoforrecentlyviewed.h"
 #include "patient/x9ds/cputpatientsbychartnor2.h"
+#include "requesttable.h"
 #include "serverfixture.h"
 
 #include <QJsonArray>
@@ -163,22 +164,16 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < wireCases().size(); ++i)
-            QTest::newRow(wireCases().at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(wireCases()); }
     void wire()
     {
         QFETCH(int, index);
         const SWireCase& c = wireCases().at(index);
-        m_server.enqueue(json(c.reply));
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(finished.at(0).toBool(), true);
         const ktest::SRecordedRequest& sent = m_server.last();
         QCOMPARE(sent.method, c.method);
         QCOMPARE(sent.target, c.target);

@@ -15,6 +15,7 @@
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
 #include "patient/cpatientdata.h"
+#include "requesttable.h"
 #include "serverfixture.h"
 #include "settings/csettingdata.h"
 
@@ -236,22 +237,16 @@ private slots:
         qunsetenv("LC_ALL");
     }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < wireCases().size(); ++i)
-            QTest::newRow(wireCases().at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(wireCases()); }
     void wire()
     {
         QFETCH(int, index);
         const SWireCase& c = wireCases().at(index);
-        m_server.enqueue(json(c.reply));
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
-        QVERIFY(finished.at(0).at(0).toBool());
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(finished.at(0).toBool());
         const ktest::SRecordedRequest& sent = m_server.last();
         QCOMPARE(sent.method, c.method);
         QCOMPARE(sent.target, c.target);

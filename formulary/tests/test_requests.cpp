@@ -2,6 +2,7 @@
 // body, against the recording loopback server.
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
+#include "requesttable.h"
 #include "zezedor/cdeleteanalyses.h"
 #include "zezedor/cdeleteguidelines.h"
 #include "zezedor/cdeletelandmarks.h"
@@ -61,25 +62,17 @@ private slots:
         m_client.setBaseUrl(m_server.baseUrl());
     }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        const QVector<SCase> list = cases();
-        for (int i = 0; i < list.size(); ++i)
-            QTest::newRow(list.at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(cases()); }
 
     void wire()
     {
         QFETCH(int, index);
         const SCase c = cases().at(index);
-        m_server.clear();
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(finished.first().first().toBool(), true);
-        QCOMPARE(m_server.requestCount(), 1);
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), QByteArrayLiteral("{\"errorCode\":0}"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(finished.at(0).toBool(), true);
         const ktest::SRecordedRequest& sent = m_server.last();
         QCOMPARE(sent.method, c.method);
         QCOMPARE(sent.target, c.target);

@@ -1,6 +1,7 @@
 #include "patienthelpers.h"
 
 #include "hub/ccommonstore.h"
+#include "kpserverconfig.h"
 #include "patient/cpatientdata.h"
 
 #include <QStringList>
@@ -35,8 +36,7 @@ int getDoctorAccountTypeIndex(const QString& name)
 
 QRegExp createValidatorPattern(int kind, int maxLength)
 {
-    Q_UNUSED(kind) // only kind 0, any character, is in use
-    return QRegExp(QStringLiteral("^.{0,%1}$").arg(maxLength));
+    return makeInputRegExp(kind, maxLength);
 }
 
 QRegExp createEmailPattern()
@@ -49,7 +49,7 @@ QRegExp createEmailPattern()
 
 QRegExp createPhoneNumberPattern()
 {
-    return QRegExp(QStringLiteral("^(\\d{2,4}-?){1,3}\\d{4}$"));
+    return makePhoneNumberRegExp();
 }
 
 } // namespace kalvora

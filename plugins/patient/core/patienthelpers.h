@@ -18,7 +18,7 @@ QString getDoctorAccountTypeName(int kind);
 // The kind of an exactly matching name; -1 otherwise.
 int getDoctorAccountTypeIndex(const QString& name);
 
-// Kind 0: any character, up to maxLength of them.
+// Kind 0: any character, up to maxLength of them (the common input pattern).
 QRegExp createValidatorPattern(int kind, int maxLength);
 QRegExp createEmailPattern();
 QRegExp createPhoneNumberPattern();

@@ -5,6 +5,7 @@
 #include "ctestenvironment.h"
 #include "fs/cpostfilesbychartno.h"
 #include "patient/x9ds/cgetpatientsbychartno.h"
+#include "requesttable.h"
 #include "x9ds/cgetdoctors.h"
 #include "x9ds/cgetpatientsforlastupdated.h"
 #include "x9ds/cpostpatientsforconditionp2.h"
@@ -220,22 +221,15 @@ private slots:
         m_client.setBearerToken(QStringLiteral("t0k"));
     }
 
-    void wire_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < cases().size(); ++i)
-            QTest::newRow(cases().at(i).name) << i;
-    }
+    void wire_data() { ktest::addCaseRows(cases()); }
     void wire()
     {
         QFETCH(int, index);
         const SCase& c = cases().at(index);
-        m_server.clear();
-        m_server.enqueueBytes(200, c.reply, "application/json");
         std::unique_ptr<CApiBase> request(c.make(&m_client));
-        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
-        QCOMPARE(request->send(), 0);
-        QVERIFY(finished.wait(5000));
+        const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
+        if (QTest::currentTestFailed())
+            return;
         const ktest::SRecordedRequest& r = m_server.last();
         QCOMPARE(r.method, c.method);
         QCOMPARE(r.target, c.target);
@@ -245,7 +239,7 @@ private slots:
             QCOMPARE(QJsonDocument::fromJson(r.body).object(), c.body);
         if (c.check)
             c.check(request.get());
-        QVERIFY(finished.first().first().toBool());
+        QVERIFY(finished.at(0).toBool());
     }
 
     void categoriesRoundTrip()
