@@ -2,6 +2,7 @@
 
 #include "overlays/geometry.h"
 #include "overlays/label.h"
+#include "overlays/splinekeypoints.h"
 #include "shapes/shapesrenderer.h"
 
 #include <QLineF>
@@ -189,31 +190,14 @@ void IncisedSplineOverlayImpl::mouseMove(const QVector2D&, const QVector2D& delt
 {
     if (isCreating())
         return;
-    QVector<QVector2D> k = m_overlay->keypoints();
     if (m_draggedIndex < 0) {
-        for (QVector2D& point : k)
-            point += delta;
-        QVector<QVector2D> positions = m_overlay->labelPositions();
-        for (QVector2D& position : positions)
-            position += delta;
-        m_overlay->setLabelPositions(positions);
-        for (const QSharedPointer<Label>& label : qAsConst(m_keypointLabels))
-            label->setPosition(label->position() + delta);
-        m_overlay->setKeypoints(k);
+        splinekeypoints::translate(*m_overlay, m_keypointLabels, delta);
         return;
     }
     const int d = m_draggedIndex;
-    if (d >= k.size())
+    const QVector<QVector2D> k = splinekeypoints::moved(*m_overlay, m_keypointLabels, d, delta);
+    if (k.isEmpty())
         return;
-    k[d] += delta;
-    if (d < m_keypointLabels.size()) {
-        m_keypointLabels[d]->setPosition(k[d] + QVector2D(50, 50));
-        QVector<QVector2D> positions = m_overlay->labelPositions();
-        if (d < positions.size()) {
-            positions[d] = m_keypointLabels[d]->position();
-            m_overlay->setLabelPositions(positions);
-        }
-    }
     emit keypointMoved(k[d], m_overlay->texts().value(d));
     m_overlay->setKeypoints(k);
 }
@@ -228,10 +212,7 @@ void IncisedSplineOverlayImpl::mouseRelease(const QVector2D& p)
 
 QVector<Label*> IncisedSplineOverlayImpl::labels()
 {
-    QVector<Label*> result;
-    for (const QSharedPointer<Label>& label : qAsConst(m_keypointLabels))
-        result << label.data();
-    return result;
+    return splinekeypoints::pointers(m_keypointLabels);
 }
 
 void IncisedSplineOverlayImpl::paint(Shapes::ShapesRenderer* renderer)

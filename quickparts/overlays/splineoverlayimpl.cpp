@@ -2,6 +2,7 @@
 
 #include "overlays/geometry.h"
 #include "overlays/label.h"
+#include "overlays/splinekeypoints.h"
 #include "shapes/shapesrenderer.h"
 
 using namespace Overlays;
@@ -142,30 +143,14 @@ void SplineOverlayImpl::mouseMove(const QVector2D& p, const QVector2D& delta)
         return;
     }
     if (m_draggedIndex < 0) {
-        for (QVector2D& point : k)
-            point += delta;
-        QVector<QVector2D> positions = m_overlay->labelPositions();
-        for (QVector2D& position : positions)
-            position += delta;
-        m_overlay->setLabelPositions(positions);
-        for (const QSharedPointer<Label>& label : qAsConst(m_keypointLabels))
-            label->setPosition(label->position() + delta);
-        m_overlay->setKeypoints(k);
+        splinekeypoints::translate(*m_overlay, m_keypointLabels, delta);
         emit splineMoved(m_overlay->name());
         return;
     }
     const int d = m_draggedIndex;
-    if (d >= k.size())
+    k = splinekeypoints::moved(*m_overlay, m_keypointLabels, d, delta);
+    if (k.isEmpty())
         return;
-    k[d] += delta;
-    if (d < m_keypointLabels.size()) {
-        m_keypointLabels[d]->setPosition(k[d] + QVector2D(50, 50));
-        QVector<QVector2D> positions = m_overlay->labelPositions();
-        if (d < positions.size()) {
-            positions[d] = m_keypointLabels[d]->position();
-            m_overlay->setLabelPositions(positions);
-        }
-    }
     emit keypointMoved(k[d], m_overlay->texts().value(d));
     m_overlay->setKeypoints(k);
 }
@@ -180,10 +165,7 @@ void SplineOverlayImpl::mouseRelease(const QVector2D& p)
 
 QVector<Label*> SplineOverlayImpl::labels()
 {
-    QVector<Label*> result;
-    for (const QSharedPointer<Label>& label : qAsConst(m_keypointLabels))
-        result << label.data();
-    return result;
+    return splinekeypoints::pointers(m_keypointLabels);
 }
 
 void SplineOverlayImpl::paint(Shapes::ShapesRenderer* renderer)
