@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +19,6 @@ bool sameValue(float a, float b)
     return std::abs(a - b) * 100000.0f <= std::min(std::abs(a), std::abs(b));
 }
 
-// Blocks the model's signals for one scope and restores the previous state.
-class CBlockModel
-{
-public:
-    explicit CBlockModel(GridLinesModel* model)
-        : m_model(model)
-        , m_was(model ? model->blockSignals(true) : false)
-    {
-    }
-    ~CBlockModel()
-    {
-        if (m_model)
-            m_model->blockSignals(m_was);
-    }
-
-private:
-    GridLinesModel* m_model;
-    bool m_was;
-};
 } // namespace
 
 GridLinesItem::GridLinesItem(QQuickItem* parent)
@@ -242,7 +224,7 @@ void GridLinesItem::clearGridLines()
 {
     if (!m_model)
         return;
-    CBlockModel block(m_model);
+    const QSignalBlocker block(m_model);
     m_model->setHorizontalPositions({});
     m_model->setVerticalPositions({});
     m_horizontalHighlights.clear();
@@ -281,7 +263,7 @@ void GridLinesItem::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_model)
         return;
-    CBlockModel block(m_model);
+    const QSignalBlocker block(m_model);
     QVector<float> horizontal = m_model->horizontalPositions();
     QVector<float> vertical = m_model->verticalPositions();
     const float x = float(event->pos().x() / width());
@@ -309,7 +291,7 @@ void GridLinesItem::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_model)
         return;
-    CBlockModel block(m_model);
+    const QSignalBlocker block(m_model);
     switch (m_interactionMode) {
     case InteractionAddHorizontal: {
         QVector<float> horizontal = m_model->horizontalPositions();
@@ -384,7 +366,7 @@ void GridLinesItem::onFovChanged()
         return;
     if (m_fov > 0 && m_previousFov > 0) {
         const float factor = m_previousFov / m_fov;
-        CBlockModel block(m_model);
+        const QSignalBlocker block(m_model);
         m_model->setHorizontalPositions(scaledPositions(m_model->horizontalPositions(), factor));
         m_model->setVerticalPositions(scaledPositions(m_model->verticalPositions(), factor));
     }

@@ -5,30 +5,13 @@
 
 #include <QDebug>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <cmath>
 
 namespace GridLines {
 
 namespace {
-class CBlockModel
-{
-public:
-    explicit CBlockModel(GridLinesModel* model)
-        : m_model(model)
-        , m_was(model ? model->blockSignals(true) : false)
-    {
-    }
-    ~CBlockModel()
-    {
-        if (m_model)
-            m_model->blockSignals(m_was);
-    }
-
-private:
-    GridLinesModel* m_model;
-    bool m_was;
-};
 
 bool near(const QVector<float>& positions, float pointer, qreal extent, int range)
 {
@@ -133,7 +116,7 @@ void RefLineItem::clearGridLines()
     GridLinesModel* model = gridLinesModel();
     if (!model)
         return;
-    CBlockModel block(model);
+    const QSignalBlocker block(model);
     model->setHorizontalPositions({});
     model->setVerticalPositions({});
     m_horizontalHighlights.clear();
@@ -214,7 +197,7 @@ void RefLineItem::mouseMoveEvent(QMouseEvent* event)
     GridLinesModel* model = gridLinesModel();
     if (!model)
         return;
-    CBlockModel block(model);
+    const QSignalBlocker block(model);
     QVector<float> horizontal = model->horizontalPositions();
     QVector<float> vertical = model->verticalPositions();
     const float x = float(event->pos().x() / width());
@@ -245,7 +228,7 @@ void RefLineItem::mouseReleaseEvent(QMouseEvent* event)
     GridLinesModel* model = gridLinesModel();
     if (!model)
         return;
-    CBlockModel block(model);
+    const QSignalBlocker block(model);
     bool edited = false;
     switch (interactionMode()) {
     case InteractionAddHorizontal: {
