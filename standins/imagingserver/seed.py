@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+from . import consult
 from . import layouts
 from . import patientlists
 from .store import now_iso
@@ -63,8 +64,7 @@ PRACTICE_CHAIRS = [{"seqNo": 1, "name": "Chair 1"}, {"seqNo": 2, "name": "Chair 
 # Analysis chart templates (system file kind 20); the chart window lists them by name.
 CHART_TEMPLATES = ["Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]
 
-CONSULT_THUMBNAILS = [("LCI", "Layout_2x2.jpg", 90), ("LCI", "Layout_1x2.jpg", 120),
-                      ("LCI", "Layout_Compare.jpg", 150), ("STH", "Class2_t.jpg", 170),
+CONSULT_THUMBNAILS = [("STH", "Class2_t.jpg", 170),
                       ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
 
 PATIENTS = [
@@ -254,12 +254,47 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     try:
         _seed_images(store, work)
         _seed_consult_thumbnails(store, work)
+        _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     store.set_meta("seeded", "1")
     return True
+
+
+# A one-page PDF, small enough to write by hand.
+DEMO_PDF = (b"%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+            b"2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+            b"3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+            b"trailer<</Root 1 0 R>>\n%%EOF\n")
+
+
+def _seed_consult_catalogue(store, work):
+    """Categories and contents of every kind, and the consultation layouts."""
+    dicom, dicom_thumb, photo, photo_thumb = make_images(work, PATIENTS[0])
+    sources = {"photo": photo, "dicom": dicom, "pdf": DEMO_PDF}
+    movie = os.path.join(work, "consult.mp4")
+    try:
+        _tool(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+               "-t", "1", "-pix_fmt", "yuv420p", movie])
+        with open(movie, "rb") as f:
+            sources["video"] = f.read()
+    except (OSError, RuntimeError):
+        pass  # the catalogue then has no video
+    thumbs = {"photo": photo_thumb, "dicom": dicom_thumb}
+    consult.seed(store, sources, lambda kind: thumbs.get(kind, photo_thumb))
+    for name, display, tiles in CONSULT_LAYOUTS:
+        store.put_file("LCO", name, layouts.layout_xml(display, tiles))
+        store.put_file("LCI", name[:-4] + "_normal.png", layouts.thumbnail(tiles, False))
+        store.put_file("LCI", name[:-4] + "_focused.png", layouts.thumbnail(tiles, True))
+
+
+CONSULT_LAYOUTS = [
+    ("CST_Frame2x2.lay", "Frame 2x2",
+     [(0, 0, 0.5, 0.5, ""), (0.5, 0, 0.5, 0.5, ""), (0, 0.5, 0.5, 0.5, ""), (0.5, 0.5, 0.5, 0.5, "")]),
+    ("CST_Frame2x1.lay", "Frame 2x1", [(0, 0, 0.5, 1, ""), (0.5, 0, 0.5, 1, "")]),
+]
 
 
 def _seed_consult_thumbnails(store, work):

@@ -219,8 +219,7 @@ class PatientsAndRecordsets(ServerTestCase):
         thumb = self.call("GET", "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/UTH/path/"
                           "Smile_t.jpg/conversion/false").body
         self.assertEqual(thumb[:2], b"\xff\xd8")
-        self.assertEqual(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/UTH")["fileList"],
-                         ["Smile_t.jpg"])
+        self.assertIn("Smile_t.jpg", self.ok("GET", "/api/v1/fs/sysfilesbytype/type/UTH")["fileList"])
         body, headers = multipart_body([("type", "SCU"), ("attachedFileName", "notes.txt"),
                                         ("attachedFile", b"plain"), ("contentId", "0"),
                                         ("categoryId", "1"), ("contentType", "0"),

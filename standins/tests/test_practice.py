@@ -30,7 +30,8 @@ class PracticeTest(ServerTestCase):
         self.assertEqual(self.ok("GET", "/api/v1/zezedor/practicehours")["practiceHour"], seed.PRACTICE_HOURS)
         self.assertEqual(self.ok("GET", "/api/v1/zezedor/practicechairs")["chairs"], seed.PRACTICE_CHAIRS)
         listed = self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCI")["fileList"]
-        self.assertEqual(sorted(listed), sorted(n for t, n, _ in seed.CONSULT_THUMBNAILS if t == "LCI"))
+        self.assertEqual(sorted(listed), sorted(n[:-4] + s for n, _d, _t in seed.CONSULT_LAYOUTS
+                                                for s in ("_normal.png", "_focused.png")))
 
     def test_writes_and_bad_input(self):
         self.ok("PUT", "/api/v1/zezedor/practicehours", HOURS)
