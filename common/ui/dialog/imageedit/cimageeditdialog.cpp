@@ -160,10 +160,8 @@ void CImageEditDialog::initControls()
         c->setShortcutContrastEnabled(true);
     }
 
-    // Calibration comes alive with its own tools.
-    for (int id : {CImageEditToolBar::eUserCalibration, CImageEditToolBar::eImagingEq,
-                   CImageEditToolBar::eResetCalibration})
-        m_pToolBar->setButtonEnabled(id, false);
+    // Enabled once the image shows that it differs from its DICOM header.
+    m_pToolBar->setButtonEnabled(CImageEditToolBar::eResetCalibration, false);
 }
 
 void CImageEditDialog::connectSignals()
@@ -171,6 +169,7 @@ void CImageEditDialog::connectSignals()
     connect(m_pUi->buttonBox, &QDialogButtonBox::accepted, this, &CImageEditDialog::accept);
     connect(m_pUi->buttonBox, &QDialogButtonBox::rejected, this, &CImageEditDialog::reject);
     connect(m_widget, &viewdeck::CWidget::signalRequestImage, this, &CImageEditDialog::slotRequestImage);
+    connect(m_widget, &viewdeck::CWidget::signalOverlayCreated, this, &CImageEditDialog::slotOverlayCreated);
     connect(m_widget, &viewdeck::CWidget::signalMouseEventOnView, this,
             [this](CView*, viewdeck::SMouseEventData mouse) {
                 if (mouse.eventType != 31) // wheel
@@ -206,10 +205,16 @@ void CImageEditDialog::loadImageState()
         return;
     }
     loadImage(m_pImage);
+    m_pToolBar->setButtonEnabled(CImageEditToolBar::eUserCalibration, !isRegistration());
+    m_pToolBar->setButtonEnabled(CImageEditToolBar::eImagingEq, !isRegistration());
 
     const int kind = kalvora::imageTypeFromString(m_pImage->getModality());
-    if (kalvora::needsCalibration(kind) && !m_pImage->getRegisteredFileName().isEmpty())
+    if (isLateralOrPaPhoto(m_pImage->getModality())) {
+        m_pToolBar->setButtonEnabled(CImageEditToolBar::eUserCalibration, true);
+        m_pToolBar->setButtonEnabled(CImageEditToolBar::eImagingEq, true);
+    } else if (kalvora::needsCalibration(kind) && !m_pImage->getRegisteredFileName().isEmpty()) {
         m_pToolBar->setButtonEnabled(CImageEditToolBar::eCrop, false);
+    }
 }
 
 void CImageEditDialog::loadImage(CRecordsetImage* image)
@@ -224,6 +229,7 @@ void CImageEditDialog::loadImage(CRecordsetImage* image)
         return;
     }
     addImageToView(v, image);
+    checkCalibrationAgainstDicom();
     m_pResult->dPixelSpacingX = double(v->calValue());
     m_pResult->dPixelSpacingY = double(v->calValue());
     QTimer::singleShot(0, this, &CImageEditDialog::slotCheckOpacity);
@@ -250,6 +256,7 @@ void CImageEditDialog::applyCalibrationToView(const QString& fileName)
     if (tag && tag->isCalibrated()) {
         m_pixelSpacing = tag->getPixelSpacing();
         v->setCalValue(float(m_pixelSpacing.first));
+        checkCalibrationAgainstDicom();
     } else {
         v->setCalValue(kalvora::kUncalibratedPixelSpacing);
     }
@@ -335,6 +342,10 @@ void CImageEditDialog::onToolBarItem(int id, bool checked)
         v->setManipulatorEnabled(checked);
         m_eToolMode = checked ? eToolManipulator : eToolNone;
         showManipulatorHelp(checked);
+        if (checked)
+            showCalibrationMismatch(false);
+        else if (m_pToolBar->isButtonEnabled(CImageEditToolBar::eResetCalibration))
+            showCalibrationMismatch(true);
         break;
     case CImageEditToolBar::eRotate90CCW:
     case CImageEditToolBar::eRotate90CW: {
@@ -372,14 +383,19 @@ void CImageEditDialog::onToolBarItem(int id, bool checked)
         v->setZoomingEnabled(checked);
         break;
     case CImageEditToolBar::eUserCalibration:
-        if (!checked) {
+        if (checked) {
+            m_eToolMode = eToolUserCalibration;
+            prepareLengthCalibration();
+        } else {
             m_eToolMode = eToolNone;
             v->setLengthEnabled(false);
         }
         break;
     case CImageEditToolBar::eImagingEq:
+        calibrateByEquipment();
+        break;
     case CImageEditToolBar::eResetCalibration:
-        m_eToolMode = eToolNone;
+        resetCalibrationToDicom();
         break;
     case CImageEditToolBar::eCrop:
         if (!checked) {
@@ -484,6 +500,8 @@ void CImageEditDialog::resetAll()
     m_pToolBar->uncheckButton(CImageEditToolBar::eCrop);
     m_pToolBar->setButtonEnabled(CImageEditToolBar::eCrop, true);
     m_bCropped = false;
+    m_pToolBar->setButtonEnabled(CImageEditToolBar::eUserCalibration, true);
+    m_pToolBar->setButtonEnabled(CImageEditToolBar::eImagingEq, true);
 }
 
 void CImageEditDialog::resetTools()

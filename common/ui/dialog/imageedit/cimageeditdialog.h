@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QPair>
 #include <QRect>
+#include <QSizeF>
 
 #include <memory>
 
@@ -66,6 +67,8 @@ public slots:
     void reject() override;
 
     void slotRequestImage(viewdeck::CView2D* pView, viewdeck::SImageFileInfo info);
+    void slotOverlayCreated(viewdeck::CView2D* pView, viewdeck::SOverlayInfo info);
+    void slotCalculateCalibration(float fReal, float fMeasured);
     void slotOpacityChanged(double dOpacity);
     void slotCheckOpacity();
     void slotHandleShortCut(const QKeySequence& keyseq);
@@ -99,6 +102,21 @@ private:
     void fitImagesToView();
     void markCropped();
 
+    // Calibration.
+    void checkCalibrationAgainstDicom();
+    void showCalibrationMismatch(bool show);
+    bool scaleCalibration(double factor);
+    void prepareLengthCalibration();
+    void applyLengthSettings();
+    void calibrateByEquipment();
+    bool loadCalibrationPresets(const QString& path);
+    bool loadUserCalibrations();
+    void resetCalibrationToDicom();
+    // The tag takes (x, y) with the state; the run records the change.
+    void storeCalibration(const QPair<double, double>& spacing, int state);
+    bool readHeaderSpacing(QSizeF* spacing) const;
+    void afterUserCalibration();
+
     std::unique_ptr<Ui::CImageEditDialog> m_pUi;
     CImageEditToolBar* m_pToolBar = nullptr;
     viewdeck::CWidget* m_widget = nullptr;
@@ -128,4 +146,5 @@ private:
     std::unique_ptr<viewdeck::CLayout> m_layout;
     bool m_bRejecting = false;
     bool m_bBackupFailed = false;
+    bool m_bPresetsRead = false;
 };

@@ -2,204 +2,34 @@
 // shown in a real 2D view under Xvfb, and its result record against the
 // imaging server stand-in's demo clinic (patient K0001, recordset of
 // 2024-02-01 with a lateral cephalogram, a lateral photo and one simulation).
-#include "appfolders.h"
-#include "chttpclient.h"
-#include "cimageeditdialog.h"
-#include "cimagingserverstandin.h"
-#include "controller/cviewcontroller2d.h"
-#include "ctagbridge.h"
-#include "ctestenvironment.h"
-#include "cuifxmessagedialog.h"
-#include "data/recordset/crecordsetdata.h"
-#include "hub/ccommonstore.h"
+#include "imageeditfixture.h"
 #include "logcapture.h"
-#include "modaldriver.h"
-#include "settings/csettingdata.h"
 #include "simageeditresult.h"
-#include "tag/ctaginfo.h"
-#include "view/ctile.h"
-#include "view/cview2d.h"
-#include "layout/clayout.h"
-#include "widget/cwidget.h"
-
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QtTest>
 
 using kalvora::CRecordsetImage;
 using kalvora::CTagInfo;
 using kalvora::SRecordsetKey;
 
-namespace {
-
-const QString kChart = QStringLiteral("K0001");
-const SRecordsetKey kKey(QDate(2024, 2, 1), 1);
-const QString kLocalCeph = QStringLiteral("edit_ceph.dcm");
-const QString kLocalPhoto = QStringLiteral("edit_photo.png");
-
-QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QLatin1Char('/') + name; }
-
-QString backupPath(const CRecordsetImage& image)
-{
-    return imagesPath(CRecordsetImage::getKVATagBackupFileName(kKey, image.getFileName()));
-}
-
-// A 400 x 300 picture with a bright left third, so flips and crops show.
-QImage testPicture()
-{
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::darkGray);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 130; ++x)
-            picture.setPixel(x, y, qRgb(230, 230, 230));
-    return picture;
-}
-
-bool makeFixtures()
-{
-    QDir().mkpath(kalvora::getImagesFolder());
-    if (!testPicture().save(imagesPath(kLocalPhoto)))
-        return false;
-    const QString jpeg = ktest::environment().root() + QStringLiteral("/ceph.jpg");
-    if (!testPicture().save(jpeg, "JPG"))
-        return false;
-    QProcess tool;
-    tool.start(QStringLiteral("img2dcm"), {jpeg, imagesPath(kLocalCeph)});
-    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-QSharedPointer<CTagbridge> calibratedTag(double spacing)
-{
-    QSharedPointer<CTagbridge> tag(new CTagbridge);
-    tag->setPixelSpacing(qMakePair(spacing, spacing));
-    tag->setCalibarationSate(ECalibrationState::UserCalibration);
-    return tag;
-}
-
-QSharedPointer<CTagInfo> tagInfoWith(bool flipH, float rotation, QRectF crop = QRectF(), float cropAngle = 0.0f)
-{
-    QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
-    kalvora::CTagImageInitial initial;
-    initial.setHorizontal(flipH);
-    kalvora::CTagTransform rotate;
-    rotate.setType(QStringLiteral("Rotate"));
-    rotate.setAngle(rotation);
-    initial.addTransform(rotate);
-    initial.setX(float(crop.x()));
-    initial.setY(float(crop.y()));
-    initial.setWidth(float(crop.width()));
-    initial.setHeight(float(crop.height()));
-    initial.setCropAngle(cropAngle);
-    tagInfo->setImageInitial(initial);
-    return tagInfo;
-}
-
-CRecordsetImage localImage(const QString& modality, const QString& fileName, QSharedPointer<CTagbridge> tag,
-                           QSharedPointer<CTagInfo> tagInfo)
-{
-    CRecordsetImage image(modality, QDateTime::currentDateTime(), fileName, false, QDateTime(), QString());
-    image.setX9Tag(tag);
-    image.setKVATag(kKey, tagInfo);
-    return image;
-}
-
-void addLandmark(const QSharedPointer<CTagInfo>& tagInfo)
-{
-    kalvora::CTagLandmarkList list;
-    kalvora::CTagLandmark landmark;
-    landmark.setName(QStringLiteral("S"));
-    list.addLandmark(landmark);
-    tagInfo->addLandmarks(list);
-}
-
-// Answers the next message box with OK (true) or Cancel (false) and keeps its text.
-void answerNext(CModalDriver& driver, bool ok, QStringList* texts)
-{
-    driver.expect([ok, texts](QWidget* widget) {
-        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
-        if (!box)
-            return false;
-        *texts << box->textLabel()->text();
-        ok ? box->accept() : box->reject();
-        return true;
-    });
-}
-
-viewdeck::CView2D* viewOf(CImageEditDialog& dialog)
-{
-    return qobject_cast<viewdeck::CView2D*>(dialog.viewWidget()->views().first());
-}
-
-viewdeck::CViewController2D* controllerOf(CImageEditDialog& dialog)
-{
-    return qobject_cast<viewdeck::CViewController2D*>(viewOf(dialog)->layoutTile()->controller());
-}
-
-QStringList readRequestLog(const QString& path)
-{
-    QStringList lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        if (object.isEmpty())
-            continue;
-        QString text = object.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
-            + object.value(QStringLiteral("path")).toString();
-        const QJsonObject fields = object.value(QStringLiteral("fields")).toObject();
-        for (const QString& name : fields.keys())
-            text += QStringLiteral(" %1=%2").arg(name, fields.value(name).toString());
-        lines << text;
-    }
-    return lines;
-}
-
-} // namespace
+using namespace edittest;
 
 class TestImageEdit : public QObject
 {
     Q_OBJECT
 
-    ktest::CImagingServerStandin m_server;
-    kprestclient::CHttpClient m_client;
-    kalvora::CSettingData m_settings {nullptr};
-    std::unique_ptr<kalvora::CRecordsetData> m_data;
+    SServer m_stand;
+    kalvora::CRecordsetData* m_data = nullptr;
     QString m_requestLog;
+    kprestclient::CHttpClient& m_client = m_stand.client;
 
 private slots:
     void initTestCase()
     {
-        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
-        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
-                                {QStringLiteral("--request-log"), m_requestLog}),
-                 qPrintable(m_server.errorText()));
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestClientToken());
-        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
-        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
-        m_data.reset(new kalvora::CRecordsetData(&m_client));
-        kalvora::CCommonstore::getInstance().setRecordsetData(m_data.get());
-        QCOMPARE(m_data->setChartNo(kChart), 0);
-        QCOMPARE(m_data->loadRecordsetsFromServer(), 0);
-        m_data->loadRecordsetImagesFromServer(kKey);
-        m_data->loadRecordsetVTOSTODataListFromServer(kKey);
-        QVERIFY(makeFixtures());
+        QVERIFY2(m_stand.start(), qPrintable(m_stand.server.errorText()));
+        m_data = m_stand.data.get();
+        m_requestLog = m_stand.requestLog;
     }
 
-    void cleanupTestCase()
-    {
-        kalvora::CCommonstore::getInstance().setRecordsetData(nullptr);
-        kalvora::CCommonstore::getInstance().setSettingData(nullptr);
-        kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
-        m_data.reset();
-        m_server.stop();
-    }
+    void cleanupTestCase() { m_stand.stop(); }
 
     void normalizeAngle_data()
     {
@@ -241,9 +71,9 @@ private slots:
         QVERIFY(!dialog.isCropped());
         QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eCrop));
         QCOMPARE(view->calValue(), 0.1f);
-        // Calibration items wait for their own tools.
-        QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eUserCalibration));
-        QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eImagingEq));
+        // A photo calibrates by length or equipment; it has no DICOM header to reset to.
+        QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eUserCalibration));
+        QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eImagingEq));
         QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eResetCalibration));
 
         // Flipped on one axis: 90CW subtracts from the truncated rotation.
@@ -661,7 +491,7 @@ private slots:
         kalvora::CCommonstore::getInstance().setRecordsetData(&awayData);
         QStringList failed;
         const bool ok = result.apply(photo, kKey, &failed);
-        kalvora::CCommonstore::getInstance().setRecordsetData(m_data.get());
+        kalvora::CCommonstore::getInstance().setRecordsetData(m_data);
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
         QVERIFY(!ok);
         QVERIFY2(failed.contains(QStringLiteral("tag info")), qPrintable(failed.join(QLatin1Char(','))));
