@@ -15,5 +15,7 @@ COMMONSTORE_EXPORT bool getDicomImageSize(const QString& path, QSizeF* size);
 // Horizontal (column) and vertical (row) pixel spacing; false (spacing
 // untouched) when the file does not load or its image information cannot be had.
 COMMONSTORE_EXPORT bool readPixelSpacing(const QString& path, QSizeF* spacing);
+// The name the analysis workspace uses.
+inline bool readDicomPixelSpacing(const QString& path, QSizeF* spacing) { return readPixelSpacing(path, spacing); }
 
 } // namespace kalvora

@@ -46,8 +46,10 @@ public:
 
     QVector<CTagMeasurement> getMeasurements() const { return m_measurements; }
     void addMeasurement(const CTagMeasurement& measurement) { m_measurements.append(measurement); }
+    void clearMeasurements() { m_measurements.clear(); }
     QVector<CTagLandmarkList> getLandmarksList() const { return m_landmarksList; }
     void addLandmarks(const CTagLandmarkList& landmarks) { m_landmarksList.append(landmarks); }
+    void clearLandmarksList() { m_landmarksList.clear(); }
 
     CTagSimulation* getSimulation() { return &m_simulation; }
     const CTagSimulation* getSimulation() const { return &m_simulation; }

@@ -9,8 +9,10 @@
 namespace kalvora {
 
 int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
-                           const FinishHandler& onFinished)
+                           const FinishHandler& onFinished, bool* notSent)
 {
+    if (notSent)
+        *notSent = true;
     if (!request)
         return -1;
     QEventLoop loop;
@@ -18,6 +20,8 @@ int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& re
         delete request;
         return -1;
     }
+    if (notSent)
+        *notSent = false;
 
     int networkError = 0;
     int errorCode = 0;

@@ -24,9 +24,9 @@ public:
     // Takes the request over. Returns -1 when send() refuses (nothing logged), when
     // the wait of `waitMs` passes without a finish ("<name> : Not responding" at
     // debug) or when the request failed; 0 otherwise. A request time-out logs
-    // "<name> on timeout" at info.
+    // "<name> on timeout" at info. *notSent tells a refused send from the other failures.
     static int execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
-                       const FinishHandler& onFinished);
+                       const FinishHandler& onFinished, bool* notSent = nullptr);
 
     // "<name> : QNetworkReply::NetworkError (n), Quellar Response Error Code (c)[, File Name (f)]" at info.
     static void logFailure(const QString& requestName, int networkError, int errorCode);

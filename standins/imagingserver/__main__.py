@@ -35,8 +35,10 @@ Usage:
   --setting SECTION/KEY=VALUE
                    stores a setting value at every start (repeatable)
   --release-version V  the program version the update feed announces (default 1.3.9)
-  --request-log F  appends one JSON line per request: method, path as sent and
-                   whether it carried a bearer token
+  --request-log F  appends one JSON line per request: method, path as sent,
+                   whether it carried a bearer token, a JSON body ("body") and
+                   of a multipart body the file names ("files") and the
+                   short text fields ("fields")
 
 Log-in without a browser: POST /oauth/auth with the authorisation request's
 parameters plus "username" and "password" (form-encoded); the answer is a 302

@@ -209,6 +209,22 @@ def make_images(work, patient):
     return (dicom,) + tuple(open(p, "rb").read() for p in out)
 
 
+# The imaging devices the edit dialog offers for calibration (system file
+# type 11); one of them has a different horizontal and vertical spacing.
+CALIBRATION_PRESETS = b"""<?xml version="1.0" encoding="UTF-8"?>
+<Devices>
+  <PanoCeph>
+    <Device Name="Orthoscan Ceph 2" CalX="0.1" CalY="0.1"/>
+    <Device Name="Panoramix P9" CalX="0.125" CalY="0.125"/>
+    <Device Name="Velmora Wide Ceph" CalX="0.1" CalY="0.12"/>
+  </PanoCeph>
+  <Sensor>
+    <Device Name="Intraoral Sensor S1" CalX="0.02" CalY="0.02"/>
+  </Sensor>
+</Devices>
+"""
+
+
 def seed(store, user, password, client_id, client_secret, login_enabled, log=sys.stderr,
          practice_data=True):
     if store.meta("seeded") == "1":
@@ -226,6 +242,9 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         # Characters a new chart number may hold.
         store.put_setting(db, "ChartNumber", "allowedCharacters",
                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_")
+        # One calibration a user stored under a name of the clinic's own.
+        store.put_setting(db, "UserCalibration", "Clinic ruler 2023", "0.125|0.125",
+                          "User calibration added by the user")
         if practice_data:
             for key, value in (("practice", PRACTICE), ("practiceHours", PRACTICE_HOURS),
                                ("practiceChairs", PRACTICE_CHAIRS)):
@@ -246,6 +265,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     # viewed patients, 15 rows, selecting and showing the first; privacy
     # masks off. Every other value takes the program's default.
     store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
+    store.put_file("SET", "KpX9_CalibrationPreset.xml", CALIBRATION_PRESETS)
     layouts.seed(store)
     if not store.list_files("LCT"):
         for name in CHART_TEMPLATES:

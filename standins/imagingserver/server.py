@@ -5,6 +5,7 @@ import html
 import http.cookies
 import http.server
 import json
+import re
 import ssl
 import sys
 import threading
@@ -13,7 +14,7 @@ import urllib.parse
 
 from tlshttpserver import TlsHttpServer
 
-from . import api, patientlists  # noqa: F401 (patientlists registers its routes)
+from . import api, multipart, patientlists  # noqa: F401 (patientlists registers its routes)
 from .oauth import OAuthError, is_loopback_redirect, with_query
 from .store import StoreError
 
@@ -132,21 +133,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_DELETE(self):
         self.dispatch("DELETE")
 
-    def log_request_line(self, method):
+    def log_request_line(self, method, body=None):
         config = self.server.app.config
         if not config.request_log:
             return
-        line = json.dumps({"method": method, "path": self.path,
-                           "bearer": self.headers.get("Authorization", "").startswith("Bearer ")})
+        entry = {"method": method, "path": self.path,
+                 "bearer": self.headers.get("Authorization", "").startswith("Bearer ")}
+        # What a body carried: a JSON body as sent; of a multipart body the
+        # file names and the short text fields.
+        content_type = self.headers.get("Content-Type", "")
+        if body and content_type.startswith("application/json"):
+            try:
+                entry["body"] = json.loads(body)
+            except ValueError:
+                pass
+        elif body and content_type.startswith("multipart/"):
+            entry["files"] = [n.decode("utf-8", "replace") for n in re.findall(rb'filename="([^"]*)"', body)]
+            try:
+                parts = multipart.parse(content_type, body)
+            except StoreError:
+                parts = {}
+            entry["fields"] = {name: value.decode("utf-8", "replace") for name, (value, file_name) in parts.items()
+                               if file_name is None and len(value) <= 256}
+        line = json.dumps(entry)
         with config.request_log_lock:
             with open(config.request_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
 
     def dispatch(self, method):
-        self.log_request_line(method)
         try:
             raw_path, _, raw_query = self.path.partition("?")
-            body = self.read_body()
+            try:
+                body = self.read_body()
+            except Exception:
+                self.log_request_line(method)
+                raise
+            self.log_request_line(method, body)
             if raw_path.startswith("/oauth/"):
                 self.handle_oauth(method, raw_path, raw_query, body)
             else:

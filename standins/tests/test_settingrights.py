@@ -54,7 +54,7 @@ class SettingRightsTest(ServerTestCase):
         self.assertEqual(self.write("/api/v1/fs/sysfiles", assistant, b"x", "LCT", "chart.xml").status, 200)
         self.assertEqual(self.server.request(
             "GET", "/api/v1/fs/sysfilesbytype/type/SET", token=assistant).json()["fileList"],
-            [NAME, "KalvoraVisibleLayoutList.xml"])
+            [NAME, "KalvoraVisibleLayoutList.xml", "KpX9_CalibrationPreset.xml"])
 
 
 if __name__ == "__main__":

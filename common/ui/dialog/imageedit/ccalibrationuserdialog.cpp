@@ -1,0 +1,81 @@
+#include "ccalibrationuserdialog.h"
+#include "ui_ccalibrationuserdialog.h"
+
+#include "cuifxmessagedialog.h"
+#include "translation.h"
+
+#include <QDoubleValidator>
+#include <QPushButton>
+
+using kalvora::translate;
+
+namespace {
+
+bool aboveZero(const QString& text) { return !text.isEmpty() && text.toFloat() > 0.0f; }
+
+} // namespace
+
+CCalibrationUserDialog::CCalibrationUserDialog(float fMeasured, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_fMeasured(fMeasured)
+    , m_pUi(new Ui::CCalibrationUserDialog)
+{
+    m_pUi->setupUi(this);
+    setWindowTitle(translate("messages", "USER CALIBRATION"));
+    translateButtonBox(m_pUi->buttonBox);
+    m_pUi->lblCalibrationMeasured->setText(translate("messages", "Measured Size"));
+    m_pUi->lblCalibrationReal->setText(translate("messages", "Real Size"));
+    m_pUi->btnSaveMachineCalibration->setText(translate("messages", "Save to Machine Calibration"));
+    m_pUi->edtCalibrationMeasured->setText(QString::number(double(m_fMeasured), 'f', 2));
+    auto* validator = new QDoubleValidator(0.001, 10000.0, 3, this); // the dialog owns it
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    m_pUi->edtCalibrationMeasured->setValidator(validator);
+    m_pUi->edtCalibrationReal->setValidator(validator);
+    m_pUi->edtCalibrationReal->setFocus();
+
+    connect(m_pUi->buttonBox, &QDialogButtonBox::clicked, this, &CCalibrationUserDialog::slotClickedButtonBox);
+    connect(m_pUi->btnSaveMachineCalibration, &QPushButton::clicked, this,
+            &CCalibrationUserDialog::slotSaveMachineCalibration);
+    connect(m_pUi->edtCalibrationMeasured, &QLineEdit::textChanged, this, &CCalibrationUserDialog::updateButtons);
+    connect(m_pUi->edtCalibrationReal, &QLineEdit::textChanged, this, &CCalibrationUserDialog::updateButtons);
+    updateButtons();
+}
+
+CCalibrationUserDialog::~CCalibrationUserDialog() = default;
+
+void CCalibrationUserDialog::setMeasuredSize(float fMeasured)
+{
+    m_fMeasured = fMeasured;
+    m_pUi->edtCalibrationMeasured->setText(QString::number(double(fMeasured), 'f', 2));
+    m_pUi->edtCalibrationReal->clear();
+}
+
+void CCalibrationUserDialog::updateButtons()
+{
+    const bool valid = aboveZero(m_pUi->edtCalibrationReal->text()) && aboveZero(m_pUi->edtCalibrationMeasured->text());
+    m_pUi->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    m_pUi->btnSaveMachineCalibration->setEnabled(valid);
+}
+
+void CCalibrationUserDialog::slotClickedButtonBox(QAbstractButton* pButton)
+{
+    if (m_pUi->buttonBox->buttonRole(pButton) != QDialogButtonBox::AcceptRole) {
+        reject();
+        return;
+    }
+    m_fMeasured = m_pUi->edtCalibrationMeasured->text().toFloat();
+    m_fReal = m_pUi->edtCalibrationReal->text().toFloat();
+    if (m_fMeasured > 0.0f && m_fReal > 0.0f) {
+        accept();
+        return;
+    }
+    kalvora::showMessageBox(translate("messages", "WARNING"),
+                            translate("messages", "Please fill the required fields (Measured Size, Real Size)."), 2,
+                            this);
+}
+
+void CCalibrationUserDialog::slotSaveMachineCalibration(bool)
+{
+    emit signalCalculateCalibration(m_pUi->edtCalibrationReal->text().toFloat(),
+                                    m_pUi->edtCalibrationMeasured->text().toFloat());
+}

@@ -1,0 +1,221 @@
+#include "simageeditresult.h"
+
+#include "analysis/imagetypes.h"
+#include "appfolders.h"
+#include "ctagbridge.h"
+#include "cuifxmessagedialog.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "tag/ctaginfo.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+using kalvora::CRecordsetImage;
+using kalvora::SRecordsetKey;
+
+namespace {
+
+const char* const kLogComponent = "CommonModule";
+
+QString backupPath(const SRecordsetKey& key, const QString& fileName)
+{
+    return kalvora::getImagesFolder() + QLatin1Char('/') + CRecordsetImage::getKVATagBackupFileName(key, fileName);
+}
+
+bool isLateralOrPaCeph(const QString& modality)
+{
+    return modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA");
+}
+
+CRecordsetImage firstOfModality(const QString& modality, const SRecordsetKey& key)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (!data || modality.isEmpty())
+        return CRecordsetImage();
+    const QVector<CRecordsetImage> images = data->getRecordsetImagesByModality(key, modality);
+    return images.isEmpty() ? CRecordsetImage() : images.first();
+}
+
+} // namespace
+
+bool SImageEditResult::backup(CRecordsetImage& image, const SRecordsetKey& key)
+{
+    bTracingRemoved = false;
+    bTraced = image.isTraced();
+    bCalibrationChanged = false;
+    bCalibrated = false;
+
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (!tag)
+        return false;
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
+    if (!tagInfo)
+        return false;
+
+    eCalibrationState = int(tag->getCalibrationState());
+    bCalibrated = tag->isCalibrated();
+    if (bCalibrated) {
+        const QPair<double, double> spacing = tag->getPixelSpacing();
+        dPixelSpacingX = spacing.first;
+        dPixelSpacingY = spacing.second;
+    }
+
+    const QString name = CRecordsetImage::getKVATagBackupFileName(key, image.getFileName());
+    if (!QFile::exists(backupPath(key, image.getFileName())) && !CRecordsetImage::saveKVATag(tagInfo, name)) {
+        // Without a backup Cancel could not put the tag info back.
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot write the tag info backup %1").arg(name));
+        return false;
+    }
+    return true;
+}
+
+void SImageEditResult::restore(CRecordsetImage& image, const SRecordsetKey& key)
+{
+    const QString path = backupPath(key, image.getFileName());
+    if (QFile::exists(path)) {
+        image.setKVATag(key, CRecordsetImage::loadKVATag(CRecordsetImage::getKVATagBackupFileName(key, image.getFileName())));
+        QFile::remove(path);
+    } else {
+        // A second restore of the same run (dialog and opener) must not wipe the restored tag info.
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Info,
+                                   QStringLiteral("ImageEdit - no tag info backup to restore: %1").arg(path));
+    }
+
+    if (bCalibrationChanged) {
+        if (const QSharedPointer<CTagbridge> tag = image.getX9Tag(false)) {
+            tag->setCalibrated(bCalibrated);
+            if (bCalibrated)
+                tag->setPixelSpacing(qMakePair(dPixelSpacingX, dPixelSpacingY));
+            tag->setCalibarationSate(ECalibrationState(eCalibrationState));
+        }
+    }
+    image.setTraced(bTraced);
+}
+
+bool SImageEditResult::clearSimulationsAndTracing(CRecordsetImage& image, const SRecordsetKey& key)
+{
+    if (!bOverlaysRemoved || !isLateralOrPaCeph(image.getModality()))
+        return true;
+    bool ok = true;
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
+    if (data) {
+        const QVector<kalvora::CRecordsetVTOSTO> entries = data->getRecordsetVTOSTODataList(key);
+        for (const kalvora::CRecordsetVTOSTO& entry : entries) {
+            if (data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
+                ok = false;
+            if (tagInfo)
+                tagInfo->removeSimulationByName(entry.getName());
+        }
+    }
+    if (image.isTraced()) {
+        image.setTraced(false);
+        bTracingRemoved = true;
+    }
+    return ok;
+}
+
+void SImageEditResult::rescaleMeasurements(CRecordsetImage& image) const
+{
+    float oldValue = float(dPixelSpacingX);
+    if (oldValue == 0.0f)
+        oldValue = kalvora::kUncalibratedPixelSpacing;
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
+    if (!tag || !tagInfo)
+        return;
+    const float newValue = float(tag->getPixelSpacing().first);
+    if (std::fabs(newValue - oldValue) * 100000.0f <= std::min(std::fabs(oldValue), std::fabs(newValue)))
+        return;
+    const float factor = newValue / oldValue;
+    const QVector<kalvora::CTagMeasurement> measurements = tagInfo->getMeasurements();
+    tagInfo->clearMeasurements();
+    for (kalvora::CTagMeasurement measurement : measurements) {
+        measurement.setValue(measurement.getValue() * factor);
+        tagInfo->addMeasurement(measurement);
+    }
+}
+
+bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, QStringList* failedSteps)
+{
+    QStringList failed;
+    auto step = [&failed](bool ok, const char* name) {
+        if (!ok)
+            failed << QString::fromLatin1(name);
+    };
+
+    QFile::remove(backupPath(key, image.getFileName()));
+    step(clearSimulationsAndTracing(image, key), "simulation data");
+    step(image.uploadThumbnailImage(), "thumbnail");
+    if (bCalibrationChanged) {
+        rescaleMeasurements(image);
+        step(image.uploadX9Tag(key), "calibration tag");
+    }
+    step(image.uploadKVATag(false), "tag info");
+    image.getKVATag(key, true);
+
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    step(data && data->updateRecordsetImageOnServer(key, image, true) == 0, "image record");
+    if (data) {
+        kalvora::CRecordset recordset = data->getRecordset(key);
+        step(kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset) == 0, "thumbnails");
+    }
+
+    if (!failed.isEmpty()) {
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                   QStringLiteral("ImageEdit - storing the edit of %1 failed: %2")
+                                       .arg(image.getFileName(), failed.join(QStringLiteral(", "))));
+    }
+    if (failedSteps)
+        *failedSteps = failed;
+    return failed.isEmpty();
+}
+
+namespace kalvora {
+
+bool isImageCalibrated(CRecordsetImage& image)
+{
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    return tag && tag->isCalibrated();
+}
+
+bool needsCalibration(int imageKind) { return imageKind >= 11 && imageKind <= 16; }
+
+CRecordsetImage partnerPhotoOfCeph(const QString& modality, const SRecordsetKey& key)
+{
+    if (modality == QLatin1String("Cephalo_Lateral"))
+        return firstOfModality(QStringLiteral("Photo_Lateral"), key);
+    if (modality == QLatin1String("Cephalo_PA"))
+        return firstOfModality(QStringLiteral("Photo_PA"), key);
+    return CRecordsetImage();
+}
+
+CRecordsetImage partnerCephOfPhoto(const QString& modality, const SRecordsetKey& key)
+{
+    if (modality == QLatin1String("Photo_Lateral"))
+        return firstOfModality(QStringLiteral("Cephalo_Lateral"), key);
+    if (modality == QLatin1String("Photo_PA"))
+        return firstOfModality(QStringLiteral("Cephalo_PA"), key);
+    return CRecordsetImage();
+}
+
+bool applyImageEdit(SImageEditResult& result, CRecordsetImage& image, const SRecordsetKey& key, QWidget* parent)
+{
+    QStringList failed;
+    if (result.apply(image, key, &failed))
+        return true;
+    showMessageBox(translate("messages", "WARNING"),
+                   translate("messages", "The edited image could not be stored on the server (%1).")
+                       .arg(failed.join(QStringLiteral(", "))),
+                   2, parent);
+    return false;
+}
+
+} // namespace kalvora

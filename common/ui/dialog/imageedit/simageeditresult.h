@@ -1,0 +1,74 @@
+#pragma once
+// One run of the image edit dialog for its opener: the image's traced and
+// calibration state when the dialog opened (with a backup copy of its tag
+// info in the images folder), what the run changed, and the operations that
+// put everything back (Cancel) or store the edit on the server (Ok).
+
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+struct SImageEditResult
+{
+    bool bTracingRemoved;
+    bool bTraced;
+    bool bCalibrationChanged;
+    bool bCalibrated;
+    double dPixelSpacingX;
+    double dPixelSpacingY;
+    int eCalibrationState;
+    bool bOverlaysRemoved;
+    bool bRegistration;
+
+    // False without an imaging-family tag or a tag info; an existing backup file is kept.
+    bool backup(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+    void restore(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+    // Runs every step even after a failed one; false when any failed, with the
+    // failed steps' names in *failedSteps.
+    bool apply(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key,
+               QStringList* failedSteps = nullptr);
+    void rescaleMeasurements(kalvora::CRecordsetImage& image) const;
+
+    // Names the analysis core uses for the same record.
+    bool commitEdit(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key,
+                    QStringList* failedSteps = nullptr)
+    {
+        return apply(image, key, failedSteps);
+    }
+    void rollbackEdit(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) { restore(image, key); }
+
+private:
+    bool clearSimulationsAndTracing(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+};
+
+namespace kalvora {
+
+using CImageEditContext = SImageEditResult;
+
+// The value an image without calibration is shown and measured with (25.4 / 96).
+constexpr float kUncalibratedPixelSpacing = 0.26458332f;
+
+bool isImageCalibrated(CRecordsetImage& image);
+// The X-ray kinds 11 to 16.
+bool needsCalibration(int imageKind);
+// The first photo of the matching kind in the recordset; an empty image otherwise.
+CRecordsetImage partnerPhotoOfCeph(const QString& modality, const SRecordsetKey& key);
+// The first cephalogram of the matching kind in the recordset; an empty image otherwise.
+CRecordsetImage partnerCephOfPhoto(const QString& modality, const SRecordsetKey& key);
+inline CRecordsetImage pairedPhoto(const QString& modality, const SRecordsetKey& key)
+{
+    return partnerPhotoOfCeph(modality, key);
+}
+inline CRecordsetImage pairedCephalogram(const QString& modality, const SRecordsetKey& key)
+{
+    return partnerCephOfPhoto(modality, key);
+}
+
+// Applies an accepted edit and, when a step failed, tells the user which.
+bool applyImageEdit(SImageEditResult& result, CRecordsetImage& image, const SRecordsetKey& key, QWidget* parent);
+
+} // namespace kalvora

@@ -1,0 +1,4 @@
+kalvora_add_test(NAME test_imageedit GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_imageedit.cpp ${CMAKE_CURRENT_LIST_DIR}/imageeditfixture.h
+  LIBS kalvoraimageedit kalvora_modaldriver Qt5::Widgets
+  ENV QSG_RENDER_LOOP=basic)

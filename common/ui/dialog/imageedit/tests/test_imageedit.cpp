@@ -1,0 +1,539 @@
+// The image edit dialog on a DICOM cephalogram and a photo made at test time,
+// shown in a real 2D view under Xvfb, and its result record against the
+// imaging server stand-in's demo clinic (patient K0001, recordset of
+// 2024-02-01 with a lateral cephalogram, a lateral photo and one simulation).
+#include "imageeditfixture.h"
+#include "logcapture.h"
+#include "simageeditresult.h"
+
+using kalvora::CRecordsetImage;
+using kalvora::CTagInfo;
+using kalvora::SRecordsetKey;
+
+using namespace edittest;
+
+class TestImageEdit : public QObject
+{
+    Q_OBJECT
+
+    SServer m_stand;
+    kalvora::CRecordsetData* m_data = nullptr;
+    QString m_requestLog;
+    kprestclient::CHttpClient& m_client = m_stand.client;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_stand.start(), qPrintable(m_stand.server.errorText()));
+        m_data = m_stand.data.get();
+        m_requestLog = m_stand.requestLog;
+    }
+
+    void cleanupTestCase() { m_stand.stop(); }
+
+    void normalizeAngle_data()
+    {
+        QTest::addColumn<float>("delta");
+        QTest::addColumn<bool>("flipH");
+        QTest::addColumn<bool>("flipV");
+        QTest::addColumn<float>("base");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("neither flipped adds") << 90.0f << false << false << 0.0f << 90.0f;
+        QTest::newRow("both flipped adds") << 90.0f << true << true << 10.0f << 100.0f;
+        QTest::newRow("horizontal subtracts") << 90.0f << true << false << 0.0f << 270.0f;
+        QTest::newRow("vertical subtracts") << -90.0f << false << true << 350.0f << 80.0f;
+        QTest::newRow("wraps past 360") << 90.0f << false << false << 300.0f << 30.0f;
+        QTest::newRow("negative becomes positive") << -90.0f << false << false << 0.0f << 270.0f;
+        QTest::newRow("360 is 0") << 0.0f << false << false << 360.0f << 0.0f;
+    }
+    void normalizeAngle()
+    {
+        QFETCH(float, delta);
+        QFETCH(bool, flipH);
+        QFETCH(bool, flipV);
+        QFETCH(float, base);
+        QFETCH(float, expected);
+        const float angle = kalvora::normalizeAngle(delta, flipH, flipV, base);
+        QCOMPARE(angle, expected);
+        QVERIFY(angle >= 0.0f && angle < 360.0f);
+    }
+
+    void storedEditsAndRotation()
+    {
+        // No crop (width 0), flipped horizontally, rotated 179.6 degrees.
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(true, 179.6f, QRectF(10, 10, 0, 50)));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        viewdeck::CView2D* view = viewOf(dialog);
+        QCOMPARE(view->rotation(kLocalPhoto), 179.0f);
+        QVERIFY(!dialog.isCropped());
+        QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eCrop));
+        QCOMPARE(view->calValue(), 0.1f);
+        // A photo calibrates by length or equipment; it has no DICOM header to reset to.
+        QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eUserCalibration));
+        QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eImagingEq));
+        QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eResetCalibration));
+
+        // Flipped on one axis: 90CW subtracts from the truncated rotation.
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
+        QCOMPARE(view->rotation(kLocalPhoto), 89.0f);
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CCW, false);
+        QCOMPARE(view->rotation(kLocalPhoto), 179.0f);
+        // Unflipped again: 90CW adds.
+        dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
+        QCOMPARE(view->rotation(kLocalPhoto), 269.0f);
+        // Both flipped: adds too, and wraps.
+        dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
+        dialog.onToolBarItem(CImageEditToolBar::eFlipY, false);
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
+        QCOMPARE(view->rotation(kLocalPhoto), 359.0f);
+        dialog.reject();
+    }
+
+    void okWritesEditPropertiesAndThumbnail()
+    {
+        QSharedPointer<CTagInfo> tagInfo = tagInfoWith(false, 0.0f);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, calibratedTag(0.1), tagInfo);
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
+        dialog.toolBar()->checkButton(CImageEditToolBar::eCrop);
+        QCOMPARE(dialog.toolMode(), int(CImageEditDialog::eToolCrop));
+        QVERIFY(controllerOf(dialog)->rubberbandEnabled());
+        controllerOf(dialog)->setRubberbandRegion(20, 30, 150, 120);
+        QVERIFY(dialog.isCropped());
+        QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eCrop));
+
+        // While cropped, the geometry items are refused.
+        CModalDriver driver;
+        QStringList texts;
+        for (int i = 0; i < 4; ++i)
+            answerNext(driver, true, &texts);
+        dialog.toolBar()->checkButton(CImageEditToolBar::ePanningRotate);
+        QVERIFY(!dialog.toolBar()->isButtonChecked(CImageEditToolBar::ePanningRotate));
+        dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
+        dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
+        dialog.onToolBarItem(CImageEditToolBar::eFlipY, false);
+        QCOMPARE(texts.size(), 4);
+        for (const QString& text : qAsConst(texts))
+            QCOMPARE(text, QStringLiteral("A cropped image cannot be edited. Initialize the image then retry."));
+        // Zoom on a cephalogram stays allowed.
+        dialog.toolBar()->checkButton(CImageEditToolBar::eZoom);
+        QVERIFY(dialog.toolBar()->isButtonChecked(CImageEditToolBar::eZoom));
+
+        dialog.accept();
+        QCOMPARE(dialog.result(), 1);
+        const kalvora::CTagImageInitial initial = image.getKVATag(kKey, false)->getImageInitial();
+        QCOMPARE(initial.getHorizontal(), true);
+        QCOMPARE(initial.getVertical(), false);
+        QCOMPARE(initial.getTransforms().size(), 1);
+        QCOMPARE(initial.getTransforms().first().getType(), QStringLiteral("Rotate"));
+        QCOMPARE(initial.getTransforms().first().getAngle(), 270.0f);
+        QCOMPARE(initial.getX(), 20.0f);
+        QCOMPARE(initial.getY(), 30.0f);
+        QCOMPARE(initial.getWidth(), 150.0f);
+        QCOMPARE(initial.getHeight(), 120.0f);
+        QCOMPARE(initial.getCropAngle(), 0.0f);
+        const QImage thumbnail = image.getThumbnailImage();
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY(thumbnail.width() <= 180 && thumbnail.height() <= 180);
+        QVERIFY(thumbnail.width() == 180 || thumbnail.height() == 180);
+        QFile::remove(backupPath(image));
+    }
+
+    void croppedPhotoRefusesZoom()
+    {
+        CRecordsetImage image = localImage(QStringLiteral("Photo_PA"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0.0f, QRectF(10, 10, 200, 150)));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(dialog.isCropped());
+        QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eCrop));
+        CModalDriver driver;
+        QStringList texts;
+        answerNext(driver, true, &texts);
+        dialog.toolBar()->checkButton(CImageEditToolBar::eZoom);
+        QVERIFY(!dialog.toolBar()->isButtonChecked(CImageEditToolBar::eZoom));
+        QCOMPARE(texts, QStringList(QStringLiteral("A cropped image cannot be edited. Initialize the image then retry.")));
+        dialog.reject();
+    }
+
+    void okNeedsCalibrationOnCephalograms()
+    {
+        QSharedPointer<CTagbridge> uncalibrated(new CTagbridge);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_PA"), kLocalCeph, uncalibrated, tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CModalDriver driver;
+        QStringList texts;
+        answerNext(driver, true, &texts);
+        dialog.accept();
+        QCOMPARE(texts, QStringList(QStringLiteral("Please set the calibration value.")));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(view(dialog)->calValue(), kalvora::kUncalibratedPixelSpacing);
+        dialog.reject();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    void overlaysRemovedOnlyWhenAgreed()
+    {
+        QSharedPointer<CTagInfo> tagInfo = tagInfoWith(false, 0);
+        addLandmark(tagInfo);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, calibratedTag(0.1), tagInfo);
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        CModalDriver driver;
+        QStringList texts;
+        answerNext(driver, false, &texts);
+        dialog.toolBar()->checkButton(CImageEditToolBar::eCrop);
+        QCOMPARE(texts, QStringList(QStringLiteral("All overlays will be removed. Do you want to continue?")));
+        QVERIFY(!dialog.toolBar()->isButtonChecked(CImageEditToolBar::eCrop));
+        QVERIFY(!controllerOf(dialog)->rubberbandEnabled());
+        QCOMPARE(image.getKVATag(kKey, false)->getLandmarksList().size(), 1);
+        QVERIFY(!result.bOverlaysRemoved);
+
+        answerNext(driver, false, &texts);
+        dialog.onToolBarItem(CImageEditToolBar::eResetAll, false);
+        QCOMPARE(image.getKVATag(kKey, false)->getLandmarksList().size(), 1);
+        QVERIFY(!result.bOverlaysRemoved);
+
+        answerNext(driver, true, &texts);
+        dialog.onToolBarItem(CImageEditToolBar::eResetAll, false);
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(image.getKVATag(kKey, false)->getLandmarksList().isEmpty());
+        QVERIFY(result.bOverlaysRemoved);
+        // Cancel puts the overlays back.
+        dialog.reject();
+        QCOMPARE(image.getKVATag(kKey, false)->getLandmarksList().size(), 1);
+        QVERIFY(!QFile::exists(backupPath(image)));
+    }
+
+    void registrationWaitsForTheRegion()
+    {
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0));
+        CRecordsetImage partner = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, calibratedTag(0.1),
+                                             tagInfoWith(false, 0));
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(result.bRegistration);
+        QTRY_COMPARE(dialog.toolBar()->getOpacitySlider()->value(), 50);
+        QCOMPARE(viewOf(dialog)->opacity(kLocalPhoto), 0.5f);
+        QVERIFY(dialog.toolBar()->isButtonChecked(CImageEditToolBar::ePanningRotate));
+        QCOMPARE(viewOf(dialog)->getImages().size(), 2);
+
+        // Ok asks the scene where the cephalogram lies in the photo; that region crops and accepts.
+        QSignalSpy region(dialog.viewWidget(), &viewdeck::CWidget::signalImageMappingRegionSelected);
+        dialog.accept();
+        QTRY_COMPARE(region.count(), 1);
+        QVERIFY(controllerOf(dialog)->mappedImage());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 1);
+        QVERIFY(dialog.isCropped());
+        const QRect chosen = region.first().at(1).toRect();
+        const kalvora::CTagImageInitial initial = image.getKVATag(kKey, false)->getImageInitial();
+        QCOMPARE(initial.getX(), float(chosen.x()));
+        QCOMPARE(initial.getWidth(), float(chosen.width()));
+        QCOMPARE(initial.getHeight(), float(chosen.height()));
+        QVERIFY(chosen.width() > 0 && chosen.height() > 0);
+        QCOMPARE(initial.getCropAngle(), 360.0f);
+        QFile::remove(backupPath(image));
+    }
+
+    void escapeSpaceAndHelp()
+    {
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        viewdeck::CView2D* view = viewOf(dialog);
+
+        dialog.toolBar()->checkButton(CImageEditToolBar::ePanningRotate);
+        QVERIFY(view->getInfoTextVisible(viewdeck::CView::InfoTopList));
+        const QJsonObject help = QJsonDocument::fromJson(view->getInfoText(viewdeck::CView::InfoTopList).toUtf8()).object();
+        const QJsonArray parts = help.value(QStringLiteral("infoList")).toArray();
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.at(0).toString(), QStringLiteral("\nZoom In/Out: Ctrl + Mouse Wheel Scroll Up/Down\n"
+                                                        "Brightness/Contrast: Mouse Right Click + Drag"));
+        QCOMPARE(parts.at(1).toString(),
+                 QStringLiteral("Panning: Shift + Mouse Right Click + Drag\n              Drag Controller\n"
+                                "              Select Controller + keyboard ") + QChar(0x2190) + QChar(0x2192)
+                     + QChar(0x2191) + QChar(0x2193) + QStringLiteral("\nInformation Show/Hide: 'Space' Key"));
+        QVERIFY(!view->getInfoText(viewdeck::CView::InfoTopList).contains(QLatin1String("\": ")));
+
+        // Escape with a tool ends the tool only; the second one cancels.
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.toolBar()->isButtonChecked(CImageEditToolBar::ePanningRotate));
+        QVERIFY(!view->getInfoTextVisible(viewdeck::CView::InfoTopList));
+        QVERIFY(dialog.isVisible());
+        dialog.toolBar()->checkButton(CImageEditToolBar::eZoom);
+        QCOMPARE(dialog.toolMode(), int(CImageEditDialog::eToolZoom));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.toolMode(), int(CImageEditDialog::eToolNone));
+        QVERIFY(dialog.isVisible());
+
+        const bool visible = view->getAllOverlayVisibleState();
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        QCOMPARE(view->getAllOverlayVisibleState(), !visible);
+
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(!QFile::exists(backupPath(image)));
+    }
+
+    void impossibleBackupRejectsAtOnce()
+    {
+        CLogCapture log({QStringLiteral("CommonModule")});
+        CRecordsetImage image(QStringLiteral("Photo_Lateral"), QDateTime::currentDateTime(), kLocalPhoto, true,
+                              QDateTime(), QString());
+        image.setX9Tag(calibratedTag(0.1)); // no tag info for an invalid key
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CModalDriver driver;
+        QStringList texts;
+        answerNext(driver, true, &texts);
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(texts, QStringList(QStringLiteral("Unable to get image information.")));
+        QVERIFY(log.contains(QStringLiteral("ImageEdit - Image info backup failed")));
+        QVERIFY(image.isTraced());
+        QVERIFY(!QFile::exists(backupPath(image)));
+    }
+
+    // ---- the result record ----
+
+    void backupOnceAndRestoreExactly()
+    {
+        QSharedPointer<CTagInfo> tagInfo = tagInfoWith(true, 90.0f);
+        QSharedPointer<CTagbridge> tag = calibratedTag(0.15);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, tag, tagInfo);
+        image.setTraced(true);
+        SImageEditResult first {};
+        QVERIFY(first.backup(image, kKey));
+        QVERIFY(QFile::exists(backupPath(image)));
+        QCOMPARE(first.dPixelSpacingX, 0.15);
+        QCOMPARE(first.eCalibrationState, int(ECalibrationState::UserCalibration));
+
+        // A second open before the first was applied keeps the first backup.
+        tagInfo->setImageInitial(tagInfoWith(false, 180.0f)->getImageInitial());
+        SImageEditResult second {};
+        QVERIFY(second.backup(image, kKey));
+        second.restore(image, kKey);
+        QCOMPARE(image.getKVATag(kKey, false)->getImageInitial().getTransforms().first().getAngle(), 90.0f);
+        QVERIFY(!QFile::exists(backupPath(image)));
+
+        // A calibration change and the traced flag are put back exactly.
+        SImageEditResult run {};
+        QVERIFY(run.backup(image, kKey));
+        tag->setPixelSpacing(qMakePair(0.2, 0.3));
+        tag->setCalibarationSate(ECalibrationState::DICOMTag);
+        image.setTraced(false);
+        run.bCalibrationChanged = true;
+        run.restore(image, kKey);
+        QCOMPARE(tag->getPixelSpacing(), qMakePair(0.15, 0.15));
+        QCOMPARE(tag->getCalibrationState(), ECalibrationState::UserCalibration);
+        QVERIFY(tag->isCalibrated());
+        QVERIFY(image.isTraced());
+        // A second restore of the same run keeps the restored tag info.
+        run.restore(image, kKey);
+        QVERIFY(image.getKVATag(kKey, false));
+        QVERIFY(!QFile::exists(backupPath(image)));
+
+        // An uncalibrated start comes back uncalibrated.
+        QSharedPointer<CTagbridge> none(new CTagbridge);
+        image.setX9Tag(none);
+        SImageEditResult plain {};
+        QVERIFY(plain.backup(image, kKey));
+        none->setPixelSpacing(qMakePair(0.2, 0.2));
+        plain.bCalibrationChanged = true;
+        plain.restore(image, kKey);
+        QVERIFY(!none->isCalibrated());
+        QCOMPARE(none->getCalibrationState(), ECalibrationState::None);
+    }
+
+    void rescaleAfterCalibrationChange_data()
+    {
+        QTest::addColumn<double>("before");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<float>("factor");
+        QTest::newRow("uncalibrated to 0.2") << 0.0 << 0.2 << 0.2f / 0.26458332f;
+        QTest::newRow("0.26458332 to 0.2") << double(0.26458332f) << 0.2 << 0.2f / 0.26458332f;
+        QTest::newRow("below the tolerance") << 0.2 << 0.2000001 << 1.0f;
+    }
+    void rescaleAfterCalibrationChange()
+    {
+        QFETCH(double, before);
+        QFETCH(double, after);
+        QFETCH(float, factor);
+        QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
+        for (float value : {10.0f, 42.5f}) {
+            kalvora::CTagMeasurement measurement;
+            measurement.setValue(value);
+            tagInfo->addMeasurement(measurement);
+        }
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, calibratedTag(after), tagInfo);
+        SImageEditResult result {};
+        result.dPixelSpacingX = before;
+        result.rescaleMeasurements(image);
+        QCOMPARE(tagInfo->getMeasurements().at(0).getValue(), 10.0f * factor);
+        QCOMPARE(tagInfo->getMeasurements().at(1).getValue(), 42.5f * factor);
+        if (factor != 1.0f)
+            QVERIFY(qAbs(factor - 0.7559055f) < 1e-6f);
+    }
+
+    void applyStoresInOrderAndClearsSimulations()
+    {
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, QStringLiteral("20240201_0001.dcm"));
+        QVERIFY(!ceph.getImage(false).isNull());
+        QSharedPointer<CTagInfo> tagInfo = ceph.getKVATag(kKey, false);
+        QVERIFY(tagInfo);
+        kalvora::CTagMeasurement measurement;
+        measurement.setValue(26.458332f);
+        tagInfo->addMeasurement(measurement);
+        ceph.setTraced(true);
+        if (!ceph.getX9Tag(false))
+            QVERIFY(ceph.createX9Tag());
+        QCOMPARE(m_data->getRecordsetVTOSTODataList(kKey).size(), 1);
+
+        SImageEditResult result {};
+        QVERIFY(result.backup(ceph, kKey));
+        result.dPixelSpacingX = double(kalvora::kUncalibratedPixelSpacing);
+        ceph.getX9Tag(false)->setPixelSpacing(qMakePair(0.2, 0.2));
+        result.bCalibrationChanged = true;
+        result.bOverlaysRemoved = true;
+        ceph.setThumbnailImage(testPicture().scaled(180, 180, Qt::KeepAspectRatio));
+        QFile::remove(m_requestLog);
+        const QString x9Suffix = QFileInfo(CRecordsetImage::getX9TagFileName(ceph.getFileName())).suffix();
+
+        QStringList failed;
+        QVERIFY2(result.apply(ceph, kKey, &failed), qPrintable(failed.join(QLatin1Char(','))));
+        QVERIFY(!QFile::exists(backupPath(ceph)));
+        QVERIFY(result.bTracingRemoved);
+        QVERIFY(!ceph.isTraced());
+        QCOMPARE(ceph.getKVATag(kKey, false)->getMeasurements().first().getValue(), 26.458332f * (0.2f / 0.26458332f));
+
+        const QStringList requests = readRequestLog(m_requestLog);
+        auto indexOf = [&requests](const QString& start) {
+            for (int i = 0; i < requests.size(); ++i)
+                if (requests.at(i).startsWith(start))
+                    return i;
+            return -1;
+        };
+        // Simulation deletion, thumbnail, calibration tag, tag info, image record, in that order.
+        const QString all = requests.join(QLatin1Char('\n'));
+        const int simulation = indexOf(QStringLiteral("DELETE /api/v1/zezedor/vtostodata/"));
+        const int thumbnail = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201t_0001_rs20240201_1.jpg"));
+        const int x9Tag = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201_0001.") + x9Suffix);
+        const int tagFile = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201_0001_rs20240201_1.kavrtag"));
+        const int record = indexOf(QStringLiteral("PUT /api/v1/zezedor/recordsetimages"));
+        QVERIFY2(simulation >= 0 && simulation < thumbnail, qPrintable(all));
+        QVERIFY2(thumbnail < x9Tag, qPrintable(all));
+        QVERIFY2(x9Tag < tagFile, qPrintable(all));
+        QVERIFY2(tagFile < record, qPrintable(all));
+        m_data->loadRecordsetVTOSTODataListFromServer(kKey);
+        QVERIFY(m_data->getRecordsetVTOSTODataList(kKey).isEmpty());
+
+        // The server now holds the new calibration and the cleared traced flag.
+        kalvora::CRecordsetData reader(&m_client);
+        reader.setChartNo(kChart);
+        reader.loadRecordsetImagesFromServer(kKey);
+        QVERIFY(!reader.getRecordsetImageByFileName(kKey, QStringLiteral("20240201_0001.dcm")).isTraced());
+    }
+
+    void applyLeavesPhotosAlone()
+    {
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, QStringLiteral("20240201_0002.jpg"));
+        QVERIFY(photo.getKVATag(kKey, false));
+        if (!photo.getX9Tag(false))
+            QVERIFY(photo.createX9Tag());
+        photo.setTraced(true);
+        SImageEditResult result {};
+        QVERIFY(result.backup(photo, kKey));
+        result.bOverlaysRemoved = true;
+        QFile::remove(m_requestLog);
+        QVERIFY(result.apply(photo, kKey));
+        QVERIFY(photo.isTraced());
+        QVERIFY(!result.bTracingRemoved);
+        QVERIFY(indexOfPrefix(readRequestLog(m_requestLog), QStringLiteral("DELETE /api/v1/zezedor/vtostodata/")) < 0);
+    }
+
+    void applyReportsFailedSteps()
+    {
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, QStringLiteral("20240201_0002.jpg"));
+        QVERIFY(photo.getKVATag(kKey, false));
+        if (!photo.getX9Tag(false))
+            QVERIFY(photo.createX9Tag());
+        SImageEditResult result {};
+        QVERIFY(result.backup(photo, kKey));
+        photo.getKVATag(kKey, false)->setName(QStringLiteral("changed while the server is away"));
+        kprestclient::CHttpClient away;
+        away.setBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+        kalvora::CCommonstore::getInstance().setHttpClient(&away);
+        kalvora::CRecordsetData awayData(&away);
+        kalvora::CCommonstore::getInstance().setRecordsetData(&awayData);
+        QStringList failed;
+        const bool ok = result.apply(photo, kKey, &failed);
+        kalvora::CCommonstore::getInstance().setRecordsetData(m_data);
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+        QVERIFY(!ok);
+        QVERIFY2(failed.contains(QStringLiteral("tag info")), qPrintable(failed.join(QLatin1Char(','))));
+        QVERIFY(failed.contains(QStringLiteral("image record")));
+        QVERIFY(!QFile::exists(backupPath(photo)));
+    }
+
+    void partnersAndKinds()
+    {
+        QCOMPARE(kalvora::partnerCephOfPhoto(QStringLiteral("Photo_Lateral"), kKey).getFileName(),
+                 QStringLiteral("20240201_0001.dcm"));
+        QCOMPARE(kalvora::pairedPhoto(QStringLiteral("Cephalo_Lateral"), kKey).getFileName(),
+                 QStringLiteral("20240201_0002.jpg"));
+        QVERIFY(kalvora::partnerCephOfPhoto(QStringLiteral("Photo_A45"), kKey).getFileName().isEmpty());
+        QVERIFY(kalvora::partnerPhotoOfCeph(QStringLiteral("Panorama"), kKey).getFileName().isEmpty());
+
+        // A PA photo finds the first PA cephalogram of its recordset.
+        const SRecordsetKey progress(QDate(2024, 8, 20), 1);
+        m_data->loadRecordsetImagesFromServer(progress);
+        CRecordsetImage pa(QStringLiteral("Cephalo_PA"), QDateTime::currentDateTime(),
+                           QStringLiteral("20240201_0001.dcm"), false, QDateTime(), QString());
+        QCOMPARE(m_data->addRecordsetImageToServer(progress, pa), 0);
+        m_data->loadRecordsetImagesFromServer(progress);
+        QCOMPARE(kalvora::partnerCephOfPhoto(QStringLiteral("Photo_PA"), progress).getFileName(),
+                 QStringLiteral("20240201_0001.dcm"));
+        QCOMPARE(kalvora::pairedCephalogram(QStringLiteral("Photo_PA"), progress).getModality(),
+                 QStringLiteral("Cephalo_PA"));
+
+        for (int kind = -1; kind <= 40; ++kind)
+            QCOMPARE(kalvora::needsCalibration(kind), kind >= 11 && kind <= 16);
+    }
+
+private:
+    static viewdeck::CView2D* view(CImageEditDialog& dialog) { return viewOf(dialog); }
+    static int indexOfPrefix(const QStringList& lines, const QString& prefix)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(prefix))
+                return i;
+        return -1;
+    }
+};
+
+KALVORA_TEST_MAIN(TestImageEdit)
+#include "test_imageedit.moc"
