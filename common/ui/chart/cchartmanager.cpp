@@ -535,6 +535,13 @@ bool CChartManager::print(QPrinter* printer, QPainter* painter)
         first = m_currentPage;
         last = m_currentPage + 1;
     }
+    return printPages(printer, painter, first, last);
+}
+
+bool CChartManager::printPages(QPrinter* printer, QPainter* painter, int first, int last)
+{
+    if (!printer || !painter || !getCurrentPage())
+        return false;
     first = qMax(first, 0);
     last = qMin(last, m_pages.size());
     Logsink::GetInstance().Log(kLog, Logsink::Info, QStringLiteral(": Page range is (%1, %2)").arg(first + 1).arg(last));

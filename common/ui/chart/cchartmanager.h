@@ -121,6 +121,9 @@ public:
     bool renderPageToDevice(QIODevice* device, int index, QSize size, QString format, bool refreshLabels);
     bool captureChart();
     bool print(QPrinter* printer, QPainter* painter);
+    // Pages first (from 0) while below last, as print takes them from the
+    // printer; QPrinter itself refuses a from-page above the to-page.
+    bool printPages(QPrinter* printer, QPainter* painter, int first, int last);
 
     kalvora::CPatientChartInfo* chartInfo() const { return m_chartInfo; }
 
