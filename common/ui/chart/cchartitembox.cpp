@@ -114,7 +114,10 @@ void CChartItemBox::trackerHoverLeave(QGraphicsSceneHoverEvent*)
 QVariant CChartItemBox::onItemChange(QGraphicsItem::GraphicsItemChange change, const QVariant& value)
 {
     const QVariant result = CChartItem::onItemChange(change, value);
-    if (change == QGraphicsItem::ItemVisibleChange && m_firstShow && chartPage()) {
+    // First shown on a page: made visible there, or added there while visible.
+    const bool shown = (change == QGraphicsItem::ItemVisibleChange && value.toBool())
+        || (change == QGraphicsItem::ItemSceneHasChanged && m_item && m_item->isVisible());
+    if (shown && m_firstShow && chartPage()) {
         m_firstShow = false;
         m_tracker.setBounds(chartPage()->pageRect());
         m_tracker.setMinimumSize(m_minimumSize);

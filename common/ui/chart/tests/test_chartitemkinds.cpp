@@ -36,7 +36,7 @@ bool sendKey(CKeyedTextBox* box, int key, const QString& text = QString())
 
 } // namespace
 
-class TestChartItems : public QObject
+class TestChartItemKinds : public QObject
 {
     Q_OBJECT
 private slots:
@@ -61,7 +61,7 @@ private slots:
     void digits();
 };
 
-void TestChartItems::tracker_data()
+void TestChartItemKinds::tracker_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("flipped");
@@ -100,7 +100,7 @@ void TestChartItems::tracker_data()
                                                << QRectF(10, 10, 20, 20) << 9 << false;
 }
 
-void TestChartItems::tracker()
+void TestChartItemKinds::tracker()
 {
     QFETCH(int, mode);
     QFETCH(bool, flipped);
@@ -127,7 +127,7 @@ void TestChartItems::tracker()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void TestChartItems::trackerKeepsFirstBounds()
+void TestChartItemKinds::trackerKeepsFirstBounds()
 {
     SChartSetup setup;
     auto* box = new CChartItemTextBox;
@@ -141,7 +141,7 @@ void TestChartItems::trackerKeepsFirstBounds()
     QCOMPARE(box->tracker().bounds(), first);
 }
 
-void TestChartItems::lineKeepsTinyBox()
+void TestChartItemKinds::lineKeepsTinyBox()
 {
     SChartSetup setup;
     auto* down = new CChartItemLineDraw;
@@ -166,7 +166,7 @@ void TestChartItems::lineKeepsTinyBox()
     QCOMPARE(float(flat->getRect().height()), 1e-13f);
 }
 
-void TestChartItems::lineMirrorsAfterFlip()
+void TestChartItemKinds::lineMirrorsAfterFlip()
 {
     SChartSetup setup;
     auto* line = new CChartItemLineDraw;
@@ -190,7 +190,7 @@ void TestChartItems::lineMirrorsAfterFlip()
                 && qFuzzyCompare(a.x(), box.right()) && qFuzzyCompare(a.y(), box.top())));
 }
 
-void TestChartItems::boxOfOtherKindKeepsZero()
+void TestChartItemKinds::boxOfOtherKindKeepsZero()
 {
     SChartSetup setup;
     auto* box = new CChartItemTextBox;
@@ -199,7 +199,7 @@ void TestChartItems::boxOfOtherKindKeepsZero()
     QCOMPARE(box->getRect().height(), 0.0);
 }
 
-void TestChartItems::pixmapFitsBox()
+void TestChartItemKinds::pixmapFitsBox()
 {
     CChartItemImageBox box;
     box.setRect(QRectF(0, 0, 100, 100));
@@ -211,7 +211,7 @@ void TestChartItems::pixmapFitsBox()
     QCOMPARE(box.offset(), QPointF(0, 148));
 }
 
-void TestChartItems::imagePathFromResourceOrRecord()
+void TestChartItemKinds::imagePathFromResourceOrRecord()
 {
     CChartItemImageBox box;
     box.setRect(QRectF(0, 0, 64, 64));
@@ -222,7 +222,7 @@ void TestChartItems::imagePathFromResourceOrRecord()
     QCOMPARE(box.getImagePath(), QStringLiteral(":/images/cursor/none.png"));
 }
 
-void TestChartItems::textBoxOverflow()
+void TestChartItemKinds::textBoxOverflow()
 {
     SChartSetup setup;
     auto* box = new CKeyedTextBox;
@@ -250,7 +250,7 @@ void TestChartItems::textBoxOverflow()
     QVERIFY(sendKey(box, Qt::Key_A, QStringLiteral("a")));
 }
 
-void TestChartItems::fitTextToBox()
+void TestChartItemKinds::fitTextToBox()
 {
     SChartSetup setup;
     auto* label = new CChartItemLabel;
@@ -281,7 +281,7 @@ void TestChartItems::fitTextToBox()
     QCOMPARE(narrow->getFontPointSize(), 4.0);
 }
 
-void TestChartItems::toothListLabel()
+void TestChartItemKinds::toothListLabel()
 {
     SChartSetup setup;
     setup.settings.getSharingSettingData()->getEnvironment()->setToothCode(kalvora::eToothCodeUniversal);
@@ -298,7 +298,7 @@ void TestChartItems::toothListLabel()
     QCOMPARE(label->toPlainText(), QStringLiteral("11 12 21"));
 }
 
-void TestChartItems::labelKeepsTextWhenEmpty()
+void TestChartItemKinds::labelKeepsTextWhenEmpty()
 {
     SChartSetup setup;
     auto* label = new CChartItemLabel;
@@ -314,7 +314,7 @@ void TestChartItems::labelKeepsTextWhenEmpty()
     QCOMPARE(label->toPlainText(), QStringLiteral("1"));
 }
 
-void TestChartItems::chartItemLookup()
+void TestChartItemKinds::chartItemLookup()
 {
     CChartItemTextBox box;
     QCOMPARE(chartItemFromGraphicsItem(&box), static_cast<CChartItem*>(&box));
@@ -326,7 +326,7 @@ void TestChartItems::chartItemLookup()
     QCOMPARE(box.type(), int(CChartItem::eTypeTextBox));
 }
 
-void TestChartItems::bringToFront()
+void TestChartItemKinds::bringToFront()
 {
     SChartSetup setup;
     auto* lower = new CChartItemTextBox;
@@ -352,7 +352,7 @@ void TestChartItems::bringToFront()
     QCOMPARE(alone->zValue(), 0.0);
 }
 
-void TestChartItems::opacityBackToOpaque()
+void TestChartItemKinds::opacityBackToOpaque()
 {
     CChartItemTextBox box;
     box.setBorderOpacity(0.5);
@@ -366,7 +366,7 @@ void TestChartItems::opacityBackToOpaque()
     QCOMPARE(box.getBorderOpacity(), 1.0);
 }
 
-void TestChartItems::alignmentTexts_data()
+void TestChartItemKinds::alignmentTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("horizontal");
@@ -381,7 +381,7 @@ void TestChartItems::alignmentTexts_data()
     QTest::newRow("empty") << QString() << 1 << 32;
 }
 
-void TestChartItems::alignmentTexts()
+void TestChartItemKinds::alignmentTexts()
 {
     QFETCH(QString, text);
     QFETCH(int, horizontal);
@@ -390,7 +390,7 @@ void TestChartItems::alignmentTexts()
     QCOMPARE(verticalAlignmentFromText(text), vertical);
 }
 
-void TestChartItems::digits_data()
+void TestChartItemKinds::digits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
@@ -400,12 +400,12 @@ void TestChartItems::digits_data()
     QTest::newRow("pt") << QStringLiteral("pt") << 0;
 }
 
-void TestChartItems::digits()
+void TestChartItemKinds::digits()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
     QCOMPARE(digitsOnly(text), value);
 }
 
-QTEST_MAIN(TestChartItems)
-#include "test_chartitems.moc"
+QTEST_MAIN(TestChartItemKinds)
+#include "test_chartitemkinds.moc"
