@@ -15,7 +15,9 @@
 #include "datetimetext.h"
 #include "spatientdisplayinfo.h"
 #include "chttpclient.h"
+#include "cimagingserverstandin.h"
 #include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
 #include "patient/cpatientdata.h"
@@ -139,6 +141,7 @@ private slots:
     void csvBytes();
     void csvAnonymisedAndQuoted();
     void updateChartImage();
+    void demoTemplateFromStandin();
 
 private:
     void makeChart(const QString& templateName, const QStringList& titles, int groups = 1, int perGroup = 3);
@@ -765,6 +768,24 @@ void TestAnalysisChart::updateChartImage()
     m_manager->updateChartImage(QStringLiteral("CHART_new.bmp"));
     QCOMPARE(box->getImagePath(), QStringLiteral("CHART_new.bmp"));
     QVERIFY(m_log->contains(QStringLiteral("Update chart image (CHART_new.bmp)")));
+}
+
+void TestAnalysisChart::demoTemplateFromStandin()
+{
+    ktest::CImagingServerStandin server;
+    QVERIFY2(server.start(ktest::environment().root() + QStringLiteral("/standin")), qPrintable(server.errorText()));
+    const QString token = server.requestClientToken();
+    QVERIFY(!token.isEmpty());
+    kprestclient::CHttpClient client;
+    client.setBaseUrl(server.baseUrl());
+    client.setBearerToken(token);
+    kalvora::CCommonstore::getInstance().setHttpClient(&client);
+    makeChart(QStringLiteral("Lateral_Basic.xml"), {QStringLiteral("A")});
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    QCOMPARE(m_manager->analysisChartInfo()->getName(), QStringLiteral("Lateral Analysis Chart"));
+    QVERIFY(QFile::exists(CAnalysisChartManager::templateFolder() + QStringLiteral("/Lateral_Basic.xml")));
+    QVERIFY(labelWithText(m_manager->page(0), QStringLiteral("Steiner Analysis")));
+    server.stop();
 }
 
 QTEST_MAIN(TestAnalysisChart)
