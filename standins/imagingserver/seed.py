@@ -61,8 +61,23 @@ PRACTICE_CHAIRS = [{"seqNo": 1, "name": "Chair 1"}, {"seqNo": 2, "name": "Chair 
 
 # Consultation thumbnails: layouts (LCI) and contents (STH for library contents,
 # UTH for user contents), as (type, name, grey level).
-# Analysis chart templates (system file kind 20); the chart window lists them by name.
-CHART_TEMPLATES = ["Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]
+# Analysis chart templates (system file kind 20); the chart window lists them by
+# name. Their content is the tree's template fixtures.
+CHART_TEMPLATES = {"Lateral_Basic.xml": "Lateral_Analysis_Chart.xml",
+                   "lateral_Wide.xml": "Lateral_Analysis_Chart.xml",
+                   "PA_Basic.xml": "PA_Analysis_Chart.xml",
+                   "Model_Basic.xml": "Model_Analysis_Chart.xml"}
+CHART_TEMPLATE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                     "testdata", "chartfile", "templates")
+
+
+def chart_template(source):
+    """The bytes of one template fixture; an empty chart when the tree lacks it."""
+    try:
+        with open(os.path.join(CHART_TEMPLATE_FOLDER, source), "rb") as f:
+            return f.read()
+    except OSError:
+        return b'<?xml version="1.0" encoding="UTF-8"?>\n<AnalysisChart/>\n'
 
 CONSULT_THUMBNAILS = [("STH", "Class2_t.jpg", 170),
                       ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
@@ -268,8 +283,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     store.put_file("SET", "KpX9_CalibrationPreset.xml", CALIBRATION_PRESETS)
     layouts.seed(store)
     if not store.list_files("LCT"):
-        for name in CHART_TEMPLATES:
-            store.put_file("LCT", name, b'<?xml version="1.0" encoding="UTF-8"?>\n<ChartTemplate/>\n')
+        for name, source in CHART_TEMPLATES.items():
+            store.put_file("LCT", name, chart_template(source))
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
