@@ -236,6 +236,13 @@ void CImageImportDialog::setupControls()
         button->setFixedSize(24, 24);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
+        const QLatin1String kind(button == m_pBtnSizeDn ? "zoomout" : "zoomin");
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_normal.png").arg(kind));
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_over.png").arg(kind), QSize(), QIcon::Active);
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_pressed.png").arg(kind), QSize(), QIcon::Selected);
+        button->setIcon(icon);
+        button->setIconSize(QSize(24, 24));
     }
     resizeLayout->addWidget(m_pBtnSizeDn);
     resizeLayout->addWidget(m_pSldSize);
