@@ -146,8 +146,8 @@ void CFileInformationDialog::chooseFile()
 {
     const bool is3D = is3DKind(m_image.getModality());
     const QString local = m_image.getLocalFileName();
-    // A local image the server does not have yet is still described from its file.
-    const bool loaded = !m_image.getImage(true).isNull() || (QFileInfo::exists(local) && !loadImageFile(local).isNull());
+    // A local image the server does not have (yet) is still described from its file.
+    const bool loaded = !m_image.getImage(true).isNull() || QFileInfo::exists(local);
     if (loaded || is3D)
         m_strFilePath = local;
 }
@@ -174,6 +174,8 @@ void CFileInformationDialog::gatherValues()
             }
         }
     }
+    if (m_strFileType == tr_("Unknown") && isDicomFileContent(m_strFilePath))
+        m_strFileType = QStringLiteral("DCM");
     m_bIsDicom = m_strFileType.compare(QLatin1String("DCM"), Qt::CaseInsensitive) == 0;
     m_strModality = m_image.getModality() == QLatin1String("Photo_3D") ? QStringLiteral("3D_Photo") : m_image.getModality();
     if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData()) {
