@@ -331,6 +331,32 @@ CONSULT_LAYOUTS = [
     ("CST_Frame2x1.lay", "Frame 2x1", [(0, 0, 0.5, 1, ""), (0.5, 0, 0.5, 1, "")]),
 ]
 
+def imaging_tag(calibrated, spacing):
+    """The imaging family's tag file (sectioned form, version 10) of an imported image:
+    no drawings or notes, only the calibration."""
+    import struct
+
+    def i32(v):
+        return struct.pack("<i", v)
+
+    def f64(v):
+        return struct.pack("<d", v)
+
+    def marker(name):
+        return name.encode("ascii") + b"\0"
+
+    empty = i32(0)
+    parts = [marker("[Drawing]") + empty, marker("[Measure]") + empty,
+             marker("[Calibration]") + i32(1 if calibrated else 0) + f64(spacing) + f64(spacing),
+             marker("[Comment]") + empty, marker("[Implants]") + empty,
+             marker("[Adjustment]") + i32(0) * 3, marker("[KvMa]") + f64(0.0) * 2,
+             marker("[Bodies]") + empty, marker("[Whitening]") + empty, marker("[NBodies]") + empty,
+             marker("[CommentS]") + empty, marker("[DAP]") + f64(0.0), marker("[DrawingWidth]") + empty,
+             marker("[MeasureWidth]") + empty, marker("[CanalWidth]") + empty, marker("[CanalOpacity]") + empty,
+             marker("[Memo]") + empty, marker("[NImplant]") + empty, marker("[Crown]") + empty,
+             marker("[Initial]") + i32(0) * 3, marker("[End]")]
+    return b"[Header]Korimbel Tag File ver \0" + i32(10) + b"".join(parts)
+
 
 def _seed_consult_thumbnails(store, work):
     for ftype, name, level in CONSULT_THUMBNAILS:
@@ -369,6 +395,10 @@ def _seed_images(store, work):
             thumb_name = api.thumbnail_name(name)
             store.put_file("THM", thumb_name, thumb, chart_no)
             store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, chart_no)
+            # Cephalograms calibrated as their DICOM header says, photos not.
+            dicom_image = name.endswith(".dcm")
+            store.put_file("TAG", api.base_name(name) + ".tag",
+                           imaging_tag(dicom_image, PIXEL_SPACING if dicom_image else 0.0), chart_no)
             stamp = date + "T10:00:00"
             info = {"nImageID": image_id, "strChartNo": chart_no, "strImgFileName": name,
                     "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
@@ -384,8 +414,8 @@ def _seed_images(store, work):
                            (name, chart_no, image_id, json.dumps(info)))
                 db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
                            "modality, imported, traced, traced_time, registered) "
-                           "VALUES (?, ?, 1, ?, ?, ?, 0, '', ?)",
-                           (chart_no, date, name, modality, stamp, name))
+                           "VALUES (?, ?, 1, ?, ?, ?, 0, '', '')",
+                           (chart_no, date, name, modality, stamp))
         for _ in images:
             store.next_counter("image_seq_" + ymd)
         if chart_no == "K0001" and date == "2024-02-01":
