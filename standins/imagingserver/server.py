@@ -38,6 +38,10 @@ class Config:
         self.release_version = "1.3.9"
         self.request_log = None
         self.request_log_lock = threading.Lock()
+        # [METHOD, path prefix, nth, seen]: the nth such request is answered
+        # with an error code and not carried out.
+        self.refusals = []
+        self.refusal_lock = threading.Lock()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -132,21 +136,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_DELETE(self):
         self.dispatch("DELETE")
 
-    def log_request_line(self, method):
+    def log_request_line(self, method, body=b""):
         config = self.server.app.config
         if not config.request_log:
             return
-        line = json.dumps({"method": method, "path": self.path,
-                           "bearer": self.headers.get("Authorization", "").startswith("Bearer ")})
+        entry = {"method": method, "path": self.path,
+                 "bearer": self.headers.get("Authorization", "").startswith("Bearer ")}
+        if body and (self.headers.get("Content-Type") or "").startswith("application/json"):
+            try:
+                entry["body"] = json.loads(body.decode("utf-8"))
+            except (UnicodeDecodeError, ValueError):
+                pass
+        line = json.dumps(entry)
         with config.request_log_lock:
             with open(config.request_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
 
+    def refused(self, method, raw_path):
+        config = self.server.app.config
+        with config.refusal_lock:
+            for refusal in config.refusals:
+                if refusal[0] == method and raw_path.startswith(refusal[1]):
+                    refusal[3] += 1
+                    if refusal[3] == refusal[2]:
+                        return True
+        return False
+
     def dispatch(self, method):
-        self.log_request_line(method)
         try:
             raw_path, _, raw_query = self.path.partition("?")
-            body = self.read_body()
+            body = b""
+            try:
+                body = self.read_body()
+            finally:
+                self.log_request_line(method, body)
+            if self.refused(method, raw_path):
+                self.send_json(200, {"errorCode": 9001, "errorMessage": "Refused by the stand-in's switch"})
+                return
             if raw_path.startswith("/oauth/"):
                 self.handle_oauth(method, raw_path, raw_query, body)
             else:
