@@ -238,12 +238,15 @@ int uploadSharingSettingsToServer()
 
     const QString localFile = settingFilePath(QLatin1String(kSharingSettingFileName));
     int ret = 0;
-    if (list.isEmpty()) {
+    // The settings type holds other files too (the visible layout list): only
+    // the sharing setting file itself is overwritten.
+    const QString serverName = QString::fromLatin1(kSharingSettingFileName);
+    if (!list.contains(serverName)) {
         QString stored;
         ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
         logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
     } else {
-        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, list.first(), localFile);
+        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
         logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
     }
     return ret;

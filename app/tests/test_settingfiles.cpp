@@ -378,6 +378,9 @@ private slots:
         QTest::newRow("two on server")
             << QByteArray("{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\",\"Other.xml\"]}") << 200 << 200
             << "Get system file list form server ret:0 - listSize:2" << true << "Overwrite system file on server ret:0";
+        QTest::newRow("only another file on server")
+            << QByteArray("{\"errorCode\":0,\"fileList\":[\"KalvoraVisibleLayoutList.xml\"]}") << 200 << 200
+            << "Get system file list form server ret:0 - listSize:1" << false << "Upload system file on server ret:0";
         QTest::newRow("list fails") << QByteArray("{\"errorCode\":3}") << 500 << 200
                                     << "Get system file list form server ret:-1 - listSize:0" << false
                                     << "Upload system file on server ret:0";
@@ -493,7 +496,7 @@ private slots:
         QVERIFY(log.contains("Overwrite system file on server ret:0"));
         m_settings->getSharingSettingData()->getEnvironment()->setImageScale(122);
         QVERIFY(applySettings());
-        QVERIFY(log.contains("Get system file list form server ret:0 - listSize:1"));
+        QVERIFY(log.contains("Get system file list form server ret:0 - listSize:2"));
         QVERIFY(log.contains("Overwrite system file on server ret:0"));
         const QByteArray uploaded = readAll(sharingPath());
 

@@ -215,6 +215,54 @@ int CThumbnailManager::downloadConsultLayoutThumbnails()
     return extractZipFile(folder + QLatin1Char('/') + archive, folder);
 }
 
+int CThumbnailManager::downloadViewerLayoutThumbnails()
+{
+    log(Logsink::Warning, QStringLiteral("CThumbnailManager: downloadViewerLayoutThumbnails"));
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    const QString folder = getViewerLayoutFolder();
+    const QString custom = QStringLiteral("Custom/");
+    for (const int type : {13, 15}) { // "LTO", "LMI"
+        QVector<QString> listed;
+        const int listResult = CFileTransferHelper::getSystemFileList(client, type, &listed);
+        if (listResult != 0) {
+            log(Logsink::Warning,
+                QStringLiteral("Failed to download viewer layout thumbnail file lists: %1(%2)").arg(listResult).arg(type));
+            return listResult;
+        }
+        QVector<int> types;
+        QVector<QString> names;
+        for (const QString& name : qAsConst(listed)) {
+            const QString bare = name.startsWith(custom) ? name.mid(custom.size()) : name;
+            if (bare.isEmpty() || bare == QLatin1String(".") || bare == QLatin1String("..")
+                || bare.contains(QLatin1Char('/')) || bare.contains(QLatin1Char('\\'))) {
+                log(Logsink::Warning, QStringLiteral("Skipped the listed thumbnail name \"%1\"").arg(name));
+                continue;
+            }
+            if (!QFileInfo::exists(folder + QLatin1Char('/') + name)) {
+                types.append(type);
+                names.append(name);
+            }
+        }
+        if (names.isEmpty())
+            continue;
+        QDir().mkpath(folder);
+        const QString archive = QStringLiteral("ViewerLayoutThumbnails.zip");
+        const int result = CFileTransferHelper::downloadMultiFilesFromServer(client, types, names, folder, archive);
+        if (result != 0) {
+            log(Logsink::Warning,
+                QStringLiteral("Failed to download viewer layout thumbnail files: %1(%2)").arg(result).arg(type));
+            return result;
+        }
+        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder);
+        if (unpacked != 0) {
+            log(Logsink::Warning,
+                QStringLiteral("Failed to unzip viewer layout thumbnail files: %1(%2)").arg(unpacked).arg(type));
+            return unpacked;
+        }
+    }
+    return 0;
+}
+
 int CThumbnailManager::downloadConsultContentThumbnails(const QVector<consultds::SConsultContent>& contents)
 {
     constexpr int kLibraryThumbnail = 22; // "STH"

@@ -42,6 +42,9 @@ public:
     // archive ("LCI" layouts; contents as "UTH" for category type 3, else "STH").
     // 0, or the failing step's result; nothing is requested when none is missing.
     static int downloadConsultLayoutThumbnails();
+    // Viewer layout thumbnails ("LTO", then "LMI"; custom ones listed as
+    // "Custom/<name>") missing in the viewer layout folder, one archive per type.
+    static int downloadViewerLayoutThumbnails();
     static int downloadConsultContentThumbnails(const QVector<consultds::SConsultContent>& contents);
     // "<base name up to the first dot>_t.jpg": "Cases/Class2.before.mp4" gives "Class2_t.jpg".
     static QString getContentThumbnailFileName(const QString& contentFilePath);

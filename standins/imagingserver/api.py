@@ -612,13 +612,26 @@ def post_multi_files(req):
     with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as zf:
         for ftype, name in zip(types, names):
             try:
-                data = req.api.store.get_file(file_type(ftype, allowed), name)
+                data = req.api.store.get_file(file_type(ftype, allowed), _stored_name(ftype, name))
             except StoreError:
                 if skip:
                     continue
                 raise
             zf.writestr(name, data)
     return FileReply(buf.getvalue(), "application/zip")
+
+
+# Custom-layout thumbnails are stored under the bare name the designer uploads
+# but listed, and packed into archives, as "Custom/<name>", so that they unpack
+# into the client's custom layout folder.
+CUSTOM_THUMBNAIL_TYPE = "LMI"
+CUSTOM_PREFIX = "Custom/"
+
+
+def _stored_name(ftype, name):
+    if ftype == CUSTOM_THUMBNAIL_TYPE and name.startswith(CUSTOM_PREFIX):
+        return name[len(CUSTOM_PREFIX):]
+    return name
 
 
 def _system_type(code):
@@ -664,7 +677,11 @@ def post_sys_files_for_update(req):
 
 @route("GET", "/api/v1/fs/sysfilesbytype/type/{type}")
 def get_sys_file_list(req):
-    return ok(fileList=req.api.store.list_files(_system_type(req.args["type"])))
+    ftype = _system_type(req.args["type"])
+    names = req.api.store.list_files(ftype)
+    if ftype == CUSTOM_THUMBNAIL_TYPE:
+        names = [CUSTOM_PREFIX + n for n in names]
+    return ok(fileList=names)
 
 
 @route("GET", "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/{type}/path/{path}/conversion/{conv}")

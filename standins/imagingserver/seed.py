@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+from . import layouts
 from . import patientlists
 from .store import now_iso
 
@@ -245,6 +246,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     # viewed patients, 15 rows, selecting and showing the first; privacy
     # masks off. Every other value takes the program's default.
     store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
+    layouts.seed(store)
     if not store.list_files("LCT"):
         for name in CHART_TEMPLATES:
             store.put_file("LCT", name, b'<?xml version="1.0" encoding="UTF-8"?>\n<ChartTemplate/>\n')

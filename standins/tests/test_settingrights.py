@@ -53,7 +53,8 @@ class SettingRightsTest(ServerTestCase):
         # Other system files and reading the settings stay open to them.
         self.assertEqual(self.write("/api/v1/fs/sysfiles", assistant, b"x", "LCT", "chart.xml").status, 200)
         self.assertEqual(self.server.request(
-            "GET", "/api/v1/fs/sysfilesbytype/type/SET", token=assistant).json()["fileList"], [NAME])
+            "GET", "/api/v1/fs/sysfilesbytype/type/SET", token=assistant).json()["fileList"],
+            [NAME, "KalvoraVisibleLayoutList.xml"])
 
 
 if __name__ == "__main__":

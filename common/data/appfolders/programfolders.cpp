@@ -33,6 +33,11 @@ QString getCustomViewerLayoutFolder()
     return joined(getAppDataLocation(), "Layouts/Viewer/Custom");
 }
 
+QString getCustomLayoutFolder()
+{
+    return getCustomViewerLayoutFolder();
+}
+
 QString getViewerLayoutFolder()
 {
     return joined(getAppDataLocation(), "Layouts/Viewer");

@@ -14,6 +14,7 @@ QString getChartsFolder();             // Charts
 QString getConsultFolder();            // Consult
 QString getConsultLayoutFolder();      // Layouts/Consult
 QString getCustomViewerLayoutFolder(); // Layouts/Viewer/Custom
+QString getCustomLayoutFolder();       // the same folder, as the layout files name it
 QString getViewerLayoutFolder();       // Layouts/Viewer
 QString getUserSettingsFolder();       // Settings
 

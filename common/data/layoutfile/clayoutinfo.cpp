@@ -2,6 +2,8 @@
 
 #include "logsink.h"
 
+#include <QHash>
+
 namespace kalvora {
 
 SLayoutItem CLayoutInfo::getItemAt(int nIndex) const
@@ -13,6 +15,34 @@ SLayoutItem CLayoutInfo::getItemAt(int nIndex) const
         return SLayoutItem();
     }
     return m_vecItems.at(nIndex);
+}
+
+QString SLayoutItem::getModalityLabel() const
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Lateral\nCephalo")},
+        {QStringLiteral("Cephalo_PA"), QStringLiteral("PA\nCephalo")},
+        {QStringLiteral("Cephalo_SMV"), QStringLiteral("SMV\nCephalo")},
+        {QStringLiteral("Cephalo_Carpus"), QStringLiteral("Carpus\nCephalo")},
+        {QStringLiteral("Photo_3D"), QStringLiteral("3D\nPhoto")},
+        {QStringLiteral("Photo_Lateral"), QStringLiteral("Lateral\nPhoto")},
+        {QStringLiteral("Photo_PA"), QStringLiteral("PA\nPhoto")},
+        {QStringLiteral("Photo_A45"), QStringLiteral("A45\nPhoto")},
+        {QStringLiteral("Photo_Smile"), QStringLiteral("Smile\nPhoto")},
+        {QStringLiteral("Intraoral_Right"), QStringLiteral("IO\nRight")},
+        {QStringLiteral("Intraoral_Front"), QStringLiteral("IO\nFront")},
+        {QStringLiteral("Intraoral_Left"), QStringLiteral("IO\nLeft")},
+        {QStringLiteral("Intraoral_Upper"), QStringLiteral("IO\nUpper")},
+        {QStringLiteral("Intraoral_Lower"), QStringLiteral("IO\nLower")},
+        {QStringLiteral("Intraoral_Bite"), QStringLiteral("IO\nBite")},
+        {QStringLiteral("ModelPhoto"), QStringLiteral("ModelPhoto")},
+        {QStringLiteral("ModelPhoto_Right"), QStringLiteral("ModelPhoto\nRight")},
+        {QStringLiteral("ModelPhoto_Front"), QStringLiteral("ModelPhoto\nFront")},
+        {QStringLiteral("ModelPhoto_Left"), QStringLiteral("ModelPhoto\nLeft")},
+        {QStringLiteral("ModelPhoto_Upper"), QStringLiteral("ModelPhoto\nUpper")},
+        {QStringLiteral("ModelPhoto_Lower"), QStringLiteral("ModelPhoto\nLower")},
+    };
+    return labels.value(modality, modality);
 }
 
 CLayoutInfo CLayoutInfo::defaultLayout()

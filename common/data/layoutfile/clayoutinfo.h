@@ -28,7 +28,14 @@ struct SLayoutItem
     void setHeight(float value) { height = value; }
     QString getModality() const { return modality; }
     void setModality(const QString& value) { modality = value; }
+
+    // The modality as a short two-line label for layout thumbnails
+    // ("Photo_PA" gives "PA\nPhoto"); names outside the table come back as they are.
+    QString getModalityLabel() const;
 };
+
+// The layout files' name of the same record.
+using SLayoutViewItem = SLayoutItem;
 
 class CLayoutInfo
 {
@@ -47,6 +54,9 @@ public:
     void setVersion(const QString& value) { m_version = value; }
     QString getLocale() const { return m_locale; }
     void setLocale(const QString& value) { m_locale = value; }
+    // The bare name of the file it was read from; never stored in the file.
+    QString getFileName() const { return m_fileName; }
+    void setFileName(const QString& value) { m_fileName = value; }
 
     // The analysis tab's default: one view over the whole area, named "Default".
     static CLayoutInfo defaultLayout();
@@ -57,6 +67,7 @@ private:
     QString m_tagItemName;
     QString m_version;
     QString m_locale;
+    QString m_fileName;
 };
 
 } // namespace kalvora

@@ -1,0 +1,136 @@
+#include "clayoutfilemanager.h"
+
+#include "cziphelper.h"
+#include "hub/ccommonstore.h"
+#include "layoutkeys.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+// The part of an archive entry name after its last separator.
+QString filePart(const QString& entryName)
+{
+    const int cut = qMax(entryName.lastIndexOf(QLatin1Char('/')), entryName.lastIndexOf(QLatin1Char('\\')));
+    return entryName.mid(cut + 1);
+}
+
+} // namespace
+
+bool CLayoutFileManager::isBareFileName(const QString& name)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !drive.match(name).hasMatch();
+}
+
+QString CLayoutFileManager::layoutPath(const QString& fileName)
+{
+    const QString folder = fileName.startsWith(QLatin1String("VWR")) ? getViewerLayoutFolder() : getCustomLayoutFolder();
+    return folder + QLatin1Char('/') + fileName;
+}
+
+int CLayoutFileManager::downloadLayouts(int type)
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (type == kVisibleLayoutList) {
+        QDir().mkpath(getViewerLayoutFolder());
+        if (CFileTransferHelper::downloadSystemFileFromServer(client, kVisibleLayoutList,
+                                                              layoutkeys::VISIBLE_LAYOUT_LIST_FILE,
+                                                              getViewerLayoutFolder())
+            != 0) {
+            log(Logsink::Warning, QStringLiteral("Failed to download KalvoraVisibleLayoutList file"));
+            return -1;
+        }
+        return 0;
+    }
+
+    QString folder = getViewerLayoutFolder();
+    if (type == kCustomLayouts || type == kCustomThumbnails)
+        folder = getCustomLayoutFolder();
+    else if (type != kViewerLayouts && type != kViewerThumbnails)
+        LOGSINK_ASSERT(0);
+
+    QVector<QString> listed;
+    const int listResult = CFileTransferHelper::getSystemFileList(client, type, &listed);
+    if (listResult != 0)
+        return listResult;
+    if (listed.isEmpty())
+        return 0;
+    QDir().mkpath(getCustomLayoutFolder());
+
+    QVector<int> types;
+    QVector<QString> names;
+    for (const QString& name : qAsConst(listed)) {
+        if (!isBareFileName(name)) {
+            log(Logsink::Warning, QStringLiteral("Skipped the listed layout file name \"%1\"").arg(name));
+            continue;
+        }
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + name)) {
+            types.append(type);
+            names.append(name);
+        }
+    }
+    if (names.isEmpty())
+        return 0;
+
+    const QString archive = QStringLiteral("ViewerLayouts.zip");
+    const int result = CFileTransferHelper::downloadMultiFilesFromServer(client, types, names, folder, archive);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to download viewer layout thumbnail files: %1").arg(result));
+        return result;
+    }
+    return unzipLayouts(folder + QLatin1Char('/') + archive, folder);
+}
+
+int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& folder)
+{
+    unzFile handle = nullptr;
+    if (CZipHelper::openZip(archivePath.toLocal8Bit().constData(), &handle) != 0)
+        return -1;
+    std::vector<SZipEntryInfo> entries;
+    if (CZipHelper::listEntries(handle, &entries) != 0) {
+        CZipHelper::closeZip(handle);
+        return -1;
+    }
+    QDir().mkpath(folder);
+    for (const SZipEntryInfo& entry : entries) {
+        const QString entryName = QString::fromLocal8Bit(entry.name.c_str());
+        const QString name = filePart(entryName);
+        if (!isBareFileName(name)) // folder entries and "." or ".." stay out
+            continue;
+        const QString target = folder + QLatin1Char('/') + name;
+        if (CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr) != 0)
+            log(Logsink::Warning, QStringLiteral("Cannot unpack %1 from %2").arg(entryName, archivePath));
+    }
+    CZipHelper::closeZip(handle);
+    return 0;
+}
+
+int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath, const QString& name)
+{
+    QString serverName = name;
+    const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(), type,
+                                                                     localFilePath, &serverName);
+    log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+    return result;
+}
+
+int CLayoutFileManager::deleteSystemFile(int type, const QString& name)
+{
+    return CFileTransferHelper::deleteSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name);
+}
+
+} // namespace kalvora

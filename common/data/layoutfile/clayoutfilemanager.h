@@ -1,0 +1,36 @@
+#pragma once
+// Local copies of the viewer layouts and their server system files: bringing
+// missing ones down, sending and deleting them. The layouts live in
+// getViewerLayoutFolder() (names beginning with "VWR") and its "Custom" folder.
+
+#include <QString>
+
+namespace kalvora {
+
+class CLayoutFileManager
+{
+public:
+    // System-file types of the layouts (indexes into the file-type code list).
+    static constexpr int kVisibleLayoutList = 11; // "SET"
+    static constexpr int kViewerLayouts = 12;     // "LVO"
+    static constexpr int kViewerThumbnails = 13;  // "LTO"
+    static constexpr int kCustomLayouts = 14;     // "LMO"
+    static constexpr int kCustomThumbnails = 15;  // "LMI"
+
+    // Type 11 replaces the local visible layout list; types 12 to 15 fetch the
+    // listed files missing locally as one archive. 0, or the failing step's result.
+    static int downloadLayouts(int type);
+    // Unpacks every entry flat into the folder (folder parts dropped). 0, or -1
+    // when the archive cannot be opened or listed.
+    static int unzipLayouts(const QString& archivePath, const QString& folder);
+    static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
+    // 0 when the server confirmed the deletion, -1 otherwise.
+    static int deleteSystemFile(int type, const QString& name);
+
+    // The folder rule: "VWR…" names are built-in layouts, all others custom.
+    static QString layoutPath(const QString& fileName);
+    // A name from outside that stays inside its folder: a bare file name.
+    static bool isBareFileName(const QString& name);
+};
+
+} // namespace kalvora

@@ -1,0 +1,430 @@
+// ".lay" files and the visible layout list on disk, the layout entries, and
+// bringing layouts down from the server.
+#include "cimagingserverstandin.h"
+#include "clayoutfilemanager.h"
+#include "clayoutinforeader.h"
+#include "clayoutinfowriter.h"
+#include "clclayoutitem.h"
+#include "cvisiblelayoutlist.h"
+#include "programfolders.h"
+#include "rsfixture.h"
+#include "serverfixture.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using kalvora::CLayoutFileManager;
+using kalvora::CLayoutInfo;
+using kalvora::SLayoutViewItem;
+
+namespace {
+
+QByteArray golden(const char* name)
+{
+    QFile file(QStringLiteral(LAYOUT_GOLDEN_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing golden file");
+}
+
+SLayoutViewItem tile(const QString& id, float left, float top, float width, float height, const QString& modality)
+{
+    SLayoutViewItem item;
+    item.setId(id);
+    item.setLeft(left);
+    item.setTop(top);
+    item.setWidth(width);
+    item.setHeight(height);
+    item.setModality(modality);
+    return item;
+}
+
+bool readInto(CLayoutInfo* layout, const QByteArray& data, QString* error = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    kalvora::CLayoutInfoReader reader(layout);
+    const bool ok = reader.read(&buffer);
+    if (error)
+        *error = reader.errorString();
+    return ok;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString viewerPath(const QString& name) { return kalvora::getViewerLayoutFolder() + QLatin1Char('/') + name; }
+QString customPath(const QString& name) { return kalvora::getCustomLayoutFolder() + QLatin1Char('/') + name; }
+
+const QString kPackage = QStringLiteral("POST /api/v1/fs/multifilesinone");
+
+QJsonObject listReply(const QStringList& names)
+{
+    return QJsonObject {{"errorCode", 0}, {"fileList", QJsonArray::fromStringList(names)}};
+}
+
+ktest::SScriptedReply json(const QJsonObject& object)
+{
+    return rstest::reply(200, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class TestLayoutFiles : public QObject
+{
+    Q_OBJECT
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+    std::unique_ptr<rstest::CRoutes> m_routes;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_routes = std::make_unique<rstest::CRoutes>(&m_server);
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+    void cleanupTestCase() { kalvora::CCommonstore::getInstance().setHttpClient(nullptr); }
+    void init()
+    {
+        m_routes->reset();
+        QDir(kalvora::getViewerLayoutFolder()).removeRecursively();
+    }
+
+    void writerIsByteExact()
+    {
+        CLayoutInfo layout;
+        layout.setName(QStringLiteral("Two halves"));
+        layout.setVersion(QStringLiteral("2.1.0"));
+        layout.setLocale(QStringLiteral("de_DE"));
+        layout.appendItem(tile("1", 0, 0, 0.5f, 1, QStringLiteral("Cephalo_Lateral")));
+        layout.appendItem(tile("2", 0.5f, 0, 0.5f, 1, QString()));
+        layout.appendItem(tile("3", 1.0f / 12, 5.0f / 12, 1e-5f, 0.25f, QStringLiteral("None")));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+        QVERIFY(kalvora::CLayoutInfoWriter(&layout).write(&buffer));
+        QCOMPARE(QString::fromUtf8(buffer.data()), QString::fromUtf8(golden("halves.lay")));
+
+        // Read back: "None" and no modality are both empty; 1/12 is the nearest float.
+        CLayoutInfo back;
+        QVERIFY(readInto(&back, buffer.data()));
+        QCOMPARE(back.getName(), QStringLiteral("Two halves"));
+        QCOMPARE(back.getLocale(), QStringLiteral("de_DE"));
+        QCOMPARE(back.getItemCount(), 3);
+        QCOMPARE(back.getItemAt(0).getModality(), QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(back.getItemAt(1).getModality().isEmpty() && back.getItemAt(2).getModality().isEmpty());
+        QCOMPARE(back.getItemAt(2).getLeft(), 0.0833333f);
+        QCOMPARE(back.getItemAt(1).getLeft(), 0.5f);
+
+        // A device that refuses writing is reported.
+        QBuffer readOnly;
+        readOnly.open(QIODevice::ReadOnly);
+        QVERIFY(!kalvora::CLayoutInfoWriter(&layout).write(&readOnly));
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("tiles");
+        const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        QTest::newRow("wrong root") << decl + "<Layouts Name=\"x\"><View ID=\"1\"/></Layouts>" << false << 0;
+        QTest::newRow("empty file") << QByteArray() << false << 0;
+        QTest::newRow("truncated") << decl + "<Layout Name=\"x\"><View ID=\"1\"/><View ID=\"2\"" << false << 1;
+        QTest::newRow("modality with a child")
+            << decl + "<Layout><View ID=\"1\"><Modality>Photo<b/></Modality></View></Layout>" << false << 0;
+        QTest::newRow("unknown skipped")
+            << decl + "<Layout Name=\"x\" Extra=\"y\"><Note><View ID=\"9\"/></Note>"
+                      "<View ID=\"1\" Left=\"abc\" Colour=\"red\"><Frame/><Modality>Panorama</Modality></View></Layout>"
+            << true << 1;
+        QTest::newRow("no attributes") << decl + "<Layout><View/></Layout>" << true << 1;
+        QTest::newRow("no element at all") << decl << false << 0;
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, ok);
+        QFETCH(int, tiles);
+        CLayoutInfo layout;
+        QString error;
+        QCOMPARE(readInto(&layout, document, &error), ok);
+        QCOMPARE(layout.getItemCount(), tiles);
+        if (QByteArray(QTest::currentDataTag()) == "wrong root") {
+            QCOMPARE(error, QStringLiteral("Invalid Kalvora Layout file format"));
+            QVERIFY(layout.getName().isEmpty());
+        }
+        if (tiles == 1 && ok) {
+            const SLayoutViewItem item = layout.getItemAt(0);
+            QCOMPARE(item.getLeft(), 0.0f);
+            QCOMPARE(item.getWidth(), 0.0f);
+        }
+    }
+
+    void secondReadAppends()
+    {
+        const QByteArray document = golden("halves.lay");
+        CLayoutInfo layout;
+        QVERIFY(readInto(&layout, document));
+        QVERIFY(readInto(&layout, document));
+        QCOMPARE(layout.getItemCount(), 6);
+        QCOMPARE(layout.getItemAt(3).getId(), QStringLiteral("1"));
+    }
+
+    void modalityLabels_data()
+    {
+        QTest::addColumn<QString>("modality");
+        QTest::addColumn<QString>("label");
+        const char* rows[][2] = {
+            {"Cephalo_Lateral", "Lateral\nCephalo"}, {"Cephalo_PA", "PA\nCephalo"}, {"Cephalo_SMV", "SMV\nCephalo"},
+            {"Cephalo_Carpus", "Carpus\nCephalo"}, {"Photo_3D", "3D\nPhoto"}, {"Photo_Lateral", "Lateral\nPhoto"},
+            {"Photo_PA", "PA\nPhoto"}, {"Photo_A45", "A45\nPhoto"}, {"Photo_Smile", "Smile\nPhoto"},
+            {"Intraoral_Right", "IO\nRight"}, {"Intraoral_Front", "IO\nFront"}, {"Intraoral_Left", "IO\nLeft"},
+            {"Intraoral_Upper", "IO\nUpper"}, {"Intraoral_Lower", "IO\nLower"}, {"Intraoral_Bite", "IO\nBite"},
+            {"ModelPhoto", "ModelPhoto"}, {"ModelPhoto_Right", "ModelPhoto\nRight"},
+            {"ModelPhoto_Front", "ModelPhoto\nFront"}, {"ModelPhoto_Left", "ModelPhoto\nLeft"},
+            {"ModelPhoto_Upper", "ModelPhoto\nUpper"}, {"ModelPhoto_Lower", "ModelPhoto\nLower"},
+            {"photo_pa", "photo_pa"}, {"Panorama", "Panorama"}, {"Clinic Logo", "Clinic Logo"}, {"None", "None"},
+            {"", ""}};
+        for (const auto& row : rows)
+            QTest::newRow(row[0][0] ? row[0] : "empty") << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+    }
+    void modalityLabels()
+    {
+        QFETCH(QString, modality);
+        QFETCH(QString, label);
+        QCOMPARE(tile("1", 0, 0, 1, 1, modality).getModalityLabel(), label);
+    }
+
+    void visibleLayoutList()
+    {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly | QIODevice::Text);
+        QVERIFY(kalvora::CVisibleLayoutListWriter({QStringLiteral("VWR_Frame1x2.lay")}, {}).write(&out));
+        QCOMPARE(QString::fromUtf8(out.data()), QString::fromUtf8(golden("visible_default_only.xml")));
+
+        auto read = [](const QByteArray& data, QStringList* defaults, QStringList* customs) {
+            QBuffer in;
+            in.setData(data);
+            in.open(QIODevice::ReadOnly);
+            kalvora::CVisibleLayoutListReader reader;
+            const bool ok = reader.read(&in);
+            *defaults = reader.getDefaultLayouts();
+            *customs = reader.getCustomLayouts();
+            return ok;
+        };
+        QStringList defaults, customs;
+        QVERIFY(read("<VisibleLayoutList><Viewer><Custom><Layout>User 2x2.lay</Layout></Custom>"
+                     "<Default><Layout>VWR_A.lay</Layout><Layout>VWR_B.lay</Layout></Default></Viewer></VisibleLayoutList>",
+                     &defaults, &customs));
+        QCOMPARE(defaults, (QStringList {"VWR_A.lay", "VWR_B.lay"}));
+        QCOMPARE(customs, QStringList {"User 2x2.lay"});
+        QVERIFY(!read("<VisibleLayoutList><Other/><Viewer><Default><Layout>VWR_A.lay</Layout></Default></Viewer>"
+                      "</VisibleLayoutList>", &defaults, &customs));
+        QVERIFY(!read("<LayoutList><Viewer/></LayoutList>", &defaults, &customs));
+
+        // The file is replaced whole, or not at all.
+        const QString path = viewerPath(QStringLiteral("KalvoraVisibleLayoutList.xml"));
+        QVERIFY(kalvora::CVisibleLayoutListWriter({QStringLiteral("VWR_A.lay")}, {}).writeFile(path) == false);
+        QVERIFY(QDir().mkpath(kalvora::getViewerLayoutFolder()));
+        QVERIFY(kalvora::CVisibleLayoutListWriter({QStringLiteral("VWR_A.lay")}, {}).writeFile(path));
+        QVERIFY(readFile(path).contains("<Layout>VWR_A.lay</Layout>"));
+    }
+
+    void layoutEntries()
+    {
+        const QString custom = kalvora::getCustomLayoutFolder();
+        kalvora::CLCLayoutItem entry(custom, QStringLiteral("User 2x2.lay"));
+        QVERIFY(entry.isCustom());
+        QVERIFY(!entry.getLayoutInfo());
+        QCOMPARE(entry.getName(), QStringLiteral("User 2x2"));
+        QCOMPARE(entry.getThumbnailPaths(),
+                 (QStringList {custom + "/User 2x2_normal.png", custom + "/User 2x2_focused.png"}));
+        QVERIFY(!entry.saveLayoutInfo()); // nothing to write yet
+
+        auto* layout = new CLayoutInfo;
+        layout->appendItem(tile("1", 0, 0, 1, 1, QStringLiteral("Panorama")));
+        entry.setLayoutInfo(layout);
+        QVERIFY(entry.rename(QStringLiteral(" Wide view ")));
+        QCOMPARE(entry.getFileName(), QStringLiteral("Wide view.lay"));
+        QCOMPARE(entry.getLayoutInfo()->getName(), QStringLiteral(" Wide view "));
+        QVERIFY(entry.saveLayoutInfo());
+        kalvora::CLCLayoutItem reread(custom, QStringLiteral("Wide view.lay"));
+        QVERIFY(reread.getLayoutInfo());
+        QCOMPARE(reread.getLayoutInfo()->getItemAt(0).getModality(), QStringLiteral("Panorama"));
+
+        QVERIFY(entry.rename(QStringLiteral("Done.lay")));
+        QCOMPARE(entry.getFileName(), QStringLiteral("Done.lay"));
+        QVERIFY(entry.rename(QStringLiteral("Old.lay.bak")));
+        QCOMPARE(entry.getFileName(), QStringLiteral("Old.lay.bak"));
+        for (const char* bad : {"../Escape", "sub/Name", "a\\b"}) {
+            QVERIFY(!entry.rename(QLatin1String(bad)));
+            QCOMPARE(entry.getFileName(), QStringLiteral("Old.lay.bak"));
+        }
+        QVERIFY(!kalvora::CLCLayoutItem(kalvora::getViewerLayoutFolder(), QStringLiteral("VWR_A.lay")).isCustom());
+    }
+
+    void downloadsOnlyMissingLayouts()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        const QString list = QStringLiteral("/api/v1/fs/sysfilesbytype/type/LMO");
+        m_routes->set("GET", list, json(listReply({"A.lay", "B.lay", "C.lay", "D.lay", "E.lay", "../up.lay"})));
+        for (const char* name : {"A.lay", "C.lay", "E.lay"})
+            QVERIFY(writeFile(customPath(QLatin1String(name)), "kept"));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone",
+                      rstest::file(rstest::zipBytes({{"Custom/B.lay", "b"}, {"D.lay", "d"}, {"sub/..", "x"}})));
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
+        const QJsonObject body = m_server.last().json();
+        QCOMPARE(body.value("fileType").toArray(), (QJsonArray {"LMO", "LMO"}));
+        QCOMPARE(body.value("fileName").toArray(), (QJsonArray {"B.lay", "D.lay"}));
+        QCOMPARE(readFile(customPath("B.lay")), QByteArray("b"));
+        QCOMPARE(readFile(customPath("D.lay")), QByteArray("d"));
+        QCOMPARE(readFile(customPath("A.lay")), QByteArray("kept"));
+        QVERIFY(QFile::exists(customPath("ViewerLayouts.zip")));
+        QVERIFY(log.contains(QStringLiteral("Skipped the listed layout file name \"../up.lay\"")));
+
+        // Everything present: the list only.
+        m_server.clear();
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
+        QCOMPARE(m_routes->calls(), QStringList {"GET " + list});
+
+        // A failing archive is logged with its result.
+        QFile::remove(customPath("B.lay"));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::reply(500, "{}"));
+        QVERIFY(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts) != 0);
+        QVERIFY(log.contains(QStringLiteral("Failed to download viewer layout thumbnail files: -1")));
+
+        // A type outside the layout types is reported and works on the viewer folder.
+        CLogCapture asserts({QStringLiteral("common")});
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/CTH", json(listReply({})));
+        QCOMPARE(CLayoutFileManager::downloadLayouts(9), 0);
+        QVERIFY(!asserts.lines().filter(QStringLiteral("Expression: '0'")).isEmpty());
+    }
+
+    void visibleListDownload()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        const QString target = QStringLiteral(
+            "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/SET/path/KalvoraVisibleLayoutList.xml/conversion/false");
+        QVERIFY(writeFile(viewerPath("KalvoraVisibleLayoutList.xml"), "old"));
+        m_routes->set("GET", target, rstest::file("new"));
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), 0);
+        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), QByteArray("new"));
+        m_routes->set("GET", target, rstest::notFound());
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), -1);
+        QVERIFY(log.contains(QStringLiteral("Failed to download KalvoraVisibleLayoutList file")));
+        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), QByteArray("new"));
+    }
+
+    void thumbnails()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        // The built-in list fails: the custom list is not asked for.
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LTO", rstest::reply(200, R"({"errorCode":7})"));
+        QVERIFY(CThumbnailManager::downloadViewerLayoutThumbnails() != 0);
+        QCOMPARE(m_routes->calls(), QStringList {"GET /api/v1/fs/sysfilesbytype/type/LTO"});
+        QVERIFY(log.contains(QStringLiteral("Failed to download viewer layout thumbnail file lists: -1(13)")));
+        QVERIFY(log.contains(QStringLiteral("CThumbnailManager: downloadViewerLayoutThumbnails")));
+
+        // Built-in ones present: only the custom one is fetched, into the custom folder.
+        m_server.clear();
+        QVERIFY(writeFile(viewerPath("VWR_A_normal.png"), "a"));
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LTO", json(listReply({"VWR_A_normal.png"})));
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LMI",
+                      json(listReply({"Custom/Mine_normal.png", "Custom/../../x.png"})));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone",
+                      rstest::file(rstest::zipBytes({{"Custom/Mine_normal.png", "m"}})));
+        QCOMPARE(CThumbnailManager::downloadViewerLayoutThumbnails(), 0);
+        QCOMPARE(m_routes->calls().filter(kPackage).size(), 1);
+        QCOMPARE(m_server.last().json().value("fileType").toArray(), QJsonArray {"LMI"});
+        QCOMPARE(m_server.last().json().value("fileName").toArray(), QJsonArray {"Custom/Mine_normal.png"});
+        QCOMPARE(readFile(customPath("Mine_normal.png")), QByteArray("m"));
+        QVERIFY(QFile::exists(viewerPath("ViewerLayoutThumbnails.zip")));
+        QVERIFY(log.contains(QStringLiteral("Skipped the listed thumbnail name \"Custom/../../x.png\"")));
+
+        // The custom archive fails: logged with result and type.
+        QFile::remove(customPath("Mine_normal.png"));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::reply(500, "{}"));
+        QVERIFY(CThumbnailManager::downloadViewerLayoutThumbnails() != 0);
+        QVERIFY(log.contains(QStringLiteral("Failed to download viewer layout thumbnail files: -1(15)")));
+    }
+
+    void deleteSystemFile()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        m_routes->set("DELETE", "/api/v1/fs/sysfiles", rstest::ok());
+        QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomThumbnails,
+                                                      QStringLiteral("User 2x2_normal.png")), 0);
+        const ktest::SRecordedRequest& request = m_server.last();
+        QCOMPARE(request.method, QByteArray("DELETE"));
+        QCOMPARE(request.json(), (QJsonObject {{"type", "LMI"}, {"name", "User 2x2_normal.png"}, {"contentId", 0}}));
+        QVERIFY(log.contains(QStringLiteral("CDeleteSysFiles : A system file has been deleted. (File Type : LMI) "
+                                            "(File Name : User 2x2_normal.png).")));
+        for (const int code : {3, -2}) {
+            m_routes->set("DELETE", "/api/v1/fs/sysfiles", rstest::reply(200, QByteArray::number(code).prepend("{\"errorCode\":") + "}"));
+            QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, QStringLiteral("A.lay")), -1);
+            QVERIFY(log.contains(QStringLiteral("Quellar Response Error Code (%1), File Name (A.lay)").arg(code)));
+        }
+        m_server.clear();
+        QCOMPARE(CLayoutFileManager::deleteSystemFile(25, QStringLiteral("A.lay")), -6009);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // The demo clinic's delivered layouts come down and read with the reader.
+    void standinLayouts()
+    {
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), 0);
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kViewerLayouts), 0);
+        QCOMPARE(CThumbnailManager::downloadViewerLayoutThumbnails(), 0);
+        QVERIFY(QImage(viewerPath("VWR_Frame1x2_focused.png")).size() == QSize(130, 112));
+
+        QFile visible(viewerPath("KalvoraVisibleLayoutList.xml"));
+        QVERIFY(visible.open(QIODevice::ReadOnly | QIODevice::Text));
+        kalvora::CVisibleLayoutListReader listReader;
+        QVERIFY(listReader.read(&visible));
+        QVERIFY(listReader.getDefaultLayouts().contains(QStringLiteral("VWR_FrameBlank1x1.lay")));
+        for (const QString& name : listReader.getDefaultLayouts()) {
+            kalvora::CLCLayoutItem entry(kalvora::getViewerLayoutFolder(), name);
+            QVERIFY2(entry.getLayoutInfo() && entry.getLayoutInfo()->getItemCount() > 0, qPrintable(name));
+        }
+        kalvora::CLCLayoutItem frame(kalvora::getViewerLayoutFolder(), QStringLiteral("VWR_Frame1x2.lay"));
+        QCOMPARE(frame.getLayoutInfo()->getItemAt(0).getModality(), QStringLiteral("Cephalo_Lateral"));
+        QCOMPARE(frame.getLayoutInfo()->getItemAt(1).getLeft(), 0.5f);
+        QCOMPARE(frame.getLayoutInfo()->getItemAt(1).getModality(), QStringLiteral("Photo_Lateral"));
+        QCOMPARE(CLayoutFileManager::layoutPath(QStringLiteral("VWR_Frame1x2.lay")), frame.getPath());
+
+        // A custom layout goes up, comes back listed, and is deleted.
+        kalvora::CLCLayoutItem mine(kalvora::getCustomLayoutFolder(), QStringLiteral("Mine.lay"));
+        mine.setLayoutInfo(new CLayoutInfo(*frame.getLayoutInfo()));
+        QVERIFY(mine.saveLayoutInfo());
+        QCOMPARE(CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, mine.getPath(),
+                                                      mine.getFileName()), 0);
+        QVERIFY(QFile::remove(mine.getPath()));
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
+        QVERIFY(QFile::exists(mine.getPath()));
+        QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, QStringLiteral("Mine.lay")), 0);
+        QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, QStringLiteral("Mine.lay")), -1);
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+};
+
+KALVORA_TEST_MAIN(TestLayoutFiles)
+#include "test_layoutfiles.moc"

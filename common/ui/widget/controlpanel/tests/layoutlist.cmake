@@ -1,0 +1,3 @@
+# Pieces of the layout list, offscreen.
+kalvora_add_test(NAME test_layoutlist SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_layoutlist.cpp
+                 LIBS kalvoracontrolpanel)
