@@ -2,6 +2,8 @@
 
 #include "canalysisdata.h"
 #include "ceditornamedialog.h"
+#include "ceditorworktabguideline.h"
+#include "ceditorworktabsimple.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
 #include "logsink.h"
@@ -40,9 +42,15 @@ CEditorWorkspaceAnalysis::CEditorWorkspaceAnalysis(int editMode, kalvora::CAnaly
 {
     buildForm();
     m_pProgressDialog = new CUIProgressDialog(tr_("Update in Progress"), 0, 0, false, this);
+    m_pWorkTabGuideline = new CEditorWorkTabGuideline;
+    m_pGridGuideline->addWidget(m_pWorkTabGuideline, 0, 0);
+    m_pWorkTabSimple = new CEditorWorkTabSimple;
+    m_pGridSimple->addWidget(m_pWorkTabSimple, 0, 0);
 
     connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &CEditorWorkspaceAnalysis::slotListSelectionChanged);
     connect(m_pTable, &QTableWidget::customContextMenuRequested, this, &CEditorWorkspaceAnalysis::slotShowContextMenu);
+    connect(m_pWorkTabGuideline, &CEditorWorkTabGuideline::signalSave, this, &CEditorWorkspaceAnalysis::slotSaveGuideline);
+    connect(m_pWorkTabGuideline, &CEditorWorkTabGuideline::signalCancel, this, &CEditorWorkspaceAnalysis::slotCancel);
     connect(m_pBtnUp, &QPushButton::clicked, this, &CEditorWorkspaceAnalysis::slotAnalysisOrderUp);
     connect(m_pBtnDown, &QPushButton::clicked, this, &CEditorWorkspaceAnalysis::slotAnalysisOrderDown);
     connect(m_pBtnSaveOrder, &QPushButton::clicked, this, &CEditorWorkspaceAnalysis::slotSaveAnalysisOrder);
@@ -134,6 +142,8 @@ void CEditorWorkspaceAnalysis::setAnalysisType(const QString& type)
 {
     m_pAnalysis = nullptr;
     m_strAnalysisType = type;
+    m_pWorkTabGuideline->setAnalysisData(type, m_pAnalysisData);
+    m_pWorkTabSimple->setAnalysisData(type, m_pAnalysisData);
     refreshList();
     selectRow(0);
 }
@@ -204,6 +214,11 @@ void CEditorWorkspaceAnalysis::slotListSelectionChanged()
         const QString name = m_pAnalysisData->getAnalysisNameByLabel(item->text());
         m_pAnalysisData->setCurrentAnalysisName(name);
         m_pAnalysis = m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name);
+        m_pWorkTabGuideline->setAnalysis(name, item->text());
+        m_pWorkTabSimple->setAnalysis(name);
+    } else {
+        m_pWorkTabGuideline->setAnalysis(QString(), QString());
+        m_pWorkTabSimple->setAnalysis(QString());
     }
     updateOrderButtons();
 }
@@ -243,12 +258,71 @@ bool CEditorWorkspaceAnalysis::modifyItem()
         emit signalFinishEdit();
         return false;
     }
-    // The measurement and guideline tabs that carry the edit are not built
-    // yet: no edit is started.
+    if (m_pTabWidget->currentIndex() == kGuidelineTab) {
+        setEditMode(true);
+        return true;
+    }
+    // The measurement-group tab is not built yet: no edit is started there.
     Logsink::GetInstance().Log("Formulary", Logsink::Info,
-                               QStringLiteral("The analysis tabs cannot be edited in this build."));
+                               QStringLiteral("The measurement groups cannot be edited in this build."));
     emit signalFinishEdit();
     return false;
+}
+
+void CEditorWorkspaceAnalysis::setEditMode(bool on)
+{
+    m_pTable->setEnabled(!on);
+    m_pWorkTabGuideline->setEditMode(on);
+    if (on) {
+        const int current = m_pTabWidget->currentIndex();
+        if (current == kMeasurementTab)
+            m_pTabWidget->setTabEnabled(kGuidelineTab, false);
+        else if (current == kGuidelineTab)
+            m_pTabWidget->setTabEnabled(kMeasurementTab, false);
+        m_pTabWidget->setTabEnabled(kSimpleTab, false);
+        m_pBtnSaveOrder->setEnabled(false);
+        m_pBtnUp->setEnabled(false);
+        m_pBtnDown->setEnabled(false);
+    } else {
+        for (int tab = 0; tab < m_pTabWidget->count(); ++tab)
+            m_pTabWidget->setTabEnabled(tab, true);
+        m_pBtnSaveOrder->setEnabled(m_bOrderChanged);
+        m_pBtnUp->setEnabled(true);
+        m_pBtnDown->setEnabled(true);
+    }
+}
+
+void CEditorWorkspaceAnalysis::slotSaveGuideline()
+{
+    setEditMode(false);
+    emit signalFinishEdit();
+    if (!m_pAnalysis || !m_pAnalysisData)
+        return;
+    const QStringList stored = m_pAnalysis->getGuidelineNames();
+    m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
+    if (m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
+        m_bChanged = true;
+        return;
+    }
+    // Refused: the analysis and the tab show what the server holds.
+    m_pAnalysis->setGuidelineNames(stored);
+    m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
+    kalvora::showMessageBox(tr_("WARNING"), tr_("The guidelines of the analysis could not be saved."), 2, this);
+}
+
+void CEditorWorkspaceAnalysis::slotCancel()
+{
+    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true,
+                                true)
+        != QDialog::Accepted)
+        return;
+    setEditMode(false);
+    emit signalFinishEdit();
+    const QString label = m_pAnalysis ? m_pAnalysis->getLabel() : QString();
+    const int row = m_pTable->currentRow();
+    refreshList();
+    selectRow(row);
+    selectItem(label);
 }
 
 void CEditorWorkspaceAnalysis::deleteItem()

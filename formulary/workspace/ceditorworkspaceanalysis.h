@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class CEditorWorkTabGuideline;
+class CEditorWorkTabSimple;
 class CUIProgressDialog;
 class QGridLayout;
 class QPushButton;
@@ -44,6 +46,8 @@ public:
     QPushButton* orderDownButton() const { return m_pBtnDown; }
     QPushButton* saveOrderButton() const { return m_pBtnSaveOrder; }
     QTabWidget* tabWidget() const { return m_pTabWidget; }
+    CEditorWorkTabGuideline* guidelineTab() const { return m_pWorkTabGuideline; }
+    CEditorWorkTabSimple* simpleTab() const { return m_pWorkTabSimple; }
 
 signals:
     void signalFinishEdit();
@@ -51,6 +55,8 @@ signals:
 
 private slots:
     void slotListSelectionChanged();
+    void slotSaveGuideline();
+    void slotCancel();
     void slotShowContextMenu(const QPoint& point);
     void slotRenameItem();
     void slotAnalysisUpdated();
@@ -62,6 +68,7 @@ private slots:
 
 private:
     void buildForm();
+    void setEditMode(bool on);
     void appendRow(const kalvora::CAnalysis* analysis);
     QWidget* makeCheckCell(int row, const QString& label, bool checked);
     void swapRows(int a, int b);
@@ -79,6 +86,8 @@ private:
     QGridLayout* m_pGridMeasurement = nullptr;
     QGridLayout* m_pGridGuideline = nullptr;
     QGridLayout* m_pGridSimple = nullptr;
+    CEditorWorkTabGuideline* m_pWorkTabGuideline = nullptr;
+    CEditorWorkTabSimple* m_pWorkTabSimple = nullptr;
 
     kalvora::CAnalysisData* m_pAnalysisData = nullptr;
     QString m_strAnalysisType;
