@@ -6,6 +6,7 @@
 #include "ceditornamedialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditorworktabmeasure.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
@@ -576,6 +577,7 @@ void CFormularyMainWindow::copyAddAnalysis()
             kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
         }
     }
+    m_pWorkspaceAnalysis->measureTab()->updateLists();
 }
 
 // --- ending -----------------------------------------------------------------

@@ -3,7 +3,10 @@
 // guideline edit saved through the workspace, refused for the viewer.
 #include "canalysisdata.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditornamedialog.h"
 #include "ceditorworktabguideline.h"
+#include "ceditorworktabmeasure.h"
+#include "cparametersettingdialog.h"
 #include "ceditorworktabsimple.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
@@ -19,7 +22,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace kalvora;
 
@@ -33,6 +39,38 @@ QStringList column(const QTableWidget* table, int col)
     for (int row = 0; row < table->rowCount(); ++row)
         out << table->item(row, col)->text();
     return out;
+}
+
+void selectByText(QTableWidget* table, const QString& text)
+{
+    const auto found = table->findItems(text, Qt::MatchExactly);
+    if (!found.isEmpty())
+        table->setCurrentItem(found.first());
+}
+
+QStringList groupChildren(const QTreeWidget* tree, const QString& group)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* top = tree->topLevelItem(i);
+        if (top->text(0) != group)
+            continue;
+        for (int c = 0; c < top->childCount(); ++c)
+            out << top->child(c)->text(0);
+    }
+    return out;
+}
+
+void answerName(CModalDriver& driver, const QString& text)
+{
+    driver.expect([text](QWidget* widget) {
+        auto* dialog = qobject_cast<CEditorNameDialog*>(widget);
+        if (!dialog)
+            return false;
+        dialog->lineEdit()->setText(text);
+        dialog->accept();
+        return true;
+    });
 }
 
 } // namespace
@@ -148,6 +186,140 @@ private slots:
         QCOMPARE(ui.edtEditorLandmarkName->text(), first->getLabel());
         QCOMPARE(ui.cmbEditorLandmarkType->currentData().toInt(), first->typeIndex());
         QVERIFY(!ui.cmbEditorLandmarkType->isEnabled());
+    }
+
+    void measurementGroups()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        CEditorWorkTabMeasure tab;
+        const auto& ui = tab.form();
+        tab.setAnalysisData(kCeph, &registry);
+        QVERIFY(ui.btnParameter->isEnabled());
+        QCOMPARE(ui.tbwEditorAnalysisMeasureAll->rowCount(), registry.getMeasurementsByModality(kCeph).size());
+        tab.setAnalysis(QStringLiteral("Steiner"), QStringLiteral("Steiner Analysis"));
+        QCOMPARE(tab.getGroupNames(), QStringList({"Skeletal", "Dental", "Soft tissue"}));
+        const QStringList skeletal = groupChildren(ui.trwEditorAnalysisMeasure, QStringLiteral("Skeletal"));
+        QCOMPARE(skeletal.first(), registry.getMeasurementLabelByName(QStringLiteral("SNA")));
+        QVERIFY(!column(ui.tbwEditorAnalysisMeasureAll, 0).contains(skeletal.first()));
+        QCOMPARE(ui.edtEditorMeasureName->text(), skeletal.first());
+
+        // The parameter dialog opens while not editing.
+        driver.expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CParameterSettingDialog*>(widget);
+            if (dialog)
+                dialog->reject();
+            return dialog != nullptr;
+        });
+        ui.btnParameter->click();
+        QTRY_VERIFY(!driver.pending());
+
+        tab.setEditMode(true);
+        QVERIFY(!ui.btnParameter->isEnabled());
+        answerName(driver, QStringLiteral("  New  "));
+        ui.btnEditorAnalysisAddGroup->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(tab.getGroupNames().last(), QStringLiteral("New"));
+        answerName(driver, QStringLiteral("New"));
+        driver.expectMessage();
+        ui.btnEditorAnalysisAddGroup->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The group name already exists."));
+
+        // Renaming a group to its own name is refused.
+        ui.trwEditorAnalysisMeasure->setCurrentItem(ui.trwEditorAnalysisMeasure->topLevelItem(3));
+        answerName(driver, QStringLiteral("New"));
+        driver.expectMessage();
+        QVERIFY(QMetaObject::invokeMethod(&tab, "slotRenameGroup"));
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The group name already exists."));
+
+        // Contain with the last table row: the new last row stays selected.
+        ui.trwEditorAnalysisMeasure->setCurrentItem(ui.trwEditorAnalysisMeasure->topLevelItem(3));
+        const int rows = ui.tbwEditorAnalysisMeasureAll->rowCount();
+        ui.tbwEditorAnalysisMeasureAll->selectRow(rows - 1);
+        const QString moved = ui.tbwEditorAnalysisMeasureAll->item(rows - 1, 0)->text();
+        ui.trwEditorAnalysisMeasure->setCurrentItem(ui.trwEditorAnalysisMeasure->topLevelItem(3));
+        ui.btnEditorListContain->click();
+        QCOMPARE(groupChildren(ui.trwEditorAnalysisMeasure, QStringLiteral("New")), QStringList({moved}));
+        QCOMPARE(ui.tbwEditorAnalysisMeasureAll->currentRow(), rows - 2);
+
+        // Up on the first measurement of a group moves it to the end of the one before.
+        const QString firstDental = groupChildren(ui.trwEditorAnalysisMeasure, QStringLiteral("Dental")).first();
+        ui.trwEditorAnalysisMeasure->setCurrentItem(
+            ui.trwEditorAnalysisMeasure->findItems(firstDental, Qt::MatchExactly | Qt::MatchRecursive).first());
+        ui.btnEditorListUp->click();
+        QCOMPARE(groupChildren(ui.trwEditorAnalysisMeasure, QStringLiteral("Skeletal")).last(), firstDental);
+        ui.btnEditorListDown->click();
+        QCOMPARE(groupChildren(ui.trwEditorAnalysisMeasure, QStringLiteral("Dental")).first(), firstDental);
+
+        // Relieve offers it again, the table in ascending order.
+        ui.trwEditorAnalysisMeasure->setCurrentItem(
+            ui.trwEditorAnalysisMeasure->findItems(moved, Qt::MatchExactly | Qt::MatchRecursive).first());
+        ui.btnEditorListRelieve->click();
+        QStringList offered = column(ui.tbwEditorAnalysisMeasureAll, 0);
+        QVERIFY(offered.contains(moved));
+        QStringList sorted = offered;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(offered, sorted);
+
+        const QVector<SEditedMeasurementsGroup> groups = tab.getEditedMeasurementGroups();
+        QCOMPARE(groups.size(), 4);
+        QCOMPARE(groups.first().measurementNames.first(), QStringLiteral("SNA"));
+    }
+
+    // The workspace saves edited groups, the group order after the update.
+    void measurementSaveThroughTheWorkspace()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CAnalysis mine(&m_client, kCeph, QStringLiteral("Groups"), QStringLiteral("Groups"), true, false);
+        mine.clearGroupsAndGuidelines();
+        SMeasurementsGroupItem sna;
+        sna.name = sna.label = QStringLiteral("SNA");
+        sna.displayedOrder = 1;
+        mine.setMeasurementGroups({SMeasurementsGroup{QStringLiteral("G"), {sna}}});
+        QVERIFY(registry.addAnalysis(&mine));
+        QCOMPARE(registry.reloadAnalyses(), 0);
+
+        CModalDriver driver;
+        CEditorWorkspaceAnalysis workspace(0, &registry);
+        workspace.setAnalysisType(kCeph);
+        workspace.selectItem(QStringLiteral("Groups"));
+        CEditorWorkTabMeasure* tab = workspace.measureTab();
+        QCOMPARE(tab->getGroupNames(), QStringList({"G"}));
+        QVERIFY(workspace.modifyItem());
+        const auto& ui = tab->form();
+        answerName(driver, QStringLiteral("H"));
+        ui.btnEditorAnalysisAddGroup->click();
+        QTRY_VERIFY(!driver.pending());
+        ui.trwEditorAnalysisMeasure->setCurrentItem(ui.trwEditorAnalysisMeasure->topLevelItem(1));
+        selectByText(ui.tbwEditorAnalysisMeasureAll, registry.getMeasurementLabelByName(QStringLiteral("SNB")));
+        ui.trwEditorAnalysisMeasure->setCurrentItem(ui.trwEditorAnalysisMeasure->topLevelItem(1));
+        ui.btnEditorListContain->click();
+        ui.btnEditorAnalysisMeasureSave->click();
+        QVERIFY(workspace.isChanged());
+        CAnalysisData fresh(&m_client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        const QVector<SEditedMeasurementsGroup> stored =
+            fresh.getAnalysisByModalityAndName(kCeph, QStringLiteral("Groups"))->getEditedMeasurementGroups();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(1).name, QStringLiteral("H"));
+        QCOMPARE(stored.at(1).measurementNames, QStringList({"SNB"}));
+
+        // Refused for the viewer: warned, no group order sent, the stored groups shown.
+        m_client.setBearerToken(m_server.requestUserToken(m_server.viewerUser(), m_server.password()));
+        QVERIFY(workspace.modifyItem());
+        answerName(driver, QStringLiteral("I"));
+        ui.btnEditorAnalysisAddGroup->click();
+        QTRY_VERIFY(!driver.pending());
+        driver.expectMessage();
+        ui.btnEditorAnalysisMeasureSave->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The measurement groups of the analysis could not be saved."));
+        QCOMPARE(tab->getGroupNames(), QStringList({"G", "H"}));
+        m_client.setBearerToken(m_server.requestUserToken());
     }
 
     // The workspace saves an edited guideline list; a refusal restores it.

@@ -3,6 +3,7 @@
 #include "canalysisdata.h"
 #include "ceditornamedialog.h"
 #include "ceditorworktabguideline.h"
+#include "ceditorworktabmeasure.h"
 #include "ceditorworktabsimple.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
@@ -42,6 +43,8 @@ CEditorWorkspaceAnalysis::CEditorWorkspaceAnalysis(int editMode, kalvora::CAnaly
 {
     buildForm();
     m_pProgressDialog = new CUIProgressDialog(tr_("Update in Progress"), 0, 0, false, this);
+    m_pWorkTabMeasure = new CEditorWorkTabMeasure;
+    m_pGridMeasurement->addWidget(m_pWorkTabMeasure, 0, 0);
     m_pWorkTabGuideline = new CEditorWorkTabGuideline;
     m_pGridGuideline->addWidget(m_pWorkTabGuideline, 0, 0);
     m_pWorkTabSimple = new CEditorWorkTabSimple;
@@ -49,6 +52,10 @@ CEditorWorkspaceAnalysis::CEditorWorkspaceAnalysis(int editMode, kalvora::CAnaly
 
     connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &CEditorWorkspaceAnalysis::slotListSelectionChanged);
     connect(m_pTable, &QTableWidget::customContextMenuRequested, this, &CEditorWorkspaceAnalysis::slotShowContextMenu);
+    connect(m_pWorkTabMeasure, &CEditorWorkTabMeasure::signalSave, this, &CEditorWorkspaceAnalysis::slotSaveMeasurement);
+    connect(m_pWorkTabMeasure, &CEditorWorkTabMeasure::signalCancel, this, &CEditorWorkspaceAnalysis::slotCancel);
+    connect(m_pWorkTabMeasure, &CEditorWorkTabMeasure::signalSetSepcificEdit, this,
+            &CEditorWorkspaceAnalysis::slotSetSepcificEdit);
     connect(m_pWorkTabGuideline, &CEditorWorkTabGuideline::signalSave, this, &CEditorWorkspaceAnalysis::slotSaveGuideline);
     connect(m_pWorkTabGuideline, &CEditorWorkTabGuideline::signalCancel, this, &CEditorWorkspaceAnalysis::slotCancel);
     connect(m_pBtnUp, &QPushButton::clicked, this, &CEditorWorkspaceAnalysis::slotAnalysisOrderUp);
@@ -142,6 +149,7 @@ void CEditorWorkspaceAnalysis::setAnalysisType(const QString& type)
 {
     m_pAnalysis = nullptr;
     m_strAnalysisType = type;
+    m_pWorkTabMeasure->setAnalysisData(type, m_pAnalysisData);
     m_pWorkTabGuideline->setAnalysisData(type, m_pAnalysisData);
     m_pWorkTabSimple->setAnalysisData(type, m_pAnalysisData);
     refreshList();
@@ -216,9 +224,11 @@ void CEditorWorkspaceAnalysis::slotListSelectionChanged()
         m_pAnalysis = m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name);
         m_pWorkTabGuideline->setAnalysis(name, item->text());
         m_pWorkTabSimple->setAnalysis(name);
+        m_pWorkTabMeasure->setAnalysis(name, item->text());
     } else {
         m_pWorkTabGuideline->setAnalysis(QString(), QString());
         m_pWorkTabSimple->setAnalysis(QString());
+        m_pWorkTabMeasure->setAnalysis(QString(), QString());
     }
     updateOrderButtons();
 }
@@ -258,21 +268,15 @@ bool CEditorWorkspaceAnalysis::modifyItem()
         emit signalFinishEdit();
         return false;
     }
-    if (m_pTabWidget->currentIndex() == kGuidelineTab) {
-        setEditMode(true);
-        return true;
-    }
-    // The measurement-group tab is not built yet: no edit is started there.
-    Logsink::GetInstance().Log("Formulary", Logsink::Info,
-                               QStringLiteral("The measurement groups cannot be edited in this build."));
-    emit signalFinishEdit();
-    return false;
+    setEditMode(true);
+    return true;
 }
 
 void CEditorWorkspaceAnalysis::setEditMode(bool on)
 {
     m_pTable->setEnabled(!on);
     m_pWorkTabGuideline->setEditMode(on);
+    m_pWorkTabMeasure->setEditMode(on);
     if (on) {
         const int current = m_pTabWidget->currentIndex();
         if (current == kMeasurementTab)
@@ -308,6 +312,61 @@ void CEditorWorkspaceAnalysis::slotSaveGuideline()
     m_pAnalysis->setGuidelineNames(stored);
     m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
     kalvora::showMessageBox(tr_("WARNING"), tr_("The guidelines of the analysis could not be saved."), 2, this);
+}
+
+void CEditorWorkspaceAnalysis::slotSaveMeasurement()
+{
+    setEditMode(false);
+    emit signalFinishEdit();
+    if (!m_pAnalysis || !m_pAnalysisData)
+        return;
+    const QVector<kalvora::SEditedMeasurementsGroup> storedGroups = m_pAnalysis->getEditedMeasurementGroups();
+    const QStringList storedGuidelines = m_pAnalysis->getGuidelineNames();
+    m_pAnalysis->setEditedMeasurementGroups(m_pWorkTabMeasure->getEditedMeasurementGroups());
+    m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
+    if (!m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
+        // Refused: nothing was stored, and the group order is not sent over
+        // the old groups. The analysis and the tabs show what the server holds.
+        m_pAnalysis->setEditedMeasurementGroups(storedGroups);
+        m_pAnalysis->setGuidelineNames(storedGuidelines);
+        m_pWorkTabMeasure->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
+        m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The measurement groups of the analysis could not be saved."), 2,
+                                this);
+        return;
+    }
+    const QString name = m_pAnalysis->getName();
+    QVector<QString> order;
+    for (const QString& group : m_pWorkTabMeasure->getGroupNames())
+        order.append(group);
+    const bool ordered = m_pAnalysis->saveMeasurementGroupsOrder(order, name) == 0;
+    const int row = m_pTable->currentRow();
+    refreshList();
+    selectRow(row);
+    m_bChanged = true;
+    if (!m_pProgressDialog)
+        m_pProgressDialog = new CUIProgressDialog(tr_("Update in Progress"), 0, 0, false, this);
+    m_pProgressDialog->show();
+    m_pAnalysisData->reloadAnalyses();
+    m_pAnalysisData->reloadMeasurements();
+    m_pWorkTabMeasure->updateLists();
+    m_pWorkTabSimple->setAnalysis(name);
+    m_pProgressDialog->close();
+    if (!ordered)
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The order of the measurement groups could not be saved."), 2, this);
+}
+
+void CEditorWorkspaceAnalysis::slotSetSepcificEdit(bool on)
+{
+    m_pTable->setEnabled(!on);
+    m_pTabWidget->setTabEnabled(kGuidelineTab, !on);
+    m_pTabWidget->setTabEnabled(kSimpleTab, !on);
+    if (on) {
+        emit signalSpecificEdit();
+    } else {
+        m_pTabWidget->setTabEnabled(kMeasurementTab, true);
+        emit signalFinishEdit();
+    }
 }
 
 void CEditorWorkspaceAnalysis::slotCancel()
@@ -509,6 +568,8 @@ void CEditorWorkspaceAnalysis::slotSaveAnalysisOrder()
         kalvora::showMessageBox(tr_("WARNING"), tr_("The order of the analyses could not be saved."), 2, this);
 }
 
-void CEditorWorkspaceAnalysis::slotChagedTab(int)
+void CEditorWorkspaceAnalysis::slotChagedTab(int index)
 {
+    if (index == kMeasurementTab)
+        m_pWorkTabMeasure->updateSpecificEditButton();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CEditorWorkTabGuideline;
+class CEditorWorkTabMeasure;
 class CEditorWorkTabSimple;
 class CUIProgressDialog;
 class QGridLayout;
@@ -46,6 +47,7 @@ public:
     QPushButton* orderDownButton() const { return m_pBtnDown; }
     QPushButton* saveOrderButton() const { return m_pBtnSaveOrder; }
     QTabWidget* tabWidget() const { return m_pTabWidget; }
+    CEditorWorkTabMeasure* measureTab() const { return m_pWorkTabMeasure; }
     CEditorWorkTabGuideline* guidelineTab() const { return m_pWorkTabGuideline; }
     CEditorWorkTabSimple* simpleTab() const { return m_pWorkTabSimple; }
 
@@ -56,6 +58,8 @@ signals:
 private slots:
     void slotListSelectionChanged();
     void slotSaveGuideline();
+    void slotSaveMeasurement();
+    void slotSetSepcificEdit(bool on);
     void slotCancel();
     void slotShowContextMenu(const QPoint& point);
     void slotRenameItem();
@@ -86,6 +90,7 @@ private:
     QGridLayout* m_pGridMeasurement = nullptr;
     QGridLayout* m_pGridGuideline = nullptr;
     QGridLayout* m_pGridSimple = nullptr;
+    CEditorWorkTabMeasure* m_pWorkTabMeasure = nullptr;
     CEditorWorkTabGuideline* m_pWorkTabGuideline = nullptr;
     CEditorWorkTabSimple* m_pWorkTabSimple = nullptr;
 
