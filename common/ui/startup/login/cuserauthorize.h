@@ -8,6 +8,7 @@
 // Fails closed: an unreadable log-in switch or account never gives a session.
 
 #include "authtypes.h"
+#include "login/authclientconfig.h"
 #include "sthirdpartyinfo.h"
 #include "x9ds/saccountinfo.h"
 
@@ -39,7 +40,9 @@ class CUserAuthorize : public QObject
 {
     Q_OBJECT
 public:
-    CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow);
+    // The clients come from the given sections of the installation's client file.
+    CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow,
+                   const SAuthClientSections& sections = SAuthClientSections());
     // Reads the integration information from the server first.
     explicit CUserAuthorize(QWidget* mainWindow);
     ~CUserAuthorize() override;
@@ -78,7 +81,7 @@ public slots:
     void slotReplyLogout(auth_helper::SAuthResult result);
 
 private:
-    void build(const SThirdPartyInfo& thirdPartyInfo);
+    void build(const SThirdPartyInfo& thirdPartyInfo, const SAuthClientSections& sections);
     void showWarning(const QString& text);
     void newRequestValues();
     void scheduleRefresh(qint64 lifetimeSeconds, bool clientToken);

@@ -10,6 +10,7 @@ class CThirdPartyIntegration : public QObject
 {
     Q_OBJECT
 public:
-    // Blocking: one request per key; a key that cannot be read keeps its default.
-    static kalvora::SThirdPartyInfo getThirdPartyInfo();
+    // Blocking: one request per key; a key that cannot be read keeps its default
+    // and, when asked, clears *allRead.
+    static kalvora::SThirdPartyInfo getThirdPartyInfo(bool* allRead = nullptr);
 };

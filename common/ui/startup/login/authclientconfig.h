@@ -18,6 +18,16 @@ struct SAuthClientConfig
 
 extern const char* const kOwnServerClientSection; // "Quellar"
 extern const char* const kPartnerClientSection;   // "Luminor"
+// The analysis editor's own clients.
+extern const char* const kEditorClientSection;        // "Formulary"
+extern const char* const kEditorPartnerClientSection; // "FormularyLuminor"
+
+// The sections a program's log-in reads, for its own server and the partner service.
+struct SAuthClientSections
+{
+    QString own = QLatin1String(kOwnServerClientSection);
+    QString partner = QLatin1String(kPartnerClientSection);
+};
 
 QString authClientConfigPath();
 

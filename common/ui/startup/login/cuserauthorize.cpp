@@ -108,21 +108,22 @@ int tokenRefreshDelayMs(qint64 lifetimeSeconds)
     return static_cast<int>(qMin<qint64>(seconds * 1000, INT_MAX));
 }
 
-CUserAuthorize::CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow)
+CUserAuthorize::CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow,
+                               const SAuthClientSections& sections)
     : m_pMainWindow(mainWindow)
 {
-    build(thirdPartyInfo);
+    build(thirdPartyInfo, sections);
 }
 
 CUserAuthorize::CUserAuthorize(QWidget* mainWindow)
     : m_pMainWindow(mainWindow)
 {
-    build(CThirdPartyIntegration::getThirdPartyInfo());
+    build(CThirdPartyIntegration::getThirdPartyInfo(), SAuthClientSections());
 }
 
 CUserAuthorize::~CUserAuthorize() = default;
 
-void CUserAuthorize::build(const SThirdPartyInfo& info)
+void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSections& sections)
 {
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &CUserAuthorize::refreshToken);
@@ -153,7 +154,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info)
             if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo())
                 account->setLoginLuminor(true);
             useHttpsRedirects();
-            readAuthClientConfig(QLatin1String(kPartnerClientSection), client);
+            readAuthClientConfig(sections.partner, client);
             m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(info.strIntegrateUrl, client.clientId,
                                                                              client.clientSecret);
         } else if (tight && sameText(info.strPmsName, "Brightmoor Dental") && newServer) {
@@ -166,7 +167,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info)
         const bool https = conf.nProtocol == 1;
         if (https)
             useHttpsRedirects();
-        readAuthClientConfig(QLatin1String(kOwnServerClientSection), client);
+        readAuthClientConfig(sections.own, client);
         m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(
             conf.strIPAddress, QString::number(conf.nPort), client.clientId, client.clientSecret, https);
     }

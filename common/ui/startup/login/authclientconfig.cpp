@@ -11,6 +11,8 @@ namespace kalvora {
 
 const char* const kOwnServerClientSection = "Quellar";
 const char* const kPartnerClientSection = "Luminor";
+const char* const kEditorClientSection = "Formulary";
+const char* const kEditorPartnerClientSection = "FormularyLuminor";
 
 namespace {
 

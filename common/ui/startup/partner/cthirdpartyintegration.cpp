@@ -32,9 +32,10 @@ void store(kalvora::SThirdPartyInfo& info, const QString& key, const QString& va
 
 } // namespace
 
-kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo()
+kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo(bool* allRead)
 {
     kalvora::SThirdPartyInfo info;
+    bool read = true;
     const QStringList keys {QStringLiteral("isIntegrated"), QStringLiteral("authEndpoint"),
                             QStringLiteral("thirdPartyName"), QStringLiteral("integrationMode"),
                             QStringLiteral("pmsName")};
@@ -46,6 +47,7 @@ kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo()
         if (request->send() != 0) {
             logMain(Logsink::Warning, QStringLiteral("Failed to get 3rd party sw integration info"));
             delete request;
+            read = false;
             continue;
         }
         bool answered = false;
@@ -61,6 +63,7 @@ kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo()
                 for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
                     store(info, key, entry.value);
             } else {
+                read = false;
                 logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
                                            .arg(request->getNetworkError())
                                            .arg(request->getErrorCode()));
@@ -69,9 +72,13 @@ kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo()
         });
         QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
         loop.exec();
-        if (!answered)
+        if (!answered) {
+            read = false;
             logMain(Logsink::Debug, QStringLiteral("CGetSettingValuesNoAuthP2 : Not responding"));
+        }
         request->deleteLater();
     }
+    if (allRead)
+        *allRead = read;
     return info;
 }

@@ -1,4 +1,4 @@
-#include "brandingconfig.h"
+#include "settingfiles/brandingconfig.h"
 
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
