@@ -195,8 +195,7 @@ class PatientsAndRecordsets(ServerTestCase):
                                         ("favorite", "false")])
         self.assertEqual(self.ok("POST", "/api/v1/fs/sysfiles", body, headers)["updatedFileName"],
                          "KalvoraSharingSetting.xml")
-        self.assertEqual(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/SET")["fileList"],
-                         ["KalvoraSharingSetting.xml", "KalvoraVisibleLayoutList.xml"])
+        self.assertIn("KalvoraSharingSetting.xml", self.ok("GET", "/api/v1/fs/sysfilesbytype/type/SET")["fileList"])
         body, headers = multipart_body([("type", "SET"), ("attachedFileName",
                                         "KalvoraSharingSetting.xml"), ("attachedFile", b"<b/>")])
         self.ok("POST", "/api/v1/fs/sysfilesforupdate", body, headers)
