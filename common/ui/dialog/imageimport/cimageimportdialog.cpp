@@ -1,5 +1,7 @@
 #include "cimageimportdialog.h"
 
+#include "dicomtext.h"
+
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "ccontrolitemrecordsetimport.h"
@@ -1459,48 +1461,3 @@ void CImageImportDialog::slotFinishProgress()
         m_pProgressDialog->close();
 }
 
-// --- DICOM date and time ---------------------------------------------------------------
-
-namespace kalvora {
-
-bool readDicomDateTimePair(KpDICOMFile* file, unsigned short dateElement, unsigned short timeElement,
-                           QDateTime* result)
-{
-    std::string dateText;
-    std::string timeText;
-    const NSDICOMWRAPPER::STagDescriptor dateTag {0x0008, dateElement, -1};
-    const NSDICOMWRAPPER::STagDescriptor timeTag {0x0008, timeElement, -1};
-    if (file->getString(dateTag, &dateText) != 0 || file->getString(timeTag, &timeText) != 0)
-        return false;
-    const NSDICOMWRAPPER::SDate date = KpDICOMFile::parseDate(dateText);
-    const NSDICOMWRAPPER::STime time = KpDICOMFile::parseTime(timeText);
-    const QDate qdate(date.nYear, date.nMonth, date.nDay);
-    if (!qdate.isValid() || time.nHour < 0 || time.nMinute < 0 || time.dSecond < 0)
-        return false;
-    const int seconds = int(time.dSecond);
-    const int milliseconds = int((time.dSecond - seconds) * 1000.0);
-    const QTime qtime(time.nHour, time.nMinute, seconds, milliseconds);
-    if (!qtime.isValid())
-        return false;
-    *result = QDateTime(qdate, qtime);
-    return true;
-}
-
-QDateTime readDicomDateTime(const QString& path)
-{
-    QDateTime result = QDateTime::currentDateTime();
-    if (path.isEmpty())
-        return result;
-    KpDICOMFile file;
-    if (file.loadFile(QFile::encodeName(path).constData()) != 0)
-        return result;
-    static const unsigned short pairs[][2] = {{0x0012, 0x0013}, {0x0022, 0x0032}, {0x0021, 0x0031}, {0x0020, 0x0030}};
-    for (const auto& pair : pairs) {
-        QDateTime found;
-        if (readDicomDateTimePair(&file, pair[0], pair[1], &found))
-            return found;
-    }
-    return result;
-}
-
-} // namespace kalvora

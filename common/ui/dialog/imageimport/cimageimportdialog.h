@@ -172,13 +172,4 @@ struct SPendingImageChange
     kpquellarclient::x9ds::SImageInfo serverImage;
 };
 
-namespace kalvora {
-// The acquisition time of a DICOM file: the first valid pair of instance
-// creation, acquisition, series or study date and time; now when the file has
-// none or does not open as DICOM.
-QDateTime readDicomDateTime(const QString& path);
-// One date and time attribute pair as text; false unless both read and are valid.
-// (0008,dateElement) and (0008,timeElement).
-bool readDicomDateTimePair(KpDICOMFile* file, unsigned short dateElement, unsigned short timeElement,
-                           QDateTime* result);
-} // namespace kalvora
+// The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".
