@@ -496,7 +496,7 @@ private slots:
         QVERIFY(log.contains("Overwrite system file on server ret:0"));
         m_settings->getSharingSettingData()->getEnvironment()->setImageScale(122);
         QVERIFY(applySettings());
-        QVERIFY(log.contains("Get system file list form server ret:0 - listSize:2"));
+        QVERIFY(log.contains("Get system file list form server ret:0 - listSize:3"));
         QVERIFY(log.contains("Overwrite system file on server ret:0"));
         const QByteArray uploaded = readAll(sharingPath());
 

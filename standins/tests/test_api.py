@@ -196,7 +196,8 @@ class PatientsAndRecordsets(ServerTestCase):
         self.assertEqual(self.ok("POST", "/api/v1/fs/sysfiles", body, headers)["updatedFileName"],
                          "KalvoraSharingSetting.xml")
         self.assertEqual(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/SET")["fileList"],
-                         ["KalvoraSharingSetting.xml", "KalvoraVisibleLayoutList.xml"])
+                         ["KalvoraSharingSetting.xml", "KalvoraVisibleLayoutList.xml",
+                          "KpX9_CalibrationPreset.xml"])
         body, headers = multipart_body([("type", "SET"), ("attachedFileName",
                                         "KalvoraSharingSetting.xml"), ("attachedFile", b"<b/>")])
         self.ok("POST", "/api/v1/fs/sysfilesforupdate", body, headers)
