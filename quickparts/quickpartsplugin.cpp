@@ -5,11 +5,13 @@
 #include "gridlines/gridlinesitem.h"
 #include "gridlines/gridlinesmodel.h"
 #include "gridlines/reflineitem.h"
+#include "images/facewarp.h"
 #include "images/image.h"
 #include "images/imagesmodel.h"
 #include "layout/layoutmodel.h"
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
+#include "magnifier/magnifierbaseitem.h"
 #include "overlays/label.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlayitem.h"
@@ -34,7 +36,9 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterUncreatableType<Layout::ViewController>(uri, 1, 0, "ViewController", layoutInternal);
     qmlRegisterType<Images::ImagesModel>(uri, 1, 0, "ImagesModel");
     qmlRegisterUncreatableType<Images::Image>(uri, 1, 0, "Image", QStringLiteral("Internal to ImagesModel"));
+    qmlRegisterType<Images::FaceWarp>(uri, 1, 0, "FaceWarp");
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
+    qmlRegisterType<MagnifierBaseItem>(uri, 1, 0, "MagnifierBaseItem");
     qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
     qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
     qmlRegisterType<GridLines::GridLinesModel>(uri, 1, 0, "GridLinesModel");

@@ -1,7 +1,7 @@
 #include "settingfiles.h"
 
 #include "appfolders.h"
-#include "brandingconfig.h"
+#include "settingfiles/brandingconfig.h"
 #include "chttpclient.h"
 #include "csettingreader.h"
 #include "hub/ccommonstore.h"

@@ -47,12 +47,17 @@ void logLoad(Logsink::Level level, const char* suffix)
 }
 #endif
 
-// Deletes every definition of every modality.
+// Deletes every definition of every modality; a modify may have put one
+// object in several places, and it is deleted once.
 template <typename Definitions>
 void deleteByModality(QMap<QString, Definitions>& byModality)
 {
-    for (const Definitions& definitions : qAsConst(byModality))
-        qDeleteAll(definitions);
+    QSet<QObject*> objects;
+    for (const Definitions& definitions : qAsConst(byModality)) {
+        for (auto* definition : definitions)
+            objects.insert(definition);
+    }
+    qDeleteAll(objects);
     byModality.clear();
 }
 
@@ -70,6 +75,21 @@ Definition* findByName(const QMap<QString, QMap<QString, Definition*>>& byModali
 {
     const auto it = byModality.constFind(modality);
     return it == byModality.constEnd() ? nullptr : it.value().value(name, nullptr);
+}
+
+// The first definition of the modality's list with that name.
+template <typename Definition>
+Definition* findByName(const QMap<QString, QList<Definition*>>& byModality, const QString& modality,
+                       const QString& name)
+{
+    const auto it = byModality.constFind(modality);
+    if (it == byModality.constEnd())
+        return nullptr;
+    for (Definition* definition : it.value()) {
+        if (definition && definition->getName() == name)
+            return definition;
+    }
+    return nullptr;
 }
 
 // Adds full records per modality; a later record takes the name's place.
@@ -105,6 +125,17 @@ void replaceListed(kprestclient::CHttpClient* client, const QString& modality, c
     }
 }
 
+// Listed items of `modality` replace its definitions, in list order.
+template <typename Definition, typename Items>
+void replaceListed(kprestclient::CHttpClient* client, const QString& modality, const Items& items,
+                   QMap<QString, QList<Definition*>>& byModality)
+{
+    qDeleteAll(byModality.take(modality));
+    QList<Definition*>& list = byModality[modality];
+    for (const auto& item : items)
+        list.append(new Definition(client, modality, item.name, item.label, item.userAdded));
+}
+
 #ifndef KALVORA_FORMULARY_EDITOR
 void appendNew(QVector<QString>& result, const QString& name)
 {
@@ -132,7 +163,9 @@ void CAnalysisData::clear()
 {
     m_modalities.clear();
     clearDefinitions();
+#ifndef KALVORA_FORMULARY_EDITOR
     m_landmarkNames.clear();
+#endif
     setState(eNotLoaded, true);
 }
 
@@ -241,16 +274,19 @@ void CAnalysisData::addAnalyses(const QVector<QPair<QString, SAnalysisInfo>>& re
 
 void CAnalysisData::addLandmarks(const QVector<QPair<QString, SLandmarkInfo>>& records)
 {
-    addRecords(getHttpClient(), records, m_landmarks, &m_landmarkNames);
 #ifdef KALVORA_FORMULARY_EDITOR
     for (const auto& record : records) {
-        m_landmarkNameByLabel.insert(record.second.label, record.second.name);
-        m_landmarkLabelByName.insert(record.second.name, record.second.label);
-        if (CLandmark* landmark = findByName(m_landmarks, record.first, record.second.name)) {
-            landmark->setDescription(record.second.description);
-            landmark->setUsingAnalysisList(record.second.usingAnalysisList.toVector());
-        }
+        const SLandmarkInfo& info = record.second;
+        auto* landmark = new CLandmark(getHttpClient(), record.first, info.name, info.label, info.userAdded);
+        landmark->setFromReply(info);
+        landmark->setDescription(info.description);
+        landmark->setUsingAnalysisList(info.usingAnalysisList.toVector());
+        m_landmarks[record.first].append(landmark);
+        m_landmarkNameByLabel.insert(info.label, info.name);
+        m_landmarkLabelByName.insert(info.name, info.label);
     }
+#else
+    addRecords(getHttpClient(), records, m_landmarks, &m_landmarkNames);
 #endif
 }
 
@@ -383,7 +419,6 @@ void CAnalysisData::clearAnalyses()
 void CAnalysisData::clearLandmarks()
 {
     deleteByModality(m_landmarks);
-    m_landmarkNames.clear();
     m_landmarkNameByLabel.clear();
     m_landmarkLabelByName.clear();
 }
@@ -645,7 +680,11 @@ int CAnalysisData::loadLandmarkListByModalityFromServer(const QString& modality)
     auto* request = new CGetLandmarksP2(getHttpClient());
     request->modalityIndex = CAnalysisCodes::modalityIndex(modality);
     return runBlockingStep(request, QStringLiteral("CGetLandmarksP2"), [this, &modality](const CGetLandmarksP2& reply) {
+#ifdef KALVORA_FORMULARY_EDITOR
+        replaceListed(getHttpClient(), modality, reply.landmarks, m_landmarks);
+#else
         replaceListed(getHttpClient(), modality, reply.landmarks, m_landmarks, &m_landmarkNames[modality]);
+#endif
     });
 }
 
@@ -757,7 +796,7 @@ QList<CLandmark*> CAnalysisData::getLandmarksByModality(const QString& modality,
     if (it == m_landmarks.constEnd())
         return result;
     for (CLandmark* landmark : it.value()) {
-        if (types.testFlag(landmark->getType()))
+        if (landmark && types.testFlag(landmark->getType()))
             result.append(landmark);
     }
     return result;
@@ -774,7 +813,7 @@ CLandmark* CAnalysisData::getLandmarkByModalityAndLabel(const QString& modality,
     if (it == m_landmarks.constEnd())
         return nullptr;
     for (CLandmark* landmark : it.value()) {
-        if (landmark->getLabel() == label)
+        if (landmark && landmark->getLabel() == label)
             return landmark;
     }
     return nullptr;
@@ -782,8 +821,31 @@ CLandmark* CAnalysisData::getLandmarkByModalityAndLabel(const QString& modality,
 
 QStringList CAnalysisData::getLandmarkNames(const QString& modality) const
 {
+#ifdef KALVORA_FORMULARY_EDITOR
+    QStringList names;
+    for (const CLandmark* landmark : m_landmarks.value(modality)) {
+        if (landmark)
+            names.append(landmark->getName());
+    }
+    return names;
+#else
     return m_landmarkNames.value(modality);
+#endif
 }
+
+#ifdef KALVORA_FORMULARY_EDITOR
+QList<CLandmark*> CAnalysisData::getLandmarksByModality(const QString& modality) const
+{
+    QList<CLandmark*> result;
+    for (const QList<CLandmark*>& list : m_landmarks) {
+        for (CLandmark* landmark : list) {
+            if (landmark && landmark->getModality() == modality)
+                result.append(landmark);
+        }
+    }
+    return result;
+}
+#endif
 
 QList<CGuideline*> CAnalysisData::getGuidelinesByModality(const QString& modality) const
 {

@@ -76,6 +76,10 @@ public:
     QList<CAnalysis*> getAnalysesByModality(const QString& modality) const;
     CAnalysis* getAnalysisByModalityAndName(const QString& modality, const QString& name) const;
     QList<CLandmark*> getLandmarksByModality(const QString& modality, LandmarkTypes types) const;
+#ifdef KALVORA_FORMULARY_EDITOR
+    // Every landmark of the modality in reply order, duplicate names included.
+    QList<CLandmark*> getLandmarksByModality(const QString& modality) const;
+#endif
     CLandmark* getLandmarkByModalityAndName(const QString& modality, const QString& name) const;
     CLandmark* getLandmarkByModalityAndLabel(const QString& modality, const QString& label) const;
     QStringList getLandmarkNames(const QString& modality) const;
@@ -115,6 +119,9 @@ public:
     QString getMeasurementLabelByName(const QString& name) const { return m_measurementLabelByName.value(name); }
     QString getMeasurementNameByLabel(const QString& label) const { return m_measurementNameByLabel.value(label); }
     QVector<SRaceInfo> getRaces() const { return m_raceInfos; }
+    // The analysis last selected in the analysis workspace.
+    void setCurrentAnalysisName(const QString& name) { m_currentAnalysisName = name; }
+    QString getCurrentAnalysisName() const { return m_currentAnalysisName; }
 
     // Reloads of one kind over all modalities, and of the races; 0 or -1.
     int loadRacesFromServer();
@@ -213,13 +220,21 @@ private:
 
     QStringList m_modalities;
     QVector<CFormula> m_formulas;
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The editor keeps each modality's landmarks as the server lists them;
+    // a name may occur twice, and look-ups find the first.
+    QMap<QString, QList<CLandmark*>> m_landmarks;
+#else
     QMap<QString, QMap<QString, CLandmark*>> m_landmarks;
+#endif
     QMap<QString, QMap<QString, CGuideline*>> m_guidelines;
     QMap<QString, QMap<QString, CMeasurement*>> m_measurements;
     QMap<QString, QList<CAnalysis*>> m_analyses;
     QMap<QString, QVector<QString>> m_simulationLandmarks;
     kpquellarclient::zezedor::CGetFormulas* m_formulaRequest = nullptr;
+#ifndef KALVORA_FORMULARY_EDITOR
     QMap<QString, QStringList> m_landmarkNames;
+#endif
     kpquellarclient::zezedor::CGetLandmarksP4* m_simulationRequest = nullptr;
 #ifdef KALVORA_FORMULARY_EDITOR
     void clearLabels();
@@ -232,6 +247,7 @@ private:
     QMap<QString, QString> m_guidelineLabelByName;
     QMap<QString, QString> m_analysisLabelByName;
     QVector<SRaceInfo> m_raceInfos;
+    QString m_currentAnalysisName;
 #endif
 };
 

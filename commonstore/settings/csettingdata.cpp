@@ -81,11 +81,20 @@ void CSettingData::setDefaultSharingSettings()
     env->setNumberList(15);
     env->setAutomaticallySelectPatient(true);
     env->setAutomaticallyShowPatientImage(true);
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The analysis editor's placeholders; no password is built in.
+    env->setEmailAddress(QStringLiteral("sender@example.invalid"));
+    env->setEmailName(QStringLiteral("test"));
+    env->setEmailPassword(QString());
+    env->setEmailProvider(QStringLiteral("example.invalid"));
+    env->setUserSMTPAddress(QStringLiteral("192.168.0.1"));
+#else
     env->setEmailAddress(QString());
     env->setEmailName(QString());
     env->setEmailPassword(QString());
     env->setEmailProvider(QString());
     env->setUserSMTPAddress(QString());
+#endif
     env->setUserSMTPPort(25);
     env->setUserSMTPSecurity(eSecurityAuto);
     env->setDefaultLayoutViewer(QStringLiteral("VWR_Frame1x2.lay"));
@@ -133,12 +142,21 @@ void CSettingData::setDefaultSharingSettings()
                                QStringLiteral("ModelPhoto_Upper"), QStringLiteral("ModelPhoto_Lower"),
                                QStringLiteral("Cephalo_Carpus"),   QStringLiteral("Extra1"),
                                QStringLiteral("Captured")});
+#ifdef KALVORA_FORMULARY_EDITOR
+    QStringList modalityBox = view->getImageModalityBox();
+    modalityBox.removeAll(QStringLiteral("Captured"));
+    view->setImageModalityBox(modalityBox);
+#endif
 
     CSharingSettingData::CTools* tools = m_sharingSettingData.getTools();
     tools->setFavoriteToolbarGroup(eToolbarGroupView);
     tools->setMagnifyEnhancementToolSize(eMagnifier300);
     tools->setShowMeasurementUnit(true);
+#ifdef KALVORA_FORMULARY_EDITOR
+    tools->setMeasurementFontSize(12);
+#else
     tools->setMeasurementFontSize(14);
+#endif
     tools->setMeasurementPlaceOfDecimal(2);
     tools->setMemoUsePreset(true);
     tools->setMemoPresetWording({});
@@ -150,12 +168,31 @@ void CSettingData::setDefaultSharingSettings()
     setStroke(tools->getMeasurementLength(), 1.0f, "#33dbff", 1.0f);
     tools->getAnnotation()->setLineStyle(1);
     setStroke(tools->getAnnotation(), 1.0f, "#ffc000", 1.0f);
-    setStroke(tools->getPointer(), 2.0f, "#ffc000", 1.0f);
+#ifdef KALVORA_FORMULARY_EDITOR
+    const float pointerThickness = 1.0f;
+    const int memoLineStyle = 1;
+    const float memoFillOpacity = 0.6f;
+    const float toothFillOpacity = 0.1f;
+    static const char* const superimpositionStrokes[] = {"#0cff00", "#6f0fff", "#ff0000",
+                                                         "#ff7200", "#00e4ff", "#ffff00",
+                                                         "#ff2bff", "#008c44", "#984c00"};
+    const bool anonymize = true;
+#else
+    const float pointerThickness = 2.0f;
+    const int memoLineStyle = 4;
+    const float memoFillOpacity = 0.4f;
+    const float toothFillOpacity = 0.2f;
+    static const char* const superimpositionStrokes[] = {"#ff0000", "#6f0fff", "#0cf000",
+                                                         "#ff7200", "#00e4ff", "#ffff00",
+                                                         "#ff2bff", "#008c44", "#984c00"};
+    const bool anonymize = false;
+#endif
+    setStroke(tools->getPointer(), pointerThickness, "#ffc000", 1.0f);
     CGraphicProps* memo = tools->getMemoGraphicProps();
-    memo->setLineStyle(4);
+    memo->setLineStyle(memoLineStyle);
     setStroke(memo, 1.0f, "#00eaff", 1.0f);
     memo->setFillColor(QStringLiteral("#f2f2f2"));
-    memo->setFillOpacity(0.4f);
+    memo->setFillOpacity(memoFillOpacity);
 
     CSharingSettingData::CAnalysis* analysis = m_sharingSettingData.getAnalysis();
     setStroke(analysis->getTracingLandmark(), 1.0f, "#0066ff", 1.0f);
@@ -163,7 +200,7 @@ void CSettingData::setDefaultSharingSettings()
     setStroke(analysis->getTracingGuideline(), 1.0f, "#00ffc0", 1.0f);
     setStroke(analysis->getTracingTooth(), 1.0f, "#000000", 1.0f);
     analysis->getTracingTooth()->setFill(QStringLiteral("#ffffff"));
-    analysis->getTracingTooth()->setFillOpacity(0.2f);
+    analysis->getTracingTooth()->setFillOpacity(toothFillOpacity);
     setStroke(analysis->getTracingSoftTissue(), 1.0f, "#ff0000", 1.0f);
     setStroke(analysis->getTracingOutline(), 1.0f, "#6f0fff", 1.0f);
     analysis->setTracingLandmarkNameOnOff(false);
@@ -179,9 +216,6 @@ void CSettingData::setDefaultSharingSettings()
     setStroke(hidden, 1.0f, "#6f0fff", 1.0f);
     hidden->setFill(QStringLiteral("#ffffff"));
     hidden->setFillOpacity(1.0f);
-    static const char* const superimpositionStrokes[] = {"#ff0000", "#6f0fff", "#0cf000",
-                                                         "#ff7200", "#00e4ff", "#ffff00",
-                                                         "#ff2bff", "#008c44", "#984c00"};
     QList<CLine> superimposition;
     int index = 1;
     for (const char* stroke : superimpositionStrokes) {
@@ -202,20 +236,20 @@ void CSettingData::setDefaultSharingSettings()
     service->setNIMBRELPassword(QString());
 
     CSharingSettingData::CPrivacyPolicy* privacy = m_sharingSettingData.getPrivacyPolicy();
-    privacy->setUsePrivacyPolicySetting(false);
-    privacy->setUseAnonymizeName(false);
-    privacy->setUseAnonymizeGender(false);
-    privacy->setUseAnonymizeDateOfBirth(false);
-    privacy->setUseAnonymizeAge(false);
-    privacy->setUseAnonymizeSocialID(false);
-    privacy->setUseAnonymizeRace(false);
-    privacy->setUseAnonymizeJob(false);
-    privacy->setUseAnonymizeMobile(false);
-    privacy->setUseAnonymizePhone(false);
-    privacy->setUseAnonymizeEmail(false);
-    privacy->setUseAnonymizeAddress(false);
-    privacy->setUseAnonymizeZipCode(false);
-    privacy->setUseAnonymizeProfilePhoto(false);
+    privacy->setUsePrivacyPolicySetting(anonymize);
+    privacy->setUseAnonymizeName(anonymize);
+    privacy->setUseAnonymizeGender(anonymize);
+    privacy->setUseAnonymizeDateOfBirth(anonymize);
+    privacy->setUseAnonymizeAge(anonymize);
+    privacy->setUseAnonymizeSocialID(anonymize);
+    privacy->setUseAnonymizeRace(anonymize);
+    privacy->setUseAnonymizeJob(anonymize);
+    privacy->setUseAnonymizeMobile(anonymize);
+    privacy->setUseAnonymizePhone(anonymize);
+    privacy->setUseAnonymizeEmail(anonymize);
+    privacy->setUseAnonymizeAddress(anonymize);
+    privacy->setUseAnonymizeZipCode(anonymize);
+    privacy->setUseAnonymizeProfilePhoto(anonymize);
     privacy->setUseAnonymizeExport(true);
     privacy->setUseAnonymizeSendEmail(true);
     privacy->setUseAnonymizeExportChart(true);
@@ -227,14 +261,19 @@ void CSettingData::setDefaultLocalSettings()
     CLocalSettingData& local = m_localSettingData;
     local.setSettingLocation(QStringLiteral("Server"));
     local.setServerIPAddress(QString());
-    local.setServerPort(43112);
     local.setTabOrder(
         QStringLiteral("Patient|Viewer|Analysis|VTOSTO|Superimposition|Profilogram|Consult|Practice"));
+#ifdef KALVORA_FORMULARY_EDITOR
+    // The analysis editor's own port; the last-selected analyses stay unset.
+    local.setServerPort(55005);
+#else
+    local.setServerPort(43112);
     local.setLastSelectedAnalysisLateral(QStringLiteral("None"));
     local.setLastSelectedAnalysisPA(QStringLiteral("None"));
     local.setLastSelectedAnalysisSMV(QStringLiteral("None"));
     local.setLastSelectedAnalysisModel(QStringLiteral("None"));
     local.setImportedPatient(false);
+#endif
     local.setImagePresentationMode(false);
 }
 

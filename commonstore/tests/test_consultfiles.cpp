@@ -290,7 +290,7 @@ private slots:
         CLogCapture log({QStringLiteral("Main")});
 
         QCOMPARE(CThumbnailManager::downloadConsultLayoutThumbnails(), 0);
-        QCOMPARE(QDir(kalvora::getConsultLayoutFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 3);
+        QCOMPARE(QDir(kalvora::getConsultLayoutFolder()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 4);
         QCOMPARE(log.lines().filter(QStringLiteral("CPostMultiFilesInOne : A zip file")).size(), 1);
         QCOMPARE(CThumbnailManager::downloadConsultLayoutThumbnails(), 0);
         QCOMPARE(log.lines().filter(QStringLiteral("CPostMultiFilesInOne : A zip file")).size(), 1);

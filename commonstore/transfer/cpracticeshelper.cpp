@@ -161,11 +161,15 @@ int CPracticesHelper::getSchedules(kprestclient::CHttpClient* client, const QDat
                                 });
 }
 
-int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule)
+int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId)
 {
     auto* request = new CPostSchedulesR3(client);
     request->schedule = schedule;
-    return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.", nullptr);
+    return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.", nullptr,
+                                 [&](CPostSchedulesR3* r) {
+                                     if (newId)
+                                         *newId = r->id;
+                                 });
 }
 
 int CPracticesHelper::putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule)

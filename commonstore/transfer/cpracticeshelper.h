@@ -52,7 +52,8 @@ public:
     // The appointments between start and end, in the server's order.
     static int getSchedules(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
                             QVector<SSchedule>* schedules);
-    static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule);
+    // `newId`, when given, gets the id the server gave the new schedule.
+    static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId = nullptr);
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);
 

@@ -64,13 +64,8 @@ bool CAnalysisData::addLandmark(CLandmark* landmark)
 {
     if (!landmark || landmark->postDataToServer() != 0)
         return false;
-    // Landmarks are held by name: a second one of a name already held leaves
-    // the first in place, so look-ups keep finding the first.
-    QMap<QString, CLandmark*>& byName = m_landmarks[landmark->getModality()];
-    if (!byName.contains(landmark->getName())) {
-        byName.insert(landmark->getName(), copyOf(getHttpClient(), *landmark));
-        m_landmarkNames[landmark->getModality()].append(landmark->getName());
-    }
+    // Appended even when the name is held already; look-ups find the first.
+    m_landmarks[landmark->getModality()].append(copyOf(getHttpClient(), *landmark));
     m_landmarkNameByLabel.insert(landmark->getLabel(), landmark->getName());
     m_landmarkLabelByName.insert(landmark->getName(), landmark->getLabel());
     return true;
@@ -113,9 +108,7 @@ bool CAnalysisData::modifyLandmark(CLandmark* landmark)
 {
     if (!landmark || landmark->putDataToServer() != 0)
         return false;
-    QMap<QString, CLandmark*>& byName = m_landmarks[landmark->getModality()];
-    if (byName.contains(landmark->getName()))
-        byName.insert(landmark->getName(), landmark);
+    replaceInList(m_landmarks[landmark->getModality()], landmark);
     relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
     return true;
 }
@@ -151,8 +144,7 @@ bool CAnalysisData::removeLandmark(CLandmark* landmark)
 {
     if (!landmark || landmark->deleteDataFromServer() != 0)
         return false;
-    m_landmarks[landmark->getModality()].remove(landmark->getName());
-    m_landmarkNames[landmark->getModality()].removeAll(landmark->getName());
+    takeFromList(m_landmarks[landmark->getModality()], landmark->getName());
     unlabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
     return true;
 }

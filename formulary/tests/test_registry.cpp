@@ -8,6 +8,7 @@
 #include "logcapture.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -225,6 +226,51 @@ private slots:
 
         QVERIFY(registry.isLandmarkInUse(QStringLiteral("Pog")));
         QVERIFY(!registry.isLandmarkInUse(QStringLiteral("Pn"))); // only a landmark and analyses name it
+    }
+
+    // Landmarks stay per modality in reply order, a name held twice included.
+    void landmarksInReplyOrder()
+    {
+        CAnalysisData registry(&m_client);
+        const auto landmark = [](const char* name, const char* label) {
+            return QJsonObject{{"name", name}, {"label", label}, {"type", "HL"}};
+        };
+        const QJsonObject reply{
+            {"modalities",
+             QJsonArray{QJsonObject{{"modality", kCeph},
+                                    {"landmarks", QJsonArray{landmark("Dup", "First"), landmark("S", "Sella"),
+                                                             landmark("Dup", "Second")}}},
+                        QJsonObject{{"modality", "Panorama"}, {"landmarks", QJsonArray{landmark("Dup", "Third")}}}}}};
+        registry.takeLandmarksReply(reply);
+        QStringList labels;
+        for (const CLandmark* held : registry.getLandmarksByModality(kCeph))
+            labels.append(held->getLabel());
+        QCOMPARE(labels, QStringList({"First", "Sella", "Second"}));
+        QCOMPARE(registry.getLandmarkNames(kCeph), QStringList({"Dup", "S", "Dup"}));
+        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Dup"))->getLabel(), QStringLiteral("First"));
+        QCOMPARE(registry.getLandmarksByModality(QStringLiteral("Panorama")).size(), 1);
+        QCOMPARE(registry.getLandmarkLabelByName(QStringLiteral("Dup")), QStringLiteral("Third")); // written last
+        registry.clearLandmarks();
+        QVERIFY(registry.getLandmarksByModality(kCeph).isEmpty());
+
+        // Changes through the server keep the list's order.
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CLandmark extra(&m_client, kCeph, QStringLiteral("Extra"), QStringLiteral("Extra point"), true);
+        extra.setType(CLandmark::typeFromIndex(0));
+        QVERIFY(registry.addLandmark(&extra));
+        QList<CLandmark*> list = registry.getLandmarksByModality(kCeph);
+        CLandmark* held = list.last();
+        QVERIFY(held != &extra && held->getName() == QStringLiteral("Extra"));
+        QCOMPARE(list.first()->getName(), registry.getLandmarkNames(kCeph).first());
+        held->setLabel(QStringLiteral("Extra landmark"));
+        QVERIFY(registry.modifyLandmark(held));
+        QCOMPARE(registry.getLandmarksByModality(kCeph), list);
+        QCOMPARE(registry.getLandmarkNameByLabel(QStringLiteral("Extra landmark")), QStringLiteral("Extra"));
+        QVERIFY(registry.removeLandmark(held));
+        list.removeLast();
+        QCOMPARE(registry.getLandmarksByModality(kCeph), list);
+        QVERIFY(!registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Extra")));
+        delete held;
     }
 };
 

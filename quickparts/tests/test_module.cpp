@@ -29,7 +29,8 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "GridLinesItem", "OverlayItem", "Layout", "View", "LayoutTile", "MemoPresetDialog", "PaintView",
+        const QByteArrayList expected = {"ImageRenderingItem", "GridLinesItem", "OverlayItem", "Layout", "View", "LayoutTile", "MemoPresetDialog",
+                                         "MagnifierItem", "MagnifierViewerItem", "PaintView",
                                          "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
@@ -78,6 +79,9 @@ private slots:
                           "  Vo.OverrideCursor {}\n"
                           "  Vo.ScaleRotationTracker {}\n"
                           "  Vo.LayoutTile {}\n"
+                          "  Vo.FaceWarp {}\n"
+                          "  Vo.MagnifierItem {}\n"
+                          "  Vo.MagnifierViewerItem {}\n"
                           "}\n",
                           QUrl(QStringLiteral("file:///import.qml")));
         QScopedPointer<QObject> root(component.create());

@@ -39,6 +39,9 @@ Usage:
                    whether it carried a bearer token, a JSON body ("body") and
                    of a multipart body the file names ("files") and the
                    short text fields ("fields")
+  --refuse-request METHOD PREFIX NTH
+                   answers the NTH request of METHOD whose raw path starts with
+                   PREFIX with error code 9001 and leaves the data as it is (repeatable)
 
 Log-in without a browser: POST /oauth/auth with the authorisation request's
 parameters plus "username" and "password" (form-encoded); the answer is a 302
@@ -103,7 +106,12 @@ def parse_args(argv):
     p.add_argument("--fail-request", nargs=4, action="append", default=[],
                    metavar=("METHOD", "PATH", "NTH", "STATUS"),
                    help="fails the NTH request of METHOD on the raw PATH with STATUS")
+    p.add_argument("--refuse-request", nargs=3, action="append", default=[],
+                   metavar=("METHOD", "PREFIX", "NTH"))
     args = p.parse_args(argv)
+    for _, _, nth in args.refuse_request:
+        if not nth.isdigit() or int(nth) < 1:
+            p.error("--refuse-request takes a positive NTH")
     if args.seed_patients < 0 or args.seed_patients > 1000000:
         p.error("--seed-patients takes 0 to 1000000")
     args.settings = []
@@ -191,7 +199,8 @@ def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     store = prepare_store(args)
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
-                           release_version=args.release_version, request_log=args.request_log)
+                           release_version=args.release_version, request_log=args.request_log,
+                           refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request])
     listeners = []
     if args.port != -1:
         listeners.append(("http", server.Server((args.host, args.port), None)))

@@ -659,6 +659,20 @@ def post_sys_files(req):
     for key in ("contentId", "categoryId", "contentType"):
         if not re.fullmatch(r"-?\d{1,9}", multipart.text(parts, key, "0")):
             raise StoreError(400, "Field must be an integer: " + key)
+    category_id = int(multipart.text(parts, "categoryId", "0"))
+    if ftype == "SCU" and category_id > 0:
+        # A user content: stored under a name of its own and registered in its category.
+        from . import consult
+        store = req.api.store
+        consult.tables(store)
+        consult._category(store, category_id)
+        stored = consult.stored_content_name(store, name, multipart.text(parts, "contentExt", ""))
+        check_file_name(stored)
+        store.put_file(ftype, stored, multipart.data(parts, "attachedFile"))
+        consult.register_content(store, category_id, name, stored,
+                                 int(multipart.text(parts, "contentType", "0")),
+                                 multipart.text(parts, "favorite", "false") == "true")
+        return ok(updatedFileType=ftype, updatedFileName=stored)
     req.api.store.put_file(ftype, name, multipart.data(parts, "attachedFile"))
     return ok(updatedFileType=ftype, updatedFileName=name)
 
@@ -705,12 +719,20 @@ def get_sys_file_thumbnail(req):
         raise StoreError(404, "File not found")
     coders = {"jpg": "JPEG", "jpeg": "JPEG", "png": "PNG", "bmp": "BMP", "gif": "GIF",
               "tif": "TIFF", "tiff": "TIFF"}
-    coder = coders.get(name.rsplit(".", 1)[-1].lower() if "." in name else "")
-    if coder is None:  # only picture files go to the image converter
+    suffix = name.rsplit(".", 1)[-1].lower() if "." in name else ""
+    coder = coders.get(suffix)
+    if coder is None and suffix != "dcm":  # only pictures and DICOM files get a thumbnail
         raise StoreError(415, "No thumbnail can be made of this file")
     fd, target = tempfile.mkstemp(suffix=".jpg", dir=store.tmp_dir)
     os.close(fd)
     try:
+        if suffix == "dcm":
+            # DCMTK renders the image, ImageMagick makes the thumbnail of it.
+            done = subprocess.run(["dcmj2pnm", "+oj", source, target],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            if done.returncode != 0:
+                raise StoreError(415, "No thumbnail can be made of this file")
+            coder, source = "JPEG", target
         done = subprocess.run(["convert", "%s:%s[0]" % (coder, source), "-thumbnail", "180x180",
                                target],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
@@ -1110,3 +1132,4 @@ def get_vtosto_settings(req):
 # The practice and schedule endpoints register their routes on import.
 from . import practice  # noqa: E402,F401
 from . import definitionstore  # noqa: E402,F401
+from . import consult  # noqa: E402,F401

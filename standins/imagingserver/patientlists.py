@@ -263,6 +263,17 @@ def seed(store, password_of, rights):
         "patLastName": names.get("strLastName", ""), "patFirstName": names.get("strFirstName", ""),
         "chairName": "Chair 1", "description": "Progress check", "recurrenceType": "NoRecurrence",
         "recurrenceStartTime": "", "recurrenceEndTime": ""})
+    # Dr. Berg's weekly clinic hour, Wednesdays 13:00-14:00, from two months
+    # before the seed day to a year after it.
+    first, last = time.localtime(now - 61 * 24 * 3600), time.localtime(now + 365 * 24 * 3600)
+    wednesday = time.localtime(now - 61 * 24 * 3600 + ((2 - first.tm_wday) % 7) * 24 * 3600)
+    practice.add_schedule(store, {
+        "startTimestamp": time.strftime("%Y-%m-%dT13:00:00", wednesday),
+        "endTimestamp": time.strftime("%Y-%m-%dT14:00:00", wednesday), "type": 0, "docName": DOCTORS[1],
+        "chartNo": "", "patLastName": "", "patFirstName": "", "chairName": "",
+        "description": "Clinic hour", "recurrenceType": "Weekly",
+        "recurrenceStartTime": time.strftime("%Y-%m-%dT13:00:00", first),
+        "recurrenceEndTime": time.strftime("%Y-%m-%dT14:00:00", last)})
     store.set_meta("treatment_categories", json.dumps(CATEGORIES))
 
 

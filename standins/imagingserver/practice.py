@@ -156,6 +156,9 @@ def schedule_record(obj):
         raise StoreError(400, "The schedule ends before it starts")
     if out["recurrenceType"] not in RECURRENCES:
         raise StoreError(400, "Unknown recurrenceType")
+    if is_series(out):
+        _stamp(out["recurrenceStartTime"], "recurrenceStartTime")
+        _stamp(out["recurrenceEndTime"], "recurrenceEndTime")
     return out
 
 
@@ -167,6 +170,24 @@ def add_schedule(store, record):
         return cur.lastrowid
 
 
+def is_series(record):
+    return record.get("recurrenceType") not in ("", "NoRecurrence")
+
+
+def schedules_in_range(store, start, end):
+    """Single schedules that overlap the period, series whose days overlap it; by start, then id."""
+    schedules_table(store)
+    found = []
+    for r in store.query("SELECT id, data FROM schedules ORDER BY start, id"):
+        record = dict(json.loads(r["data"]), id=r["id"])
+        if is_series(record):
+            if record["recurrenceStartTime"][:10] <= end[:10] and record["recurrenceEndTime"][:10] >= start[:10]:
+                found.append(record)
+        elif record["startTimestamp"] < end and record["endTimestamp"] > start:
+            found.append(record)
+    return found
+
+
 @route("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/{start}/endtimestamp/{end}")
 def get_schedules(req):
     start = _stamp(req.args["start"], "starttimestamp")
@@ -174,7 +195,7 @@ def get_schedules(req):
     if start > end:
         raise StoreError(400, "The period ends before it starts")
     # This list sends the appointment's type as a text.
-    found = [dict(s, type=str(s.get("type", 0))) for s in _overlapping(req.api.store, start, end)]
+    found = [dict(s, type=str(s.get("type", 0))) for s in schedules_in_range(req.api.store, start, end)]
     return ok(schedules=found)
 
 

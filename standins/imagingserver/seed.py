@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+from . import consult
 from . import layouts
 from . import patientlists
 from .store import now_iso
@@ -60,11 +61,25 @@ PRACTICE_CHAIRS = [{"seqNo": 1, "name": "Chair 1"}, {"seqNo": 2, "name": "Chair 
 
 # Consultation thumbnails: layouts (LCI) and contents (STH for library contents,
 # UTH for user contents), as (type, name, grey level).
-# Analysis chart templates (system file kind 20); the chart window lists them by name.
-CHART_TEMPLATES = ["Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]
+# Analysis chart templates (system file kind 20); the chart window lists them by
+# name. Their content is the tree's template fixtures.
+CHART_TEMPLATES = {"Lateral_Basic.xml": "Lateral_Analysis_Chart.xml",
+                   "lateral_Wide.xml": "Lateral_Analysis_Chart.xml",
+                   "PA_Basic.xml": "PA_Analysis_Chart.xml",
+                   "Model_Basic.xml": "Model_Analysis_Chart.xml"}
+CHART_TEMPLATE_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                     "testdata", "chartfile", "templates")
 
-CONSULT_THUMBNAILS = [("LCI", "Layout_2x2.jpg", 90), ("LCI", "Layout_1x2.jpg", 120),
-                      ("LCI", "Layout_Compare.jpg", 150), ("STH", "Class2_t.jpg", 170),
+
+def chart_template(source):
+    """The bytes of one template fixture; an empty chart when the tree lacks it."""
+    try:
+        with open(os.path.join(CHART_TEMPLATE_FOLDER, source), "rb") as f:
+            return f.read()
+    except OSError:
+        return b'<?xml version="1.0" encoding="UTF-8"?>\n<AnalysisChart/>\n'
+
+CONSULT_THUMBNAILS = [("STH", "Class2_t.jpg", 170),
                       ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
 
 PATIENTS = [
@@ -268,18 +283,79 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     store.put_file("SET", "KpX9_CalibrationPreset.xml", CALIBRATION_PRESETS)
     layouts.seed(store)
     if not store.list_files("LCT"):
-        for name in CHART_TEMPLATES:
-            store.put_file("LCT", name, b'<?xml version="1.0" encoding="UTF-8"?>\n<ChartTemplate/>\n')
+        for name, source in CHART_TEMPLATES.items():
+            store.put_file("LCT", name, chart_template(source))
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
         _seed_consult_thumbnails(store, work)
+        _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     store.set_meta("seeded", "1")
     return True
+
+
+# A one-page PDF, small enough to write by hand.
+DEMO_PDF = (b"%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+            b"2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+            b"3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+            b"trailer<</Root 1 0 R>>\n%%EOF\n")
+
+
+def _seed_consult_catalogue(store, work):
+    """Categories and contents of every kind, and the consultation layouts."""
+    dicom, dicom_thumb, photo, photo_thumb = make_images(work, PATIENTS[0])
+    sources = {"photo": photo, "dicom": dicom, "pdf": DEMO_PDF}
+    movie = os.path.join(work, "consult.mp4")
+    try:
+        _tool(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+               "-t", "1", "-pix_fmt", "yuv420p", movie])
+        with open(movie, "rb") as f:
+            sources["video"] = f.read()
+    except (OSError, RuntimeError):
+        pass  # the catalogue then has no video
+    thumbs = {"photo": photo_thumb, "dicom": dicom_thumb}
+    consult.seed(store, sources, lambda kind: thumbs.get(kind, photo_thumb))
+    for name, display, tiles in CONSULT_LAYOUTS:
+        store.put_file("LCO", name, layouts.layout_xml(display, tiles))
+        store.put_file("LCI", name[:-4] + "_normal.png", layouts.thumbnail(tiles, False))
+        store.put_file("LCI", name[:-4] + "_focused.png", layouts.thumbnail(tiles, True))
+
+
+CONSULT_LAYOUTS = [
+    ("CST_Frame2x2.lay", "Frame 2x2",
+     [(0, 0, 0.5, 0.5, ""), (0.5, 0, 0.5, 0.5, ""), (0, 0.5, 0.5, 0.5, ""), (0.5, 0.5, 0.5, 0.5, "")]),
+    ("CST_Frame2x1.lay", "Frame 2x1", [(0, 0, 0.5, 1, ""), (0.5, 0, 0.5, 1, "")]),
+]
+
+def imaging_tag(calibrated, spacing):
+    """The imaging family's tag file (sectioned form, version 10) of an imported image:
+    no drawings or notes, only the calibration."""
+    import struct
+
+    def i32(v):
+        return struct.pack("<i", v)
+
+    def f64(v):
+        return struct.pack("<d", v)
+
+    def marker(name):
+        return name.encode("ascii") + b"\0"
+
+    empty = i32(0)
+    parts = [marker("[Drawing]") + empty, marker("[Measure]") + empty,
+             marker("[Calibration]") + i32(1 if calibrated else 0) + f64(spacing) + f64(spacing),
+             marker("[Comment]") + empty, marker("[Implants]") + empty,
+             marker("[Adjustment]") + i32(0) * 3, marker("[KvMa]") + f64(0.0) * 2,
+             marker("[Bodies]") + empty, marker("[Whitening]") + empty, marker("[NBodies]") + empty,
+             marker("[CommentS]") + empty, marker("[DAP]") + f64(0.0), marker("[DrawingWidth]") + empty,
+             marker("[MeasureWidth]") + empty, marker("[CanalWidth]") + empty, marker("[CanalOpacity]") + empty,
+             marker("[Memo]") + empty, marker("[NImplant]") + empty, marker("[Crown]") + empty,
+             marker("[Initial]") + i32(0) * 3, marker("[End]")]
+    return b"[Header]Korimbel Tag File ver \0" + i32(10) + b"".join(parts)
 
 
 def _seed_consult_thumbnails(store, work):
@@ -319,6 +395,10 @@ def _seed_images(store, work):
             thumb_name = api.thumbnail_name(name)
             store.put_file("THM", thumb_name, thumb, chart_no)
             store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, chart_no)
+            # Cephalograms calibrated as their DICOM header says, photos not.
+            dicom_image = name.endswith(".dcm")
+            store.put_file("TAG", api.base_name(name) + ".tag",
+                           imaging_tag(dicom_image, PIXEL_SPACING if dicom_image else 0.0), chart_no)
             stamp = date + "T10:00:00"
             info = {"nImageID": image_id, "strChartNo": chart_no, "strImgFileName": name,
                     "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
@@ -334,8 +414,8 @@ def _seed_images(store, work):
                            (name, chart_no, image_id, json.dumps(info)))
                 db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
                            "modality, imported, traced, traced_time, registered) "
-                           "VALUES (?, ?, 1, ?, ?, ?, 0, '', ?)",
-                           (chart_no, date, name, modality, stamp, name))
+                           "VALUES (?, ?, 1, ?, ?, ?, 0, '', '')",
+                           (chart_no, date, name, modality, stamp))
         for _ in images:
             store.next_counter("image_seq_" + ymd)
         if chart_no == "K0001" and date == "2024-02-01":

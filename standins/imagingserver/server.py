@@ -39,6 +39,10 @@ class Config:
         self.release_version = "1.3.9"
         self.request_log = None
         self.request_log_lock = threading.Lock()
+        # [METHOD, path prefix, nth, seen]: the nth such request is answered
+        # with an error code and not carried out.
+        self.refusals = []
+        self.refusal_lock = threading.Lock()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -160,6 +164,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with open(config.request_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
 
+    def refused(self, method, raw_path):
+        config = self.server.app.config
+        with config.refusal_lock:
+            for refusal in config.refusals:
+                if refusal[0] == method and raw_path.startswith(refusal[1]):
+                    refusal[3] += 1
+                    if refusal[3] == refusal[2]:
+                        return True
+        return False
+
     def dispatch(self, method):
         try:
             raw_path, _, raw_query = self.path.partition("?")
@@ -169,6 +183,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.log_request_line(method)
                 raise
             self.log_request_line(method, body)
+            if self.refused(method, raw_path):
+                self.send_json(200, {"errorCode": 9001, "errorMessage": "Refused by the stand-in's switch"})
+                return
             if raw_path.startswith("/oauth/"):
                 self.handle_oauth(method, raw_path, raw_query, body)
             else:

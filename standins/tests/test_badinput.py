@@ -134,7 +134,8 @@ class Persistence(ServerTestCase):
                                              token=token).json()["patientInfo"]["strLastName"],
                          "Kept")
         self.assertEqual(sorted(self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCT")["fileList"]),
-                         sorted(["layout.lay", "Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml"]))
+                         sorted(["layout.lay", "Lateral_Basic.xml", "lateral_Wide.xml", "PA_Basic.xml",
+                                 "Model_Basic.xml"]))
         # The demo clinic (two visits of K0001) is written once only.
         rs = self.ok("GET", "/api/v1/zezedor/recordsets/chartno/K0001")["recordsets"]
         self.assertEqual(len(rs), 2)

@@ -64,7 +64,8 @@ class PatientLists(ServerTestCase):
     def test_schedules_and_categories(self):
         reply = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
                                "/endtimestamp/2999-01-01T00:00:00")
-        self.assertEqual([(s["chartNo"], s["patLastName"]) for s in reply["schedules"]], [("K0001", "Doe")])
+        self.assertEqual(sorted((s["chartNo"], s["patLastName"], s["recurrenceType"]) for s in reply["schedules"]),
+                         [("", "", "Weekly"), ("K0001", "Doe", "NoRecurrence")])
         tree = self.ok("GET", "/api/v1/zezedor/treatmentcategories")["categories"]
         self.assertEqual(tree[0]["children"][0]["children"][0]["children"], [])
         tree[0]["name"] = "Ortho"

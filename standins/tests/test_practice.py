@@ -1,6 +1,10 @@
 """Practice data, schedules and system file deletion on the stand-in."""
 
+import json
+import os
 import secrets
+import shutil
+import tempfile
 import unittest
 import urllib.parse
 
@@ -30,7 +34,8 @@ class PracticeTest(ServerTestCase):
         self.assertEqual(self.ok("GET", "/api/v1/zezedor/practicehours")["practiceHour"], seed.PRACTICE_HOURS)
         self.assertEqual(self.ok("GET", "/api/v1/zezedor/practicechairs")["chairs"], seed.PRACTICE_CHAIRS)
         listed = self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LCI")["fileList"]
-        self.assertEqual(sorted(listed), sorted(n for t, n, _ in seed.CONSULT_THUMBNAILS if t == "LCI"))
+        self.assertEqual(sorted(listed), sorted(n[:-4] + s for n, _d, _t in seed.CONSULT_LAYOUTS
+                                                for s in ("_normal.png", "_focused.png")))
 
     def test_writes_and_bad_input(self):
         self.ok("PUT", "/api/v1/zezedor/practicehours", HOURS)
@@ -107,6 +112,43 @@ class NoPracticeTest(ServerTestCase):
         for path in ("practices", "practicehours", "practicechairs"):
             with self.subTest(path=path):
                 self.fails("GET", "/api/v1/zezedor/" + path, expect=404)
+
+
+class SeriesAndSwitchTest(ServerTestCase):
+    """Series in the range query, the request log's bodies and the refusal switch."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.log_dir = tempfile.mkdtemp(prefix="kalvora-standin-log-")
+        cls.log = os.path.join(cls.log_dir, "requests.log")
+        cls.server_args = ("--request-log", cls.log, "--refuse-request", "POST", "/api/v1/zezedor/schedules", "2")
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.log_dir, ignore_errors=True)
+
+    def test_series_log_and_refusal(self):
+        series = dict(schedule("2024-01-01T09:00:00", "2024-01-01T10:00:00", ""), chartNo="", patLastName="",
+                      patFirstName="", recurrenceType="Weekly", recurrenceStartTime="2024-01-01T09:00:00",
+                      recurrenceEndTime="2024-03-31T10:00:00")
+        first = self.ok("POST", "/api/v1/zezedor/schedulesr3", {"schedule": series})["id"]
+        refused = self.call("POST", "/api/v1/zezedor/schedulesr3", {"schedule": series}).json()
+        self.assertNotEqual(refused["errorCode"], 0)
+        in_march = self.ok("GET", "/api/v1/zezedor/schedulesr3/" + stamps("2024-03-01T00:00:00",
+                                                                           "2024-03-31T23:59:59"))["schedules"]
+        self.assertIn(first, [s["id"] for s in in_march])
+        self.assertEqual(len([s for s in in_march if s["recurrenceType"] == "Weekly"]), 1)
+        in_april = self.ok("GET", "/api/v1/zezedor/schedulesr3/" + stamps("2024-04-01T00:00:00",
+                                                                           "2024-04-30T23:59:59"))["schedules"]
+        self.assertNotIn(first, [s["id"] for s in in_april])
+        self.fails("POST", "/api/v1/zezedor/schedulesr3",
+                   {"schedule": dict(series, recurrenceEndTime="soon")})
+        with open(self.log, encoding="utf-8") as f:
+            posts = [json.loads(line) for line in f if '"POST"' in line and "schedulesr3" in line]
+        self.assertEqual(posts[0]["body"]["schedule"]["recurrenceType"], "Weekly")
+        self.assertEqual(len(posts), 3)
 
 
 if __name__ == "__main__":

@@ -66,11 +66,37 @@ Item {
 
     Connections {
         target: layer.viewController
-        function onMappingFromImageChanged(image) { if (image === layer.picture) layer.frame.mappingFromImage = mirrored }
-        function onMappingToImageChanged(image) { if (image === layer.picture) layer.frame.mappingToImage = mirrored }
+        function onMappingFromImageChanged(image) { if (image === layer.picture) layer.frame.mappingFromImage = warp }
+        function onMappingToImageChanged(image) { if (image === layer.picture) layer.frame.mappingToImage = warp }
         function onMappedImageChanged(image) { if (image === layer.picture) layer.mappedRegion() }
     }
 
+    // The filtered picture, drawn only through the warp above it.
+    Vo.ImageFilters {
+        id: filters
+        objectName: "imageFilters"
+        visible: false
+        source: sourceImage
+        imageSize: Qt.vector2d(sourceImage.sourceSize.width, sourceImage.sourceSize.height)
+        brightness: layer.picture ? layer.picture.brightness : 0
+        contrast: layer.picture ? layer.picture.contrast : 1
+        sharpening: layer.picture ? layer.picture.sharpening : 0
+        sharpenKind: layer.picture ? layer.picture.sharpenKind : 0
+        inverse: layer.picture ? layer.picture.inverse : false
+        sepia: layer.picture ? layer.picture.sepia : false
+
+        Image {
+            id: sourceImage
+            visible: false
+            cache: false
+            asynchronous: false
+            source: layer.picture ? layer.picture.source : ""
+        }
+    }
+
+    // Scaled and turned about its centre at its position; the warp inside it
+    // mirrors first (Qt Quick applies an item's transform list after its own
+    // scale and rotation).
     Item {
         id: imageItem
         objectName: "imageItem"
@@ -84,30 +110,19 @@ Item {
         rotation: layer.picture ? layer.picture.rotation + layer.picture.cropRotation : 0
         z: layer.selected ? 3 : 1
 
-        Vo.ImageFilters {
-            id: mirrored
-            objectName: "imageFilters"
-            source: sourceImage
-            imageSize: Qt.vector2d(sourceImage.sourceSize.width, sourceImage.sourceSize.height)
-            brightness: layer.picture ? layer.picture.brightness : 0
-            contrast: layer.picture ? layer.picture.contrast : 1
-            sharpening: layer.picture ? layer.picture.sharpening : 0
-            sharpenKind: layer.picture ? layer.picture.sharpenKind : 0
-            inverse: layer.picture ? layer.picture.inverse : false
-            sepia: layer.picture ? layer.picture.sepia : false
+        Vo.FaceWarp {
+            id: warp
+            objectName: "faceWarp"
+            anchors.fill: parent
+            source: filters
+            originalKeypoints: layer.picture ? layer.picture.originalKeypoints : []
+            keypoints: layer.picture ? layer.picture.keypoints : []
+            warpFactor: 1.0
             transform: Scale {
-                origin.x: sourceImage.sourceSize.width / 2
-                origin.y: sourceImage.sourceSize.height / 2
+                origin.x: warp.width / 2
+                origin.y: warp.height / 2
                 xScale: layer.picture && layer.picture.mirroredHorizontally ? -1 : 1
                 yScale: layer.picture && layer.picture.mirroredVertically ? -1 : 1
-            }
-
-            Image {
-                id: sourceImage
-                visible: false
-                cache: false
-                asynchronous: false
-                source: layer.picture ? layer.picture.source : ""
             }
         }
 

@@ -161,6 +161,35 @@ Rectangle {
 
     Keys.forwardTo: [manipulator]
 
+    Vo.MagnifierItem {
+        id: magnifier
+        objectName: "magnifierItem"
+        anchors.fill: parent
+        zoomTarget: renderer
+        visible: frame.viewController ? frame.viewController.magnifierEnabled : false
+        enabled: visible
+        radius: frame.viewController ? frame.viewController.magnifierRadius : 150
+    }
+
+    Vo.MagnifierViewerItem {
+        id: magnifierViewer
+        objectName: "magnifierViewerItem"
+        zoomTarget: renderer
+        visible: frame.viewController ? frame.viewController.magnifierViewerEnabled : false
+        enabled: visible
+        dragMaxX: frame.width - width
+        dragMaxY: frame.height - height
+        width: frame.viewController ? frame.viewController.magnifierRadius : 300
+        zoomRatio: frame.viewController ? frame.viewController.magnifierZoomRatio : 1.1
+        enhancement: frame.viewController ? frame.viewController.magnifierZoomEnhan : false
+        function report() {
+            if (frame.viewController)
+                frame.viewController.setMagnifierViewerMoved(x, y, width, height)
+        }
+        onVisibleChanged: if (visible) report()
+        onItemMoved: report()
+    }
+
     Vo.PaintView {
         id: paintView
         objectName: "paintView"

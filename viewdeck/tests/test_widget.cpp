@@ -369,6 +369,62 @@ private slots:
         QCOMPARE(full.pixelColor(onLine).red(), 255);
     }
 
+    // A cropped and turned picture captures turned as on screen.
+    void captureKeepsTheCropRotation()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget, QSize(400, 300)));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::gray);
+        for (int y = 60; y < 70; ++y)
+            for (int x = 60; x < 70; ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), QString()}, picture, CView2D::KeepTransform);
+        view->setPos(QVector2D(0, 0), QStringLiteral("a"));
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        c->images()->selectedImage()->setCropRotation(90);
+        QTRY_VERIFY(c->overlayItem(c->images()->selectedImage()));
+
+        // Turned a quarter clockwise about its centre, the mark moves to the bottom left.
+        const QPoint turned(2 + 35, 2 + 65);
+        const QPoint unturned(2 + 65, 2 + 65);
+        const QImage screen = widget.grabFramebuffer();
+        QCOMPARE(screen.pixelColor(turned), QColor(Qt::red));
+        const QImage captured = view->captureImage(CView2D::CaptureImageOnly, 1.0f);
+        QCOMPARE(captured.pixelColor(turned), QColor(Qt::red));
+        QCOMPARE(captured.pixelColor(unturned), QColor(Qt::gray));
+    }
+
+    void magnifierViewerReportsItsRectangle()
+    {
+        CWidget widget;
+        QVERIFY(showWidget(widget, QSize(400, 300)));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QSignalSpy moved(&widget, &CWidget::signalMagnifierViewerMoved);
+        view->setMagnifierRadius(100);
+        view->setMagnifierViewerEnabled(true);
+        QTRY_COMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(0).value<CView2D*>(), view);
+        // Centred in the tile's frame (the tile less its 2-pixel border).
+        const QSize frame(int(view->layoutTile()->width()) - 4, int(view->layoutTile()->height()) - 4);
+        const QRect expected((frame.width() - 100) / 2, (frame.height() - 100) / 2, 100, 100);
+        QCOMPARE(moved.first().at(1).toRect(), expected);
+
+        // Dragged by the mouse: the drag reports, stopping at the frame's edge.
+        const QPoint grip = expected.center() + QPoint(2, 2);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget.quickWindow(), &event);
+        };
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPoint(1000, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grip + QPoint(1000, 0), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(moved.count() >= 2);
+        QCOMPARE(moved.last().at(1).toRect(), QRect(frame.width() - 100, expected.y(), 100, 100));
+    }
+
     void layoutDeletedWhileShown()
     {
         CWidget widget;

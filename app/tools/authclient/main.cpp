@@ -1,6 +1,7 @@
 // Writes the installation's OAuth2 client for the clinic's web server into
 // "KalvoraAuthClient.ini", enciphered with this user's stored-value key.
-//   KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope]
+//   KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section]]
+// The section (default "Quellar") replaces one of that name; other sections stay.
 #include "cstringcipherhandle.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope]\n");
+        std::fprintf(stderr, "usage: KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section]]\n");
         return 2;
     }
     QString id, secret, scope;
@@ -25,13 +26,28 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "KalvoraAuthClientSetup: the stored-value key is not available\n");
         return 1;
     }
+    const QString section = args.value(5, QStringLiteral("Quellar"));
+    // The other sections of an existing file are kept as they are.
+    QString kept;
+    QFile existing(args.at(1));
+    if (existing.open(QIODevice::ReadOnly)) {
+        bool inSection = false;
+        for (const QString& line : QString::fromUtf8(existing.readAll()).split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1Char('[')))
+                inSection = trimmed == QLatin1Char('[') + section + QLatin1Char(']');
+            if (!inSection && !trimmed.isEmpty())
+                kept += line + QLatin1Char('\n');
+        }
+        existing.close();
+    }
     QSaveFile file(args.at(1));
     if (!file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "KalvoraAuthClientSetup: cannot write %s\n", qPrintable(args.at(1)));
         return 1;
     }
     QTextStream out(&file);
-    out << "[Quellar]\nClientId=\"" << id << "\"\nClientSecret=\"" << secret << "\"\nScope=\"" << scope << "\"\n";
+    out << kept << "[" << section << "]\nClientId=\"" << id << "\"\nClientSecret=\"" << secret << "\"\nScope=\"" << scope << "\"\n";
     out.flush();
     if (!file.commit())
         return 1;

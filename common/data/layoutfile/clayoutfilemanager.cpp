@@ -102,8 +102,11 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
         return -1;
     std::vector<SZipEntryInfo> entries;
     if (CZipHelper::listEntries(handle, &entries) != 0) {
+        // The walk also fails on an archive without entries, which is no error.
+        unz_global_info global {};
+        const bool empty = unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0;
         CZipHelper::closeZip(handle);
-        return -1;
+        return empty ? 0 : -1;
     }
     QDir().mkpath(folder);
     for (const SZipEntryInfo& entry : entries) {

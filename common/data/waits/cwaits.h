@@ -19,6 +19,7 @@ public:
     static constexpr int kImageList = 60000; // callers' wait for the recordset image list
     static constexpr int kCalibrationSettings = 90000; // calibration dialogs' wait for their settings requests
     static constexpr int kTracingCall = 30000; // one unary call to the tracing engine
+    static constexpr int kConsult = 30000;   // the consultation data manager's wait for each request
     static constexpr int kMailBrowser = 300000;     // the user's answer to the mail account's grant page
     static constexpr int kMailRefreshMargin = 60000; // mail access token refreshed this long before it expires
 
@@ -31,6 +32,7 @@ public:
     static int imageList() { return get("IMAGELIST", kImageList); }
     static int calibrationSettings() { return get("CALIBRATIONSETTINGS", kCalibrationSettings); }
     static int tracingCall() { return get("TRACINGCALL", kTracingCall); }
+    static int consult() { return get("CONSULT", kConsult); }
     static int mailBrowser() { return get("MAILBROWSER", kMailBrowser); }
     static int mailRefreshMargin() { return get("MAILREFRESHMARGIN", kMailRefreshMargin); }
 };

@@ -369,7 +369,8 @@ private slots:
         QCOMPARE(opened.at(0).at(0).value<SRecordsetKey>(), SRecordsetKey(QDate(2024, 2, 1), 1));
         const auto image = opened.at(0).at(1).value<CRecordsetImage>();
         QCOMPARE(image.getFileName(), QStringLiteral("20240201_0001.dcm"));
-        QCOMPARE(image.getRegisteredFileName(), QStringLiteral("20240201_0001.dcm"));
+        // No photo is registered on the demo cephalogram.
+        QCOMPARE(image.getRegisteredFileName(), QString());
         QVERIFY(!image.isTraced());
 
         // A notification about another patient is ignored with its line.

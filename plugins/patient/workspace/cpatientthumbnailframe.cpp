@@ -1,6 +1,7 @@
 #include "cpatientthumbnailframe.h"
 
 #include "appfolders.h"
+#include "cimageimportdialog.h"
 #include "cpatientrecordsetguide.h"
 #include "cpatientthumbnailrecordset.h"
 #include "cpatientthumbnailtimeline.h"
@@ -223,7 +224,7 @@ void CPatientThumbnailFrame::updateRecordsets()
 
 void CPatientThumbnailFrame::setImportEnabled(bool enabled)
 {
-    m_pBtnImport->setEnabled(enabled && isImportDialogAvailable());
+    m_pBtnImport->setEnabled(enabled);
 }
 
 void CPatientThumbnailFrame::slotThumbSliderChanged(int step)
@@ -280,8 +281,9 @@ void CPatientThumbnailFrame::slotViewChanged()
 
 void CPatientThumbnailFrame::slotImageImport()
 {
-    if (!isImportDialogAvailable())
-        return;
+    CImageImportDialog dialog(this);
+    dialog.setOwner("Patient");
+    dialog.exec();
     emit signalAddedRecordset();
     slotUpdateZoomSlider();
 }

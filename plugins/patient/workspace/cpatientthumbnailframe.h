@@ -30,9 +30,6 @@ public:
     virtual void resetPatientInfo();
     virtual void updateRecordsets();
     void setImportEnabled(bool enabled);
-    // The image import dialog comes with a later build; until then
-    // "Manage Recordsets" stays disabled.
-    static bool isImportDialogAvailable() { return false; }
 
     CPatientThumbnail* getCurrentThumbnail() const { return m_pShown; }
     CPatientThumbnailRecordset* recordsetView() const { return m_pRecordset; }

@@ -73,6 +73,12 @@ public:
     // sorted by name ignoring case, each under its own file name.
     static int compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
                               void* context, const char* password);
+    // The image export's name for compressFolder.
+    static int zipFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
+                         void* context, const char* password)
+    {
+        return compressFolder(zipPath, folderPath, level, callback, context, password);
+    }
 
     // True when a stored name stays inside the folder it is extracted to.
     static bool isSafeEntryName(const char* name);

@@ -1,5 +1,6 @@
 #include "ccontrolitemrecordsetimport.h"
 
+#include "crecordsetadddialog.h"
 #include "crecordsetlistwidgetitem.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
@@ -145,4 +146,32 @@ int CControlitemRecordsetImport::deleteRecordset(const kalvora::CRecordset& reco
     if (row >= 0)
         delete m_pLstRecordset->takeItem(row);
     return 0;
+}
+
+bool CControlitemRecordsetImport::editRecordset(const kalvora::CRecordset& recordset)
+{
+    CRecordsetAddDialog dialog(1, this);
+    dialog.setOwner(getOwner());
+    dialog.setRecordset(recordset);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (!data)
+        return true;
+    const int selected = data->getSelectedRecordsetIdx();
+    data->loadRecordsetsFromServer();
+    for (const kalvora::CRecordset& each : data->getRecordsets()) {
+        data->loadRecordsetImagesFromServer(each.getRecordsetKey());
+        data->loadRecordsetVTOSTODataListFromServer(each.getRecordsetKey());
+    }
+    data->setSelectedRecordsetIdx(selected);
+    // The row shows the changed recordset in its place.
+    const int row = rowOf(recordset.getRecordsetKey());
+    const kalvora::CRecordset changed = dialog.getRecordset();
+    if (row >= 0)
+        if (auto* item = dynamic_cast<CRecordsetListWidgetItem*>(m_pLstRecordset->item(row)))
+            item->setRecordset(data->getRecordset(changed.getRecordsetKey()).isEmpty()
+                                   ? changed
+                                   : data->getRecordset(changed.getRecordsetKey()));
+    return true;
 }

@@ -26,6 +26,9 @@ public:
     // Removes the recordset on the server, reads the hub's list afresh and
     // drops its row; a refusal is shown and the row stays. 0 on success.
     int deleteRecordset(const kalvora::CRecordset& recordset);
+    // Runs the recordset dialog in edit mode; when it is accepted, reads the
+    // recordsets with their images and simulation entries afresh. True when accepted.
+    bool editRecordset(const kalvora::CRecordset& recordset);
 
 signals:
     void signalRecordsetAdd();

@@ -441,7 +441,10 @@ private slots:
         const QString all = requests.join(QLatin1Char('\n'));
         const int simulation = indexOf(QStringLiteral("DELETE /api/v1/zezedor/vtostodata/"));
         const int thumbnail = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201t_0001_rs20240201_1.jpg"));
-        const int x9Tag = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201_0001.") + x9Suffix);
+        // The demo clinic holds the image's calibration tag already: it is replaced, else uploaded.
+        int x9Tag = indexOf(QStringLiteral("POST /api/v1/fs/filesforupdate attachedFileName=20240201_0001.") + x9Suffix);
+        if (x9Tag < 0)
+            x9Tag = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201_0001.") + x9Suffix);
         const int tagFile = indexOf(QStringLiteral("POST /api/v1/fs/filesbychartno attachedFileName=20240201_0001_rs20240201_1.kavrtag"));
         const int record = indexOf(QStringLiteral("PUT /api/v1/zezedor/recordsetimages"));
         QVERIFY2(simulation >= 0 && simulation < thumbnail, qPrintable(all));

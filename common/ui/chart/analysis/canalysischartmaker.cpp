@@ -1,0 +1,649 @@
+#include "canalysischartmaker.h"
+
+#include "canalysischartmanager.h"
+#include "cchartitemgraph.h"
+#include "cchartitemimagebox.h"
+#include "cchartitemlabel.h"
+#include "cchartitemlinedraw.h"
+#include "cchartpage.h"
+
+#include "analysis/canalysis.h"
+#include "analysis/canalysisdata.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "settings/csettingdata.h"
+#include "translation.h"
+
+#include <QFontMetricsF>
+#include <QTextDocument>
+
+namespace kalvora {
+
+namespace {
+
+constexpr double kPointsPerMm = 2.83465;
+
+CChartPage* currentPage(CChartManager* manager)
+{
+    return manager ? manager->getCurrentPage() : nullptr;
+}
+
+// The caption word of each label kind that follows a type-0 caption.
+QString captionWord(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("ChartNo.");
+    case 2: return QStringLiteral("Patient Name");
+    case 3: return QStringLiteral("Gender");
+    case 4: return QStringLiteral("D.O.B.");
+    case 5: return QStringLiteral("Dental Age");
+    case 6: return QStringLiteral("Printed Date");
+    case 24: return QStringLiteral("Clinic Name");
+    case 25: return QStringLiteral("Clinic Telephone");
+    case 26: return QStringLiteral("Clinic Address");
+    case 28: return QStringLiteral("Recordset Data");
+    case 29: return QStringLiteral("Doctor");
+    case 42: return QStringLiteral("Create Date");
+    case 43: return QStringLiteral("Modified Date");
+    case 44: return QStringLiteral("Clinic Fax");
+    case 45: return QStringLiteral("Clinic WebPage");
+    default: return QString();
+    }
+}
+
+QString twoDecimals(float value)
+{
+    return QString::number(double(value), 'f', 2);
+}
+
+SChartCanvasRecord canvasOf(const SChartItemRecord& label)
+{
+    SChartCanvasRecord element;
+    static_cast<SChartItemRecord&>(element) = label;
+    return element;
+}
+
+} // namespace
+
+CAnalysisChartMaker::CAnalysisChartMaker(CAnalysisChartManager* manager)
+    : CChartMaker(manager)
+{
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
+        const CSharingSettingData* sharing = settings->getSharingSettingData();
+        const auto* analysis = sharing->getAnalysis();
+        m_fontSizeText = QString::number(analysis->getAnalysisChartFontSize());
+        m_underColor = analysis->getChartUnderTextColor();
+        m_meanColor = analysis->getChartMeanTextColor();
+        m_overColor = analysis->getChartOverTextColor();
+        // An image scale that was never stored reads 0: that is the full size.
+        const int imageScale = sharing->getEnvironment()->getImageScale();
+        m_scale = imageScale == 0 ? 1.0f : float(imageScale) * 0.01f;
+    }
+}
+
+CAnalysisChartManager* CAnalysisChartMaker::manager() const
+{
+    return static_cast<CAnalysisChartManager*>(m_pChartManager);
+}
+
+double CAnalysisChartMaker::pointSize(const QString& fontSize) const
+{
+    if (fontSize.isEmpty())
+        return m_fontSize;
+    double size = digitsOnly(fontSize);
+    if (fontSize.endsWith(QLatin1String("mm"), Qt::CaseInsensitive))
+        size *= kPointsPerMm;
+    return size;
+}
+
+QPointF CAnalysisChartMaker::mapPoint(double x, double y) const
+{
+    return m_pChartManager->mmToPixels(QRectF(x, y, 0, 0)).topLeft() + QPointF(m_originX, m_originY);
+}
+
+void CAnalysisChartMaker::makeChart(CAnalysisChartInfo* info)
+{
+    if (!m_pChartManager)
+        return;
+    m_pChartManager->createPage();
+    m_pChartManager->setCurrentPage(0);
+    CChartPage* page = currentPage(m_pChartManager);
+    if (!page || !info)
+        return;
+    const SChartPaperSetting paper = info->getPaperSetting();
+    const QRectF pageRect = page->pageRect();
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        m_fontFamily = settings->getSharingSettingData()->getEnvironment()->getFont();
+
+    const QRectF header = m_pChartManager->mmToPixels(QRectF(paper.marginLeft, paper.marginTop, 0, 0));
+    m_originX = header.left() + pageRect.left();
+    m_originY = header.top() + pageRect.top();
+    m_itemState = CChartItem::eSectionHeader;
+    const SChartHeader* head = info->getHeader();
+    drawLabelBlock(head->labels, head->fontFamily, head->fontSize, head->horizontalAlignment, head->verticalAlignment);
+
+    drawFooter(info);
+    setContentOrigin(info, paper.headerHeight);
+    drawPageContent(info);
+}
+
+void CAnalysisChartMaker::drawFooter(CAnalysisChartInfo* info)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    if (!page)
+        return;
+    const SChartPaperSetting paper = info->getPaperSetting();
+    const QRectF pageRect = page->pageRect();
+    const QRectF footer =
+        m_pChartManager->mmToPixels(QRectF(paper.marginLeft, paper.marginBottom, 0, paper.footerHeight));
+    m_originX = footer.left() + pageRect.left();
+    m_originY = pageRect.top() + pageRect.height() - footer.top() - footer.height();
+    m_itemState = CChartItem::eSectionFooter;
+    const SChartFooter* foot = info->getFooter();
+    drawLabelBlock(foot->labels, foot->fontFamily, foot->fontSize, foot->horizontalAlignment, foot->verticalAlignment);
+    if (foot->line.strokeThickness != 0)
+        addLine(foot->line);
+}
+
+void CAnalysisChartMaker::setContentOrigin(CAnalysisChartInfo* info, double headerHeight)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    if (!page)
+        return;
+    const SChartPaperSetting paper = info->getPaperSetting();
+    const QRectF pageRect = page->pageRect();
+    const QRectF content = m_pChartManager->mmToPixels(QRectF(paper.marginLeft, paper.marginTop, 0, headerHeight));
+    m_originX = content.left() + pageRect.left();
+    m_originY = content.top() + pageRect.top() + content.height();
+    m_itemState = CChartItem::eSectionContent;
+}
+
+void CAnalysisChartMaker::applyContentDefaults(CAnalysisChartInfo* info)
+{
+    const SChartPageContent* content = info->getPageContent();
+    if (!content->fontFamily.isEmpty())
+        m_fontFamily = content->fontFamily;
+    m_fontSize = digitsOnly(m_fontSizeText);
+    if (!content->fontSize.isEmpty())
+        m_fontSize = digitsOnly(content->fontSize);
+    m_hAlign = Qt::AlignLeft;
+    m_vAlign = Qt::AlignVCenter;
+}
+
+void CAnalysisChartMaker::drawPageContent(CAnalysisChartInfo* info)
+{
+    applyContentDefaults(info);
+    if (manager()->modality() == QLatin1String("ModelPhoto")) {
+        // The model analyses are drawn by their own blocks; without them the page stays empty.
+        Logsink::GetInstance().Log("Analysis", Logsink::Warning,
+                                   QStringLiteral("Model analysis charts are not available."));
+        return;
+    }
+    drawMeasurementTables(info);
+}
+
+void CAnalysisChartMaker::addContinuationPage(CAnalysisChartInfo* info)
+{
+    m_pChartManager->createPage();
+    m_pChartManager->setCurrentPage(m_pChartManager->pageCount() - 1);
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        m_fontFamily = settings->getSharingSettingData()->getEnvironment()->getFont();
+    drawFooter(info);
+    setContentOrigin(info, 10);
+    applyContentDefaults(info);
+    m_itemState = CChartItem::eSectionContent;
+}
+
+void CAnalysisChartMaker::drawLabelBlock(const QVector<SChartItemRecord>& labels, const QString& fontFamily,
+                                         const QString& fontSize, const QString& hAlign, const QString& vAlign)
+{
+    if (!fontFamily.isEmpty())
+        m_fontFamily = fontFamily;
+    m_fontSize = digitsOnly(fontSize);
+    m_hAlign = alignmentFromText(hAlign);
+    m_vAlign = verticalAlignmentFromText(vAlign);
+
+    QString analysisText = manager()->analysisName();
+    if (!manager()->modality().isEmpty() && !analysisText.isEmpty()) {
+        if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData()) {
+            if (CAnalysis* analysis = data->getAnalysisByModalityAndName(manager()->modality(), analysisText))
+                analysisText = analysis->getLabel();
+        }
+    }
+    QStringList bracketed;
+    for (const QString& title : manager()->resultTitles())
+        bracketed << QLatin1Char('[') + title + QLatin1Char(']');
+
+    CChartItemLabel* caption = nullptr;
+    for (const SChartItemRecord& record : labels) {
+        SChartCanvasRecord element = canvasOf(record);
+        const int type = int(element.itemType);
+        if (type == CChartItemLabel::eAnalysis)
+            element.content = analysisText;
+        else if (type == CChartItemLabel::eRecordsetData)
+            element.content = bracketed.join(QLatin1Char(' '));
+        CChartItemLabel* label = addLabel(element);
+        if (type == 0)
+            caption = label;
+        else
+            alignCaption(type, caption, label);
+    }
+}
+
+void CAnalysisChartMaker::alignCaption(int type, CChartItemLabel* caption, CChartItemLabel* value)
+{
+    const QString word = captionWord(type);
+    if (!caption || !value || word.isEmpty())
+        return;
+    const QString text = translate("messages", word.toUtf8().constData(), word) + QStringLiteral(" : ");
+    QFont font(caption->getFontFamily());
+    font.setPointSizeF(caption->getFontPointSize() > 0 ? caption->getFontPointSize() : 11);
+    const QFontMetricsF captionMetrics(font);
+    const double w = captionMetrics.horizontalAdvance(text);
+    const double h = captionMetrics.height();
+    const QRectF captionBox = caption->getRect();
+    QRectF valueBox = value->getRect();
+    if (caption->toPlainText().isRightToLeft()) {
+        caption->setText(QStringLiteral(" : ") + translate("messages", word.toUtf8().constData(), word));
+        const double layoutWidth = caption->document()->size().width();
+        valueBox.setLeft(captionBox.left() + layoutWidth);
+        QRectF newCaption = captionBox;
+        newCaption.setWidth(layoutWidth + 2);
+        caption->setRect(newCaption);
+    } else {
+        valueBox.setLeft(captionBox.left() + w);
+    }
+    value->setRect(valueBox);
+    font.setPointSizeF(value->getFontPointSize() > 0 ? value->getFontPointSize() : font.pointSizeF());
+    const double valueLine = QFontMetricsF(font).height();
+    QRectF newCaption = caption->getRect();
+    newCaption.setTop(valueBox.top() + double(int((valueLine - h) / 2)));
+    caption->setRect(newCaption);
+}
+
+CChartItemLabel* CAnalysisChartMaker::addLabel(const SChartCanvasRecord& element)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    auto* label = new CChartItemLabel; // the page takes it over
+    if (page)
+        page->addItem(label);
+    label->setMovable(true);
+    label->setSelectable(true);
+    label->setText(element.content);
+    placeBoxItem(element, label);
+    label->setSection(m_itemState);
+    const int type = int(element.itemType);
+    label->setLabelType(type);
+    if (m_itemState != CChartItem::eSectionBody)
+        label->setSelectable(false);
+    if (!m_fontFamily.isEmpty() && type != CChartItemLabel::eClinicLogo)
+        label->setFontFamily(m_fontFamily);
+    label->setAlignment(element.horizontalAlignment.isEmpty() ? m_hAlign
+                                                              : (m_vAlign | alignmentFromText(element.horizontalAlignment)));
+    const double size = pointSize(element.fontSize);
+    if (size > 0)
+        label->setFontPointSize(size);
+    if (element.fontStyle.contains(QLatin1String("Bold"), Qt::CaseInsensitive))
+        label->setBold(true);
+    if (element.fontStyle.contains(QLatin1String("Italic"), Qt::CaseInsensitive))
+        label->setItalic(true);
+    if (element.fontStyle.contains(QLatin1String("Underline"), Qt::CaseInsensitive))
+        label->setUnderline(true);
+    label->fitHeightToText();
+    return label;
+}
+
+CChartItemLabel* CAnalysisChartMaker::addTextLabel(int itemType, double x, double y, double width, double height,
+                                                   const QString& content, const QString& hAlign,
+                                                   const QString& fontSize, const QString& fontStyle)
+{
+    SChartCanvasRecord element;
+    element.left = float(x);
+    element.top = float(y);
+    element.width = float(width);
+    element.height = float(height);
+    element.itemType = float(itemType);
+    element.lineStyle = 0;
+    element.strokeThickness = 0;
+    if (!content.isEmpty())
+        element.content = content;
+    if (!hAlign.isEmpty())
+        element.horizontalAlignment = hAlign;
+    if (!fontSize.isEmpty())
+        element.fontSize = fontSize;
+    if (!fontStyle.isEmpty())
+        element.fontStyle = fontStyle;
+    return addLabel(element);
+}
+
+void CAnalysisChartMaker::drawGroupTitle(const SChartCanvasRecord& element, const QString& title, int* row)
+{
+    if (*row != 0)
+        *row += 5;
+    SChartCanvasRecord copy = element;
+    copy.top = float(*row);
+    copy.content = title;
+    addLabel(copy);
+    *row += int(copy.height);
+    drawLine(copy.left, *row, copy.left + copy.width, *row, 1.0, QStringLiteral("#000000"), Qt::SolidLine, 1.0);
+    *row += 2;
+}
+
+CChartItemLabel* CAnalysisChartMaker::drawColumnHeader(const SChartCanvasRecord& element, const QString& text, int row,
+                                                       const QString& colour, const QString& fontStyle)
+{
+    SChartCanvasRecord copy = element;
+    copy.top = float(row);
+    copy.content = text;
+    copy.fontStyle = fontStyle;
+    CChartItemLabel* label = addLabel(copy);
+    if (!colour.isEmpty()) {
+        const int size = digitsOnly(copy.fontSize) > 0 ? digitsOnly(copy.fontSize) : m_fontSize;
+        label->setHtml(QStringLiteral("<b><i><font face=\"%1\" style=\"font-size:%2pt\" color=\"%3\">%4</font></i></b>")
+                           .arg(m_fontFamily)
+                           .arg(size)
+                           .arg(colour, text.toHtmlEscaped()));
+        label->fitHeightToText();
+    }
+    return label;
+}
+
+CChartItemLineDraw* CAnalysisChartMaker::addLine(const SChartFooterLine& line)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    auto* item = new CChartItemLineDraw; // the page takes it over
+    if (page)
+        page->addItem(item);
+    const QPointF from = mapPoint(line.x1, line.y1);
+    const QPointF to = mapPoint(line.x2, line.y2);
+    item->setLine(from.x(), from.y(), to.x(), to.y());
+    item->setSection(m_itemState);
+    item->setSelectable(m_itemState == CChartItem::eSectionBody);
+    item->setMovable(m_itemState == CChartItem::eSectionBody);
+    item->setBorderStyle(line.lineStyle);
+    if (!line.stroke.isEmpty())
+        item->setBorderColor(QColor(line.stroke));
+    item->setBorderOpacity(line.strokeOpacity);
+    item->setBorderWidth(line.strokeThickness);
+    // Width resets the opacity; the template's opacity is the last word.
+    item->setBorderOpacity(line.strokeOpacity);
+    return item;
+}
+
+CChartItemLineDraw* CAnalysisChartMaker::drawLine(double x1, double y1, double x2, double y2, double width,
+                                                  const QString& colour, int lineStyle, double opacity)
+{
+    SChartFooterLine line;
+    line.x1 = float(x1);
+    line.y1 = float(y1);
+    line.x2 = float(x2);
+    line.y2 = float(y2);
+    line.strokeThickness = float(width);
+    line.stroke = colour;
+    line.lineStyle = lineStyle;
+    line.strokeOpacity = float(opacity);
+    return addLine(line);
+}
+
+CChartItemImageBox* CAnalysisChartMaker::addImageBox(const SChartCanvasRecord& element)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    auto* box = new CChartItemImageBox; // the page takes it over
+    if (page)
+        page->addItem(box);
+    box->setMovable(false);
+    box->setSelectable(false);
+    box->setSection(m_itemState);
+    SChartCanvasRecord copy = element;
+    copy.top = 10;
+    placeBoxItem(copy, box);
+    box->setImagePath(manager()->recordsetImageFileName());
+    return box;
+}
+
+CChartItemGraph* CAnalysisChartMaker::addGraphItem(const SChartCanvasRecord& element,
+                                                   const QList<SMeasurementValueList>& rows)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    auto* graph = new CChartItemGraph(rows); // the page takes it over
+    if (page)
+        page->addItem(graph);
+    graph->setSelectable(false);
+    graph->setMovable(false);
+    graph->setSection(m_itemState);
+    placeBoxItem(element, graph);
+    return graph;
+}
+
+void CAnalysisChartMaker::placeBoxItem(const SChartCanvasRecord& element, ::CChartItemBox* item)
+{
+    if (!item)
+        return;
+    const QRectF rect = m_pChartManager->mmToPixels(QRectF(element.left, element.top, element.width, element.height))
+                            .translated(m_originX, m_originY);
+    item->setRect(rect);
+    if (!element.fill.isEmpty()) {
+        item->setFillColor(QColor(element.fill));
+        item->setFillOpacity(element.fillOpacity);
+    }
+    item->setBorderStyle(element.lineStyle);
+    item->setBorderWidth(element.strokeThickness);
+    if (!element.stroke.isEmpty()) {
+        item->setBorderColor(QColor(element.stroke));
+        item->setBorderOpacity(element.strokeOpacity);
+    }
+}
+
+void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
+{
+    CAnalysisChartManager* owner = manager();
+    CAnalysis* analysis = nullptr;
+    if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
+        analysis = data->getAnalysisByModalityAndName(owner->modality(), owner->analysisName());
+    if (!analysis) {
+        Logsink::GetInstance().Log("Analysis", Logsink::Warning,
+                                   QStringLiteral("Can not get analysis.(%1/%2)").arg(owner->modality(), owner->analysisName()));
+        return;
+    }
+    const SChartPageContent* content = info->getPageContent();
+    SChartCanvasRecord group, measurement, mean, sd, value[3], graph, image;
+    const bool groupFound = content->findCanvas(QStringLiteral("MeasurementGroup"), group);
+    const bool measurementFound = content->findCanvas(QStringLiteral("Measurement"), measurement);
+    const bool meanFound = content->findCanvas(QStringLiteral("MeasurementMean"), mean);
+    const bool sdFound = content->findCanvas(QStringLiteral("MeasurementSD"), sd);
+    bool valueFound[3];
+    for (int i = 0; i < 3; ++i)
+        valueFound[i] = content->findCanvas(QStringLiteral("MeasurementValue%1").arg(i + 1), value[i]);
+    const bool graphFound = content->findCanvas(QStringLiteral("MeasurementGraph"), graph);
+    const bool imageFound = content->findCanvas(QStringLiteral("RecordsetImage"), image);
+    const QStringList titles = owner->resultTitles();
+    const int n = qMax(1, titles.size());
+
+    const double left = mean.left;
+    const double right = graphFound ? graph.left : group.left + group.width;
+    const double c = (right - left) / (n + 1);
+    mean.left = float(left);
+    mean.width = float(c / 2);
+    sd.left = float(left + c / 2);
+    sd.width = float(c / 2);
+    value[0].left = float(left + c);
+    value[0].width = float(c);
+    value[1].left = float(value[0].left + c);
+    value[1].width = float(c);
+    value[2].left = float(value[1].left + c);
+    value[2].width = float(c);
+
+    int row = 0;
+    bool headerPending = true;
+    QList<SMeasurementValueList> pendingRows;
+    bool imagePending = imageFound;
+    const bool onTop = group.showHeaderOnTop;
+
+    for (const SMeasurementsGroup& measurementGroup : analysis->getMeasurementGroups()) {
+        bool firstRow = true;
+        pendingRows.clear();
+        for (const SMeasurementDisplayInfo& entry : measurementGroup.measurements) {
+            SMeasurementValueList values;
+            owner->getMeasurementValues(entry.name, values);
+
+            int extra = 0;
+            if (firstRow) {
+                if (groupFound)
+                    extra = int(group.height + 2);
+                if (!titles.isEmpty())
+                    extra = int(extra + value[0].height);
+            }
+            if (breakPageIfNeeded(info, image, graph, pendingRows, &imagePending, graphFound, &row, extra + 5)) {
+                headerPending = true;
+                pendingRows.clear();
+            }
+
+            int y = row;
+            if (groupFound) {
+                const bool groupStart = firstRow;
+                bool headersDrawn = false;
+                if (groupStart && !onTop) {
+                    firstRow = false;
+                    drawGroupTitle(group, measurementGroup.name, &row);
+                    y = row;
+                }
+                if (headerPending && (groupStart || onTop)) {
+                    if (onTop)
+                        row += 5;
+                    double lastHeight = -1;
+                    const QString style = QStringLiteral("BoldItalic");
+                    if (measurementFound) {
+                        drawColumnHeader(measurement, owner->translateText(QStringLiteral("Measure Name")), row,
+                                         QString(), style);
+                        lastHeight = measurement.height;
+                    }
+                    if (meanFound) {
+                        drawColumnHeader(mean, owner->translateText(QStringLiteral("Mean")), row, QString(), style);
+                        lastHeight = mean.height;
+                    }
+                    if (sdFound) {
+                        drawColumnHeader(sd, owner->translateText(QStringLiteral("SD")), row, QString(), style);
+                        lastHeight = sd.height;
+                    }
+                    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
+                    for (int i = 0; i < 3 && i < titles.size(); ++i) {
+                        drawColumnHeader(value[i], titles.at(i), row, colours[i], style);
+                        lastHeight = value[i].height;
+                    }
+                    y = lastHeight < 0 ? row : row + int(lastHeight);
+                    headersDrawn = true;
+                    if (onTop)
+                        headerPending = false;
+                }
+                if (groupStart && onTop) {
+                    firstRow = false;
+                    row = y - 5;
+                    drawGroupTitle(group, measurementGroup.name, &row);
+                    y = row;
+                }
+                if (groupStart || headersDrawn)
+                    graph.top = float(y);
+            }
+
+            if (measurementFound) {
+                SChartCanvasRecord cell = measurement;
+                cell.top = float(y);
+                cell.content = entry.name;
+                addLabel(cell);
+            }
+            const SMeasurementValue& first = values.at(0);
+            if (meanFound) {
+                SChartCanvasRecord cell = mean;
+                cell.top = float(y);
+                cell.content = first.noNorm || first.mean == kNoValue ? QStringLiteral("-") : twoDecimals(first.mean);
+                addLabel(cell);
+            }
+            if (sdFound) {
+                SChartCanvasRecord cell = sd;
+                cell.top = float(y);
+                cell.content = first.noNorm || first.sd == kNoValue ? QStringLiteral("-") : twoDecimals(first.sd);
+                addLabel(cell);
+            }
+            for (int i = 0; i < 3; ++i) {
+                if (valueFound[i] && titles.size() > i) {
+                    SChartCanvasRecord cell = value[i];
+                    cell.top = float(y);
+                    drawValueCell(cell, values.at(i));
+                }
+            }
+            if (graphFound)
+                pendingRows.append(values);
+            row = y + int(measurement.height);
+        }
+        if (!pendingRows.isEmpty()) {
+            SChartCanvasRecord copy = graph;
+            copy.height = graph.height * pendingRows.size();
+            addGraphItem(copy, pendingRows);
+            graph.top = float(row);
+            pendingRows.clear();
+        }
+    }
+    if (imagePending)
+        addImageBox(image);
+}
+
+CChartItemLabel* CAnalysisChartMaker::drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record)
+{
+    SChartCanvasRecord copy = element;
+    int k = 0;
+    float d = 0;
+    if (record.name.isEmpty() || record.insufficient) {
+        copy.content = translate("messages", "Insufficient");
+    } else {
+        copy.content = twoDecimals(record.value);
+        if (!record.noNorm) {
+            d = record.value - record.mean;
+            k = record.sd == 0 ? int(std::abs(d / 0.01f)) : int(std::abs(d / record.sd));
+        }
+    }
+    CChartItemLabel* label = addLabel(copy);
+    if (k >= 1) {
+        k = qMin(k, 3);
+        const QString colour = d > 0 ? m_overColor : m_underColor;
+        const bool stars = !record.noNorm && record.sd != kNoValue && record.mean != kNoValue;
+        const int size = digitsOnly(copy.fontSize) > 0 ? digitsOnly(copy.fontSize) : m_fontSize;
+        label->setHtml(QStringLiteral("<font  face=\"%1\" style=\"font-size:%2pt\">%3 <font color=\"%4\">%5</font></font>")
+                           .arg(m_fontFamily)
+                           .arg(size)
+                           .arg(twoDecimals(record.value), colour, stars ? QString(k, QLatin1Char('*')) : QString()));
+        label->fitHeightToText();
+    }
+    return label;
+}
+
+bool CAnalysisChartMaker::breakPageIfNeeded(CAnalysisChartInfo* info, const SChartCanvasRecord& image,
+                                            SChartCanvasRecord& graph, QList<SMeasurementValueList>& pendingRows,
+                                            bool* imagePending, bool graphFound, int* row, int needed)
+{
+    CChartPage* page = currentPage(m_pChartManager);
+    if (!page)
+        return false;
+    const SChartPaperSetting paper = info->getPaperSetting();
+    const QRectF mapped = m_pChartManager->mmToPixels(QRectF(0, paper.marginBottom, *row + needed, paper.footerHeight));
+    const QRectF pageRect = page->pageRect();
+    const double limit = pageRect.top() + pageRect.height() - mapped.top() - mapped.height();
+    // The rectangle only carries the lengths: the row is mapped as its width.
+    const double position = mapped.width() + m_originY;
+    if (position <= limit)
+        return false;
+    if (*imagePending) {
+        addImageBox(image);
+        *imagePending = false;
+    }
+    if (graphFound && !pendingRows.isEmpty()) {
+        SChartCanvasRecord copy = graph;
+        copy.height = graph.height * pendingRows.size();
+        addGraphItem(copy, pendingRows);
+    }
+    addContinuationPage(info);
+    *row = 5;
+    graph.top = 5;
+    return true;
+}
+
+} // namespace kalvora

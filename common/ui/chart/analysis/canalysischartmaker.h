@@ -1,0 +1,79 @@
+#pragma once
+// Turns a loaded analysis chart template and the results handed to the
+// analysis chart manager into chart items: header and footer blocks, then the
+// measurement tables with their result graphs and the recordset image.
+// Everything is placed in millimetres relative to the origin of its block.
+
+#include "cchartmaker.h"
+#include "canalysischartinfo.h"
+#include "smeasurementvalue.h"
+
+class CAnalysisChartManager;
+class CChartItemBox;
+class CChartItemGraph;
+class CChartItemImageBox;
+class CChartItemLabel;
+class CChartItemLineDraw;
+
+namespace kalvora {
+
+class CAnalysisChartMaker : public CChartMaker
+{
+    Q_OBJECT
+public:
+    explicit CAnalysisChartMaker(CAnalysisChartManager* manager);
+
+    void makeChart(CAnalysisChartInfo* info);
+    void addContinuationPage(CAnalysisChartInfo* info);
+
+    CChartItemLabel* addLabel(const SChartCanvasRecord& element);
+    CChartItemLabel* addTextLabel(int itemType, double x, double y, double width, double height, const QString& content,
+                                  const QString& hAlign, const QString& fontSize, const QString& fontStyle);
+    void drawGroupTitle(const SChartCanvasRecord& element, const QString& title, int* row);
+    CChartItemLabel* drawColumnHeader(const SChartCanvasRecord& element, const QString& text, int row,
+                                      const QString& colour, const QString& fontStyle);
+    CChartItemLineDraw* addLine(const SChartFooterLine& line);
+    CChartItemLineDraw* drawLine(double x1, double y1, double x2, double y2, double width, const QString& colour,
+                                 int lineStyle, double opacity);
+    CChartItemImageBox* addImageBox(const SChartCanvasRecord& element);
+    CChartItemGraph* addGraphItem(const SChartCanvasRecord& element, const QList<SMeasurementValueList>& rows);
+    void placeBoxItem(const SChartCanvasRecord& element, ::CChartItemBox* item);
+
+    void drawMeasurementTables(CAnalysisChartInfo* info);
+    CChartItemLabel* drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record);
+    bool breakPageIfNeeded(CAnalysisChartInfo* info, const SChartCanvasRecord& image, SChartCanvasRecord& graph,
+                           QList<SMeasurementValueList>& pendingRows, bool* imagePending, bool graphFound, int* row,
+                           int needed);
+
+    QString underColor() const { return m_underColor; }
+    QString meanColor() const { return m_meanColor; }
+    QString overColor() const { return m_overColor; }
+    QString fontSizeText() const { return m_fontSizeText; }
+    float scale() const { return m_scale; }
+
+private:
+    void drawLabelBlock(const QVector<SChartItemRecord>& labels, const QString& fontFamily, const QString& fontSize,
+                        const QString& hAlign, const QString& vAlign);
+    void alignCaption(int type, CChartItemLabel* caption, CChartItemLabel* value);
+    void drawFooter(CAnalysisChartInfo* info);
+    void setContentOrigin(CAnalysisChartInfo* info, double headerHeight);
+    void drawPageContent(CAnalysisChartInfo* info);
+    void applyContentDefaults(CAnalysisChartInfo* info);
+    QPointF mapPoint(double x, double y) const;
+    double pointSize(const QString& fontSize) const;
+    CAnalysisChartManager* manager() const;
+
+    int m_fontSize = 0;
+    int m_hAlign = 1;
+    int m_vAlign = 32;
+    double m_originY = 0;
+    double m_originX = 0;
+    int m_itemState = 0;
+    QString m_underColor = QStringLiteral("#0000ff");
+    QString m_meanColor = QStringLiteral("#008000");
+    QString m_overColor = QStringLiteral("#ff0000");
+    QString m_fontSizeText = QStringLiteral("9");
+    float m_scale = 1.0f;
+};
+
+} // namespace kalvora

@@ -1,0 +1,12 @@
+#pragma once
+// One page of an analysis chart.
+
+#include "cchartpage.h"
+
+class CAnalysisChartPage : public CChartPage
+{
+    Q_OBJECT
+public:
+    CAnalysisChartPage(CChartManager* manager, QObject* parent);
+    ~CAnalysisChartPage() override;
+};

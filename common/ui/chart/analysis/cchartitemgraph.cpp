@@ -1,0 +1,137 @@
+#include "cchartitemgraph.h"
+
+#include "hub/ccommonstore.h"
+#include "settings/csettingdata.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <cmath>
+
+CChartItemGraph::CChartItemGraph(const QList<kalvora::SMeasurementValueList>& rows, QGraphicsItem* parent)
+    : QGraphicsPathItem(parent)
+    , CChartItemBox(this, CTracker::eModeBox)
+    , m_rows(rows)
+{
+    setType(eTypeGraph);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData()) {
+        const auto* analysis = settings->getSharingSettingData()->getAnalysis();
+        m_underColor = analysis->getChartUnderTextColor();
+        m_meanColor = analysis->getChartMeanTextColor();
+        m_overColor = analysis->getChartOverTextColor();
+    }
+}
+
+QRectF CChartItemGraph::boundingRect() const
+{
+    return mapRectFromScene(m_rect);
+}
+
+QPainterPath CChartItemGraph::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void CChartItemGraph::onRectChanged(const QRectF&)
+{
+    if (scene())
+        scene()->update();
+}
+
+void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, float unit, float* step, int* increment)
+{
+    int k = 1;
+    if (record.isValid()) {
+        const float d = record.sd;
+        if (std::trunc(d * 0.1f) > 0)
+            k = int(std::trunc(d * 0.1f)) * 10;
+        else if (std::trunc(std::fmod(d, 10.0f)) > 0)
+            k = int(std::trunc(d)) % 10;
+        else if (std::trunc(std::fmod(d * 10.0f, 10.0f)) > 0)
+            k = int(std::trunc(std::fmod(d * 10.0f, 10.0f)));
+        else if (std::trunc(std::fmod(d * 100.0f, 10.0f)) > 0)
+            k = int(std::trunc(std::fmod(d * 100.0f, 10.0f)));
+    }
+    *increment = k;
+    *step = unit / float(k);
+}
+
+void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const int n = m_rows.size();
+    if (n == 0)
+        return;
+    painter->save();
+    const QRectF R = boundingRect();
+    const float W = float(R.width());
+    const float H = float(R.height());
+    const float h = H / float(n);
+    const float u = W * 0.125f;
+    const float c = W * 0.5f;
+    const QColor colours[3] = {QColor(m_underColor), QColor(m_meanColor), QColor(m_overColor)};
+    QPointF previousRight(c, 0), previousLeft(c, 0);
+    float lastX[3] = {c, c, c};
+    float previousMiddle = 0;
+    for (int r = 0; r < n; ++r) {
+        const float t = float(r) * h;
+        const float m = t + h * 0.5f;
+        const float b = t + h;
+        const kalvora::SMeasurementValueList& row = m_rows.at(r);
+        const kalvora::SMeasurementValue first = row.value(0);
+        painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
+        painter->drawLine(QPointF(R.left(), m), QPointF(R.right(), m));
+        painter->drawLine(int(W * 0.5f), int(t), int(W * 0.5f), int(b));
+
+        float s = 0;
+        int k = 1;
+        computeScale(first, u, &s, &k);
+        QFont font = painter->font();
+        font.setPixelSize(7);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        const float M = first.mean;
+        const float rest = std::fmod(M, float(k));
+        for (int i = 0; i < 8; ++i) {
+            const int value = int(std::trunc(M - rest - 3 * k + i * k));
+            const float x = c - s * rest - 3 * u + float(i) * u;
+            if (x <= 0 || x >= W)
+                continue;
+            painter->drawLine(QPointF(x, m - h * 0.12f), QPointF(x, m + h * 0.12f));
+            const QString text = QString::number(value);
+            painter->drawText(QPointF(x - metrics.horizontalAdvance(text) / 2, b), text);
+        }
+
+        painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
+        const bool valid = first.isValid();
+        const QPointF right(valid ? c + first.sd * s : c, m);
+        const QPointF left(valid ? c - first.sd * s : c, m);
+        painter->drawLine(previousRight, right);
+        painter->drawLine(previousLeft, left);
+        if (r == n - 1) {
+            painter->drawLine(left, QPointF(c, b));
+            painter->drawLine(right, QPointF(c, b));
+        }
+        previousRight = right;
+        previousLeft = left;
+
+        for (int j = 0; j < row.size() && j < 3; ++j) {
+            const kalvora::SMeasurementValue& record = row.at(j);
+            if (record.name.isEmpty())
+                continue;
+            painter->setPen(QPen(colours[j]));
+            float x = record.isValid() ? c + (record.value - record.mean) * s : c;
+            x = qBound(0.0f, x, W);
+            const QPointF from = r == 0 ? QPointF(c, 0) : QPointF(lastX[j], previousMiddle);
+            painter->drawLine(from, QPointF(x, m));
+            if (r == n - 1)
+                painter->drawLine(QPointF(x, m), QPointF(c, b));
+            lastX[j] = x;
+        }
+        previousMiddle = m;
+    }
+    painter->restore();
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Owner of a chart document's pages and of everything that concerns the
+// document as a whole: current page, interaction mode and cursor, zoom and
+// fitting, the attributes of the selected item, the save question, rendering
+// to images and printers, and page capture. Chart kinds derive from it and
+// build their documents through the virtual hooks.
+
+#include "chartattributes.h"
+#include "cuifxmessagedialog.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QSizeF>
+
+#include <functional>
+
+class CChartItem;
+class CChartPage;
+class CChartView;
+class QIODevice;
+class QPainter;
+class QPrinter;
+
+namespace kalvora {
+class CPatientChartInfo;
+struct SChartPaperSetting;
+} // namespace kalvora
+
+class CChartManager : public QObject
+{
+    Q_OBJECT
+public:
+    enum EMode { eModeNone = 0, eModeZoom = 1, eModeFreeDraw = 2, eModeFigure1 = 3, eModeFigure2 = 4, eModeFigure3 = 5 };
+
+    // Modal questions go through here, so that tests answer them without a
+    // running dialog. Empty: the framework's message box.
+    using FMessageBox = std::function<int(const QString& title, const QString& text, int iconType,
+                                          const kalvora::MessageButtons& buttons, QWidget* parent)>;
+    static void setMessageBoxHandler(FMessageBox handler);
+    // Shows the image-select dialog in capture mode for a captured page file
+    // while the file exists; the dialog that stores captures registers itself.
+    using FCaptureDialog = std::function<void(const QString& capturedFile, QWidget* parent)>;
+    static void setCaptureDialog(FCaptureDialog dialog);
+    static bool hasCaptureDialog();
+
+    explicit CChartManager(QObject* parent = nullptr);
+    ~CChartManager() override;
+
+    virtual bool newChart(int nType, QString strName);
+    virtual bool openChart(QString strName);
+    virtual void saveChart();
+    virtual void createChart(int nType);
+    virtual void loadChart(int nType);
+    virtual void buildChart(int nType);
+    virtual QString translateText(QString text);
+    virtual CChartPage* createPage();
+    virtual void updateLabels();
+    virtual QString getPaperSize() const;
+    virtual QString getOrientation() const;
+
+    void setView(CChartView* view);
+    CChartView* view() const { return m_view; }
+    int dpiX() const { return m_dpiX; }
+    int dpiY() const { return m_dpiY; }
+
+    CChartPage* getCurrentPage() const;
+    void setCurrentPage(int index);
+    int currentPageIndex() const { return m_currentPage; }
+    int pageIndex(const CChartPage* page) const;
+    int pageCount() const { return m_pages.size(); }
+    CChartPage* page(int index) const { return m_pages.value(index); }
+
+    int mode() const { return m_mode; }
+    void setMode(int mode);
+    void resetMode() { setMode(eModeNone); }
+    void setZoomMode(bool on);
+
+    double zoom() const;
+    void setZoom(double scale);
+    double requestedZoom() const { return m_zoom; }
+    void fitPage();
+    void fitWidth();
+    void fitHeight();
+
+    bool isGridVisible() const;
+    void setGridVisible(bool visible);
+    void setGridForNewPages(bool visible) { m_gridForNewPages = visible; }
+
+    int chartType() const { return m_chartType; }
+    void setChartType(int type) { m_chartType = type; }
+    QString chartName() const { return m_chartName; }
+    void setAnonymize(bool anonymize) { m_anonymize = anonymize; }
+    bool isAnonymized() const { return m_anonymize; }
+    void setDentalAgeText(const QString& text) { m_dentalAgeText = text; }
+    QString dentalAgeText() const { return m_dentalAgeText; }
+    QDateTime createDate() const { return m_createDate; }
+    QDateTime modifiedDate() const { return m_modifiedDate; }
+    void setModifiedDate(const QDateTime& value) { m_modifiedDate = value; }
+    bool isRendering() const { return m_renderingOutput; }
+    bool isRenderingImage() const { return m_renderingImage; }
+
+    void setTextAttribute(const SChartTextAttribute& attribute, bool isLabel);
+    void setParaAttribute(const SChartParaAttribute& attribute, bool isLabel);
+    void setBoxAttribute(const SChartBoxAttribute& attribute);
+    SChartTextAttribute textAttribute() const { return m_textAttribute; }
+    SChartParaAttribute paraAttribute() const { return m_paraAttribute; }
+    SChartBoxAttribute boxAttribute() const { return m_boxAttribute; }
+
+    bool askSaveChanges();
+    void clearModified();
+
+    static QSizeF pageSize(const QString& paperSize);
+    QSizeF currentPaperSizeMm() const { return pageSize(getPaperSize()); }
+    kalvora::SChartPaperSetting paperSetting() const;
+    QRectF mmToPixels(const QRectF& rectMm) const;
+
+    QPixmap renderPage(int index, QSize size, bool refreshLabels);
+    bool renderPageToDevice(QIODevice* device, int index, QSize size, QString format, bool refreshLabels);
+    bool captureChart();
+    bool print(QPrinter* printer, QPainter* painter);
+    // Pages first (from 0) while below last, as print takes them from the
+    // printer; QPrinter itself refuses a from-page above the to-page.
+    bool printPages(QPrinter* printer, QPainter* painter, int first, int last);
+
+    kalvora::CPatientChartInfo* chartInfo() const { return m_chartInfo; }
+
+public slots:
+    virtual void slotItemDoubleClicked(CChartItem* pItem);
+    virtual void slotItemContextMenu(CChartItem* pItem, QPoint pos);
+
+signals:
+    void signalModeChanged();
+    void signalZoomChanged(double dScale);
+    void signalTextAttrChanged(SChartTextAttribute sAttr, bool isLabel);
+    void signalParaAttrChanged(SChartParaAttribute sAttr, bool isLabel);
+    void signalBoxAttrChanged(SChartBoxAttribute sAttr);
+    void signalChartSaved(QString strFilename);
+    void signalCurrentPageChanged(int nCurrentPage, int nPageCount);
+    void signalExportingToPDF(bool bPreparing);
+    void signalModified();
+
+protected:
+    // The message box seam, with the framework's box as its default.
+    static int messageBox(const QString& title, const QString& text, int iconType,
+                          const kalvora::MessageButtons& buttons, QWidget* parent);
+    // Appends a page made by the chart kind's createPage, set up from the chart info.
+    void appendPage(CChartPage* page);
+    void deletePages();
+    void setChartInfo(kalvora::CPatientChartInfo* info) { m_chartInfo = info; }
+
+    CChartView* m_view = nullptr;
+    int m_dpiX = 96;
+    int m_dpiY = 96;
+    double m_zoom = 1.0;
+    bool m_gridForNewPages = false;
+    int m_mode = eModeNone;
+    QList<CChartPage*> m_pages;
+    int m_currentPage = 0;
+    bool m_textAttrIsLabel = false;
+    bool m_paraAttrIsLabel = false;
+    SChartTextAttribute m_textAttribute;
+    SChartParaAttribute m_paraAttribute;
+    SChartBoxAttribute m_boxAttribute;
+    QString m_chartName;
+    int m_chartType = -1;
+    bool m_anonymize = false;
+    QString m_dentalAgeText;
+    QDateTime m_createDate;
+    QDateTime m_modifiedDate;
+    kalvora::CPatientChartInfo* m_chartInfo = nullptr;
+    bool m_renderingOutput = false;
+    bool m_renderingImage = false;
+};

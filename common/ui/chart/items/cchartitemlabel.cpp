@@ -1,0 +1,306 @@
+#include "cchartitemlabel.h"
+
+#include "cchartitemimagebox.h"
+#include "cchartpage.h"
+
+#include "hub/ccommonstore.h"
+#include "x9ds/cgetattendingdoctorsforchartno.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
+#include "transfer/cpracticeshelper.h"
+#include "settings/csettingdata.h"
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/cserverwait.h"
+#include "datetimetext.h"
+#include "logsink.h"
+#include "spatientdisplayinfo.h"
+#include "toothnumber.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsSceneMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+struct SLabelCaches
+{
+    kpquellarclient::zezedor::SPracticeInfo practice;
+    QStringList doctors;
+    bool reload = true;
+};
+
+SLabelCaches& caches()
+{
+    static SLabelCaches data;
+    return data;
+}
+
+const kalvora::CSharingSettingData* sharing()
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    return settings ? settings->getSharingSettingData() : nullptr;
+}
+
+kalvora::CPatientInfo currentPatient()
+{
+    kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData();
+    return data ? data->getPatientInfo() : kalvora::CPatientInfo();
+}
+
+QString formatDate(const QDate& date)
+{
+    return kalvora::dateToString(date, kalvora::getDateFormat());
+}
+
+} // namespace
+
+void CChartItemLabel::requestReload()
+{
+    caches().reload = true;
+}
+
+CChartItemLabel::CChartItemLabel(QGraphicsItem* parent)
+    : CChartItemTextBox(parent)
+{
+    setType(eTypeLabel);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
+    m_borderOpacity = 0;
+    if (caches().reload)
+        loadCaches();
+}
+
+void CChartItemLabel::loadCaches()
+{
+    SLabelCaches& data = caches();
+    data.doctors.clear();
+    data.practice = kpquellarclient::zezedor::SPracticeInfo();
+    const QString chartNo = currentPatient().getChartNo();
+    if (chartNo.isEmpty())
+        return;
+    data.doctors = fetchAttendingDoctors(chartNo);
+    kpquellarclient::zezedor::SPracticeInfo practice;
+    if (kalvora::CPracticesHelper::getPractices(kalvora::CCommonstore::getInstance().getHttpClient(), &practice) == 0)
+        data.practice = practice;
+    data.reload = false;
+}
+
+QStringList CChartItemLabel::fetchAttendingDoctors(const QString& chartNo)
+{
+    QStringList names;
+    auto* request =
+        new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->chartNo = chartNo;
+    const kalvora::SServerWait wait = kalvora::waitForRequest(
+        request, kalvora::CWaits::transfer(), [] {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (ok) {
+                for (const QString& name : qAsConst(request->doctorNameList))
+                    names << name;
+                return;
+            }
+            Logsink::GetInstance().Log("Patient", Logsink::Debug,
+                                       QStringLiteral("CGetAttendingDoctorsForChartNo : QNetworkReply::NetworkError "
+                                                      "(%1), Quellar Response Error Code (%2)")
+                                           .arg(networkError)
+                                           .arg(errorCode));
+        });
+    if (wait.timedOut())
+        Logsink::GetInstance().Log("Patient", Logsink::Debug,
+                                   QStringLiteral("CGetAttendingDoctorsForChartNo : Not responding"));
+    return names;
+}
+
+CChartItemImageBox* CChartItemLabel::logoBox() const
+{
+    CChartPage* page = chartPage();
+    // The page owns the box; it counts only while it is still there.
+    if (!m_logoBox || !page || !page->items().contains(m_logoBox))
+        return nullptr;
+    return m_logoBox;
+}
+
+QString CChartItemLabel::contentText(QString* logoFontFamily)
+{
+    CChartPage* page = chartPage();
+    const bool anonymize = page && page->isAnonymized();
+    const bool rendering = page && page->isRendering();
+    const kalvora::CSharingSettingData* settings = sharing();
+    const bool privacy = settings && settings->getPrivacyPolicy()->isUsePrivacyPolicySetting();
+    const SLabelCaches& data = caches();
+    const kalvora::CPatientInfo patient = currentPatient();
+
+    switch (m_labelType) {
+    case eChartNo:
+        return patient.getChartNo();
+    case ePatientName:
+        if (anonymize && !rendering) {
+            const kalvora::SPatientDisplayInfo display = kalvora::makePatientDisplayInfo(patient);
+            return kalvora::formatPatientName(display.strFirstName, display.strLastName);
+        }
+        if (anonymize && rendering)
+            return kalvora::maskText(kalvora::formatPatientName(patient.getFirstName(), patient.getLastName()), true,
+                                     false);
+        return kalvora::formatPatientName(patient.getFirstName(), patient.getLastName());
+    case eGender:
+        if (anonymize && !rendering)
+            return kalvora::makePatientDisplayInfo(patient).strGender;
+        if (anonymize && rendering)
+            return QStringLiteral("*");
+        return patient.getGender();
+    case eDateOfBirth:
+        if (anonymize
+            && (rendering || (privacy && settings->getPrivacyPolicy()->isUseAnonymizeDateOfBirth())))
+            return QStringLiteral("********");
+        return formatDate(patient.getDateOfBirth());
+    case eDentalAge:
+        if (anonymize
+            && (rendering || (privacy && settings->getPrivacyPolicy()->isUseAnonymizeDateOfBirth())))
+            return QStringLiteral("******");
+        return page ? page->dentalAgeText() : QString();
+    case ePrintedDate:
+        return formatDate(QDate::currentDate());
+    case eClinicName:
+        return data.practice.name;
+    case eClinicWebPage:
+        return data.practice.web;
+    case eClinicPhone:
+        return data.practice.phone;
+    case eClinicFax:
+        return data.practice.fax;
+    case eClinicAddress: {
+        QString text = data.practice.address;
+        for (const QString& part : {data.practice.state, data.practice.country, data.practice.zipCode}) {
+            if (!part.isEmpty())
+                text += QLatin1Char(' ') + part;
+        }
+        return text;
+    }
+    case eClinicLogo: {
+        if (data.practice.preferredLogo == 1) {
+            const QImage logo = QImage::fromData(data.practice.imageLogo);
+            if (!logo.isNull() && page) {
+                // One box per label, refilled on every refresh.
+                CChartItemImageBox* box = logoBox();
+                if (!box) {
+                    box = new CChartItemImageBox(); // the page takes it over
+                    page->addItem(box);
+                    m_logoBox = box;
+                }
+                box->setRect(m_rect);
+                box->setImage(logo);
+                box->setSection(getSection());
+                box->setBorderStyle(Qt::NoPen);
+                return QString();
+            }
+        }
+        *logoFontFamily = data.practice.textLogoFontFamily;
+        return data.practice.textLogo;
+    }
+    case eDoctor: {
+        if (data.doctors.isEmpty())
+            return QString();
+        QString text = data.doctors.first();
+        if (data.doctors.size() >= 2 && !data.doctors.at(1).isEmpty()) {
+            if (!text.isEmpty())
+                text += QStringLiteral(", ");
+            text += data.doctors.at(1);
+        }
+        return text;
+    }
+    case ePageNumber:
+        return page ? QString::number(page->pageIndex() + 1) : QString();
+    case ePageCount:
+        return page ? QString::number(page->pageCount()) : QString();
+    case eCreateDate:
+        return page ? formatDate(page->createDate()) : QString();
+    case eModifiedDate:
+        return page ? formatDate(page->modifiedDate()) : QString();
+    default:
+        return QString();
+    }
+}
+
+void CChartItemLabel::setLabelType(int type)
+{
+    m_labelType = type;
+    QString logoFontFamily;
+    const QString content = contentText(&logoFontFamily);
+    if (content.isEmpty())
+        return;
+    setText(content);
+    if (!logoFontFamily.isEmpty())
+        setFontFamily(logoFontFamily);
+}
+
+void CChartItemLabel::setText(const QString& given)
+{
+    QString text = given;
+    if (isToothList()) {
+        m_rawText = given;
+        const kalvora::CSharingSettingData* settings = sharing();
+        const bool universal = settings && settings->getEnvironment()->getToothCode() == kalvora::eToothCodeUniversal;
+        QStringList parts;
+        for (const QString& part : given.split(QLatin1Char(' '))) {
+            if (part.isEmpty() || part.contains(QLatin1Char('_')))
+                continue;
+            parts << (universal ? kalvora::toothNumberText(part.toInt(), 1) : part);
+        }
+        text = parts.join(QLatin1Char(' '));
+    }
+    document()->setDocumentMargin(0);
+    if (textCursor().isNull()) {
+        setPlainText(text);
+    } else {
+        const QTextCursor before = formatCursor();
+        const QTextCharFormat charFormat = before.charFormat();
+        const QTextBlockFormat blockFormat = before.blockFormat();
+        setPlainText(text);
+        QTextCursor after = formatCursor();
+        if (charFormat.isCharFormat())
+            after.mergeCharFormat(charFormat);
+        if (blockFormat.isBlockFormat())
+            after.mergeBlockFormat(blockFormat);
+        handBackCursor(after);
+    }
+    if (isToothList())
+        fitTextToBox();
+    notifyModified();
+}
+
+void CChartItemLabel::fitTextToBox()
+{
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QTextCharFormat format = end.charFormat();
+    if (textCursor().isNull() || !format.isCharFormat())
+        return;
+    QFont font = format.font();
+    double points = font.pointSizeF();
+    const QString text = toPlainText();
+    auto measure = [&](double size, double* width, double* height) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics(font);
+        *width = metrics.horizontalAdvance(text);
+        *height = metrics.height();
+    };
+    double width = 0;
+    double height = 0;
+    measure(points, &width, &height);
+    const QRectF box = m_rect;
+    if (width <= box.width() && height <= box.height())
+        return;
+    while ((width > box.width() || height > box.height()) && points > 4) {
+        points -= 0.5;
+        measure(points, &width, &height);
+    }
+    setRect(QRectF(box.left(), box.top() + (box.height() - height) / 2, box.width(), height));
+    setFontPointSize(points);
+}
+
+void CChartItemLabel::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Labels are never edited by the user.
+    QGraphicsItem::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,792 @@
+// Analysis charts: template loading, maker, tables, graph, exports and CSV.
+
+#include "analysischartcsv.h"
+#include "canalysischartinfo.h"
+#include "canalysischartmanager.h"
+#include "canalysischartmaker.h"
+#include "canalysischartview.h"
+#include "cchartitemgraph.h"
+#include "cchartitemimagebox.h"
+#include "cchartitemlabel.h"
+#include "cchartpage.h"
+
+#include "analysis/canalysisdata.h"
+#include "appfolders.h"
+#include "datetimetext.h"
+#include "spatientdisplayinfo.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "hub/ccommonstore.h"
+#include "logcapture.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
+#include "settings/csettingdata.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+using kalvora::SMeasurementValue;
+using kalvora::SMeasurementValueList;
+
+namespace {
+
+const QString kLateral = QStringLiteral("Lateral_Analysis_Chart.xml");
+const QString kPa = QStringLiteral("PA_Analysis_Chart.xml");
+
+QString templateFixture(const QString& name)
+{
+    return qEnvironmentVariable("KALVORA_TESTDATA_DIR") + QStringLiteral("/chartfile/templates/") + name;
+}
+
+SMeasurementValue value(const QString& name, float v, float mean, float sd)
+{
+    SMeasurementValue record;
+    record.name = name;
+    record.value = v;
+    record.mean = mean;
+    record.sd = sd;
+    return record;
+}
+
+QJsonObject measurementGroup(const QString& name, const QStringList& measurements)
+{
+    QJsonArray list;
+    int order = 1;
+    for (const QString& m : measurements)
+        list.append(QJsonObject {{"name", m}, {"displayedOrder", order++}, {"displayInfo", QJsonObject()}});
+    return {{"name", name}, {"measurements", list}};
+}
+
+QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(30000) && process.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const QString out = run(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+// The labels of a page by their plain text.
+QStringList pageTexts(CChartPage* page)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item))
+            texts << label->toPlainText();
+    }
+    return texts;
+}
+
+CChartItemLabel* labelWithText(CChartPage* page, const QString& text)
+{
+    for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+        auto* label = dynamic_cast<CChartItemLabel*>(item);
+        if (label && label->toPlainText() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAnalysisChart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void missingTemplateDownloadedOnce();
+    void unsafeTemplateNames_data();
+    void unsafeTemplateNames();
+    void unreadableTemplateLogged();
+    void valuesOfSecondResultOnly();
+    void headerLabels();
+    void columnsForResults_data();
+    void columnsForResults();
+    void cellsStarsAndGaps();
+    void pageBreakClosesGraph();
+    void headerOnTop();
+    void graphScale_data();
+    void graphScale();
+    void imageExportNames_data();
+    void imageExportNames();
+    void landscapeImagesPortraitBox();
+    void pdfExport();
+    void defaultFileInTemp();
+    void failedExportTold();
+    void realSizePrintOnLetter();
+    void csvBytes();
+    void csvAnonymisedAndQuoted();
+    void updateChartImage();
+    void demoTemplateFromStandin();
+
+private:
+    void makeChart(const QString& templateName, const QStringList& titles, int groups = 1, int perGroup = 3);
+    QString writeImage(const QString& name);
+
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+    std::unique_ptr<QTemporaryDir> m_appData;
+    std::unique_ptr<kalvora::CSettingData> m_settings;
+    std::unique_ptr<kalvora::CAnalysisData> m_analyses;
+    kalvora::CPatientData m_patient {nullptr};
+    std::unique_ptr<CAnalysisChartManager> m_manager;
+    std::unique_ptr<CAnalysisChartView> m_view;
+    std::unique_ptr<CLogCapture> m_log;
+    QStringList m_messages;
+    QString m_saveAnswer;
+    std::function<bool(QPrinter*)> m_printAnswer;
+};
+
+void TestAnalysisChart::initTestCase()
+{
+    QVERIFY(m_server.start());
+    m_client.setBaseUrl(m_server.baseUrl());
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    kalvora::CCommonstore::getInstance().setPatientData(&m_patient);
+    CChartManager::setMessageBoxHandler(
+        [this](const QString&, const QString& text, int, const kalvora::MessageButtons&, QWidget*) {
+            m_messages << text;
+            return 1;
+        });
+    CAnalysisChartManager::setSaveFileDialog(
+        [this](QWidget*, const QString&, const QString&, const QString&) { return m_saveAnswer; });
+    CAnalysisChartManager::setPrintDialog([this](QPrinter* printer, QWidget*) {
+        return m_printAnswer ? m_printAnswer(printer) : false;
+    });
+}
+
+void TestAnalysisChart::init()
+{
+    m_appData.reset(new QTemporaryDir);
+    kalvora::CCommonstore::getInstance().setAppDataLocation(m_appData->path());
+    const QString folder = CAnalysisChartManager::templateFolder();
+    QDir().mkpath(folder);
+    for (const QString& name : {kLateral, kPa})
+        QFile::copy(templateFixture(name), folder + QLatin1Char('/') + name);
+
+    m_settings.reset(new kalvora::CSettingData(nullptr));
+    auto* analysis = m_settings->getSharingSettingData()->getAnalysis();
+    analysis->setChartUnderTextColor(QStringLiteral("#0000ff"));
+    analysis->setChartMeanTextColor(QStringLiteral("#008000"));
+    analysis->setChartOverTextColor(QStringLiteral("#ff0000"));
+    m_settings->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(false);
+    m_settings->getSharingSettingData()->getEnvironment()->setFont(QStringLiteral("DejaVu Sans"));
+    kalvora::CCommonstore::getInstance().setSettingData(m_settings.get());
+
+    m_analyses.reset(new kalvora::CAnalysisData(nullptr));
+    kalvora::CCommonstore::getInstance().setAnalysisData(m_analyses.get());
+
+    kalvora::CPatientInfo info;
+    info.setChartNo(QStringLiteral("C9"));
+    info.setFirstName(QStringLiteral("Anna"));
+    info.setLastName(QStringLiteral("Kim"));
+    info.setGender(QStringLiteral("F"));
+    info.setDateOfBirth(QDate(2011, 2, 3));
+    m_patient.setPatientInfo(info);
+
+    m_server.clear();
+    m_server.setResponder([](const ktest::SRecordedRequest&) {
+        ktest::SScriptedReply reply;
+        reply.status = 404;
+        reply.body = "{\"errorCode\":404}";
+        return reply;
+    });
+    m_log.reset(new CLogCapture({QStringLiteral("Analysis"), QStringLiteral("Patient")}));
+    m_messages.clear();
+    m_saveAnswer.clear();
+    m_printAnswer = nullptr;
+    m_manager.reset(new CAnalysisChartManager);
+    m_view.reset(new CAnalysisChartView(m_manager.get()));
+    m_manager->setView(m_view.get());
+}
+
+void TestAnalysisChart::cleanup()
+{
+    m_manager.reset();
+    m_view.reset();
+    m_log.reset();
+    kalvora::CCommonstore::getInstance().setAnalysisData(nullptr);
+    kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+}
+
+void TestAnalysisChart::cleanupTestCase()
+{
+    CChartManager::setMessageBoxHandler({});
+    CAnalysisChartManager::setSaveFileDialog({});
+    CAnalysisChartManager::setPrintDialog({});
+    kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
+    kalvora::CCommonstore::getInstance().setPatientData(nullptr);
+    kalvora::CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+void TestAnalysisChart::makeChart(const QString& templateName, const QStringList& titles, int groups, int perGroup)
+{
+    QJsonArray groupList;
+    QList<SMeasurementValueList> lists;
+    for (int t = 0; t < titles.size(); ++t)
+        lists.append(SMeasurementValueList());
+    for (int g = 0; g < groups; ++g) {
+        QStringList names;
+        for (int i = 0; i < perGroup; ++i) {
+            const QString name = QStringLiteral("M%1_%2").arg(g).arg(i);
+            names << name;
+            for (int t = 0; t < titles.size(); ++t)
+                lists[t].append(value(name, 80 + t + i, 80, 3.5f));
+        }
+        groupList.append(measurementGroup(QStringLiteral("Group %1").arg(g), names));
+    }
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
+                                {"measurementGroups", groupList}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, templateName, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 titles, QString());
+}
+
+QString TestAnalysisChart::writeImage(const QString& name)
+{
+    QDir().mkpath(kalvora::getImagesFolder());
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    image.save(kalvora::getImagesFolder() + QLatin1Char('/') + name);
+    return name;
+}
+
+void TestAnalysisChart::missingTemplateDownloadedOnce()
+{
+    makeChart(QStringLiteral("Lateral_Missing.xml"), {QStringLiteral("A")});
+    int downloads = 0;
+    for (const ktest::SRecordedRequest& request : m_server.requests()) {
+        if (request.path.startsWith("/api/v1/fs/sysfilesnoconversionbytypeandpath/type/")
+            && request.target.contains("Lateral_Missing.xml"))
+            ++downloads;
+    }
+    QCOMPARE(downloads, 1);
+    // Present templates are not asked for.
+    m_server.clear();
+    makeChart(kLateral, {QStringLiteral("A")});
+    for (const ktest::SRecordedRequest& request : m_server.requests())
+        QVERIFY(!request.path.startsWith("/api/v1/fs/"));
+}
+
+void TestAnalysisChart::unsafeTemplateNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << QStringLiteral("../Lateral.xml");
+    QTest::newRow("separator") << QStringLiteral("sub/Lateral.xml");
+    QTest::newRow("backslash") << QStringLiteral("sub\\Lateral.xml");
+    QTest::newRow("drive") << QStringLiteral("C:Lateral.xml");
+    QTest::newRow("absolute") << QStringLiteral("/etc/Lateral.xml");
+    QTest::newRow("dots") << QStringLiteral("..");
+}
+
+void TestAnalysisChart::unsafeTemplateNames()
+{
+    QFETCH(QString, name);
+    QVERIFY(!CAnalysisChartManager::isSafeTemplateName(name));
+    makeChart(name, {QStringLiteral("A")});
+    for (const ktest::SRecordedRequest& request : m_server.requests())
+        QVERIFY(!request.path.startsWith("/api/v1/fs/"));
+    QVERIFY(m_manager->analysisChartInfo()->getName().isEmpty());
+}
+
+void TestAnalysisChart::unreadableTemplateLogged()
+{
+    QFile broken(CAnalysisChartManager::templateFolder() + QStringLiteral("/Lateral_Broken.xml"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<AnalysisChart><Header>");
+    broken.close();
+    makeChart(QStringLiteral("Lateral_Broken.xml"), {QStringLiteral("A")});
+    QVERIFY(m_log->contains(QStringLiteral("Analysis Chart template load failed(Lateral_Broken.xml)")));
+    QCOMPARE(m_manager->pageCount(), 1);
+}
+
+void TestAnalysisChart::valuesOfSecondResultOnly()
+{
+    QList<SMeasurementValueList> lists {{value(QStringLiteral("SNA"), 1, 2, 3)}, {value(QStringLiteral("SNB"), 4, 5, 6)}};
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("None"), lists,
+                                 {QStringLiteral("A"), QStringLiteral("B")}, QString());
+    QList<SMeasurementValue> out;
+    QVERIFY(m_manager->getMeasurementValues(QStringLiteral("SNB"), out));
+    QCOMPARE(out.size(), 3);
+    QVERIFY(out.at(0).name.isEmpty());
+    QVERIFY(out.at(0).noNorm);
+    QCOMPARE(out.at(1).value, 4.0f);
+    QVERIFY(out.at(2).name.isEmpty());
+    out.clear();
+    QVERIFY(!m_manager->getMeasurementValues(QStringLiteral("ANB"), out));
+}
+
+void TestAnalysisChart::headerLabels()
+{
+    makeChart(kLateral, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    CChartPage* page = m_manager->page(0);
+    const QStringList texts = pageTexts(page);
+    QVERIFY(texts.contains(QStringLiteral("[A] [B] [C]")));
+    CChartItemLabel* title = labelWithText(page, QStringLiteral("Steiner Analysis"));
+    QVERIFY(title);
+    // "4mm" in the template.
+    QVERIFY(qAbs(title->getFontPointSize() - 11.3386) < 0.001);
+    QCOMPARE(title->getSection(), 0);
+    QVERIFY(!(title->flags() & QGraphicsItem::ItemIsSelectable));
+    // The value label starts right after its caption and its text.
+    CChartItemLabel* caption = labelWithText(page, QStringLiteral("Patient Name:"));
+    CChartItemLabel* name = labelWithText(page, QStringLiteral("Kim Anna"));
+    if (!name)
+        name = labelWithText(page, QStringLiteral("Anna Kim"));
+    QVERIFY(caption);
+    QVERIFY(name);
+    QFont font(caption->getFontFamily());
+    font.setPointSizeF(caption->getFontPointSize());
+    const double w = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Patient Name : "));
+    QVERIFY(qAbs(name->getRect().left() - (caption->getRect().left() + w)) < 0.01);
+    // Footer: page number and count, the rule line.
+    QVERIFY(texts.contains(QStringLiteral("C9")));
+    QVERIFY(texts.contains(QStringLiteral("1")));
+}
+
+void TestAnalysisChart::columnsForResults_data()
+{
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("valueCells");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("one") << 1 << 3;
+    QTest::newRow("two") << 2 << 6;
+    QTest::newRow("three") << 3 << 9;
+}
+
+void TestAnalysisChart::columnsForResults()
+{
+    QFETCH(int, results);
+    QFETCH(int, valueCells);
+    QStringList titles;
+    for (int i = 0; i < results; ++i)
+        titles << QStringLiteral("T%1").arg(i + 1);
+    makeChart(kLateral, titles);
+    CChartPage* page = m_manager->page(0);
+    // Columns in millimetres: from the mean column's left (40) to the graph's left (100).
+    const double c = (100.0 - 40.0) / (qMax(1, results) + 1);
+    CChartItemLabel* mean = labelWithText(page, results ? QStringLiteral("80.00") : QStringLiteral("-"));
+    QVERIFY(mean);
+    const QRectF mm = QRectF(mean->getRect().left() - page->pageRect().left(), 0, mean->getRect().width(), 0);
+    const double pxPerMm = page->dpiX() / 25.4;
+    QVERIFY(qAbs(mm.width() / pxPerMm - c / 2) < 0.01);
+    int cells = 0;
+    for (const QString& text : pageTexts(page))
+        cells += text.startsWith(QLatin1String("8")) && text != QLatin1String("80.00") ? 1 : 0;
+    // Value cells read 80.00, 81.00, ... ; the mean column adds one "80.00" per row.
+    QVERIFY(cells <= valueCells);
+    int headers = 0;
+    for (const QString& text : pageTexts(page))
+        headers += text.startsWith(QLatin1String("T")) ? 1 : 0;
+    QCOMPARE(headers, results);
+}
+
+void TestAnalysisChart::cellsStarsAndGaps()
+{
+    SMeasurementValue under = value(QStringLiteral("U"), 80 - 2.5f * 2, 80, 2);
+    SMeasurementValue over = value(QStringLiteral("O"), 80 + 7 * 2, 80, 2);
+    SMeasurementValue zeroSdSmall = value(QStringLiteral("Z1"), 80.004f, 80, 0);
+    SMeasurementValue zeroSdLarge = value(QStringLiteral("Z2"), 80.025f, 80, 0);
+    SMeasurementValue secondOnly = value(QStringLiteral("S"), 5, 1, 1);
+    QList<SMeasurementValueList> lists {{under, over, zeroSdSmall, zeroSdLarge}, {secondOnly}};
+    const QJsonObject analysis {{"analysisName", "Stars"}, {"analysisLabel", "Stars"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("G"),
+                                                                                   {"U", "O", "Z1", "Z2", "S"})}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Stars"), lists,
+                                 {QStringLiteral("First"), QStringLiteral("Second")}, QString());
+    CChartPage* page = m_manager->page(0);
+    const QStringList texts = pageTexts(page);
+    QVERIFY(texts.contains(QStringLiteral("75.00 **")));
+    QVERIFY(texts.contains(QStringLiteral("94.00 ***")));
+    QVERIFY(texts.contains(QStringLiteral("80.00")));
+    QVERIFY(texts.contains(QStringLiteral("80.03 **")) || texts.contains(QStringLiteral("80.02 **")));
+    // Only the second result has S: value 1 "Insufficient", value 2 shown, mean and SD "-".
+    QVERIFY(texts.contains(QStringLiteral("Insufficient")));
+    QVERIFY(texts.contains(QStringLiteral("5.00 ***")));
+    QCOMPARE(texts.count(QStringLiteral("-")), 2);
+    // The stars of a value below the mean take the under colour.
+    for (QGraphicsItem* item : page->items()) {
+        auto* label = dynamic_cast<CChartItemLabel*>(item);
+        if (label && label->toPlainText() == QLatin1String("75.00 **"))
+            QVERIFY(label->toHtml().contains(QStringLiteral("#0000ff")));
+        if (label && label->toPlainText() == QLatin1String("94.00 ***"))
+            QVERIFY(label->toHtml().contains(QStringLiteral("#ff0000")));
+    }
+}
+
+void TestAnalysisChart::pageBreakClosesGraph()
+{
+    makeChart(kLateral, {QStringLiteral("A")}, 3, 25);
+    QVERIFY(m_manager->pageCount() >= 2);
+    int rowsInGraphs = 0;
+    for (int p = 0; p < m_manager->pageCount(); ++p) {
+        CChartPage* page = m_manager->page(p);
+        const double footerTop = page->pageRect().bottom() - (10 + 14) * page->dpiY() / 25.4;
+        for (QGraphicsItem* item : page->items()) {
+            if (auto* graph = dynamic_cast<CChartItemGraph*>(item)) {
+                rowsInGraphs += graph->rows().size();
+                QVERIFY(graph->getRect().bottom() <= footerTop + 1);
+            }
+            if (auto* label = dynamic_cast<CChartItemLabel*>(item)) {
+                if (label->getSection() == 3)
+                    QVERIFY(label->getRect().top() < footerTop);
+            }
+        }
+    }
+    QCOMPARE(rowsInGraphs, 75);
+    // The continuation page has no header labels.
+    QVERIFY(!labelWithText(m_manager->page(1), QStringLiteral("Steiner Analysis")));
+    QVERIFY(labelWithText(m_manager->page(1), QStringLiteral("2")));
+}
+
+void TestAnalysisChart::headerOnTop()
+{
+    makeChart(kPa, {QStringLiteral("A")}, 2, 2);
+    CChartPage* page = m_manager->page(0);
+    int headers = 0;
+    for (const QString& text : pageTexts(page))
+        headers += text == QLatin1String("Measure Name") ? 1 : 0;
+    QCOMPARE(headers, 1);
+    makeChart(kLateral, {QStringLiteral("A")}, 2, 2);
+    headers = 0;
+    for (const QString& text : pageTexts(m_manager->page(0)))
+        headers += text == QLatin1String("Measure Name") ? 1 : 0;
+    QCOMPARE(headers, 2);
+}
+
+void TestAnalysisChart::graphScale_data()
+{
+    QTest::addColumn<float>("sd");
+    QTest::addColumn<bool>("noNorm");
+    QTest::addColumn<int>("increment");
+    QTest::newRow("3.4") << 3.4f << false << 3;
+    QTest::newRow("0.5") << 0.5f << false << 5;
+    QTest::newRow("25") << 25.0f << false << 20;
+    QTest::newRow("0.004") << 0.004f << false << 1;
+    QTest::newRow("no norm") << 3.4f << true << 1;
+}
+
+void TestAnalysisChart::graphScale()
+{
+    QFETCH(float, sd);
+    QFETCH(bool, noNorm);
+    QFETCH(int, increment);
+    SMeasurementValue record = value(QStringLiteral("X"), 80, 80, sd);
+    record.noNorm = noNorm;
+    float step = 0;
+    int k = 0;
+    CChartItemGraph::computeScale(record, 12.0f, &step, &k);
+    QCOMPARE(k, increment);
+    QCOMPARE(step, 12.0f / float(increment));
+}
+
+void TestAnalysisChart::imageExportNames_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("withChart");
+    QTest::addColumn<bool>("withImage");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("three pages") << "chart.png" << 3 << true << false
+                                 << QStringList {"chart_1.png", "chart_2.png", "chart_3.png"};
+    QTest::newRow("one page") << "chart.png" << 1 << true << false << QStringList {"chart.png"};
+    QTest::newRow("one page and image") << "chart.png" << 1 << true << true
+                                        << QStringList {"chart_1.png", "chart_2.png"};
+    QTest::newRow("image only") << "chart.jpg" << 2 << false << true << QStringList {"chart.jpg"};
+    QTest::newRow("two dots") << "report.final.png" << 2 << true << false
+                              << QStringList {"report_1.png", "report_2.png"};
+}
+
+void TestAnalysisChart::imageExportNames()
+{
+    QFETCH(QString, file);
+    QFETCH(int, pages);
+    QFETCH(bool, withChart);
+    QFETCH(bool, withImage);
+    QFETCH(QStringList, written);
+    makeChart(kLateral, {QStringLiteral("A")});
+    while (m_manager->pageCount() < pages)
+        m_manager->createPage();
+    const QString image = withImage ? writeImage(QStringLiteral("photo.png")) : QString();
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(file);
+    QVERIFY(m_manager->exportChart(withChart, withImage, image));
+    QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, written);
+    if (withChart) {
+        const QImage first(out.filePath(written.first()));
+        QVERIFY(qAbs(first.width() - 2480) <= 1);
+        QVERIFY(qAbs(first.height() - 3507) <= 1);
+    }
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath(), out.path());
+}
+
+void TestAnalysisChart::landscapeImagesPortraitBox()
+{
+    QFile source(templateFixture(kLateral));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray xml = source.readAll();
+    xml.replace("Orientation=\"Portrait\"", "Orientation=\"Landscape\"");
+    QFile landscape(CAnalysisChartManager::templateFolder() + QStringLiteral("/Lateral_Landscape.xml"));
+    QVERIFY(landscape.open(QIODevice::WriteOnly));
+    landscape.write(xml);
+    landscape.close();
+    makeChart(QStringLiteral("Lateral_Landscape.xml"), {QStringLiteral("A")});
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(QStringLiteral("wide.png"));
+    QVERIFY(m_manager->exportChart(true, false, QString()));
+    const QImage image(out.filePath(QStringLiteral("wide.png")));
+    QVERIFY(qAbs(image.width() - 2480) <= 1);
+    QVERIFY(image.height() < image.width());
+}
+
+void TestAnalysisChart::pdfExport()
+{
+    makeChart(kLateral, {QStringLiteral("A")});
+    m_manager->createPage();
+    const QString image = writeImage(QStringLiteral("photo.png"));
+    QTemporaryDir out;
+    for (const QString& name : {QStringLiteral("chart.Pdf"), QStringLiteral("chart2.pdf")}) {
+        m_saveAnswer = out.filePath(name);
+        QVERIFY(m_manager->exportChart(true, true, image));
+        QCOMPARE(pdfPages(m_saveAnswer), 3);
+    }
+    const QString info = run(QStringLiteral("pdfinfo"), {m_saveAnswer});
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    const QString text = run(QStringLiteral("pdftotext"), {m_saveAnswer, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Steiner Analysis")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("M0_1")));
+    QVERIFY(text.contains(QStringLiteral("81.00")));
+
+    // The first PDF page looks like the page rendered directly.
+    bool ok = false;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), m_saveAnswer,
+                                     out.filePath(QStringLiteral("ppm"))},
+        &ok);
+    QVERIFY(ok);
+    const QStringList pngs = QDir(out.path()).entryList({QStringLiteral("ppm*.png")});
+    QCOMPARE(pngs.size(), 1);
+    const QImage fromPdf = QImage(out.filePath(pngs.first())).convertToFormat(QImage::Format_RGB32);
+    const QImage direct =
+        m_manager->renderPage(0, fromPdf.size(), true).toImage().convertToFormat(QImage::Format_RGB32).scaled(
+            fromPdf.size());
+    qint64 difference = 0;
+    for (int y = 0; y < fromPdf.height(); ++y) {
+        for (int x = 0; x < fromPdf.width(); ++x)
+            difference += qAbs(qGray(fromPdf.pixel(x, y)) - qGray(direct.pixel(x, y)));
+    }
+    const double mean = double(difference) / (fromPdf.width() * fromPdf.height());
+    QVERIFY2(mean < 12, qPrintable(QString::number(mean)));
+}
+
+void TestAnalysisChart::defaultFileInTemp()
+{
+    makeChart(kLateral, {QStringLiteral("A")});
+    QString path;
+    QVERIFY(m_manager->exportChartToDefaultFile(true, false, path, QString()));
+    QVERIFY(path.startsWith(m_appData->path() + QStringLiteral("/temp/")));
+    QVERIFY(path.endsWith(QStringLiteral(".pdf")));
+    QCOMPARE(pdfPages(path), 1);
+    QVERIFY(m_settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath().isEmpty());
+
+    QTemporaryDir chosen;
+    m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(chosen.path());
+    QVERIFY(m_manager->exportChartToDefaultFile(true, false, path, QString()));
+    QVERIFY(path.startsWith(chosen.path()));
+}
+
+void TestAnalysisChart::failedExportTold()
+{
+    makeChart(kLateral, {QStringLiteral("A")});
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(QStringLiteral("chart.pdfx"));
+    QVERIFY(!m_manager->exportChart(true, false, QString()));
+    QVERIFY(m_log->contains(QStringLiteral("page capture failed :0")));
+    QCOMPARE(m_messages.size(), 1);
+
+    m_messages.clear();
+    m_saveAnswer = out.filePath(QStringLiteral("missing/folder/chart.pdf"));
+    QVERIFY(!m_manager->exportChart(true, false, QString()));
+    QCOMPARE(m_messages.size(), 1);
+
+    // A cancelled dialog is no failure to report.
+    m_messages.clear();
+    m_saveAnswer.clear();
+    QVERIFY(!m_manager->exportChart(true, false, QString()));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestAnalysisChart::realSizePrintOnLetter()
+{
+    makeChart(kLateral, {QStringLiteral("A")});
+    const QString image = writeImage(QStringLiteral("photo.png"));
+    QTemporaryDir out;
+    const QString letter = out.filePath(QStringLiteral("letter.pdf"));
+    m_printAnswer = [&](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(letter);
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    };
+    SImagePrintSize size {true, 100, 80};
+    QVERIFY(m_manager->printChart(true, true, size, image));
+    QCOMPARE(m_messages, QStringList {QStringLiteral("Please use A4 paper to print the real size image")});
+    QCOMPARE(pdfPages(letter), 1);
+
+    m_messages.clear();
+    const QString a4 = out.filePath(QStringLiteral("a4.pdf"));
+    m_printAnswer = [&](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(a4);
+        return true;
+    };
+    QVERIFY(m_manager->printChart(true, true, size, image));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(pdfPages(a4), 2);
+
+    // A cancelled dialog prints nothing.
+    m_printAnswer = [](QPrinter*) { return false; };
+    QVERIFY(!m_manager->printChart(true, false, size, QString()));
+}
+
+void TestAnalysisChart::csvBytes()
+{
+    QList<SMeasurementValueList> lists {{value(QStringLiteral("SNA"), 81.2f, 82, 3.5f), value(QStringLiteral("SNB"), 79, 80, 3)},
+                                        {value(QStringLiteral("SNA"), 83, 82, 3.5f)}};
+    lists[0][1].noNorm = true;
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Skeletal"), {"SNA", "SNB", "ANB"})}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 {QStringLiteral("2024-01-02"), QStringLiteral("2024-06-01")}, QString());
+    m_manager->setDentalAgeText(QStringLiteral("12Y"));
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(QStringLiteral("values.csv"));
+    m_manager->setAnonymize(false);
+    QVERIFY(m_manager->exportToCSV());
+    QFile file(m_saveAnswer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString name = kalvora::formatPatientName(QStringLiteral("Anna"), QStringLiteral("Kim"));
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral(
+        "Analysis,,Steiner Analysis\n"
+        "\n"
+        "Chart No.,C9,,Gender,F\n"
+        "Patient Name,%1,,Date of Birth,%2\n"
+        "Recrodset Data,2024-01-02/2024-06-01,,Dental Age,12Y\n"
+        "\n"
+        "Skeletal\n"
+        "Measurement Name,Mean,SD,2024-01-02,2024-06-01,\n"
+        "SNA,82.00,3.50,81.20,83.00\n"
+        "SNB,-,-,79.00\n"
+        "\n").arg(name, kalvora::dateToString(QDate(2011, 2, 3), kalvora::getDateFormat())).toUtf8();
+    QCOMPARE(bytes, expected);
+}
+
+void TestAnalysisChart::csvAnonymisedAndQuoted()
+{
+    kalvora::CPatientInfo info = m_patient.getPatientInfo();
+    info.setFirstName(QStringLiteral("Anna, Jr"));
+    m_patient.setPatientInfo(info);
+    QList<SMeasurementValueList> lists {{value(QStringLiteral("Go \"angle\""), 1, 2, 3)}};
+    const QJsonObject analysis {{"analysisName", "A"}, {"analysisLabel", "Label, with comma"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("G"), {"Go \"angle\""})}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("a.csv"));
+    QVERIFY(kalvora::writeAnalysisChartCSV(file, QStringLiteral("9Y"), lists, {QStringLiteral("T")},
+                                           m_analyses->getAnalysisByModalityAndName(QStringLiteral("Cephalo_Lateral"),
+                                                                                    QStringLiteral("A")),
+                                           true));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(0), QStringLiteral("Analysis,,\"Label, with comma\""));
+    QCOMPARE(lines.at(2), QStringLiteral("Chart No.,C9,,Gender,*"));
+    QVERIFY(lines.at(3).startsWith(QStringLiteral("Patient Name,")));
+    QVERIFY(!lines.at(3).contains(QStringLiteral("Anna")));
+    QVERIFY(lines.at(3).endsWith(QStringLiteral(",,Date of Birth,**********")) || lines.at(3).contains(QStringLiteral("Date of Birth,*")));
+    QCOMPARE(lines.at(4), QStringLiteral("Recrodset Data,T,,Dental Age,**"));
+    QCOMPARE(lines.at(8), QStringLiteral("\"Go \"\"angle\"\"\",2.00,3.00,1.00"));
+    // Nothing is left under the name of a file that cannot be written.
+    QVERIFY(!kalvora::writeAnalysisChartCSV(out.filePath(QStringLiteral("no/such/dir.csv")), QString(), lists, {},
+                                            nullptr, false));
+}
+
+void TestAnalysisChart::updateChartImage()
+{
+    QList<SMeasurementValueList> lists {{value(QStringLiteral("M0_0"), 1, 2, 3)}};
+    makeChart(kLateral, {QStringLiteral("A")});
+    writeImage(QStringLiteral("chart_20240101.BMP"));
+    writeImage(QStringLiteral("CHART_new.bmp"));
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 {QStringLiteral("A")}, QStringLiteral("chart_20240101.BMP"));
+    CChartItemImageBox* box = nullptr;
+    for (QGraphicsItem* item : m_manager->page(0)->items()) {
+        if (auto* found = dynamic_cast<CChartItemImageBox*>(item))
+            box = found;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->getImagePath(), QStringLiteral("chart_20240101.BMP"));
+    m_manager->updateChartImage(QStringLiteral("CHART_new.bmp"));
+    QCOMPARE(box->getImagePath(), QStringLiteral("CHART_new.bmp"));
+    QVERIFY(m_log->contains(QStringLiteral("Update chart image (CHART_new.bmp)")));
+}
+
+void TestAnalysisChart::demoTemplateFromStandin()
+{
+    ktest::CImagingServerStandin server;
+    QVERIFY2(server.start(ktest::environment().root() + QStringLiteral("/standin")), qPrintable(server.errorText()));
+    const QString token = server.requestClientToken();
+    QVERIFY(!token.isEmpty());
+    kprestclient::CHttpClient client;
+    client.setBaseUrl(server.baseUrl());
+    client.setBearerToken(token);
+    kalvora::CCommonstore::getInstance().setHttpClient(&client);
+    makeChart(QStringLiteral("Lateral_Basic.xml"), {QStringLiteral("A")});
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    QCOMPARE(m_manager->analysisChartInfo()->getName(), QStringLiteral("Lateral Analysis Chart"));
+    QVERIFY(QFile::exists(CAnalysisChartManager::templateFolder() + QStringLiteral("/Lateral_Basic.xml")));
+    QVERIFY(labelWithText(m_manager->page(0), QStringLiteral("Steiner Analysis")));
+    server.stop();
+}
+
+QTEST_MAIN(TestAnalysisChart)
+#include "test_analysischart.moc"

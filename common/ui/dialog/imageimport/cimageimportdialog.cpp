@@ -1,0 +1,1506 @@
+#include "cimageimportdialog.h"
+
+#include "analysis/imagetypes.h"
+#include "appfolders.h"
+#include "ccontrolitemrecordsetimport.h"
+#include "cdicomimage.h"
+#include "cimportimagelistwidget.h"
+#include "cmanagerecordsetguide.h"
+#include "crecordsetadddialog.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "crecordsetlistwidgetitem.h"
+#include "ctagbridge.h"
+#include "cthumbnailwidget.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
+#include "cuiprogressdialog.h"
+#include "data/recordset/crecordsetdata.h"
+#include "dicom/dicomimagefile.h"
+#include "hub/ccommonstore.h"
+#include "kpdicomfile.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "sthumbnailinfo.h"
+#include "sthumbnailstyle.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+
+using kalvora::CRecordset;
+using kalvora::CRecordsetImage;
+using kalvora::SRecordsetKey;
+using kpquellarclient::x9ds::SImageInfo;
+
+// The 3D model placeholders of a static library.
+static void initImageImportResources() { Q_INIT_RESOURCE(imageimport); }
+
+namespace {
+
+kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
+
+QString msg(const char* text) { return kalvora::translate("messages", text); }
+
+const QStringList& acceptedSuffixes()
+{
+    static const QStringList suffixes = {QStringLiteral("DCM"), QStringLiteral("PNG"),  QStringLiteral("TIF"),
+                                         QStringLiteral("TIFF"), QStringLiteral("JPG"), QStringLiteral("JPEG"),
+                                         QStringLiteral("BMP"), QStringLiteral("STL")};
+    return suffixes;
+}
+
+bool isModelSlot(int index) { return index == kalvora::eImageTypeModel3DUpper || index == kalvora::eImageTypeModel3DLower; }
+
+QString chartNumber()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    QString chartNo = hub.getPatientData() ? hub.getPatientData()->getPatientInfo().getChartNo() : QString();
+    if (chartNo.isEmpty() && hub.getRecordsetData())
+        chartNo = hub.getRecordsetData()->getChartNo();
+    return chartNo;
+}
+
+QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QLatin1Char('/') + name; }
+
+// An image slot takes a picture or a DICOM image; the preview when the file decodes.
+QImage decodePreview(const QString& path, bool* dicom)
+{
+    *dicom = false;
+    if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
+        const QImage picture = image->toImage(0, 0);
+        if (!picture.isNull()) {
+            *dicom = true;
+            return picture;
+        }
+    }
+    return QImage(path);
+}
+
+} // namespace
+
+CImageImportDialog::CImageImportDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    initImageImportResources();
+    setObjectName(QStringLiteral("CImageImportDialog"));
+    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) & ~Qt::WindowMinimizeButtonHint);
+    resize(1000, 693);
+    setMinimumSize(1000, 693);
+    setSizeGripEnabled(true);
+    setModal(true);
+    setupControls();
+    showMaximized();
+    makeClean();
+}
+
+CImageImportDialog::~CImageImportDialog() { clearPendingChanges(); }
+
+QString CImageImportDialog::makeLocalFileName(const QDateTime& when, const QString& suffix)
+{
+    return QStringLiteral("%1.%2").arg(QLocale::c().toString(when, QStringLiteral("dd_HHmmss_zzz_zzz")), suffix);
+}
+
+// --- form -----------------------------------------------------------------------------
+
+void CImageImportDialog::setupControls()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto* controlPanel = new QWidget;
+    controlPanel->setObjectName(QStringLiteral("wdgControlPanel"));
+    controlPanel->setFixedWidth(300);
+    m_pGrlControlPanel = new QVBoxLayout(controlPanel);
+    m_pGrlControlPanel->setObjectName(QStringLiteral("grlControlPanel"));
+    m_pGrlControlPanel->setSpacing(0);
+    m_pGrlControlPanel->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(controlPanel, 0, 0, 4, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    right->setContentsMargins(side, 0, side, style()->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    grid->addLayout(right, 0, 1);
+
+    auto horizontalLine = [](const char* name) {
+        auto* line = new QFrame;
+        line->setObjectName(QLatin1String(name));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedHeight(1);
+        return line;
+    };
+    auto thumbnailArea = [](const char* areaName, const char* contentsName, const char* layoutName,
+                            QGridLayout** layout) {
+        auto* area = new QScrollArea;
+        area->setObjectName(QLatin1String(areaName));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* contents = new QWidget;
+        contents->setObjectName(QLatin1String(contentsName));
+        *layout = new QGridLayout(contents);
+        (*layout)->setObjectName(QLatin1String(layoutName));
+        (*layout)->setSpacing(0);
+        (*layout)->setContentsMargins(20, 16, 20, 16);
+        area->setWidget(contents);
+        return area;
+    };
+
+    auto* listView = new QWidget;
+    listView->setObjectName(QStringLiteral("wdgThumbnailListView"));
+    QSizePolicy stretch(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    stretch.setVerticalStretch(1);
+    listView->setSizePolicy(stretch);
+    auto* listViewLayout = new QVBoxLayout(listView);
+    listViewLayout->setSpacing(0);
+    listViewLayout->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* slotsArea = thumbnailArea("scrollArea", "scrollAreaWidgetContents", "grlThumbnailListView",
+                                           &m_pGrlThumbnailListView);
+    slotsArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    listViewLayout->addWidget(slotsArea);
+    right->addWidget(listView);
+    right->addWidget(horizontalLine("lineDialogHorizontal_3"));
+
+    auto* saveRestore = new QWidget;
+    saveRestore->setObjectName(QStringLiteral("wdgSaveRestore"));
+    auto* saveRestoreLayout = new QHBoxLayout(saveRestore);
+    saveRestoreLayout->setSpacing(6);
+    saveRestoreLayout->setContentsMargins(20, 9, 9, 9);
+    m_pBtnSave = new QPushButton(msg("Save"));
+    m_pBtnSave->setObjectName(QStringLiteral("btnRSSave"));
+    m_pBtnRestore = new QPushButton(msg("Restore"));
+    m_pBtnRestore->setObjectName(QStringLiteral("btnRSRestore"));
+    for (QPushButton* button : {m_pBtnSave, m_pBtnRestore}) {
+        button->setMinimumWidth(140);
+        button->setAutoDefault(false);
+        saveRestoreLayout->addWidget(button);
+    }
+    saveRestoreLayout->addStretch();
+    right->addWidget(saveRestore);
+
+    auto* container = new QWidget;
+    container->setObjectName(QStringLiteral("wdgThumbnailContainer"));
+    container->setSizePolicy(stretch);
+    auto* containerLayout = new QVBoxLayout(container);
+    containerLayout->setSpacing(0);
+    containerLayout->setContentsMargins(0, 0, 0, 0);
+    containerLayout->addWidget(horizontalLine("lineDialogHorizontal_1"));
+    containerLayout->addWidget(thumbnailArea("scrollArea_2", "wdgThumbnail", "grlThumbnail", &m_pGrlThumbnail));
+    containerLayout->addWidget(horizontalLine("lineDialogHorizontal_2"));
+    auto* resize = new QWidget;
+    resize->setObjectName(QStringLiteral("wdgThumbnailResize"));
+    resize->setFixedHeight(40);
+    auto* resizeLayout = new QHBoxLayout(resize);
+    m_pLblInfo = new QLabel;
+    m_pLblInfo->setObjectName(QStringLiteral("lblThumbnailImageInfo"));
+    m_pLblInfo->setFixedHeight(24);
+    m_pLblInfoText = new QLabel;
+    m_pLblInfoText->setObjectName(QStringLiteral("lblThumbnailImageInfoText"));
+    resizeLayout->addWidget(m_pLblInfo);
+    resizeLayout->addWidget(m_pLblInfoText);
+    resizeLayout->addStretch();
+    m_pBtnSizeDn = new QPushButton;
+    m_pBtnSizeDn->setObjectName(QStringLiteral("btnThumbnailSizeDn"));
+    m_pSldSize = new QSlider(Qt::Horizontal);
+    m_pSldSize->setObjectName(QStringLiteral("sldThumbnailSize"));
+    m_pSldSize->setMaximumWidth(160);
+    m_pBtnSizeUp = new QPushButton;
+    m_pBtnSizeUp->setObjectName(QStringLiteral("btnThumbnailSizeUp"));
+    for (QPushButton* button : {m_pBtnSizeDn, m_pBtnSizeUp}) {
+        button->setFixedSize(24, 24);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        const QLatin1String kind(button == m_pBtnSizeDn ? "zoomout" : "zoomin");
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_normal.png").arg(kind));
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_over.png").arg(kind), QSize(), QIcon::Active);
+        icon.addFile(QStringLiteral(":/images/btn/btn_%1_pressed.png").arg(kind), QSize(), QIcon::Selected);
+        button->setIcon(icon);
+        button->setIconSize(QSize(24, 24));
+    }
+    resizeLayout->addWidget(m_pBtnSizeDn);
+    resizeLayout->addWidget(m_pSldSize);
+    resizeLayout->addWidget(m_pBtnSizeUp);
+    containerLayout->addWidget(resize);
+    right->addWidget(container);
+
+    setWindowTitle(msg("MANAGE RECORDSETS"));
+
+    auto* panel = new CUIFXControlPanel(this);
+    m_pGrlControlPanel->addWidget(panel);
+    auto* recordsets = new CUIFXControlPanelitemContainer(msg("RECORDSET"), 1);
+    panel->addItem(recordsets);
+    m_pRecordsetItem = new CControlitemRecordsetImport;
+    m_pRecordsetItem->setOwner(getOwner());
+    recordsets->addItem(m_pRecordsetItem);
+    createRecordsetContainer();
+    panel->addStretch();
+
+    createThumbnailWidget();
+    m_pGuide = new CManageRecordsetGuide;
+    m_pGrlThumbnailListView->addWidget(m_pThumbnailWidget, 0, 0, Qt::AlignTop);
+    m_pGrlThumbnailListView->addWidget(m_pGuide, 1, 0);
+    m_pGuide->hide();
+
+    resetThumbnailSlots();
+    initThumbnailSize();
+
+    connect(this, &CImageImportDialog::signalAddRecordsetImageComplete, this,
+            &CImageImportDialog::slotAddRecordsetImageComplete);
+    connect(m_pBtnSave, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetSave);
+    connect(m_pBtnRestore, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetRestore);
+    connect(m_pSldSize, &QSlider::valueChanged, this, &CImageImportDialog::slotThumbSliderChanged);
+    connect(m_pBtnSizeUp, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeUp);
+    connect(m_pBtnSizeDn, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeDn);
+    reloadRecordsetList();
+    connect(this, &CImageImportDialog::signalUpdateProgress, this, &CImageImportDialog::slotUpdateProgress);
+    connect(this, &CImageImportDialog::signalFinishProgress, this, &CImageImportDialog::slotFinishProgress);
+    connect(this, &CImageImportDialog::signalStartProgress, this, &CImageImportDialog::slotStartProgress);
+}
+
+void CImageImportDialog::createRecordsetContainer()
+{
+    if (kalvora::CRecordsetData* data = hubRecordsets()) {
+        for (const CRecordset& recordset : data->getRecordsets())
+            m_pRecordsetItem->addRecordset(recordset);
+        connect(data, &kalvora::CRecordsetData::signalRecordsetImageListUpdated, this,
+                &CImageImportDialog::slotRecordsetImageListUpdated);
+    }
+    connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalRecordsetAdd, this,
+            &CImageImportDialog::slotRecordsetAdd);
+    connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalRecordsetEdit, this,
+            &CImageImportDialog::slotRecordsetEdit);
+    connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalRecordsetDelete, this,
+            &CImageImportDialog::slotRecordsetDelete);
+    connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalRecordsetSelected, this,
+            &CImageImportDialog::slotRecordsetSelected);
+    connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalCurrentItemChanged, this,
+            &CImageImportDialog::slotRecordsetCurrentItemChagned);
+}
+
+void CImageImportDialog::createThumbnailWidget()
+{
+    m_pThumbnailWidget = new CThumbnailWidget(SThumbnailStyle(), this, new CImportImageListWidget);
+    m_pThumbnailWidget->hideTitle();
+    m_pThumbnailWidget->setWrapping(true);
+    m_pThumbnailWidget->listWidget()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(m_pThumbnailWidget, &CThumbnailWidget::signalItemClicked, this,
+            &CImageImportDialog::slotRecordsetImageClicked);
+    connect(m_pThumbnailWidget, &CThumbnailWidget::signalDrop, this, &CImageImportDialog::slotDrop);
+    connect(m_pThumbnailWidget, &CThumbnailWidget::signalCurrentItemChanged, this,
+            &CImageImportDialog::slotCurrentItemChanged);
+}
+
+void CImageImportDialog::setSaveRestoreEnabled(bool enabled)
+{
+    m_pBtnSave->setEnabled(enabled);
+    m_pBtnRestore->setEnabled(enabled);
+}
+
+void CImageImportDialog::resetThumbnailSlots()
+{
+    m_pThumbnailWidget->clear();
+    if (m_pGuide) {
+        kalvora::CRecordsetData* data = hubRecordsets();
+        if (!data || data->getRecordsets().isEmpty()) {
+            m_pGuide->show();
+            m_pThumbnailWidget->hide();
+            return;
+        }
+        m_pGuide->hide();
+        m_pThumbnailWidget->show();
+    }
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return;
+    QList<QString> box = settings->getSharingSettingData()->getView()->getImageModalityBox();
+    kalvora::CSharingSettingData::CView::correctImageModalityBoxForCompatibility(box);
+    for (QString modality : box) {
+        if (modality == QLatin1String("3D_Photo"))
+            modality = QStringLiteral("Photo_3D");
+        CRecordsetImage slot;
+        slot.setModality(modality);
+        slot.setThumbnailImage(CThumbnailManager::getDefaultThumbnail(modality));
+        m_pThumbnailWidget->addRecordsetImage(slot);
+    }
+}
+
+void CImageImportDialog::initThumbnailSize()
+{
+    m_pSldSize->setRange(0, 6);
+    m_pSldSize->setTickInterval(1);
+    m_pSldSize->setPageStep(1);
+    float ratio = 1.0f;
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
+        ratio = settings->getLocalSettingData()->getPatientThumbnailZoomValue().toFloat();
+    applyThumbnailRatio(ratio);
+    const QSignalBlocker blocker(m_pSldSize);
+    m_pSldSize->setValue(int((ratio * 100.0f - 40.0f) / 20.0f));
+}
+
+void CImageImportDialog::applyThumbnailRatio(float ratio) { m_pThumbnailWidget->setThumbnailRatio(ratio); }
+
+void CImageImportDialog::slotThumbSliderChanged(int value)
+{
+    const float ratio = (float(value) * 20.0f + 40.0f) / 100.0f;
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
+        settings->getLocalSettingData()->setPatientThumbnailZoomValue(QString::number(double(ratio), 'g', 6));
+    applyThumbnailRatio(ratio);
+}
+
+void CImageImportDialog::slotThumbSizeUp() { m_pSldSize->setValue(m_pSldSize->value() + 1); }
+
+void CImageImportDialog::slotThumbSizeDn() { m_pSldSize->setValue(m_pSldSize->value() - 1); }
+
+void CImageImportDialog::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return;
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta > 100)
+        slotThumbSizeUp();
+    else if (delta < -100)
+        slotThumbSizeDn();
+}
+
+void CImageImportDialog::closeEvent(QCloseEvent* event)
+{
+    if (confirmUnsavedChanges(false))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CImageImportDialog::reject()
+{
+    if (confirmUnsavedChanges(false))
+        CUIFXDialogBase::reject();
+}
+
+void CImageImportDialog::slotCurrentItemChanged(QListWidgetItem*, QListWidgetItem*) {}
+
+// --- recordsets and lists ---------------------------------------------------------------
+
+CRecordset CImageImportDialog::currentRecordset() const { return m_pRecordsetItem->getCurrentRecordset(); }
+
+bool CImageImportDialog::hasCurrentRecordset() const { return !currentRecordset().getStage().isEmpty(); }
+
+QListWidgetItem* CImageImportDialog::recordsetRowOf(const SRecordsetKey& key) const
+{
+    auto* list = m_pRecordsetItem->findChild<QListWidget*>(QStringLiteral("lstControlRecordset"));
+    for (int row = 0; list && row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (const auto* recordset = dynamic_cast<const CRecordsetListWidgetItem*>(item)) {
+            if (recordset->getRecordset().getRecordsetKey() == key)
+                return list->item(row);
+        }
+    }
+    return nullptr;
+}
+
+void CImageImportDialog::slotRecordsetSelected()
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("slotRecordsetSelected"));
+    if (m_pReselectItem)
+        return;
+    // A keyboard or programmatic change reports the selection before the
+    // current row: ask here, so the changes are not dropped unasked.
+    if (m_bModified && currentRecordset().getRecordsetKey() != m_currentKey) {
+        QListWidgetItem* previous = recordsetRowOf(m_currentKey);
+        if (!confirmUnsavedChanges(false)) {
+            m_pReselectItem = previous;
+            QTimer::singleShot(10, this, &CImageImportDialog::slotRecordsetSelectItemDelayed);
+            return;
+        }
+    }
+    makeClean();
+    resetThumbnailSlots();
+    const CRecordset recordset = currentRecordset();
+    if (!recordset.getStage().isEmpty()) {
+        m_pThumbnailWidget->setThumbnailsDisabled(false);
+        downloadRecordsetImageList(recordset.getRecordsetKey());
+        updateThumbnailList(recordset.getRecordsetKey());
+        reloadServerImageList();
+        handServerImagesToList();
+    } else if (!hubRecordsets() || hubRecordsets()->getRecordsets().isEmpty()) {
+        m_pThumbnailWidget->setThumbnailsDisabled(true);
+    }
+}
+
+void CImageImportDialog::downloadRecordsetImageList(const SRecordsetKey& key)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("downloadRecordsetImageList"));
+    CRecordset recordset = currentRecordset();
+    if (key != recordset.getRecordsetKey()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("recordset key not match"));
+        return;
+    }
+    kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
+    m_vecRecordsetImages = hubRecordsets() ? hubRecordsets()->getRecordsetImages(key) : QVector<CRecordsetImage>();
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("Vec of recordset image size: %1").arg(m_vecRecordsetImages.size()));
+}
+
+void CImageImportDialog::updateThumbnailList(const SRecordsetKey&)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("updateThumbnailList"));
+    if (!m_pThumbnailWidget || (m_pProgressDialog && m_pProgressDialog->isVisible()))
+        return;
+    resetThumbnailSlots();
+    for (CRecordsetImage& image : m_vecRecordsetImages) {
+        const int server = indexOfServerImage(image.getFileName());
+        if (server >= 0 && !m_vecServerImages.at(server).dtAcqTime.isEmpty())
+            image.setImportedDateTime(QDateTime::fromString(m_vecServerImages.at(server).dtAcqTime, Qt::ISODate));
+        m_pThumbnailWidget->updateRecordsetImage(image);
+    }
+}
+
+void CImageImportDialog::reloadServerImageList()
+{
+    const QString chartNo = chartNumber();
+    m_vecServerImages.clear();
+    m_lstUnassignedImages.clear();
+    CThumbnailManager::downloadThumbnailsByChartNo(chartNo);
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                          chartNo, &m_vecServerImages)
+            != 0
+        || !data)
+        return;
+    const QVector<CRecordset> recordsets = data->getRecordsets();
+    for (const SImageInfo& info : qAsConst(m_vecServerImages)) {
+        if (m_lstUnassignedImages.contains(info.strImgFileName, Qt::CaseInsensitive))
+            continue;
+        bool assigned = false;
+        for (const CRecordset& recordset : recordsets) {
+            if (!data->getRecordsetImageByFileName(recordset.getRecordsetKey(), info.strImgFileName)
+                     .getFileName()
+                     .isEmpty()) {
+                assigned = true;
+                break;
+            }
+        }
+        if (!assigned)
+            m_lstUnassignedImages.append(info.strImgFileName);
+    }
+}
+
+void CImageImportDialog::handServerImagesToList()
+{
+    // The image list item takes the server images once it is part of the dialog.
+}
+
+void CImageImportDialog::slotUpdateServerImageList() { handServerImagesToList(); }
+
+void CImageImportDialog::reloadRecordsetList()
+{
+    m_pRecordsetItem->clearRecordsets();
+    m_pReselectItem = nullptr;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    const QVector<CRecordset> recordsets = data ? data->getRecordsets() : QVector<CRecordset>();
+    if (!recordsets.isEmpty()) {
+        m_pThumbnailWidget->setThumbnailsDisabled(false);
+        for (const CRecordset& recordset : recordsets)
+            m_pRecordsetItem->addRecordset(recordset);
+        m_pRecordsetItem->selectCurrentRecordset();
+    } else {
+        m_pThumbnailWidget->setThumbnailsDisabled(true);
+        resetThumbnailSlots();
+        reloadServerImageList();
+        handServerImagesToList();
+    }
+}
+
+void CImageImportDialog::selectRecordset(const CRecordset& recordset)
+{
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (!data)
+        return;
+    m_pRecordsetItem->clearRecordsets();
+    const QVector<CRecordset> recordsets = data->getRecordsets();
+    for (int i = 0; i < recordsets.size(); ++i) {
+        m_pRecordsetItem->addRecordset(recordsets.at(i));
+        if (recordsets.at(i).getRecordsetKey() == recordset.getRecordsetKey())
+            data->setSelectedRecordsetIdx(i);
+    }
+    m_pRecordsetItem->selectCurrentRecordset();
+}
+
+int CImageImportDialog::indexOfServerImage(const QString& fileName) const
+{
+    for (int i = 0; i < m_vecServerImages.size(); ++i)
+        if (m_vecServerImages.at(i).strImgFileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int CImageImportDialog::indexOfRecordsetImage(const QString& fileName) const
+{
+    for (int i = 0; i < m_vecRecordsetImages.size(); ++i)
+        if (m_vecRecordsetImages.at(i).getFileName().compare(fileName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int CImageImportDialog::indexOfModality(const QString& modality) const
+{
+    for (int i = 0; i < m_vecRecordsetImages.size(); ++i)
+        if (m_vecRecordsetImages.at(i).getModality().compare(modality, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void CImageImportDialog::slotRecordsetImageListUpdated(QString, SRecordsetKey key)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("slotRecordsetImageListUpdated"));
+    updateThumbnailList(key);
+}
+
+void CImageImportDialog::slotRecordsetAdd()
+{
+    if (!confirmUnsavedChanges(true))
+        return;
+    m_pRecordsetItem->setEnabled(false);
+    CRecordsetAddDialog dialog(0, parentWidget());
+    dialog.setOwner(getOwner());
+    if (dialog.exec() == QDialog::Accepted) {
+        if (kalvora::CRecordsetData* data = hubRecordsets())
+            data->loadRecordsetsFromServer();
+        selectRecordset(dialog.getRecordset());
+    }
+    m_pRecordsetItem->setEnabled(true);
+}
+
+void CImageImportDialog::slotRecordsetEdit(CRecordset recordset)
+{
+    if (!confirmUnsavedChanges(true))
+        return;
+    m_pRecordsetItem->setEnabled(false);
+    m_pRecordsetItem->editRecordset(recordset);
+    m_pRecordsetItem->setEnabled(true);
+}
+
+void CImageImportDialog::slotRecordsetDelete(CRecordset recordset)
+{
+    m_pRecordsetItem->setEnabled(false);
+    m_pRecordsetItem->deleteRecordset(recordset);
+    if (kalvora::CRecordsetData* data = hubRecordsets()) {
+        for (const CRecordset& each : data->getRecordsets()) {
+            data->loadRecordsetImagesFromServer(each.getRecordsetKey());
+            data->loadRecordsetVTOSTODataListFromServer(each.getRecordsetKey());
+        }
+    }
+    reloadRecordsetList();
+    m_pRecordsetItem->setEnabled(true);
+}
+
+void CImageImportDialog::slotRecordsetAdded() { reloadRecordsetList(); }
+
+void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)
+{
+    if (m_pReselectItem)
+        return; // already refused; the old row comes back
+    if (!m_bModified || !current)
+        return;
+    const auto* row = dynamic_cast<const CRecordsetListWidgetItem*>(current);
+    if (row && row->getRecordset().getRecordsetKey() == m_currentKey)
+        return;
+    if (!confirmUnsavedChanges(false)) {
+        m_pReselectItem = previous;
+        QTimer::singleShot(10, this, &CImageImportDialog::slotRecordsetSelectItemDelayed);
+    }
+}
+
+void CImageImportDialog::slotRecordsetSelectItemDelayed()
+{
+    if (!m_pReselectItem)
+        return;
+    m_pRecordsetItem->selectItem(m_pReselectItem);
+    m_pReselectItem = nullptr;
+}
+
+// --- adding and removing ---------------------------------------------------------------
+
+CRecordsetImage CImageImportDialog::slotImageOf(const QListWidgetItem* item)
+{
+    const auto* slot = dynamic_cast<const CRecordsetImageListWidgetItem*>(item);
+    return slot ? slot->getRecordsetImage() : CRecordsetImage();
+}
+
+void CImageImportDialog::slotRecordsetImageClicked(QListWidgetItem* item)
+{
+    if (!item || !slotImageOf(item).getFileName().isEmpty())
+        return;
+    m_pThumbnailWidget->listWidget()->clearSelection();
+    slotChooseFile(item);
+}
+
+void CImageImportDialog::slotChooseFile(QListWidgetItem* item)
+{
+    const CRecordsetImage slot = slotImageOf(item);
+    const int index = kalvora::imageTypeFromString(slot.getModality());
+    if (index == kalvora::eImageTypePhoto3D)
+        show3DPhotoNotice();
+    else if (isModelSlot(index))
+        chooseModelFile(item);
+    else
+        chooseImageFile(slot);
+}
+
+void CImageImportDialog::show3DPhotoNotice()
+{
+    kalvora::showMessageBox(
+        msg("Information"),
+        msg("3D Photo cannot be imported. Please use 'Create 3D Photo' to create a 3D Photo."), 1, this);
+}
+
+void CImageImportDialog::showUnsupportedFormat()
+{
+    kalvora::showMessageBox(QStringLiteral("WARNING"), msg("This file format is not supported."), 2, this);
+}
+
+void CImageImportDialog::chooseImageFile(const CRecordsetImage& slotImage)
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString folder = settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString();
+    const QString path = QFileDialog::getOpenFileName(
+        this, msg("Image"), folder, msg("Images") + QStringLiteral(" (*.bmp *.png *.jpeg *.jpg *.dcm *.tif *.tiff)"));
+    if (path.isEmpty())
+        return;
+    if (settings)
+        settings->getLocalSettingData()->setLastSelectedPath(QFileInfo(path).absolutePath());
+    if (isSupportedImageFile(path))
+        importLocalFile(slotImage, path);
+}
+
+void CImageImportDialog::chooseModelFile(QListWidgetItem* slotItem)
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString folder = settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString();
+    const QString path =
+        QFileDialog::getOpenFileName(this, msg("Image"), folder, msg("Images") + QStringLiteral(" (*.stl)"));
+    if (path.isEmpty())
+        return;
+    if (settings)
+        settings->getLocalSettingData()->setLastSelectedPath(QFileInfo(path).absolutePath());
+    importModelFile(path, slotItem);
+}
+
+bool CImageImportDialog::isSupportedImageFile(const QString& path)
+{
+    if (acceptedSuffixes().contains(QFileInfo(path).suffix().toUpper()))
+        return true;
+    showUnsupportedFormat();
+    return false;
+}
+
+bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QString& path)
+{
+    // A file that does not decode, or that cannot be copied, is refused
+    // before anything changes.
+    bool dicom = false;
+    QImage preview = decodePreview(path, &dicom);
+    if (preview.isNull()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Not a picture or DICOM image: %1").arg(path));
+        showUnsupportedFormat();
+        return false;
+    }
+    QDir().mkpath(kalvora::getImagesFolder());
+    QDateTime now = QDateTime::currentDateTime();
+    QString newName = makeLocalFileName(now, QFileInfo(path).suffix());
+    while (QFileInfo::exists(imagesPath(newName))) { // two imports in one millisecond
+        QThread::msleep(1);
+        now = QDateTime::currentDateTime();
+        newName = makeLocalFileName(now, QFileInfo(path).suffix());
+    }
+    const QString copy = imagesPath(newName);
+    if (!QFile::copy(path, copy)) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to copy %1 to %2").arg(path, copy));
+        QFile::remove(copy);
+        showUnsupportedFormat();
+        return false;
+    }
+
+    markModified();
+    if (!slotImage.getFileName().isEmpty())
+        removeFromCurrentRecordset(slotImage);
+
+    const int index = kalvora::imageTypeFromString(slotImage.getModality());
+    SImageInfo server;
+    server.strImgFileName = newName;
+    kalvora::CFileTransferHelper::getPhotoTypeName(index, &server.modality, &server.strAcqMode);
+    server.dtAcqTime = now.toString(Qt::ISODate);
+    if (dicom)
+        server.dtAcqTime = kalvora::readDicomDateTime(copy).toString(Qt::ISODateWithMs);
+
+    const QImage thumbnail = preview.scaled(180, 180, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, SRecordsetKey()));
+    const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, m_currentKey));
+    if (!thumbnail.save(plainThumbnail))
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
+    else if (keyedThumbnail != plainThumbnail) {
+        QFile::remove(keyedThumbnail);
+        QFile::copy(plainThumbnail, keyedThumbnail);
+    }
+    m_vecServerImages.append(server);
+
+    CRecordsetImage image;
+    image.setModality(slotImage.getModality());
+    image.setFileName(newName);
+    image.setRecordsetKey(m_currentKey);
+    image.setImportedDateTime(now);
+    image.setThumbnailImage(thumbnail);
+    if (QSharedPointer<CTagbridge> tag = image.createX9Tag()) {
+        QSizeF spacing;
+        if (kalvora::readPixelSpacing(copy, &spacing)) {
+            if (spacing.width() > 0 && spacing.height() > 0) {
+                tag->setPixelSpacing(qMakePair(spacing.width(), spacing.height()));
+                tag->setCalibarationSate(DICOMTag);
+            }
+        } else {
+            tag->setCalibrated(false);
+            tag->setCalibarationSate(None);
+        }
+    }
+    image.createEmptyKVATag(m_currentKey);
+
+    auto* change = new SPendingImageChange;
+    change->kind = eImport;
+    change->fileName = newName;
+    change->image = image;
+    addPendingChange(change);
+    updateThumbnailList(m_currentKey);
+    handServerImagesToList();
+    if (hasCurrentRecordset())
+        addRegisterChange(image);
+    emit signalAddRecordsetImageComplete(image);
+    return true;
+}
+
+QString CImageImportDialog::modelThumbnailPath(int modalityIndex) const
+{
+    QString name;
+    if (modalityIndex == kalvora::eImageTypeModel3DUpper)
+        name = QStringLiteral("img_scan_upper.jpg");
+    else if (modalityIndex == kalvora::eImageTypeModel3DLower)
+        name = QStringLiteral("img_scan_lower.jpg");
+    else
+        return QString();
+    const QString path = imagesPath(name);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(kalvora::getImagesFolder());
+        if (!QImage(QStringLiteral(":/images/img/") + name).save(path, "jpg"))
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Failed to save thumbnail: %1").arg(path));
+    }
+    return path;
+}
+
+bool CImageImportDialog::importModelFile(const QString& path, QListWidgetItem* slotItem)
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    if (settings)
+        settings->getLocalSettingData()->setLastSelectedPath(QFileInfo(path).absolutePath());
+    const CRecordsetImage slot = slotImageOf(slotItem);
+    const int index = kalvora::imageTypeFromString(slot.getModality());
+    const QString thumbnail = modelThumbnailPath(index);
+    if (thumbnail.isEmpty())
+        return false;
+    QString serverName;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
+        kalvora::CCommonstore::getInstance().getHttpClient(), chartNumber(), index, QString(), path, &serverName,
+        QString(), thumbnail);
+    QApplication::restoreOverrideCursor();
+    if (result != 0 || serverName.isEmpty()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload 3D photo file"));
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The 3D model could not be uploaded."), 2, this);
+        return false;
+    }
+    if (!slot.getFileName().isEmpty())
+        removeFromCurrentRecordset(slot);
+    CRecordsetImage image;
+    image.setModality(slot.getModality());
+    image.setFileName(serverName);
+    image.setImportedDateTime(QDateTime::currentDateTime());
+    if (addImageToCurrentRecordset(image) != 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to register image to recordset: %1").arg(serverName));
+        return false;
+    }
+    return true;
+}
+
+bool CImageImportDialog::registerServerImage(const QString& fileName, CRecordsetImage slotImage, bool emitComplete)
+{
+    if (fileName.isEmpty() || !hasCurrentRecordset())
+        return false;
+    CRecordsetImage image;
+    image.setModality(slotImage.getModality());
+    image.setFileName(fileName);
+    image.setImportedDateTime(QDateTime::currentDateTime());
+    if (indexOfRecordsetImage(fileName) >= 0) {
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The same image already exists in the recordset."), 2,
+                                this);
+        return false;
+    }
+    if (!slotImage.getFileName().isEmpty())
+        removeFromCurrentRecordset(slotImage);
+    if (addImageToCurrentRecordset(image) == -1) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to register image to recordset: %1").arg(fileName));
+        return false;
+    }
+    // addImageToCurrentRecordset appended a copy; the tags below go to it as well.
+    if (QSharedPointer<CTagbridge> tag = image.getX9Tag(true)) {
+        image.getImage(false);
+        QSizeF spacing;
+        if (kalvora::readPixelSpacing(image.getLocalFileName(), &spacing)) {
+            if (spacing.width() > 0 && spacing.height() > 0) {
+                tag->setPixelSpacing(qMakePair(spacing.width(), spacing.height()));
+                tag->setCalibarationSate(DICOMTag);
+            }
+        } else {
+            tag->setCalibrated(false);
+            tag->setCalibarationSate(None);
+        }
+        image.uploadX9Tag(SRecordsetKey());
+    }
+    if (!createKVATagForImage(image))
+        return false;
+    for (CRecordsetImage& each : m_vecRecordsetImages) {
+        if (each.getModality().compare(image.getModality(), Qt::CaseInsensitive) == 0) {
+            each = image;
+            break;
+        }
+    }
+    if (emitComplete)
+        emit signalAddRecordsetImageComplete(image);
+    return true;
+}
+
+bool CImageImportDialog::dropLocalFile(const CRecordsetImage& slotImage, const QString& path)
+{
+    if (!isSupportedImageFile(path))
+        return false;
+    return importLocalFile(slotImage, path);
+}
+
+bool CImageImportDialog::slotDrop(QListWidgetItem* item, const QMimeData* mimeData)
+{
+    return dropOnSlot(item, mimeData);
+}
+
+bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mimeData)
+{
+    if (!item || !mimeData)
+        return false;
+    const CRecordsetImage target = slotImageOf(item);
+    const int index = kalvora::imageTypeFromString(target.getModality());
+    Logsink& log = Logsink::GetInstance();
+    if (mimeData->hasFormat(QLatin1String(kThumbListMimeType))) {
+        SThumbnailInfo info;
+        info.readMimeData(QLatin1String(kThumbListMimeType), mimeData);
+        const QString localPath = info.extraText(7);
+        bool result = false;
+        if (!localPath.isEmpty()) {
+            result = isModelSlot(index) ? importModelFile(localPath, item) : dropLocalFile(target, localPath);
+            log.Log(getOwner(), Logsink::Debug,
+                    QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath).arg(result));
+        } else {
+            result = registerServerImage(info.extraText(0), target, true);
+            log.Log(getOwner(), Logsink::Debug,
+                    QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0)).arg(result));
+        }
+        return result;
+    }
+    if (mimeData->hasFormat(QLatin1String(kImportImageMimeType))) {
+        if (kalvora::showMessageBox(QStringLiteral("NOTICE"), msg("Change the modality?"), 4, this, true, true) != 1) {
+            log.Log(getOwner(), Logsink::Info, QStringLiteral("User cancelled change modality."));
+            return false;
+        }
+        SThumbnailInfo info;
+        info.readMimeData(QLatin1String(kImportImageMimeType), mimeData);
+        const int dragged = indexOfRecordsetImage(info.extraText(0));
+        if (dragged >= 0)
+            removeFromCurrentRecordset(m_vecRecordsetImages.at(dragged));
+        const bool result = registerServerImage(info.extraText(0), target, true);
+        log.Log(getOwner(), Logsink::Debug,
+                QStringLiteral("Change Modality %1 to %2 : result(%3)")
+                    .arg(info.extraText(1), target.getModality())
+                    .arg(result));
+        return result;
+    }
+    if (mimeData->hasUrls()) {
+        const QList<QUrl> urls = mimeData->urls();
+        if (index == kalvora::eImageTypePhoto3D) {
+            show3DPhotoNotice();
+            return false;
+        }
+        if (urls.isEmpty())
+            return false;
+        if (isModelSlot(index)) {
+            if (urls.size() != 1)
+                return false;
+            const bool result = importModelFile(urls.first().toLocalFile(), item);
+            log.Log(getOwner(), Logsink::Debug,
+                    QStringLiteral("accept drop from others(%1 files) to stl: result(%2)").arg(urls.size()).arg(result));
+            return result;
+        }
+        if (urls.size() > 1) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("No support to import multiple files into image modality"));
+            return false;
+        }
+        const QString path = urls.first().toLocalFile();
+        const bool result = dropLocalFile(target, path);
+        log.Log(getOwner(), Logsink::Debug,
+                QStringLiteral("accept drop from others(%1): result(%2)").arg(path).arg(result));
+        return result;
+    }
+    return false;
+}
+
+void CImageImportDialog::addRegisterChange(const CRecordsetImage& image)
+{
+    markModified();
+    auto* change = new SPendingImageChange;
+    change->kind = eRegister;
+    change->fileName = image.getFileName();
+    addPendingChange(change);
+    m_vecRecordsetImages.append(image);
+    updateThumbnailList(m_currentKey);
+    for (int i = 0; i < m_lstUnassignedImages.size(); ++i) {
+        if (m_lstUnassignedImages.at(i).compare(image.getFileName(), Qt::CaseInsensitive) == 0) {
+            m_lstUnassignedImages.removeAt(i);
+            QTimer::singleShot(100, this, &CImageImportDialog::slotUpdateServerImageList);
+            break;
+        }
+    }
+}
+
+int CImageImportDialog::addImageToCurrentRecordset(const CRecordsetImage& image)
+{
+    if (!hasCurrentRecordset())
+        return -1;
+    addRegisterChange(image);
+    return 0;
+}
+
+int CImageImportDialog::removeFromCurrentRecordset(const CRecordsetImage& image)
+{
+    if (!hasCurrentRecordset() || image.getFileName().isEmpty() || indexOfRecordsetImage(image.getFileName()) < 0)
+        return -1;
+    addRemoveChange(image);
+    return 0;
+}
+
+void CImageImportDialog::addRemoveChange(const CRecordsetImage& image)
+{
+    markModified();
+    auto* change = new SPendingImageChange;
+    change->kind = eRemove;
+    change->fileName = image.getFileName();
+    change->image = image;
+    const int held = indexOfRecordsetImage(image.getFileName());
+    if (held >= 0)
+        change->image = m_vecRecordsetImages.takeAt(held);
+    addPendingChange(change);
+    updateThumbnailList(m_currentKey);
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (!data)
+        return;
+    const SRecordsetKey current = currentRecordset().getRecordsetKey();
+    for (const CRecordset& other : data->getRecordsets()) {
+        if (other.getRecordsetKey() == current)
+            continue;
+        if (!data->getRecordsetImageByFileName(other.getRecordsetKey(), image.getFileName()).getFileName().isEmpty())
+            return;
+    }
+    m_lstUnassignedImages.append(image.getFileName());
+    handServerImagesToList();
+}
+
+void CImageImportDialog::slotAddRecordsetImageComplete(CRecordsetImage image)
+{
+    checkCalibration(image);
+    checkRegistration(image);
+}
+
+void CImageImportDialog::checkCalibration(const CRecordsetImage& image)
+{
+    const int index = kalvora::imageTypeFromString(image.getModality());
+    if (index < 11 || index > 16)
+        return;
+    CRecordsetImage copy = image;
+    const QSharedPointer<CTagbridge> tag = copy.getX9Tag(false);
+    if (tag && tag->isCalibrated())
+        return;
+    Logsink::GetInstance().Log(
+        getOwner(), Logsink::Warning,
+        QStringLiteral("Do calibration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+}
+
+void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
+{
+    const int index = kalvora::imageTypeFromString(image.getModality());
+    const bool photoWithCeph = (index == 0 && indexOfModality(QStringLiteral("Cephalo_Lateral")) >= 0)
+                               || (index == 1 && indexOfModality(QStringLiteral("Cephalo_PA")) >= 0);
+    const bool cephWithPhoto = (index == 11 && indexOfModality(QStringLiteral("Photo_Lateral")) >= 0)
+                               || (index == 12 && indexOfModality(QStringLiteral("Photo_PA")) >= 0);
+    if (!photoWithCeph && !cephWithPhoto)
+        return;
+    Logsink::GetInstance().Log(
+        getOwner(), Logsink::Warning,
+        QStringLiteral("Do registration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+}
+
+CRecordsetImage CImageImportDialog::partnerPhotoOf(const QString& modality)
+{
+    QString partner;
+    if (modality == QLatin1String("Cephalo_Lateral"))
+        partner = QStringLiteral("Photo_Lateral");
+    else if (modality == QLatin1String("Cephalo_PA"))
+        partner = QStringLiteral("Photo_PA");
+    const int index = partner.isEmpty() ? -1 : indexOfModality(partner);
+    if (index < 0)
+        return CRecordsetImage();
+    CRecordsetImage image = m_vecRecordsetImages.at(index);
+    image.getKVATag(m_currentKey, false);
+    return image;
+}
+
+CRecordsetImage CImageImportDialog::partnerCephOf(const QString& modality)
+{
+    QString partner;
+    if (modality == QLatin1String("Photo_Lateral"))
+        partner = QStringLiteral("Cephalo_Lateral");
+    else if (modality == QLatin1String("Photo_PA"))
+        partner = QStringLiteral("Cephalo_PA");
+    const int index = partner.isEmpty() ? -1 : indexOfModality(partner);
+    if (index < 0)
+        return CRecordsetImage();
+    CRecordsetImage image = m_vecRecordsetImages.at(index);
+    image.getKVATag(m_currentKey, false);
+    return image;
+}
+
+bool CImageImportDialog::createKVATagForImage(CRecordsetImage& image)
+{
+    const SRecordsetKey key = currentRecordset().getRecordsetKey();
+    QSharedPointer<kalvora::CTagInfo> tagInfo = image.createKVATag(key);
+    if (!tagInfo)
+        return false;
+    image.setKVATag(key, tagInfo);
+    return true;
+}
+
+void CImageImportDialog::slotDeleteServerImage(QString fileName) { deleteServerImage(fileName); }
+
+void CImageImportDialog::deleteServerImage(const QString& fileName)
+{
+    const int index = indexOfServerImage(fileName);
+    if (index < 0)
+        return;
+    const SImageInfo record = m_vecServerImages.takeAt(index);
+    if (m_lstUnassignedImages.contains(fileName, Qt::CaseInsensitive)) {
+        const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
+            kalvora::CCommonstore::getInstance().getHttpClient(), chartNumber(), fileName);
+        if (result != 0) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Failed to delete server image: %1, %2").arg(fileName).arg(result));
+            kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The image could not be deleted from the server."), 2,
+                                    this);
+            m_vecServerImages.insert(index, record);
+        }
+    } else {
+        markModified();
+        const int held = indexOfRecordsetImage(fileName);
+        if (held >= 0)
+            removeFromCurrentRecordset(m_vecRecordsetImages.at(held));
+        auto* change = new SPendingImageChange;
+        change->kind = eDeleteServerImage;
+        change->fileName = fileName;
+        change->serverImage = record;
+        addPendingChange(change);
+    }
+    updateThumbnailList(m_currentKey);
+    handServerImagesToList();
+}
+
+// --- pending changes ------------------------------------------------------------------
+
+void CImageImportDialog::markModified()
+{
+    m_bModified = true;
+    m_currentKey = currentRecordset().getRecordsetKey();
+    setSaveRestoreEnabled(true);
+}
+
+void CImageImportDialog::addPendingChange(SPendingImageChange* change)
+{
+    if (change->kind == eImport) {
+        QString superseded;
+        for (const SPendingImageChange* pending : qAsConst(m_lstPendingChanges)) {
+            if (pending->kind != eImport || pending->image.getModality() != change->image.getModality())
+                continue;
+            superseded = pending->fileName;
+            const int server = indexOfServerImage(superseded);
+            if (server >= 0)
+                m_vecServerImages.removeAt(server);
+            handServerImagesToList();
+        }
+        if (!superseded.isEmpty()) {
+            for (SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
+                if (pending->fileName == superseded)
+                    pending->kind = eNone;
+        }
+    }
+    if (change->fileName.isEmpty()) {
+        delete change;
+        return;
+    }
+    m_lstPendingChanges.append(change);
+}
+
+void CImageImportDialog::clearPendingChanges()
+{
+    qDeleteAll(m_lstPendingChanges);
+    m_lstPendingChanges.clear();
+}
+
+void CImageImportDialog::makeClean()
+{
+    m_bModified = false;
+    clearPendingChanges();
+    setSaveRestoreEnabled(false);
+}
+
+bool CImageImportDialog::confirmUnsavedChanges(bool reloadOnDiscard)
+{
+    if (!m_bModified)
+        return true;
+    const kalvora::MessageButtons buttons = {{msg("Yes"), QDialogButtonBox::YesRole},
+                                             {msg("No"), QDialogButtonBox::ActionRole},
+                                             {msg("Cancel"), QDialogButtonBox::RejectRole}};
+    const int answer = kalvora::showMessageBoxEx(
+        msg("Message"), msg("Unsaved images are in the recordset.\nDo you want to save the image?"), 2, buttons, this);
+    if (answer == 1) {
+        slotRecordsetSave();
+        // Changes that could not be saved are still pending: stay.
+        return !m_bModified;
+    }
+    if (answer == 3) {
+        if (reloadOnDiscard)
+            reloadAfterDiscard();
+        makeClean();
+        return true;
+    }
+    return false;
+}
+
+void CImageImportDialog::reloadAfterDiscard()
+{
+    bool recordsetChanged = false;
+    bool serverListChanged = false;
+    for (int i = m_lstPendingChanges.size() - 1; i >= 0; --i) {
+        const int kind = m_lstPendingChanges.at(i)->kind;
+        if (kind == eImport || kind == eDeleteServerImage)
+            serverListChanged = true;
+        else if (kind == eRegister || kind == eRemove || kind == eEdit)
+            recordsetChanged = true;
+    }
+    if (recordsetChanged) {
+        downloadRecordsetImageList(m_currentKey);
+        updateThumbnailList(m_currentKey);
+    }
+    if (serverListChanged) {
+        reloadServerImageList();
+        handServerImagesToList();
+    }
+}
+
+int CImageImportDialog::updateImageOnServer(const CRecordsetImage& image)
+{
+    if (!hasCurrentRecordset() || indexOfRecordsetImage(image.getFileName()) < 0 || !hubRecordsets())
+        return -1;
+    return hubRecordsets()->updateRecordsetImageOnServer(m_currentKey, image, true);
+}
+
+bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& chartNo, QStringList* failedNames)
+{
+    Logsink& log = Logsink::GetInstance();
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    // A change of an image whose earlier change failed waits with it: the
+    // server would be told of a name it does not hold.
+    if (change->kind != eNone && change->kind != eDeleteServerImage
+        && failedNames->contains(change->fileName, Qt::CaseInsensitive))
+        return false;
+    switch (change->kind) {
+    case eRegister: {
+        const int index = indexOfRecordsetImage(change->fileName);
+        if (index < 0)
+            return true;
+        CRecordsetImage& image = m_vecRecordsetImages[index];
+        if (!image.isRegisteredImageToServer(m_currentKey) && image.addToRecordset(m_currentKey) != 0) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to register image to recordset: %1").arg(change->fileName));
+            failedNames->append(change->fileName);
+            return false;
+        }
+        const bool tagged = image.uploadKVATag(true);
+        const bool thumbnail = image.uploadThumbnailImage();
+        if (!tagged || !thumbnail) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to upload the tag info or thumbnail of %1").arg(change->fileName));
+            failedNames->append(change->fileName);
+            return false;
+        }
+        return true;
+    }
+    case eRemove: {
+        if (change->fileName.isEmpty())
+            return true;
+        CRecordsetImage partner = partnerCephOf(change->image.getModality());
+        if (!partner.getFileName().isEmpty()) {
+            partner.setRegisteredFileName(QString());
+            if (updateImageOnServer(partner) != 0) {
+                log.Log(getOwner(), Logsink::Warning,
+                        QStringLiteral("Failed to clear the registered image of %1").arg(partner.getFileName()));
+                failedNames->append(change->fileName);
+                return false;
+            }
+            const int index = indexOfRecordsetImage(partner.getFileName());
+            if (index >= 0)
+                m_vecRecordsetImages[index].setRegisteredFileName(QString());
+        }
+        CRecordsetImage image = change->image;
+        if (image.removeFromRecordset(m_currentKey) != 0) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to remove image from recordset: %1").arg(change->fileName));
+            failedNames->append(change->fileName);
+            return false;
+        }
+        return true;
+    }
+    case eImport: {
+        const QString localName = change->fileName;
+        QString serverName;
+        const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
+            client, chartNo, kalvora::imageTypeFromString(change->image.getModality()), QString(),
+            imagesPath(localName), &serverName, QString(), QString());
+        if (result != 0 || serverName.isEmpty()) {
+            log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(localName));
+            failedNames->append(localName);
+            return false;
+        }
+        const int index = indexOfRecordsetImage(localName);
+        if (index >= 0) {
+            m_vecRecordsetImages[index].setFileName(serverName);
+            if (!m_vecRecordsetImages[index].uploadX9Tag(m_currentKey))
+                log.Log(getOwner(), Logsink::Warning,
+                        QStringLiteral("Failed to upload the imaging tag of %1").arg(serverName));
+        }
+        change->image.setFileName(serverName);
+        for (SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
+            if (pending->fileName.compare(localName, Qt::CaseInsensitive) == 0)
+                pending->fileName = serverName;
+        const int server = indexOfServerImage(localName);
+        if (server >= 0)
+            m_vecServerImages[server].strImgFileName = serverName;
+        return true;
+    }
+    case eDeleteServerImage: {
+        if (kalvora::CRecordsetData* data = hubRecordsets()) {
+            for (const CRecordset& recordset : data->getRecordsets()) {
+                CRecordsetImage held = data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
+                if (!held.getFileName().isEmpty())
+                    held.removeFromRecordset(recordset.getRecordsetKey());
+            }
+        }
+        const int result = kalvora::CFileTransferHelper::deleteImageFromServer(client, chartNo, change->fileName);
+        if (result != 0) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName).arg(result));
+            return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void CImageImportDialog::slotRecordsetSave()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit signalStartProgress(msg("Saving..."));
+    const QString chartNo = chartNumber();
+    QStringList failedNames;
+    QList<SPendingImageChange*> kept;
+    const int count = m_lstPendingChanges.size();
+    for (int i = 0; i < count; ++i) {
+        SPendingImageChange* change = m_lstPendingChanges.at(i);
+        if (!carryOut(change, chartNo, &failedNames))
+            kept.append(change);
+        emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
+    }
+    for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (!kept.contains(change))
+            delete change;
+    m_lstPendingChanges = kept;
+    emit signalFinishProgress();
+    if (kept.isEmpty()) {
+        makeClean();
+        slotRecordsetSelected();
+        QApplication::restoreOverrideCursor();
+        kalvora::showMessageBox(msg("Information"), msg("Image is saved in recordset."), 1, this);
+        return;
+    }
+    // What could not be saved stays pending, so Save can try again and Restore drops it.
+    setSaveRestoreEnabled(true);
+    updateThumbnailList(m_currentKey);
+    handServerImagesToList();
+    QApplication::restoreOverrideCursor();
+    QStringList names;
+    for (const SPendingImageChange* change : qAsConst(kept))
+        if (!names.contains(change->fileName, Qt::CaseInsensitive))
+            names << change->fileName;
+    kalvora::showMessageBox(QStringLiteral("WARNING"),
+                            msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
+                            2, this);
+}
+
+void CImageImportDialog::slotRecordsetRestore()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_lstPendingChanges.isEmpty()) {
+        emit signalStartProgress(msg("Restoring..."));
+        bool recordsetChanged = false;
+        bool serverListChanged = false;
+        const int count = m_lstPendingChanges.size();
+        for (int k = 1; k <= count; ++k) {
+            const int kind = m_lstPendingChanges.at(count - k)->kind;
+            if (kind == eImport || kind == eDeleteServerImage)
+                serverListChanged = true;
+            else if (kind == eRegister || kind == eRemove || kind == eEdit)
+                recordsetChanged = true;
+            emit signalUpdateProgress(int(double(k) / double(count) * 100.0));
+        }
+        emit signalFinishProgress();
+        if (recordsetChanged) {
+            downloadRecordsetImageList(m_currentKey);
+            updateThumbnailList(m_currentKey);
+        }
+        if (serverListChanged) {
+            reloadServerImageList();
+            handServerImagesToList();
+        }
+    }
+    makeClean();
+    slotRecordsetSelected();
+    QApplication::restoreOverrideCursor();
+}
+
+void CImageImportDialog::slotStartProgress(QString title)
+{
+    if (!m_pProgressDialog)
+        m_pProgressDialog = new CUIProgressDialog(this); // the dialog owns it
+    m_pProgressDialog->setWindowTitle(title);
+    m_pProgressDialog->setMinimum(0);
+    m_pProgressDialog->setMaximum(100);
+    m_pProgressDialog->setText(QString());
+    m_pProgressDialog->setEscapeCancels(false);
+    m_pProgressDialog->setValue(0);
+    m_pProgressDialog->show();
+}
+
+void CImageImportDialog::slotUpdateProgress(int percent)
+{
+    if (!m_pProgressDialog)
+        return;
+    m_pProgressDialog->setText(QStringLiteral("%1 (%2%)").arg(msg("Job progress")).arg(percent));
+    m_pProgressDialog->setValue(percent);
+}
+
+void CImageImportDialog::slotFinishProgress()
+{
+    if (m_pProgressDialog)
+        m_pProgressDialog->close();
+}
+
+// --- DICOM date and time ---------------------------------------------------------------
+
+namespace kalvora {
+
+bool readDicomDateTimePair(KpDICOMFile* file, unsigned short dateElement, unsigned short timeElement,
+                           QDateTime* result)
+{
+    std::string dateText;
+    std::string timeText;
+    const NSDICOMWRAPPER::STagDescriptor dateTag {0x0008, dateElement, -1};
+    const NSDICOMWRAPPER::STagDescriptor timeTag {0x0008, timeElement, -1};
+    if (file->getString(dateTag, &dateText) != 0 || file->getString(timeTag, &timeText) != 0)
+        return false;
+    const NSDICOMWRAPPER::SDate date = KpDICOMFile::parseDate(dateText);
+    const NSDICOMWRAPPER::STime time = KpDICOMFile::parseTime(timeText);
+    const QDate qdate(date.nYear, date.nMonth, date.nDay);
+    if (!qdate.isValid() || time.nHour < 0 || time.nMinute < 0 || time.dSecond < 0)
+        return false;
+    const int seconds = int(time.dSecond);
+    const int milliseconds = int((time.dSecond - seconds) * 1000.0);
+    const QTime qtime(time.nHour, time.nMinute, seconds, milliseconds);
+    if (!qtime.isValid())
+        return false;
+    *result = QDateTime(qdate, qtime);
+    return true;
+}
+
+QDateTime readDicomDateTime(const QString& path)
+{
+    QDateTime result = QDateTime::currentDateTime();
+    if (path.isEmpty())
+        return result;
+    KpDICOMFile file;
+    if (file.loadFile(QFile::encodeName(path).constData()) != 0)
+        return result;
+    static const unsigned short pairs[][2] = {{0x0012, 0x0013}, {0x0022, 0x0032}, {0x0021, 0x0031}, {0x0020, 0x0030}};
+    for (const auto& pair : pairs) {
+        QDateTime found;
+        if (readDicomDateTimePair(&file, pair[0], pair[1], &found))
+            return found;
+    }
+    return result;
+}
+
+} // namespace kalvora

@@ -1,0 +1,184 @@
+#pragma once
+// "MANAGE RECORDSETS": the current patient's recordsets and the modality slots
+// of the chosen one. Local files, dropped files and server images fill the
+// slots; every change waits in a list until Save carries it out on the server
+// in order (3D models and unassigned server images aside, which go at once),
+// and Restore drops the list.
+
+#include "cuifxdialogbase.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
+#include "x9ds/simageinfo.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+class CControlitemRecordsetImport;
+class CManageRecordsetGuide;
+class CRecordsetImageListWidgetItem;
+class CThumbnailWidget;
+class CUIProgressDialog;
+class KpDICOMFile;
+class QLabel;
+class QListWidgetItem;
+class QMimeData;
+class QPushButton;
+class QSlider;
+class QGridLayout;
+class QVBoxLayout;
+
+struct SPendingImageChange;
+
+class CImageImportDialog : public CUIFXDialogBase
+{
+    Q_OBJECT
+public:
+    enum EPendingChange { eNone = 0, eRegister = 1, eRemove = 2, eEdit = 3, eImport = 4, eDeleteServerImage = 5 };
+
+    explicit CImageImportDialog(QWidget* parent = nullptr);
+    ~CImageImportDialog() override;
+
+    // The local copy's name: "dd_HHmmss_zzz_zzz" of the time, a point and the suffix as it is.
+    static QString makeLocalFileName(const QDateTime& when, const QString& suffix);
+
+signals:
+    void signalAddRecordsetImageComplete(kalvora::CRecordsetImage image);
+    void signalUpdateProgress(int percent);
+    void signalFinishProgress();
+    void signalStartProgress(QString title);
+
+public slots:
+    void slotRecordsetAdd();
+    void slotRecordsetEdit(kalvora::CRecordset recordset);
+    void slotRecordsetDelete(kalvora::CRecordset recordset);
+    void slotRecordsetImageClicked(QListWidgetItem* item);
+    void slotChooseFile(QListWidgetItem* item);
+    bool slotDrop(QListWidgetItem* item, const QMimeData* mimeData);
+    void slotRecordsetSelected();
+    void slotThumbSizeUp();
+    void slotThumbSizeDn();
+    void slotThumbSliderChanged(int value);
+    void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+    void slotRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
+    void slotAddRecordsetImageComplete(kalvora::CRecordsetImage image);
+    void slotRecordsetAdded();
+    void slotDeleteServerImage(QString fileName);
+    void slotRecordsetSave();
+    void slotRecordsetRestore();
+    void slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous);
+    void slotRecordsetSelectItemDelayed();
+    void slotUpdateServerImageList();
+    void slotUpdateProgress(int percent);
+    void slotFinishProgress();
+    void slotStartProgress(QString title);
+
+public:
+    // Escape asks about unsaved images as closing does.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void setupControls();
+    void createRecordsetContainer();
+    void createThumbnailWidget();
+    void resetThumbnailSlots();
+    void initThumbnailSize();
+    void applyThumbnailRatio(float ratio);
+    void setSaveRestoreEnabled(bool enabled);
+
+    // The recordset and server lists.
+    void downloadRecordsetImageList(const kalvora::SRecordsetKey& key);
+    void updateThumbnailList(const kalvora::SRecordsetKey& key);
+    void reloadServerImageList();
+    void reloadRecordsetList();
+    void selectRecordset(const kalvora::CRecordset& recordset);
+    void handServerImagesToList();
+    int indexOfServerImage(const QString& fileName) const;
+    int indexOfRecordsetImage(const QString& fileName) const;
+    int indexOfModality(const QString& modality) const;
+    kalvora::CRecordset currentRecordset() const;
+    bool hasCurrentRecordset() const;
+    QListWidgetItem* recordsetRowOf(const kalvora::SRecordsetKey& key) const;
+
+    // Adding and removing images.
+    bool importLocalFile(kalvora::CRecordsetImage slotImage, const QString& path);
+    bool importModelFile(const QString& path, QListWidgetItem* slotItem);
+    bool registerServerImage(const QString& fileName, kalvora::CRecordsetImage slotImage, bool emitComplete);
+    bool dropOnSlot(QListWidgetItem* item, const QMimeData* mimeData);
+    bool dropLocalFile(const kalvora::CRecordsetImage& slotImage, const QString& path);
+    void addRegisterChange(const kalvora::CRecordsetImage& image);
+    int addImageToCurrentRecordset(const kalvora::CRecordsetImage& image);
+    void addRemoveChange(const kalvora::CRecordsetImage& image);
+    int removeFromCurrentRecordset(const kalvora::CRecordsetImage& image);
+    void deleteServerImage(const QString& fileName);
+    void checkCalibration(const kalvora::CRecordsetImage& image);
+    void checkRegistration(const kalvora::CRecordsetImage& image);
+    kalvora::CRecordsetImage partnerPhotoOf(const QString& modality);
+    kalvora::CRecordsetImage partnerCephOf(const QString& modality);
+    bool createKVATagForImage(kalvora::CRecordsetImage& image);
+    bool isSupportedImageFile(const QString& path);
+    QString modelThumbnailPath(int modalityIndex) const;
+    void chooseImageFile(const kalvora::CRecordsetImage& slotImage);
+    void chooseModelFile(QListWidgetItem* slotItem);
+    void show3DPhotoNotice();
+    void showUnsupportedFormat();
+    static kalvora::CRecordsetImage slotImageOf(const QListWidgetItem* item);
+
+    // Pending changes.
+    void markModified();
+    void addPendingChange(SPendingImageChange* change);
+    void clearPendingChanges();
+    void makeClean();
+    bool confirmUnsavedChanges(bool reloadOnDiscard);
+    void reloadAfterDiscard();
+    int updateImageOnServer(const kalvora::CRecordsetImage& image);
+    bool carryOut(SPendingImageChange* change, const QString& chartNo, QStringList* failedNames);
+
+    CThumbnailWidget* m_pThumbnailWidget = nullptr;
+    CControlitemRecordsetImport* m_pRecordsetItem = nullptr;
+    CManageRecordsetGuide* m_pGuide = nullptr;
+    bool m_bModified = false;
+    QListWidgetItem* m_pReselectItem = nullptr;
+    QVector<kalvora::CRecordsetImage> m_vecRecordsetImages;
+    QVector<kpquellarclient::x9ds::SImageInfo> m_vecServerImages;
+    QStringList m_lstUnassignedImages;
+    QList<SPendingImageChange*> m_lstPendingChanges;
+    kalvora::SRecordsetKey m_currentKey;
+    CUIProgressDialog* m_pProgressDialog = nullptr;
+
+    // The form.
+    QVBoxLayout* m_pGrlControlPanel = nullptr;
+    QGridLayout* m_pGrlThumbnailListView = nullptr;
+    QGridLayout* m_pGrlThumbnail = nullptr;
+    QPushButton* m_pBtnSave = nullptr;
+    QPushButton* m_pBtnRestore = nullptr;
+    QPushButton* m_pBtnSizeDn = nullptr;
+    QPushButton* m_pBtnSizeUp = nullptr;
+    QSlider* m_pSldSize = nullptr;
+    QLabel* m_pLblInfo = nullptr;
+    QLabel* m_pLblInfoText = nullptr;
+};
+
+// One change that waits for Save; the dialog owns the records.
+struct SPendingImageChange
+{
+    int kind = CImageImportDialog::eNone;
+    QString fileName;
+    kalvora::CRecordsetImage image;
+    kpquellarclient::x9ds::SImageInfo serverImage;
+};
+
+namespace kalvora {
+// The acquisition time of a DICOM file: the first valid pair of instance
+// creation, acquisition, series or study date and time; now when the file has
+// none or does not open as DICOM.
+QDateTime readDicomDateTime(const QString& path);
+// One date and time attribute pair as text; false unless both read and are valid.
+// (0008,dateElement) and (0008,timeElement).
+bool readDicomDateTimePair(KpDICOMFile* file, unsigned short dateElement, unsigned short timeElement,
+                           QDateTime* result);
+} // namespace kalvora

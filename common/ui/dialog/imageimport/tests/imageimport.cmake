@@ -1,0 +1,4 @@
+# The image import dialog against the imaging server stand-in and its request log.
+kalvora_add_test(NAME test_imageimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_imageimport.cpp
+                 LIBS kalvoraimageimport kalvora_modaldriver)
+target_include_directories(test_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)

@@ -1,0 +1,520 @@
+// The image import dialog against the imaging server stand-in (demo patient
+// K0001 with its recordset of 2024-02-01: a lateral cephalogram and a lateral
+// photo; K0003 without recordsets): slots, local imports with their copies,
+// thumbnails and tags, DICOM dates and spacing, refused files and drops,
+// Save in order with its request log, Restore, and the unsaved-changes question.
+#include "cimageimportdialog.h"
+#include "cimagingserverstandin.h"
+#include "cimportimagelistwidget.h"
+#include "cmanagerecordsetguide.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "ctagbridge.h"
+#include "ctestenvironment.h"
+#include "cthumbnailwidget.h"
+#include "cuiprogressdialog.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "sthumbnailinfo.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include "appfolders.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const SRecordsetKey kVisit(QDate(2024, 2, 1), 1);
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+const QString kComponent = QStringLiteral("ImportTest");
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A small picture in a test folder.
+QString picture(const QString& folder, const QString& name, const char* format, QColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = folder + QLatin1Char('/') + name;
+    return image.save(path, format) ? path : QString();
+}
+
+// A DICOM image made by img2dcm, with the attributes dcmodify then sets.
+QString dicom(const QString& folder, const QString& name, const QStringList& attributes)
+{
+    const QString bmp = picture(folder, name + QStringLiteral(".bmp"), "BMP", Qt::gray);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (bmp.isEmpty() || !run(QStringLiteral("img2dcm"), {QStringLiteral("-i"), QStringLiteral("BMP"), bmp, path}))
+        return QString();
+    QStringList arguments = {QStringLiteral("-nb")};
+    for (const QString& attribute : attributes)
+        arguments << QStringLiteral("-i") << attribute;
+    arguments << path;
+    return attributes.isEmpty() || run(QStringLiteral("dcmodify"), arguments) ? path : QString();
+}
+
+QMimeData* urlDrop(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+QMimeData* thumbDrop(const char* format, const QString& fileName, const QString& modality)
+{
+    SThumbnailInfo info;
+    info.setUrlText(0, fileName);
+    info.setUrlText(1, modality);
+    auto* data = new QMimeData;
+    info.writeToMimeData(QLatin1String(format), data);
+    return data;
+}
+
+QStringList imagesFolderFiles()
+{
+    return QDir(getImagesFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestImageImport : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    std::unique_ptr<CHubFixture> m_hub;
+    std::unique_ptr<CImageImportDialog> m_dialog;
+    QTemporaryDir m_files;
+    QString m_requestLog;
+
+    CImportImageListWidget* slotList() const { return m_dialog->findChild<CImportImageListWidget*>(); }
+    QListWidgetItem* slotItem(const QString& modality) const
+    {
+        for (int row = 0; row < slotList()->count(); ++row) {
+            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotList()->item(row));
+            if (item && item->getRecordsetImage().getModality() == modality)
+                return item;
+        }
+        return nullptr;
+    }
+    CRecordsetImage slotImage(const QString& modality) const
+    {
+        auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotItem(modality));
+        return item ? item->getRecordsetImage() : CRecordsetImage();
+    }
+    QPushButton* button(const char* name) const { return m_dialog->findChild<QPushButton*>(QLatin1String(name)); }
+    bool drop(const QString& modality, QMimeData* data)
+    {
+        std::unique_ptr<QMimeData> owned(data);
+        return m_dialog->slotDrop(slotItem(modality), owned.get());
+    }
+
+    // The changing requests since the last mark, as "METHOD path" (the image
+    // list and the thumbnail package are read with POST).
+    QStringList changes()
+    {
+        static const QStringList reads = {QStringLiteral("POST /api/v1/x9ds/imagesbychartno"),
+                                          QStringLiteral("POST /api/v1/fs/multifilesinone")};
+        QStringList lines;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
+            const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                                    + line.value(QStringLiteral("path")).toString();
+            if (!request.startsWith(QLatin1String("GET ")) && !reads.contains(request))
+                lines << request;
+        }
+        return lines;
+    }
+    void markRequests() { QFile::remove(m_requestLog); }
+
+    void openPatient(const QString& chartNo)
+    {
+        m_dialog.reset();
+        m_hub->recordsets()->clear();
+        m_hub->patients()->clear();
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(chartNo), 0);
+        m_hub->recordsets()->setChartNo(chartNo);
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
+        for (int i = 0; i < recordsets.size(); ++i) {
+            m_hub->recordsets()->loadRecordsetImagesFromServer(recordsets.at(i).getRecordsetKey());
+            if (recordsets.at(i).getRecordsetKey() == kVisit)
+                m_hub->recordsets()->setSelectedRecordsetIdx(i);
+        }
+        m_dialog.reset(new CImageImportDialog);
+        m_dialog->setOwner("ImportTest");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_server.requestUserToken()));
+        m_hub->settings()->getSharingSettingData()->getView()->setImageModalityBox(
+            {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Photo_Lateral"), QStringLiteral("Cephalo_PA"),
+             QStringLiteral("3D_Photo"), QStringLiteral("Panorama"), QStringLiteral("Model3D_Upper"),
+             QStringLiteral("Intraoral_Front")});
+        // The compatibility correction takes the 3D model slots out of every box.
+        QVERIFY(m_files.isValid());
+    }
+    void cleanup() { m_dialog.reset(); }
+    void cleanupTestCase()
+    {
+        m_dialog.reset();
+        m_hub.reset();
+        m_server.stop();
+    }
+
+    void slotsFollowTheModalityBox()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QStringList texts;
+        for (int row = 0; row < slotList()->count(); ++row)
+            texts << dynamic_cast<CRecordsetImageListWidgetItem*>(slotList()->item(row))->getRecordsetImage().getModality();
+        QCOMPARE(texts, QStringList({"Cephalo_Lateral", "Photo_Lateral", "Cephalo_PA", "Photo_3D", "Panorama",
+                                     "Intraoral_Front"}));
+        QCOMPARE(slotImage(QStringLiteral("Cephalo_Lateral")).getFileName(), kCeph);
+        QCOMPARE(slotImage(QStringLiteral("Photo_Lateral")).getFileName(), kPhoto);
+        QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        QVERIFY(!m_dialog->findChild<CManageRecordsetGuide*>()->isVisibleTo(m_dialog.get()));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        QVERIFY(!button("btnRSRestore")->isEnabled());
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("MANAGE RECORDSETS"));
+
+        // A patient without recordsets sees the guide; the slots are off.
+        openPatient(QStringLiteral("K0003"));
+        QVERIFY(m_dialog->findChild<CManageRecordsetGuide*>()->isVisibleTo(m_dialog.get()));
+        QVERIFY(!m_dialog->findChild<CThumbnailWidget*>()->isEnabled());
+    }
+
+    void sliderStoresTheRatio()
+    {
+        openPatient(QStringLiteral("K0001"));
+        auto* slider = m_dialog->findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+        QCOMPARE(slider->maximum(), 6);
+        QCOMPARE(slider->value(), 3); // the default ratio 1.0
+        slider->setValue(0);
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("0.4"));
+        button("btnThumbnailSizeUp")->click();
+        button("btnThumbnailSizeUp")->click();
+        button("btnThumbnailSizeUp")->click();
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("1"));
+    }
+
+    void localImportIsCopiedAndSavedInOrder()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString first = picture(m_files.path(), QStringLiteral("first.PNG"), "PNG", Qt::red);
+        const QString second = picture(m_files.path(), QStringLiteral("second.jpg"), "JPG", Qt::blue);
+        CLogCapture log({kComponent});
+
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({first})));
+        const QString firstName = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d_\\d{6}_(\\d{3})_\\1\\.PNG$")).match(firstName).hasMatch(),
+                 qPrintable(firstName));
+        QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + firstName));
+        for (const SRecordsetKey& key : {SRecordsetKey(), kVisit}) {
+            const QImage thumbnail(getImagesFolder() + QLatin1Char('/')
+                                   + CThumbnailManager::getThumbnailFileName(firstName, key));
+            QVERIFY(!thumbnail.isNull());
+            QVERIFY(thumbnail.width() <= 180 && thumbnail.height() <= 180);
+        }
+        QVERIFY(button("btnRSSave")->isEnabled());
+        // An uncalibrated radiograph asks for calibration.
+        QVERIFY(log.contains(QStringLiteral("Do calibration for recordset image 12:%1").arg(firstName)));
+
+        // A second import into the same slot supersedes the first.
+        QTest::qWait(2);
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({second})));
+        const QString secondName = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        QVERIFY(secondName.endsWith(QLatin1String(".jpg")));
+        QVERIFY(secondName != firstName);
+
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        auto* progress = m_dialog->findChild<CUIProgressDialog*>();
+        QVERIFY(progress);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("Saving..."));
+        QVERIFY(!progress->isVisible());
+
+        const QStringList sent = changes();
+        const int upload = sent.indexOf(QStringLiteral("POST /api/v1/fs/filesbychartnor2"));
+        QVERIFY2(upload >= 0, qPrintable(sent.join('\n')));
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 1);
+        const int registered = sent.indexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages"));
+        QVERIFY2(registered > upload, qPrintable(sent.join('\n')));
+        QVERIFY2(sent.size() > registered + 1, qPrintable(sent.join('\n'))); // tag info and thumbnail follow
+
+        // The slot now holds the server's name, and the server has it in the recordset.
+        const QString serverName = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}\\.jpg$")).match(serverName).hasMatch(),
+                 qPrintable(serverName));
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, serverName).getModality(), QStringLiteral("Cephalo_PA"));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        // Both local copies stay in the images folder.
+        QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + firstName));
+        QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + secondName));
+    }
+
+    void dicomTimeAndSpacing_data()
+    {
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<QDateTime>("acquired");
+        QTest::addColumn<int>("state");
+        QTest::newRow("spacing, acquisition time") << QStringList({"(0028,0030)=0.25\\0.5", "(0008,0022)=20230304",
+                                                                   "(0008,0032)=101112.5"})
+                                                   << QDateTime(QDate(2023, 3, 4), QTime(10, 11, 12, 500))
+                                                   << int(DICOMTag);
+        QTest::newRow("study time only") << QStringList({"(0008,0020)=20220102", "(0008,0030)=080910"})
+                                         << QDateTime(QDate(2022, 1, 2), QTime(8, 9, 10)) << int(None);
+        QTest::newRow("invalid creation pair, series pair")
+            << QStringList({"(0008,0012)=20221399", "(0008,0013)=101010", "(0008,0021)=20210605", "(0008,0031)=1112"})
+            << QDateTime(QDate(2021, 6, 5), QTime(11, 12)) << int(None);
+        QTest::newRow("no dates") << QStringList() << QDateTime() << int(None);
+    }
+    void dicomTimeAndSpacing()
+    {
+        QFETCH(QStringList, attributes);
+        QFETCH(QDateTime, acquired);
+        QFETCH(int, state);
+        openPatient(QStringLiteral("K0001"));
+        const QString path = dicom(m_files.path(), QStringLiteral("%1.dcm").arg(QTest::currentDataTag()).replace(' ', '_'),
+                                   attributes);
+        QVERIFY(!path.isEmpty());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({path})));
+        CRecordsetImage image = slotImage(QStringLiteral("Panorama"));
+        QVERIFY(image.getFileName().endsWith(QLatin1String(".dcm")));
+        if (acquired.isValid())
+            QCOMPARE(image.getImportedDateTime(), acquired);
+        else
+            QVERIFY(image.getImportedDateTime() >= before);
+        const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+        QVERIFY(tag);
+        QCOMPARE(int(tag->getCalibrationState()), state);
+        if (state == int(DICOMTag)) {
+            QCOMPARE(tag->getPixelSpacing().first, 0.5);
+            QCOMPARE(tag->getPixelSpacing().second, 0.25);
+        } else {
+            QVERIFY(!tag->isCalibrated());
+        }
+        button("btnRSRestore")->click();
+    }
+
+    void refusedFiles()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString text = m_files.path() + QStringLiteral("/notes.png");
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture\n");
+        file.close();
+        const QString model = m_files.path() + QStringLiteral("/jaw.stl");
+        QFile stl(model);
+        QVERIFY(stl.open(QIODevice::WriteOnly));
+        stl.write("solid jaw\nendsolid jaw\n");
+        stl.close();
+        const QString good = picture(m_files.path(), QStringLiteral("good.png"), "PNG", Qt::green);
+        const QStringList before = imagesFolderFiles();
+        markRequests();
+
+        CModalDriver driver;
+        for (int i = 0; i < 4; ++i)
+            driver.expectMessage();
+        QVERIFY(!drop(QStringLiteral("Panorama"), urlDrop({text})));
+        QVERIFY(!drop(QStringLiteral("Panorama"), urlDrop({model})));
+        QVERIFY(!drop(QStringLiteral("Panorama"), urlDrop({m_files.path() + QStringLiteral("/missing.png")})));
+        QVERIFY(!drop(QStringLiteral("Photo_3D"), urlDrop({good})));
+        CLogCapture log({kComponent});
+        QVERIFY(!drop(QStringLiteral("Panorama"), urlDrop({good, good})));
+        QVERIFY(log.contains(QStringLiteral("No support to import multiple files into image modality")));
+        QCOMPARE(driver.messageTexts(),
+                 QStringList({"This file format is not supported.", "This file format is not supported.",
+                              "This file format is not supported.",
+                              "3D Photo cannot be imported. Please use 'Create 3D Photo' to create a 3D Photo."}));
+        QCOMPARE(imagesFolderFiles(), before);
+        QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        QCOMPARE(changes(), QStringList());
+    }
+
+    void refusedDrops()
+    {
+        openPatient(QStringLiteral("K0001"));
+        CModalDriver driver;
+        driver.expectMessage();
+        // A server image the recordset already holds.
+        QVERIFY(!drop(QStringLiteral("Panorama"), thumbDrop(kThumbListMimeType, kCeph, QString())));
+        QCOMPARE(driver.messageTexts(), QStringList({"The same image already exists in the recordset."}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+
+        // A slot dragged onto another, answered with Cancel.
+        QStringList asked;
+        driver.expect([&asked](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            asked << box->textLabel()->text();
+            box->done(0);
+            return true;
+        });
+        QVERIFY(!drop(QStringLiteral("Panorama"),
+                      thumbDrop(kImportImageMimeType, kPhoto, QStringLiteral("Photo_Lateral"))));
+        QCOMPARE(asked, QStringList({"Change the modality?"}));
+        QCOMPARE(slotImage(QStringLiteral("Photo_Lateral")).getFileName(), kPhoto);
+        QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        QVERIFY(!button("btnRSSave")->isEnabled());
+    }
+
+    void restoreChangesNothing()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString path = picture(m_files.path(), QStringLiteral("restored.png"), "PNG", Qt::yellow);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({path})));
+        const QString local = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        markRequests();
+        button("btnRSRestore")->click();
+        QCOMPARE(m_dialog->findChild<CUIProgressDialog*>()->windowTitle(), QStringLiteral("Restoring..."));
+        QVERIFY(slotImage(QStringLiteral("Intraoral_Front")).getFileName().isEmpty());
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        QCOMPARE(changes().join('\n'), QString());
+        QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + local));
+    }
+
+    void failedUploadStaysPending()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString path = picture(m_files.path(), QStringLiteral("lost.png"), "PNG", Qt::cyan);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({path})));
+        const QString local = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        // The copy vanishes before Save: the upload fails, the register waits with it.
+        QVERIFY(QFile::remove(getImagesFolder() + QLatin1Char('/') + local));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messages().size(), 1);
+        QCOMPARE(driver.messages().first().title, QStringLiteral("WARNING"));
+        QVERIFY(driver.messages().first().text.contains(local));
+        QVERIFY(button("btnRSSave")->isEnabled());
+        QVERIFY(button("btnRSRestore")->isEnabled());
+        QCOMPARE(slotImage(QStringLiteral("Intraoral_Front")).getFileName(), local);
+        QVERIFY(!changes().contains(QStringLiteral("POST /api/v1/zezedor/recordsetimages")));
+        button("btnRSRestore")->click();
+        QVERIFY(!button("btnRSSave")->isEnabled());
+    }
+
+    void leavingAsksAboutUnsavedImages()
+    {
+        openPatient(QStringLiteral("K0001"));
+        auto* recordsets = m_dialog->findChild<QListWidget*>(QStringLiteral("lstControlRecordset"));
+        QVERIFY(recordsets->count() >= 2);
+        const int visitRow = recordsets->currentRow();
+        const int otherRow = visitRow == 0 ? 1 : 0;
+        const QString path = picture(m_files.path(), QStringLiteral("kept.png"), "PNG", Qt::magenta);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({path})));
+
+        // Cancel keeps the changes and selects the old recordset again.
+        CModalDriver driver;
+        QStringList asked;
+        auto answer = [&asked](int result) {
+            return [&asked, result](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                asked << box->windowTitle() + QLatin1Char('|') + box->textLabel()->text();
+                box->done(result);
+                return true;
+            };
+        };
+        driver.expect(answer(0));
+        recordsets->setCurrentRow(otherRow);
+        QTRY_COMPARE(recordsets->currentRow(), visitRow);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), QStringLiteral("Message|Unsaved images are in the recordset.\nDo you want to save the image?"));
+        QVERIFY(button("btnRSSave")->isEnabled());
+        QVERIFY(!slotImage(QStringLiteral("Intraoral_Front")).getFileName().isEmpty());
+
+        // No drops them and shows the other recordset.
+        markRequests();
+        driver.expect(answer(3));
+        recordsets->setCurrentRow(otherRow);
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(recordsets->currentRow(), otherRow);
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        QVERIFY(slotImage(QStringLiteral("Intraoral_Front")).getFileName().isEmpty());
+        QCOMPARE(changes(), QStringList());
+    }
+
+    void deletingServerImages()
+    {
+        openPatient(QStringLiteral("K0001"));
+        // An image outside every recordset goes at once.
+        const QString path = picture(m_files.path(), QStringLiteral("loose.jpg"), "JPG", Qt::darkGreen);
+        QString loose;
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_hub->client(), QStringLiteral("K0001"), 5, QString(),
+                                                              path, &loose, QString(), QString()),
+                 0);
+        openPatient(QStringLiteral("K0001"));
+        markRequests();
+        m_dialog->slotDeleteServerImage(loose);
+        QCOMPARE(changes(), QStringList({QStringLiteral("DELETE /api/v1/x9ds/imagesbyfileandchartno/file/%1/chartno/K0001")
+                                             .arg(loose)}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+
+        // The photo of the recordset waits for Save, which clears its
+        // cephalogram's registered name, removes it and deletes it.
+        markRequests();
+        m_dialog->slotDeleteServerImage(kPhoto);
+        QVERIFY(slotImage(QStringLiteral("Photo_Lateral")).getFileName().isEmpty());
+        QVERIFY(button("btnRSSave")->isEnabled());
+        QCOMPARE(changes(), QStringList());
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        const QStringList sent = changes();
+        const int cleared = sent.indexOf(QStringLiteral("PUT /api/v1/zezedor/recordsetimages"));
+        const int removed = sent.lastIndexOf(QRegularExpression(QStringLiteral("^DELETE /api/v1/zezedor/recordsetimages/.*")));
+        const int deleted = sent.indexOf(
+            QStringLiteral("DELETE /api/v1/x9ds/imagesbyfileandchartno/file/%1/chartno/K0001").arg(kPhoto));
+        QVERIFY2(cleared >= 0 && cleared < removed && removed < deleted, qPrintable(sent.join('\n')));
+        QVector<kpquellarclient::x9ds::SImageInfo> images;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &images), 0);
+        for (const auto& image : images)
+            QVERIFY(image.strImgFileName != kPhoto);
+    }
+};
+
+KALVORA_TEST_MAIN(TestImageImport)
+#include "test_imageimport.moc"

@@ -1,0 +1,249 @@
+#include "crecordsetadddialog.h"
+
+#include "appfolders.h"
+#include "cuifxmessagedialog.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "labeltext.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "recordsetfields.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+
+using kalvora::CRecordset;
+using kalvora::SRecordsetKey;
+namespace fields = kalvora::recordsetfields;
+
+namespace {
+QString msg(const char* text) { return kalvora::translate("messages", text); }
+kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
+} // namespace
+
+CRecordsetAddDialog::CRecordsetAddDialog(int mode, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_nMode(mode)
+{
+    setObjectName(QStringLiteral("CRecordsetAddDialog"));
+    resize(484, 420);
+    setFixedWidth(484);
+    setMaximumHeight(420);
+    auto* grid = new QGridLayout(this);
+    auto addRow = [this, grid](int row, const char* labelName, const char* text, QWidget* field, const char* fieldName) {
+        auto* label = new QLabel(msg(text));
+        label->setObjectName(QLatin1String(labelName));
+        label->setFixedSize(180, 24);
+        field->setObjectName(QLatin1String(fieldName));
+        if (!qobject_cast<QPlainTextEdit*>(field))
+            field->setFixedHeight(26);
+        grid->addWidget(label, row, 0, Qt::AlignTop);
+        grid->addWidget(field, row, 1);
+        return label;
+    };
+    m_pCmbType = new QComboBox;
+    m_pDteDate = new QDateEdit;
+    m_pCmbClass = new QComboBox;
+    m_pCmbAge = new QComboBox;
+    m_pCmbRace = new QComboBox;
+    m_pTxtDescription = new QPlainTextEdit;
+    addRow(0, "lblRecordsetAddType", "Recordset Type", m_pCmbType, "cmbRecordsetAddType");
+    addRow(1, "lblRecordsetAddDate", "Created Date", m_pDteDate, "dteRecordsetAddDate");
+    addRow(2, "lblRecordsetAddClass", "Classification", m_pCmbClass, "cmbRecordsetAddClass");
+    m_pLblAge = addRow(3, "lblRecordsetAddAge", "Dental Age", m_pCmbAge, "cmbRecordsetAddAge");
+    addRow(4, "lblRecordsetRace", "Race", m_pCmbRace, "cmbRecordsetRace");
+    addRow(5, "lblRecordsetAddDescription", "Description", m_pTxtDescription, "txtRecordsetAddDescription");
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    m_pButtonBox->setCenterButtons(true);
+    grid->addWidget(m_pButtonBox, 6, 0, 1, 2);
+    initControls();
+    connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &CRecordsetAddDialog::slotAccepted);
+    connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_pTxtDescription, &QPlainTextEdit::textChanged, this, &CRecordsetAddDialog::slotDescriptionChanged);
+}
+
+CRecordsetAddDialog::~CRecordsetAddDialog() = default;
+
+void CRecordsetAddDialog::initControls()
+{
+    setWindowTitle(m_nMode == 0 ? msg("ADD TREATMENT RECORDSET") : msg("EDIT TREATMENT RECORDSET"));
+    m_pCmbRace->setEnabled(m_nMode == 0);
+    translateButtonBox(m_pButtonBox);
+    for (const QString& stage : kalvora::CRecordsetData::getRecordsetStages())
+        m_pCmbType->addItem(stage, stage);
+    m_pDteDate->setCalendarPopup(true);
+    m_pDteDate->calendarWidget()->setFixedSize(280, 220);
+    m_pDteDate->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+    m_pDteDate->setDate(QDate::currentDate());
+    for (const QString& classification : kalvora::CRecordsetData::getClassifications())
+        m_pCmbClass->addItem(classification, classification);
+    fields::fillDentalAge(m_pLblAge, m_pCmbAge);
+    fields::fillRaces(m_pCmbRace, getOwner());
+
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    QString race = hub.getPatientData() ? hub.getPatientData()->getPatientInfo().getRace() : QString();
+    if (race.isEmpty()) {
+        race = QStringLiteral("None");
+        if (m_nMode == 0 && hub.getSettingData())
+            race = hub.getSettingData()->getSharingSettingData()->getEnvironment()->getRace();
+    }
+    const int index = m_pCmbRace->findData(race);
+    m_pCmbRace->setCurrentIndex(index >= 0 ? index : 0);
+    for (QComboBox* combo : {m_pCmbType, m_pCmbClass, m_pCmbAge, m_pCmbRace})
+        combo->setItemDelegate(new QStyledItemDelegate(combo)); // the combo owns it
+}
+
+void CRecordsetAddDialog::setRecordset(const CRecordset& recordset)
+{
+    m_recordset = recordset;
+    const int type = m_pCmbType->findData(recordset.getStage());
+    if (type >= 0)
+        m_pCmbType->setCurrentIndex(type);
+    m_pDteDate->setDate(recordset.getCreatedDate());
+    const int classification = m_pCmbClass->findData(recordset.getClassification());
+    if (classification >= 0)
+        m_pCmbClass->setCurrentIndex(classification);
+    m_pCmbAge->setCurrentIndex(CRecordset::getHellmanAgeIndex(recordset.getDentalAge()));
+    m_pTxtDescription->setPlainText(recordset.getDescription());
+}
+
+void CRecordsetAddDialog::slotDescriptionChanged()
+{
+    disconnect(m_pTxtDescription, &QPlainTextEdit::textChanged, this, &CRecordsetAddDialog::slotDescriptionChanged);
+    kalvora::limitPlainTextLength(m_pTxtDescription, fields::kMaxDescription, fields::kMaxDescription);
+    connect(m_pTxtDescription, &QPlainTextEdit::textChanged, this, &CRecordsetAddDialog::slotDescriptionChanged);
+}
+
+bool CRecordsetAddDialog::checkDateAndType()
+{
+    if (fields::hasRecordsetOnDate(m_recordset.getCreatedDate())) {
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Please select another day."), 2, this);
+        return false;
+    }
+    if (fields::recordsetsOfStage(m_recordset.getStage()) >= fields::kMaxRecordsetsOfStage) {
+        kalvora::showMessageBox(
+            QStringLiteral("WARNING"),
+            msg("Maximum number allowed for this Recordset Type has been exceeded. Please select another type."), 2,
+            this);
+        return false;
+    }
+    return true;
+}
+
+void CRecordsetAddDialog::slotAccepted()
+{
+    m_pButtonBox->setEnabled(false);
+    accepting();
+    m_pButtonBox->setEnabled(true);
+}
+
+void CRecordsetAddDialog::accepting()
+{
+    const QDate created = m_pDteDate->date();
+    if (!created.isValid()) {
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Please select another day."), 2, this);
+        return;
+    }
+    const int dentalAge = fields::dentalAge(m_pCmbAge, created);
+    if (m_nMode != 0) {
+        const SRecordsetKey oldKey = m_recordset.getRecordsetKey();
+        m_recordset.setRecordsetKey(SRecordsetKey(created, oldKey.number));
+        m_recordset.setStage(m_pCmbType->currentData().toString());
+        m_recordset.setClassification(m_pCmbClass->currentData().toString());
+        m_recordset.setDescription(m_pTxtDescription->toPlainText());
+        m_recordset.setDentalAge(dentalAge);
+        if (created != oldKey.createdDate && !checkDateAndType()) {
+            m_recordset.setRecordsetKey(oldKey);
+            return;
+        }
+        if (updateRecordsetToServer(oldKey) != 0) {
+            m_recordset.setRecordsetKey(oldKey);
+            kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be changed."), 2, this);
+            return;
+        }
+        accept();
+        return;
+    }
+    m_recordset = CRecordset(m_pCmbType->currentData().toString(), SRecordsetKey(created, 1), dentalAge,
+                             m_pCmbClass->currentData().toString(), m_pTxtDescription->toPlainText());
+    if (!checkDateAndType())
+        return;
+    if (addNewRecordsetToServer() != 0) {
+        // The patient keeps the race it had: nothing was added.
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
+        return;
+    }
+    if (kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData()) {
+        kalvora::CPatientInfo patient = patients->getPatientInfo();
+        const QString race = m_pCmbRace->currentData().toString();
+        patient.setRace(race.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : race);
+        patients->setPatientInfo(patient);
+        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
+    }
+    accept();
+}
+
+int CRecordsetAddDialog::addNewRecordsetToServer()
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("CRecordsetAddDialog : addNewRecordsetToServer %1").arg(m_recordset.toString(1)));
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (!data)
+        return -1;
+    const int result = data->addRecordsetToServer(m_recordset);
+    if (result != 0)
+        return result;
+    const QVector<CRecordset> recordsets = data->getRecordsets();
+    for (int i = 0; i < recordsets.size(); ++i)
+        if (recordsets.at(i).getRecordsetKey() == m_recordset.getRecordsetKey())
+            data->setSelectedRecordsetIdx(i);
+    return 0;
+}
+
+int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("CRecordsetAddDialog : updateRecordsetToServer %1").arg(m_recordset.toString(1)));
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (!data)
+        return -1;
+    // A new date clears the hub's lists: the image names are taken first.
+    QStringList names;
+    for (const kalvora::CRecordsetImage& image : data->getRecordsetImages(oldKey))
+        names << image.getFileName();
+    const int result = data->updateRecordsetOnServer(oldKey, m_recordset);
+    if (result != 0)
+        return result;
+    const SRecordsetKey newKey = m_recordset.getRecordsetKey();
+    for (int i = 0; i < 11 && !data->readyRecordsetImages(newKey); ++i)
+        QCoreApplication::processEvents();
+    if (data->readyRecordsetImages(newKey)) {
+        for (const kalvora::CRecordsetImage& image : data->getRecordsetImages(newKey))
+            if (!names.contains(image.getFileName()))
+                names << image.getFileName();
+    }
+    for (const QString& name : qAsConst(names)) {
+        for (const SRecordsetKey& key : {oldKey, newKey}) {
+            const QString path = kalvora::getImagesFolder() + QLatin1Char('/')
+                                 + kalvora::CRecordsetImage::getKVATagFileName(key, name);
+            if (QFile::exists(path))
+                QFile::remove(path);
+        }
+    }
+    return 0;
+}

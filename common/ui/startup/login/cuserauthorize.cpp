@@ -1,0 +1,422 @@
+#include "login/cuserauthorize.h"
+
+#include "account/caccountinfo.h"
+#include "chttpclient.h"
+#include "cuifxmessagedialog.h"
+#include "cwaits.h"
+#include "hub/ccommonstore.h"
+#include "kpauthenticationhelper.h"
+#include "kpserverconfig.h"
+#include "login/authclientconfig.h"
+#include "logsink.h"
+#include "partner/cthirdpartyintegration.h"
+#include "settings/cgetsettingvaluesnoauthp2.h"
+#include "translation.h"
+#include "version/installedcomponents.h"
+#include "x9ds/cgetuseraccountsbynamer2.h"
+
+#include <QEventLoop>
+#include <QRandomGenerator>
+
+#include <climits>
+
+namespace kalvora {
+
+namespace {
+
+const char* const kHttpRedirect = "http://127.0.0.1:44201/callback/login";
+const char* const kHttpLogoutRedirect = "http://127.0.0.1:44201/callback/logout";
+const char* const kHttpsRedirect = "https://127.0.0.2:44202/callback/login";
+const char* const kHttpsLogoutRedirect = "https://127.0.0.2:44202/callback/logout";
+
+void logMain(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+int blockingWait()
+{
+    return CWaits::get("BLOCKINGCALL", 90000);
+}
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// An unguessable value from the system's random source.
+QString randomValue()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+kprestclient::CHttpClient* hubClient()
+{
+    return CCommonstore::getInstance().getHttpClient();
+}
+
+} // namespace
+
+int requestLoginOption(bool& useLogin)
+{
+    useLogin = false;
+    auto* request = new kpquellarclient::settings::CGetSettingValuesNoAuthP2(hubClient());
+    request->section = QStringLiteral("LogInSettings");
+    request->key = QStringLiteral("isEnabled");
+    if (request->send() != 0) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to get login option."));
+        delete request;
+        return -1;
+    }
+    int result = -1;
+    bool answered = false;
+    QEventLoop loop;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+        logMain(Logsink::Info, QStringLiteral("Failed to get login option: %1").arg(int(error)));
+    });
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+        answered = true;
+        if (!ok) {
+            logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                       .arg(request->getNetworkError())
+                                       .arg(request->getErrorCode()));
+        } else if (request->values.isEmpty()) {
+            logMain(Logsink::Warning, QStringLiteral("The server has no login option."));
+        } else {
+            result = 0;
+            useLogin = sameText(request->values.last().value, "true");
+        }
+        loop.quit();
+    });
+    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!answered)
+        logMain(Logsink::Debug, QStringLiteral("CGetSettingValuesNoAuthP2 : Not responding"));
+    request->deleteLater();
+    return result;
+}
+
+int tokenRefreshDelayMs(qint64 lifetimeSeconds)
+{
+    qint64 seconds = 30;
+    if (lifetimeSeconds > 60)
+        seconds = lifetimeSeconds - 60;
+    else if (lifetimeSeconds > 0)
+        seconds = qMax<qint64>(1, lifetimeSeconds / 2);
+    return static_cast<int>(qMin<qint64>(seconds * 1000, INT_MAX));
+}
+
+CUserAuthorize::CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow,
+                               const SAuthClientSections& sections)
+    : m_pMainWindow(mainWindow)
+{
+    build(thirdPartyInfo, sections);
+}
+
+CUserAuthorize::CUserAuthorize(QWidget* mainWindow)
+    : m_pMainWindow(mainWindow)
+{
+    build(CThirdPartyIntegration::getThirdPartyInfo(), SAuthClientSections());
+}
+
+CUserAuthorize::~CUserAuthorize() = default;
+
+void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSections& sections)
+{
+    m_refreshTimer.setSingleShot(true);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &CUserAuthorize::refreshToken);
+
+    m_loginInfo.scope = QStringLiteral("openid");
+    m_loginInfo.responseType = QStringLiteral("code");
+    m_loginInfo.redirectUri = QLatin1String(kHttpRedirect);
+    m_loginInfo.postLogoutRedirectUri = QLatin1String(kHttpLogoutRedirect);
+    m_loginInfo.codeChallengeMethod = QStringLiteral("S256");
+
+    SServerConf conf;
+    if (readWebServerSettings(conf) != 0) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to read the web server settings; no log-in is possible."));
+        return;
+    }
+    const auto useHttpsRedirects = [this] {
+        m_loginInfo.redirectUri = QLatin1String(kHttpsRedirect);
+        m_loginInfo.postLogoutRedirectUri = QLatin1String(kHttpsLogoutRedirect);
+    };
+    SAuthClientConfig client;
+    if (info.bIsIntegrated) {
+        const int order = compareVersion(false, CCommonstore::getInstance().getServerVersion(), QStringLiteral("5.5.0"));
+        const bool newServer = order == eVersionCompatible || order == eVersionNewer;
+        const bool tight = sameText(info.strIntegrateMode, "tightlyIntegrated");
+        m_bPartnerMode = (tight && sameText(info.strPmsName, "Luminor Dental"))
+                         || (sameText(info.strThirdPartyName, "Luminor") && !newServer);
+        if (m_bPartnerMode) {
+            if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo())
+                account->setLoginLuminor(true);
+            useHttpsRedirects();
+            readAuthClientConfig(sections.partner, client);
+            m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(info.strIntegrateUrl, client.clientId,
+                                                                             client.clientSecret);
+        } else if (tight && sameText(info.strPmsName, "Brightmoor Dental") && newServer) {
+            logMain(Logsink::Info, QStringLiteral("PMS information is %1").arg(info.strPmsName));
+        } else {
+            logMain(Logsink::Info, QStringLiteral("Invalid 3rd party pms information"));
+        }
+    }
+    if (!m_helper) {
+        const bool https = conf.nProtocol == 1;
+        if (https)
+            useHttpsRedirects();
+        readAuthClientConfig(sections.own, client);
+        m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(
+            conf.strIPAddress, QString::number(conf.nPort), client.clientId, client.clientSecret, https);
+    }
+    if (!client.scope.isEmpty())
+        m_loginInfo.scope = client.scope;
+
+    connect(m_helper.get(), &auth_helper::KpAuthenticationHelper::signalReplyLogin, this,
+            &CUserAuthorize::slotReplyLogin);
+    connect(m_helper.get(), &auth_helper::KpAuthenticationHelper::signalReplyLogout, this,
+            &CUserAuthorize::slotReplyLogout);
+    connect(m_helper.get(), &auth_helper::KpAuthenticationHelper::signalReplyTimeout, this, [this] {
+        endSession();
+        emit signalTimeout();
+    });
+    connect(m_helper.get(), &auth_helper::KpAuthenticationHelper::signalDisconnectSocket, this, [this] {
+        endSession();
+        emit signalDisconnectSocket();
+    });
+}
+
+void CUserAuthorize::showWarning(const QString& text)
+{
+    showMessageBox(translate("messages", "WARNING"), text, 2, m_pMainWindow, true, false, false);
+}
+
+void CUserAuthorize::newRequestValues()
+{
+    m_loginInfo.state = randomValue();
+    m_loginInfo.nonce = randomValue();
+}
+
+int CUserAuthorize::authorize()
+{
+    if (!m_helper)
+        return 0;
+    newRequestValues();
+    const auth_helper::EAuthHelperError result = m_helper->authorize(m_loginInfo);
+    if (result != auth_helper::eNoError) {
+        showWarning(m_helper->getLastErrorString(result));
+        return -1;
+    }
+    return 0;
+}
+
+int CUserAuthorize::logout()
+{
+    if (!m_helper)
+        return 0;
+    const auth_helper::EAuthHelperError result = m_helper->logout(m_loginInfo);
+    if (result != auth_helper::eNoError) {
+        showWarning(m_helper->getLastErrorString(result));
+        return result;
+    }
+    return 0;
+}
+
+void CUserAuthorize::endSession()
+{
+    m_refreshTimer.stop();
+    m_nScheduledDelayMs = 0;
+    if (m_helper)
+        m_helper->clearToken();
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->clearBearerToken();
+}
+
+void CUserAuthorize::failLogin(const QString& logLine, const QString& userText)
+{
+    logMain(Logsink::Warning, logLine);
+    endSession();
+    if (!userText.isEmpty())
+        showWarning(userText);
+    emit signalLogout();
+}
+
+void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
+{
+    if (result.isError) {
+        logMain(Logsink::Debug, QStringLiteral("Failed login. code: %1, error: %2, desc: %3")
+                                    .arg(result.code, result.error, result.errorDescription));
+        endSession();
+        emit signalLogout();
+        return;
+    }
+    if (sameText(result.code, "cancel auth")) {
+        emit signalLogin(false);
+        return;
+    }
+    if (result.code.isEmpty())
+        return;
+    if (m_loginInfo.state.isEmpty() || result.state != m_loginInfo.state) {
+        failLogin(QStringLiteral("The log-in answer does not match the request."), QString());
+        return;
+    }
+    // Each answer is used once.
+    const QString nonce = m_loginInfo.nonce;
+    m_loginInfo.state.clear();
+    auth_helper::SAuthToken token;
+    const auth_helper::EAuthHelperError exchanged = m_helper->requestTokenWithPKCE(result.code, m_loginInfo.redirectUri, token);
+    if (exchanged != auth_helper::eNoError) {
+        failLogin(QStringLiteral("Failed to exchange the log-in code."), m_helper->getLastErrorString(exchanged));
+        return;
+    }
+    if (nonce.isEmpty() || m_helper->getPayload(token.idToken).nonce != nonce) {
+        failLogin(QStringLiteral("The ID token does not carry the nonce of the request."), QString());
+        return;
+    }
+    if (applyLoginToken(token) != 0) {
+        failLogin(QStringLiteral("Failed to read the logged-in account."),
+                  translate("messages", "The user account cannot be read from the server."));
+        return;
+    }
+    scheduleRefresh(token.expiresIn, false);
+    emit signalLogin(true);
+}
+
+int CUserAuthorize::applyLoginToken(const auth_helper::SAuthToken& token)
+{
+    kprestclient::CHttpClient* client = hubClient();
+    if (client)
+        client->setBearerToken(token.accessToken);
+    const auth_helper::SPayload payload = m_helper ? m_helper->getPayload(token.idToken) : auth_helper::SPayload();
+    CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
+    const bool partner = account && account->isLoginLuminor();
+    // No fall-back to another account: the one named by the token or none.
+    const QString name = partner ? payload.loginId : payload.sub;
+    bool ok = false;
+    const kpquellarclient::x9ds::SAccountInfo user = name.isEmpty() ? kpquellarclient::x9ds::SAccountInfo()
+                                                                    : getUserAccount(name, &ok);
+    if (!ok || user.strAccountName.isEmpty() || !account) {
+        if (client)
+            client->clearBearerToken();
+        if (account)
+            account->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        return -1;
+    }
+    account->setLoginedUser(user);
+    return 0;
+}
+
+kpquellarclient::x9ds::SAccountInfo CUserAuthorize::getUserAccount(const QString& name, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    kpquellarclient::x9ds::SAccountInfo account;
+    auto* request = new kpquellarclient::x9ds::CGetUserAccountsByNameR2(hubClient());
+    request->accountName = name;
+    if (request->send() != 0) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to get accounts."));
+        delete request;
+        return account;
+    }
+    bool answered = false;
+    QEventLoop loop;
+    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+        logMain(Logsink::Info, QStringLiteral("Failed to get account: %1").arg(int(error)));
+    });
+    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
+        answered = true;
+        if (success) {
+            account = request->account;
+            if (ok)
+                *ok = true;
+        } else {
+            logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                       .arg(request->getNetworkError())
+                                       .arg(request->getErrorCode()));
+        }
+        loop.quit();
+    });
+    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!answered)
+        logMain(Logsink::Debug, QStringLiteral("CGetUserAccountsByNameR2 : Not responding"));
+    request->deleteLater();
+    return account;
+}
+
+void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
+{
+    m_bClientTokenRefresh = clientToken;
+    m_nScheduledDelayMs = tokenRefreshDelayMs(lifetimeSeconds);
+    m_refreshTimer.start(CWaits::get("TOKEN_REFRESH", m_nScheduledDelayMs));
+}
+
+void CUserAuthorize::refreshToken()
+{
+    if (!m_helper)
+        return;
+    if (m_bClientTokenRefresh) {
+        // No new client token: the session ends as after a log-out.
+        if (loginWithoutUser(false) != 0)
+            emit signalLogout();
+        return;
+    }
+    auth_helper::SAuthToken token;
+    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
+    if (result != auth_helper::eNoError) {
+        failLogin(QStringLiteral("Failed to refresh the token."), QString());
+        return;
+    }
+    scheduleRefresh(token.expiresIn, false);
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setBearerToken(token.accessToken);
+}
+
+int CUserAuthorize::loginWithoutUser(bool emitLogin)
+{
+    if (!m_helper) {
+        showWarning(translate("messages", "Failed to connect to server."));
+        return -1;
+    }
+    auth_helper::SAuthToken token;
+    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithClientCredentials(token);
+    if (result != auth_helper::eNoError) {
+        endSession();
+        showWarning(m_helper->getLastErrorString(result));
+        return -1;
+    }
+    scheduleRefresh(token.expiresIn, true);
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setBearerToken(token.accessToken);
+    if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo()) {
+        // The server said log-in is off: the workstation acts with every right.
+        kpquellarclient::x9ds::SAccountInfo all;
+        all.bDataDel = all.bDataExport = all.bDataTransfer = all.bDataAddModify = true;
+        all.bPatientAddModify = all.bUserAccountEdit = all.bSharedContentsEdit = true;
+        account->setLoginedUser(all);
+    }
+    if (emitLogin)
+        emit signalLogin(true);
+    return 0;
+}
+
+void CUserAuthorize::slotReplyLogout(auth_helper::SAuthResult result)
+{
+    if (result.isError) {
+        logMain(Logsink::Debug, QStringLiteral("Failed logout. code: %1, error: %2, desc: %3")
+                                    .arg(result.code, result.error, result.errorDescription));
+        return;
+    }
+    endSession();
+    emit signalLogout();
+}
+
+void CUserAuthorize::detectUserAction()
+{
+    if (m_helper && m_helper->detectUserAction() != auth_helper::eNoError)
+        logMain(Logsink::Debug, QStringLiteral("Failed to detect user action."));
+}
+
+} // namespace kalvora

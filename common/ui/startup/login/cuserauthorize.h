@@ -1,0 +1,102 @@
+#pragma once
+// The main program's log-in flow over the log-in library: builds the helper
+// for the clinic's web server or the partner service, asks the server whether
+// users log in, logs the user in through the web agent (or gets a client token
+// when log-in is off), reads the account, keeps the bearer token of the shared
+// HTTP client fresh and turns the agent's answers into four signals.
+//
+// Fails closed: an unreadable log-in switch or account never gives a session.
+
+#include "authtypes.h"
+#include "login/authclientconfig.h"
+#include "sthirdpartyinfo.h"
+#include "x9ds/saccountinfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace auth_helper {
+class KpAuthenticationHelper;
+}
+
+namespace kalvora {
+
+// 0 and the server's "LogInSettings"/"isEnabled" switch ("true" in any case
+// means on), or -1 when it could not be read (no answer, a failed reply or no
+// value); useLogin is then false and must not be taken as "off".
+int requestLoginOption(bool& useLogin);
+
+// Milliseconds until a token of that lifetime (seconds) is renewed: 60 s
+// before it expires; half the lifetime when it is 60 s or less (at least 1 s);
+// 30 s when the lifetime is unknown. Never 0 or negative.
+int tokenRefreshDelayMs(qint64 lifetimeSeconds);
+
+class CUserAuthorize : public QObject
+{
+    Q_OBJECT
+public:
+    // The clients come from the given sections of the installation's client file.
+    CUserAuthorize(const SThirdPartyInfo& thirdPartyInfo, QWidget* mainWindow,
+                   const SAuthClientSections& sections = SAuthClientSections());
+    // Reads the integration information from the server first.
+    explicit CUserAuthorize(QWidget* mainWindow);
+    ~CUserAuthorize() override;
+
+    // Interactive log-in through the web agent: 0 when started (or without a
+    // helper), -1 after a warning.
+    int authorize();
+    // Client token without a user: 0 on success (signalLogin(true) first when
+    // asked), -1 after a warning.
+    int loginWithoutUser(bool emitLogin);
+    void detectUserAction();
+    // Asks the agent to end the session: 0, or the helper's error after a warning.
+    int logout();
+
+    // The account of that name; empty (and *ok false) when it cannot be read.
+    kpquellarclient::x9ds::SAccountInfo getUserAccount(const QString& name, bool* ok = nullptr);
+    // Bearer token and logged-in account after a log-in; -1 when the account
+    // cannot be read (then nothing is granted).
+    int applyLoginToken(const auth_helper::SAuthToken& token);
+
+    auth_helper::KpAuthenticationHelper* getHelper() const { return m_helper.get(); }
+    const auth_helper::SAuthInfo& getLoginInfo() const { return m_loginInfo; }
+    bool isPartnerMode() const { return m_bPartnerMode; }
+    // The pending renewal of the bearer token, 0 when none.
+    int refreshIntervalMs() const { return m_refreshTimer.isActive() ? m_refreshTimer.interval() : 0; }
+    int scheduledRefreshDelayMs() const { return m_nScheduledDelayMs; }
+
+signals:
+    void signalLogin(bool bLogin);
+    void signalLogout();
+    void signalTimeout();
+    void signalDisconnectSocket();
+
+public slots:
+    void slotReplyLogin(auth_helper::SAuthResult result);
+    void slotReplyLogout(auth_helper::SAuthResult result);
+
+private:
+    void build(const SThirdPartyInfo& thirdPartyInfo, const SAuthClientSections& sections);
+    void showWarning(const QString& text);
+    void newRequestValues();
+    void scheduleRefresh(qint64 lifetimeSeconds, bool clientToken);
+    void refreshToken();
+    // Session over: no renewal, no bearer token.
+    void endSession();
+    void failLogin(const QString& logLine, const QString& userText);
+
+    QPointer<QWidget> m_pMainWindow;
+    std::unique_ptr<auth_helper::KpAuthenticationHelper> m_helper;
+    auth_helper::SAuthInfo m_loginInfo;
+    bool m_bPartnerMode = false;
+    QTimer m_refreshTimer;
+    bool m_bClientTokenRefresh = false;
+    int m_nScheduledDelayMs = 0;
+};
+
+} // namespace kalvora

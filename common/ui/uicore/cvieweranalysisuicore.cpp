@@ -1,0 +1,864 @@
+#include "cvieweranalysisuicore.h"
+
+#include "aplugin.h"
+#include "analysis/imagetypes.h"
+#include "analyticsevents.h"
+#include "ccontrolitemimage.h"
+#include "ccontrolitemrecordset.h"
+#include "transfer/cpracticeshelper.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxworkspace.h"
+#include "data/recordset/crecordsetdata.h"
+#include "dicom/dicomimagefile.h"
+#include "fuzzycompare.h"
+#include "hub/ccommonstore.h"
+#include "layout/clayout.h"
+#include "overlaystyles.h"
+#include "patient/cpatientdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
+#include "stileinfo.h"
+#include "tag/ctaginfo.h"
+#include "translation.h"
+#include "view/cview.h"
+#include "view/cview2d.h"
+#include "view/cview3d.h"
+#include "ctagbridge.h"
+#include "widget/cwidget.h"
+#include "controller/cviewtitle.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSignalBlocker>
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return translate("messages", text); }
+
+} // namespace
+
+CViewerAnalysisUICore::CViewerAnalysisUICore(QObject* parent)
+    : CUIFXPluginUICore(parent)
+    , m_widget(new viewdeck::CWidget)
+    , m_widgetGuard(m_widget)
+{
+    m_widget->setObjectName(QStringLiteral("ViewDeckWidget"));
+    connect(m_widget, &viewdeck::CWidget::signalViewToBeChanged, this, &CViewerAnalysisUICore::slotViewToBeChanged);
+    connect(m_widget, &viewdeck::CWidget::signalRequestImage, this, &CViewerAnalysisUICore::slotRequestImage);
+    connect(m_widget, &viewdeck::CWidget::signalRubberbandRegionSelected, this,
+            &CViewerAnalysisUICore::slotRubberbandRegionSelected);
+    connect(m_widget, &viewdeck::CWidget::signalSelectedViewChanged, this,
+            &CViewerAnalysisUICore::slotSelectedViewChanged);
+    connect(m_widget, &viewdeck::CWidget::signalRequestShowContextMenu, this,
+            &CViewerAnalysisUICore::showQuickViewContextMenu);
+    connect(m_widget, &viewdeck::CWidget::signalMagnifierViewerMoved, this,
+            [this](viewdeck::CView2D* view, QRect rect) { slotMagnifierViewerMoved(view, rect); });
+}
+
+CViewerAnalysisUICore::~CViewerAnalysisUICore()
+{
+    m_mapViewImages.clear();
+    // Still ours when no workspace took it over, or the workspace is gone already.
+    if (m_widgetGuard && !m_widgetGuard->parent())
+        delete m_widgetGuard.data();
+}
+
+void CViewerAnalysisUICore::log(Logsink::Level level, const QString& text) const
+{
+    Logsink::GetInstance().Log(m_pszLogComponent, level, text);
+}
+
+QWidget* CViewerAnalysisUICore::workspaceWidget() const
+{
+    if (m_pWorkspace)
+        return m_pWorkspace;
+    return m_widget;
+}
+
+// ---- control-panel items ----
+
+CUIFXControlPanelitemContainer* CViewerAnalysisUICore::createRecordsetItem()
+{
+    auto* container = new CUIFXControlPanelitemContainer(msg("RECORDSET"), 1, nullptr);
+    container->setObjectName(QStringLiteral("RecordsetItemContainer"));
+    m_pRecordsetItem = new CControlitemRecordset(nullptr, 1);
+    container->addItem(m_pRecordsetItem);
+    connect(m_pRecordsetItem, SIGNAL(signalImportRecordset()), this, SLOT(slotImportRecordset()));
+    connect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    connect(m_pRecordsetItem, SIGNAL(signalItemDoubleClicked(QListWidgetItem*)), this,
+            SLOT(slotRecordsetImageDoubleClicked(QListWidgetItem*)));
+    return container;
+}
+
+CUIFXControlPanelitemContainer* CViewerAnalysisUICore::createImageItem()
+{
+    m_pImageItemContainer = new CUIFXControlPanelitemContainer(msg("IMAGE"), 1, nullptr);
+    m_pImageItemContainer->setObjectName(QStringLiteral("ImageItemContainer"));
+    m_pImageItemContainer->setRefreshVisible(true);
+    connect(m_pImageItemContainer, &CUIFXControlPanelitemContainer::signalRefreshImageItem, this,
+            &CViewerAnalysisUICore::slotResetImageItem);
+    m_pImageItem = new CControlitemImage(nullptr);
+    connect(m_pImageItem, &CControlitemImage::signalChangedBrightness, this,
+            &CViewerAnalysisUICore::slotChangedBrightness);
+    connect(m_pImageItem, &CControlitemImage::signalChangedContrast, this, &CViewerAnalysisUICore::slotChangedContrast);
+    connect(m_pImageItem, &CControlitemImage::signalCheckedSharpen, this, &CViewerAnalysisUICore::slotCheckedSharpen);
+    connect(m_pImageItem, &CControlitemImage::signalCheckedMaxSharpen, this,
+            &CViewerAnalysisUICore::slotCheckedMaxSharpen);
+    connect(m_pImageItem, &CControlitemImage::signalCheckedInverse, this, &CViewerAnalysisUICore::slotCheckedInverse);
+    connect(m_pImageItem, &CControlitemImage::signalCheckedFilm, this, &CViewerAnalysisUICore::slotCheckedFilm);
+    m_pImageItemContainer->addItem(m_pImageItem);
+    return m_pImageItemContainer;
+}
+
+// ---- view records ----
+
+SRecordsetKey CViewerAnalysisUICore::currentRecordsetKey() const
+{
+    return m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset().getRecordsetKey() : SRecordsetKey();
+}
+
+QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state)
+{
+    CRecordsetImage copy = image;
+    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(currentRecordsetKey(), true);
+    copy.getX9Tag(true);
+    if (tagInfo && view)
+        m_mapViewImages.insert(view, SViewImage {copy, state});
+    return tagInfo;
+}
+
+void CViewerAnalysisUICore::setViewImageState(CView* view, int state)
+{
+    auto it = m_mapViewImages.find(view);
+    if (it != m_mapViewImages.end())
+        it->state = state;
+}
+
+CRecordsetImage CViewerAnalysisUICore::viewImage(CView* view) const
+{
+    return m_mapViewImages.value(view).image;
+}
+
+int CViewerAnalysisUICore::viewImageState(CView* view) const
+{
+    return m_mapViewImages.value(view).state;
+}
+
+QList<CRecordsetImage> CViewerAnalysisUICore::imagesOfView(CView* view)
+{
+    CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return {};
+    image.getImage(false);
+    return {image};
+}
+
+bool CViewerAnalysisUICore::isSameImage(CView* view, const CRecordsetImage& image) const
+{
+    if (!hasViewImage(view))
+        return false;
+    const CRecordsetImage shown = viewImage(view);
+    return shown.getModality() == image.getModality() && shown.getFileName() == image.getFileName()
+        && shown.getKVATagKey() == image.getKVATagKey();
+}
+
+CView* CViewerAnalysisUICore::selectedView() const
+{
+    CView* view = m_widget->selectedView();
+    if (!view)
+        log(Logsink::Debug, QStringLiteral("No selected view"));
+    return view;
+}
+
+bool CViewerAnalysisUICore::isClinicLogoView(CView* view) const
+{
+    return view && view->title()
+        && view->dedicatedModality().compare(QLatin1String("Clinic Logo"), Qt::CaseInsensitive) == 0;
+}
+
+bool CViewerAnalysisUICore::recordsetHasModality(int nImageType) const
+{
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return false;
+    for (const CRecordsetImage& image : data->getRecordsetImages(currentRecordsetKey())) {
+        if (imageTypeFromString(image.getModality()) == nImageType)
+            return true;
+    }
+    return false;
+}
+
+QString CViewerAnalysisUICore::backgroundFileName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return QStringLiteral("%1_background.%2").arg(info.completeBaseName(), info.completeSuffix());
+}
+
+void CViewerAnalysisUICore::detectBackgroundImage(const CRecordsetImage& image)
+{
+    m_bBackgroundImage = false;
+    const QString registered = image.getRegisteredFileName();
+    // An image is never its own background.
+    if (registered.isEmpty() || registered.compare(image.getFileName(), Qt::CaseInsensitive) == 0)
+        return;
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return;
+    for (const CRecordsetImage& other : data->getRecordsetImages(currentRecordsetKey())) {
+        if (other.getFileName().compare(registered, Qt::CaseInsensitive) == 0) {
+            m_bBackgroundImage = true;
+            return;
+        }
+    }
+}
+
+// ---- loading ----
+
+void CViewerAnalysisUICore::addImageToView(CView* view, const CRecordsetImage& rsImage)
+{
+    CRecordsetImage image = rsImage;
+    log(Logsink::Warning, QStringLiteral("addImageToView: %1").arg(image.getLocalFileName()));
+    QWidget* cursorWidget = workspaceWidget();
+    if (cursorWidget)
+        cursorWidget->setCursor(Qt::WaitCursor);
+    prepareViewForImage(view);
+    const QImage decoded = image.getImage(false);
+    auto* view2D = qobject_cast<CView2D*>(view);
+    if (decoded.isNull()) {
+        log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(image.getLocalFileName()));
+    } else if (!view2D) {
+        updateRecentlyViewedPatient();
+    } else {
+        loadViewTags(view, image, 1);
+        m_imageFileInfo = SImageFileInfo {image.getModality(), image.getFileName(), image.getLocalFileName()};
+        m_strBackgroundFileName = image.getFileName();
+        SImageFileInfo added = m_imageFileInfo;
+        if (m_bAnalysisMode) {
+            detectBackgroundImage(image);
+            if (m_bBackgroundImage) {
+                m_strBackgroundFileName = backgroundFileName(image.getFileName());
+                added.strFileName = m_strBackgroundFileName;
+            }
+        }
+        view2D->addImage(added, decoded, CView2D::FitToTile);
+        applyStoredImageTransform(view);
+        if (!loadCalibrationValue(view2D, image)) {
+            // Mend: the image really leaves the view (a view in state 1 would
+            // keep it), and the view says why, not only the log.
+            m_mapViewImages.remove(view);
+            removeImageFromView(view);
+            view->setInfoText(CView::InfoTopCenter,
+                              msg("Cannot read the image information of %1.").arg(image.getFileName()));
+            view->setInfoVisible(CView::InfoTopCenter, true);
+        } else {
+            emit signalAddImageToView(view, image.getModality());
+            setViewImageState(view, 2);
+            updateRecentlyViewedPatient();
+        }
+    }
+    if (cursorWidget)
+        cursorWidget->unsetCursor();
+}
+
+void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage& rsImage)
+{
+    CRecordsetImage image = rsImage;
+    prepareViewForImage(view);
+    const S3DPhotoFile files = image.get3DPFile(false);
+    if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
+        return;
+    }
+    auto* view3D = qobject_cast<viewdeck::CView3D*>(view);
+    if (!view3D)
+        return;
+    loadViewTags(view, image, 1);
+    // The 3D view of the view library has no mesh operations yet: the record
+    // is kept, the view shows nothing.
+    log(Logsink::Warning, QStringLiteral("3D photo views cannot show meshes in this build: %1").arg(image.getFileName()));
+    setViewImageState(view, 2);
+}
+
+void CViewerAnalysisUICore::prepareViewForImage(CView* view)
+{
+    const CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    QWidget* workspace = workspaceWidget();
+    if (workspace && workspace->isVisible())
+        emit signalSaveTagFile(view, image);
+    removeImageFromView(view);
+}
+
+void CViewerAnalysisUICore::removeImageFromView(CView* view)
+{
+    if (!view)
+        return;
+    if (viewImageState(view) == 1) {
+        log(Logsink::Critical, QStringLiteral("view is not ready to remove image"));
+    } else {
+        if (auto* view2D = qobject_cast<CView2D*>(view))
+            view2D->removeAllImage();
+        if (view->title())
+            view->title()->setText(QString());
+        for (int pos = CView::InfoTopLeft; pos <= CView::InfoTopList; ++pos) {
+            view->setInfoVisible(static_cast<CView::EInformationPos>(pos), false);
+            view->setInfoText(static_cast<CView::EInformationPos>(pos), QString());
+        }
+    }
+    m_mapViewImages.remove(view);
+}
+
+void CViewerAnalysisUICore::removeAllViewImages()
+{
+    for (CView* view : m_widget->views())
+        removeImageFromView(view);
+}
+
+void CViewerAnalysisUICore::saveAndClearAllViews()
+{
+    for (CView* view : viewsWithImages()) {
+        const CRecordsetImage image = viewImage(view);
+        if (!image.getFileName().isEmpty())
+            emit signalSaveTagFile(view, image);
+        removeImageFromView(view);
+    }
+}
+
+bool CViewerAnalysisUICore::loadCalibrationValue(CView2D* view, CRecordsetImage image, bool* pCalibrated)
+{
+    bool calibrated = false;
+    if (pCalibrated)
+        *pCalibrated = false;
+    QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (!view) {
+        log(Logsink::Critical, QStringLiteral("loadCalibrationValue from null View"));
+        return false;
+    }
+    if (!tag) {
+        log(Logsink::Critical, QStringLiteral("Read Image information failed.(%1)").arg(image.getLocalFileName()));
+        view->setCalValue(kDefaultCalibration, QString());
+        return false;
+    }
+    float value = kDefaultCalibration;
+    if (tag->isCalibrated()) {
+        calibrated = true;
+        value = static_cast<float>(tag->getPixelSpacing().first);
+    }
+    if (pCalibrated)
+        *pCalibrated = calibrated;
+    view->setCalValue(value, QString());
+    return true;
+}
+
+bool CViewerAnalysisUICore::calibrationDiffersFromDicom(CView* view)
+{
+    CRecordsetImage image = viewImage(view);
+    QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (!tag)
+        return false;
+    QSizeF spacing;
+    if (!readPixelSpacing(image.getLocalFileName(), &spacing))
+        return false;
+    switch (tag->getCalibrationState()) {
+    case UserCalibration:
+        return true;
+    case DICOMTag:
+        return false;
+    default:
+        break;
+    }
+    const QPair<double, double> own = tag->getPixelSpacing();
+    if (fuzzyEqual(own.first, spacing.width()) && fuzzyEqual(own.second, spacing.height())) {
+        tag->setCalibarationSate(DICOMTag);
+        return false;
+    }
+    return true;
+}
+
+void CViewerAnalysisUICore::updateRecentlyViewedPatient()
+{
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    if (!patients)
+        return;
+    const QString chartNo = patients->getPatientInfo().getChartNo();
+    if (chartNo.isEmpty() || chartNo == m_strLastChartNo)
+        return;
+    m_strLastChartNo = chartNo;
+    patients->addPatientToRecentlyViewedList(chartNo);
+}
+
+void CViewerAnalysisUICore::updateLayout(bool bKeepWithoutModalities)
+{
+    log(Logsink::Warning, QStringLiteral("updateLayout"));
+    if (m_layoutInfo.getName().isEmpty())
+        return;
+    QVector<viewdeck::STileInfo> tiles;
+    bool allEmpty = true;
+    for (int i = 0; i < m_layoutInfo.getItemCount(); ++i) {
+        const SLayoutItem item = m_layoutInfo.getItemAt(i);
+        tiles.append({item.getModality(), QRectF(item.getLeft(), item.getTop(), item.getWidth(), item.getHeight())});
+        allEmpty = allEmpty && item.getModality().isEmpty();
+    }
+    if (allEmpty && bKeepWithoutModalities && !m_bAnalysisMode)
+        return;
+    saveAndClearAllViews();
+    // The widget does not own layouts: the previous one goes with the next.
+    viewdeck::CLayout* previous = m_widget->layout();
+    auto* layout = new viewdeck::CLayout;
+    layout->setParent(this);
+    layout->createLayoutModel(tiles);
+    m_widget->setLayout(layout);
+    m_widget->createViewsByLayout();
+    m_mapViewImages.clear();
+    delete previous;
+    updateRecordsetImages();
+    slotRefLineResetAllClicked();
+
+    if (m_bAnalysisMode)
+        return;
+    if (!m_bPracticeInfoLoaded) {
+        kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+        if (client && CPracticesHelper::getPractices(client, &m_practiceInfo) == 0)
+            m_bPracticeInfoLoaded = true;
+    }
+    if (!m_bPracticeInfoLoaded)
+        return;
+    for (CView* view : m_widget->views()) {
+        if (!isClinicLogoView(view))
+            continue;
+        auto* view2D = qobject_cast<CView2D*>(view);
+        if (!m_practiceInfo.imageLogo.isNull() && m_practiceInfo.preferredLogo != 0 && view2D)
+            view2D->addImage(SImageFileInfo {view->dedicatedModality(), QString(), QString()},
+                             QImage::fromData(m_practiceInfo.imageLogo), CView2D::FitToTile);
+    }
+}
+
+void CViewerAnalysisUICore::updateRecordsetImages()
+{
+    log(Logsink::Warning, QStringLiteral("updateRecordsetImages"));
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    const SRecordsetKey key = recordset.getRecordsetKey();
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!key.isValid() || !data) {
+        emit signalUpdateRecordsetImageComplete(false);
+        return;
+    }
+    const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
+    setTabBarEnabled(false);
+    for (CRecordsetImage image : images) {
+        CView* view = m_widget->viewByDedicatedModality(image.getModality());
+        if (!view || viewImage(view).getFileName() == image.getFileName())
+            continue;
+        image.getKVATag(key, false);
+        if (imageTypeFromString(image.getModality()) == 4) {
+            image.setRecordsetKey(key);
+            add3DPhotoToView(view, image);
+        } else {
+            addImageToView(view, image);
+        }
+    }
+    setTabBarEnabled(true);
+    emit signalUpdateRecordsetImageComplete(true);
+}
+
+void CViewerAnalysisUICore::reloadRecordsets()
+{
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->updateRecordsetList();
+}
+
+void CViewerAnalysisUICore::setTabBarEnabled(bool bEnabled)
+{
+    if (auto* plugin = qobject_cast<APlugin*>(parent()))
+        emit plugin->signalSetTabBarEnable(bEnabled);
+}
+
+void CViewerAnalysisUICore::saveModifiedTagFiles()
+{
+    if (m_pToolBar)
+        m_pToolBar->clearCheckedButton();
+    for (CView* view : viewsWithImages()) {
+        const SViewImage record = m_mapViewImages.value(view);
+        if (record.state == 2 && !record.image.getFileName().isEmpty())
+            emit signalSaveTagFile(view, record.image);
+    }
+}
+
+void CViewerAnalysisUICore::fitToPage(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("fit to page"));
+    if (auto* view2D = qobject_cast<CView2D*>(view)) {
+        view2D->fillModeChanged(true);
+        view2D->transformImageToFit(QString());
+    }
+    // A 3D view has no camera reset in the view library yet.
+}
+
+// ---- overlays ----
+
+namespace {
+
+void deleteOverlayTypes(CView* view, std::initializer_list<viewdeck::EOverlayType> types)
+{
+    auto* view2D = qobject_cast<CView2D*>(view);
+    if (!view2D)
+        return;
+    for (viewdeck::EOverlayType type : types)
+        view2D->deleteOverlays(type, QString());
+}
+
+const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
+
+} // namespace
+
+void CViewerAnalysisUICore::deleteMeasurementOverlays(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("delete measurement overlay"));
+    deleteOverlayTypes(view, {viewdeck::OverlaySingleLength, viewdeck::OverlayMultiLength, viewdeck::OverlayAngle});
+}
+
+void CViewerAnalysisUICore::deleteAnnotationOverlays(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("delete annotation overlay"));
+    deleteOverlayTypes(view, {viewdeck::OverlayLine, viewdeck::OverlayRectangle, viewdeck::OverlayEllipse,
+                              viewdeck::OverlayMemo, viewdeck::OverlayTextInfo});
+}
+
+void CViewerAnalysisUICore::deleteFreeDrawOverlays(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("delete free draw overlay"));
+    deleteOverlayTypes(view, {viewdeck::OverlayFreeDraw});
+}
+
+void CViewerAnalysisUICore::deleteAllOverlays(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("delete all overlay"));
+    deleteOverlayTypes(view, {viewdeck::OverlayAll});
+}
+
+void CViewerAnalysisUICore::slotImageInfo(bool bChecked)
+{
+    Q_UNUSED(bChecked)
+    log(Logsink::Info, QStringLiteral("Show patient information"));
+    auto* view = qobject_cast<CView2D*>(selectedView());
+    if (!view)
+        return;
+    view->deleteOverlaysInType(viewdeck::OverlayTextInfo, kPatientInfoOverlay, QString());
+    SOverlayInfo info;
+    info.type = viewdeck::OverlayTextInfo;
+    info.strName = kPatientInfoOverlay;
+    info.points = {QVector2D(100, 100)};
+    info.style = makeReferenceLineStyle();
+    info.texts = {getPatientInfoText(false, false)};
+    view->addPreviewOverlay(info);
+    view->resetPatientInfoPos(QString());
+}
+
+void CViewerAnalysisUICore::refreshPatientInfoText(QVector<SOverlayInfo>& overlays) const
+{
+    for (SOverlayInfo& overlay : overlays) {
+        if (overlay.type == viewdeck::OverlayTextInfo && overlay.strName == kPatientInfoOverlay
+            && overlay.texts.size() == 1 && !overlay.texts.first().isEmpty()) {
+            overlay.texts = {getPatientInfoText(false, false)};
+            return;
+        }
+    }
+}
+
+void CViewerAnalysisUICore::resetAll(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotResetAll(%1)").arg(bChecked ? 1 : 0));
+    if (showMessageBox(msg("WARNING"), msg("Are you sure you want to reset all of your works?"), 2, workspaceWidget(),
+                       true, true)
+        != 1)
+        return;
+    CView* view = selectedView();
+    if (!view)
+        return;
+    if (m_bAnalysisMode)
+        emit signalResetView();
+    else
+        resetImageEdits(view);
+    fitToPage(view);
+    emit signalResetAll();
+    log(Logsink::Info, QStringLiteral("reset image item"));
+    if (m_pImageItem)
+        m_pImageItem->resetControls();
+}
+
+// ---- export and capture storage ----
+
+void CViewerAnalysisUICore::exportImage(CView* view)
+{
+    if (imagesOfView(view).isEmpty())
+        return;
+    // The image export dialog is not part of this build yet.
+    log(Logsink::Warning, QStringLiteral("exportImage: the image export dialog is not available"));
+}
+
+void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, const QString& strTarget)
+{
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    const QString chartNo = patients ? patients->getPatientInfo().getChartNo() : QString();
+    postAnalyticsEvent(2, QStringLiteral("Export image with overlay to local. ChartNo is %1. The image %2 is exported %3")
+                              .arg(chartNo, strImage, strTarget));
+}
+
+void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CView* pView)
+{
+    Q_UNUSED(pView)
+    Q_UNUSED(image)
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    if (recordset.getStage().isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : recordset stage is empty"));
+        // Mend: the user asked for the capture and learns why nothing was stored.
+        showMessageBox(msg("WARNING"), msg("The capture was not stored: the recordset has no stage."), 2,
+                       workspaceWidget());
+        return;
+    }
+    log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : capture storage is not available"));
+}
+
+// ---- data changes ----
+
+void CViewerAnalysisUICore::slotPatientChanged(QString strChartNo)
+{
+    Q_UNUSED(strChartNo)
+    if (m_pRecordsetItem) {
+        m_pRecordsetItem->setEnabled(true);
+        m_pRecordsetItem->clearRecordsets();
+    }
+    m_imageFileInfo = SImageFileInfo();
+    if (m_widget->layout())
+        removeAllViewImages();
+}
+
+void CViewerAnalysisUICore::slotRecordsetListUpdated(QString strChartNo)
+{
+    Q_UNUSED(strChartNo)
+    reloadRecordsets();
+}
+
+void CViewerAnalysisUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key)
+{
+    Q_UNUSED(strChartNo)
+    Q_UNUSED(key)
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->refreshImageList();
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return;
+    for (CView* view : m_widget->views()) {
+        const CRecordsetImage image = viewImage(view);
+        if (image.getFileName().isEmpty())
+            continue;
+        if (data->getRecordsetImageByFileName(image.getKVATagKey(), image.getFileName()).getFileName().isEmpty())
+            removeImageFromView(view);
+    }
+}
+
+void CViewerAnalysisUICore::slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename)
+{
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->onRecordsetImageListUpdated(strChartNo, key, strImageFilename);
+    if (strImageFilename == m_strIgnoredImageFileName)
+        return;
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return;
+    setTabBarEnabled(false);
+    for (CView* view : m_widget->views()) {
+        if (viewImage(view).getFileName() != strImageFilename)
+            continue;
+        const CRecordsetImage image = data->getRecordsetImageByFileName(key, strImageFilename);
+        removeImageFromView(view);
+        addImageToView(view, image);
+    }
+    setTabBarEnabled(true);
+}
+
+void CViewerAnalysisUICore::slotRecordsetSelectionChanged(bool bFromActive)
+{
+    if (!bFromActive && m_pRecordsetItem)
+        m_pRecordsetItem->syncWithSelectedRecordset();
+}
+
+void CViewerAnalysisUICore::slotRecordsetSelected(int nIndex)
+{
+    log(Logsink::Warning, QStringLiteral("slotRecordsetSelected index %1").arg(nIndex));
+    auto* sender = qobject_cast<QWidget*>(this->sender());
+    if (sender)
+        sender->setEnabled(false);
+    if (m_pRecordsetItem)
+        disconnect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    updateLayout(true);
+    if (m_pRecordsetItem)
+        connect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    if (sender)
+        sender->setEnabled(true);
+}
+
+void CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pItem)
+{
+    auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(pItem);
+    if (!item)
+        return;
+    CView* view = selectedView();
+    if (!view)
+        return;
+    CRecordsetImage image = item->getRecordsetImage();
+    if (isSameImage(view, image)) {
+        log(Logsink::Info, QStringLiteral("Same Image already loaded"));
+        return;
+    }
+    const int kind = imageTypeFromString(image.getModality());
+    if (!view->dedicatedModality().isEmpty() || kind == 17 || kind == 18) {
+        showMessageBox(msg("WARNING"), msg("Cannot load an image in this view."), 2, workspaceWidget());
+        return;
+    }
+    const SRecordsetKey key = currentRecordsetKey();
+    image.getKVATag(key, false);
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->setEnabled(false);
+    setTabBarEnabled(false);
+    CView* target = nullptr;
+    if (kind == 4) {
+        target = qobject_cast<viewdeck::CView3D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType3D);
+        if (target) {
+            image.setRecordsetKey(key);
+            add3DPhotoToView(target, image);
+        }
+    } else {
+        target = qobject_cast<CView2D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType2D);
+        if (target) {
+            addImageToView(target, image);
+            if (m_pToolBar)
+                m_pToolBar->setEnabled(true);
+        }
+    }
+    if (target)
+        emit signalSelectedViewChanged(target);
+    setTabBarEnabled(true);
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->setEnabled(true);
+}
+
+void CViewerAnalysisUICore::slotImportRecordset()
+{
+    log(Logsink::Info, QStringLiteral("image import"));
+    for (CView* view : viewsWithImages()) {
+        const CRecordsetImage image = viewImage(view);
+        if (!image.getFileName().isEmpty())
+            emit signalSaveTagFile(view, image);
+    }
+    log(Logsink::Warning, QStringLiteral("image import: the image import dialog is not available"));
+}
+
+void CViewerAnalysisUICore::slotRequestImage(CView2D* pView, SImageFileInfo imageFileInfo)
+{
+    if (!pView)
+        Logsink::GetInstance().Assert("pView", nullptr, Q_FUNC_INFO, __FILE__, __LINE__, QString());
+    setTabBarEnabled(false);
+    log(Logsink::Info, QStringLiteral("Request Image from QuickView"));
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    const CRecordsetImage image =
+        data ? data->getRecordsetImageByFileName(currentRecordsetKey(), imageFileInfo.strFileName) : CRecordsetImage();
+    removeImageFromView(pView);
+    if (pView)
+        addImageToView(pView, image);
+    setTabBarEnabled(true);
+}
+
+void CViewerAnalysisUICore::slotViewToBeChanged(CView* view)
+{
+    log(Logsink::Info, QStringLiteral("View to be changed from QuickView"));
+    if (CView* selected = selectedView())
+        cancelOverlayCreation(selected);
+    prepareViewForImage(view);
+}
+
+void CViewerAnalysisUICore::slotSelectedViewChanged(CView* view)
+{
+    if (m_pPointerHelper && m_pPointerHelper->property("dialogVisible").toBool())
+        return;
+    if (m_pCaptureOverlay && m_pCaptureOverlay->isVisible())
+        m_pCaptureOverlay->hide();
+    if (m_pToolBar && m_pToolBar->isButtonChecked(eBtnCaptureSelected))
+        slotCaptureSelectedWindow(true);
+    if (m_bAnalysisMode || !view || !view->title() || !m_pImageItemContainer || !m_pToolBar)
+        return;
+    if (m_pReferenceDialog && m_pReferenceDialog->isVisible())
+        return;
+    const bool logo = isClinicLogoView(view);
+    m_pImageItemContainer->setEnabled(!logo);
+    m_pToolBar->setEnabled(!logo);
+    if (logo)
+        m_pToolBar->clearCheckedButton();
+}
+
+void CViewerAnalysisUICore::setControlsEnabled(bool bEnabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_pRecordsetItem), static_cast<QWidget*>(m_pImageItem),
+                       static_cast<QWidget*>(m_pToolBar), static_cast<QWidget*>(m_pImageItemContainer)}) {
+        if (w)
+            w->setEnabled(bEnabled);
+    }
+}
+
+void CViewerAnalysisUICore::slotPointerExit()
+{
+    setControlsEnabled(true);
+    emit signalControlsEnable(true);
+}
+
+void CViewerAnalysisUICore::slotResetImageItem()
+{
+    log(Logsink::Info, QStringLiteral("reset image item"));
+    if (m_pImageItem)
+        m_pImageItem->resetControls();
+}
+
+// ---- shared helpers of the tools ----
+
+void applyMeasurementSettings(viewdeck::CView2D* view)
+{
+    if (!view)
+        return;
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return;
+    const CSharingSettingData* sharing = settings->getSharingSettingData();
+    view->setDecimalPlaces(sharing->getTools()->getMeasurementPlaceOfDecimal());
+    view->setScaleFactor(static_cast<float>(sharing->getEnvironment()->getImageScale()) * 0.01f);
+    view->setVisibleUnit(sharing->getTools()->isShowMeasurementUnit());
+}
+
+void applyTracingStyle(viewdeck::SOverlayInfo& overlay)
+{
+    switch (overlay.type) {
+    case viewdeck::OverlayLandmark: {
+        overlay.style = makeTracingLandmarkStyle();
+        CSettingData* settings = CCommonstore::getInstance().getSettingData();
+        // Names stay hidden unless the setting shows them while tracing.
+        if (!settings || !settings->getSharingSettingData()->getAnalysis()->getTracingLandmarkNameOnOff()) {
+            for (viewdeck::SOverlayLabelStyle& label : overlay.style.labelStyles)
+                label.fontSize = 0;
+        }
+        break;
+    }
+    case viewdeck::OverlaySimpleLine:
+    case viewdeck::OverlaySimpleArc:
+        overlay.style = makeGuideOverlayStyle();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kalvora

@@ -1,0 +1,300 @@
+#pragma once
+// The part of a tab's UI core that the analysis and viewer tabs share: the
+// view host and what every view shows, loading recordset images with their
+// tags and calibration, the "RECORDSET" and "IMAGE" items, image adjustments
+// and edits, the view tool bar's tools, captures, grid, reference lines,
+// magnifier, and the data hub's change notices.
+
+#include "clayoutinfo.h"
+#include "cuifxpluginuicore.h"
+#include "cviewanalysistoolbar.h"
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+#include "logsink.h"
+#include "zezedor/spracticeinfo.h"
+#include "simagefileinfo.h"
+#include "soverlayinfo.h"
+#include "soverlaystyleinfo.h"
+#include "uifxtypes.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QSharedPointer>
+#include <QSize>
+#include <QVector2D>
+
+class CControlitemImage;
+class CControlitemRecordset;
+class CUIFXControlPanelitemContainer;
+class QListWidgetItem;
+class QQuickItem;
+
+namespace viewdeck {
+class CView;
+class CView2D;
+class CWidget;
+}
+
+namespace kalvora {
+
+class CTagImageFiltering;
+class CTagInfo;
+
+using CView = viewdeck::CView;
+using CView2D = viewdeck::CView2D;
+using SImageFileInfo = viewdeck::SImageFileInfo;
+using SOverlayInfo = viewdeck::SOverlayInfo;
+using SOverlayStyleInfo = viewdeck::SOverlayStyleInfo;
+
+// The stored display adjustments of an image (its tag's filtering map).
+using CEditProperties = CTagImageFiltering;
+
+class CViewerAnalysisUICore : public CUIFXPluginUICore, public CViewAnalysisToolBar::IEventHandler
+{
+    Q_OBJECT
+public:
+    // What a view shows: the image, and 1 while it is being filled, 2 once shown.
+    struct SViewImage
+    {
+        CRecordsetImage image;
+        int state = 0;
+    };
+
+    // View tool bar buttons.
+    enum EToolButton {
+        eBtnPanning = 0,
+        eBtnZoom = 1,
+        eBtnLength = 2,
+        eBtnFreeDraw = 3,
+        eBtnResetView = 4,
+        eBtnGrid = 5,
+        eBtnMagnifier = 6,
+        eBtnReferenceLine = 7,
+        eBtnMultiLength = 8,
+        eBtnAngle = 9,
+        eBtnLine = 10,
+        eBtnRectangle = 11,
+        eBtnEllipse = 12,
+        eBtnEraser = 13,
+        eBtnMemo = 14,
+        eBtnImageInfo = 15,
+        eBtnCaptureRegion = 16,
+        eBtnCaptureSelected = 17,
+        eBtnCaptureViewFrame = 18,
+        eBtnOverlay = 19,
+        eBtnResetAll = 20,
+        eBtnPointer = 21
+    };
+
+    static constexpr float kDefaultCalibration = 0.26458332f; // 25.4 / 96 mm per pixel
+
+    explicit CViewerAnalysisUICore(QObject* parent);
+    ~CViewerAnalysisUICore() override;
+
+    CUIFXControlPanelitemContainer* createRecordsetItem();
+    CUIFXControlPanelitemContainer* createImageItem();
+
+    // Views and images.
+    void addImageToView(CView* view, const CRecordsetImage& image);
+    void add3DPhotoToView(CView* view, const CRecordsetImage& image);
+    void prepareViewForImage(CView* view);
+    void removeImageFromView(CView* view);
+    void removeAllViewImages();
+    void clearViewImages() { m_mapViewImages.clear(); }
+    void saveAndClearAllViews();
+    QSharedPointer<CTagInfo> loadViewTags(CView* view, const CRecordsetImage& image, int state);
+    void setViewImageState(CView* view, int state);
+    CRecordsetImage viewImage(CView* view) const;
+    int viewImageState(CView* view) const;
+    bool hasViewImage(CView* view) const { return m_mapViewImages.contains(view); }
+    QList<CView*> viewsWithImages() const { return m_mapViewImages.keys(); }
+    QList<CRecordsetImage> imagesOfView(CView* view);
+    void detectBackgroundImage(const CRecordsetImage& image);
+    bool isSameImage(CView* view, const CRecordsetImage& image) const;
+    CView* selectedView() const;
+    bool isClinicLogoView(CView* view) const;
+    bool loadCalibrationValue(CView2D* view, CRecordsetImage image, bool* pCalibrated = nullptr);
+    bool calibrationDiffersFromDicom(CView* view);
+    bool recordsetHasModality(int nImageType) const;
+    void updateRecentlyViewedPatient();
+    void updateLayout(bool bKeepWithoutModalities);
+    void updateRecordsetImages();
+    void reloadRecordsets();
+    void setTabBarEnabled(bool bEnabled);
+    void deleteAnnotationOverlays(CView* view);
+    void deleteFreeDrawOverlays(CView* view);
+    void refreshPatientInfoText(QVector<SOverlayInfo>& overlays) const;
+    void exportImage(CView* view);
+    void auditExportWithOverlay(const QString& strImage, const QString& strTarget);
+    void uploadCaptureImageToServer(const QImage& image, CView* pView);
+    void resetAll(bool bChecked);
+
+    // The background name of a file name: "%1_background.%2".
+    static QString backgroundFileName(const QString& fileName);
+    // Key of the recordset selected in the recordset item.
+    SRecordsetKey currentRecordsetKey() const;
+
+    // Image adjustments and edits.
+    void applyImageAdjustments(CView2D* view, const CEditProperties& properties);
+    void applyStoredImageTransform(CView* view);
+    void resetImageEdits(CView* view);
+    bool checkImageCalibration(CView2D* view, bool* pCalibrated, bool bSilent);
+    bool editImageForCalibration(CView* view, bool* pCalibrated);
+    bool editImage(CView* view, CRecordsetImage image, bool bWithPaired);
+
+    // Tools.
+    void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
+    void requestOverlayContextMenu(CView2D* view, SOverlayInfo overlayInfo, QVector2D pos);
+    void showQuickViewContextMenu(CView2D* view, QString strName, QString strEvent, QPoint globalPos);
+    bool exitCurrentTool();
+    void cancelOverlayCreation(CView* view);
+    void reapplyTools(CView* view);
+    void applyMemoSettings(CView2D* view, bool bOn);
+    void selectFavoriteToolbarGroup();
+    void createPointerTool();
+    // Buttons whose tool has no implementation in this build stay disabled.
+    void disableUnavailableTools();
+    static bool isToolAvailable(int nButtonId);
+
+    // Capture, grid, magnifier, reference lines.
+    void applyGridSettings(CView* view, bool bOn);
+    void showMagnifierViewer(CView2D* view, bool bOn);
+    QQuickItem* findRefLinesItem() const;
+    static float magnifierRadius(int nToolSize);
+
+    viewdeck::CWidget* viewWidget() const { return m_widget; }
+    CControlitemRecordset* recordsetItem() const { return m_pRecordsetItem; }
+    CControlitemImage* imageItem() const { return m_pImageItem; }
+    CUIFXControlPanelitemContainer* imageItemContainer() const { return m_pImageItemContainer; }
+    CViewAnalysisToolBar* toolBar() const { return m_pToolBar; }
+    const char* logComponent() const { return m_pszLogComponent; }
+    void setLayoutInfo(const CLayoutInfo& info) { m_layoutInfo = info; }
+    const CLayoutInfo& layoutInfo() const { return m_layoutInfo; }
+    bool isAnalysisMode() const { return m_bAnalysisMode; }
+    SImageFileInfo lastImageFileInfo() const { return m_imageFileInfo; }
+    bool hasBackgroundImage() const { return m_bBackgroundImage; }
+    QString lastBackgroundFileName() const { return m_strBackgroundFileName; }
+    void setIgnoredImageFileName(const QString& name) { m_strIgnoredImageFileName = name; }
+
+signals:
+    void signalOverlayVisible(VBOOL bVisible);
+    void signalAddImageToView(viewdeck::CView* pView, QString strModality);
+    void signalSelectedViewChanged(viewdeck::CView* pView);
+    void signalSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetImage rsImage);
+    void signalUpdateRecordsetImageComplete(VBOOL bExists);
+    void signalControlsEnable(VBOOL bEnable);
+    void signalResetView();
+    void signalResetAll();
+    void signalCancelLength();
+
+public slots:
+    virtual void saveModifiedTagFiles();
+    virtual void fitToPage(viewdeck::CView* view);
+    virtual void deleteMeasurementOverlays(viewdeck::CView* view);
+    virtual void deleteAllOverlays(viewdeck::CView* view);
+    virtual void slotViewToBeChanged(viewdeck::CView* view);
+    virtual void slotRequestImage(viewdeck::CView2D* pView, viewdeck::SImageFileInfo imageFileInfo);
+
+    void slotPanning(VBOOL bChecked);
+    void slotZooming(VBOOL bChecked);
+    void slotLength(VBOOL bChecked);
+    void slotFreeDraw(VBOOL bChecked);
+    void slotGrid(VBOOL bChecked);
+    void slotMagnifier(VBOOL bChecked);
+    void slotMagnifierViewer(VBOOL bChecked);
+    void slotReferenceLine(VBOOL bChecked);
+    void slotMultiLength(VBOOL bChecked);
+    void slotAngle(VBOOL bChecked);
+    void slotLine(VBOOL bChecked);
+    void slotRectangle(VBOOL bChecked);
+    void slotEllipse(VBOOL bChecked);
+    void slotEraser(VBOOL bChecked);
+    void slotMemo(VBOOL bChecked);
+    void slotImageInfo(VBOOL bChecked);
+    void slotCaptureRegion(VBOOL bChecked);
+    void slotCaptureSelectedWindow(VBOOL bChecked);
+    void slotCaptureViewFrame(VBOOL bChecked);
+    void slotOverlay(VBOOL bChecked);
+    void slotPointer(VBOOL bChecked);
+    void slotPointerExit();
+    void slotImportRecordset();
+    void slotResetImageItem();
+    void slotChangedBrightness(float nValue);
+    void slotChangedContrast(float nValue);
+    void slotCheckedSharpen(VBOOL bChecked);
+    void slotCheckedMaxSharpen(VBOOL bChecked);
+    void slotCheckedInverse(VBOOL bChecked);
+    void slotCheckedFilm(VBOOL bChecked);
+    void slotRecordsetSelected(int nIndex);
+    void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
+    void slotMemoPropertyEditDone(viewdeck::CView2D* pView, viewdeck::SOverlayStyleInfo overlayInfo);
+    void slotRefLineHorizontalLineClicked(VBOOL bChecked);
+    void slotRefLineVerticalLineClicked(VBOOL bChecked);
+    void slotRefLineHideLineClicked(VBOOL bChecked);
+    void slotRefLineToogleShowHide();
+    void slotRefLineItemEraserClicked(VBOOL bChecked);
+    void slotRefLineResetAllClicked();
+    void slotRefLineExitClicked();
+    void slotRefLineCountChanged(int nCount);
+    void slotRubberbandRegionSelected(viewdeck::CView2D* pView2D, QRect rect);
+    void slotDoCaptureSelectedWindow(viewdeck::CView* pView, QRect cropRect, VBOOL bIsCaptureOverlay);
+    void slotDoCaptureRegion(QRect cropRect, VBOOL bIsCaptureOverlay);
+    void slotDoCaptureViewFrame();
+    void slotSelectedViewChanged(viewdeck::CView* view);
+    void slotMagnifierViewerMoved(viewdeck::CView* view, QRect rect);
+    void slotMagnifierViewShow(viewdeck::CView2D* pView2D, VBOOL bShown);
+
+    void slotPatientChanged(QString strChartNo) override;
+    void slotRecordsetListUpdated(QString strChartNo) override;
+    void slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key) override;
+    void slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename) override;
+    void slotRecordsetSelectionChanged(VBOOL bFromActive) override;
+
+protected:
+    void log(Logsink::Level level, const QString& text) const;
+    // The widget that parents dialogs and gets the wait cursor.
+    QWidget* workspaceWidget() const;
+    // The tile's rectangle in the workspace.
+    QRect tileRect(CView* view) const;
+    void setControlsEnabled(bool bEnabled);
+    void applyAdjustment(void (CView2D::*setter)(float, QString), float value);
+    void applyAdjustment(void (CView2D::*setter)(bool, QString), bool value);
+    void applyMeasurementDisplay(CView2D* view) const;
+    void resetViewTool();
+
+    QString m_strLastChartNo;
+    CControlitemRecordset* m_pRecordsetItem = nullptr;
+    CUIFXControlPanelitemContainer* m_pImageItemContainer = nullptr;
+    CControlitemImage* m_pImageItem = nullptr;
+    CViewAnalysisToolBar* m_pToolBar = nullptr;
+    QObject* m_pPointerHelper = nullptr;
+    QWidget* m_pReferenceDialog = nullptr;
+    QWidget* m_pCaptureOverlay = nullptr;
+    QWidget* m_pMagnifier = nullptr;
+    // Created without a parent; the workspace takes it over when the derived
+    // core puts it there, and the core deletes it when nobody did.
+    viewdeck::CWidget* m_widget = nullptr;
+    CLayoutInfo m_layoutInfo;
+    SImageFileInfo m_imageFileInfo;
+    QMap<CView*, SViewImage> m_mapViewImages;
+    bool m_bBackgroundImage = false;
+    bool m_bAnalysisMode = false;
+    QString m_strBackgroundFileName;
+    QMap<CView*, QSize> m_mapViewSizes;
+    kpquellarclient::zezedor::SPracticeInfo m_practiceInfo;
+    bool m_bPracticeInfoLoaded = false;
+    QString m_strIgnoredImageFileName;
+    const char* m_pszLogComponent = "Analysis";
+
+private:
+    QPointer<viewdeck::CWidget> m_widgetGuard;
+};
+
+// Measurement display of a 2D view: decimals, image scale and unit from the settings.
+void applyMeasurementSettings(viewdeck::CView2D* view);
+// Landmarks get the tracing landmark style, simple lines and arcs the guide style.
+void applyTracingStyle(viewdeck::SOverlayInfo& overlay);
+
+} // namespace kalvora

@@ -1,0 +1,343 @@
+// Captures, grid, magnifier and reference lines of the shared UI core.
+
+#include "cvieweranalysisuicore.h"
+
+#include "ccontrolitemimage.h"
+#include "ccontrolitemrecordset.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "hub/ccommonstore.h"
+#include "layout/tile.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "view/cview2d.h"
+#include "view/cview3d.h"
+#include "layout/clayout.h"
+#include "widget/cwidget.h"
+
+#include <QQuickItem>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace kalvora {
+
+namespace {
+
+const CSharingSettingData::CTools* tools()
+{
+    static const CSharingSettingData::CTools fallback;
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    return settings ? settings->getSharingSettingData()->getTools() : &fallback;
+}
+
+enum EInteractionMode { InteractionNone = 0, InteractionAddHorizontal = 1, InteractionAddVertical = 2,
+                        InteractionMove = 3, InteractionRemove = 4 };
+
+} // namespace
+
+QRect CViewerAnalysisUICore::tileRect(CView* view) const
+{
+    Layout::Tile* tile = view ? view->layoutTile() : nullptr;
+    if (!tile)
+        return QRect();
+    const QRect host = m_widget->geometry();
+    const float x = static_cast<float>(host.x()) + tile->leftNorm() * static_cast<float>(host.width());
+    const float y = static_cast<float>(host.y()) + tile->topNorm() * static_cast<float>(host.height());
+    return QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(static_cast<float>(tile->width())),
+                 static_cast<int>(static_cast<float>(tile->height())));
+}
+
+// ---- capture ----
+
+void CViewerAnalysisUICore::slotCaptureRegion(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotCaptureRegion(%1)").arg(bChecked ? 1 : 0));
+    if (!bChecked) {
+        if (m_pCaptureOverlay)
+            m_pCaptureOverlay->hide();
+        return;
+    }
+    // The capture overlay is not part of this build yet.
+    log(Logsink::Warning, QStringLiteral("slotCaptureRegion: the capture overlay is not available"));
+}
+
+void CViewerAnalysisUICore::slotCaptureSelectedWindow(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotCaptureSelectedWindow(%1)").arg(bChecked ? 1 : 0));
+    CView* view = selectedView();
+    if (!view)
+        return;
+    if (!bChecked) {
+        if (m_pCaptureOverlay)
+            m_pCaptureOverlay->hide();
+        return;
+    }
+    log(Logsink::Warning, QStringLiteral("slotCaptureSelectedWindow: the capture overlay is not available"));
+}
+
+void CViewerAnalysisUICore::slotCaptureViewFrame(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotCaptureViewFrame(%1)").arg(bChecked ? 1 : 0));
+    if (!bChecked) {
+        if (m_pCaptureOverlay)
+            m_pCaptureOverlay->hide();
+        return;
+    }
+    log(Logsink::Warning, QStringLiteral("slotCaptureViewFrame: the capture overlay is not available"));
+}
+
+void CViewerAnalysisUICore::slotDoCaptureViewFrame()
+{
+    log(Logsink::Info, QStringLiteral("slotDoCaptureViewFrame"));
+    const QImage image = m_widget->grabFramebuffer();
+    const QSignalBlocker blocker(m_pRecordsetItem);
+    uploadCaptureImageToServer(image, nullptr);
+}
+
+void CViewerAnalysisUICore::slotDoCaptureRegion(QRect cropRect, bool bIsCaptureOverlay)
+{
+    log(Logsink::Info, QStringLiteral("slotDoCaptureViewFrame"));
+    const bool overlayOn = m_pToolBar && m_pToolBar->isButtonChecked(eBtnOverlay);
+    const bool withOverlays = bIsCaptureOverlay && overlayOn;
+    QImage image;
+    if (m_bAnalysisMode) {
+        if (auto* view = qobject_cast<CView2D*>(selectedView())) {
+            image = view->captureImage(withOverlays ? CView2D::CaptureWithOverlays : CView2D::CaptureImageOnly, 1.0f);
+            image = image.copy(cropRect);
+        }
+    } else {
+        QList<QPair<CView*, bool>> remembered;
+        for (CView* view : m_widget->views()) {
+            remembered.append({view, view->getAllOverlayVisibleState() && overlayOn});
+            view->setAllOverllayVisible(withOverlays);
+        }
+        image = m_widget->grabFramebuffer().copy(cropRect);
+        for (const auto& entry : remembered)
+            entry.first->setAllOverllayVisible(entry.second);
+    }
+    uploadCaptureImageToServer(image, nullptr);
+}
+
+void CViewerAnalysisUICore::slotDoCaptureSelectedWindow(CView* pView, QRect cropRect, bool bIsCaptureOverlay)
+{
+    if (m_pCaptureOverlay)
+        m_pCaptureOverlay->hide();
+    if (!pView)
+        return;
+    QImage image;
+    if (auto* view2D = qobject_cast<CView2D*>(pView)) {
+        image = view2D->captureImage(bIsCaptureOverlay ? CView2D::CaptureWithOverlays : CView2D::CaptureImageOnly,
+                                     2.0f);
+        if (!cropRect.isEmpty())
+            image = image.copy(QRect(cropRect.topLeft() * 2, cropRect.size() * 2));
+    } else {
+        image = m_widget->grabFramebuffer();
+        if (!cropRect.isEmpty())
+            image = image.copy(cropRect);
+    }
+    uploadCaptureImageToServer(image, pView);
+}
+
+void CViewerAnalysisUICore::slotRubberbandRegionSelected(CView2D* pView2D, QRect rect)
+{
+    if (!pView2D)
+        return;
+    // The frame of the region needs the capture overlay, not part of this build yet.
+    log(Logsink::Warning, QStringLiteral("slotRubberbandRegionSelected: the capture overlay is not available"));
+}
+
+// ---- grid ----
+
+void CViewerAnalysisUICore::slotGrid(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotGrid(%1)").arg(bChecked ? 1 : 0));
+    for (CView* view : m_widget->views())
+        applyGridSettings(view, bChecked);
+}
+
+void CViewerAnalysisUICore::applyGridSettings(CView* view, bool bOn)
+{
+    if (!view)
+        return;
+    if (bOn) {
+        const CSharingSettingData::CGraphicProps* grid = tools()->getGrid();
+        view->setGridLineColor(grid->getStroke());
+        view->setGridLineThickness(static_cast<int>(grid->getStrokeThickness()));
+        view->setGridLineOpacity(grid->getStrokeOpacity());
+        if (auto* view2D = qobject_cast<CView2D*>(view))
+            view2D->setGridSizeInMillimeter(static_cast<float>(grid->getSpacing()));
+    }
+    view->setGridLineEnabled(bOn);
+}
+
+// ---- magnifier ----
+
+float CViewerAnalysisUICore::magnifierRadius(int nToolSize)
+{
+    switch (nToolSize) {
+    case 1: return 300.0f;
+    case 2: return 400.0f;
+    default: return 200.0f;
+    }
+}
+
+void CViewerAnalysisUICore::slotMagnifier(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotMagnifier(%1)").arg(bChecked ? 1 : 0));
+    for (CView* view : m_widget->views()) {
+        auto* view2D = qobject_cast<CView2D*>(view);
+        if (!view2D || view->viewType() != viewdeck::ViewType2D)
+            continue;
+        if (bChecked)
+            view2D->setMagnifierRadius(magnifierRadius(tools()->getMagnifyEnhancementToolSize()));
+        view2D->setMagnifierEnabled(bChecked);
+    }
+}
+
+void CViewerAnalysisUICore::slotMagnifierViewer(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotMagnifier widget(%1)").arg(bChecked ? 1 : 0));
+    if (auto* view2D = qobject_cast<CView2D*>(selectedView()))
+        showMagnifierViewer(view2D, bChecked);
+}
+
+void CViewerAnalysisUICore::showMagnifierViewer(CView2D* view, bool bOn)
+{
+    if (!view)
+        return;
+    if (bOn)
+        view->setMagnifierRadius(magnifierRadius(tools()->getMagnifyEnhancementToolSize()));
+    slotMagnifierViewShow(view, bOn);
+}
+
+void CViewerAnalysisUICore::slotMagnifierViewShow(CView2D* pView2D, bool bShown)
+{
+    if (!bShown) {
+        if (m_pMagnifier)
+            m_pMagnifier->hide();
+        if (pView2D)
+            pView2D->setMagnifierViewerEnabled(false);
+        return;
+    }
+    // The magnifier window is not part of this build yet.
+    log(Logsink::Warning, QStringLiteral("slotMagnifierViewShow: the magnifier window is not available"));
+}
+
+void CViewerAnalysisUICore::slotMagnifierViewerMoved(CView* view, QRect rect)
+{
+    if (!qobject_cast<CView2D*>(view) || !m_pMagnifier)
+        return;
+    const QRect tile = tileRect(view);
+    const float b = view->borderThickness();
+    m_pMagnifier->setGeometry(static_cast<int>(static_cast<float>(tile.x() + rect.x()) + b),
+                              static_cast<int>(static_cast<float>(tile.y() + rect.y()) + b), rect.width(),
+                              rect.height());
+}
+
+// ---- reference lines ----
+
+QQuickItem* CViewerAnalysisUICore::findRefLinesItem() const
+{
+    QQuickItem* root = m_widget->rootObject();
+    return root ? root->findChild<QQuickItem*>(QStringLiteral("refLinesItem")) : nullptr;
+}
+
+void CViewerAnalysisUICore::slotReferenceLine(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotReferenceLine(%1)").arg(bChecked ? 1 : 0));
+    // The view library's 3D view has no freeze or camera buttons yet; nothing to freeze.
+    QQuickItem* item = findRefLinesItem();
+    if (!item)
+        return;
+    if (!m_pReferenceDialog) {
+        // Without the tool dialog the mode could not be left again.
+        log(Logsink::Warning, QStringLiteral("slotReferenceLine: the reference line dialog is not available"));
+        return;
+    }
+    item->setEnabled(bChecked);
+    item->setVisible(bChecked);
+    setControlsEnabled(false);
+    emit signalControlsEnable(false);
+    m_pReferenceDialog->show();
+}
+
+void CViewerAnalysisUICore::slotRefLineHorizontalLineClicked(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Horizontal Line Clicked : %1").arg(bChecked ? 1 : 0));
+    if (QQuickItem* item = findRefLinesItem()) {
+        if (bChecked) {
+            item->setEnabled(true);
+            item->setVisible(true);
+        }
+        item->setProperty("interactionMode", bChecked ? InteractionAddHorizontal : InteractionMove);
+    }
+}
+
+void CViewerAnalysisUICore::slotRefLineVerticalLineClicked(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Vertical Line Clicked : %1").arg(bChecked ? 1 : 0));
+    if (QQuickItem* item = findRefLinesItem()) {
+        if (bChecked) {
+            item->setEnabled(true);
+            item->setVisible(true);
+        }
+        item->setProperty("interactionMode", bChecked ? InteractionAddVertical : InteractionMove);
+    }
+}
+
+void CViewerAnalysisUICore::slotRefLineItemEraserClicked(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Itemn Eraser Clicked : %1").arg(bChecked ? 1 : 0));
+    if (QQuickItem* item = findRefLinesItem()) {
+        if (bChecked) {
+            item->setEnabled(true);
+            item->setVisible(true);
+        }
+        item->setProperty("interactionMode", bChecked ? InteractionRemove : InteractionMove);
+    }
+}
+
+void CViewerAnalysisUICore::slotRefLineHideLineClicked(bool bChecked)
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Show Hide Line Clicked : %1").arg(bChecked ? 1 : 0));
+    if (QQuickItem* item = findRefLinesItem()) {
+        item->setVisible(!bChecked);
+        if (bChecked && m_pReferenceDialog && m_pReferenceDialog->isVisible())
+            item->setProperty("interactionMode", InteractionMove);
+    }
+}
+
+void CViewerAnalysisUICore::slotRefLineToogleShowHide()
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Toogle Show Hide Line"));
+    if (QQuickItem* item = findRefLinesItem())
+        item->setVisible(!item->isVisible());
+}
+
+void CViewerAnalysisUICore::slotRefLineResetAllClicked()
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Reset all Clicked"));
+    if (QQuickItem* item = findRefLinesItem())
+        QMetaObject::invokeMethod(item, "clearGridLines", Qt::DirectConnection);
+}
+
+void CViewerAnalysisUICore::slotRefLineExitClicked()
+{
+    log(Logsink::Info, QStringLiteral("Reference Line Exit Clicked"));
+    setControlsEnabled(true);
+    emit signalControlsEnable(true);
+    if (QQuickItem* item = findRefLinesItem()) {
+        item->setEnabled(false);
+        item->setProperty("interactionMode", InteractionNone);
+        if (m_pReferenceDialog)
+            m_pReferenceDialog->hide();
+    }
+}
+
+void CViewerAnalysisUICore::slotRefLineCountChanged(int nCount)
+{
+    if (m_pReferenceDialog)
+        QMetaObject::invokeMethod(m_pReferenceDialog, "updateLineCount", Q_ARG(int, nCount));
+}
+
+} // namespace kalvora

@@ -1,0 +1,635 @@
+// The shared viewer-analysis UI core, driven through a small concrete core
+// on the demo clinic of the imaging server stand-in.
+
+#include "aplugin.h"
+#include "ccontrolitemimage.h"
+#include "ccontrolitemrecordset.h"
+#include "cimagingserverstandin.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "ctagbridge.h"
+#include "dicom/dicomimagefile.h"
+#include "ctestenvironment.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxtabpage.h"
+#include "cuifxworkspace.h"
+#include "cvieweranalysisuicore.h"
+#include "layout/clayout.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "tag/ctaginfo.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+
+class CProbePlugin : public APlugin
+{
+    Q_OBJECT
+public:
+    bool isBusy() override { return false; }
+    bool showMainMenu(QWidget*) override { return false; }
+};
+
+// The least a derived core does: the tab page with both items, the tool
+// bar and the view host in the workspace.
+class CProbeCore : public CViewerAnalysisUICore
+{
+    Q_OBJECT
+public:
+    CProbeCore(QObject* parent, bool analysis)
+        : CViewerAnalysisUICore(parent)
+    {
+        m_bAnalysisMode = analysis;
+    }
+
+    CUIFXTabPage* createTabPage() override
+    {
+        m_pTabPage = new CUIFXTabPage(nullptr);
+        auto* panel = new CUIFXControlPanel(m_pTabPage);
+        panel->addItem(createRecordsetItem());
+        panel->addItem(createImageItem());
+        m_pTabPage->setControlPanel(panel);
+        m_pToolBar = new CViewAnalysisToolBar(this, m_pTabPage, 0x7f);
+        m_pToolBar->initialize(this, 0x7f);
+        m_pTabPage->setToolBar(m_pToolBar);
+        disableUnavailableTools();
+        m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
+        m_pWorkspace->setWidget(m_widget);
+        m_pTabPage->setWorkspace(m_pWorkspace);
+        return m_pTabPage;
+    }
+};
+
+CLayoutInfo twoViews()
+{
+    CLayoutInfo info;
+    info.setName(QStringLiteral("Two"));
+    SLayoutItem ceph;
+    ceph.setWidth(0.5f);
+    ceph.setHeight(1.0f);
+    ceph.setModality(QStringLiteral("Cephalo_Lateral"));
+    SLayoutItem photo = ceph;
+    photo.setLeft(0.5f);
+    photo.setModality(QStringLiteral("Photo_Lateral"));
+    info.appendItem(ceph);
+    info.appendItem(photo);
+    return info;
+}
+
+CLayoutInfo oneFreeView()
+{
+    CLayoutInfo info;
+    info.setName(QStringLiteral("Free"));
+    SLayoutItem item;
+    item.setWidth(1.0f);
+    item.setHeight(1.0f);
+    info.appendItem(item);
+    return info;
+}
+
+// The hub on the stand-in with the demo patient K0001 and its recordsets.
+struct SHub
+{
+    CHubFixture hub;
+    explicit SHub(const QString& url, const QString& token)
+        : hub(url, token)
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub.patients()->setPatientInfo(patient);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub.recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : hub.recordsets()->getRecordsets())
+            hub.recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+    }
+    CRecordset first()
+    {
+        for (const CRecordset& r : hub.recordsets()->getRecordsets()) {
+            if (r.getRecordsetKey().createdDate == QDate(2024, 2, 1))
+                return r;
+        }
+        return CRecordset();
+    }
+};
+
+struct STab
+{
+    CProbePlugin plugin;
+    CProbeCore* core;
+    QScopedPointer<CUIFXTabPage> page;
+    STab(bool analysis, const CLayoutInfo& layout)
+        : core(new CProbeCore(&plugin, analysis))
+    {
+        page.reset(core->createTabPage());
+        page->resize(1200, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.data()));
+        core->setLayoutInfo(layout);
+    }
+    ~STab() { page.reset(); }
+    // The view of a dedicated modality, or the only view of a free layout.
+    CView2D* view(const QString& modality = QString()) const
+    {
+        if (modality.isEmpty())
+            return qobject_cast<CView2D*>(core->viewWidget()->views().value(0));
+        return qobject_cast<CView2D*>(core->viewWidget()->viewByDedicatedModality(modality));
+    }
+    CView2D* cephView() const { return view(QStringLiteral("Cephalo_Lateral")); }
+    CView2D* photoView() const { return view(QStringLiteral("Photo_Lateral")); }
+    void choose(const CRecordset& recordset)
+    {
+        core->recordsetItem()->updateRecordsetList();
+        core->recordsetItem()->selectRecordset(recordset);
+        core->updateLayout(true);
+    }
+};
+
+} // namespace
+
+class TestViewerAnalysisUICore : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void backgroundNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("one suffix") << "ceph.dcm" << "ceph_background.dcm";
+        QTest::newRow("two suffixes") << "ceph.std.dcm" << "ceph.std_background.std.dcm";
+    }
+    void backgroundNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, background);
+        QCOMPARE(CViewerAnalysisUICore::backgroundFileName(file), background);
+    }
+
+    void magnifierRadius_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<float>("radius");
+        QTest::newRow("0") << 0 << 200.0f;
+        QTest::newRow("1") << 1 << 300.0f;
+        QTest::newRow("2") << 2 << 400.0f;
+        QTest::newRow("7") << 7 << 200.0f;
+    }
+    void magnifierRadius()
+    {
+        QFETCH(int, size);
+        QFETCH(float, radius);
+        QCOMPARE(CViewerAnalysisUICore::magnifierRadius(size), radius);
+    }
+
+    // Choosing a recordset fills the dedicated views, calibrated from the
+    // imaging-family tags, with the tab bar off meanwhile.
+    void loadsTheRecordsetIntoItsViews()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        QSignalSpy tabBar(&tab.plugin, &APlugin::signalSetTabBarEnable);
+        QSignalSpy added(tab.core, &CViewerAnalysisUICore::signalAddImageToView);
+        QSignalSpy complete(tab.core, &CViewerAnalysisUICore::signalUpdateRecordsetImageComplete);
+        tab.choose(hub.first());
+        QCOMPARE(tab.core->viewWidget()->views().size(), 2);
+        CView2D* ceph = tab.cephView();
+        CView2D* photo = tab.photoView();
+        QCOMPARE(tab.core->viewImage(ceph).getFileName(), kCeph);
+        QCOMPARE(tab.core->viewImageState(ceph), 2);
+        QCOMPARE(tab.core->viewImage(photo).getFileName(), kPhoto);
+        QCOMPARE(tab.core->viewImageState(photo), 2);
+        QCOMPARE(ceph->getImages(), QList<QString>({kCeph}));
+        QCOMPARE(ceph->calValue(), 0.5f);
+        QCOMPARE(photo->calValue(), CViewerAnalysisUICore::kDefaultCalibration);
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(complete.last().first().toBool(), true);
+        QVERIFY(tabBar.count() >= 2);
+        QCOMPARE(tabBar.first().first().toBool(), false);
+        QCOMPARE(tabBar.last().first().toBool(), true);
+        // The demo cephalogram's calibration is its DICOM header's.
+        QVERIFY(!tab.core->calibrationDiffersFromDicom(ceph));
+        QCOMPARE(tab.core->viewImage(ceph).getX9Tag(false)->getCalibrationState(), DICOMTag);
+        QCOMPARE(int(tab.core->viewImage(ceph).getX9Tag(false)->getCalibrationState()), 2);
+
+        // Saving asks the shown views; a patient change empties them all.
+        QSignalSpy save(tab.core, &CViewerAnalysisUICore::signalSaveTagFile);
+        tab.core->saveModifiedTagFiles();
+        QCOMPARE(save.count(), 2);
+        tab.core->slotPatientChanged(QStringLiteral("K0002"));
+        QVERIFY(tab.core->viewsWithImages().isEmpty());
+        QVERIFY(ceph->getImages().isEmpty());
+        QCOMPARE(tab.core->lastImageFileInfo().strFileName, QString());
+    }
+
+    void calibrationAgainstTheHeader_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<bool>("differs");
+        QTest::addColumn<int>("stateAfter");
+        QTest::newRow("user") << 1 << 0.5 << true << 1;
+        QTest::newRow("header") << 2 << 0.3 << false << 2;
+        QTest::newRow("none, equal") << 0 << 0.5000001 << false << 2;
+        QTest::newRow("none, other") << 0 << 0.4 << true << 0;
+    }
+    void calibrationAgainstTheHeader()
+    {
+        QFETCH(int, state);
+        QFETCH(double, spacing);
+        QFETCH(bool, differs);
+        QFETCH(int, stateAfter);
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CView2D* ceph = tab.cephView();
+        QSharedPointer<CTagbridge> tag = tab.core->viewImage(ceph).getX9Tag(false);
+        QVERIFY(tag);
+        tag->setPixelSpacing(qMakePair(spacing, spacing));
+        tag->setCalibarationSate(static_cast<ECalibrationState>(state));
+        QCOMPARE(tab.core->calibrationDiffersFromDicom(ceph), differs);
+        QCOMPARE(int(tag->getCalibrationState()), stateAfter);
+    }
+
+    // Mend: an image whose imaging-family tag cannot be read leaves its view
+    // again, and the view says why.
+    void imageWithoutImagingTagIsRemoved()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, oneFreeView());
+        tab.choose(hub.first());
+        CRecordsetImage shown = hub.hub.recordsets()->getRecordsetImageByFileName(hub.first().getRecordsetKey(), kPhoto);
+        QVERIFY(!shown.getImage(false).isNull());
+        CRecordsetImage stray(QStringLiteral("Photo_Lateral"), QDateTime::currentDateTime(), QStringLiteral("stray.jpg"),
+                              false, QDateTime(), QString());
+        QFile::remove(stray.getLocalFileName());
+        QVERIFY(QFile::copy(shown.getLocalFileName(), stray.getLocalFileName()));
+        CLogCapture log({QStringLiteral("Analysis")});
+        CView2D* view = tab.view();
+        tab.core->addImageToView(view, stray);
+        QVERIFY(log.contains(QStringLiteral("Read Image information failed.(%1)").arg(stray.getLocalFileName())));
+        QVERIFY(!tab.core->hasViewImage(view));
+        QVERIFY(view->getImages().isEmpty());
+        QVERIFY(view->getInfoText(CView::InfoTopCenter).contains(QStringLiteral("stray.jpg")));
+    }
+
+    // Analysis mode: a cephalogram with a registered photo is held under its
+    // background name; one registered on itself is not (mend).
+    void backgroundImageInAnalysisMode()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(true, oneFreeView());
+        tab.choose(hub.first());
+        const SRecordsetKey key = hub.first().getRecordsetKey();
+        CRecordsetImage ceph = hub.hub.recordsets()->getRecordsetImageByFileName(key, kCeph);
+        CView2D* view = tab.view();
+        ceph.setRegisteredFileName(kCeph);
+        tab.core->addImageToView(view, ceph);
+        QVERIFY(!tab.core->hasBackgroundImage());
+        QCOMPARE(view->getImages(), QList<QString>({kCeph}));
+
+        ceph.setRegisteredFileName(kPhoto);
+        tab.core->addImageToView(view, ceph);
+        QVERIFY(tab.core->hasBackgroundImage());
+        QCOMPARE(tab.core->lastBackgroundFileName(), QStringLiteral("20240201_0001_background.dcm"));
+        QCOMPARE(view->getImages(), QList<QString>({QStringLiteral("20240201_0001_background.dcm")}));
+
+        // Adjustments go to both names.
+        view->addImage(SImageFileInfo {QString(), kCeph, QString()}, ceph.getImage(false), CView2D::FitToTile);
+        auto* slider = tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageBright"));
+        QVERIFY(slider);
+        slider->setValue(100);
+        QCOMPARE(view->brightness(kCeph), 0.5f);
+        QCOMPARE(view->brightness(QStringLiteral("20240201_0001_background.dcm")), 0.5f);
+    }
+
+    void adjustmentSliders_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<float>("brightness");
+        QTest::addColumn<float>("contrast");
+        QTest::newRow("-100") << -100 << -0.5f << 0.5f;
+        QTest::newRow("0") << 0 << 0.0f << 1.0f;
+        QTest::newRow("100") << 100 << 0.5f << 1.5f;
+    }
+    void adjustmentSliders()
+    {
+        QFETCH(int, value);
+        QFETCH(float, brightness);
+        QFETCH(float, contrast);
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, oneFreeView());
+        tab.choose(hub.first());
+        CView2D* view = tab.view();
+        tab.core->addImageToView(view, hub.hub.recordsets()->getRecordsetImageByFileName(hub.first().getRecordsetKey(), kPhoto));
+        auto* b = tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageBright"));
+        auto* c = tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageContrast"));
+        QVERIFY(b && c);
+        b->setValue(value == 0 ? 50 : 0);
+        c->setValue(value == 0 ? 50 : 0);
+        b->setValue(value);
+        c->setValue(value);
+        QCOMPARE(view->brightness(kPhoto), brightness);
+        QCOMPARE(view->contrast(kPhoto), contrast);
+    }
+
+    // Stored values reach the view and the item; sharpen wins over maximum sharpen.
+    void storedAdjustments()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, oneFreeView());
+        tab.choose(hub.first());
+        CView2D* view = tab.view();
+        tab.core->addImageToView(view, hub.hub.recordsets()->getRecordsetImageByFileName(hub.first().getRecordsetKey(), kPhoto));
+        CTagImageFiltering stored;
+        stored.setBrightness(0.25f);
+        stored.setContrast(1.25f);
+        stored.setSharpen(true);
+        stored.setMaxSharpen(true);
+        stored.setInverse(true);
+        QSignalSpy itemSignals(tab.core->imageItem(), &CControlitemImage::signalChangedBrightness);
+        tab.core->applyImageAdjustments(view, stored);
+        QCOMPARE(itemSignals.count(), 0);
+        QCOMPARE(view->brightness(kPhoto), 0.25f);
+        QCOMPARE(view->contrast(kPhoto), 1.25f);
+        QVERIFY(view->sharpening(kPhoto));
+        QVERIFY(!view->maxSharpening(kPhoto));
+        QVERIFY(view->invert(kPhoto));
+        QCOMPARE(tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageBright"))->value(), 50);
+        QCOMPARE(tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageContrast"))->value(), 50);
+
+        // A reset sends the four switches off; brightness already at 0 sends nothing.
+        tab.core->imageItem()->findChild<QSlider*>(QStringLiteral("sldControlImageBright"))->setValue(0);
+        QSignalSpy brightness(tab.core->imageItem(), &CControlitemImage::signalChangedBrightness);
+        QSignalSpy film(tab.core->imageItem(), &CControlitemImage::signalCheckedFilm);
+        tab.core->slotResetImageItem();
+        QCOMPARE(brightness.count(), 0);
+        QCOMPARE(film.count(), 1);
+        QVERIFY(!view->sharpening(kPhoto));
+        QVERIFY(!view->invert(kPhoto));
+    }
+
+    // Tools switch by the tool bar's buttons; drawing tools need the overlays.
+    void toolExclusion()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        QSignalSpy overlays(tab.core, &CViewerAnalysisUICore::signalOverlayVisible);
+        CLogCapture log({QStringLiteral("Analysis")});
+        bar->checkButton(CViewerAnalysisUICore::eBtnAngle);
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay));
+        QCOMPARE(overlays.count(), 1);
+        log.clear();
+        bar->checkButton(CViewerAnalysisUICore::eBtnLine);
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnAngle));
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnLine));
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay));
+        QStringList called;
+        for (const QString& line : log.lines()) {
+            const int at = line.indexOf(QLatin1String("slot"));
+            if (at >= 0)
+                called << line.mid(at);
+        }
+        QCOMPARE(called, QStringList({"slotAngle(0)", "slotLine(1)"}));
+        QCOMPARE(bar->getCheckedButton(), int(CViewerAnalysisUICore::eBtnLine));
+
+        // Overlays off: the drawing tools go first (Line and Memo share a bar), then the switch reports.
+        bar->checkButton(CViewerAnalysisUICore::eBtnMemo);
+        log.clear();
+        bar->uncheckButton(CViewerAnalysisUICore::eBtnOverlay);
+        called.clear();
+        for (const QString& line : log.lines()) {
+            const int at = line.indexOf(QLatin1String("slot"));
+            if (at >= 0)
+                called << line.mid(at);
+        }
+        QCOMPARE(called.join(QLatin1Char(' ')), QStringLiteral("slotLine(0) slotMemo(0) slotOverlay(0)"));
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMemo));
+        QCOMPARE(overlays.last().first().toBool(), false);
+
+        // Length survives the overlay switch; the calibrated cephalogram asks nothing.
+        bar->checkButton(CViewerAnalysisUICore::eBtnLength);
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnLength));
+        bar->checkButton(CViewerAnalysisUICore::eBtnOverlay);
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnLength));
+    }
+
+    // Length on an uncalibrated photo asks; "no" cancels the length and keeps the overlay switch.
+    void lengthOnAnUncalibratedImage()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CView2D* photo = tab.photoView();
+        photo->setSelectedImage(kPhoto);
+        CModalDriver driver;
+        QStringList asked;
+        driver.expect([&](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            asked << box->textLabel()->text();
+            box->done(0);
+            return true;
+        });
+        QSignalSpy cancel(tab.core, &CViewerAnalysisUICore::signalCancelLength);
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        const bool overlayBefore = bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay);
+        bool calibrated = true;
+        // The photo: uncalibrated.
+        const bool ok = tab.core->checkImageCalibration(photo, &calibrated, false);
+        QVERIFY(!ok);
+        QVERIFY(!calibrated);
+        QCOMPARE(cancel.count(), 1);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().startsWith(QStringLiteral("The image has no calibration information.\n")));
+        QCOMPARE(bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay), overlayBefore);
+        // Silent: no question.
+        QVERIFY(!tab.core->checkImageCalibration(photo, &calibrated, true));
+        QCOMPARE(cancel.count(), 1);
+        // The cephalogram is calibrated.
+        CView2D* ceph = tab.cephView();
+        ceph->setSelectedImage(kCeph);
+        QVERIFY(tab.core->checkImageCalibration(ceph, &calibrated, true));
+        QVERIFY(calibrated);
+        // An image edit refuses a view that is not shown, at once.
+        QSignalSpy save(tab.core, &CViewerAnalysisUICore::signalSaveTagFile);
+        tab.core->removeImageFromView(ceph);
+        QVERIFY(!tab.core->editImage(ceph, CRecordsetImage(), false));
+        QCOMPARE(save.count(), 0);
+    }
+
+    void exitCurrentTool_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("panning") << 0 << true;
+        QTest::newRow("zoom") << 1 << true;
+        QTest::newRow("length") << 2 << false;
+        QTest::newRow("angle") << 9 << false;
+        QTest::newRow("eraser") << 13 << true;
+        QTest::newRow("memo") << 14 << false;
+    }
+    void exitCurrentTool()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, ended);
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        CMessageBoxWatcher boxes;
+        bar->checkButton(button);
+        QCOMPARE(bar->getCheckedButton(), button);
+        QCOMPARE(tab.core->exitCurrentTool(), ended);
+        QCOMPARE(bar->isButtonChecked(button), !ended);
+        QCOMPARE(bar->getCheckedButton(), ended ? -1 : button);
+    }
+
+    // Grid and lens follow the settings.
+    void gridAndMagnifier()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        auto* tools = hub.hub.settings()->getSharingSettingData()->getTools();
+        tools->getGrid()->setStrokeThickness(2.9f);
+        tools->getGrid()->setSpacing(10);
+        tools->setMagnifyEnhancementToolSize(eMagnifier400);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        bar->checkButton(CViewerAnalysisUICore::eBtnGrid);
+        for (CView* view : tab.core->viewWidget()->views())
+            QVERIFY(view->gridLineEnabled());
+        bar->uncheckButton(CViewerAnalysisUICore::eBtnGrid);
+        for (CView* view : tab.core->viewWidget()->views())
+            QVERIFY(!view->gridLineEnabled());
+        tab.core->slotMagnifier(true);
+        QCOMPARE(tab.cephView()->magnifierRadius(), 400.0f);
+        // Tools without their window in this build stay off.
+        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnMagnifier));
+        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnCaptureRegion));
+        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnPointer));
+    }
+
+    // The dialog's buttons drive the reference-line item's modes.
+    void referenceLineModes()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        QQuickItem* lines = tab.core->findRefLinesItem();
+        QVERIFY(lines);
+        QVERIFY(!lines->isVisible() && !lines->isEnabled());
+        tab.core->slotRefLineHorizontalLineClicked(true);
+        QVERIFY(lines->isVisible() && lines->isEnabled());
+        QCOMPARE(lines->property("interactionMode").toInt(), 1);
+        tab.core->slotRefLineHorizontalLineClicked(false);
+        QVERIFY(lines->isVisible());
+        QCOMPARE(lines->property("interactionMode").toInt(), 3);
+        tab.core->slotRefLineVerticalLineClicked(true);
+        QCOMPARE(lines->property("interactionMode").toInt(), 2);
+        tab.core->slotRefLineItemEraserClicked(true);
+        QCOMPARE(lines->property("interactionMode").toInt(), 4);
+        tab.core->slotRefLineHideLineClicked(true);
+        QVERIFY(!lines->isVisible());
+        QSignalSpy controls(tab.core, &CViewerAnalysisUICore::signalControlsEnable);
+        tab.core->slotRefLineExitClicked();
+        QCOMPARE(lines->property("interactionMode").toInt(), 0);
+        QVERIFY(!lines->isEnabled());
+        QVERIFY(!lines->isVisible());
+        QCOMPARE(controls.count(), 1);
+        QVERIFY(tab.core->toolBar()->isEnabled());
+        tab.core->slotRefLineToogleShowHide();
+        QVERIFY(lines->isVisible());
+    }
+
+    // Data hub notices: a deleted image leaves its views, an update reloads
+    // them unless this tab uploaded that tag itself.
+    void dataChanges()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        const SRecordsetKey key = hub.first().getRecordsetKey();
+        CView2D* ceph = tab.cephView();
+        CView2D* photo = tab.photoView();
+        CLogCapture log({QStringLiteral("Analysis")});
+        tab.core->setIgnoredImageFileName(kPhoto);
+        tab.core->slotRecordsetImageUpdated(QStringLiteral("K0001"), key, kPhoto);
+        QVERIFY(!log.contains(QStringLiteral("addImageToView: %1").arg(tab.core->viewImage(photo).getLocalFileName())));
+        tab.core->setIgnoredImageFileName(QString());
+        tab.core->slotRecordsetImageUpdated(QStringLiteral("K0001"), key, kPhoto);
+        QVERIFY(log.contains(QStringLiteral("addImageToView: %1").arg(tab.core->viewImage(photo).getLocalFileName())));
+        QCOMPARE(tab.core->viewImageState(photo), 2);
+
+        // Double clicks: a dedicated view refuses with a message.
+        CModalDriver driver;
+        driver.expectMessage();
+        CRecordsetImageListWidgetItem item(hub.hub.recordsets()->getRecordsetImageByFileName(key, kPhoto));
+        tab.core->slotRecordsetImageDoubleClicked(&item);
+        if (tab.core->viewWidget()->selectedView())
+            QTRY_COMPARE(driver.messageTexts(), QStringList({QStringLiteral("Cannot load an image in this view.")}));
+
+        // The image is deleted on the server: only its view is emptied.
+        QCOMPARE(hub.hub.recordsets()->removeImageFromRecordsetByFileNameOnServer(key, kPhoto), 0);
+        tab.core->slotRecordsetImageListUpdated(QStringLiteral("K0001"), key);
+        // The hidden recordset item announces its selection again: the views are rebuilt.
+        photo = tab.photoView();
+        ceph = tab.cephView();
+        QVERIFY(!tab.core->hasViewImage(photo));
+        QVERIFY(photo->getImages().isEmpty());
+        QCOMPARE(tab.core->viewImage(ceph).getFileName(), kCeph);
+        QCOMPARE(hub.hub.recordsets()->addRecordsetImageToServer(
+                     key, CRecordsetImage(QStringLiteral("Photo_Lateral"), QDateTime::currentDateTime(), kPhoto, false,
+                                          QDateTime(), QString())),
+                 0);
+    }
+
+    // Reference-line reset runs on every layout update; an empty layout name builds nothing.
+    void layoutRules()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        CLayoutInfo unnamed = twoViews();
+        unnamed.setName(QString());
+        STab tab(false, unnamed);
+        tab.choose(hub.first());
+        QVERIFY(tab.core->viewWidget()->views().isEmpty() || tab.core->viewsWithImages().isEmpty());
+        // The viewer keeps its views for a layout without modalities.
+        tab.core->setLayoutInfo(twoViews());
+        tab.core->updateLayout(true);
+        QList<CView*> views = tab.core->viewWidget()->views();
+        tab.core->setLayoutInfo(oneFreeView());
+        tab.core->updateLayout(true);
+        QCOMPARE(tab.core->viewWidget()->views(), views);
+    }
+};
+
+QTEST_MAIN(TestViewerAnalysisUICore)
+#include "test_vieweranalysisuicore.moc"

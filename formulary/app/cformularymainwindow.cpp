@@ -1,0 +1,600 @@
+#include "cformularymainwindow.h"
+
+#include "appfolders.h"
+#include "canalysisdata.h"
+#include "ccontrolitemseditor.h"
+#include "ceditornamedialog.h"
+#include "ceditortopbar.h"
+#include "ceditorworkspaceanalysis.h"
+#include "ceditorworktabmeasure.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
+#include "cwaits.h"
+#include "dimscreen/clogoutdimwidget.h"
+#include "editorsettings.h"
+#include "hub/ccommonstore.h"
+#include "kpserverconfig.h"
+#include "locale/localesetup.h"
+#include "login/cuserauthorize.h"
+#include "logsink.h"
+#include "partner/cthirdpartyintegration.h"
+#include "programfolders.h"
+#include "serveraddress/webserveraddress.h"
+#include "splash/csplashscreen.h"
+#include "translation.h"
+#include "zezedor/cgetorthodataversion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QResource>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+void logEditor(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Formulary", level, text);
+}
+
+} // namespace
+
+CFormularyMainWindow::CFormularyMainWindow(QWidget* parent)
+    : QWidget(parent)
+    , m_accountInfo(&m_httpClient)
+    , m_settingData(&m_httpClient)
+{
+    setupUiSkeleton();
+    m_pDimWidget = new CLogoutDimWidget(this);
+    m_pDimWidget->setProductName(QStringLiteral("Analysis Editor"));
+    connect(m_pDimWidget, &CLogoutDimWidget::signalRequestLogin, this, &CFormularyMainWindow::slotRequestLogin);
+    applySkin();
+    fillDataHub();
+    kalvora::loadEditorSettingFiles();
+    if (!setupServerAddress()) {
+        m_bStartupEnded = true;
+        return;
+    }
+    if (!kalvora::checkServerVersion(this)) {
+        m_bStartupEnded = true;
+        return;
+    }
+    startSession();
+}
+
+CFormularyMainWindow::~CFormularyMainWindow()
+{
+    kalvora::saveEditorLocalSettings(&m_settingData);
+    if (m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->isChanged())
+        kalvora::showMessageBox(tr_("WARNING"),
+                                tr_("Analysis data has been updated. Restart the program to apply the changes."), 2,
+                                this);
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete m_pAuthorize;
+    m_pAuthorize = nullptr;
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    hub.setAccountInfo(nullptr);
+    hub.setSettingData(nullptr);
+    hub.setHttpClient(nullptr);
+    hub.setAnalysisData(nullptr);
+    // The workspaces point into the analysis data: they go first.
+    delete m_pStack;
+    m_pStack = nullptr;
+    delete m_pTopbar;
+    m_pTopbar = nullptr;
+    delete m_pAnalysisData;
+}
+
+// --- start-up ---------------------------------------------------------------
+
+void CFormularyMainWindow::setupUiSkeleton()
+{
+    setObjectName(QStringLiteral("CFormularyMainWindow"));
+    resize(1242, 760);
+    setMinimumSize(1000, 760);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+
+    auto* panelHost = new QWidget(this);
+    panelHost->setObjectName(QStringLiteral("wdgEditorControlPanel"));
+    panelHost->setFixedWidth(240);
+    m_pGridControlPanel = new QGridLayout(panelHost);
+    m_pGridControlPanel->setObjectName(QStringLiteral("grlEditorControlPanel"));
+    m_pGridControlPanel->setContentsMargins(0, 0, 0, 0);
+    m_pGridControlPanel->setSpacing(0);
+    grid->addWidget(panelHost, 0, 0, 3, 1);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("lineFrameVertical_1"));
+    line->setFixedWidth(1);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 0, 1, 3, 1);
+
+    auto* topbarHost = new QWidget(this);
+    topbarHost->setObjectName(QStringLiteral("wdgEditorTopbar"));
+    topbarHost->setFixedHeight(42);
+    m_pGridTopbar = new QGridLayout(topbarHost);
+    m_pGridTopbar->setObjectName(QStringLiteral("gridEditorTopbar"));
+    m_pGridTopbar->setContentsMargins(0, 0, 0, 0);
+    m_pGridTopbar->setSpacing(0);
+    grid->addWidget(topbarHost, 0, 2);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* contentsGrid = new QGridLayout(contents);
+    contentsGrid->setObjectName(QStringLiteral("gridLayout_2"));
+    contentsGrid->setContentsMargins(0, 0, 0, 0);
+    contentsGrid->setSpacing(0);
+    m_pStack = new QStackedWidget(contents);
+    m_pStack->setObjectName(QStringLiteral("stwEditorWorkspace"));
+    for (const char* name : {"wdgEditorAnalysis", "wdgEditorLandmark", "wdgEditorGuideline", "wdgEditorMeasurement"}) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(name));
+        m_pStack->addWidget(page);
+    }
+    contentsGrid->addWidget(m_pStack, 0, 0);
+    scroll->setWidget(contents);
+    grid->addWidget(scroll, 1, 2, 2, 1);
+}
+
+void CFormularyMainWindow::applySkin()
+{
+    const QString skin = QStringLiteral("natural");
+    const QString themeFolder = kalvora::getThemeFolder();
+    QResource::registerResource(QStringLiteral("%1/%2/skin.rcc").arg(themeFolder, skin));
+    QFile qss(QStringLiteral("%1/%2/skin.qss").arg(themeFolder, skin));
+    if (qss.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(qss.readAll()));
+}
+
+void CFormularyMainWindow::fillDataHub()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    hub.setAccountInfo(&m_accountInfo);
+    hub.setSettingData(&m_settingData);
+    hub.setHttpClient(&m_httpClient);
+    hub.setAppDataLocation(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+bool CFormularyMainWindow::setupServerAddress()
+{
+    SServerConf conf;
+    if (kalvora::readWebServerSettings(conf) != 0)
+        return false;
+    m_httpClient.setBaseUrl(kalvora::webServerBaseUrl(conf));
+    return true;
+}
+
+void CFormularyMainWindow::createAuthorize()
+{
+    if (m_pAuthorize)
+        return;
+    bool allRead = false;
+    const kalvora::SThirdPartyInfo info = CThirdPartyIntegration::getThirdPartyInfo(&allRead);
+    if (!allRead) {
+        // Without the server's integration settings no log-in is offered.
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The integration settings of the server cannot be read."), 2,
+                                this);
+        return;
+    }
+    kalvora::SAuthClientSections sections;
+    sections.own = QLatin1String(kalvora::kEditorClientSection);
+    sections.partner = QLatin1String(kalvora::kEditorPartnerClientSection);
+    // Created without a parent; it lives as long as the window.
+    m_pAuthorize = new kalvora::CUserAuthorize(info, this, sections);
+    connect(m_pAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CFormularyMainWindow::onLogin);
+    connect(m_pAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CFormularyMainWindow::onSessionEnded);
+    connect(m_pAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CFormularyMainWindow::onSessionEnded);
+    connect(m_pAuthorize, &kalvora::CUserAuthorize::signalDisconnectSocket, this,
+            &CFormularyMainWindow::onSessionEnded);
+}
+
+void CFormularyMainWindow::startSession()
+{
+    createAuthorize();
+    if (!m_pAuthorize) {
+        m_bStartupEnded = true;
+        return;
+    }
+    bool useLogin = false;
+    if (kalvora::requestLoginOption(useLogin) != 0) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The log-in setting of the server cannot be read."), 2, this);
+        m_bStartupEnded = true;
+        return;
+    }
+    m_bLogInEnabled = useLogin;
+    m_accountInfo.setUseLogin(useLogin);
+    const int started = useLogin ? m_pAuthorize->authorize() : m_pAuthorize->loginWithoutUser(true);
+    // No log-in can follow: the warning was shown, the program ends.
+    if (started != 0)
+        m_bStartupEnded = true;
+}
+
+void CFormularyMainWindow::onLogin(bool ok)
+{
+    const bool dimShown = m_pDimWidget && m_pDimWidget->isVisible();
+    if (ok) {
+        if (!m_bUiBuilt) {
+            initializeAfterLogin();
+            activateWindow();
+            raise();
+            show();
+            if (dimShown)
+                m_pDimWidget->accept();
+        } else if (m_pDimWidget) {
+            m_pDimWidget->accept();
+        }
+        m_bInitialised = true;
+        logEditor(Logsink::Info, QStringLiteral("Logged in."));
+        return;
+    }
+    if (!dimShown)
+        endProgram();
+}
+
+void CFormularyMainWindow::onSessionEnded()
+{
+    m_bInitialised = false;
+    logEditor(Logsink::Info, QStringLiteral("The session has ended."));
+    if (m_pDimWidget) {
+        m_pDimWidget->setWindowModality(Qt::ApplicationModal);
+        m_pDimWidget->showDim();
+    }
+}
+
+void CFormularyMainWindow::slotRequestLogin()
+{
+    createAuthorize();
+    if (m_pAuthorize)
+        m_pAuthorize->authorize();
+}
+
+void CFormularyMainWindow::endProgram()
+{
+    m_bStartupEnded = true;
+    QCoreApplication::exit(0);
+}
+
+bool CFormularyMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bLogInEnabled && m_bInitialised && m_pAuthorize) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+            m_pAuthorize->detectUserAction();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFormularyMainWindow::initializeAfterLogin()
+{
+    if (m_bUiBuilt)
+        return;
+    m_bUiBuilt = true;
+    CSplashScreen splash(QStringLiteral(":/images/splash_formulary.png"));
+    splash.show();
+    splash.setMessage(QStringLiteral("Initializing locale..."));
+    kalvora::CSharingSettingData::CEnvironment* environment = m_settingData.getSharingSettingData()->getEnvironment();
+    const QString localeFolder = QDir(kalvora::getLocaleFolder()).absolutePath();
+    kalvora::initTranslation(QStringLiteral("messages"), environment->getLanguage(), localeFolder);
+    kalvora::initTranslation(QStringLiteral("messages2"), environment->getLanguage(), localeFolder);
+
+    splash.setMessage(QStringLiteral("Initializing font..."));
+    const QString family = environment->getFont();
+    if (!family.isEmpty()) {
+        QApplication::setFont(QFont(family));
+        QToolTip::setFont(QFont(family, 10));
+    }
+
+    splash.setMessage(QStringLiteral("Initializing analysis data..."));
+    if (!m_pAnalysisData)
+        m_pAnalysisData = new kalvora::CAnalysisData(&m_httpClient);
+    kalvora::CCommonstore::getInstance().setAnalysisData(m_pAnalysisData);
+    m_pAnalysisData->loadAllAnalysisDataFromServer(false);
+
+    splash.setMessage(QStringLiteral("Initializing UI..."));
+    buildEditorUi();
+
+    splash.setMessage(QStringLiteral("Finish."));
+    splash.close();
+    qApp->installEventFilter(this);
+    logEditor(Logsink::Info, QStringLiteral("Formulary Start finished."));
+}
+
+bool CFormularyMainWindow::isOrthoDataMigrated()
+{
+    auto* request = new kpquellarclient::zezedor::CGetOrthoDataVersion(&m_httpClient);
+    bool migrated = false;
+    bool finished = false;
+    QEventLoop loop;
+    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+        logEditor(Logsink::Info, QStringLiteral("Failed to fetch Cephalo Lateral: %1").arg(int(error)));
+    });
+    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+        finished = true;
+        if (ok) {
+            for (const auto& version : qAsConst(request->orthoDataVersions)) {
+                if (version.migrated) {
+                    migrated = true;
+                    break;
+                }
+            }
+        } else {
+            logEditor(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                         .arg(request->getNetworkError())
+                                         .arg(request->getErrorCode()));
+        }
+        loop.quit();
+    });
+    if (request->send() != 0) {
+        Logsink::GetInstance().Log("Formulary", Logsink::Critical, "Failed to get ortho data version");
+        delete request;
+        return false;
+    }
+    QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
+    if (!finished)
+        loop.exec();
+    request->deleteLater();
+    return finished && migrated;
+}
+
+void CFormularyMainWindow::buildEditorUi()
+{
+    m_bMigrated = isOrthoDataMigrated();
+
+    m_pControlPanel = new CUIFXControlPanel(this);
+    m_pControlPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pGridControlPanel->addWidget(m_pControlPanel, 0, 0);
+    const auto addContainer = [this](const char* title, QWidget* item) {
+        auto* container = new CUIFXControlPanelitemContainer(tr_(title), 2, m_pControlPanel);
+        container->addItem(item);
+        m_pControlPanel->addItem(container);
+    };
+    m_pItemAnalysisType = new CControlitemEditorAnalysisType;
+    m_pItemCategory = new CControlitemEditorCategory;
+    m_pItemFunction = new CControlitemEditorFunction;
+    m_pItemExit = new CControlitemEditorExit;
+    addContainer("ANALYSIS TYPE", m_pItemAnalysisType);
+    addContainer("CATEGORY", m_pItemCategory);
+    addContainer("ANALYSIS DATA", m_pItemFunction);
+    auto* spacer = new QWidget(m_pControlPanel);
+    spacer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_pControlPanel->addItem(spacer);
+    addContainer("EXIT", m_pItemExit);
+
+    connect(m_pItemAnalysisType, &CControlitemEditorAnalysisType::signalChangeAnalysisType, this,
+            &CFormularyMainWindow::slotChangeAnalysisType);
+    connect(m_pItemCategory, &CControlitemEditorCategory::signalAnalysis, this, &CFormularyMainWindow::slotAnalysis);
+    connect(m_pItemCategory, &CControlitemEditorCategory::signalLandmark, this, &CFormularyMainWindow::slotLandmark);
+    connect(m_pItemCategory, &CControlitemEditorCategory::signalGuideline, this, &CFormularyMainWindow::slotGuideline);
+    connect(m_pItemCategory, &CControlitemEditorCategory::signalMeasurement, this,
+            &CFormularyMainWindow::slotMeasurement);
+    // The landmark, guideline and measurement workspaces are not built yet.
+    for (int id = 1; id <= 3; ++id)
+        m_pItemCategory->button(id)->setEnabled(false);
+    // Import and export of the exchange file are not built yet either.
+    m_pItemFunction->setButtonsEnabled(false);
+    connect(m_pItemExit, &CControlitemEditorExit::signalExit, this, &CFormularyMainWindow::slotExit);
+
+    m_pTopbar = new CEditorTopbar(m_pAnalysisData);
+    m_pGridTopbar->addWidget(m_pTopbar, 0, 0);
+    connect(m_pTopbar, &CEditorTopbar::signalTopbarAdd, this, &CFormularyMainWindow::slotTopbarAdd);
+    connect(m_pTopbar, &CEditorTopbar::signalTopbarCopyAdd, this, &CFormularyMainWindow::slotTopbarCopyAdd);
+    connect(m_pTopbar, &CEditorTopbar::signalTopbarDelete, this, &CFormularyMainWindow::slotTopbarDelete);
+    connect(m_pTopbar, &CEditorTopbar::signalTopbarModify, this, &CFormularyMainWindow::slotTopbarModify);
+
+    m_pWorkspaceAnalysis = new CEditorWorkspaceAnalysis(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceAnalysis);
+    connect(m_pWorkspaceAnalysis, &CEditorWorkspaceAnalysis::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
+    connect(m_pWorkspaceAnalysis, &CEditorWorkspaceAnalysis::signalSpecificEdit, this,
+            &CFormularyMainWindow::slotSpecificEdit);
+    m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
+
+    m_pItemAnalysisType->setAnalysisTypes(m_pAnalysisData->getAnalysisModalities());
+    setWindowTitle(tr_("Analysis Editor"));
+}
+
+// --- routing ----------------------------------------------------------------
+
+QWidget* CFormularyMainWindow::workspaceOnShow() const
+{
+    QWidget* current = m_pStack ? m_pStack->currentWidget() : nullptr;
+    return current == m_pWorkspaceAnalysis ? current : nullptr;
+}
+
+void CFormularyMainWindow::slotAnalysis()
+{
+    if (!m_pWorkspaceAnalysis)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
+    m_pWorkspaceAnalysis->setAnalysisType(m_strAnalysisType);
+}
+
+void CFormularyMainWindow::slotLandmark()
+{
+}
+
+void CFormularyMainWindow::slotGuideline()
+{
+}
+
+void CFormularyMainWindow::slotMeasurement()
+{
+}
+
+void CFormularyMainWindow::slotImport()
+{
+}
+
+void CFormularyMainWindow::slotExport()
+{
+}
+
+void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
+{
+    if (type.isEmpty())
+        return;
+    m_strAnalysisType = type;
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+        m_pWorkspaceAnalysis->setAnalysisType(type);
+}
+
+void CFormularyMainWindow::setEditing(bool editing)
+{
+    if (m_pControlPanel)
+        m_pControlPanel->setEnabled(!editing);
+    if (m_pTopbar)
+        m_pTopbar->setEnabled(!editing);
+}
+
+void CFormularyMainWindow::slotTopbarAdd()
+{
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+        addAnalysis();
+}
+
+void CFormularyMainWindow::slotTopbarCopyAdd()
+{
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+        copyAddAnalysis();
+}
+
+void CFormularyMainWindow::slotTopbarDelete()
+{
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+        m_pWorkspaceAnalysis->deleteItem();
+}
+
+void CFormularyMainWindow::slotTopbarModify()
+{
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->modifyItem())
+        setEditing(true);
+}
+
+void CFormularyMainWindow::slotEditorFinishEdit()
+{
+    setEditing(false);
+}
+
+void CFormularyMainWindow::slotSpecificEdit()
+{
+    setEditing(true);
+}
+
+void CFormularyMainWindow::addAnalysis()
+{
+    CEditorNameDialog dialog(tr_("ADD ANALYSIS"), tr_("Name"), m_pWorkspaceAnalysis);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString name = dialog.getText().trimmed();
+    if (name.isEmpty()) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Please enter the name."), 2, m_pWorkspaceAnalysis);
+        return;
+    }
+    if (!m_pWorkspaceAnalysis->checkName(name, false))
+        return;
+    kalvora::CAnalysis analysis(m_pAnalysisData->getHttpClient(), m_pWorkspaceAnalysis->analysisType(), name, name,
+                                true, false);
+    analysis.clearGroupsAndGuidelines();
+    if (!m_pAnalysisData->addAnalysis(&analysis)) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+        return;
+    }
+    m_pWorkspaceAnalysis->refreshList();
+    m_pWorkspaceAnalysis->selectItem(name);
+}
+
+void CFormularyMainWindow::copyAddAnalysis()
+{
+    QTableWidget* table = m_pWorkspaceAnalysis->table();
+    const QTableWidgetItem* item = table->currentRow() >= 0 ? table->item(table->currentRow(), 1) : nullptr;
+    kalvora::CAnalysis* selected = m_pWorkspaceAnalysis->currentAnalysis();
+    if (!item || !selected)
+        return;
+    QString proposal = item->text();
+    while (!m_pAnalysisData->getAnalysisNameByLabel(proposal).isEmpty()
+           || !m_pAnalysisData->getAnalysisLabelByName(proposal).isEmpty())
+        proposal += QStringLiteral(" copy");
+    CEditorNameDialog dialog(tr_("COPY&ADD ANALYSIS"), tr_("Name"), m_pWorkspaceAnalysis);
+    dialog.setText(proposal);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QString name = dialog.getText().trimmed();
+        if (!m_pWorkspaceAnalysis->checkName(name, false))
+            return;
+        kalvora::CAnalysis copy(m_pAnalysisData->getHttpClient());
+        copy = *selected;
+        copy.setName(name);
+        copy.setLabel(name);
+        copy.setUserAdded(true);
+        QVector<kalvora::SMeasurementsGroup> groups;
+        for (const kalvora::SEditedMeasurementsGroup& edited : copy.getEditedMeasurementGroups()) {
+            kalvora::SMeasurementsGroup group;
+            group.name = edited.name;
+            int order = 1;
+            for (const QString& measurement : edited.measurementNames) {
+                kalvora::SMeasurementsGroupItem entry;
+                entry.name = measurement;
+                entry.label = measurement;
+                entry.display = 0;
+                entry.displayedOrder = order++;
+                group.measurements.append(entry);
+            }
+            groups.append(group);
+        }
+        if (!copy.getMeasurementGroups().isEmpty())
+            copy.setMeasurementGroups(groups);
+        if (m_pAnalysisData->addAnalysis(&copy)) {
+            m_pWorkspaceAnalysis->refreshList();
+            m_pWorkspaceAnalysis->selectItem(name);
+            m_pAnalysisData->reloadGuidelines();
+            m_pAnalysisData->reloadMeasurements();
+            m_pWorkspaceAnalysis->setChanged();
+        } else {
+            kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+        }
+    }
+    m_pWorkspaceAnalysis->measureTab()->updateLists();
+}
+
+// --- ending -----------------------------------------------------------------
+
+void CFormularyMainWindow::slotExit()
+{
+    kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+    QCoreApplication::exit(0);
+}
+
+void CFormularyMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (kalvora::showMessageBox(tr_("WARNING"), tr_("Are you sure you want to exit?"), 2, this, true, true)
+        != QDialog::Accepted) {
+        event->ignore();
+        return;
+    }
+    kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+    event->accept();
+}

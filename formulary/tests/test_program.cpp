@@ -1,0 +1,367 @@
+// The editor's main window in this process, offscreen, against the imaging
+// server and web agent stand-ins: the start-up's requests in both log-in
+// modes, the settings it writes, adding, copying, renaming, showing, ordering
+// and deleting analyses, the refusals, the dim screen after an agent time-out
+// and the log-in again, and the single-instance claim.
+#include "canalysisdata.h"
+#include "ccontrolitemseditor.h"
+#include "ceditornamedialog.h"
+#include "ceditortopbar.h"
+#include "ceditorworkspaceanalysis.h"
+#include "cformularyinstance.h"
+#include "cformularymainwindow.h"
+#include "dimscreen/clogoutdimwidget.h"
+#include "login/authclientconfig.h"
+#include "modaldriver.h"
+#include "relocatedtest.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
+#include "standins.h"
+#include "appfolders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTcpSocket>
+
+namespace {
+
+const QString kCeph = QStringLiteral("Cephalo_Lateral");
+
+// Answers the next name dialog with `text` (OK) or cancels it.
+void answerName(CModalDriver& driver, const QString& text, QString* proposal = nullptr)
+{
+    driver.expect([text, proposal](QWidget* widget) {
+        auto* dialog = qobject_cast<CEditorNameDialog*>(widget);
+        if (!dialog)
+            return false;
+        if (proposal)
+            *proposal = dialog->getText();
+        dialog->lineEdit()->setText(text);
+        dialog->accept();
+        return true;
+    });
+}
+
+QStringList labels(const QTableWidget* table)
+{
+    QStringList out;
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << (table->item(row, 1) ? table->item(row, 1)->text() : QString());
+    return out;
+}
+
+int indexOf(const QStringList& paths, const QString& prefix, int from = 0)
+{
+    for (int i = from; i < paths.size(); ++i)
+        if (paths.at(i).startsWith(prefix))
+            return i;
+    return -1;
+}
+
+QCheckBox* showBox(const QTableWidget* table, int row)
+{
+    QWidget* cell = table->cellWidget(row, 0);
+    return cell ? cell->findChild<QCheckBox*>() : nullptr;
+}
+
+} // namespace
+
+class TestFormularyProgram : public QObject
+{
+    Q_OBJECT
+
+    void clearSettingFolder()
+    {
+        QDir folder(kalvora::getSettingFolder());
+        for (const QString& name : folder.entryList({QStringLiteral("Kalvora*Setting.xml*")}, QDir::Files))
+            folder.remove(name);
+    }
+
+    bool writeEditorClient(const apptest::CImagingServer& server)
+    {
+        return kalvora::writeAuthClientConfig(QLatin1String(kalvora::kEditorClientSection),
+                                              {server.clientId, server.clientSecret, QStringLiteral("openid")});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDir().mkpath(kalvora::getSettingFolder());
+    }
+
+    // Log-in off: client credentials, the start-up's requests in order with
+    // the token on everything after it, the editor's default settings, and an
+    // edit the server refuses to a client without a user.
+    void startsWithoutLogin()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("nologin"), {QStringLiteral("--no-login")}));
+        QVERIFY(server.configure());
+        QVERIFY(writeEditorClient(server));
+        clearSettingFolder();
+        CModalDriver driver;
+        {
+            CFormularyMainWindow window;
+            QVERIFY(!window.startupEnded());
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.windowTitle(), QStringLiteral("Analysis Editor"));
+
+            const QStringList paths = server.paths();
+            const QString noAuth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
+            const QStringList before {QStringLiteral("GET /api/v1/info/versions"),
+                                      noAuth + "ThirdPartyIntegration/key/isIntegrated",
+                                      noAuth + "ThirdPartyIntegration/key/authEndpoint",
+                                      noAuth + "ThirdPartyIntegration/key/thirdPartyName",
+                                      noAuth + "ThirdPartyIntegration/key/integrationMode",
+                                      noAuth + "ThirdPartyIntegration/key/pmsName",
+                                      noAuth + "LogInSettings/key/isEnabled", QStringLiteral("POST /oauth/token")};
+            QCOMPARE(paths.mid(0, before.size()), before);
+            const QString zezedor = QStringLiteral("GET /api/v1/zezedor/");
+            QStringList after = paths.mid(before.size(), 5);
+            QCOMPARE(after, QStringList({zezedor + "recordsetmodalitiesp2", zezedor + "analysesbyallmodalities",
+                                         zezedor + "landmarksbyallmodalities", zezedor + "guidelinesbyallmodalities",
+                                         zezedor + "measurementsbyallmodalities"}));
+            QVERIFY(indexOf(paths, zezedor + "orthodataversions") > indexOf(paths, zezedor + "races"));
+            const QList<QJsonObject> requests = server.requests();
+            for (int i = before.size(); i < requests.size(); ++i)
+                QVERIFY2(requests.at(i).value(QStringLiteral("bearer")).toBool(), qPrintable(paths.at(i)));
+
+            // The first analysis type is current and its analyses are listed.
+            kalvora::CAnalysisData* data = window.analysisData();
+            const QStringList types = data->getAnalysisModalities();
+            QCOMPARE(window.analysisTypeItem()->comboBox()->count(), types.size());
+            QCOMPARE(window.currentAnalysisType(), types.first());
+            QCOMPARE(window.analysisWorkspace()->table()->rowCount(),
+                     data->getAnalysesByModality(types.first()).size());
+
+            // The editor's defaults went into the empty setting folder.
+            kalvora::CSettingData written(nullptr);
+            QVERIFY(kalvora::readSettingDocument(kalvora::getSettingFolder() + "/KalvoraLocalSetting.xml", &written));
+            QVERIFY(kalvora::readSettingDocument(kalvora::getSettingFolder() + "/KalvoraSharingSetting.xml", &written));
+            QCOMPARE(written.getLocalSettingData()->getServerPort(), 55005);
+            QVERIFY(written.getSharingSettingData()->getPrivacyPolicy()->isUseAnonymizeName());
+            QCOMPARE(written.getSharingSettingData()->getEnvironment()->getEmailPassword(), QString());
+            QCOMPARE(written.getSharingSettingData()->getSimulation()->getSuperimposition().first().getStroke(),
+                     QStringLiteral("#0cff00"));
+
+            // A client without a user may not edit: the user is told, nothing is stored.
+            window.analysisTypeItem()->selectAnalysisType(kCeph);
+            answerName(driver, QStringLiteral("Refused one"));
+            driver.expectMessage();
+            window.slotTopbarAdd();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("The analysis could not be added."));
+            QCOMPARE(data->reloadAnalyses(), 0);
+            QVERIFY(data->getAnalysisNameByLabel(QStringLiteral("Refused one")).isEmpty());
+
+            // A blank name and a name of 51 characters are refused before anything is sent.
+            const int posts = server.paths().count(QStringLiteral("POST /api/v1/zezedor/analyses"));
+            answerName(driver, QStringLiteral("   "));
+            driver.expectMessage();
+            window.slotTopbarAdd();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please enter the name."));
+            answerName(driver, QString(51, QLatin1Char('x')));
+            driver.expectMessage();
+            window.slotTopbarAdd();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Maximum number of characters has been exceeded."));
+            QCOMPARE(server.paths().count(QStringLiteral("POST /api/v1/zezedor/analyses")), posts);
+
+            // EXIT informs without asking.
+            driver.expectMessage();
+            window.slotExit();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+            // The program's end was asked for outside a running event loop;
+            // one run of it takes the request, so later waits work again.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        // Nothing changed: no restart notice at the end.
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+    }
+
+    // Log-in through the web agent, the analysis workspace's edits reaching
+    // the stand-in, and the dim screen after a time-out with the log-in again.
+    void editsThroughTheAgent()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("agent")));
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        QVERIFY(writeEditorClient(server));
+        CModalDriver driver;
+        {
+            CFormularyMainWindow window;
+            QVERIFY(!window.startupEnded());
+            QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+            QVERIFY(window.isVisible() && window.isLogInEnabled());
+            QVERIFY(server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin")));
+            QVERIFY(indexOf(server.paths(), QStringLiteral("GET /api/v1/zezedor/recordsetmodalitiesp2")) > 0);
+
+            kalvora::CAnalysisData* data = window.analysisData();
+            CEditorWorkspaceAnalysis* workspace = window.analysisWorkspace();
+            QTableWidget* table = workspace->table();
+            window.analysisTypeItem()->selectAnalysisType(kCeph);
+            QCOMPARE(window.currentAnalysisType(), kCeph);
+
+            answerName(driver, QStringLiteral("  Mine  "));
+            window.slotTopbarAdd();
+            QTRY_VERIFY(!driver.pending());
+            QVERIFY(data->getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine")));
+            QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Mine"));
+
+            // Copy and add proposes the label with " copy".
+            QString proposal;
+            answerName(driver, QStringLiteral("Mine copied"), &proposal);
+            window.slotTopbarCopyAdd();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(proposal, QStringLiteral("Mine copy"));
+            QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Mine copied"));
+            QVERIFY(workspace->isChanged());
+
+            // Rename: the label changes on the server, the name stays.
+            answerName(driver, QStringLiteral("Mine renamed"));
+            QVERIFY(QMetaObject::invokeMethod(workspace, "slotRenameItem"));
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Mine renamed"));
+            QCOMPARE(data->reloadAnalyses(), 0);
+            QCOMPARE(data->getAnalysisLabelByName(QStringLiteral("Mine copied")), QStringLiteral("Mine renamed"));
+
+            // "Show" sends the disused flag at once.
+            workspace->selectItem(QStringLiteral("Mine renamed"));
+            const int row = table->currentRow();
+            showBox(table, row)->click();
+            QCOMPARE(data->reloadAnalyses(), 0);
+            QVERIFY(data->getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine copied"))->isDisused());
+            QVERIFY(!showBox(table, row)->isChecked());
+
+            // Moving the last row up and saving stores the new order.
+            workspace->selectItem(QStringLiteral("Mine renamed"));
+            QVERIFY(!workspace->saveOrderButton()->isEnabled());
+            workspace->orderUpButton()->click();
+            QVERIFY(workspace->saveOrderButton()->isEnabled());
+            const QStringList moved = labels(table);
+            workspace->saveOrderButton()->click();
+            QCOMPARE(labels(table), moved);
+            QVERIFY(!workspace->saveOrderButton()->isEnabled());
+            QVERIFY(server.paths().contains(QStringLiteral("POST /api/v1/zezedor/analysesfororder")));
+
+            // Program-provided analyses are neither deleted nor renamed.
+            workspace->selectItem(data->getAnalysisLabelByName(QStringLiteral("Steiner")));
+            driver.expectMessage();
+            window.slotTopbarDelete();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("This item provided by the program cannot be deleted."));
+
+            // Deleting a user's analysis, after the question.
+            workspace->selectItem(QStringLiteral("Mine"));
+            driver.expectMessage();
+            window.slotTopbarDelete();
+            QTRY_VERIFY(!driver.pending());
+            QVERIFY(!data->getAnalysisByModalityAndName(kCeph, QStringLiteral("Mine")));
+            QVERIFY(!labels(table).contains(QStringLiteral("Mine")));
+
+            // The agent's time-out dims the window; the log-in again keeps the workspace.
+            workspace->selectItem(QStringLiteral("Mine renamed"));
+            QTcpSocket control;
+            control.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(agent.controlPort()));
+            QVERIFY(control.waitForConnected(5000));
+            control.write("timeout\n");
+            QVERIFY(control.waitForBytesWritten(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(window.dimWidget()->isVisible(), 10000);
+            QVERIFY(!window.isInitialised());
+            QMetaObject::invokeMethod(window.dimWidget(), "signalRequestLogin");
+            QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+            QVERIFY(!window.dimWidget()->isVisible());
+            QCOMPARE(table->item(table->currentRow(), 1)->text(), QStringLiteral("Mine renamed"));
+
+            // The analysis data changed: the notice comes with the end.
+            driver.expectMessage();
+        }
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(),
+                 QStringLiteral("Analysis data has been updated. Restart the program to apply the changes."));
+        agent.stop();
+    }
+
+    // The account without the editing right: each refused change is shown and
+    // the stand-in and the workspace keep what the server holds.
+    void refusalsForTheViewer()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("viewer")));
+        server.user = QStringLiteral("viewer");
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        QVERIFY(writeEditorClient(server));
+        CModalDriver driver;
+        CFormularyMainWindow window;
+        QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+        kalvora::CAnalysisData* data = window.analysisData();
+        CEditorWorkspaceAnalysis* workspace = window.analysisWorkspace();
+        QTableWidget* table = workspace->table();
+        window.analysisTypeItem()->selectAnalysisType(kCeph);
+
+        answerName(driver, QStringLiteral("Not mine"));
+        driver.expectMessage();
+        window.slotTopbarAdd();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The analysis could not be added."));
+        QVERIFY(!data->getAnalysisByModalityAndName(kCeph, QStringLiteral("Not mine")));
+
+        // "Show" refused: the box and the flag show the stored state again.
+        const int row = 0;
+        table->selectRow(row);
+        const bool shown = showBox(table, row)->isChecked();
+        driver.expectMessage();
+        showBox(table, row)->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(showBox(table, row)->isChecked(), shown);
+        QCOMPARE(workspace->currentAnalysis()->isDisused(), !shown);
+        QCOMPARE(data->reloadAnalyses(), 0);
+        QCOMPARE(showBox(table, row)->isChecked(), shown);
+        QVERIFY(!workspace->isChanged());
+        agent.stop();
+    }
+
+    // A lock file decides the first instance; a killed holder leaves no claim.
+    void singleInstance()
+    {
+        CFormularyInstance first;
+        QVERIFY(first.claim());
+        CFormularyInstance second;
+        QVERIFY(!second.claim());
+        first.release();
+        QVERIFY(second.claim());
+        second.release();
+
+        // A process that holds the lock as an editor would, then is killed.
+        QProcess holder;
+        holder.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import fcntl, os, sys, time\n"
+                                     "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)\n"
+                                     "fcntl.flock(fd, fcntl.LOCK_EX)\n"
+                                     "print('locked', flush=True)\n"
+                                     "time.sleep(30)\n"),
+                      CFormularyInstance::lockFilePath()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        CFormularyInstance third;
+        QVERIFY(!third.claim());
+        ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(5000));
+        QTRY_VERIFY(third.claim());
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestFormularyProgram, QApplication)
+#include "test_program.moc"

@@ -1,0 +1,128 @@
+#pragma once
+// The consultation tab's one link to the server's consultation service:
+// categories (kept as a three-level tree of the users' categories), contents,
+// favourites, recent contents, the consult cart, and the tab's patient search.
+// Every operation waits for its request and emits its signal before it returns.
+
+#include "consultds/sconsultcategory.h"
+#include "x9ds/ssearchedpatientinfo.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStandardItem>
+#include <QStandardItemModel>
+
+#include <functional>
+
+namespace kpquellarclient {
+class CApiBase;
+}
+namespace viewdeck {
+class CView;
+}
+
+using SSearchedPatient = kpquellarclient::x9ds::SSearchedPatientInfo;
+using consultds::SConsultContent;
+
+class CConsultDtMan : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCategoryRole = Qt::UserRole + 1;
+    static constexpr int kUserCategoryType = 3;
+
+    static CConsultDtMan* getInstance();
+
+    void getCategories();
+    void getCartedCategories();
+    void getCategoriesByName(const QString& name);
+    void postCategories(SConsultCategory category);
+    void patchCategoriesByIDAndNewName(SConsultCategory category);
+    void deleteCategoriesByID(int categoryId);
+    void putCartedCategoriesByIDAndIsCarted(int categoryId, bool carted);
+    void postContentsByCategoryId(int categoryId, int categoryType);
+    void getFavoritedContents(int categoryId, int categoryType);
+    void getRecentlyAccessedContents();
+    void patchContentsByIDAndNewName(SConsultContent content);
+    void deleteContentsByID(SConsultContent content);
+    void putContentsByIDForLastAccess(int contentId);
+    void putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CView* view, SConsultContent content);
+    void postPatientsForCondition(const QString& keyword, const QDate& from, const QDate& to,
+                                  const QString& accountName, int select);
+
+    // The same operations under the names the contents editor and lists use.
+    void requestCategories() { getCategories(); }
+    void requestCartedCategories() { getCartedCategories(); }
+    void requestCategoryByName(const QString& name) { getCategoriesByName(name); }
+    void createCategory(const SConsultCategory& category) { postCategories(category); }
+    void renameCategory(const SConsultCategory& category) { patchCategoriesByIDAndNewName(category); }
+    void deleteCategory(int categoryId) { deleteCategoriesByID(categoryId); }
+    void setCategoryCarted(int categoryId, bool carted) { putCartedCategoriesByIDAndIsCarted(categoryId, carted); }
+    void requestContents(int categoryId, int categoryType) { postContentsByCategoryId(categoryId, categoryType); }
+    void requestFavoritedContents(int categoryId, int categoryType) { getFavoritedContents(categoryId, categoryType); }
+    void requestRecentContents() { getRecentlyAccessedContents(); }
+    void renameContent(const SConsultContent& content) { patchContentsByIDAndNewName(content); }
+    void deleteContent(const SConsultContent& content) { deleteContentsByID(content); }
+    void setContentFavorite(viewdeck::CView* view, const SConsultContent& content)
+    {
+        putFavoritedCategoriesByContentIDAndIsFavorite(view, content);
+    }
+    bool addContent(int categoryId, const QString& name, const QString& filePath)
+    {
+        return addContentFile(categoryId, name, filePath);
+    }
+
+    // The server's stored name of a category name, empty when there is none.
+    // False when the lookup itself failed (error or no answer).
+    bool findCategoryNameOnServer(const QString& name, QString* found);
+    SConsultCategory findCategoryById(int categoryId) const;
+    static SConsultCategory getItemCategory(const QStandardItem* item);
+    static QString getCategoryDisplayName(const SConsultCategory& category);
+    static void translateCategoryName(SConsultCategory& category);
+    static void translateCategoryNames(QVector<SConsultCategory>& list);
+    static void translateContentNames(QVector<SConsultContent>& list);
+
+    // 1 video, 3 DICOM or picture, 4 any other file.
+    static int getContentType(const QString& suffix);
+    // Adds a local file as a content of the category (under its base name when
+    // `name` is empty) with its thumbnail; true when the content was stored.
+    bool addContentFile(int categoryId, const QString& name, const QString& filePath);
+
+    QStandardItemModel* getModel() { return &m_model; }
+    const QStandardItem* getBasicItem() const { return &m_basicItem; }
+    const QStandardItem* getFavoritesItem() const { return &m_favoritesItem; }
+
+signals:
+    void signalCategoryReady(bool bSuccess, QVector<SConsultCategory> list);
+    void signalCartedCategoryReady(bool bSuccess, QVector<SConsultCategory> list);
+    void signalContentReady(bool bSuccess, bool bFavorite, int nCategoryId, bool bRecent, QVector<SConsultContent> list);
+    void signalCarted(bool bSuccess, int categoryId, bool carted);
+    void signalPostCategories(bool bSuccess, SConsultCategory category);
+    void signalPatchCategoriesByIDAndNewName(bool bSuccess);
+    void signalDeleteCategoriesByID(bool bSuccess);
+    void signalCategoryReadyByName(bool bSuccess, SConsultCategory category);
+    void signalPatchContentsByIDAndNewName(bool bSuccess);
+    void signalDeleteContentsByID(bool bSuccess, SConsultContent content);
+    void signalPutfavoritedcategoriesbycontentidandisfavorite(bool bSuccess, bool bFavorite, viewdeck::CView* view);
+    void signalPutContentsByIDForLastAccess(bool bSuccess);
+    void signalPostPatientsForCondition(bool bSuccess, QVector<SSearchedPatient> list, int nErrorCode);
+
+private:
+    CConsultDtMan();
+
+    enum class EWait { eReply, eFailure, eRefused, eTimeout };
+    // Sends the request and waits for it; `onReply` runs on success, inside the wait.
+    EWait wait(kpquellarclient::CApiBase* request, const std::function<void()>& onReply,
+               const char* failureFormat = "error %1, code %2");
+    // Adds "(n)" to the name until the server knows no category of it; false when a lookup failed.
+    bool uniqueCategoryName(const QString& name, QString* unique);
+    static QVector<SConsultCategory> withoutDuplicates(QVector<SConsultCategory> list);
+    void buildCategoryTree(QVector<SConsultCategory> list);
+
+    QStandardItemModel m_model;
+    QStandardItem m_basicItem;
+    QStandardItem m_favoritesItem;
+};
+
+Q_DECLARE_METATYPE(SSearchedPatient)
+Q_DECLARE_METATYPE(QVector<SSearchedPatient>)

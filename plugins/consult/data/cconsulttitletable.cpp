@@ -1,0 +1,59 @@
+#include "cconsulttitletable.h"
+
+#include "translation.h"
+
+namespace kalvora {
+
+namespace {
+
+struct STitleRow
+{
+    const char* key;
+    const char* stem;   // translated; null: the key is translated whole
+    const char* suffix; // appended as written
+    const char* second; // "%1(%2)": the translated second part
+};
+
+const STitleRow kRows[] = {
+#include "consulttitlerows.inc"
+};
+
+QString tr(const char* text) { return translate("messages", text); }
+
+} // namespace
+
+CConsultTitleTable& CConsultTitleTable::instance()
+{
+    static CConsultTitleTable table;
+    return table;
+}
+
+void CConsultTitleTable::fill()
+{
+    m_built = true;
+    for (const STitleRow& row : kRows) {
+        QString translation;
+        if (!row.stem)
+            translation = tr(row.key);
+        else if (row.second)
+            translation = QStringLiteral("%1(%2)").arg(tr(row.stem), tr(row.second));
+        else
+            translation = tr(row.stem) + QString::fromUtf8(row.suffix);
+        m_table.insert(QString::fromUtf8(row.key), translation);
+    }
+}
+
+QString CConsultTitleTable::lookup(const QString& title)
+{
+    CConsultTitleTable& table = instance();
+    if (!table.m_built)
+        table.fill();
+    return table.m_table.value(title, title);
+}
+
+int CConsultTitleTable::size()
+{
+    return instance().m_table.size();
+}
+
+} // namespace kalvora

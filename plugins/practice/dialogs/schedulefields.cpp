@@ -1,0 +1,102 @@
+#include "schedulefields.h"
+
+#include "cuifxmessagedialog.h"
+#include "hub/ccommonstore.h"
+#include "labeltext.h"
+#include "spatientdisplayinfo.h"
+#include "transfer/cpracticeshelper.h"
+#include "translation.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTimeEdit>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kWarningIcon = 2;
+constexpr int kDescriptionLength = 512;
+
+void startWithNone(QComboBox* combo)
+{
+    combo->clear();
+    combo->setItemDelegate(new QStyledItemDelegate(combo)); // the combo owns it
+    combo->addItem(translate("messages", "None"));
+}
+
+} // namespace
+
+void setupScheduleDateEdit(QDateEdit* edit)
+{
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(getDateFormat());
+    if (QCalendarWidget* calendar = edit->calendarWidget())
+        calendar->setFixedSize(280, 220);
+}
+
+void setupScheduleTimeEdit(QTimeEdit* edit, const kpquellarclient::zezedor::SPracticeHours* hours)
+{
+    edit->setTimeRange(QTime(0, 0, 0), QTime(23, 59, 59));
+    edit->setKeyboardTracking(true);
+    if (hours && hours->clockType == 0) {
+        edit->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        edit->setDisplayFormat(QStringLiteral("AP hh:mm"));
+    } else {
+        edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    }
+}
+
+void fillScheduleDoctors(QComboBox* combo, const DoctorList& doctors, int index)
+{
+    startWithNone(combo);
+    for (const DoctorSchVisible* doctor : doctors) {
+        if (doctor)
+            combo->addItem(doctor->name);
+    }
+    if (index >= 0 && index < doctors.size())
+        combo->setCurrentIndex(index);
+}
+
+void fillScheduleChairs(QComboBox* combo)
+{
+    startWithNone(combo);
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    QVector<CPracticesHelper::SPracticeChair> chairs;
+    if (CPracticesHelper::getPracticeChairs(client, &chairs) != 0)
+        return; // not told to the user; the server's list stays as it is
+    if (chairs.isEmpty() || chairs.first().name.isEmpty())
+        CPracticesHelper::makeDefaultPracticeChairs(client, &chairs, true);
+    for (const CPracticesHelper::SPracticeChair& chair : chairs)
+        combo->addItem(chair.name);
+    combo->setCurrentIndex(0);
+}
+
+QString scheduleComboText(const QComboBox* combo)
+{
+    return combo->currentIndex() <= 0 ? QString() : combo->currentText();
+}
+
+QTime shownEndTime(const QTime& end)
+{
+    return end.toString(QStringLiteral("HH:mm:ss")) == QLatin1String("00:00:00") ? QTime(23, 59, 0) : end;
+}
+
+void limitScheduleDescription(QPlainTextEdit* edit)
+{
+    limitPlainTextLength(edit, kDescriptionLength, kDescriptionLength);
+}
+
+void showScheduleSaveFailure(QWidget* parent, int result)
+{
+    showMessageBox(translate("messages", "WARNING"),
+                   QStringLiteral("%1\n(error code: %2)").arg(translate("messages", "Failed to save schedule."))
+                       .arg(result),
+                   kWarningIcon, parent);
+}
+
+} // namespace kalvora

@@ -1,0 +1,4 @@
+kalvora_add_test(NAME test_quickparts_facewarp GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_facewarp.cpp
+  LIBS quickparts Qt5::Quick Qt5::Qml
+  ENV QSG_RENDER_LOOP=basic)

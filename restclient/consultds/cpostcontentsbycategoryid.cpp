@@ -1,0 +1,26 @@
+#include "cpostcontentsbycategoryid.h"
+
+namespace kpquellarclient {
+namespace consultds {
+
+CPostContentsByCategoryId::CPostContentsByCategoryId(kprestclient::IHttpClient* client)
+    : CApiBase(client, ePost)
+{
+}
+
+void CPostContentsByCategoryId::buildRequest()
+{
+    setUrlPath(QStringLiteral("/api/v1/consultds/contentsbycategoryid"));
+    setBodyType(eJsonBody);
+    setRequestJson(QJsonDocument(QJsonObject {{QStringLiteral("nCategoryId"), nCategoryId}, {QStringLiteral("pageNum"), pageNum}, {QStringLiteral("numItems"), numItems}}));
+}
+
+void CPostContentsByCategoryId::parseReply()
+{
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    contentList = readContents(reply.value(QStringLiteral("contentList")));
+}
+
+} // namespace consultds
+} // namespace kpquellarclient

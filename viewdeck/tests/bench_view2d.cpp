@@ -1,0 +1,239 @@
+// One tile of the host widget showing the 2500 x 2000 12-bit cephalogram with
+// 100 landmarks, 20 lengths and 20 angles (labels on), against a bare Qt
+// Quick Image of the same picture in a window of the same size:
+//   - the time per frame while one landmark is dragged;
+//   - the time from addImage to the first frame.
+// Run under Xvfb with Mesa; prints both frame times and their ratio.
+#include "controller/cviewcontroller2d.h"
+#include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
+#include "layout/clayout.h"
+#include "overlays/overlayitem.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "view/ctile.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QFile>
+#include <QQuickWidget>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using viewdeck::CView2D;
+using viewdeck::SOverlayInfo;
+
+namespace {
+
+const QSize kWindow(1200, 960);
+const int kFrames = 200;
+
+// Waits for one rendered frame of the window, at most two seconds.
+bool waitForFrame(QQuickWindow* window)
+{
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, &loop, [&loop] { loop.exit(0); },
+                                             Qt::QueuedConnection);
+    guard.start(2000);
+    const int result = loop.exec();
+    QObject::disconnect(connection);
+    return result == 0;
+}
+
+// Runs step before each of kFrames frames; the mean time per frame in ms.
+double frameTime(QQuickWindow* window, const std::function<void(int)>& step)
+{
+    for (int i = 0; i < 10; ++i) { // settle
+        step(i);
+        waitForFrame(window);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    int drawn = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        step(10 + i);
+        if (waitForFrame(window))
+            ++drawn;
+    }
+    return drawn ? double(clock.nsecsElapsed()) / 1e6 / drawn : -1.0;
+}
+
+SOverlayInfo overlay(viewdeck::EOverlayType type, const QString& name, const QVector<QVector2D>& points)
+{
+    SOverlayInfo info;
+    info.type = type;
+    info.strName = name;
+    info.points = points;
+    info.texts = {name};
+    for (viewdeck::SOverlayLabelStyle& label : info.style.labelStyles)
+        label.alpha = 1.0f;
+    return info;
+}
+
+QString makeCephalogram(const QTemporaryDir& dir)
+{
+    QProcess script;
+    script.start(QStringLiteral("bash"), {QStringLiteral(KALVORA_BENCH_TESTDATA "/dicom/make_fixtures.sh"), dir.path(),
+                                          QStringLiteral("--large")});
+    if (!script.waitForFinished(300000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+        std::fprintf(stderr, "fixture script failed: %s\n", script.readAllStandardError().constData());
+        return QString();
+    }
+    return dir.filePath(QStringLiteral("ceph12.dcm"));
+}
+
+double benchTile(const QImage& picture, double* firstFrameMs, double* emptyMs)
+{
+    viewdeck::CWidget widget;
+    widget.resize(kWindow);
+    widget.show();
+    QQuickWindow* window = widget.quickWindow();
+    waitForFrame(window);
+    auto* view = qobject_cast<CView2D*>(widget.views().first());
+    const QString key = QStringLiteral("ceph");
+    // The widget's own cost: the empty tile, frames forced by its background colour.
+    *emptyMs = frameTime(window, [&](int i) { view->setBackgroundColor(i % 2 ? Qt::darkGray : Qt::gray); });
+
+    QElapsedTimer clock;
+    clock.start();
+    view->addImage(viewdeck::SImageFileInfo{QStringLiteral("Cephalo_Lateral"), key, QString()}, picture);
+    waitForFrame(window);
+    *firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+
+    // 100 landmarks on a 10 x 10 grid, 20 lengths and 20 angles between them.
+    QVector<QVector2D> at;
+    for (int i = 0; i < 100; ++i)
+        at << QVector2D(300 + (i % 10) * 190, 250 + (i / 10) * 150);
+    for (int i = 0; i < 100; ++i)
+        view->addOverlay(overlay(viewdeck::OverlayLandmark, QStringLiteral("L%1").arg(i), {at[i]}), key);
+    for (int i = 0; i < 20; ++i) {
+        view->addOverlay(overlay(viewdeck::OverlaySingleLength, QStringLiteral("D%1").arg(i), {at[i], at[i + 11]}), key);
+        view->addOverlay(overlay(viewdeck::OverlayAngle, QStringLiteral("A%1").arg(i), {at[i + 40], at[i + 51], at[i + 42]}),
+                         key);
+    }
+    auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+    QQuickItem* host = c->overlayItem(c->images()->selectedImage());
+    for (int i = 0; !host && i < 50; ++i) {
+        waitForFrame(window);
+        host = c->overlayItem(c->images()->selectedImage());
+    }
+    if (!host)
+        return -1.0;
+    waitForFrame(window);
+
+    // Drag landmark L55 a pixel per frame, as the mouse would.
+    const QPointF start = host->mapToScene(at[55].toPointF());
+    const auto send = [&](QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, widget.mapToGlobal(pos.toPoint()), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    const double ms = frameTime(window, [&](int i) {
+        send(QEvent::MouseMove, start + QPointF((i % 40) - 20, (i % 20) - 10), Qt::NoButton, Qt::LeftButton);
+    });
+    send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    return ms;
+}
+
+const char kBareScene[] = "import QtQuick 2.9\n"
+                          "Rectangle { color: 'black'\n"
+                          "  property alias mover: mover\n"
+                          "  Image { anchors.fill: parent; fillMode: Image.PreserveAspectFit; source: picturePath;\n"
+                          "          asynchronous: false; cache: false }\n"
+                          "  Rectangle { id: mover; width: 8; height: 8; color: 'red' } }\n";
+
+// The bare picture, in a window of its own or, with hosted, in a Qt Quick widget like the tile's.
+double benchBareImage(const QString& png, const QString& qml, bool hosted)
+{
+    QQuickView view;
+    QQuickWidget widget;
+    QQuickItem* root = nullptr;
+    QQuickWindow* window = nullptr;
+    if (hosted) {
+        widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
+        widget.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
+        widget.setSource(QUrl::fromLocalFile(qml));
+        widget.resize(kWindow);
+        widget.show();
+        root = widget.rootObject();
+        window = widget.quickWindow();
+    } else {
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
+        view.setSource(QUrl::fromLocalFile(qml));
+        view.resize(kWindow);
+        view.show();
+        root = view.rootObject();
+        window = &view;
+    }
+    if (!root)
+        return -1.0;
+    waitForFrame(window);
+    auto* mover = root->property("mover").value<QQuickItem*>();
+    return frameTime(window, [&](int i) { mover->setPosition(QPointF(i % 400, 20)); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString dicom = makeCephalogram(dir);
+    if (dicom.isEmpty())
+        return 1;
+
+    kalvora::CSettingData settings(nullptr);
+    auto* viewSettings = settings.getSharingSettingData()->getView();
+    viewSettings->setWindowingType(1);
+    viewSettings->setWindowingCenter(2048);
+    viewSettings->setWindowingWidth(3000);
+    kalvora::CCommonstore::getInstance().setSettingData(&settings);
+    const QImage picture = kalvora::loadImageFile(dicom);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "cannot decode %s\n", qPrintable(dicom));
+        return 1;
+    }
+    const QString png = dir.filePath(QStringLiteral("ceph12.png"));
+    picture.save(png);
+
+    double firstFrame = 0;
+    double empty = 0;
+    const double tile = benchTile(picture, &firstFrame, &empty);
+    const QString qml = dir.filePath(QStringLiteral("bare.qml"));
+    QFile scene(qml);
+    if (!scene.open(QIODevice::WriteOnly) || scene.write(kBareScene) < 0 || !scene.flush())
+        return 1;
+    scene.close();
+    const double bare = benchBareImage(png, qml, false);
+    const double bareHosted = benchBareImage(png, qml, true);
+    kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+    std::printf("picture %dx%d, window %dx%d, %d frames\n", picture.width(), picture.height(), kWindow.width(),
+                kWindow.height(), kFrames);
+    std::printf("tile, dragging a landmark: %.2f ms per frame\n", tile);
+    std::printf("empty tile (widget alone): %.2f ms per frame\n", empty);
+    std::printf("bare Qt Quick Image:       %.2f ms per frame\n", bare);
+    std::printf("bare Image in a QQuickWidget: %.2f ms per frame\n", bareHosted);
+    std::printf("addImage to first frame:   %.2f ms\n", firstFrame);
+    if (tile > 0 && bare > 0)
+        std::printf("ratio tile / bare:         %.2f (target at most 1.5)\n", tile / bare);
+    if (tile > 0 && bareHosted > 0)
+        std::printf("ratio tile / bare in a QQuickWidget: %.2f\n", tile / bareHosted);
+    return tile > 0 && bare > 0 ? 0 : 1;
+}

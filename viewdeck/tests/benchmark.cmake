@@ -1,0 +1,8 @@
+# Frame time of one 2D tile with a cephalogram and its tracing against a bare
+# Qt Quick Image of the same picture. Built with the tests, run by hand:
+#   xvfb-run -a -s "-screen 0 1600x1200x24" build/testbin/bench_view2d
+add_executable(bench_view2d ${CMAKE_CURRENT_LIST_DIR}/bench_view2d.cpp)
+target_link_libraries(bench_view2d PRIVATE viewdeck commonstore Qt5::Quick Qt5::QuickWidgets Qt5::Widgets)
+target_compile_definitions(bench_view2d PRIVATE KALVORA_BENCH_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
+set_target_properties(bench_view2d PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+kalvora_warnings(bench_view2d)
