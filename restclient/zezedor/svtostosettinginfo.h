@@ -15,7 +15,7 @@ struct SSoftTissueMovementInfo
     QString label;
     double x = 0.0;
     double y = 0.0;
-    bool userUpdated = false;
+    bool userUpdated = true; // a missing "userUpdated" still reads false
 
     static SSoftTissueMovementInfo fromJson(const QJsonObject& o)
     {

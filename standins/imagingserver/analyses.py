@@ -286,3 +286,44 @@ class Definitions:
             for lm in self.simulation.get(sim, []):
                 out.append({"name": lm, "label": _LANDMARK_LABEL[lm], "simulationName": sim})
         return out
+
+
+# Treatment simulation: the landmarks a dragged control point moves, and how
+# far the soft tissue follows it, per skeletal class (textbook VTO ratios).
+# Movement kinds: 0 rotation, 1 translation, 2 both.
+VTOSTO_CONTROL_POINTS = [
+    {"controlPointLandmarkName": "UIT", "rotateCenterLandmarkName": "UIA",
+     "affectedLandmarks": [{"name": "UIT", "type": 2, "part": 0}, {"name": "UIA", "type": 1, "part": 0},
+                           {"name": "Ls", "type": 1, "part": 0}, {"name": "Sn", "type": 1, "part": 0}]},
+    {"controlPointLandmarkName": "LIT", "rotateCenterLandmarkName": "LIA",
+     "affectedLandmarks": [{"name": "LIT", "type": 2, "part": 0}, {"name": "LIA", "type": 1, "part": 0},
+                           {"name": "Li", "type": 1, "part": 0}]},
+    {"controlPointLandmarkName": "Pog", "rotateCenterLandmarkName": "Go",
+     "affectedLandmarks": [{"name": "Pog", "type": 2, "part": 0}, {"name": "B", "type": 2, "part": 0},
+                           {"name": "Gn", "type": 2, "part": 0}, {"name": "Me", "type": 2, "part": 0},
+                           {"name": "LIT", "type": 2, "part": 0}, {"name": "LIA", "type": 2, "part": 0},
+                           {"name": "Li", "type": 2, "part": 0}, {"name": "Pog'", "type": 2, "part": 0}]},
+]
+
+_VTOSTO_RATIOS = {
+    # control point: [(soft-tissue landmark, label, x, y)] per class
+    "Class I": {"UIT": [("Ls", "Labrale superius", 0.6, 0.4), ("Sn", "Subnasale", 0.3, 0.2)],
+                "LIT": [("Li", "Labrale inferius", 0.7, 0.5)],
+                "Pog": [("Pog'", "Soft tissue pogonion", 1.0, 1.0), ("Li", "Labrale inferius", 0.3, 0.4)]},
+    "Class II Division 1": {"UIT": [("Ls", "Labrale superius", 0.5, 0.4), ("Sn", "Subnasale", 0.2, 0.2)],
+                            "LIT": [("Li", "Labrale inferius", 0.8, 0.5)],
+                            "Pog": [("Pog'", "Soft tissue pogonion", 0.9, 1.0), ("Li", "Labrale inferius", 0.4, 0.4)]},
+    "Class III": {"UIT": [("Ls", "Labrale superius", 0.7, 0.4), ("Sn", "Subnasale", 0.3, 0.2)],
+                  "LIT": [("Li", "Labrale inferius", 0.6, 0.5)],
+                  "Pog": [("Pog'", "Soft tissue pogonion", 1.0, 0.9), ("Li", "Labrale inferius", 0.3, 0.3)]},
+}
+
+_CONTROL_POINT_LABEL = {"UIT": "Upper incisor tip", "LIT": "Lower incisor tip", "Pog": "Pogonion"}
+
+VTOSTO_SETTINGS = [
+    {"raceName": "Caucasian", "raceLabel": "Caucasian", "className": cls, "landmarkName": cp,
+     "landmarkLabel": _CONTROL_POINT_LABEL[cp],
+     "softTissueLandmarkMovements": [{"name": n, "label": label, "x": x, "y": y, "userUpdated": False}
+                                     for n, label, x, y in moves]}
+    for cls, points in _VTOSTO_RATIOS.items() for cp, moves in points.items()
+]

@@ -8,6 +8,7 @@ import time
 import zipfile
 
 from . import catalog, multipart
+from .analyses import VTOSTO_CONTROL_POINTS, VTOSTO_SETTINGS
 from .store import StoreError, check_file_name, now_iso
 
 ROUTES = []
@@ -1120,12 +1121,12 @@ def get_superimposition(req):
 
 @route("GET", "/api/v1/zezedor/vtostocontrolpoints")
 def get_control_points(req):
-    return ok(vtostoControlPoints=[])
+    return ok(vtostoControlPoints=VTOSTO_CONTROL_POINTS)
 
 
 @route("GET", "/api/v1/zezedor/vtostosettings")
 def get_vtosto_settings(req):
-    return ok(vtostoSettings=[])
+    return ok(vtostoSettings=VTOSTO_SETTINGS)
 
 
 # The practice and schedule endpoints register their routes on import.

@@ -99,6 +99,44 @@ CCephAnalyzing::CCephAnalyzing()
     registerFormulaFunctions();
 }
 
+CCephAnalyzing::CCephAnalyzing(const CCephAnalyzing& other)
+    : m_modality(other.m_modality)
+    , m_analysisName(other.m_analysisName)
+    , m_landmarks(other.m_landmarks)
+    , m_guidelines(other.m_guidelines)
+    , m_measurementOverlays(other.m_measurementOverlays)
+    , m_measurementValues(other.m_measurementValues)
+    , m_formulas(other.m_formulas)
+    , m_pixelSpacingX(other.m_pixelSpacingX)
+    , m_pixelSpacingY(other.m_pixelSpacingY)
+    , m_imageWidth(other.m_imageWidth)
+    , m_imageHeight(other.m_imageHeight)
+    , m_constructed(other.m_constructed)
+{
+}
+
+CCephAnalyzing& CCephAnalyzing::operator=(const CCephAnalyzing& other)
+{
+    if (this == &other)
+        return *this;
+    m_modality = other.m_modality;
+    m_analysisName = other.m_analysisName;
+    m_landmarks = other.m_landmarks;
+    m_guidelines = other.m_guidelines;
+    m_measurementOverlays = other.m_measurementOverlays;
+    m_measurementValues = other.m_measurementValues;
+    m_formulas = other.m_formulas;
+    m_pixelSpacingX = other.m_pixelSpacingX;
+    m_pixelSpacingY = other.m_pixelSpacingY;
+    m_imageWidth = other.m_imageWidth;
+    m_imageHeight = other.m_imageHeight;
+    m_constructed = other.m_constructed;
+    m_landmarksInProgress.clear();
+    m_measurementsInProgress.clear();
+    m_created = nullptr;
+    return *this;
+}
+
 CCephAnalyzing::~CCephAnalyzing()
 {
     clear();

@@ -30,8 +30,10 @@ class CCephAnalyzing
 public:
     CCephAnalyzing();
     ~CCephAnalyzing();
-    CCephAnalyzing(const CCephAnalyzing&) = delete;
-    CCephAnalyzing& operator=(const CCephAnalyzing&) = delete;
+    // Copies share their landmark, guideline and measurement records until one
+    // of them replaces a record; nothing of a running calculation is copied.
+    CCephAnalyzing(const CCephAnalyzing& other);
+    CCephAnalyzing& operator=(const CCephAnalyzing& other);
 
     void clear();
     void setModality(const QString& modality);

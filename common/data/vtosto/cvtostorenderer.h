@@ -1,0 +1,54 @@
+#pragma once
+// Draws the result of a hard-tissue movement into a 2D view: the split jaw
+// outlines with the gaps a movement opens, the rebuilt soft-tissue profiles,
+// the tooth figures, the control points, optionally the analysis guidelines
+// and the warp key points of the photo. Overlays the view already shows get
+// new key points, so repeated updates move the drawing instead of adding to it.
+
+#include "soverlayinfo.h"
+
+#include <QString>
+#include <QVector>
+
+namespace viewdeck {
+class CView2D;
+}
+
+namespace kalvora {
+
+class CVtoStoMovement;
+class CVtoStoOverlay;
+
+class CVtoStoRenderer
+{
+public:
+    static const QString kForegroundImage; // "LAYER_CEPHALO_FOREGROUND"
+    static const QString kWarpTargetImage; // "LAYER_WAPPING_TARGET"
+
+    CVtoStoRenderer(viewdeck::CView2D* view, CVtoStoMovement* movement);
+
+    void update(bool warp, bool analysisLines);
+    void drawPolygon(viewdeck::SOverlayInfo record);
+    void drawSpline(viewdeck::SOverlayInfo record);
+
+    // 1: draw calls collect their records instead of touching the view.
+    void setCollectFlag(int flag) { m_collect = flag; }
+    int collectFlag() const { return m_collect; }
+    const QVector<viewdeck::SOverlayInfo>& collected() const { return m_collected; }
+
+private:
+    void draw(viewdeck::SOverlayInfo record, bool polygon);
+    void drawOutline(CVtoStoOverlay& set, const QString& name);
+    void drawProfiles(CVtoStoOverlay& set);
+    void drawToothFigures(CVtoStoOverlay& set);
+    void drawControlPoints(CVtoStoOverlay& set);
+    void drawAnalysisLines(CVtoStoOverlay& set);
+    void setWarpPoints(CVtoStoOverlay& initial, CVtoStoOverlay& moved, const QString& target, const QString& source);
+
+    int m_collect = 0;
+    viewdeck::CView2D* m_pView = nullptr;
+    CVtoStoMovement* m_pMovement = nullptr;
+    QVector<viewdeck::SOverlayInfo> m_collected;
+};
+
+} // namespace kalvora

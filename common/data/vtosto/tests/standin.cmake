@@ -1,0 +1,3 @@
+kalvora_add_test(NAME test_vtosto_standin
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vtostostandin.cpp
+  LIBS vtosto)

@@ -1,0 +1,349 @@
+// The treatment-simulation geometry without a view: the two tables' records,
+// the overlay set, jaw outline splitting and the hard-tissue movement, on a
+// small definition registry of its own.
+#include "ctestenvironment.h"
+#include "cvtostomovement.h"
+#include "cvtostooverlay.h"
+#include "logcapture.h"
+#include "vtostofixture.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <type_traits>
+
+using kalvora::CVtoStoMovement;
+using kalvora::CVtoStoOverlay;
+using kalvora::SVtoStoOutline;
+using namespace vtostotest;
+
+Q_DECLARE_METATYPE(QVector<QVector2D>)
+
+namespace {
+
+QStringList namesOf(const QVector<viewdeck::SOverlayInfo>& records)
+{
+    QStringList names;
+    for (const viewdeck::SOverlayInfo& r : records)
+        names << r.strName;
+    return names;
+}
+
+QVector2D pointOf(CVtoStoOverlay& set, const QString& name) { return set.findOverlay(name).points.value(0); }
+
+bool near(QVector2D a, QVector2D b) { return (a - b).length() < 1e-3f; }
+
+} // namespace
+
+class TestVtoStoGeometry : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<kalvora::CAnalysisData> m_registry;
+    kalvora::CSettingData m_settings {nullptr};
+
+    CVtoStoOverlay builtSet()
+    {
+        CVtoStoOverlay set;
+        set.setImageSize(QSize(1000, 1000));
+        set.setPixelSpacing(0.1f, 0.1f);
+        set.setSimulationOverlays(tracing());
+        set.extractProfileLandmarks();
+        if (set.hasAllLandmarks())
+            set.buildOverlays();
+        return set;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_registry.reset(registry());
+        kalvora::CCommonstore::getInstance().setAnalysisData(m_registry.get());
+        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+    }
+    void cleanupTestCase()
+    {
+        kalvora::CCommonstore::getInstance().setAnalysisData(nullptr);
+        kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+    }
+
+    // ---- records ----
+
+    void recordsFromTheServerForm()
+    {
+        static_assert(std::is_same<SVtoStoControlPoint, kpquellarclient::zezedor::SVTOSTOControlPointInfo>::value,
+                      "one representation");
+        const SVtoStoControlPoint point = SVtoStoControlPoint::fromJson(parse(
+            R"({"controlPointLandmarkName":"UIT","rotateCenterLandmarkName":"UIA",
+                "affectedLandmarks":[{"name":"A"},{"name":"B","type":2,"part":1},{"name":"A"}]})"));
+        QCOMPARE(point.affectedLandmarks.size(), 3);
+        QCOMPARE(point.affectedLandmarks.at(0).type, 0);
+        QCOMPARE(point.affectedLandmarks.at(0).part, 0);
+        QCOMPARE(point.affectedLandmarks.at(1).part, 1);
+        QCOMPARE(point.affectedLandmarks.at(2).name, QStringLiteral("A"));
+        QVERIFY(SVtoStoControlPoint::fromJson(parse(R"({"controlPointLandmarkName":"X"})")).affectedLandmarks.isEmpty());
+
+        const SVtoStoSetting setting = SVtoStoSetting::fromJson(parse(
+            R"({"raceName":"R","className":"Class I","landmarkName":"UIT",
+                "softTissueLandmarkMovements":[{"name":"Ls","x":0.5,"y":1},{"name":"Ls","userUpdated":true}]})"));
+        QCOMPARE(setting.softTissueLandmarkMovements.size(), 2);
+        QVERIFY(!setting.softTissueLandmarkMovements.at(0).userUpdated);
+        QVERIFY(setting.softTissueLandmarkMovements.at(1).userUpdated);
+        QCOMPARE(setting.softTissueLandmarkMovements.at(0).x, 0.5);
+        QVERIFY(SVtoStoSoftTissueMovement().userUpdated);
+        QCOMPARE(SVtoStoSoftTissueMovement().x, 0.0);
+    }
+
+    // ---- overlay set ----
+
+    void overlaySetFromTheEngine()
+    {
+        CVtoStoOverlay set;
+        set.setSimulationOverlays(tracing());
+        QCOMPARE(set.findOverlay(QStringLiteral("pronasale")).strName, QStringLiteral("Pronasale"));
+        QVERIFY(set.findOverlay(QStringLiteral("Nowhere")).strName.isEmpty());
+        // The constructed landmark of "Ricketts" comes with the given ones.
+        QVERIFY(near(pointOf(set, QStringLiteral("Mid incisor")), QVector2D(310, 500)));
+        QCOMPARE(set.getOverlays().size(), tracing().size() + 1);
+
+        set.applyOverlays({landmark(QStringLiteral("PRONASALE"), {1, 2}), landmark(QStringLiteral("Unknown"), {3, 4})});
+        QCOMPARE(set.findOverlay(QStringLiteral("Pronasale")).strName, QStringLiteral("PRONASALE"));
+        QCOMPARE(pointOf(set, QStringLiteral("Pronasale")), QVector2D(1, 2));
+        QVERIFY(set.findOverlay(QStringLiteral("Unknown")).strName.isEmpty());
+    }
+
+    void profileLandmarks()
+    {
+        CVtoStoOverlay set;
+        QVector<viewdeck::SOverlayInfo> overlays = {landmark(QStringLiteral("Subnasale"), {0, 0})};
+        overlays << spline(QStringLiteral("Upper profile"), {{1, 1}, {2, 2}, {3, 3}, {4, 4}},
+                           {QStringLiteral("Subnasale|Sn"), QStringLiteral("Pronasale|Pn"), QStringLiteral("|x"),
+                            QStringLiteral("no bar")});
+        overlays << spline(QStringLiteral("Lower profile"), {{5, 5}, {6, 6}}, {QStringLiteral("Lower lip|LL")});
+        set.setOverlays(overlays, QStringLiteral("Plain"));
+        set.extractProfileLandmarks();
+        QCOMPARE(pointOf(set, QStringLiteral("Subnasale")), QVector2D(2 - 1, 1)); // replaced in place
+        QCOMPARE(set.findOverlay(QStringLiteral("Subnasale")).type, viewdeck::OverlayLandmark);
+        QCOMPARE(pointOf(set, QStringLiteral("Pronasale")), QVector2D(2, 2));
+        QCOMPARE(namesOf(set.getOverlays()).count(QString()), 1);            // "|x"
+        QVERIFY(set.findOverlay(QStringLiteral("no bar")).strName.isEmpty());
+        QVERIFY(set.findOverlay(QStringLiteral("Lower lip")).strName.isEmpty()); // 2 points, 1 text
+    }
+
+    void allLandmarks()
+    {
+        // A missing traced landmark stops the check.
+        CVtoStoOverlay missing;
+        QVector<viewdeck::SOverlayInfo> overlays = tracing();
+        for (int i = overlays.size() - 1; i >= 0; --i)
+            if (overlays.at(i).strName == QLatin1String("Pogonion"))
+                overlays.remove(i);
+        missing.setOverlays(overlays, QStringLiteral("Plain"));
+        const int before = missing.getOverlays().size();
+        QVERIFY(!missing.hasAllLandmarks());
+        QCOMPARE(missing.getOverlays().size(), before);
+
+        // A missing constructed landmark is computed and added.
+        CVtoStoOverlay plain;
+        plain.setOverlays(tracing(), QStringLiteral("Plain"));
+        QVERIFY(plain.findOverlay(QStringLiteral("Mid incisor")).strName.isEmpty());
+        QVERIFY(plain.hasAllLandmarks());
+        QVERIFY(near(pointOf(plain, QStringLiteral("Mid incisor")), QVector2D(310, 500)));
+    }
+
+    void softTissueOutline()
+    {
+        CVtoStoOverlay set;
+        set.setOverlays({landmark(QStringLiteral("Subnasale"), {3, 3}), landmark(QStringLiteral("Glabella"), {1, 1}),
+                         landmark(QStringLiteral("Pronasale"), {2, 2}),
+                         spline(QStringLiteral("Upper profile"), {{9, 9}})},
+                        QStringLiteral("Plain"));
+        const viewdeck::SOverlayInfo profile = set.getSoftTissueOutline(QStringLiteral("Upper profile"));
+        QCOMPARE(profile.type, viewdeck::OverlaySpline);
+        QCOMPARE(profile.points, QVector<QVector2D>({{1, 1}, {2, 2}, {3, 3}}));
+        QCOMPARE(profile.texts, QVector<QString>({"Glabella|G", "Pronasale|Pn", "Subnasale|Sn"}));
+        QCOMPARE(set.findOverlay(QStringLiteral("Upper profile")).points.size(), 3);
+        QVERIFY(set.getSoftTissueOutline(QStringLiteral("Lower profile")).strName.isEmpty());
+
+        CLogCapture log({QStringLiteral("common")});
+        QVERIFY(set.getSoftTissueOutline(QStringLiteral("Side profile")).strName.isEmpty());
+        QVERIFY2(log.lines().join('\n').contains(QStringLiteral("kalvora::CVtoStoOverlay::getSoftTissueOutline")),
+                 qPrintable(log.lines().join('\n')));
+        log.clear();
+        QCOMPARE(CVtoStoOverlay::extractBoundingBox({}), QRectF());
+        QVERIFY(log.lines().join('\n').contains(QStringLiteral("vecPoint.count() > 0")));
+        QCOMPARE(CVtoStoOverlay::extractBoundingBox({{3, 4}, {-1, 8}, {2, 0}}), QRectF(QPointF(-1, 0), QPointF(3, 8)));
+    }
+
+    // ---- jaw outline splitting ----
+
+    void splitting_data()
+    {
+        QTest::addColumn<QString>("outline");
+        QTest::addColumn<QStringList>("firstPart");
+        QTest::addColumn<QStringList>("secondPart");
+        QTest::addColumn<int>("cutPoints");
+        QTest::newRow("maxilla, two crossings") << "Maxilla" << QStringList {"Maxilla.2.anterior"}
+                                                << QStringList {"Maxilla.1.posterior", "Maxilla.3.anterior"} << 2;
+        QTest::newRow("symphysis, two crossings") << "Symphysis" << QStringList {"Symphysis.2.anterior"}
+                                                  << QStringList {"Symphysis.1.posterior", "Symphysis.3.anterior"} << 2;
+        QTest::newRow("mandible, its distal molar point added") << "Mandible" << QStringList {"Mandible.2.anterior"}
+                                                   << QStringList {"Mandible.1.posterior", "Mandible.3.anterior"} << 3;
+    }
+    void splitting()
+    {
+        QFETCH(QString, outline);
+        QFETCH(QStringList, firstPart);
+        QFETCH(QStringList, secondPart);
+        QFETCH(int, cutPoints);
+        CVtoStoOverlay set = builtSet();
+        const SVtoStoOutline found = set.findOutline(outline);
+        QCOMPARE(found.name, outline);
+        QCOMPARE(namesOf(found.firstPartPieces), firstPart);
+        QCOMPARE(namesOf(found.secondPartPieces), secondPart);
+        QCOMPARE(found.firstPartCutPoints.size(), cutPoints);
+        QCOMPARE(found.firstPartCutPoints, found.secondPartCutPoints);
+        // The middle piece runs from the first crossing to the second.
+        const viewdeck::SOverlayInfo middle = found.firstPartPieces.first();
+        QCOMPARE(middle.points.first(), found.firstPartCutPoints.at(0));
+        QCOMPARE(middle.points.last(), found.firstPartCutPoints.at(1));
+        QCOMPARE(found.secondPartPieces.first().points.last(), found.firstPartCutPoints.at(0));
+        QCOMPARE(found.secondPartPieces.last().points.first(), found.firstPartCutPoints.at(1));
+        QCOMPARE(middle.type, viewdeck::OverlaySpline);
+    }
+
+    void splittingEdges()
+    {
+        // No crossing: one posterior piece in the first part.
+        const QList<QPointF> line = {{0, 0}, {10, 0}, {20, 0}};
+        SVtoStoOutline none = CVtoStoOverlay::splitOutline(QStringLiteral("X"), line, QLineF(0, 5, 20, 5), 0);
+        QCOMPARE(namesOf(none.firstPartPieces), QStringList({"X.1.posterior"}));
+        QVERIFY(none.secondPartPieces.isEmpty() && none.firstPartCutPoints.isEmpty());
+        QVERIFY(CVtoStoOverlay::splitOutline(QStringLiteral("X"), {{1, 1}}, QLineF(0, 0, 9, 9), 0).firstPartPieces.isEmpty());
+
+        // A symphysis whose PM and D-Point coincide: a degenerate cut line, no crossing.
+        CVtoStoOverlay set;
+        set.setImageSize(QSize(1000, 1001));
+        QCOMPARE(set.cutLineThrough({50, 50}, {50, 50}), QLineF(50, 50, 50, 50));
+        QVector<viewdeck::SOverlayInfo> overlays = tracing();
+        for (viewdeck::SOverlayInfo& r : overlays)
+            if (r.strName == QLatin1String("D-Point"))
+                r.points = {QVector2D(300, 560)};
+        set.setOverlays(overlays, QStringLiteral("Plain"));
+        set.buildOverlays();
+        const SVtoStoOutline symphysis = set.findOutline(QStringLiteral("Symphysis"));
+        QCOMPARE(namesOf(symphysis.firstPartPieces), QStringList({"Symphysis.1.posterior"}));
+        QVERIFY(symphysis.firstPartCutPoints.isEmpty());
+
+        // Height 1001: 500 toward the direction point, 501 away.
+        const QLineF cut = set.cutLineThrough({0, 0}, {10, 0});
+        QVERIFY(qAbs(cut.p1().x() + 501) < 1e-6 && qAbs(cut.p2().x() - 500) < 1e-6);
+
+        // Two key points: a straight spline.
+        const QList<QPointF> straight = CVtoStoOverlay::sampleSpline({{0, 0}, {100, 50}});
+        QVERIFY(straight.size() >= 2);
+        QCOMPARE(straight.first(), QPointF(0, 0));
+        QVERIFY(QLineF(straight.last(), QPointF(100, 50)).length() < 1e-6);
+        for (const QPointF& p : straight)
+            QVERIFY(qAbs(p.y() - p.x() * 0.5) < 1e-6);
+
+        QCOMPARE(CVtoStoOverlay::pieceName(QStringLiteral("Maxilla"), true, 1), QStringLiteral("Maxilla.1.anterior"));
+        QCOMPARE(CVtoStoOverlay::pieceName(QStringLiteral("Mandible"), false, 3), QStringLiteral("Mandible.3.posterior"));
+
+        // An outline with fewer than two key points is not built.
+        CVtoStoOverlay thin;
+        thin.setImageSize(QSize(1000, 1000));
+        thin.setOverlays({spline(QStringLiteral("Maxilla"), {{1, 1}})}, QStringLiteral("Plain"));
+        thin.buildOverlays();
+        QVERIFY(thin.findOutline(QStringLiteral("Maxilla")).name.isEmpty());
+    }
+
+    // ---- movement ----
+
+    void movement_data()
+    {
+        QTest::addColumn<QString>("controlPoint");
+        QTest::addColumn<QVector2D>("offset");
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<QString>("landmark");
+        QTest::addColumn<QVector2D>("expected");
+        // Upper incisor tip (300, 400) about Centre (200, 300); Pogonion (320, 600) about Menton (300, 650).
+        QTest::newRow("unknown control point moves nothing") << "Nose" << QVector2D(10, 10) << 30.0f
+                                                             << "Upper incisor tip" << QVector2D(300, 400);
+        QTest::newRow("type 1 never rotates") << "Pogonion" << QVector2D(10, 0) << 90.0f << "Menton"
+                                              << QVector2D(310, 650);
+        QTest::newRow("type 0 never translates") << "Pogonion" << QVector2D(10, 0) << 90.0f << "Pogonion"
+                                                 << QVector2D(350, 670);
+        QTest::newRow("rotate centre translated, never rotated") << "Upper incisor tip" << QVector2D(5, 5) << 90.0f
+                                                                 << "Centre" << QVector2D(205, 305);
+        QTest::newRow("translated, then turned about the centre as it stands")
+            << "Upper incisor tip" << QVector2D(5, 5) << 90.0f << "Upper incisor tip" << QVector2D(95, 405);
+        QTest::newRow("ratios of the class") << "Upper incisor tip" << QVector2D(10, -4) << 0.0f << "Pronasale"
+                                             << QVector2D(465, 246);
+        QTest::newRow("no ratio entry: full offset") << "Pogonion" << QVector2D(10, -4) << 0.0f
+                                                     << "Soft tissue pogonion" << QVector2D(370, 616);
+        QTest::newRow("zero offset with an angle rotates") << "Pogonion" << QVector2D(0, 0) << 90.0f
+                                                           << "Soft tissue pogonion" << QVector2D(330, 710);
+    }
+    void movement()
+    {
+        QFETCH(QString, controlPoint);
+        QFETCH(QVector2D, offset);
+        QFETCH(float, angle);
+        QFETCH(QString, landmark);
+        QFETCH(QVector2D, expected);
+        const QVector<SVtoStoControlPoint> points = controlPoints();
+        const QVector<SVtoStoSetting> ratios = settings();
+        CVtoStoMovement movement;
+        movement.setModality(QStringLiteral("Cephalo_Lateral"));
+        movement.setClassName(QStringLiteral("Class I"));
+        movement.setControlPoints(&points);
+        movement.setSettings(&ratios);
+        movement.setOverlay(builtSet());
+        CVtoStoOverlay& moved = movement.applyMovement(controlPoint, offset.x(), offset.y(), angle);
+        QVERIFY2(near(pointOf(moved, landmark), expected),
+                 qPrintable(QStringLiteral("%1,%2").arg(pointOf(moved, landmark).x()).arg(pointOf(moved, landmark).y())));
+        // The initial set never moves.
+        CVtoStoOverlay fresh = builtSet();
+        QCOMPARE(pointOf(movement.getInitialOverlay(), landmark), pointOf(fresh, landmark));
+    }
+
+    void movementAddsUpAndMovesParts()
+    {
+        const QVector<SVtoStoControlPoint> points = controlPoints();
+        const QVector<SVtoStoSetting> ratios = settings();
+        CVtoStoMovement movement;
+        movement.setModality(QStringLiteral("Cephalo_Lateral"));
+        movement.setClassName(QStringLiteral("Class I"));
+        movement.setControlPoints(&points);
+        movement.setSettings(&ratios);
+        QCOMPARE(movement.getControlPoints(), &points);
+        CVtoStoOverlay set = builtSet();
+        // An overlay named in another letter case is found.
+        set.findOverlay(QStringLiteral("Upper incisor tip")).strName = QStringLiteral("UPPER INCISOR TIP");
+        movement.setOverlay(set);
+        const SVtoStoOutline before = movement.getMovedOverlay().findOutline(QStringLiteral("Maxilla"));
+        movement.applyMovement(QStringLiteral("Upper incisor tip"), 3, 4, 0);
+        movement.applyMovement(QStringLiteral("Upper incisor tip"), 3, 4, 0);
+        CVtoStoOverlay& moved = movement.getMovedOverlay();
+        QVERIFY(near(pointOf(moved, QStringLiteral("Upper incisor tip")), QVector2D(306, 408)));
+        const SVtoStoOutline after = moved.findOutline(QStringLiteral("Maxilla"));
+        // Part 1 moves the first-part pieces and cut points only.
+        QVERIFY(near(after.firstPartPieces.first().points.first(), before.firstPartPieces.first().points.first() + QVector2D(6, 8)));
+        QCOMPARE(after.secondPartPieces.first().points, before.secondPartPieces.first().points);
+        QVERIFY(near(after.firstPartCutPoints.at(0), after.secondPartCutPoints.at(0) + QVector2D(6, 8)));
+        QCOMPARE(after.secondPartCutPoints, before.secondPartCutPoints);
+    }
+
+    void rotationAndTranslationHelpers()
+    {
+        QVector<QVector2D> points = {{2, 0}};
+        CVtoStoMovement::rotatePoints(points, {1, 0}, 90.0f);
+        QVERIFY(near(points.first(), QVector2D(1, 1)));
+        CVtoStoMovement::translatePoints(points, 0.5f, -1.0f);
+        QVERIFY(near(points.first(), QVector2D(1.5f, 0)));
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestVtoStoGeometry)
+#include "test_vtostogeometry.moc"
