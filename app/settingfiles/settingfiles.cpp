@@ -150,9 +150,7 @@ bool saveLocalSettings()
 
 bool saveSettings()
 {
-    const bool sharing = saveSharingSettings();
-    const bool local = saveLocalSettings();
-    return sharing && local;
+    return writeSettingFiles();
 }
 
 bool loadAnalysisEditPathFromLocalSetting()

@@ -101,6 +101,15 @@ SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
         <NumberList>15</NumberList>
         <AutomaticallySelectPatient>true</AutomaticallySelectPatient>
         <AutomaticallyShowPatientImage>true</AutomaticallyShowPatientImage>
+        <DefaultLayout>
+            <Viewer>VWR_Frame1x2.lay</Viewer>
+        </DefaultLayout>
+        <FavoriteLayout>
+            <LayoutName>VWR_Frame1x2.lay</LayoutName>
+            <LayoutName>VWR_FrameBlank1x1.lay</LayoutName>
+            <LayoutName>VWR_Frame2x2.lay</LayoutName>
+            <LayoutName>VWR_Frame1x3.lay</LayoutName>
+        </FavoriteLayout>
     </Environment>
     <PrivacyPolicy>
         <UsePrivacyPolicySetting>false</UsePrivacyPolicySetting>

@@ -3,7 +3,11 @@
 #include "csettingreader.h"
 #include "csettingwriter.h"
 #include "logsink.h"
+#include "appfolders.h"
+#include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QSaveFile>
@@ -112,6 +116,22 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
         pSettingData->setDefaultLocalSettings();
     writeSettingDocument(path, pSettingData, sharing);
     return false;
+}
+
+bool writeSettingFiles()
+{
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return false;
+    const QString folder = getSettingFolder();
+    if (!QDir().mkpath(folder)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot create the setting folder %1").arg(folder));
+        return false;
+    }
+    const bool sharing = writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), settings, true);
+    const bool local = writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), settings, false);
+    return sharing && local;
 }
 
 } // namespace kalvora

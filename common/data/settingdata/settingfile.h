@@ -22,6 +22,10 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
 // True when the file was read.
 bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingData, bool sharing);
 
+// Writes the hub's sharing and local documents as "KalvoraSharingSetting.xml"
+// and "KalvoraLocalSetting.xml" into the setting folder; true when both were written.
+bool writeSettingFiles();
+
 // Suffix of a file kept aside because it could not be read.
 QString unreadableSettingFileSuffix();
 

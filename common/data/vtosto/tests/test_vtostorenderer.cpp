@@ -107,7 +107,7 @@ private slots:
         renderer.update(false, false);
 
         const QStringList names = namesOf(view->getOverlays());
-        for (const QString& expected :
+        for (const char* expected :
              {"Maxilla.1.posterior", "Maxilla.2.anterior", "Maxilla.3.anterior", "Symphysis.2.anterior",
               "Mandible.1.posterior", "Maxilla.hidden", "Symphysis.hidden", "Upper profile", "tooth.figure.maxilla.1",
               "Upper incisor tip", "Pogonion"})

@@ -253,6 +253,20 @@ void CControlitemImage::hideXRayOpacity()
     m_pChkFusion->hide();
 }
 
+void CControlitemImage::setViewerMode()
+{
+    hideXRayOpacity();
+    for (QWidget* w : {static_cast<QWidget*>(m_opacity.label), static_cast<QWidget*>(m_opacity.value),
+                       static_cast<QWidget*>(m_opacity.slider), m_pBtnAnalysis->parentWidget()})
+        w->hide();
+    if (QLayoutItem* spacer = m_pSliderGrid->itemAtPosition(2, 0)) {
+        if (spacer->spacerItem()) {
+            m_pSliderGrid->removeItem(spacer);
+            delete spacer;
+        }
+    }
+}
+
 void CControlitemImage::slotClickedPhoto(bool bClicked)
 {
     m_opacity.slider->setEnabled(bClicked);

@@ -39,6 +39,10 @@ public:
     void setFilmChecked(bool bChecked);
     void resetImageAdjust();
     void hideXRayOpacity();
+    // The viewer's form: only brightness, contrast, sharpen, max sharpen,
+    // inverse and film stay; the opacity rows, the layer switches and
+    // "Overlay Original Image" are hidden.
+    void setViewerMode();
 
     // The name other callers use for the reset.
     void resetControls() { resetImageAdjust(); }

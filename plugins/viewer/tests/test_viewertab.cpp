@@ -1,0 +1,301 @@
+// The viewer tab on the demo clinic of the imaging server stand-in: the plug-in
+// file, activation, the default layout and its fall-backs, tiles filled by
+// modality, per-layout view state in the tags, jobs and the main tab bar.
+
+#include "ccontrolitemlayout.h"
+#include "ccontrolitemrecordset.h"
+#include "cimagingserverstandin.h"
+#include "clightbox.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "ctestenvironment.h"
+#include "cuifxtabpage.h"
+#include "cvieweruicore.h"
+#include "logcapture.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "programfolders.h"
+#include "tag/ctaginfo.h"
+#include "view/cview2d.h"
+#include "layout/clayout.h"
+#include "widget/cwidget.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+
+QString openJob(const QString& image, const QString& modality)
+{
+    QJsonObject key {{"created_date", "2024-02-01"}, {"seq_no", "1"}};
+    QJsonObject info {{"image", image}, {"modality", modality}, {"vtosto_name", ""}, {"registered_filename", ""}};
+    QJsonObject parameter {{"chart_no", "K0001"}, {"item_type", "image"}, {"recordset_key", key}, {"item_info", info}};
+    return QString::fromUtf8(QJsonDocument(parameter).toJson(QJsonDocument::Compact));
+}
+
+// The hub on the stand-in and the viewer plug-in with its tab page shown.
+struct STab
+{
+    CHubFixture hub;
+    CJobRecorder jobs;
+    CLightbox plugin;
+    QScopedPointer<QWidget> page;
+
+    STab(const QString& url, const QString& token, const QString& defaultLayout)
+        : hub(url, token)
+    {
+        hub.settings()->getSharingSettingData()->getEnvironment()->setDefaultLayoutViewer(defaultLayout);
+        hub.settings()->getSharingSettingData()->getEnvironment()->setFavoriteLayout(
+            {"VWR_Frame1x2.lay", "VWR_FrameBlank1x1.lay"});
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        page.reset(plugin.getTabPage());
+        page->resize(1200, 700);
+        page->show();
+    }
+    ~STab()
+    {
+        plugin.uninitialize();
+        page.reset();
+    }
+    CViewerUICore* core() const { return plugin.getUICore(); }
+    void selectPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub.patients()->setPatientInfo(patient);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub.recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : hub.recordsets()->getRecordsets())
+            hub.recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        core()->recordsetItem()->updateRecordsetList();
+        const QVector<CRecordset> recordsets = hub.recordsets()->getRecordsets();
+        for (int i = 0; i < recordsets.size(); ++i) {
+            if (recordsets.at(i).getRecordsetKey().createdDate == QDate(2024, 2, 1)) {
+                // As the user's choice in the recordset item.
+                core()->recordsetItem()->selectRecordset(recordsets.at(i));
+                core()->slotRecordsetSelected(i);
+            }
+        }
+    }
+    CView2D* view(const QString& modality) const
+    {
+        return qobject_cast<CView2D*>(core()->viewWidget()->viewByDedicatedModality(modality));
+    }
+    QString shown(CView* view) const { return core()->viewImage(view).getFileName(); }
+};
+
+QString defaultLayoutSetting()
+{
+    return CCommonstore::getInstance().getSettingData()->getSharingSettingData()->getEnvironment()->getDefaultLayoutViewer();
+}
+
+} // namespace
+
+class TestViewerTab : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+    QString m_requestLog;
+
+    QStringList requestedPaths() const
+    {
+        QStringList paths;
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return paths;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty())
+                paths << QJsonDocument::fromJson(line).object().value(QStringLiteral("path")).toString();
+        }
+        return paths;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void pluginFile()
+    {
+        QPluginLoader loader(QStringLiteral(KALVORA_PLUGIN_DIR "/libViewerPlugin.so"));
+        const QJsonObject meta = loader.metaData();
+        QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral("com.velmora.kalvora.IPlugin"));
+        QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("CLightbox"));
+        QVERIFY(meta.value(QStringLiteral("MetaData")).toObject().isEmpty());
+        QObject* first = loader.instance();
+        QVERIFY2(first, qPrintable(loader.errorString()));
+        QCOMPARE(loader.instance(), first);
+        auto* plugin = qobject_cast<IPlugin*>(first);
+        QVERIFY(plugin);
+        QCOMPARE(plugin->getName(), QStringLiteral("Viewer"));
+        // Destroyed, the next call makes a new one; none is left for the exit.
+        delete first;
+        QObject* second = loader.instance();
+        QVERIFY(second);
+        delete second;
+    }
+
+    // Without a patient the page is off and the recordsets are emptied; the
+    // empty default becomes "VWR_Frame1x2.lay" and is saved.
+    void activationAndTheDefaultLayout()
+    {
+        STab tab(m_standin.baseUrl(), m_token, QString());
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kDefaultLayout);
+        QCOMPARE(defaultLayoutSetting(), CViewerUICore::kDefaultLayout);
+        QVERIFY(QFile::exists(getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml")));
+        QCOMPARE(tab.core()->viewWidget()->views().size(), 2);
+        QVERIFY(tab.core()->layoutItem()->selectLayout(CViewerUICore::kDefaultLayout));
+
+        tab.hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        tab.hub.recordsets()->loadRecordsetsFromServer();
+        QVERIFY(!tab.hub.recordsets()->getRecordsets().isEmpty());
+        tab.plugin.activate();
+        QVERIFY(!tab.page->isEnabled());
+        QVERIFY(tab.hub.recordsets()->getRecordsets().isEmpty());
+        tab.plugin.deactivate();
+
+        tab.selectPatient();
+        tab.plugin.activate();
+        QVERIFY(tab.page->isEnabled());
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
+        QCOMPARE(tab.shown(tab.view(QStringLiteral("Photo_Lateral"))), kPhoto);
+    }
+
+    void layoutFallbacksAndRefusals()
+    {
+        CLogCapture log({QStringLiteral("Viewer")});
+        STab tab(m_standin.baseUrl(), m_token, QStringLiteral("Nowhere.lay"));
+        QVERIFY(log.contains(QStringLiteral("Failed to download layout file: Nowhere.lay")));
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kDefaultLayout);
+        QCOMPARE(defaultLayoutSetting(), CViewerUICore::kDefaultLayout);
+        QVERIFY(!QFile::exists(getCustomLayoutFolder() + QStringLiteral("/Nowhere.lay")));
+
+        QVERIFY(!tab.core()->changeLayout(QStringLiteral("user_TEMPAROVLAK.lay")));
+        QVERIFY(!tab.core()->changeLayout(QStringLiteral("../evil.lay")));
+        QVERIFY(!tab.core()->changeLayout(QStringLiteral("Custom/../x.lay")));
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kDefaultLayout);
+
+        // A lower-case "vwr" name is a custom layout, asked of the server as type "LMO".
+        QFile::remove(m_requestLog);
+        QVERIFY(!tab.core()->changeLayout(QStringLiteral("vwr_small.lay")));
+        const QStringList paths = requestedPaths();
+        QVERIFY2(paths.filter(QStringLiteral("LMO")).size() == 1, qPrintable(paths.join(QLatin1Char(' '))));
+        QVERIFY(paths.filter(QStringLiteral("LVO")).isEmpty());
+
+        // A local file that does not read is no success and is removed, to be fetched again.
+        QFile broken(getViewerLayoutFolder() + QStringLiteral("/VWR_FrameBlank1x1.lay"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<Layout><View");
+        broken.close();
+        QVERIFY(!tab.core()->changeLayout(CViewerUICore::kSingleLayout));
+        QVERIFY(log.contains(QStringLiteral("Layout file parsing error :VWR_FrameBlank1x1.lay")));
+        QVERIFY(!broken.exists());
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kSingleLayout)); // downloaded afresh
+        QCOMPARE(tab.core()->viewWidget()->views().size(), 1);
+    }
+
+    // A zoomed tile keeps its scale and position for its layout in the tag and
+    // gets them back, scaled by the ratio of the view heights, on return.
+    void viewStatePerLayout()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        CView2D* ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QTRY_COMPARE(tab.shown(ceph), kCeph);
+        ceph->fillModeChanged(false);
+        ceph->setScale(2.0f);
+        ceph->setPos(QVector2D(30, 20));
+        const QSizeF size = ceph->size();
+        CRecordsetImage image = tab.core()->viewImage(ceph);
+
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kSingleLayout));
+        const QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
+        QVERIFY(tag);
+        const CTagLayout record = tag->getItemByName(CViewerUICore::kDefaultLayout);
+        QCOMPARE(record.getLastViewSize(), QStringLiteral("%1x%2").arg(int(size.width())).arg(int(size.height())));
+        QCOMPARE(record.getTransforms().size(), 2);
+        QCOMPARE(record.getTransforms().at(0).getXScale(), 2.0f);
+        QCOMPARE(record.getTransforms().at(1).getX(), 30.0f);
+
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kDefaultLayout));
+        ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QTRY_COMPARE(tab.shown(ceph), kCeph);
+        const QSizeF now = ceph->size();
+        QVERIFY(qAbs(ceph->scale() - 2.0f * float(now.height() / size.height())) < 0.01f);
+        const QVector2D expected(30.0f + float(now.width() - size.width()) * 0.5f,
+                                 20.0f + float(now.height() - size.height()) * 0.5f);
+        QVERIFY2((ceph->pos() - expected).length() < 0.5f, qPrintable(QStringLiteral("%1,%2").arg(ceph->pos().x()).arg(ceph->pos().y())));
+    }
+
+    void jobsAndTheMainTabBar()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        QSignalSpy background(&tab.plugin, &CPlugin::signalProcessBackgroundChange);
+        tab.plugin.activate();
+        QTRY_COMPARE(background.count(), 1);
+        // A job that arrives while the tab is off waits and takes effect after activation.
+        tab.plugin.deactivate();
+        tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"),
+                                  openJob(kPhoto, QStringLiteral("Photo_Lateral"))));
+        QCOMPARE(tab.plugin.getPendingJobs().size(), 1);
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kDefaultLayout);
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kSingleLayout);
+        CView* single = tab.core()->viewWidget()->views().value(0);
+        QTRY_COMPARE(tab.shown(single), kPhoto);
+        QCOMPARE(single->dedicatedModality(), QStringLiteral("Photo_Lateral"));
+
+        // Not JSON, or another command: nothing happens.
+        tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"), QStringLiteral("{")));
+        tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("other"), openJob(kCeph, "Cephalo_Lateral")));
+        QTest::qWait(50);
+        QCOMPARE(tab.shown(single), kPhoto);
+
+        tab.jobs.actions.clear();
+        tab.core()->slotControlsEnable(false);
+        QCOMPARE(tab.jobs.names(), (QStringList {"clear", "add:PluginManager:enable_main_tab_bar", "execute", "clear"}));
+        QCOMPARE(tab.jobs.actions.at(1).parameter, QStringLiteral("0"));
+        QVERIFY(!tab.core()->layoutItem()->isEnabled());
+        tab.core()->slotControlsEnable(true);
+        QCOMPARE(tab.jobs.actions.at(5).parameter, QStringLiteral("1"));
+    }
+
+    void doubleClickedThumbnails()
+    {
+        CLogCapture log({QStringLiteral("Viewer")});
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        CRecordsetImage ceph = tab.hub.recordsets()->getRecordsetImageByFileName(tab.core()->currentRecordsetKey(), kCeph);
+        CRecordsetImageListWidgetItem item(ceph);
+        tab.core()->slotRecordsetImageDoubleClicked(&item);
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kSingleLayout);
+        CView* single = tab.core()->viewWidget()->views().value(0);
+        QTRY_COMPARE(tab.shown(single), kCeph);
+        log.clear();
+        tab.core()->slotRecordsetImageDoubleClicked(&item);
+        QVERIFY(log.contains(QStringLiteral("Same Image already loaded")));
+        QCOMPARE(tab.shown(single), kCeph);
+    }
+};
+
+KALVORA_TEST_MAIN(TestViewerTab)
+#include "test_viewertab.moc"
