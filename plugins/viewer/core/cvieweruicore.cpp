@@ -162,6 +162,7 @@ CUIFXTabPage* CViewerUICore::createTabPage()
 
     m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
     m_pWorkspace->setWidget(m_widget);
+    m_pWorkspace->setControlPanelVisible(false); // the view widget takes the whole workspace
     m_pTabPage->setWorkspace(m_pWorkspace);
     createPointerTool();
 
