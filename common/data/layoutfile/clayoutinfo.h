@@ -41,6 +41,7 @@ class CLayoutInfo
 {
 public:
     void appendItem(const SLayoutItem& item) { m_vecItems.append(item); }
+    void removeAllItems() { m_vecItems.clear(); }
     int getItemCount() const { return m_vecItems.size(); }
     // A copy of item nIndex; an index out of range is reported and gives an empty item.
     SLayoutItem getItemAt(int nIndex) const;

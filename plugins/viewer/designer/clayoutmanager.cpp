@@ -1,0 +1,489 @@
+#include "clayoutmanager.h"
+
+#include "ccontrolitemlayoutitem.h"
+#include "ccontrolitemlayoutmanager.h"
+#include "clayoutfilemanager.h"
+#include "clayoutmodalitydialog.h"
+#include "clayoutnamedialog.h"
+#include "clcview.h"
+#include "clclayoutitem.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
+#include "cvisiblelayoutlist.h"
+#include "hub/ccommonstore.h"
+#include "layoutkeys.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return translate("messages", text); }
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("CommonModule", level, text); }
+
+QString visibleListPath() { return getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE; }
+
+QString lastPart(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+QStringList toList(const QVector<QString>& names) { return QStringList(names.begin(), names.end()); }
+
+CSettingData* settings() { return CCommonstore::getInstance().getSettingData(); }
+
+constexpr int kIconInformation = 1;
+constexpr int kIconWarning = 2;
+constexpr int kIconQuestion = 4;
+
+} // namespace
+
+CLayoutManager::CLayoutManager(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    setObjectName(QStringLiteral("CLayoutManager"));
+    resize(1000, 680);
+    setMinimumSize(1000, 680);
+}
+
+CLayoutManager::~CLayoutManager()
+{
+    qDeleteAll(m_layouts);
+}
+
+void CLayoutManager::notice(const QString& text, int icon)
+{
+    showMessageBox(msg(icon == kIconWarning ? "WARNING" : "NOTICE"), text, icon, this);
+}
+
+void CLayoutManager::build()
+{
+    setWindowTitle(msg("LAYOUT MANAGER"));
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* panelArea = new QWidget(this);
+    panelArea->setObjectName(QStringLiteral("wdgControlPanel"));
+    panelArea->setFixedWidth(240);
+    auto* panelGrid = new QGridLayout(panelArea);
+    panelGrid->setObjectName(QStringLiteral("grlControlPanel"));
+    panelGrid->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new CUIFXControlPanel(panelArea);
+    panel->setFixedWidth(240);
+    panelGrid->addWidget(panel, 0, 0);
+
+    m_pLayoutList = new CControlitemLayoutList(nullptr, this);
+    auto* listBox = new CUIFXControlPanelitemContainer(msg("LAYOUT"), 2, nullptr);
+    listBox->addItem(m_pLayoutList);
+    panel->addItem(listBox);
+    m_pViewWindowItem = new CControlitemLayoutItem(nullptr);
+    auto* itemBox = new CUIFXControlPanelitemContainer(msg("ITEM"), 2, nullptr);
+    itemBox->addItem(m_pViewWindowItem);
+    panel->addItem(itemBox);
+    panel->addStretch();
+    auto* close = new CControlitemLayoutManager(nullptr);
+    auto* closeBox = new CUIFXControlPanelitemContainer(QString(), 2, nullptr);
+    closeBox->addItem(close);
+    panel->addItem(closeBox);
+    grid->addWidget(panelArea, 0, 0);
+
+    auto* workspace = new QWidget(this);
+    workspace->setObjectName(QStringLiteral("wdgDialogWorkspace"));
+    auto* workspaceGrid = new QGridLayout(workspace);
+    workspaceGrid->setObjectName(QStringLiteral("grlDialogWorkspace"));
+    auto* viewGrid = new QGridLayout();
+    viewGrid->setObjectName(QStringLiteral("grdGraphicsView"));
+    m_pView = new CLCView(this, workspace);
+    viewGrid->addWidget(m_pView, 0, 0);
+    workspaceGrid->addLayout(viewGrid, 0, 0);
+    grid->addWidget(workspace, 0, 1);
+
+    connect(m_pLayoutList, &CControlitemLayoutList::signalClickAddLayout, this, &CLayoutManager::slotAddLayout);
+    connect(m_pLayoutList, &CControlitemLayoutList::signalClickEditLayout, this, &CLayoutManager::slotEditLayout);
+    connect(m_pLayoutList, &CControlitemLayoutList::signalClickSaveLayout, this, &CLayoutManager::slotSaveLayout);
+    connect(m_pLayoutList, &CControlitemLayoutList::signalSelectLayout, this, &CLayoutManager::slotSelectLayout);
+    connect(m_pLayoutList, &CControlitemLayoutList::signalRenameLayout, this, &CLayoutManager::slotRenameLayout);
+    connect(m_pLayoutList, &CControlitemLayoutList::signalDeleteLayout, this, &CLayoutManager::slotDeleteLayout);
+    connect(m_pViewWindowItem, &CControlitemLayoutItem::signalAddViewWindow, this, &CLayoutManager::slotAddViewWindow);
+    connect(close, &CControlitemLayoutManager::signalClickClose, this, &CLayoutManager::slotClose);
+    updateButtonStates();
+}
+
+void CLayoutManager::showEvent(QShowEvent* event)
+{
+    CUIFXDialogBase::showEvent(event);
+    if (m_bBuilt)
+        return;
+    m_bBuilt = true;
+    build();
+    fetchLayoutList();
+    loadLayouts();
+    loadVisibleLayoutList();
+    m_pLayoutList->setLayouts(m_layouts, true);
+}
+
+void CLayoutManager::fetchLayoutList()
+{
+    log(Logsink::Warning, QStringLiteral("LayoutManager: fetchLayoutList"));
+    m_defaultServerLayouts.clear();
+    m_customServerLayouts.clear();
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    int result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kViewerLayouts,
+                                                        &m_defaultServerLayouts);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to get viewer layout list: %1").arg(result));
+        return;
+    }
+    result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kCustomLayouts, &m_customServerLayouts);
+    if (result != 0)
+        log(Logsink::Warning, QStringLiteral("Failed to get viewer custrom layout list: %1").arg(result));
+}
+
+void CLayoutManager::loadLayouts()
+{
+    qDeleteAll(m_layouts);
+    m_layouts.clear();
+    loadLayoutFolder(getViewerLayoutFolder(), true);
+    loadLayoutFolder(getCustomLayoutFolder(), false);
+}
+
+void CLayoutManager::loadLayoutFolder(const QString& folder, bool defaultFolder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QStringList {QStringLiteral("*.lay")}, QDir::Files, QDir::Unsorted);
+    for (const QString& name : names) {
+        if (name.compare(QLatin1String("User_Temparovlak.lay"), Qt::CaseInsensitive) == 0)
+            continue;
+        CLCLayoutItem* layout = createLayoutItem(folder, name);
+        layout->setCustom(!defaultFolder);
+        if (defaultFolder)
+            layout->setVisible(true);
+        m_layouts.append(layout);
+    }
+}
+
+CLCLayoutItem* CLayoutManager::createLayoutItem(const QString& folder, const QString& fileName)
+{
+    auto* layout = new CLCLayoutItem(folder, fileName);
+    if (CSettingData* all = settings()) {
+        const auto* environment = all->getSharingSettingData()->getEnvironment();
+        const QString key = layout->isCustom() ? QStringLiteral("Custom/%1").arg(fileName) : fileName;
+        layout->setFavorite(environment->getFavoriteLayout().contains(key));
+        layout->setDefault(environment->getDefaultLayoutViewer() == key);
+    }
+    return layout;
+}
+
+void CLayoutManager::loadVisibleLayoutList()
+{
+    const QString path = visibleListPath();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CVisibleLayoutListReader reader;
+        if (reader.read(&file)) {
+            file.close();
+            applyVisibleLayoutList(reader.getDefaultLayouts(), reader.getCustomLayouts());
+            return;
+        }
+        log(Logsink::Debug, QStringLiteral("Visible Layout list file parsing error :%1").arg(path));
+        file.close();
+    } else {
+        log(Logsink::Debug, QStringLiteral("Visible Layout list file loading error :%1").arg(path));
+    }
+    // Rebuilt from the server: every layout it has is visible.
+    writeVisibleLayoutList(toList(m_defaultServerLayouts), toList(m_customServerLayouts));
+    applyVisibleLayoutList(toList(m_defaultServerLayouts), toList(m_customServerLayouts));
+}
+
+void CLayoutManager::applyVisibleLayoutList(const QStringList& defaults, const QStringList& customs)
+{
+    for (CLCLayoutItem* layout : qAsConst(m_layouts))
+        layout->setVisible(defaults.contains(layout->getFileName()) || customs.contains(layout->getFileName()));
+}
+
+bool CLayoutManager::writeVisibleLayoutList(const QStringList& defaults, const QStringList& customs)
+{
+    QDir().mkpath(getViewerLayoutFolder());
+    CVisibleLayoutListWriter writer(defaults, customs);
+    if (!writer.writeFile(visibleListPath())) {
+        log(Logsink::Debug, QStringLiteral("Visible Layout list file loading error :%1").arg(visibleListPath()));
+        return false;
+    }
+    return true;
+}
+
+bool CLayoutManager::isEditing() const
+{
+    return m_pView && m_pView->isEditMode();
+}
+
+bool CLayoutManager::confirmSaveChanges()
+{
+    if (isEditing()
+        && showMessageBox(msg("NOTICE"), msg("Changes have been made on the layout information. Save changes?"),
+                          kIconQuestion, this, true, true)
+               != 1)
+        return false;
+    return slotSaveLayout();
+}
+
+void CLayoutManager::updateButtonStates()
+{
+    if (!m_pLayoutList)
+        return;
+    const bool editing = isEditing();
+    m_pLayoutList->getAddButton()->setEnabled(!editing);
+    m_pLayoutList->getEditButton()->setEnabled(!editing && m_bEditable);
+    m_pLayoutList->getSaveButton()->setEnabled(editing);
+    m_pViewWindowItem->button()->setEnabled(editing);
+}
+
+void CLayoutManager::slotAddLayout()
+{
+    CLayoutNameDialog dialog(CLayoutNameDialog::eAdd, this);
+    dialog.setLayoutNames(m_layouts, QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto* layout = new CLCLayoutItem(getCustomLayoutFolder(), dialog.getLayoutName() + QStringLiteral(".lay"));
+    auto* info = new CLayoutInfo;
+    info->setName(dialog.getLayoutName());
+    if (CSettingData* all = settings()) {
+        info->setVersion(all->getLocalSettingData()->getVersion());
+        info->setLocale(all->getLocalSettingData()->getLocale());
+    }
+    layout->setLayoutInfo(info);
+    m_pView->showLayout(layout);
+    m_pCurrent = layout;
+    layout->setCustom(true);
+    m_bEditable = true;
+    m_pView->setEditMode(true);
+    m_layouts.append(layout);
+    layout->setVisible(true);
+    {
+        const QSignalBlocker blocker(m_pLayoutList);
+        m_pLayoutList->addLayout(layout, true);
+    }
+    updateButtonStates();
+}
+
+void CLayoutManager::slotEditLayout()
+{
+    m_pView->setEditMode(!m_pView->isEditMode());
+    updateButtonStates();
+}
+
+void CLayoutManager::slotSelectLayout(CLCLayoutItem* layout)
+{
+    if (!layout)
+        return;
+    m_pView->showLayout(layout);
+    m_pCurrent = layout;
+    m_bEditable = !m_defaultServerLayouts.contains(layout->getFileName());
+    updateButtonStates();
+}
+
+void CLayoutManager::slotAddViewWindow()
+{
+    CLayoutModalityDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_pView->addViewWindow(dialog.getModality());
+}
+
+QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
+{
+    QStringList failed;
+    if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, layout->getPath(),
+                                             layout->getFileName())
+        != 0)
+        failed << layout->getFileName();
+    const QStringList thumbnails = layout->getThumbnailPaths();
+    for (const QString& path : thumbnails) {
+        if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomThumbnails, path, lastPart(path)) != 0)
+            failed << lastPart(path);
+    }
+    return failed;
+}
+
+QStringList CLayoutManager::deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths)
+{
+    QStringList failed;
+    if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, fileName) != 0)
+        failed << fileName;
+    for (const QString& path : thumbnailPaths) {
+        if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomThumbnails, lastPart(path)) != 0)
+            failed << lastPart(path);
+    }
+    return failed;
+}
+
+bool CLayoutManager::slotSaveLayout()
+{
+    switch (m_pView->checkLayout()) {
+    case CLCView::eValid:
+        break;
+    case CLCView::eBlank:
+        notice(msg("There are blank spaces in the layout. Please resize and reposition the view windows so there are "
+                   "no blank spaces in the layout."),
+               kIconWarning);
+        return false;
+    case CLCView::eOverlap:
+        notice(msg("There are overlapping areas in the layout. Please resize and reposition the view windows so there "
+                   "are no overlapping areas in the layout."),
+               kIconWarning);
+        return false;
+    default:
+        notice(msg("The layout has been designed improperly. Please position its view windows again."), kIconWarning);
+        return false;
+    }
+    if (!m_pCurrent || !m_pCurrent->getLayoutInfo()) {
+        notice(msg("The layout file could not be read, so the layout cannot be saved."), kIconWarning);
+        return false;
+    }
+    if (!m_pView->saveLayout(m_pCurrent)) {
+        notice(msg("The layout could not be saved: its file could not be written."), kIconWarning);
+        return false;
+    }
+    m_pView->setEditMode(false);
+    updateButtonStates();
+    const bool thumbnails = m_pView->createThumbnails(m_pCurrent);
+    const QStringList failed = uploadLayout(m_pCurrent);
+    if (!thumbnails || !failed.isEmpty()) {
+        QString text = msg("The layout was saved on this computer, but not completely on the server.");
+        if (!thumbnails)
+            text += QLatin1Char(' ') + msg("The thumbnails could not be written.");
+        if (!failed.isEmpty())
+            text += QLatin1Char(' ') + msg("Not stored on the server: %1.").arg(failed.join(QStringLiteral(", ")));
+        notice(text, kIconWarning);
+        return true;
+    }
+    notice(msg("The layout was saved successfully."), kIconInformation);
+    return true;
+}
+
+void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
+{
+    if (!layout || !layout->getLayoutInfo()) {
+        notice(msg("The layout file could not be read, so the layout cannot be renamed."), kIconWarning);
+        return;
+    }
+    const QString oldFileName = layout->getFileName();
+    const QString oldPath = layout->getPath();
+    const QStringList oldThumbnails = layout->getThumbnailPaths();
+    if (!layout->rename(name)) {
+        notice(msg("The layout cannot be given this name."), kIconWarning);
+        return;
+    }
+    // The new copies first: the old ones go only when the new ones are stored.
+    if (layout == m_pCurrent)
+        m_pView->saveLayout(layout);
+    else if (!layout->saveLayoutInfo())
+        log(Logsink::Warning, QStringLiteral("Failed to write the renamed layout %1").arg(layout->getPath()));
+    CLCView scratch(this);
+    scratch.showLayout(layout);
+    const bool thumbnails = scratch.createThumbnails(layout);
+    const QStringList failed = thumbnails ? uploadLayout(layout) : QStringList {layout->getFileName()};
+    if (!failed.isEmpty()) {
+        notice(msg("The renamed layout could not be stored on the server (%1). The layout keeps its old files there.")
+                   .arg(failed.join(QStringLiteral(", "))),
+               kIconWarning);
+    } else {
+        const QStringList undeleted = deleteFromServer(oldFileName, oldThumbnails);
+        QFile::remove(oldPath);
+        for (const QString& path : oldThumbnails)
+            QFile::remove(path);
+        if (!undeleted.isEmpty())
+            notice(msg("The old copies could not be removed from the server: %1.")
+                       .arg(undeleted.join(QStringLiteral(", "))),
+                   kIconWarning);
+    }
+    m_pLayoutList->renameLayout(layout);
+}
+
+void CLayoutManager::slotDeleteLayout(CLCLayoutItem* layout)
+{
+    if (!layout)
+        return;
+    const QStringList thumbnails = layout->getThumbnailPaths();
+    QFile::remove(layout->getPath());
+    for (const QString& path : thumbnails)
+        QFile::remove(path);
+    const QStringList failed = deleteFromServer(layout->getFileName(), thumbnails);
+    m_pView->setEditMode(false);
+    if (m_pLayoutList->removeLayout(layout)) {
+        m_layouts.removeAll(layout);
+        if (m_pCurrent == layout) {
+            m_pCurrent = nullptr;
+            m_pView->showLayout(nullptr);
+        }
+        layout->deleteLater();
+    }
+    updateButtonStates();
+    if (!failed.isEmpty())
+        notice(msg("The layout could not be removed from the server: %1.").arg(failed.join(QStringLiteral(", "))),
+               kIconWarning);
+}
+
+void CLayoutManager::slotClose()
+{
+    if (isEditing()) {
+        if (m_pView->checkLayout() == CLCView::eValid) {
+            confirmSaveChanges(); // OK saves, Cancel discards: closing goes on
+        } else if (showMessageBox(msg("WARNING"), msg("All unsaved progress will be lost. Exit the dialog?"),
+                                  kIconWarning, this, true, true)
+                   != 1) {
+            return;
+        }
+    }
+    QStringList defaults;
+    QStringList customs;
+    for (const CLCLayoutItem* layout : m_pLayoutList->getLayouts()) {
+        if (!layout->isCustom() && (layout->isDefault() || layout->isFavorite() || layout->isVisible()))
+            defaults << layout->getFileName();
+        else if (layout->isVisible())
+            customs << layout->getFileName();
+    }
+    const bool written = writeVisibleLayoutList(defaults, customs);
+    const bool uploaded = written
+        && CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, visibleListPath(),
+                                                layoutkeys::VISIBLE_LAYOUT_LIST_FILE)
+               == 0;
+    if (!uploaded)
+        notice(msg("The list of visible layouts could not be stored on the server; other workstations keep the "
+                   "previous list."),
+               kIconWarning);
+    accept();
+}
+
+void CLayoutManager::reject()
+{
+    slotClose();
+}
+
+bool saveLayoutWithThumbnails(const CLayoutInfo& info, const QString& fileName)
+{
+    const QString folder = fileName.startsWith(QLatin1String("VWR")) ? getViewerLayoutFolder() : getCustomLayoutFolder();
+    QDir().mkpath(folder);
+    CLCView view(nullptr);
+    view.resize(600, 480);
+    CLCLayoutItem layout(folder, fileName);
+    layout.setLayoutInfo(new CLayoutInfo(info));
+    view.showLayout(&layout);
+    layout.setCustom(true);
+    const bool saved = view.saveLayout(&layout);
+    const bool thumbnails = view.createThumbnails(&layout);
+    return saved && thumbnails;
+}
+
+} // namespace kalvora

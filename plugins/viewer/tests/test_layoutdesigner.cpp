@@ -1,0 +1,384 @@
+// The layout designer: the canvas check and its tiles, the tracker's handles,
+// thumbnails, and the designer window's saves, renames, deletions and the
+// visible layout list on the wire of the imaging server stand-in.
+
+#include "ccontrolitemlayoutlist.h"
+#include "cimagingserverstandin.h"
+#include "clayoutmanager.h"
+#include "clayoutnamedialog.h"
+#include "clcitembox.h"
+#include "clclayout.h"
+#include "clclayoutitem.h"
+#include "clcscene.h"
+#include "clctracker.h"
+#include "clcview.h"
+#include "ctestenvironment.h"
+#include "cvisiblelayoutlist.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "programfolders.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalvora;
+
+Q_DECLARE_METATYPE(kalvora::SLayoutItem)
+
+namespace {
+
+SLayoutViewItem view(const char* id, float left, float top, float width, float height, const char* modality = "")
+{
+    SLayoutViewItem item;
+    item.setId(QLatin1String(id));
+    item.setLeft(left);
+    item.setTop(top);
+    item.setWidth(width);
+    item.setHeight(height);
+    item.setModality(QLatin1String(modality));
+    return item;
+}
+
+// A canvas of a fixed size with the given views.
+struct SCanvas
+{
+    CLCView canvas {nullptr};
+    explicit SCanvas(const QVector<SLayoutViewItem>& views)
+    {
+        canvas.resize(602, 482);
+        canvas.canvasScene()->setViewSize(canvas.size());
+        for (const SLayoutViewItem& item : views)
+            canvas.canvasScene()->addView(item);
+    }
+    QList<CLCLayout*> tiles() const { return canvas.canvasScene()->tiles(); }
+};
+
+struct SRequest
+{
+    QString method;
+    QString path;
+    QJsonObject fields;
+    QJsonObject body;
+};
+
+} // namespace
+
+class TestLayoutDesigner : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_requestLog;
+    QString m_token;
+
+    QList<SRequest> requests() const
+    {
+        QList<SRequest> list;
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return list;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (!o.isEmpty())
+                list.append({o.value("method").toString(), o.value("path").toString(), o.value("fields").toObject(),
+                             o.value("body").toObject()});
+        }
+        return list;
+    }
+    // "POST LMO name" for uploads, "DELETE LMI name" for deletions, in order.
+    QStringList fileTraffic() const
+    {
+        QStringList list;
+        for (const SRequest& r : requests()) {
+            if (r.path == QLatin1String("/api/v1/fs/sysfiles") && r.method == QLatin1String("POST"))
+                list << QStringLiteral("POST %1 %2").arg(r.fields.value("type").toString(),
+                                                         r.fields.value("attachedFileName").toString());
+            else if (r.path == QLatin1String("/api/v1/fs/sysfiles") && r.method == QLatin1String("DELETE"))
+                list << QStringLiteral("DELETE %1 %2").arg(r.body.value("type").toString(), r.body.value("name").toString());
+        }
+        return list;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<CLCLayoutItem*>();
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestUserToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void check_data()
+    {
+        QTest::addColumn<QVector<SLayoutViewItem>>("views");
+        QTest::addColumn<int>("result");
+        QTest::newRow("empty") << QVector<SLayoutViewItem> {} << 1;
+        QTest::newRow("two halves") << QVector<SLayoutViewItem> {view("1", 0, 0, 0.5f, 1), view("2", 0.5f, 0, 0.5f, 1)} << 0;
+        QTest::newRow("one shifted") << QVector<SLayoutViewItem> {view("1", 0, 0, 0.5f, 1), view("2", 5 / 12.0f, 0, 0.5f, 1)}
+                                     << 3;
+        QTest::newRow("outside the grid kept on it")
+            << QVector<SLayoutViewItem> {view("1", 0, 0, 0.5f, 1), view("2", 0.5f, 0, 0.6f, 1)} << 0;
+    }
+    void check()
+    {
+        QFETCH(QVector<SLayoutViewItem>, views);
+        QFETCH(int, result);
+        SCanvas canvas(views);
+        QCOMPARE(canvas.canvas.checkLayout(), result);
+    }
+
+    void tilesAndCells()
+    {
+        SCanvas canvas({view("1", 0.2f, 0, 0.5f, 0.5f, "Cephalo_Lateral")});
+        CLCLayout* tile = canvas.tiles().first();
+        QCOMPARE(tile->cellRect(), QRect(2, 0, 6, 6)); // 0.2 x 12 = 2.4
+        QCOMPARE(tile->toViewEntry().getLeft(), 2 / 12.0f);
+        QCOMPARE(tile->label(), QStringLiteral("Cephalo_Lateral"));
+
+        // A new view window: the top-left 6 x 6 cells with the next numeric ID.
+        SCanvas ids({view("1", 0, 0, 0.5f, 1), view("2", 0.5f, 0, 0.5f, 1), view("7", 0, 0, 0, 0)});
+        ids.canvas.addViewWindow(QStringLiteral("Panorama"));
+        QCOMPARE(ids.canvas.checkLayout() & CLCView::eOverlap, int(CLCView::eOverlap));
+        CLCLayout* added = nullptr;
+        for (CLCLayout* t : ids.tiles()) {
+            if (t->toViewEntry().getId() == QLatin1String("8"))
+                added = t;
+        }
+        QVERIFY(added);
+        const SLayoutViewItem entry = added->toViewEntry();
+        QCOMPARE(QVector<float>({entry.getLeft(), entry.getTop(), entry.getWidth(), entry.getHeight()}),
+                 QVector<float>({0, 0, 0.5f, 0.5f}));
+        SCanvas words({view("a", 0, 0, 1, 1)});
+        words.canvas.addViewWindow(QString());
+        QVERIFY(!words.tiles().isEmpty());
+        QStringList names;
+        for (CLCLayout* t : words.tiles())
+            names << t->toViewEntry().getId();
+        QVERIFY(names.contains(QStringLiteral("1")));
+
+        // Resizing the canvas keeps every tile on its cells.
+        canvas.canvas.canvasScene()->setViewSize(QSize(902, 302));
+        QCOMPARE(tile->cellRect(), QRect(2, 0, 6, 6));
+        QCOMPARE(tile->boxRect().width(), 900 / 2.0);
+    }
+
+    void tracker()
+    {
+        CLCTracker tracker;
+        tracker.setBounds(QRectF(0, 0, 120, 120));
+        tracker.setGeometry(QPointF(20, 20), QSizeF(40, 40));
+        QCOMPARE(tracker.hitTest(QPointF(20, 40)), int(CLCTracker::eHitLeft));
+        QCOMPARE(tracker.hitTest(QPointF(60, 60)), int(CLCTracker::eHitBottomRight));
+        QCOMPARE(tracker.hitTest(QPointF(40, 40)), int(CLCTracker::eHitInside));
+
+        // The left edge dragged past the right edge becomes the right edge.
+        tracker.hover(QPointF(20, 40));
+        tracker.press(Qt::LeftButton, QPointF(20, 40));
+        QVERIFY(tracker.drag(Qt::LeftButton, QPointF(80, 40)));
+        QCOMPARE(tracker.hitCode(), int(CLCTracker::eHitRight));
+        QCOMPARE(tracker.getPosition(), QPointF(60, 20));
+        QCOMPARE(tracker.getSize(), QSizeF(20, 40));
+
+        // The top-left corner past both edges becomes the bottom-right corner.
+        tracker.setGeometry(QPointF(20, 20), QSizeF(40, 40));
+        tracker.hover(QPointF(20, 20));
+        QVERIFY(tracker.drag(Qt::LeftButton, QPointF(70, 90)));
+        QCOMPARE(tracker.hitCode(), int(CLCTracker::eHitBottomRight));
+        QCOMPARE(tracker.getSize(), QSizeF(10, 30));
+
+        // Moving stops at the bounds; a tile wider than the bounds takes them.
+        tracker.setGeometry(QPointF(20, 20), QSizeF(40, 40));
+        tracker.hover(QPointF(40, 40));
+        tracker.press(Qt::LeftButton, QPointF(40, 40));
+        QVERIFY(tracker.drag(Qt::LeftButton, QPointF(200, 40)));
+        QCOMPARE(tracker.getPosition(), QPointF(80, 20));
+        tracker.setGeometry(QPointF(20, 20), QSizeF(200, 40));
+        tracker.clampToBounds();
+        QCOMPARE(tracker.getPosition().x(), 0.0);
+        QCOMPARE(tracker.getSize().width(), 120.0);
+        QVERIFY(!tracker.drag(Qt::RightButton, QPointF(10, 10)));
+        tracker.leave();
+    }
+
+    void thumbnails()
+    {
+        const QString folder = getCustomLayoutFolder();
+        QDir().mkpath(folder);
+        CLayoutInfo info;
+        info.setName(QStringLiteral("Halves"));
+        info.appendItem(view("1", 0, 0, 0.5f, 1, "Cephalo_Lateral"));
+        info.appendItem(view("2", 0.5f, 0, 0.5f, 1, "Photo_Lateral"));
+        QVERIFY(saveLayoutWithThumbnails(info, QStringLiteral("Halves.lay")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Halves.lay")));
+        const QImage focused(folder + QStringLiteral("/Halves_focused.png"));
+        const QImage normal(folder + QStringLiteral("/Halves_normal.png"));
+        QCOMPARE(focused.size(), QSize(130, 112));
+        QCOMPARE(normal.size(), QSize(130, 112));
+        // The middle frame line: x = 67 on the drawing surface, 65 in the saved part.
+        QCOMPARE(focused.pixelColor(65, 50).name(), QStringLiteral("#007f4c"));
+        QCOMPARE(normal.pixelColor(65, 50).name(), QStringLiteral("#818283"));
+        QCOMPARE(focused.pixelColor(30, 5).alpha(), 0);
+    }
+
+    void designer()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        // The demo clinic's layouts and visible list come down as the viewer would fetch them.
+        const QString viewerFolder = getViewerLayoutFolder();
+        QDir(viewerFolder).removeRecursively();
+        QDir().mkpath(getCustomLayoutFolder());
+        for (const char* name : {"VWR_Frame1x2.lay", "VWR_FrameBlank1x1.lay"}) {
+            QVERIFY(CFileTransferHelper::downloadSystemFileFromServer(&hub.client(), 12, QLatin1String(name), viewerFolder) == 0);
+        }
+        QFile temporary(getCustomLayoutFolder() + QStringLiteral("/user_temparovlak.LAY"));
+        QVERIFY(temporary.open(QIODevice::WriteOnly));
+        temporary.close();
+        QFile::remove(getCustomLayoutFolder() + QStringLiteral("/Halves.lay")); // from the thumbnail case
+
+        CModalDriver driver;
+        CLayoutManager manager;
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QTableWidget* table = manager.layoutList()->table();
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            names << table->item(row, 1)->text();
+        QVERIFY2(!names.join(',').contains(QStringLiteral("emparovlak"), Qt::CaseInsensitive), qPrintable(names.join(',')));
+        QVERIFY(names.contains(QStringLiteral("VWR_Frame1x2")));
+        // Without a visible list file every server layout is visible.
+        for (const CLCLayoutItem* layout : manager.layouts())
+            QVERIFY2(layout->isVisible(), qPrintable(layout->getFileName()));
+
+        // Add a layout: the name dialog suggests "User 2x2".
+        driver.expect([](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->slotAccept();
+            return true;
+        });
+        manager.slotAddLayout();
+        CLCLayoutItem* added = manager.currentLayout();
+        QVERIFY(added && added->getFileName() == QLatin1String("User 2x2.lay"));
+        QVERIFY(manager.isEditing());
+        QVERIFY(!manager.layoutList()->getAddButton()->isEnabled());
+        QVERIFY(manager.layoutList()->getSaveButton()->isEnabled());
+
+        // An empty design is refused and edit mode stays.
+        driver.expectMessage();
+        QVERIFY(!manager.slotSaveLayout());
+        QVERIFY(driver.messageTexts().last().startsWith(QStringLiteral("There are blank spaces")));
+        QVERIFY(manager.isEditing());
+
+        QFile::remove(m_requestLog);
+        manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
+        driver.expectMessage();
+        QVERIFY(manager.slotSaveLayout());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+        QCOMPARE(fileTraffic(), (QStringList {"POST LMO User 2x2.lay", "POST LMI User 2x2_normal.png",
+                                              "POST LMI User 2x2_focused.png"}));
+        QVERIFY(!manager.isEditing());
+
+        // Rename: the new copies first, then the old ones are deleted.
+        QFile::remove(m_requestLog);
+        manager.slotRenameLayout(added, QStringLiteral("Ortho"));
+        QCOMPARE(fileTraffic(), (QStringList {"POST LMO Ortho.lay", "POST LMI Ortho_normal.png", "POST LMI Ortho_focused.png",
+                                              "DELETE LMO User 2x2.lay", "DELETE LMI User 2x2_normal.png",
+                                              "DELETE LMI User 2x2_focused.png"}));
+        QVERIFY(QFile::exists(getCustomLayoutFolder() + QStringLiteral("/Ortho.lay")));
+        QVERIFY(!QFile::exists(getCustomLayoutFolder() + QStringLiteral("/User 2x2.lay")));
+        QVERIFY(!QFile::exists(getCustomLayoutFolder() + QStringLiteral("/User 2x2_normal.png")));
+
+        // A second layout that is never saved, then the first one deleted.
+        driver.expect([](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(QStringLiteral("Draft"));
+            dialog->slotAccept();
+            return true;
+        });
+        manager.slotAddLayout();
+        manager.slotEditLayout(); // leave edit mode without saving
+        QFile::remove(m_requestLog);
+        manager.slotDeleteLayout(added);
+        QCOMPARE(fileTraffic(), (QStringList {"DELETE LMO Ortho.lay", "DELETE LMI Ortho_normal.png",
+                                              "DELETE LMI Ortho_focused.png"}));
+        QVERIFY(!QFile::exists(getCustomLayoutFolder() + QStringLiteral("/Ortho.lay")));
+        QVERIFY(!manager.layouts().contains(added));
+
+        // Closing writes and uploads the visible list: the unsaved draft is still listed.
+        QFile::remove(m_requestLog);
+        manager.slotClose();
+        QCOMPARE(manager.result(), int(QDialog::Accepted));
+        QFile list(getViewerLayoutFolder() + QStringLiteral("/KalvoraVisibleLayoutList.xml"));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        CVisibleLayoutListReader reader;
+        QVERIFY(reader.read(&list));
+        QVERIFY(reader.getDefaultLayouts().contains(QStringLiteral("VWR_Frame1x2.lay")));
+        QCOMPARE(reader.getCustomLayouts(), QStringList {"Draft.lay"});
+        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
+    }
+
+    void closingInEditMode()
+    {
+        // A token without an account may not change the shared list: closing says so.
+        CHubFixture hub(m_standin.baseUrl(), m_standin.requestClientToken());
+        CModalDriver driver;
+        CLayoutManager manager;
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        driver.expect([](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->slotAccept();
+            return true;
+        });
+        manager.slotAddLayout();
+        // Invalid design: the warning, Cancel keeps the dialog open and in edit mode.
+        driver.expect([](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            box->reject();
+            return true;
+        });
+        manager.slotClose();
+        QVERIFY(manager.isVisible());
+        QVERIFY(manager.isEditing());
+        // Valid design: the save question, Cancel still closes and writes the visible list.
+        manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1));
+        driver.expect([](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            box->reject();
+            return true;
+        });
+        driver.expectMessage();
+        QFile::remove(m_requestLog);
+        manager.slotClose();
+        QCOMPARE(manager.result(), int(QDialog::Accepted));
+        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
+        QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The list of visible layouts could not be stored")),
+                 qPrintable(driver.messageTexts().join('|')));
+    }
+};
+
+KALVORA_TEST_MAIN(TestLayoutDesigner)
+#include "test_layoutdesigner.moc"
