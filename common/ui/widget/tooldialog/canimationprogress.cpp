@@ -41,6 +41,7 @@ CAnimationProgress::CAnimationProgress(const QStringList& frames, QWidget* paren
     , m_pParent(parent)
 {
     setObjectName(QStringLiteral("CAnimationProgress"));
+    resize(35, 26); // the form's size until a first frame sets it
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowModality(Qt::ApplicationModal);
