@@ -12,6 +12,8 @@ namespace Painting {
 class QUICKPARTS_EXPORT PaintModel : public QObject
 {
     Q_OBJECT
+    // False while every pixel is transparent: the layer then draws nothing.
+    Q_PROPERTY(bool hasStrokes READ hasStrokes NOTIFY strokesChanged)
 public:
     explicit PaintModel(QObject* parent = nullptr);
 
@@ -20,7 +22,10 @@ public:
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
-    void setImage(const QImage& image) { m_image = image; }
+    void setImage(const QImage& image);
+    bool hasStrokes() const { return m_hasStrokes; }
+    // Strokes were painted into the raster.
+    void markPainted();
 
 public slots:
     // Every pixel becomes fully transparent.
@@ -28,9 +33,13 @@ public slots:
 
 signals:
     void modelCleared();
+    void strokesChanged(bool hasStrokes);
 
 private:
+    void setHasStrokes(bool hasStrokes);
+
     QImage m_image;
+    bool m_hasStrokes = false;
 };
 
 } // namespace Painting

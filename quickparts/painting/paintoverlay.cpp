@@ -70,6 +70,8 @@ void PaintOverlay::brushMove(int x, int y)
         m_painter.setPen(pen);
         m_painter.drawLine(m_lastX, m_lastY, x, y);
         m_painter.end();
+        if (m_drawMode != Erase)
+            m_model->markPainted();
     }
     m_lastX = x;
     m_lastY = y;

@@ -21,6 +21,8 @@ Item {
         drawMode: paintView.drawMode
         brushSize: paintView.brushSize
         brushColor: paintView.brushColor
+        // A transparent raster is not drawn (it would cost a blended quad over the view every frame).
+        visible: model !== null && model.hasStrokes
     }
 
     MouseArea {

@@ -63,6 +63,39 @@ private slots:
         QCOMPARE(model.image().pixelColor(150, 50), QColor(0, 0, 255));
     }
 
+    // Only a raster with strokes is drawn; the layer's visibility follows it.
+    void strokesDecideWhetherTheLayerDraws()
+    {
+        PaintModel model;
+        PaintOverlay overlay;
+        overlay.setSize(QSizeF(100, 100));
+        overlay.setModel(&model);
+        QVERIFY(!model.hasStrokes());
+        QSignalSpy strokes(&model, &PaintModel::strokesChanged);
+        overlay.setDrawMode(PaintOverlay::Erase);
+        overlay.brushDown(10, 10);
+        overlay.brushMove(50, 10);
+        QVERIFY(!model.hasStrokes());
+        overlay.setDrawMode(PaintOverlay::Draw);
+        overlay.brushMove(50, 50);
+        QVERIFY(model.hasStrokes());
+        QCOMPARE(strokes.count(), 1);
+        overlay.setSize(QSizeF(200, 200)); // the stretched raster keeps them
+        QVERIFY(model.hasStrokes());
+        QObject parent;
+        QVERIFY(model.clone(&parent)->hasStrokes());
+        model.clear();
+        QVERIFY(!model.hasStrokes());
+        QCOMPARE(strokes.count(), 2);
+        QImage marked(20, 20, QImage::Format_ARGB32);
+        marked.fill(Qt::transparent);
+        model.setImage(marked);
+        QVERIFY(!model.hasStrokes());
+        marked.setPixelColor(19, 19, QColor(0, 0, 0, 1));
+        model.setImage(marked);
+        QVERIFY(model.hasStrokes());
+    }
+
     void setters()
     {
         PaintOverlay overlay;
@@ -118,6 +151,8 @@ private slots:
         quicktest::CHarness harness;
         QVERIFY(harness.load(kTwoViews, {{QStringLiteral("_model"), QVariant::fromValue(&model)},
                                          {QStringLiteral("_mode"), int(PaintOverlay::Draw)}}));
+        QQuickItem* leftLayer = harness.items(QStringLiteral("left")).value(0)->findChild<QQuickItem*>(QStringLiteral("paintOverlay"));
+        QVERIFY(leftLayer && !leftLayer->isVisible());
         // Both views show one raster; strokes drawn through the left one.
         QTest::mousePress(harness.window(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 100));
         for (int x = 30; x <= 180; x += 10)
@@ -130,7 +165,9 @@ private slots:
         QImage frame = harness.frame();
         QUICK_COMPARE_COLOR(frame.pixelColor(100, 100), QColor(255, 0, 0), 2);
         QUICK_COMPARE_COLOR(frame.pixelColor(300, 100), QColor(255, 0, 0), 2);
+        QVERIFY(leftLayer->isVisible());
         model.clear();
+        QVERIFY(!leftLayer->isVisible());
         frame = harness.frame();
         QUICK_COMPARE_COLOR(frame.pixelColor(100, 100), QColor(0, 0, 0), 2);
         QUICK_COMPARE_COLOR(frame.pixelColor(300, 100), QColor(0, 0, 0), 2);

@@ -21,6 +21,7 @@ TOPICONS = [
     "btn_patientadd", "btn_patientedit", "btn_hidepatientinfo", "btn_patientdelete",
     "btn_patientimport", "btn_patientexport", "btn_exportprivacy", "btn_recordsetadd",
     "btn_scheduleadd", "btn_scheduleedit", "btn_scheduledelete", "btn_newchart", "btn_save",
+    "btn_exit", "btn_linehorizontal", "btn_linevertical", "btn_linehide", "btn_linereset",
 ]
 
 

@@ -1,0 +1,161 @@
+#include "ccapturehelper.h"
+
+#include "analysis/imagetypes.h"
+#include "appfolders.h"
+#include "cuifxmessagedialog.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+#include "layout/clayout.h"
+#include "widget/cwidget.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kCapturedKind = 40;
+
+// Written whole or not at all.
+bool writeJpeg(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "JPG", 100)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+CCaptureHelper::CCaptureHelper(QWidget* messageParent, QObject* parent)
+    : QObject(parent)
+    , m_pMessageParent(messageParent)
+{
+}
+
+void CCaptureHelper::setOwner(const char* component)
+{
+    m_pOwner = component ? component : "";
+}
+
+void CCaptureHelper::setMessageParent(QWidget* parent)
+{
+    m_pMessageParent = parent;
+}
+
+void CCaptureHelper::setRecordsetKey(const SRecordsetKey& key)
+{
+    m_key = key;
+}
+
+void CCaptureHelper::setViewWidget(viewdeck::CWidget* widget)
+{
+    m_pViewWidget = widget;
+}
+
+void CCaptureHelper::warn(const QString& line) const
+{
+    Logsink::GetInstance().Log(m_pOwner, Logsink::Warning, line);
+}
+
+void CCaptureHelper::tellUser(const char* text) const
+{
+    showMessageBox(translate("messages", "WARNING"), translate("messages", text), 2, m_pMessageParent, true, false);
+}
+
+void CCaptureHelper::saveCapture(const QImage& image)
+{
+    if (image.isNull()) {
+        warn(QStringLiteral("Capture image null"));
+        return;
+    }
+    // Checked before anything is written or uploaded: an image the recordset
+    // cannot take would stay on the server unregistered.
+    if (!m_key.isValid()) {
+        warn(QStringLiteral("addRecordsetImageOnServer : recordset key is invalid"));
+        tellUser("Select a recordset to store the captured image in.");
+        return;
+    }
+
+    const QString folder = getTempFolder();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString imageFile = folder + QDir::separator() + stamp + QStringLiteral(".jpg");
+    const QString thumbFile = folder + QDir::separator() + stamp + QStringLiteral("_thumb") + QStringLiteral(".jpg");
+    QDir().mkpath(folder);
+    const QImage thumbnail = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!writeJpeg(image, imageFile) || !writeJpeg(thumbnail, thumbFile)) {
+        QFile::remove(imageFile);
+        warn(QStringLiteral("Failed to write capture image file: %1").arg(imageFile));
+        tellUser("Failed to store the captured image.");
+        return;
+    }
+
+    CCommonstore& hub = CCommonstore::getInstance();
+    CRecordsetData* recordsets = hub.getRecordsetData();
+    const QString chartNo = recordsets ? recordsets->getChartNo() : QString();
+    QString serverFileName;
+    const int uploaded = CFileTransferHelper::uploadImageFileToServer(
+        hub.getHttpClient(), chartNo, kCapturedKind, QString(), imageFile, &serverFileName, QString(), thumbFile);
+    QFile::remove(imageFile);
+    QFile::remove(thumbFile);
+    if (uploaded != 0) {
+        warn(QStringLiteral("Failed to upload image file: %1").arg(imageFile));
+        showMessageBox(translate("messages", "WARNING"), translate("messages", "Connection Error"), 2, m_pMessageParent,
+                       true, false);
+        return;
+    }
+    warn(QStringLiteral("Success to upload image file: %1 - serverFileName: %2 - chart no: %3")
+             .arg(imageFile, serverFileName, chartNo));
+
+    CRecordsetImage captured;
+    captured.setModality(imageTypeToString(kCapturedKind));
+    captured.setFileName(serverFileName);
+    captured.setImportedDateTime(QDateTime::currentDateTime());
+    if (addRecordsetImageOnServer(captured) != 0) {
+        warn(QStringLiteral("Failed to register image to recordset: %1").arg(serverFileName));
+        tellUser("Failed to store the captured image in the recordset.");
+        return;
+    }
+
+    // The tags before the success message, so a failure here is not reported
+    // after "SUCCESS".
+    bool tagged = false;
+    if (captured.createX9Tag() && captured.uploadX9Tag(m_key))
+        tagged = !captured.createKVATag(m_key).isNull();
+    if (!tagged) {
+        warn(QStringLiteral("Failed to create the tag files of the captured image: %1").arg(serverFileName));
+        tellUser("The captured image was stored, but its tag files could not be created.");
+        return;
+    }
+    showTimedMessageBox(translate("messages", "SUCCESS"), translate("messages", "Storing files on the server..."), 1,
+                        m_pMessageParent, 1000);
+}
+
+int CCaptureHelper::addRecordsetImageOnServer(CRecordsetImage& image)
+{
+    if (!m_key.isValid()) {
+        warn(QStringLiteral("addRecordsetImageOnServer : recordset key is invalid"));
+        return -1;
+    }
+    return image.addToRecordset(m_key);
+}
+
+void CCaptureHelper::slotCaptureViewFrame()
+{
+    if (!m_pViewWidget)
+        return;
+    saveCapture(m_pViewWidget->grabFramebuffer());
+}
+
+} // namespace kalvora

@@ -1,0 +1,37 @@
+#include "cshortcut.h"
+
+#include <QShortcut>
+#include <QWidget>
+
+namespace kalvora {
+
+CShortcut::CShortcut(QWidget* widget)
+    : QObject(widget)
+    , m_pWidget(widget)
+{
+    if (!widget)
+        return;
+    static const int keys[] = {Qt::Key_Escape,
+                               Qt::Key_Space,
+                               Qt::Key_Enter, // the keypad key
+                               Qt::Key_Return,
+                               Qt::CTRL | Qt::Key_Enter,
+                               Qt::CTRL | Qt::Key_Return,
+                               Qt::Key_Z,
+                               Qt::CTRL | Qt::Key_Z,
+                               Qt::CTRL | Qt::Key_Y,
+                               Qt::Key_Delete};
+    for (int key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), widget, nullptr, nullptr, Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, SIGNAL(activated()), this, SLOT(slotHandleShortCut()));
+    }
+}
+
+void CShortcut::slotHandleShortCut()
+{
+    if (auto* shortcut = qobject_cast<QShortcut*>(sender()))
+        emit signalShotcutActivated(shortcut->key());
+}
+
+} // namespace kalvora
