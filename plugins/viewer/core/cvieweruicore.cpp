@@ -13,6 +13,7 @@
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxtabpage.h"
+#include "cpresentationview.h"
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
@@ -39,7 +40,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace kalvora {
@@ -100,20 +100,6 @@ void restoreViewTransform(CView2D* view, QSize savedSize, float scale, QVector2D
         view->setScale(newScale, QString());
     if (!translation.isNull())
         view->setPos(translation + offset, QString());
-}
-
-void applyRatioOnScreen(CView2D* view)
-{
-    if (!view || view->fillMode() != CView2D::FitToTile)
-        return;
-    const CSharingSettingData* sharing = sharingSettings();
-    if (!sharing)
-        return;
-    static const QRegularExpression percent(QStringLiteral("^([0-9]+)%$"));
-    const QRegularExpressionMatch match = percent.match(sharing->getView()->getRatioOnScreen());
-    if (!match.hasMatch())
-        return; // "Fit" and anything else keep the fitted scale
-    view->setScale(view->scale(QString()) * match.captured(1).toFloat() * 0.01f, QString());
 }
 
 CViewerUICore::CViewerUICore(QObject* parent)

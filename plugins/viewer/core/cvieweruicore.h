@@ -80,7 +80,5 @@ private:
 // A picture's saved transform relative to the view's size now: scaled by the
 // ratio of the heights and centred by half the size differences.
 void restoreViewTransform(viewdeck::CView2D* view, QSize savedSize, float scale, QVector2D translation);
-// The shared "RatioOnScreen" setting ("Fit" or "<n>%") on a fitted 2D view.
-void applyRatioOnScreen(viewdeck::CView2D* view);
 
 } // namespace kalvora

@@ -1,0 +1,6 @@
+#include "cpresentationthumbnailviewer.h"
+
+CPresentationThumbnailViewer::CPresentationThumbnailViewer(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,342 @@
+// Presentation mode: placement of the managed widgets, full screen in and out,
+// hover and pinning, the tools as signals, patient information per tile, the
+// ratio on screen, and the viewer's strip on the demo clinic.
+
+#include "cimagingserverstandin.h"
+#include "clayoutfilemanager.h"
+#include "cpresentationlayout.h"
+#include "cpresentationtoolbar.h"
+#include "crecordsetimagelistwidget.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "ctestenvironment.h"
+#include "cuifxtoolbar.h"
+#include "cviewerpresentationthumbnailviewer.h"
+#include "cviewerpresentationview.h"
+#include "cvisiblelayoutlist.h"
+#include "layout/clayout.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "programfolders.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+class CSized : public QWidget
+{
+public:
+    CSized(int type, QSize hint)
+        : m_hint(hint)
+    {
+        setProperty(CPresentationLayout::kWidgetTypeProperty, type);
+    }
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
+
+// A main window with a view widget of two tiles and the presentation view over it.
+struct SStage
+{
+    QMainWindow main;
+    viewdeck::CWidget* widget = new viewdeck::CWidget;
+    viewdeck::CLayout layout;
+    CViewerPresentationView* presentation = nullptr;
+    SStage()
+    {
+        layout.createLayoutModel({{QString(), QRectF(0, 0, 0.5, 1)}, {QString(), QRectF(0.5, 0, 0.5, 1)}});
+        widget->setLayout(&layout);
+        widget->createViewsByLayout();
+        main.setCentralWidget(widget);
+        main.resize(1000, 700);
+        main.show();
+        main.activateWindow();
+        presentation = new CViewerPresentationView(&main);
+        presentation->createControls();
+        presentation->setViewWidget(widget);
+    }
+    viewdeck::CView2D* view(int i) const { return qobject_cast<viewdeck::CView2D*>(widget->views().value(i)); }
+};
+
+CRecordsetImage demoImage(CRecordsetData* data, const QString& fileName)
+{
+    for (const CRecordset& r : data->getRecordsets()) {
+        const CRecordsetImage image = data->getRecordsetImageByFileName(r.getRecordsetKey(), fileName);
+        if (!image.getFileName().isEmpty())
+            return image;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPresentation : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+
+    void loadDemoPatient(CHubFixture& hub)
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        patient.setFirstName(QStringLiteral("Jane"));
+        patient.setLastName(QStringLiteral("Doe"));
+        hub.patients()->setPatientInfo(patient);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub.recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : hub.recordsets()->getRecordsets())
+            hub.recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestUserToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void placement()
+    {
+        QWidget host;
+        auto* layout = new CPresentationLayout;
+        host.setLayout(layout);
+        QList<CSized*> widgets;
+        const QSize hints[] = {{10, 10}, {18, 80}, {80, 18}, {36, 36}, {40, 200}, {500, 150}};
+        for (int type = 0; type < 6; ++type) {
+            widgets << new CSized(type, hints[type]);
+            widgets.last()->setParent(&host);
+            layout->addWidget(widgets.last());
+        }
+        auto* stray = new CSized(9, {20, 20});
+        stray->setParent(&host);
+        layout->addWidget(stray);
+        layout->setReservedHeight(150);
+        layout->setGeometry(QRect(0, 0, 1001, 701));
+        QCOMPARE(widgets[0]->geometry(), QRect(0, 0, 1001, 551));
+        QCOMPARE(widgets[1]->geometry(), QRect(0, 310, 18, 80));
+        QCOMPARE(widgets[2]->geometry(), QRect(460, 683, 80, 18));
+        QCOMPARE(widgets[3]->geometry(), QRect(965, 0, 36, 36));
+        QCOMPARE(widgets[4]->geometry(), QRect(0, 250, 40, 200));
+        QCOMPARE(widgets[5]->geometry(), QRect(0, 551, 1001, 150));
+        QVERIFY(stray->geometry().isNull());
+        QVERIFY(!layout->itemAt(7) && !layout->takeAt(-1));
+    }
+
+    void ratioOnScreen_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<float>("factor");
+        QTest::newRow("150%") << "150%" << 1.5f;
+        QTest::newRow("Fit") << "Fit" << 1.0f;
+        QTest::newRow("no percent") << "150" << 1.0f;
+        QTest::newRow("letters") << "x150%" << 1.0f;
+    }
+    void ratioOnScreen()
+    {
+        QFETCH(QString, setting);
+        QFETCH(float, factor);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        hub.settings()->getSharingSettingData()->getView()->setRatioOnScreen(setting);
+        SStage stage;
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        viewdeck::CView2D* view = stage.view(0);
+        view->addImage({QStringLiteral("Photo_Lateral"), QStringLiteral("a.png"), QString()}, picture,
+                       viewdeck::CView2D::FitToTile);
+        view->transformImageToFit(QString());
+        const float fitted = view->scale();
+        QVERIFY(fitted > 0);
+        applyRatioOnScreen(view);
+        QVERIFY2(qAbs(view->scale() - fitted * factor) < 1e-4f, qPrintable(QString::number(view->scale())));
+    }
+
+    void showingAndClosing()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        SStage stage;
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.main));
+        QSignalSpy fullscreenClosed(stage.presentation, &CPresentationView::signalFullscreenClosed);
+        QSignalSpy viewClosed(stage.presentation, &CPresentationView::signalPresentViewClosed);
+        stage.presentation->showPresentation();
+        QTRY_VERIFY(stage.main.isFullScreen());
+        QVERIFY(stage.presentation->isVisible());
+        QCOMPARE(stage.widget->parentWidget(), stage.presentation);
+        QVERIFY(!stage.presentation->toolBar()->isVisible());
+        QVERIFY(stage.presentation->toolBarHandle()->isVisible());
+
+        // Hover: the handle opens the tool bar; leaving closes it unless pinned.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(stage.presentation->toolBarHandle(), &enter);
+        QVERIFY(stage.presentation->toolBar()->isVisible());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(stage.presentation->toolBar(), &leave);
+        QVERIFY(!stage.presentation->toolBar()->isVisible());
+        QApplication::sendEvent(stage.presentation->toolBarHandle(), &enter);
+        stage.presentation->toolBar()->pinToolBar()->findAction(23)->trigger();
+        QApplication::sendEvent(stage.presentation->toolBar(), &leave);
+        QVERIFY(stage.presentation->toolBar()->isVisible());
+
+        // Pinning the strip shrinks the view widget by its height.
+        const int full = stage.widget->height();
+        auto* strip = qobject_cast<CViewerPresentationThumbnailViewer*>(stage.presentation->thumbnailViewer());
+        QApplication::sendEvent(stage.presentation->thumbnailHandle(), &enter);
+        QVERIFY(strip->isVisible());
+        strip->pinButton()->click();
+        QTRY_COMPARE(stage.widget->height(), full - strip->height());
+        strip->pinButton()->click();
+        QTRY_COMPARE(stage.widget->height(), full);
+
+        stage.view(0)->setInfoText(viewdeck::CView::InfoTopLeft, QStringLiteral("left over"));
+        stage.view(0)->setInfoVisible(viewdeck::CView::InfoTopLeft, true);
+        stage.presentation->closePresentation();
+        QVERIFY(!stage.main.isFullScreen());
+        QVERIFY(!stage.main.isMaximized());
+        QVERIFY(!stage.presentation->isVisible());
+        QCOMPARE(fullscreenClosed.count(), 1);
+        QCOMPARE(viewClosed.count(), 1);
+        for (viewdeck::CView* view : stage.widget->views())
+            QVERIFY(!view->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
+        QVERIFY(!stage.presentation->toolBar()->isPinned());
+    }
+
+    void toolsAsSignals()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        SStage stage;
+        CUIFXToolBar* common = stage.presentation->toolBar()->commonToolBar();
+        QSignalSpy panning(stage.presentation, &CPresentationView::signalPanning);
+        QSignalSpy zooming(stage.presentation, &CPresentationView::signalZooming);
+        QSignalSpy length(stage.presentation, &CPresentationView::signalLength);
+        common->findAction(0)->trigger();
+        QCOMPARE(panning.count(), 1);
+        QCOMPARE(panning.last().at(0).toBool(), true);
+        common->findAction(1)->trigger(); // releases Panning first
+        QCOMPARE(panning.count(), 2);
+        QCOMPARE(panning.last().at(0).toBool(), false);
+        QCOMPARE(zooming.last().at(0).toBool(), true);
+        common->findAction(2)->trigger();
+        QVERIFY(stage.presentation->isLengthToolChecked());
+        QVERIFY(stage.presentation->toolBar()->isAnyToolActive());
+
+        // The pointer releases Length and disables the controls until it exits.
+        stage.presentation->toolBar()->pointerToolBar()->findAction(21)->trigger();
+        QCOMPARE(length.last().at(0).toBool(), false);
+        QVERIFY(!stage.presentation->toolBar()->pointerToolBar()->isItemChecked(21));
+        QVERIFY(!stage.presentation->closeButton()->isEnabled());
+        QVERIFY(stage.presentation->isPointerDialogVisible());
+        stage.presentation->slotPointerExit();
+        QVERIFY(stage.presentation->closeButton()->isEnabled());
+        QVERIFY(!stage.presentation->cancelActiveTool());
+    }
+
+    void patientInformationPerTile()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        loadDemoPatient(hub);
+        SStage stage;
+        CRecordsetImage ceph = demoImage(hub.recordsets(), QStringLiteral("20240201_0001.dcm"));
+        QVERIFY(!ceph.getFileName().isEmpty());
+        ceph.getKVATagKey() = SRecordsetKey(); // no valid date: matched by file name
+        stage.presentation->setViewImages({{stage.view(0), ceph}});
+        stage.presentation->setPatientInfoVisible(true);
+        stage.presentation->updatePatientInfo();
+        const QString text = stage.view(0)->getInfoText(viewdeck::CView::InfoTopLeft);
+        QVERIFY2(text.contains(QStringLiteral("\nRecordset: Initial (")), qPrintable(text));
+        QVERIFY(stage.view(0)->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
+        QVERIFY(!stage.view(1)->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
+
+        // An image of no recordset of the patient: the patient line alone.
+        CRecordsetImage stranger = ceph;
+        stranger.setFileName(QStringLiteral("elsewhere.jpg"));
+        stage.presentation->setViewImages({{stage.view(0), stranger}});
+        stage.presentation->updatePatientInfo();
+        QVERIFY(!stage.view(0)->getInfoText(viewdeck::CView::InfoTopLeft).contains(QStringLiteral("Recordset")));
+        stage.presentation->toggleViewPatientInfo(stage.view(0));
+        QVERIFY(!stage.view(0)->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
+    }
+
+    void viewerStrip()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        loadDemoPatient(hub);
+        // A custom layout on the server that the visible list does not offer.
+        const QString folder = getCustomLayoutFolder();
+        QDir().mkpath(folder);
+        QFile mine(folder + QStringLiteral("/Mine.lay"));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("<?xml version=\"1.0\"?>\n<Layout Name=\"Mine\"/>\n");
+        mine.close();
+        QCOMPARE(CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, mine.fileName(),
+                                                      QStringLiteral("Mine.lay")),
+                 0);
+        hub.settings()->getSharingSettingData()->getView()->setImageModalityBox(
+            {"Photo_Lateral", "Cephalo_Lateral", "Photo_PA"});
+
+        CViewerPresentationThumbnailViewer strip;
+        CRecordset unknown;
+        strip.setCurrentRecordset(unknown);
+        strip.refresh();
+        const QVector<QString> builtIn = strip.builtInLayouts();
+        QVERIFY(builtIn.contains(QStringLiteral("VWR_Frame1x2.lay")));
+        QVERIFY(!strip.customLayouts().contains(QStringLiteral("Mine.lay")));
+        QCOMPARE(strip.layoutList()->count(), builtIn.size());
+        // Not among the patient's recordsets: the first one is chosen.
+        QCOMPARE(strip.recordsetCombo()->currentIndex(), 0);
+
+        // Images by "ImageModalityBox": the lateral photo before the cephalogram.
+        for (int i = 0; i < strip.recordsetCombo()->count(); ++i) {
+            if (strip.recordsetCombo()->itemText(i).startsWith(QStringLiteral("Initial")))
+                strip.recordsetCombo()->setCurrentIndex(i);
+        }
+        QStringList modalities;
+        for (int row = 0; row < strip.imageList()->count(); ++row)
+            modalities << static_cast<CRecordsetImageListWidgetItem*>(strip.imageList()->item(row))->getRecordsetImage().getModality();
+        QCOMPARE(modalities, (QStringList {"Photo_Lateral", "Cephalo_Lateral"}));
+
+        // The list shown survives in the local setting.
+        strip.imageButton()->click();
+        QVERIFY(hub.settings()->getLocalSettingData()->isImagePresentationMode());
+        strip.layoutButton()->click();
+        QVERIFY(!hub.settings()->getLocalSettingData()->isImagePresentationMode());
+    }
+
+    void imageOrder()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        hub.settings()->getSharingSettingData()->getView()->setImageModalityBox({"Cephalo_Lateral", "3D_Photo", "Photo_PA"});
+        CRecordsetImageListWidget list(nullptr, 0);
+        auto add = [&list](const char* modality, const char* name) {
+            CRecordsetImage image;
+            image.setModality(QLatin1String(modality));
+            image.setFileName(QLatin1String(name));
+            insertRecordsetImageItem(&list, image);
+        };
+        add("Photo_PA", "pa");
+        add("Unknown", "u");
+        add("Cephalo_Lateral", "c1");
+        add("Photo_3D", "3d");
+        add("Cephalo_Lateral", "c2");
+        QStringList names;
+        for (int row = 0; row < list.count(); ++row)
+            names << static_cast<CRecordsetImageListWidgetItem*>(list.item(row))->getRecordsetImage().getFileName();
+        QCOMPARE(names, (QStringList {"c2", "c1", "3d", "pa", "u"}));
+    }
+};
+
+KALVORA_TEST_MAIN(TestPresentation)
+#include "test_presentation.moc"
