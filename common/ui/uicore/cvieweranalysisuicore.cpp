@@ -3,11 +3,14 @@
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
+#include "ccapturehelper.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
 #include "transfer/cpracticeshelper.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "cimageexportdialog.h"
+#include "cimageimportdialog.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
@@ -598,8 +601,9 @@ void CViewerAnalysisUICore::exportImage(CView* view)
 {
     if (imagesOfView(view).isEmpty())
         return;
-    // The image export dialog is not part of this build yet.
-    log(Logsink::Warning, QStringLiteral("exportImage: the image export dialog is not available"));
+    CImageExportDialog dialog(imagesOfView(view).toVector(), workspaceWidget());
+    dialog.setOwner(m_pszLogComponent);
+    dialog.exec();
 }
 
 void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, const QString& strTarget)
@@ -612,8 +616,7 @@ void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, cons
 
 void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CView* pView)
 {
-    Q_UNUSED(pView)
-    Q_UNUSED(image)
+    Q_UNUSED(pView) // the captured view does not change what is stored
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
     if (recordset.getStage().isEmpty()) {
         log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : recordset stage is empty"));
@@ -622,7 +625,10 @@ void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CVie
                        workspaceWidget());
         return;
     }
-    log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : capture storage is not available"));
+    CCaptureHelper capture(workspaceWidget());
+    capture.setOwner(m_pszLogComponent);
+    capture.setRecordsetKey(recordset.getRecordsetKey());
+    capture.saveCapture(image);
 }
 
 // ---- data changes ----
@@ -757,7 +763,9 @@ void CViewerAnalysisUICore::slotImportRecordset()
         if (!image.getFileName().isEmpty())
             emit signalSaveTagFile(view, image);
     }
-    log(Logsink::Warning, QStringLiteral("image import: the image import dialog is not available"));
+    CImageImportDialog dialog(workspaceWidget());
+    dialog.setOwner(m_pszLogComponent);
+    dialog.exec();
 }
 
 void CViewerAnalysisUICore::slotRequestImage(CView2D* pView, SImageFileInfo imageFileInfo)
@@ -785,7 +793,7 @@ void CViewerAnalysisUICore::slotViewToBeChanged(CView* view)
 
 void CViewerAnalysisUICore::slotSelectedViewChanged(CView* view)
 {
-    if (m_pPointerHelper && m_pPointerHelper->property("dialogVisible").toBool())
+    if (isPointerDialogVisible())
         return;
     if (m_pCaptureOverlay && m_pCaptureOverlay->isVisible())
         m_pCaptureOverlay->hide();

@@ -154,6 +154,7 @@ public:
     void applyMemoSettings(CView2D* view, bool bOn);
     void selectFavoriteToolbarGroup();
     void createPointerTool();
+    bool isPointerDialogVisible() const;
     // Buttons whose tool has no implementation in this build stay disabled.
     void disableUnavailableTools();
     static bool isToolAvailable(int nButtonId);
@@ -263,12 +264,16 @@ protected:
     void applyAdjustment(void (CView2D::*setter)(bool, QString), bool value);
     void applyMeasurementDisplay(CView2D* view) const;
     void resetViewTool();
+    // The capture overlay, made on first use, without its earlier connections.
+    QWidget* prepareCaptureOverlay(bool bTwoButtons);
 
     QString m_strLastChartNo;
     CControlitemRecordset* m_pRecordsetItem = nullptr;
     CUIFXControlPanelitemContainer* m_pImageItemContainer = nullptr;
     CControlitemImage* m_pImageItem = nullptr;
     CViewAnalysisToolBar* m_pToolBar = nullptr;
+    // The pointer tool dialog's helper, the reference-line dialog, the capture
+    // overlay and the magnifier window, each made on first use.
     QObject* m_pPointerHelper = nullptr;
     QWidget* m_pReferenceDialog = nullptr;
     QWidget* m_pCaptureOverlay = nullptr;

@@ -5,10 +5,14 @@
 #include "analysis/imagetypes.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
+#include "cimageeditdialog.h"
 #include "ctagbridge.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
 #include "initialtag.h"
+#include "simageeditresult.h"
 #include "tag/ctaginfo.h"
 #include "translation.h"
 #include "view/cview2d.h"
@@ -19,6 +23,12 @@
 #include <QSignalBlocker>
 
 namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return translate("messages", text); }
+
+} // namespace
 
 void CViewerAnalysisUICore::applyAdjustment(void (CView2D::*setter)(float, QString), float value)
 {
@@ -193,16 +203,59 @@ bool CViewerAnalysisUICore::editImageForCalibration(CView* view, bool* pCalibrat
 
 bool CViewerAnalysisUICore::editImage(CView* view, CRecordsetImage image, bool bWithPaired)
 {
-    Q_UNUSED(bWithPaired)
+    const SRecordsetKey key = currentRecordsetKey();
     if (view) {
         if (viewImageState(view) != 2)
             return false;
         emit signalSaveTagFile(view, image);
     }
-    // The image edit dialog is not part of this build yet: nothing is opened
-    // and nothing is stored.
-    log(Logsink::Warning, QStringLiteral("editImage: the image edit dialog is not available (%1)").arg(image.getFileName()));
-    return false;
+    image.getX9Tag(false);
+    image.getKVATag(key, true);
+    CRecordsetImage paired;
+    if (bWithPaired) {
+        paired = pairedCephalogram(image.getModality(), key);
+        paired.getX9Tag(false);
+        paired.getKVATag(key, true);
+    }
+    CImageEditContext context;
+    CImageEditDialog dialog(&image, &key, bWithPaired ? &paired : nullptr, &context, workspaceWidget());
+    dialog.setOwner("Patient");
+    if (dialog.exec() != 1) {
+        context.rollbackEdit(image, key);
+        return false;
+    }
+    QStringList failed;
+    if (!context.commitEdit(image, key, &failed))
+        showMessageBox(msg("WARNING"),
+                       msg("The image edit was not stored completely: %1.").arg(failed.join(QStringLiteral(", "))), 2,
+                       workspaceWidget());
+    if (bWithPaired) {
+        CRecordsetImage ceph = pairedCephalogram(image.getModality(), key);
+        if (!ceph.getFileName().isEmpty()
+            && ceph.getRegisteredFileName().compare(image.getFileName(), Qt::CaseInsensitive) != 0) {
+            ceph.setRegisteredFileName(image.getFileName());
+            if (CRecordsetData* data = CCommonstore::getInstance().getRecordsetData())
+                data->updateRecordsetImageOnServer(key, ceph, true);
+        }
+    }
+    const int kind = imageTypeFromString(image.getModality());
+    if ((kind == 11 || kind == 12) && !image.getRegisteredFileName().isEmpty()) {
+        CRecordsetImage photo = pairedPhoto(image.getModality(), key);
+        if (!photo.getFileName().isEmpty()) {
+            photo.getKVATag(key, true);
+            CView* photoView = nullptr;
+            for (CView* candidate : viewsWithImages()) {
+                const CRecordsetImage shown = viewImage(candidate);
+                if (qobject_cast<CView2D*>(candidate) && shown.getModality() == photo.getModality()
+                    && shown.getLocalFileName() == photo.getLocalFileName()) {
+                    photoView = candidate;
+                    break;
+                }
+            }
+            editImage(photoView, photo, true);
+        }
+    }
+    return true;
 }
 
 } // namespace kalvora

@@ -2,8 +2,11 @@
 
 #include "cvieweranalysisuicore.h"
 
+#include "ccaptureoverlaywidget.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
+#include "cmagnifierwidget.h"
+#include "creferencetooldialog.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "hub/ccommonstore.h"
 #include "layout/tile.h"
@@ -49,6 +52,20 @@ QRect CViewerAnalysisUICore::tileRect(CView* view) const
 
 // ---- capture ----
 
+QWidget* CViewerAnalysisUICore::prepareCaptureOverlay(bool bTwoButtons)
+{
+    auto* overlay = qobject_cast<CCaptureOverlayWidget*>(m_pCaptureOverlay);
+    if (!overlay) {
+        overlay = new CCaptureOverlayWidget(workspaceWidget()); // its parent owns it
+        m_pCaptureOverlay = overlay;
+    }
+    overlay->setParent(workspaceWidget());
+    overlay->setWithOverlay(bTwoButtons);
+    disconnect(overlay, nullptr, nullptr, nullptr);
+    connect(overlay, &CCaptureOverlayWidget::signalCancelCapture, this, [this] { exitCurrentTool(); });
+    return overlay;
+}
+
 void CViewerAnalysisUICore::slotCaptureRegion(bool bChecked)
 {
     log(Logsink::Info, QStringLiteral("slotCaptureRegion(%1)").arg(bChecked ? 1 : 0));
@@ -57,8 +74,13 @@ void CViewerAnalysisUICore::slotCaptureRegion(bool bChecked)
             m_pCaptureOverlay->hide();
         return;
     }
-    // The capture overlay is not part of this build yet.
-    log(Logsink::Warning, QStringLiteral("slotCaptureRegion: the capture overlay is not available"));
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(true));
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this, overlay](bool bIsCaptureOverlay) {
+        if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureRegion);
+        slotDoCaptureRegion(overlay->getCaptureRect(), bIsCaptureOverlay);
+    });
+    overlay->showForRegion(m_widget->geometry());
 }
 
 void CViewerAnalysisUICore::slotCaptureSelectedWindow(bool bChecked)
@@ -72,7 +94,24 @@ void CViewerAnalysisUICore::slotCaptureSelectedWindow(bool bChecked)
             m_pCaptureOverlay->hide();
         return;
     }
-    log(Logsink::Warning, QStringLiteral("slotCaptureSelectedWindow: the capture overlay is not available"));
+    const QRect frame = tileRect(view);
+    QRect crop;
+    if (view->viewType() == viewdeck::ViewType3D) {
+        Layout::Tile* tile = view->layoutTile();
+        const QRect host = m_widget->geometry();
+        if (tile)
+            crop = QRect(static_cast<int>(tile->leftNorm() * static_cast<float>(host.width())),
+                         static_cast<int>(tile->topNorm() * static_cast<float>(host.height())),
+                         static_cast<int>(tile->width()), static_cast<int>(tile->height()));
+    }
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(false));
+    QPointer<CView> target(view);
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this, target, crop](bool bIsCaptureOverlay) {
+        if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureSelected);
+        slotDoCaptureSelectedWindow(target, crop, bIsCaptureOverlay);
+    });
+    overlay->showCentered(frame);
 }
 
 void CViewerAnalysisUICore::slotCaptureViewFrame(bool bChecked)
@@ -83,7 +122,13 @@ void CViewerAnalysisUICore::slotCaptureViewFrame(bool bChecked)
             m_pCaptureOverlay->hide();
         return;
     }
-    log(Logsink::Warning, QStringLiteral("slotCaptureViewFrame: the capture overlay is not available"));
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(false));
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this](bool) {
+        if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureViewFrame);
+        slotDoCaptureViewFrame();
+    });
+    overlay->showCentered(m_widget->geometry());
 }
 
 void CViewerAnalysisUICore::slotDoCaptureViewFrame()
@@ -142,8 +187,31 @@ void CViewerAnalysisUICore::slotRubberbandRegionSelected(CView2D* pView2D, QRect
 {
     if (!pView2D)
         return;
-    // The frame of the region needs the capture overlay, not part of this build yet.
-    log(Logsink::Warning, QStringLiteral("slotRubberbandRegionSelected: the capture overlay is not available"));
+    const float s = pView2D->scale(QString());
+    QRect region(static_cast<int>(std::lround(rect.x() * s)), static_cast<int>(std::lround(rect.y() * s)),
+                 static_cast<int>(std::lround(rect.width() * s)), static_cast<int>(std::lround(rect.height() * s)));
+    const QRect tile = tileRect(pView2D);
+    const QSize image = pView2D->imageSize(QString());
+    if (!pView2D->getSelectedImage().isEmpty() && image.isValid()) {
+        // The picture is centred in its tile.
+        const double width = std::lround(image.width() * s);
+        const double height = std::lround(image.height() * s);
+        const double dx = (tile.width() - width) * 0.5;
+        const double dy = (tile.height() - height) * 0.5;
+        region.moveTo(static_cast<int>(region.x() + dx), static_cast<int>(region.y() + dy));
+    }
+    const float b = pView2D->borderThickness();
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(true));
+    overlay->hide();
+    QPointer<CView> target(pView2D);
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this, target, region](bool bIsCaptureOverlay) {
+        if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureRegion);
+        slotDoCaptureSelectedWindow(target, region, bIsCaptureOverlay);
+    });
+    overlay->showCentered(QRect(static_cast<int>(static_cast<float>(region.x() + tile.x()) + b),
+                                static_cast<int>(static_cast<float>(region.y() + tile.y()) + b), region.width(),
+                                region.height()));
 }
 
 // ---- grid ----
@@ -214,13 +282,25 @@ void CViewerAnalysisUICore::slotMagnifierViewShow(CView2D* pView2D, bool bShown)
 {
     if (!bShown) {
         if (m_pMagnifier)
-            m_pMagnifier->hide();
+            m_pMagnifier->hide(); // switches the attached view's viewer off
         if (pView2D)
             pView2D->setMagnifierViewerEnabled(false);
         return;
     }
-    // The magnifier window is not part of this build yet.
-    log(Logsink::Warning, QStringLiteral("slotMagnifierViewShow: the magnifier window is not available"));
+    auto* magnifier = qobject_cast<CMagnifierWidget*>(m_pMagnifier);
+    if (!magnifier) {
+        magnifier = new CMagnifierWidget(m_widget); // the view host owns it
+        m_pMagnifier = magnifier;
+        connect(magnifier, &CMagnifierWidget::closeBtnClicked, this, [this] {
+            if (m_pToolBar)
+                m_pToolBar->uncheckButton(eBtnMagnifier);
+        });
+    }
+    if (!pView2D)
+        return;
+    magnifier->setView(pView2D);
+    pView2D->setMagnifierViewerEnabled(true);
+    magnifier->show();
 }
 
 void CViewerAnalysisUICore::slotMagnifierViewerMoved(CView* view, QRect rect)
@@ -249,12 +329,26 @@ void CViewerAnalysisUICore::slotReferenceLine(bool bChecked)
     QQuickItem* item = findRefLinesItem();
     if (!item)
         return;
-    if (!m_pReferenceDialog) {
-        // Without the tool dialog the mode could not be left again.
-        log(Logsink::Warning, QStringLiteral("slotReferenceLine: the reference line dialog is not available"));
-        return;
-    }
     item->setEnabled(bChecked);
+    auto* dialog = qobject_cast<CReferenceToolDialog*>(m_pReferenceDialog);
+    if (!dialog) {
+        dialog = new CReferenceToolDialog(workspaceWidget()); // its parent owns it
+        m_pReferenceDialog = dialog;
+        connect(dialog, &CReferenceToolDialog::signalHorizontalLineClicked, this,
+                &CViewerAnalysisUICore::slotRefLineHorizontalLineClicked);
+        connect(dialog, &CReferenceToolDialog::signalVerticalLineClicked, this,
+                &CViewerAnalysisUICore::slotRefLineVerticalLineClicked);
+        connect(dialog, &CReferenceToolDialog::signalHideLineClicked, this,
+                &CViewerAnalysisUICore::slotRefLineHideLineClicked);
+        connect(dialog, &CReferenceToolDialog::signalItemEraserClicked, this,
+                &CViewerAnalysisUICore::slotRefLineItemEraserClicked);
+        connect(dialog, &CReferenceToolDialog::signalResetAllClicked, this,
+                &CViewerAnalysisUICore::slotRefLineResetAllClicked);
+        connect(dialog, &CReferenceToolDialog::signalExitClicked, this, &CViewerAnalysisUICore::slotRefLineExitClicked);
+        connect(item, SIGNAL(lineCountChanged(int)), this, SLOT(slotRefLineCountChanged(int)));
+        connect(item, &QQuickItem::visibleChanged, dialog,
+                [dialog, item] { dialog->setHideLineChecked(!item->isVisible()); });
+    }
     item->setVisible(bChecked);
     setControlsEnabled(false);
     emit signalControlsEnable(false);
@@ -336,8 +430,8 @@ void CViewerAnalysisUICore::slotRefLineExitClicked()
 
 void CViewerAnalysisUICore::slotRefLineCountChanged(int nCount)
 {
-    if (m_pReferenceDialog)
-        QMetaObject::invokeMethod(m_pReferenceDialog, "updateLineCount", Q_ARG(int, nCount));
+    if (auto* dialog = qobject_cast<CReferenceToolDialog*>(m_pReferenceDialog))
+        dialog->setReferenceLineCount(nCount);
 }
 
 } // namespace kalvora

@@ -3,6 +3,7 @@
 
 #include "cvieweranalysisuicore.h"
 
+#include "cpointertooldialog.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -47,17 +48,7 @@ const QVector<int> kDrawingTools = {3, 2, 8, 9, 10, 11, 12, 13, 14};
 
 bool CViewerAnalysisUICore::isToolAvailable(int nButtonId)
 {
-    switch (nButtonId) {
-    case eBtnMagnifier:       // magnifier window
-    case eBtnReferenceLine:   // reference-line dialog
-    case eBtnCaptureRegion:   // capture overlay and capture storage
-    case eBtnCaptureSelected:
-    case eBtnCaptureViewFrame:
-    case eBtnPointer:         // pointer dialog
-        return false;
-    default:
-        return true;
-    }
+    return nButtonId >= eBtnPanning && nButtonId <= eBtnPointer;
 }
 
 void CViewerAnalysisUICore::disableUnavailableTools()
@@ -293,15 +284,35 @@ void CViewerAnalysisUICore::slotOverlay(bool bChecked)
 
 void CViewerAnalysisUICore::slotPointer(bool bChecked)
 {
-    Q_UNUSED(bChecked)
-    // The pointer dialog is not part of this build: the button stays disabled
-    // (disableUnavailableTools) and nothing is switched here.
-    log(Logsink::Warning, QStringLiteral("slotPointer: the pointer tool is not available"));
+    Q_UNUSED(bChecked) // the pointer button is not checkable
+    auto* helper = qobject_cast<CPointerToolDialogHelper*>(m_pPointerHelper);
+    if (!helper)
+        return;
+    if (m_pToolBar)
+        m_pToolBar->clearCheckedButton();
+    setControlsEnabled(false);
+    emit signalControlsEnable(false);
+    helper->setWidget(m_widget);
+    helper->applyPointerToViews();
 }
 
 void CViewerAnalysisUICore::createPointerTool()
 {
-    log(Logsink::Info, QStringLiteral("createPointerTool: the pointer tool is not available"));
+    if (m_pPointerHelper)
+        return;
+    auto* dialog = new CPointerToolDialog(m_widget); // the view host owns it
+    auto* helper = new CPointerToolDialogHelper(m_widget, dialog);
+    helper->setParent(this);
+    m_pPointerHelper = helper;
+    connect(helper, &CPointerToolDialogHelper::signalPointerCaptureViewFrame, this,
+            [this](bool) { slotDoCaptureViewFrame(); });
+    connect(helper, &CPointerToolDialogHelper::signalPointerExit, this, &CViewerAnalysisUICore::slotPointerExit);
+}
+
+bool CViewerAnalysisUICore::isPointerDialogVisible() const
+{
+    auto* helper = qobject_cast<CPointerToolDialogHelper*>(m_pPointerHelper);
+    return helper && helper->isDialogVisible();
 }
 
 void CViewerAnalysisUICore::selectFavoriteToolbarGroup()

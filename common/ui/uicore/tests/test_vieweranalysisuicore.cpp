@@ -2,7 +2,11 @@
 // on the demo clinic of the imaging server stand-in.
 
 #include "aplugin.h"
+#include "ccaptureoverlaywidget.h"
 #include "ccontrolitemimage.h"
+#include "cmagnifierwidget.h"
+#include "cpointertooldialog.h"
+#include "creferencetooldialog.h"
 #include "ccontrolitemrecordset.h"
 #include "cimagingserverstandin.h"
 #include "crecordsetimagelistwidgetitem.h"
@@ -15,6 +19,7 @@
 #include "cuifxworkspace.h"
 #include "cvieweranalysisuicore.h"
 #include "layout/clayout.h"
+#include "layout/tile.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
@@ -24,6 +29,7 @@
 #include "widget/cwidget.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -532,10 +538,111 @@ private slots:
             QVERIFY(!view->gridLineEnabled());
         tab.core->slotMagnifier(true);
         QCOMPARE(tab.cephView()->magnifierRadius(), 400.0f);
-        // Tools without their window in this build stay off.
-        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnMagnifier));
-        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnCaptureRegion));
-        QVERIFY(!bar->isButtonEnabled(CViewerAnalysisUICore::eBtnPointer));
+
+        // The magnifier window over the selected view; its close button unchecks Magnifier.
+        tab.cephView()->layoutTile()->setSelected(true);
+        bar->checkButton(CViewerAnalysisUICore::eBtnMagnifier);
+        auto* magnifier = tab.core->viewWidget()->findChild<CMagnifierWidget*>();
+        QVERIFY(magnifier && magnifier->isVisible());
+        QCOMPARE(magnifier->view(), tab.cephView());
+        magnifier->closeButton()->click();
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMagnifier));
+        QVERIFY(!magnifier->isVisible());
+    }
+
+    // Captures go through the overlay into the selected recordset as "Captured" images.
+    void captures()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        const SRecordsetKey key = hub.first().getRecordsetKey();
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        auto capturedCount = [&] {
+            hub.hub.recordsets()->loadRecordsetImagesFromServer(key);
+            int count = 0;
+            for (const CRecordsetImage& image : hub.hub.recordsets()->getRecordsetImages(key))
+                count += image.getModality() == QLatin1String("Captured") ? 1 : 0;
+            return count;
+        };
+        const int before = capturedCount();
+
+        bar->checkButton(CViewerAnalysisUICore::eBtnCaptureRegion);
+        auto* overlay = tab.page->findChild<CCaptureOverlayWidget*>();
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(overlay->captureWithoutOverlayButton()); // two buttons for a region
+        bar->uncheckButton(CViewerAnalysisUICore::eBtnCaptureRegion);
+        QVERIFY(!overlay->isVisible());
+
+        bar->checkButton(CViewerAnalysisUICore::eBtnCaptureViewFrame);
+        QVERIFY(overlay->isVisible());
+        emit overlay->signalCapture(true);
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnCaptureViewFrame));
+        QCOMPARE(capturedCount(), before + 1);
+
+        tab.cephView()->layoutTile()->setSelected(true);
+        bar->checkButton(CViewerAnalysisUICore::eBtnCaptureSelected);
+        QVERIFY(overlay->isVisible());
+        emit overlay->signalCapture(true);
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(capturedCount(), before + 2);
+    }
+
+    // The pointer and the reference lines take the controls until they are left.
+    void pointerAndReferenceLineModes()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        QSignalSpy controls(tab.core, &CViewerAnalysisUICore::signalControlsEnable);
+        QVERIFY(bar->isButtonEnabled(CViewerAnalysisUICore::eBtnPointer));
+        tab.core->slotPointer(true);
+        QVERIFY(tab.core->isPointerDialogVisible());
+        QVERIFY(!bar->isEnabled());
+        QCOMPARE(controls.last().at(0).toBool(), false);
+        auto* dialog = tab.core->viewWidget()->findChild<CPointerToolDialog*>();
+        QVERIFY(dialog);
+        emit dialog->signalPointerExit(true);
+        QVERIFY(!tab.core->isPointerDialogVisible());
+        QVERIFY(bar->isEnabled());
+        QCOMPARE(controls.last().at(0).toBool(), true);
+
+        tab.core->slotReferenceLine(false);
+        auto* reference = tab.page->findChild<CReferenceToolDialog*>();
+        QVERIFY(reference && reference->isVisible());
+        QQuickItem* lines = tab.core->findRefLinesItem();
+        QVERIFY(!lines->isVisible() && !lines->isEnabled());
+        QVERIFY(!bar->isEnabled());
+        emit reference->signalExitClicked();
+        QVERIFY(!reference->isVisible());
+        QVERIFY(bar->isEnabled());
+    }
+
+    // Edit, export and import open their dialogs from the core.
+    void dialogsOpenFromTheCore()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CModalDriver driver;
+        QStringList opened;
+        auto closeNext = [&driver, &opened](const char* className) {
+            driver.expect([&opened, className](QWidget* w) {
+                if (!w->inherits(className))
+                    return false;
+                opened << QLatin1String(className);
+                static_cast<QDialog*>(w)->reject();
+                return true;
+            });
+        };
+        closeNext("CImageEditDialog");
+        QVERIFY(!tab.core->editImage(tab.cephView(), tab.core->viewImage(tab.cephView()), false));
+        closeNext("CImageExportDialog");
+        tab.core->exportImage(tab.photoView());
+        closeNext("CImageImportDialog");
+        tab.core->slotImportRecordset();
+        QCOMPARE(opened, (QStringList {"CImageEditDialog", "CImageExportDialog", "CImageImportDialog"}));
     }
 
     // The dialog's buttons drive the reference-line item's modes.
