@@ -105,8 +105,12 @@ void CCaptureHelper::saveCapture(const QImage& image)
     CRecordsetData* recordsets = hub.getRecordsetData();
     const QString chartNo = recordsets ? recordsets->getChartNo() : QString();
     QString serverFileName;
-    const int uploaded = CFileTransferHelper::uploadImageFileToServer(
-        hub.getHttpClient(), chartNo, kCapturedKind, QString(), imageFile, &serverFileName, QString(), thumbFile);
+    // Without a client (no server connection set up) the upload fails like a lost connection.
+    const int uploaded = hub.getHttpClient()
+                             ? CFileTransferHelper::uploadImageFileToServer(hub.getHttpClient(), chartNo, kCapturedKind,
+                                                                            QString(), imageFile, &serverFileName,
+                                                                            QString(), thumbFile)
+                             : -1;
     QFile::remove(imageFile);
     QFile::remove(thumbFile);
     if (uploaded != 0) {

@@ -197,7 +197,11 @@ private slots:
         m_hub->client().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
         helper.saveCapture(picture());
         m_hub->client().setBaseUrl(m_server.baseUrl());
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Connection Error")});
+        // No client at all: the same.
+        CCommonstore::getInstance().setHttpClient(nullptr);
+        helper.saveCapture(picture());
+        CCommonstore::getInstance().setHttpClient(&m_hub->client());
+        QCOMPARE(boxes.texts, (QStringList{QStringLiteral("Connection Error"), QStringLiteral("Connection Error")}));
         QVERIFY2(hasLine(log, QStringLiteral("Failed to upload image file: ") + getTempFolder()),
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
         QVERIFY(tempFiles().isEmpty());

@@ -31,7 +31,7 @@ CPointerToolDialog::CPointerToolDialog(QWidget* parent)
 
     m_pToolBar = new CPointerToolBar(this, nullptr, ~0);
     m_pToolBar->initialize(this, ~0);
-    m_pToolBar->hide();
+    m_pToolBar->hideToolBar(); // the switchable (grouped) bar; the bar itself shows
     grid->addWidget(m_pToolBar);
 
     connect(m_pToolBar, &CPointerToolBar::signalPointerThicknessChanged, this,

@@ -28,7 +28,7 @@ CReferenceToolDialog::CReferenceToolDialog(QWidget* parent)
 
     m_pToolBar = new CReferenceLineToolBar(this, nullptr, ~0);
     m_pToolBar->initialize(this, ~0);
-    m_pToolBar->hide();
+    m_pToolBar->hideToolBar(); // the switchable (grouped) bar; the bar itself shows
     grid->addWidget(m_pToolBar);
 
     m_pWindow = QApplication::activeWindow();

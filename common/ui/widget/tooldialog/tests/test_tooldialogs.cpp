@@ -198,6 +198,8 @@ private slots:
         QSignalSpy pointer(&dialog, &CPointerToolDialog::signalPointerPointer);
         QSignalSpy shown(&dialog, &CPointerToolDialog::signalPointerShown);
         dialog.showPointer();
+        QVERIFY(dialog.toolBar()->isVisible());
+        QVERIFY(dialog.toolBar()->getFirstToolBar()->isVisible());
         QCOMPARE(shown.count(), 1);
         QCOMPARE(pointer.last().first().toBool(), true);
         QVERIFY(dialog.toolBar()->isButtonChecked(CPointerToolBar::ePointer));
@@ -320,6 +322,8 @@ private slots:
         QSignalSpy exits(&dialog, &CReferenceToolDialog::signalExitClicked);
         dialog.setReferenceLineCount(2);
         dialog.show();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->getFirstToolBar()->isVisible());
         QVERIFY(bar->isButtonEnabled(CReferenceLineToolBar::eLineHide));
         QVERIFY(bar->isButtonChecked(CReferenceLineToolBar::eHorizontalLine));
         bar->getFirstToolBar()->findAction(CReferenceLineToolBar::eEraser)->trigger();
