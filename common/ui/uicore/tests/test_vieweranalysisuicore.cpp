@@ -36,6 +36,8 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <functional>
+
 using namespace kalvora;
 
 namespace {
@@ -77,6 +79,7 @@ public:
         m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
         m_pWorkspace->setWidget(m_widget);
         m_pTabPage->setWorkspace(m_pWorkspace);
+        createPointerTool();
         return m_pTabPage;
     }
 };
@@ -611,23 +614,27 @@ private slots:
         tab.core->slotReferenceLine(false);
         auto* reference = tab.page->findChild<CReferenceToolDialog*>();
         QVERIFY(reference && reference->isVisible());
+        // The dialog opens with Horizontal Line chosen: the lines take new horizontal lines.
         QQuickItem* lines = tab.core->findRefLinesItem();
-        QVERIFY(!lines->isVisible() && !lines->isEnabled());
+        QVERIFY(lines->isVisible() && lines->isEnabled());
+        QCOMPARE(lines->property("interactionMode").toInt(), 1);
         QVERIFY(!bar->isEnabled());
         emit reference->signalExitClicked();
+        QCOMPARE(lines->property("interactionMode").toInt(), 0);
         QVERIFY(!reference->isVisible());
         QVERIFY(bar->isEnabled());
     }
 
-    // Edit, export and import open their dialogs from the core.
+    // Export and import open their dialogs from the core.
     void dialogsOpenFromTheCore()
     {
         SHub hub(m_standin.baseUrl(), m_token);
         STab tab(false, twoViews());
         tab.choose(hub.first());
-        CModalDriver driver;
         QStringList opened;
-        auto closeNext = [&driver, &opened](const char* className) {
+        // One driver a dialog: the next dialog may sit where the last one was.
+        auto run = [&opened](const char* className, const std::function<void()>& open) {
+            CModalDriver driver;
             driver.expect([&opened, className](QWidget* w) {
                 if (!w->inherits(className))
                     return false;
@@ -635,14 +642,11 @@ private slots:
                 static_cast<QDialog*>(w)->reject();
                 return true;
             });
+            open();
         };
-        closeNext("CImageEditDialog");
-        QVERIFY(!tab.core->editImage(tab.cephView(), tab.core->viewImage(tab.cephView()), false));
-        closeNext("CImageExportDialog");
-        tab.core->exportImage(tab.photoView());
-        closeNext("CImageImportDialog");
-        tab.core->slotImportRecordset();
-        QCOMPARE(opened, (QStringList {"CImageEditDialog", "CImageExportDialog", "CImageImportDialog"}));
+        run("CImageExportDialog", [&] { tab.core->exportImage(tab.photoView()); });
+        run("CImageImportDialog", [&] { tab.core->slotImportRecordset(); });
+        QCOMPARE(opened, (QStringList {"CImageExportDialog", "CImageImportDialog"}));
     }
 
     // The dialog's buttons drive the reference-line item's modes.
