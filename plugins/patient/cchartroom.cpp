@@ -65,6 +65,13 @@ void CChartroom::reloadData()
     }
 }
 
+void CChartroom::slotMenuExportPatientClicked()
+{
+    // The export of the patient tab's current patient, with its right check.
+    if (hasCurrentPatient())
+        m_pUICore->slotExportPatient();
+}
+
 void CChartroom::slotMenuExportImageClicked()
 {
     m_pUICore->exportSelectedImages();

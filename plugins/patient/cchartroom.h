@@ -25,6 +25,7 @@ public:
 
 public slots:
     void slotJobRequested(SJobItem jobItem) override;
+    void slotMenuExportPatientClicked() override;
     void slotMenuExportImageClicked() override;
     void slotMenuFileInformationClicked() override;
 

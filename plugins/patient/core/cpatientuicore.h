@@ -52,6 +52,8 @@ public slots:
     void slotEditPatient();
     void slotHidePatientInformation();
     void slotDeletePatient();
+    void slotExportPatient();
+    void slotExportPatientPrivacy();
     void slotPatientNone() override;
     void slotSettingChanged() override;
     void slotPatientChanged(QString strChartNo) override;

@@ -1,0 +1,30 @@
+"""What the patient export and import need of the demo clinic: a treatment chart of K0001."""
+
+import os
+
+from . import patientlists
+
+DEMO_CHART = "K0001_TreatmentChart_20240201.xml"
+DEMO_CHART_XML = b"""<?xml version="1.0" encoding="UTF-8"?>
+<TreatmentChart Version="1">
+    <Page Index="0">
+        <Label X="20" Y="20" Text="Treatment plan: Jane Doe"/>
+        <TextBox X="20" Y="40" Width="160" Height="30" Text="Class I, mild crowding; aligners planned."/>
+    </Page>
+</TreatmentChart>
+"""
+
+
+def seed(store, work, tool):
+    """K0001's treatment chart (type 0) with its file and thumbnail."""
+    patientlists.ensure_schema(store)
+    thumb = os.path.join(work, "chart_t.jpg")
+    tool(["convert", "-size", "120x160", "xc:#f4f1ea", "-fill", "#3a5f8f", "-draw", "rectangle 10,10 110,30",
+          "-quality", "90", thumb])
+    with open(thumb, "rb") as f:
+        thumb_bytes = f.read()
+    store.put_file("CHT", DEMO_CHART, DEMO_CHART_XML, "K0001")
+    store.put_file("CTH", DEMO_CHART[:-4] + ".jpg", thumb_bytes, "K0001")
+    with store.tx() as db:
+        db.execute("INSERT OR REPLACE INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
+                   "VALUES (?, ?, 0, ?, ?)", ("K0001", DEMO_CHART, "2024-02-01T12:00:00", "2024-02-01T12:30:00"))
