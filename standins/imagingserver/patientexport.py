@@ -3,6 +3,8 @@
 import os
 
 from . import patientlists
+from .api import chart_number, field, load_patient, ok, route
+from .store import StoreError
 
 DEMO_CHART = "K0001_TreatmentChart_20240201.xml"
 DEMO_CHART_XML = b"""<?xml version="1.0" encoding="UTF-8"?>
@@ -28,3 +30,24 @@ def seed(store, work, tool):
     with store.tx() as db:
         db.execute("INSERT OR REPLACE INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
                    "VALUES (?, ?, 0, ?, ?)", ("K0001", DEMO_CHART, "2024-02-01T12:00:00", "2024-02-01T12:30:00"))
+
+
+@route("PUT", "/api/v1/zezedor/patientchartsp2")
+def put_patient_charts_p2(req):
+    """Records a patient's chart with the given times and type, or updates the one of that name."""
+    store = patientlists.store_db(req)
+    body = req.json()
+    chart_no = chart_number(field(body, "chartNo", str))
+    created = patientlists.date_time(field(body, "createdDateTime", str), "createdDateTime")
+    updated = patientlists.date_time(field(body, "updatedDateTime", str), "updatedDateTime")
+    chart_type = field(body, "chartType", int)
+    if chart_type not in (0, 1):
+        raise StoreError(400, "chartType must be 0 or 1")
+    name = field(body, "chartFileName", str)
+    if not name or "/" in name or "\\" in name or name in (".", ".."):
+        raise StoreError(400, "Invalid chart file name")
+    load_patient(store, chart_no)
+    with store.tx() as db:
+        db.execute("INSERT OR REPLACE INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
+                   "VALUES (?, ?, ?, ?, ?)", (chart_no, name, chart_type, created, updated))
+    return ok()
