@@ -1,8 +1,9 @@
 """What the patient export and import need of the demo clinic: a treatment chart of K0001."""
 
 import os
+import secrets
 
-from . import patientlists
+from . import multipart, patientlists
 from .api import chart_number, field, load_patient, ok, route
 from .store import StoreError
 
@@ -51,3 +52,19 @@ def put_patient_charts_p2(req):
         db.execute("INSERT OR REPLACE INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
                    "VALUES (?, ?, ?, ?, ?)", (chart_no, name, chart_type, created, updated))
     return ok()
+
+
+def store_uploaded_chart(api, parts, chart_no, content, attached):
+    """A chart upload names its kind after a bar ("<local path>|Treatment"); the server
+    names the file "<chart no>_<kind>Chart_<token>", stores it with ".xml" and its
+    thumbnail (thmFile) with ".jpg", and answers the name without extension."""
+    kind = (attached or "").rsplit("|", 1)[-1]
+    if kind not in ("Treatment", "History"):
+        raise StoreError(400, "A chart upload names its kind: Treatment or History")
+    load_patient(api.store, chart_number(chart_no))
+    name = "%s_%sChart_%s" % (chart_no, kind, secrets.token_hex(6))
+    api.store.put_file("CHT", name + ".xml", content, chart_no)
+    thumb = multipart.data(parts, "thmFile", required=False)
+    if thumb is not None:
+        api.store.put_file("CTH", name + ".jpg", thumb, chart_no)
+    return ok(updatedFileType="CHT", updatedFileName=name)

@@ -24,6 +24,7 @@
 #include "cexportpatientprivacy.h"
 #include "cpatientdeletedialog.h"
 #include "cpatientexportdialog.h"
+#include "cpatientimportdialog.h"
 #include "cpatientinformationdialog.h"
 #include "csecuritycodedialog.h"
 #include "cuifxmessagedialog.h"
@@ -98,10 +99,11 @@ CUIFXTabPage* CPatientUICore::createTabPage()
 
 bool CPatientUICore::isCommandAvailable(int nButtonId)
 {
-    // Import and add recordset open dialogs that are not part of this build yet.
+    // Add recordset opens a dialog that is not part of this build yet.
     return nButtonId == CPatientPracticeToolBar::ePatientAdd || nButtonId == CPatientPracticeToolBar::ePatientEdit
            || nButtonId == CPatientPracticeToolBar::eHidePatientInfo
            || nButtonId == CPatientPracticeToolBar::ePatientDelete
+           || nButtonId == CPatientPracticeToolBar::ePatientImport
            || nButtonId == CPatientPracticeToolBar::ePatientExport
            || nButtonId == CPatientPracticeToolBar::eExportPrivacy;
 }
@@ -135,6 +137,9 @@ void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, boo
         break;
     case CPatientPracticeToolBar::ePatientDelete:
         slotDeletePatient();
+        break;
+    case CPatientPracticeToolBar::ePatientImport:
+        slotImportPatient();
         break;
     case CPatientPracticeToolBar::ePatientExport:
         slotExportPatient();
@@ -238,6 +243,17 @@ bool allowExport(QWidget* parent)
 }
 
 } // namespace
+
+void CPatientUICore::slotImportPatient()
+{
+    CFeatureSecurity security(getWorkspace());
+    if (!security.checkAccess(CFeatureSecurity::eModifyPatient))
+        return;
+    CPatientImportDialog dialog(getWorkspace());
+    dialog.setOwner("Patient");
+    connect(&dialog, &CPatientImportDialog::signalImportPatientDone, this, &CPatientUICore::slotSearch);
+    dialog.openZipFile();
+}
 
 void CPatientUICore::slotExportPatient()
 {

@@ -52,6 +52,7 @@ public slots:
     void slotEditPatient();
     void slotHidePatientInformation();
     void slotDeletePatient();
+    void slotImportPatient();
     void slotExportPatient();
     void slotExportPatientPrivacy();
     void slotPatientNone() override;

@@ -116,9 +116,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
         // The commands that exist follow the current patient; the others wait for their dialogs.
-        for (int id : {0, 1, 2, 3, 5, 6})
+        for (int id : {0, 1, 2, 3, 4, 5, 6})
             QVERIFY2(toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
-        for (int id : {4, 7})
+        for (int id : {7})
             QVERIFY2(!toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
         // Every own list update is mirrored to the practice tab.
         const QStringList names = tab.jobs.names();
