@@ -370,6 +370,44 @@ private slots:
                  0);
     }
 
+    void failedUploadsAreToldOnceAtTheEnd()
+    {
+        // A server that refuses the first image upload.
+        ktest::CImagingServerStandin refusing;
+        QVERIFY2(refusing.start(ktest::environment().root() + QStringLiteral("/refusing"),
+                                {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                 QStringLiteral("/api/v1/fs/filesbychartnor2"), QStringLiteral("1")}),
+                 qPrintable(refusing.errorText()));
+        const QString package = ktest::environment().root() + QStringLiteral("/K9003.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9003")));
+        CHubFixture hub(refusing.baseUrl(), refusing.requestUserToken());
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList texts;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        answerMessage(driver, &texts);
+        dialog.openZipFile();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).startsWith(QLatin1String("The patient was imported, but these could not be stored:")),
+                 qPrintable(texts.at(0)));
+        QCOMPARE(texts.at(0).count(QLatin1Char('\n')), 1); // the one refused image
+        // The other images went on.
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(QStringLiteral("K9003"));
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        int images = 0;
+        for (const CRecordset& recordset : recordsets.getRecordsets()) {
+            QCOMPARE(recordsets.loadRecordsetImagesFromServer(recordset.getRecordsetKey()), 0);
+            images += recordsets.getRecordsetImages(recordset.getRecordsetKey()).size();
+        }
+        QCOMPARE(images, 3);
+        refusing.stop();
+    }
+
     void hostileNamesNeverLeaveTheFolder()
     {
         // Entries that climb out or are absolute, and index names that do.
