@@ -72,6 +72,11 @@ void CChartroom::slotMenuExportPatientClicked()
         m_pUICore->slotExportPatient();
 }
 
+void CChartroom::slotMenuImportPatientClicked()
+{
+    m_pUICore->slotImportPatient();
+}
+
 void CChartroom::slotMenuExportImageClicked()
 {
     m_pUICore->exportSelectedImages();
