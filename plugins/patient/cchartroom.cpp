@@ -65,6 +65,18 @@ void CChartroom::reloadData()
     }
 }
 
+void CChartroom::slotMenuExportPatientClicked()
+{
+    // The export of the patient tab's current patient, with its right check.
+    if (hasCurrentPatient())
+        m_pUICore->slotExportPatient();
+}
+
+void CChartroom::slotMenuImportPatientClicked()
+{
+    m_pUICore->slotImportPatient();
+}
+
 void CChartroom::slotMenuExportImageClicked()
 {
     m_pUICore->exportSelectedImages();

@@ -25,6 +25,8 @@ public:
 
 public slots:
     void slotJobRequested(SJobItem jobItem) override;
+    void slotMenuExportPatientClicked() override;
+    void slotMenuImportPatientClicked() override;
     void slotMenuExportImageClicked() override;
     void slotMenuFileInformationClicked() override;
 

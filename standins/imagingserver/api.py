@@ -531,6 +531,9 @@ def _post_patient_file(req, with_devices):
     ftype = file_type(multipart.text(parts, "fileType"), catalog.PATIENT_FILE_TYPES)
     attached = multipart.text(parts, "attachedFileName", "" if ftype == "PHI" else None)
     content = multipart.data(parts, "attachedFile")
+    if ftype == "CHT":
+        from . import patientexport
+        return patientexport.store_uploaded_chart(api, parts, chart_no, content, attached)
     if ftype == "PHI" and not attached:
         # A photo comes without a name: the server names it.
         ext = _extension(parts, attached) or "png"
@@ -544,6 +547,14 @@ def _post_patient_file(req, with_devices):
         if chart_no:
             load_patient(api.store, chart_no)
         name = attached
+        # Side files and thumbnails name their stored name in a text field.
+        named = {"TAG": "tagFile", "OTG": "tagFile", "FFG": "tagFile", "BPT": "tagFile",
+                 "THM": "thmFile", "CTH": "thmFile"}.get(ftype)
+        if named and not with_devices and multipart.text(parts, named, ""):
+            name = multipart.text(parts, named, "")
+            if ftype == "TAG":  # the image's tag: named by the image file
+                name = base_name(name) + ".tag"
+            check_file_name(name)
     api.store.put_file(ftype, name, content, chart_no)
     if ftype == "IMG":
         with api.store.tx() as db:

@@ -12,6 +12,7 @@ import tempfile
 
 from . import consult
 from . import layouts
+from . import patientexport
 from . import patientlists
 from .store import now_iso
 
@@ -297,6 +298,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
+        patientexport.seed(store, work, _tool)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:

@@ -14,7 +14,7 @@ import urllib.parse
 
 from tlshttpserver import TlsHttpServer
 
-from . import api, multipart, patientlists  # noqa: F401 (patientlists registers its routes)
+from . import api, multipart, patientexport, patientlists  # noqa: F401 (they register their routes)
 from .oauth import OAuthError, is_loopback_redirect, with_query
 from .store import StoreError
 

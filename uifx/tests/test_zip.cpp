@@ -366,14 +366,18 @@ private slots:
         QCOMPARE(CZipHelper::listEntries(handle, &entries), 104);
         unzClose(handle);
 
-        // Cancelled after the first file: one entry and 4.
+        // Cancelled after the first file: 4, and the half-written zip is gone,
+        // also when a file of that name was there before.
         const QString cancelled = path(QStringLiteral("cancelled.zip"));
+        QFile before(cancelled);
+        QVERIFY(before.open(QIODevice::WriteOnly) && before.write("old") == 3);
+        before.close();
         QList<int> calls;
         QCOMPARE(CZipHelper::compressFolder(local(cancelled).constData(), local(m_packed).constData(), 6,
                                             cancelAfterFirst, &calls, nullptr),
                  4);
         QCOMPARE(calls, QList<int>{1});
-        QCOMPARE(pythonRead(cancelled).size(), 1);
+        QVERIFY(!QFileInfo::exists(cancelled));
 
         QCOMPARE(CZipHelper::compressFolder(nullptr, "x", 6, nullptr, nullptr, nullptr), 2);
         QCOMPARE(CZipHelper::compressFolder("x.zip", "", 6, nullptr, nullptr, nullptr), 2);

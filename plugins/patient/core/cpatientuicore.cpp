@@ -21,7 +21,10 @@
 #include "patient/cpatientdata.h"
 #include "patienthelpers.h"
 #include "cfeaturesecurity.h"
+#include "cexportpatientprivacy.h"
 #include "cpatientdeletedialog.h"
+#include "cpatientexportdialog.h"
+#include "cpatientimportdialog.h"
 #include "cpatientinformationdialog.h"
 #include "csecuritycodedialog.h"
 #include "cuifxmessagedialog.h"
@@ -96,11 +99,13 @@ CUIFXTabPage* CPatientUICore::createTabPage()
 
 bool CPatientUICore::isCommandAvailable(int nButtonId)
 {
-    // Import, export, privacy export and add recordset open dialogs that are
-    // not part of this build yet.
+    // Add recordset opens a dialog that is not part of this build yet.
     return nButtonId == CPatientPracticeToolBar::ePatientAdd || nButtonId == CPatientPracticeToolBar::ePatientEdit
            || nButtonId == CPatientPracticeToolBar::eHidePatientInfo
-           || nButtonId == CPatientPracticeToolBar::ePatientDelete;
+           || nButtonId == CPatientPracticeToolBar::ePatientDelete
+           || nButtonId == CPatientPracticeToolBar::ePatientImport
+           || nButtonId == CPatientPracticeToolBar::ePatientExport
+           || nButtonId == CPatientPracticeToolBar::eExportPrivacy;
 }
 
 void CPatientUICore::updateToolBarState()
@@ -132,6 +137,15 @@ void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, boo
         break;
     case CPatientPracticeToolBar::ePatientDelete:
         slotDeletePatient();
+        break;
+    case CPatientPracticeToolBar::ePatientImport:
+        slotImportPatient();
+        break;
+    case CPatientPracticeToolBar::ePatientExport:
+        slotExportPatient();
+        break;
+    case CPatientPracticeToolBar::eExportPrivacy:
+        slotExportPatientPrivacy();
         break;
     default:
         break;
@@ -210,6 +224,53 @@ void CPatientUICore::slotDeletePatient()
         return;
     }
     removePatientFromList(chartNo);
+}
+
+namespace {
+
+// The export right, and the security code when its ask flag is on.
+bool allowExport(QWidget* parent)
+{
+    CFeatureSecurity security(parent);
+    if (!security.checkAccess(CFeatureSecurity::eExportData))
+        return false;
+    if (security.isAskEnabled(CFeatureSecurity::eExportData)) {
+        CSecurityCodeDialog code(parent);
+        if (code.exec() != QDialog::Accepted)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CPatientUICore::slotImportPatient()
+{
+    CFeatureSecurity security(getWorkspace());
+    if (!security.checkAccess(CFeatureSecurity::eModifyPatient))
+        return;
+    CPatientImportDialog dialog(getWorkspace());
+    dialog.setOwner("Patient");
+    connect(&dialog, &CPatientImportDialog::signalImportPatientDone, this, &CPatientUICore::slotSearch);
+    dialog.openZipFile();
+}
+
+void CPatientUICore::slotExportPatient()
+{
+    if (!hasCurrentPatient() || !allowExport(getWorkspace()))
+        return;
+    CPatientExportDialog dialog(getWorkspace());
+    dialog.setOwner("Patient");
+    dialog.exec();
+}
+
+void CPatientUICore::slotExportPatientPrivacy()
+{
+    if (!hasCurrentPatient() || !allowExport(getWorkspace()))
+        return;
+    CExportPatientPrivacy dialog(getWorkspace());
+    dialog.setOwner("Patient");
+    dialog.exec();
 }
 
 void CPatientUICore::slotHidePatientInformation()

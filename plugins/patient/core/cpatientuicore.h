@@ -52,6 +52,9 @@ public slots:
     void slotEditPatient();
     void slotHidePatientInformation();
     void slotDeletePatient();
+    void slotImportPatient();
+    void slotExportPatient();
+    void slotExportPatientPrivacy();
     void slotPatientNone() override;
     void slotSettingChanged() override;
     void slotPatientChanged(QString strChartNo) override;

@@ -14,6 +14,7 @@
 #include "zezedor/cgetschedulesr3.h"
 #include "zezedor/cgettreatmentcategories.h"
 #include "zezedor/cputpatientcharts.h"
+#include "zezedor/cputpatientchartsp2.h"
 #include "zezedor/cputtreatmentcategories.h"
 
 #include <QBuffer>
@@ -167,6 +168,22 @@ const QVector<SCase>& cases()
          },
          obj(R"({"chartNo":"K1","updatedDateTime":"u","chartFileName":"f"})"), R"({"errorCode":0,"errorMessage":"m"})",
          [](CApiBase* b) { QCOMPARE(as<zezedor::CPutPatientCharts>(b)->errorMessage, QStringLiteral("m")); }},
+        {"putPatientChartsP2", "PUT", "/api/v1/zezedor/patientchartsp2",
+         [](auto* c) {
+             auto* r = new zezedor::CPutPatientChartsP2(c);
+             r->chartNo = QStringLiteral("K1");
+             r->updatedDateTime = QStringLiteral("u");
+             r->chartFileName = QStringLiteral("f.xml");
+             r->createdDateTime = QStringLiteral("c");
+             r->chartType = 1;
+             return r;
+         },
+         obj(R"({"chartNo":"K1","updatedDateTime":"u","chartFileName":"f.xml","createdDateTime":"c","chartType":1})"),
+         R"({"errorCode":0,"errorMessage":"m"})",
+         [](CApiBase* b) {
+             QCOMPARE(as<zezedor::CPutPatientChartsP2>(b)->errorCode, 0);
+             QCOMPARE(as<zezedor::CPutPatientChartsP2>(b)->errorMessage, QStringLiteral("m"));
+         }},
         {"schedules", "GET",
          "/api/v1/zezedor/schedulesr3/starttimestamp/2024-05-01T00%3A00%3A00/endtimestamp/2024-05-31T23%3A59%3A59",
          [](auto* c) {

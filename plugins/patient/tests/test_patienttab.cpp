@@ -18,8 +18,10 @@
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "uifxtypes.h"
+#include "x9ds/saccountinfo.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,9 +118,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
         // The commands that exist follow the current patient; the others wait for their dialogs.
-        for (int id : {0, 1, 2, 3})
+        for (int id : {0, 1, 2, 3, 4, 5, 6})
             QVERIFY2(toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
-        for (int id : {4, 5, 6, 7})
+        for (int id : {7})
             QVERIFY2(!toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
         // Every own list update is mirrored to the practice tab.
         const QStringList names = tab.jobs.names();
@@ -272,6 +274,34 @@ private slots:
         QVERIFY(tab.plugin.showMainMenu(&anchor));
         QVERIFY(menu->findAction(CUIFXMainMenu::eExportPatient)->isEnabled());
         menu->hide();
+    }
+
+    void importCommandsOpenThePackageChooser()
+    {
+        CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.bPatientAddModify = true;
+        hub.account()->setLoginedUser(user);
+        STab tab;
+        // The tool bar's Import Patient and the main menu's both ask for the zip.
+        for (int run = 0; run < 2; ++run) {
+            CModalDriver driver;
+            QString title;
+            driver.expect([&title](QWidget* widget) {
+                auto* chooser = qobject_cast<QFileDialog*>(widget);
+                if (!chooser)
+                    return false;
+                title = chooser->windowTitle();
+                QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+                return true;
+            });
+            if (run == 0)
+                tab.core()->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::ePatientImport, false);
+            else
+                tab.plugin.slotMenuImportPatientClicked();
+            QVERIFY(!driver.pending());
+            QCOMPARE(title, QStringLiteral("Import"));
+        }
     }
 
     void doctorChangeRunsTheLastRecentList()

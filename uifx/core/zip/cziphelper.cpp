@@ -599,6 +599,9 @@ int CZipHelper::compressFolder(const char* zipPath, const char* folderPath, int 
     }
     if (zipClose(handle, nullptr) != ZIP_OK && code == eOk)
         code = eWriteFailed;
+    // A package that is not whole never stays under its name.
+    if (code != eOk)
+        ::remove(zipPath);
     return code;
 }
 

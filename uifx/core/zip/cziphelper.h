@@ -71,6 +71,7 @@ public:
     static int addFile(zipFile handle, const char* entryName, const char* sourcePath, const char* password);
     // Packs the plain files of one folder (no sub-folders, no hidden files),
     // sorted by name ignoring case, each under its own file name.
+    // A pack that fails or is cancelled removes its half-written zip.
     static int compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
                               void* context, const char* password);
     // The image export's name for compressFolder.

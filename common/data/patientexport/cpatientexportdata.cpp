@@ -1,0 +1,35 @@
+#include "cpatientexportdata.h"
+
+#include "patient/cpatientinfo.h"
+
+#include <QDate>
+
+namespace kalvora {
+
+const QString CPatientExportImage::ELE_IMAGE = QStringLiteral("Image");
+const QString CPatientExportImage::ELE_VTOSTO = QStringLiteral("VTOSTO");
+const QString CPatientExportImage::ELE_DATA = QStringLiteral("Data");
+const QString CPatientExportRecordSet::ELE_IMAGES = QStringLiteral("Images");
+
+CPatientInfo CPatientExportItem::toPatientInfo() const
+{
+    CPatientInfo patient;
+    patient.setChartNo(getChartNo());
+    patient.setFirstName(getFirstName());
+    patient.setLastName(getLastName());
+    patient.setGender(getGender());
+    patient.setDateOfBirth(QDate::fromString(getDOB(), QStringLiteral("yyyy-MM-dd")));
+    patient.setRace(getRace());
+    patient.setDoctorList(getDoctors());
+    patient.setJob(getJob());
+    patient.setSocialID(getSocialID());
+    patient.setPhone(getPhone());
+    patient.setMobile(getMobile());
+    patient.setEmail(getEmail());
+    patient.setAddress(getAddress());
+    patient.setZipCode(getZip());
+    patient.setPhotoIDName(getPhotoId());
+    return patient;
+}
+
+} // namespace kalvora

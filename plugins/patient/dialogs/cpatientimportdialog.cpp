@@ -1,0 +1,661 @@
+#include "cpatientimportdialog.h"
+
+#include "account/caccountinfo.h"
+#include "chttpclient.h"
+#include "cpatientexportdata.h"
+#include "cpatientexportreader.h"
+#include "cpatientimportenterpassworddialog.h"
+#include "cpatientinformationdialog.h"
+#include "cuifxmessagedialog.h"
+#include "cuiprogressdialog.h"
+#include "cwaits.h"
+#include "cziphelper.h"
+#include "data/cserverwait.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "datetimetext.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
+#include "patientexportfiles.h"
+#include "programfolders.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "wordlists.h"
+#include "zezedor/cputpatientchartsp2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+
+namespace kalvora {
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return translate("messages", text);
+}
+
+kprestclient::CHttpClient* client()
+{
+    return CCommonstore::getInstance().getHttpClient();
+}
+
+QDateTime isoDateTime(const QString& text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+}
+
+SRecordsetKey recordsetKey(const CPatientExportRecordSet& recordSet)
+{
+    return SRecordsetKey(QDate::fromString(recordSet.getCreatedDate(), QStringLiteral("yyyy-MM-dd")), recordSet.getSeqNo());
+}
+
+const char kPatient[] = "Patient";
+
+} // namespace
+
+CPatientImportDialog::CPatientImportDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_pExportData(std::make_unique<CPatientExportData>())
+{
+    setObjectName(QStringLiteral("CPatientImportDialog"));
+    setWindowTitle(tr_("IMPORT"));
+}
+
+CPatientImportDialog::~CPatientImportDialog()
+{
+    delete m_pProgressDialog;
+    removeImportFolder();
+}
+
+QString CPatientImportDialog::makeRecordsetTitle(const QString& stage, const QString& date)
+{
+    return QStringLiteral("%1 : %2").arg(stage, date);
+}
+
+QString CPatientImportDialog::thumbnailFileName(const QString& fileName, const SRecordsetKey& key)
+{
+    return CThumbnailManager::getThumbnailFileName(fileName, key);
+}
+
+int CPatientImportDialog::unzipProgressCallback(int current, int total, void* data)
+{
+    auto* progress = static_cast<CUIProgressDialog*>(data);
+    if (!progress || total <= 0)
+        return 0;
+    if (current == 1)
+        progress->show();
+    progress->setValue(int(current * 100.0 / total));
+    QApplication::processEvents();
+    return 0;
+}
+
+void CPatientImportDialog::removeImportFolder()
+{
+    // Only the folder this dialog made, below an absolute application data folder.
+    if (m_importFolder.isEmpty() || !QDir::isAbsolutePath(m_importFolder)
+        || !m_importFolder.endsWith(QLatin1String("/patientImport/")))
+        return;
+    QDir(m_importFolder).removeRecursively();
+}
+
+void CPatientImportDialog::openZipFile()
+{
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
+    if (!local)
+        return;
+    const QString start = local->isImportedPatient() ? local->getLocalSelectedPath()->getLastPatientImportPath()
+                                                     : getSampleDataFolder();
+    QFileDialog chooser(this, tr_("Import"), start, tr_("Zip") + QStringLiteral(" (*.zip)"));
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    const QString path = chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0).trimmed() : QString();
+    Logsink::GetInstance().Log(kPatient, Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : open zip file path selected: %1").arg(path));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0) {
+        showMessageBox(tr_("INFORMATION"), tr_("Invalid file format. Please check again and try."), 1, this);
+        return;
+    }
+    local->getLocalSelectedPath()->setLastPatientImportPath(QFileInfo(path).absolutePath());
+    local->setImportedPatient(true);
+
+    const int result = unzipPatientPackage(QString(), path);
+    if (result == eUnzipOk)
+        VerifyChartNumber();
+    else if (result == eUnzipNotPackage)
+        showMessageBox(tr_("WARNING"), tr_("The selected file is not exported using the 'Export Patient' function."), 2, this);
+    else if (result == eUnzipIndexUnreadable)
+        showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
+    else if (result == CZipHelper::eBadArgument)
+        showMessageBox(tr_("WARNING"), tr_("The package could not be unpacked."), 2, this);
+    else
+        showPasswordDialog(path);
+    removeImportFolder();
+}
+
+int CPatientImportDialog::unzipPatientPackage(const QString& password, const QString& zipPath)
+{
+    const QString appData = CCommonstore::getInstance().getAppDataLocation();
+    if (appData.isEmpty() || !QDir::isAbsolutePath(appData)) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Patient import has no application data folder"));
+        return CZipHelper::eBadArgument;
+    }
+    m_importFolder = QStringLiteral("%1/%2/").arg(QDir::cleanPath(appData), QStringLiteral("patientImport"));
+    removeImportFolder();
+    QDir().mkpath(m_importFolder);
+    // The unpacked (perhaps decrypted) package is for this user only.
+    QFile::setPermissions(m_importFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    *m_pExportData = CPatientExportData();
+
+    auto* progress = new CUIProgressDialog(tr_("Unzipping..."), 0, 100, false, this); // deleted below
+    const QByteArray local = password.toLocal8Bit();
+    const int code = CZipHelper::unzipToFolder(QFile::encodeName(zipPath).constData(),
+                                               QFile::encodeName(m_importFolder).constData(), unzipProgressCallback,
+                                               progress, password.isEmpty() ? nullptr : local.constData());
+    progress->close();
+    delete progress;
+    if (code != 0) {
+        removeImportFolder();
+        return code;
+    }
+    const QFileInfoList files = QDir(m_importFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    if (files.isEmpty() || files.first().size() == 0) {
+        removeImportFolder();
+        return eUnzipNothing;
+    }
+    // One match, without regard to case, for both the check and the read.
+    QString index;
+    for (const QFileInfo& file : files) {
+        if (file.fileName().compare(patientexport::indexFileName(), Qt::CaseInsensitive) == 0) {
+            index = file.absoluteFilePath();
+            break;
+        }
+    }
+    if (index.isEmpty()) {
+        removeImportFolder();
+        return eUnzipNotPackage;
+    }
+    if (!openPatientInfoXml(index)) {
+        removeImportFolder();
+        return eUnzipIndexUnreadable;
+    }
+    return eUnzipOk;
+}
+
+bool CPatientImportDialog::openPatientInfoXml(const QString& path)
+{
+    Logsink::GetInstance().Log(kPatient, Logsink::Debug, QStringLiteral("CPatientImportDialog : openPatientInfoXml: %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CPatientExportReader reader(m_pExportData.get());
+    const bool ok = reader.read(&file);
+    Logsink::GetInstance().Log(kPatient, Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : openPatientInfoXml reader: %1").arg(ok ? 1 : 0));
+    if (!ok)
+        Logsink::GetInstance().Log(kPatient, Logsink::Warning,
+                                   QStringLiteral("Cannot read %1: %2").arg(path, reader.errorString()));
+    return ok;
+}
+
+void CPatientImportDialog::showPasswordDialog(const QString& zipPath)
+{
+    CPatientImportEnterPasswordDialog dialog(this);
+    connect(&dialog, &CPatientImportEnterPasswordDialog::signalPasswordEntered, this,
+            [this, zipPath](const QString& password) { slotPasswordEntered(password, zipPath); });
+    connect(this, &CPatientImportDialog::signalPasswordEnteredCorrect, &dialog,
+            &CPatientImportEnterPasswordDialog::slotPasswordEnteredCorrect);
+    dialog.setWindowTitle(tr_("UNLOCK"));
+    dialog.setFileName(zipPath.section(QLatin1Char('/'), -1));
+    dialog.exec();
+}
+
+void CPatientImportDialog::slotPasswordEntered(QString strPassword, QString strZipPath)
+{
+    // The password itself never reaches the log.
+    Logsink::GetInstance().Log(kPatient, Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : password entered for %1").arg(strZipPath.section(QLatin1Char('/'), -1)));
+    const int result = unzipPatientPackage(strPassword, strZipPath);
+    if (result == eUnzipOk) {
+        emit signalPasswordEnteredCorrect();
+        VerifyChartNumber();
+    } else if (result == eUnzipNotPackage) {
+        showMessageBox(tr_("WARNING"), tr_("The selected file is not exported using the 'Export Patient' function."), 2, this);
+    } else if (result == eUnzipIndexUnreadable) {
+        showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
+    } else {
+        showMessageBox(tr_("WARNING"), tr_("The password is incorrect."), 2, this);
+    }
+}
+
+void CPatientImportDialog::VerifyChartNumber()
+{
+    const CPatientExportItem exported = m_pExportData->getPatient();
+    const QString chartNo = exported.getChartNo();
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("VerifyChartNumber: import-%1").arg(chartNo));
+    CPatientData server(client());
+    server.loadPatientFromServer(chartNo);
+    const QString serverChartNo = server.getPatientInfo().getChartNo();
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("VerifyChartNumber: server-%1").arg(serverChartNo));
+    const bool exists = !chartNo.isEmpty() && chartNo.compare(serverChartNo, Qt::CaseInsensitive) == 0;
+    const QString name = formatPatientName(exported.getFirstName(), exported.getLastName());
+    CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
+    const bool luminor = account && account->isLoginLuminor();
+    const QString head = QStringLiteral("%1 : %2<br>%3 : %4<br><br>").arg(tr_("Patient ID"), chartNo, tr_("Name"), name);
+    if (!luminor) {
+        if (!exists) {
+            addNewPatient(chartNo);
+            return;
+        }
+        // Merging into the server patient is not part of this build: the
+        // package can come in as a new patient with another chart number.
+        const QString text = head
+                             + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>%3")
+                                   .arg(tr_("A patient with the same chart number already exists."),
+                                        tr_("Please note that the existing patient may not be the same patient."),
+                                        tr_("Add a new patient with another chart number."));
+        const int role = showMessageBoxEx(tr_("Message"), text, 3,
+                                          {{tr_("New Patient"), QDialogButtonBox::ActionRole},
+                                           {tr_("Cancel"), QDialogButtonBox::RejectRole}},
+                                          this);
+        if (role == QDialogButtonBox::ActionRole)
+            addNewPatient(QString());
+        return;
+    }
+    if (!exists) {
+        const QString text = head + QStringLiteral("%1<br>%2").arg(tr_("No corresponding patient data exists."),
+                                                                tr_("Retry after adding a patient in Luminor."));
+        showMessageBoxEx(tr_("Message"), text, 2, {{tr_("Close"), QDialogButtonBox::RejectRole}}, this);
+        return;
+    }
+    const QString text = head
+                         + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>")
+                               .arg(tr_("A patient with the same chart number already exists."),
+                                    tr_("Please note that the existing patient may not be the same patient."));
+    showMessageBoxEx(tr_("Message"), text, 3, {{tr_("Close"), QDialogButtonBox::RejectRole}}, this);
+}
+
+QString CPatientImportDialog::packageFile(const QString& name, const QString& what, bool report)
+{
+    if (!patientexport::isBareFileName(name)) {
+        if (report) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Patient import skips %1 \"%2\": not a plain file name").arg(what, name));
+            m_failures << QStringLiteral("%1 (%2)").arg(what, name);
+        }
+        return QString();
+    }
+    const QString path = m_importFolder + name;
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink() || file.canonicalPath() != QDir(m_importFolder).canonicalPath()) {
+        if (report)
+            m_failures << QStringLiteral("%1 (%2)").arg(what, name);
+        return QString();
+    }
+    return path;
+}
+
+CPatientInfo CPatientImportDialog::makeNewPatientInfo()
+{
+    CPatientInfo info = m_pExportData->getPatient().toPatientInfo();
+    auto blank = [](const QString& text) { return text.trimmed().isEmpty() ? QString() : text; };
+    info.setFirstName(blank(info.getFirstName()));
+    info.setLastName(blank(info.getLastName()));
+    info.setGender(blank(info.getGender()));
+    info.setPhone(blank(info.getPhone()));
+    info.setMobile(blank(info.getMobile()));
+    info.setJob(blank(info.getJob()));
+    info.setAddress(blank(info.getAddress()));
+    info.setRace(blank(info.getRace()));
+    info.setZipCode(blank(info.getZipCode()));
+    info.setEmail(blank(info.getEmail()));
+    info.setSocialID(blank(info.getSocialID()));
+    QStringList doctors;
+    for (const QString& doctor : info.getDoctorList().mid(0, 2))
+        doctors << blank(doctor);
+    info.setDoctorList(doctors);
+    info.setPhotoIDName(QString());
+    const QString photo = m_pExportData->getPatient().getPhotoId();
+    if (!photo.isEmpty()) {
+        const QString local = packageFile(photo, tr_("Profile Photo"));
+        QString stored;
+        const int result = local.isEmpty() ? CFileTransferHelper::kRefused
+                                           : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
+        if (result != 0) {
+            Logsink::GetInstance().Log(kPatient, Logsink::Debug,
+                                       QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photo).arg(result));
+            if (!local.isEmpty())
+                m_failures << QStringLiteral("%1 (%2)").arg(tr_("Profile Photo"), photo);
+        } else {
+            m_uploadedPhoto = stored;
+            info.setPhotoIDName(stored);
+        }
+    }
+    return info;
+}
+
+void CPatientImportDialog::addNewPatient(const QString& chartNo)
+{
+    m_failures.clear();
+    CPatientInformationDialog dialog(CPatientInformationDialog::eAdd, this);
+    if (const int code = CPatientInformationDialog::getLastErrorCode()) {
+        showMessageBox(tr_("WARNING"), QStringLiteral("(error code: %1)").arg(code), 2, this);
+        return;
+    }
+    CPatientInfo info = makeNewPatientInfo();
+    QString number = chartNo;
+    if (number.isEmpty()) {
+        CSettingData* settings = CCommonstore::getInstance().getSettingData();
+        if (settings && settings->refSharingSettingData().getEnvironment()->isChartNumbering())
+            number = dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"));
+    }
+    info.setChartNo(number);
+    dialog.setPatientInfo(info);
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : open add new patient dialog"));
+    const bool added = dialog.exec() == QDialog::Accepted;
+    const QString newChartNo = dialog.getChartNo();
+    // The dialog stores its own copy of the photo; the pre-fill's copy goes.
+    if (!m_uploadedPhoto.isEmpty() && (!added || dialog.getPatientInfo().getPhotoIDName() != m_uploadedPhoto)) {
+        CFileTransferHelper::deletePatientFileFromServer(client(), 10, m_uploadedPhoto);
+        m_uploadedPhoto.clear();
+    }
+    // The add dialog accepts only a patient the server stored; check anyway,
+    // so nothing is uploaded under a chart number nobody has.
+    CPatientData check(client());
+    if (!added || newChartNo.isEmpty() || check.loadPatientFromServer(newChartNo) != 0) {
+        if (!m_uploadedPhoto.isEmpty())
+            CFileTransferHelper::deletePatientFileFromServer(client(), 10, m_uploadedPhoto);
+        m_uploadedPhoto.clear();
+        if (added)
+            showMessageBox(tr_("WARNING"), tr_("The new patient was not added, so nothing was imported."), 2, this);
+        return;
+    }
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : start add recordset and patient chart no %1").arg(newChartNo));
+    m_pProgressDialog = new CUIProgressDialog(tr_("Importing Patient..."), 0, 100, false, this); // deleted by endImport
+    m_pProgressDialog->setValue(0);
+    m_pProgressDialog->show();
+    slotImportProgressUpdate(30);
+
+    m_pOrthoRecordsetData = std::make_unique<CRecordsetData>(client());
+    m_pOrthoRecordsetData->clear();
+    m_pOrthoRecordsetData->setChartNo(newChartNo);
+    const QVector<CPatientExportRecordSet> recordSets = m_pExportData->getRecordSets();
+    int total = 0;
+    for (const CPatientExportRecordSet& recordSet : recordSets)
+        total += recordSet.getImages().size();
+    if (total > 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                   QStringLiteral("CPatientImportDialog : nTotalImageCount: %1 - chartno:%2").arg(total).arg(newChartNo));
+        const float step = 40.0f / float(total);
+        for (const CPatientExportRecordSet& recordSet : recordSets)
+            uploadNewRecordSet(recordSet, newChartNo, step);
+    }
+    slotImportProgressUpdate(70);
+    uploadPatientCharts(m_pExportData->getCharts(), newChartNo);
+    slotImportProgressUpdate(100);
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : add new patient with chart no: %1").arg(newChartNo));
+    endImport();
+    emit signalImportPatientDone(newChartNo);
+}
+
+void CPatientImportDialog::endImport()
+{
+    delete m_pProgressDialog;
+    m_pProgressDialog = nullptr;
+    if (!m_failures.isEmpty()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Patient import could not store: %1").arg(m_failures.join(QStringLiteral(", "))));
+        showMessageBox(tr_("WARNING"),
+                       tr_("The patient was imported, but these could not be stored:") + QLatin1Char('\n')
+                           + m_failures.join(QLatin1Char('\n')),
+                       2, this);
+    }
+    removeImportFolder();
+}
+
+void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& recordSet, const QString& chartNo, float step)
+{
+    const SRecordsetKey key = recordsetKey(recordSet);
+    const CRecordset record(recordSet.getStage(), key, recordSet.getDentalAge(), recordSet.getClassification(),
+                            recordSet.getDescription());
+    const QVector<CPatientExportImage> images = recordSet.getImages();
+    if (!key.isValid() || m_pOrthoRecordsetData->addRecordsetToServer(record) != 0) {
+        m_failures << tr_("Recordset") + QStringLiteral(" (") + makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate())
+                          + QLatin1Char(')');
+        slotImportProgressIncrease(step * float(images.size()));
+        return;
+    }
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset added %1 - SeqNo: %2")
+                                                               .arg(recordSet.getStage())
+                                                               .arg(key.number));
+    m_mapUploadedFileName.clear();
+    m_mapRegisteredFileName.clear();
+    for (const CPatientExportImage& image : images) {
+        QString serverFileName;
+        if (!uploadImage(image, key, chartNo, step, &serverFileName))
+            continue;
+        for (const CPatientExportItem& entry : image.getVTOSTO()) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                       QStringLiteral("CPatientImportDialog : addRecordsetVTOSTODataToServer vtosto name: %1").arg(entry.getName()));
+            if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry)) != 0)
+                m_failures << tr_("Simulation entry") + QStringLiteral(" (") + entry.getName() + QLatin1Char(')');
+        }
+    }
+    repairRegisteredNames(key);
+}
+
+bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const SRecordsetKey& key, const QString& chartNo,
+                                       float step, QString* serverFileName)
+{
+    slotImportProgressIncrease(step);
+    const QString fileName = image.getFileName();
+    const QString imagePath = packageFile(fileName, tr_("Image"));
+    if (imagePath.isEmpty())
+        return false;
+    const QString thumbnail = packageFile(CThumbnailManager::getThumbnailFileNameFromImage(fileName), QString(), false);
+    const int type = kpquellarclient::imageTypeFromName(image.getModality());
+    const int result = CFileTransferHelper::uploadImageFileToServer(client(), chartNo, type, QString(), imagePath,
+                                                                    serverFileName, QString(), thumbnail);
+    if (result != 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(fileName));
+        m_failures << tr_("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        return false;
+    }
+    uploadRecordsetThumbnail(*serverFileName, fileName, key);
+    CRecordsetImage record = makeRecordsetImage(image, key);
+    m_mapUploadedFileName.insert(fileName, *serverFileName);
+    record.setFileName(*serverFileName);
+    uploadImageSideFiles(fileName, *serverFileName, key, image.getModality());
+    if (m_pOrthoRecordsetData->addRecordsetImageToServer(key, record) == 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset image added %1 - %2")
+                                                                   .arg(image.getModality(), *serverFileName));
+        if (!record.getRegisteredFileName().isEmpty())
+            m_mapRegisteredFileName.insert(*serverFileName, record.getRegisteredFileName());
+        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, record, true);
+    } else {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                   QStringLiteral("CPatientImportDialog : Failed to add new recordset image %1").arg(image.getModality()));
+        m_failures << tr_("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+    }
+    return true;
+}
+
+CRecordsetImage CPatientImportDialog::makeRecordsetImage(const CPatientExportImage& image, const SRecordsetKey& key) const
+{
+    CRecordsetImage record(image.getModality(), isoDateTime(image.getImportedDatetime()), image.getFileName(),
+                           image.getIsAnalyzed(), isoDateTime(image.getAnalyzedDateTime()), image.getRegisteredImageFileName());
+    const QString thumbnail = m_importFolder + thumbnailFileName(image.getFileName(), key);
+    if (patientexport::isBareFileName(image.getFileName()) && QFileInfo(thumbnail).isFile())
+        record.setThumbnailImage(QImage(thumbnail));
+    return record;
+}
+
+CRecordsetVTOSTO CPatientImportDialog::makeRecordsetVTOSTO(const CPatientExportItem& entry)
+{
+    return CRecordsetVTOSTO(entry.getName(), isoDateTime(entry.getCreatedDatetime()), isoDateTime(entry.getUpdatedDatetime()));
+}
+
+int CPatientImportDialog::uploadRecordsetThumbnail(const QString& serverFileName, const QString& fileName,
+                                                   const SRecordsetKey& key)
+{
+    const QString serverThumbnail = thumbnailFileName(serverFileName, key);
+    const QString local = packageFile(thumbnailFileName(fileName, key), QString(), false);
+    if (local.isEmpty())
+        return CFileTransferHelper::kRefused;
+    int result = CFileTransferHelper::uploadThumbnailFile(client(), 1, local, serverThumbnail, nullptr);
+    if (result != 0)
+        result = CFileTransferHelper::overwritePatientFile(client(), 1, serverThumbnail, local);
+    if (result != 0)
+        m_failures << tr_("Thumbnail") + QStringLiteral(" (") + serverThumbnail + QLatin1Char(')');
+    return result;
+}
+
+void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const QString& serverFileName,
+                                                const SRecordsetKey& key, const QString& modality)
+{
+    auto failed = [this](int result, const QString& name) {
+        if (result != 0)
+            m_failures << tr_("Side file") + QStringLiteral(" (") + name + QLatin1Char(')');
+    };
+    const QString tag = packageFile(CRecordsetImage::getX9TagFileName(fileName), QString(), false);
+    if (!tag.isEmpty())
+        failed(CFileTransferHelper::uploadPatientFile(client(), tag, serverFileName, nullptr), QFileInfo(tag).fileName());
+    const QString programTag = packageFile(CRecordsetImage::getKVATagFileName(key, fileName), QString(), false);
+    if (!programTag.isEmpty())
+        failed(CFileTransferHelper::uploadPatientFile(client(), 3, programTag, serverFileName, key, QString()),
+               QFileInfo(programTag).fileName());
+    if (modality == QLatin1String("Photo_Lateral") || modality == QLatin1String("Photo_PA")) {
+        const QString bpt = packageFile(patientexport::bptName(fileName, key), QString(), false);
+        if (!bpt.isEmpty()) {
+            const QString name = QStringLiteral("%1_%2.%3").arg(QFileInfo(serverFileName).baseName(), QStringLiteral("photo3d"),
+                                                                QStringLiteral("bpt.xml"));
+            const int result = CFileTransferHelper::uploadPatientFile(client(), 5, bpt, name, key, QString());
+            Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                       QStringLiteral("Patient Import image upload BPT file at %1 - %2 - server name: %3")
+                                           .arg(bpt)
+                                           .arg(result)
+                                           .arg(patientexport::bptName(serverFileName, key)));
+            failed(result, QFileInfo(bpt).fileName());
+        }
+    }
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0) {
+        const QString fg = packageFile(patientexport::recordsetKeyName(fileName, key, QStringLiteral("fg")), QString(), false);
+        if (!fg.isEmpty()) {
+            const int result = CFileTransferHelper::uploadPatientFile(client(), 4, fg, serverFileName, key, QString());
+            Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                       QStringLiteral("Patient Import image upload FG file at %1 - %2 - server name: %3")
+                                           .arg(fg)
+                                           .arg(result)
+                                           .arg(patientexport::recordsetKeyName(serverFileName, key, QStringLiteral("fg"))));
+            failed(result, QFileInfo(fg).fileName());
+        }
+    }
+}
+
+void CPatientImportDialog::repairRegisteredNames(const SRecordsetKey& key)
+{
+    for (auto it = m_mapRegisteredFileName.constBegin(); it != m_mapRegisteredFileName.constEnd(); ++it) {
+        CRecordsetImage image = m_pOrthoRecordsetData->getRecordsetImageByFileName(key, it.key());
+        image.setRegisteredFileName(m_mapUploadedFileName.value(it.value(), it.value()));
+        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, image, true);
+    }
+}
+
+void CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo)
+{
+    if (charts.isEmpty())
+        return;
+    const float step = 30.0f / float(charts.size());
+    for (const CPatientExportItem& chart : charts) {
+        slotImportProgressIncrease(step);
+        const QString fileName = chart.getFileName();
+        if (chart.getChartType() != 0 && chart.getChartType() != 1) {
+            m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            continue;
+        }
+        const int type = chart.getChartType() + 7;
+        const QString file = packageFile(fileName, tr_("Patient Chart"));
+        if (file.isEmpty())
+            continue;
+        const QString thumbnail = packageFile(patientexport::chartThumbnailName(fileName), QString(), false);
+        QString serverName;
+        const int result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                   QStringLiteral("Patient Information import updateChartToServer at %1 : %2 chartType:%3 - createdDate: %4")
+                                       .arg(serverName)
+                                       .arg(result)
+                                       .arg(type)
+                                       .arg(chart.getCreatedDatetime()));
+        if (result != 0
+            || updatePatientChartOnServer(chartNo, chart.getUpdatedDatetime(), serverName + QStringLiteral(".xml"),
+                                          chart.getCreatedDatetime(), chart.getChartType())
+                   != 0)
+            m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+    }
+}
+
+int CPatientImportDialog::updatePatientChartOnServer(const QString& chartNo, const QString& updatedDateTime,
+                                                     const QString& chartFileName, const QString& createdDateTime,
+                                                     int chartType)
+{
+    auto* request = new kpquellarclient::zezedor::CPutPatientChartsP2(client()); // the wait disposes of it
+    request->chartNo = chartNo;
+    request->updatedDateTime = updatedDateTime;
+    request->chartFileName = chartFileName;
+    request->createdDateTime = createdDateTime;
+    request->chartType = chartType;
+    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+        if (ok)
+            Logsink::GetInstance().Log(getOwner(), Logsink::Info,
+                                       QStringLiteral("Update Patient chart file succeeded: chartNo - %1, fileName - %2, "
+                                                      "strUpdatedDateTime - %3, strCreateDateTime - %4, message-%5, errorCode-%6")
+                                           .arg(chartNo, chartFileName, updatedDateTime, createdDateTime, request->errorMessage)
+                                           .arg(request->errorCode));
+        else
+            Logsink::GetInstance().Log(getOwner(), Logsink::Info,
+                                       QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                           .arg(networkError)
+                                           .arg(errorCode));
+    });
+    if (!wait.sent)
+        Logsink::GetInstance().Log(getOwner(), Logsink::Critical, QStringLiteral("Failed to update Patient chart file"));
+    else if (wait.timedOut())
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPutPatientChartsP2 : Not responding"));
+    return wait.sent ? wait.result() : -1;
+}
+
+void CPatientImportDialog::slotImportProgressUpdate(float fprogress)
+{
+    if (!m_pProgressDialog)
+        return;
+    m_fProgress = fprogress;
+    const int p = int(m_fProgress);
+    m_pProgressDialog->setText(QStringLiteral("%1 (%2%)").arg(tr_("Importing patient...")).arg(p));
+    m_pProgressDialog->setValue(p);
+}
+
+void CPatientImportDialog::slotImportProgressIncrease(float fprogressInCrease)
+{
+    if (!m_pProgressDialog)
+        return;
+    slotImportProgressUpdate(m_fProgress + fprogressInCrease);
+}
+
+} // namespace kalvora

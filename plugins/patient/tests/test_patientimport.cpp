@@ -1,0 +1,462 @@
+// The patient import: opening a package (suffix, index, password), the
+// chart-number check, and a package made by the export coming back as a new
+// patient with its recordsets, images, side files, simulation entries and
+// charts, read back through the requests; hostile entry and index names.
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "cpatientexportdata.h"
+#include "cpatientexportdialog.h"
+#include "cpatientimportdialog.h"
+#include "cpatientimportenterpassworddialog.h"
+#include "cpatientinformationdialog.h"
+#include "ctestenvironment.h"
+#include "data/cserverwait.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "programfolders.h"
+#include "patienttabfixture.h"
+#include "settings/clocalsettingdata.h"
+#include "transfer/cfiletransferhelper.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "x9ds/saccountinfo.h"
+#include "zezedor/cgetpatientcharts.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+int python(const QString& script, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!process.waitForFinished(60000)) {
+        qWarning("python did not finish");
+        return -1;
+    }
+    if (process.exitCode() != 0)
+        qWarning("python: %s", process.readAll().constData());
+    return process.exitCode();
+}
+
+// Copies a flat zip, replacing texts in its index, optionally with a password (zip -P).
+bool repack(const QString& from, const QString& to, const QString& chartNo, const QString& password = QString())
+{
+    const QString work = to + QStringLiteral(".d");
+    const QString script = QStringLiteral(
+        "import zipfile,sys,os\n"
+        "src,dst,chart,work=sys.argv[1:5]\n"
+        "os.makedirs(work,exist_ok=True)\n"
+        "with zipfile.ZipFile(src) as z:\n"
+        "    for n in z.namelist():\n"
+        "        data=z.read(n)\n"
+        "        if n=='patientExport.xml':\n"
+        "            data=data.replace(b'<ChartNo>K0001</ChartNo>',('<ChartNo>%s</ChartNo>'%chart).encode())\n"
+        "        open(os.path.join(work,n),'wb').write(data)\n");
+    if (python(script, {from, to, chartNo, work}) != 0)
+        return false;
+    QProcess zip;
+    QStringList arguments = {QStringLiteral("-q"), QStringLiteral("-j")};
+    if (!password.isEmpty())
+        arguments << QStringLiteral("-P") << password;
+    QFile::remove(to);
+    zip.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("zip %1 \"$0\" \"$1\"/*").arg(arguments.join(QLatin1Char(' '))), to, work});
+    return zip.waitForFinished(60000) && zip.exitCode() == 0;
+}
+
+void answerFile(CModalDriver& driver, const QString& path, bool save)
+{
+    driver.expect([path, save](QWidget* widget) {
+        auto* chooser = qobject_cast<QFileDialog*>(widget);
+        if (!chooser || (chooser->acceptMode() == QFileDialog::AcceptSave) != save)
+            return false;
+        if (!save) // a name the zip filter would hide is still chosen, as a user may type it
+            chooser->setNameFilter(QStringLiteral("*"));
+        // The chooser lists its folder in the background and may refuse an
+        // accept before; the full path is typed and accepted until it closes.
+        QPointer<QFileDialog> guard(chooser);
+        auto* retry = new QTimer(chooser); // goes with the chooser
+        QObject::connect(retry, &QTimer::timeout, chooser, [guard, path] {
+            if (!guard || !guard->isVisible())
+                return;
+            if (auto* edit = guard->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                guard->selectFile(path);
+            QMetaObject::invokeMethod(guard, "accept"); // the chooser's own accept takes the typed name
+        });
+        retry->start(50);
+        return true;
+    });
+}
+
+void clickLater(QDialogButtonBox* box, QDialogButtonBox::StandardButton which)
+{
+    QTimer::singleShot(0, box, [box, which] { box->button(which)->click(); });
+}
+
+// Confirms the add-patient dialog with the pre-filled form.
+void answerAddPatient(CModalDriver& driver, QString* shownChartNo = nullptr)
+{
+    driver.expect([shownChartNo](QWidget* widget) {
+        auto* dialog = qobject_cast<CPatientInformationDialog*>(widget);
+        if (!dialog)
+            return false;
+        if (shownChartNo)
+            *shownChartNo = dialog->chartNoEdit()->text();
+        clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
+        return true;
+    });
+}
+
+// Closes the next message box with the button of that text, keeping its text.
+void answerMessage(CModalDriver& driver, QStringList* texts, const QString& button = QString())
+{
+    driver.expect([texts, button](QWidget* widget) {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+        if (!box)
+            return false;
+        texts->append(box->textLabel()->text());
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && (button.isEmpty() || b->text() == button)) {
+                QTimer::singleShot(0, b, &QAbstractButton::click);
+                return true;
+            }
+        }
+        QTimer::singleShot(0, box, &QDialog::accept);
+        return true;
+    });
+}
+
+} // namespace
+
+class TestPatientImport : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+    QString m_plainPackage;
+
+    void prepare(CHubFixture& hub)
+    {
+        CCommonstore::getInstance().setAppDataLocation(ktest::environment().root() + QStringLiteral("/appdata"));
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.bDataExport = true;
+        user.bPatientAddModify = true;
+        user.strAccountName = QStringLiteral("clerk");
+        hub.account()->setLoginedUser(user);
+        CLocalSettingData* local = hub.settings()->getLocalSettingData();
+        local->setImportedPatient(true);
+        local->getLocalSelectedPath()->setLastPatientImportPath(ktest::environment().root());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestUserToken();
+        QVERIFY(!m_token.isEmpty());
+        // One package of the demo patient K0001, made by the export.
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+        m_plainPackage = ktest::environment().root() + QStringLiteral("/k0001.zip");
+        CModalDriver driver;
+        CPatientExportDialog dialog;
+        answerFile(driver, m_plainPackage, true);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click(); });
+        dialog.exec();
+        QVERIFY(QFileInfo::exists(m_plainPackage));
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void passwordDialog()
+    {
+        CPatientImportEnterPasswordDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("UNLOCK"));
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtPassword"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(!dialog.findChild<QLineEdit*>(QStringLiteral("edtFileName"))->isEnabled());
+        QTest::keyClicks(password, QString(300, QLatin1Char('a')));
+        QCOMPARE(password->text().size(), 255);
+        QSignalSpy entered(&dialog, &CPatientImportEnterPasswordDialog::signalPasswordEntered);
+        dialog.show();
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(entered.size(), 1);
+        QVERIFY(dialog.isVisible()); // OK leaves it open for the import to decide
+        dialog.slotPasswordEnteredCorrect();
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("suffix") << "x.zip.bak" << "INFORMATION" << "Invalid file format. Please check again and try.";
+        QTest::newRow("no index") << "other.zip" << "WARNING"
+                                  << "The selected file is not exported using the 'Export Patient' function.";
+    }
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QString path = ktest::environment().root() + QLatin1Char('/') + name;
+        QVERIFY(python(QStringLiteral("import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1],'w') as z: z.writestr('notes.txt','hello')\n"),
+                       {path}) == 0);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        answerFile(driver, path, false);
+        driver.expectMessage();
+        dialog.openZipFile();
+        QCOMPARE(driver.messages().size(), 1);
+        QCOMPARE(driver.messages().at(0).title, title);
+        QCOMPARE(driver.messages().at(0).text, text);
+    }
+
+    void firstImportStartsInTheSampleFolder()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        hub.settings()->getLocalSettingData()->setImportedPatient(false);
+        QVERIFY(QDir().mkpath(getSampleDataFolder()));
+        QString start;
+        CModalDriver driver;
+        driver.expect([&start](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            if (!chooser)
+                return false;
+            start = chooser->directory().absolutePath();
+            QMetaObject::invokeMethod(chooser, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        CPatientImportDialog dialog;
+        dialog.openZipFile();
+        QCOMPARE(start, QDir(getSampleDataFolder()).absolutePath());
+    }
+
+    void protectedPackageOfAnExistingPatient()
+    {
+        const QString package = ktest::environment().root() + QStringLiteral("/locked.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QStringLiteral("opensesame")));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CLogCapture log({QStringLiteral("Patient"), QStringLiteral("CommonModule"), QStringLiteral("Main")});
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        QPointer<CPatientImportEnterPasswordDialog> unlock;
+        QString shownName;
+        answerFile(driver, package, false);
+        driver.expect([&unlock, &shownName](QWidget* widget) {
+            unlock = qobject_cast<CPatientImportEnterPasswordDialog*>(widget);
+            if (!unlock)
+                return false;
+            shownName = unlock->findChild<QLineEdit*>(QStringLiteral("edtFileName"))->text();
+            unlock->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("wrongpass"));
+            clickLater(unlock->findChild<QDialogButtonBox*>(), QDialogButtonBox::Ok);
+            return true;
+        });
+        // The wrong password is told and the dialog stays for another try.
+        driver.expect([&unlock, &texts](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            box->accept();
+            QTimer::singleShot(0, unlock, [&unlock] {
+                unlock->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("opensesame"));
+                unlock->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            return true;
+        });
+        answerMessage(driver, &texts, QStringLiteral("Cancel"));
+        dialog.openZipFile();
+        QCOMPARE(shownName, QStringLiteral("locked.zip"));
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(0), QStringLiteral("The password is incorrect."));
+        QVERIFY2(texts.at(1).contains(QLatin1String("A patient with the same chart number already exists.")), qPrintable(texts.at(1)));
+        QVERIFY(texts.at(1).contains(QLatin1String("Patient ID : K0001")));
+        QCOMPARE(dialog.exportData()->getPatient().getChartNo(), QStringLiteral("K0001"));
+        QVERIFY(!log.contains(QStringLiteral("opensesame")));
+        QVERIFY(!log.contains(QStringLiteral("wrongpass")));
+        // The unpacked package does not outlive the import.
+        QVERIFY(!QFileInfo::exists(dialog.importFolder()));
+    }
+
+    void exportedPackageComesBackAsANewPatient()
+    {
+        const QString package = ktest::environment().root() + QStringLiteral("/K9001.ZIP");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9001")));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QString shownChartNo;
+        QStringList unexpected;
+        answerFile(driver, package, false);
+        answerAddPatient(driver, &shownChartNo);
+        answerMessage(driver, &unexpected);
+        dialog.openZipFile();
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(shownChartNo, QStringLiteral("K9001"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("K9001"));
+        QVERIFY(!QFileInfo::exists(dialog.importFolder()));
+
+        // Read back through the requests.
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K9001")), 0);
+        QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Doe"));
+        QCOMPARE(patients.getPatientInfo().getDateOfBirth(), QDate(1990, 4, 12));
+        QVERIFY(!patients.getPatientInfo().getPhotoIDName().isEmpty());
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(QStringLiteral("K9001"));
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        const QVector<CRecordset> list = recordsets.getRecordsets();
+        QCOMPARE(list.size(), 2);
+        int cephs = 0;
+        for (const CRecordset& recordset : list) {
+            const SRecordsetKey key = recordset.getRecordsetKey();
+            QCOMPARE(recordsets.loadRecordsetImagesFromServer(key), 0);
+            const QVector<CRecordsetImage> images = recordsets.getRecordsetImages(key);
+            QCOMPARE(images.size(), 2);
+            for (const CRecordsetImage& image : images) {
+                const QString folder = ktest::environment().root() + QStringLiteral("/readback");
+                QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, image.getFileName(), folder), 0);
+                QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 1,
+                                                                            CPatientImportDialog::thumbnailFileName(image.getFileName(), key),
+                                                                            folder),
+                         0);
+                if (image.getModality() == QLatin1String("Cephalo_Lateral")) {
+                    ++cephs;
+                    QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 2,
+                                                                                CRecordsetImage::getX9TagFileName(image.getFileName()), folder),
+                             0);
+                    QCOMPARE(recordsets.loadRecordsetVTOSTODataListFromServer(key), 0);
+                    const QVector<CRecordsetVTOSTO> entries = recordsets.getRecordsetVTOSTODataList(key);
+                    QCOMPARE(entries.size(), 1);
+                    QCOMPARE(entries.at(0).getName(), QStringLiteral("Plan A"));
+                }
+            }
+        }
+        QCOMPARE(cephs, 1);
+        auto* charts = new kpquellarclient::zezedor::CGetPatientCharts(&hub.client()); // the wait disposes of it
+        charts->chartNo = QStringLiteral("K9001");
+        QVector<kpquellarclient::zezedor::SPatientChartInfo> stored;
+        QCOMPARE(waitForRequest(charts, 10000, [] {}, [&](bool, int, int) { stored = charts->patientCharts; }).result(), 0);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0).chartType, 0);
+        QCOMPARE(stored.at(0).createdDateTime, QStringLiteral("2024-02-01T12:00:00"));
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 7, stored.at(0).chartFileName,
+                                                                    ktest::environment().root() + QStringLiteral("/readback")),
+                 0);
+    }
+
+    void failedUploadsAreToldOnceAtTheEnd()
+    {
+        // A server that refuses the first image upload.
+        ktest::CImagingServerStandin refusing;
+        QVERIFY2(refusing.start(ktest::environment().root() + QStringLiteral("/refusing"),
+                                {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                 QStringLiteral("/api/v1/fs/filesbychartnor2"), QStringLiteral("1")}),
+                 qPrintable(refusing.errorText()));
+        const QString package = ktest::environment().root() + QStringLiteral("/K9003.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9003")));
+        CHubFixture hub(refusing.baseUrl(), refusing.requestUserToken());
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList texts;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        answerMessage(driver, &texts);
+        dialog.openZipFile();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).startsWith(QLatin1String("The patient was imported, but these could not be stored:")),
+                 qPrintable(texts.at(0)));
+        QCOMPARE(texts.at(0).count(QLatin1Char('\n')), 1); // the one refused image
+        // The other images went on.
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(QStringLiteral("K9003"));
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        int images = 0;
+        for (const CRecordset& recordset : recordsets.getRecordsets()) {
+            QCOMPARE(recordsets.loadRecordsetImagesFromServer(recordset.getRecordsetKey()), 0);
+            images += recordsets.getRecordsetImages(recordset.getRecordsetKey()).size();
+        }
+        QCOMPARE(images, 3);
+        refusing.stop();
+    }
+
+    void hostileNamesNeverLeaveTheFolder()
+    {
+        // Entries that climb out or are absolute, and index names that do.
+        const QString package = ktest::environment().root() + QStringLiteral("/hostile.zip");
+        const QString outside = ktest::environment().root() + QStringLiteral("/appdata/evil.txt");
+        const QString secret = ktest::environment().root() + QStringLiteral("/secret.jpg");
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not for the server") > 0);
+        file.close();
+        const QString index = QStringLiteral(
+            "<PatientInfo Name=\"Test\" Version=\"1\" Locale=\"ko_KR\"><Patient><ChartNo>K9002</ChartNo>"
+            "<PhotoId>../../secret.jpg</PhotoId><LastName>Roe</LastName><FirstName>Ann</FirstName></Patient>"
+            "<Charts><Chart><FileName>/etc/hostname</FileName><ChartType>0</ChartType></Chart></Charts>"
+            "<Recordsets><Recordset><Stage>S</Stage><CreatedDate>2024-01-01</CreatedDate><SeqNo>1</SeqNo><Images>"
+            "<Image Modality=\"Photo_PA\"><FileName>../../secret.jpg</FileName><VTOSTO/></Image>"
+            "</Images></Recordset></Recordsets></PatientInfo>");
+        QVERIFY(python(QStringLiteral("import zipfile,sys\n"
+                                      "with zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                                      "    z.writestr('patientExport.xml',sys.argv[2])\n"
+                                      "    z.writestr('../evil.txt','x')\n"
+                                      "    z.writestr('/abs.txt','x')\n"),
+                       {package, index})
+                == 0);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList texts;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        answerMessage(driver, &texts);
+        dialog.openZipFile();
+        QVERIFY(!QFileInfo::exists(outside));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/abs.txt")));
+        QCOMPARE(done.size(), 1);
+        // What was skipped is told once, at the end.
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).contains(QLatin1String("../../secret.jpg")), qPrintable(texts.at(0)));
+        QVERIFY(texts.at(0).contains(QLatin1String("/etc/hostname")));
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(QStringLiteral("K9002"));
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        QCOMPARE(recordsets.getRecordsets().size(), 1);
+        const SRecordsetKey key = recordsets.getRecordsets().at(0).getRecordsetKey();
+        QCOMPARE(recordsets.loadRecordsetImagesFromServer(key), 0);
+        QVERIFY(recordsets.getRecordsetImages(key).isEmpty()); // nothing outside the package was uploaded
+    }
+};
+
+QTEST_MAIN(TestPatientImport)
+#include "test_patientimport.moc"
