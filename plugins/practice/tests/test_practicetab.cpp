@@ -15,6 +15,7 @@
 #include "uifxtypes.h"
 #include "logcapture.h"
 #include "modaldriver.h"
+#include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "recurrence.h"
 #include "transfer/cpracticeshelper.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -506,6 +508,83 @@ private slots:
         QCOMPARE(m_server.held(kDoctor).filter(QStringLiteral("2025-05-14")).size(), 0);
         QVERIFY(!toolBar->isButtonEnabled(CPatientPracticeToolBar::eScheduleDelete));
         QVERIFY(!tab.core()->selectedItem());
+    }
+
+    // Editing picks the dialog by the schedule's kind; an accepted appointment
+    // shows its doctor again; printing needs the export right.
+    void flowsPickTheirDialogs()
+    {
+        QVERIFY(m_server.post(appointment("2025-10-08T10:00:00", "2025-10-08T11:00:00", kDoctor)) > 0);
+        QVERIFY(m_server.post(series("2025-10-06T13:00:00", "2025-10-06T14:00:00", 2, "2025-10-06T13:00:00",
+                                     "2025-10-27T14:00:00", kDoctor)) > 0);
+        STab tab;
+        tab.showMonth(QDate(2025, 10, 15));
+        auto openedBy = [&](const QString& start) {
+            if (!tab.select(start))
+                return QStringLiteral("no item");
+            QString name;
+            CModalDriver driver;
+            driver.expect([&name](QWidget* w) {
+                name = w->objectName();
+                qobject_cast<QDialog*>(w)->reject();
+                return true;
+            });
+            tab.core()->editSchedule();
+            return name;
+        };
+        QCOMPARE(openedBy(QStringLiteral("2025-10-13T13:00:00")), QStringLiteral("CPracticeClinicScheduleDialog"));
+        QCOMPARE(openedBy(QStringLiteral("2025-10-08T10:00:00")), QStringLiteral("CPracticeScheduleDialog"));
+
+        // With a current patient the appointment dialog stores on OK; its doctor is shown again.
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0003"));
+        patient.setFirstName(QStringLiteral("Sofia"));
+        patient.setLastName(QStringLiteral("Rossi"));
+        m_server.hub->patients()->setPatientInfo(patient);
+        CControlitemDoctorList* list = tab.core()->getDoctorList();
+        list->row(2)->checkBox()->click(); // Dr. Berg hidden
+        QVERIFY(tab.select(QStringLiteral("2025-10-08T10:00:00"))); // the times come from it
+        m_server.clearLog();
+        {
+            CModalDriver driver;
+            driver.expect([](QWidget* w) {
+                if (w->objectName() != QLatin1String("CPracticeScheduleDialog"))
+                    return false;
+                auto* doctor = w->findChild<QComboBox*>(QStringLiteral("cmbScheduleDoctor"));
+                doctor->setCurrentIndex(doctor->findText(QStringLiteral("Dr. Berg")));
+                QTimer::singleShot(5000, w, [w] { qobject_cast<QDialog*>(w)->reject(); }); // never left open
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                return true;
+            });
+            tab.core()->addSchedule();
+        }
+        QCOMPARE(m_server.paths(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/schedulesr3")).size(), 1);
+        QStringList added;
+        for (const ScheduleData* s : tab.core()->schedules()) {
+            if (s->chartNo == QLatin1String("K0003") && s->docName == QLatin1String("Dr. Berg")
+                && s->start == QDateTime(QDate(2025, 10, 8), QTime(10, 0)))
+                added << (s->visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
+        }
+        QCOMPARE(added, QStringList{QStringLiteral("visible")});
+        QVERIFY(list->row(2)->checkBox()->isChecked());
+        m_server.hub->patients()->setPatientInfo(CPatientInfo());
+
+        // Printing without the export right warns and prints nothing.
+        m_server.hub->account()->setExportData(false);
+        bool asked = false;
+        CPracticeTabFrame::setPrintDialogRunner([&asked](QPrinter&, QWidget*) { return asked = true, false; });
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            QVERIFY(!tab.core()->printSchedules());
+            QCOMPARE(driver.messageTexts().size(), 1);
+            QVERIFY(driver.messageTexts().first().contains(QStringLiteral("has not been enabled")));
+        }
+        QVERIFY(!asked);
+        m_server.hub->account()->setExportData(true);
+        QVERIFY(tab.core()->printSchedules()); // the print dialog cancelled is no failure
+        QVERIFY(asked);
+        CPracticeTabFrame::setPrintDialogRunner(nullptr);
     }
 
     // "Delete only current schedule" and "Delete all future recurrence
