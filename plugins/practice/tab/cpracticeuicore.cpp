@@ -24,8 +24,9 @@
 #include "translation.h"
 #include "x9ds/cgetdoctors.h"
 
-#include <QScrollArea>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kalvora {
 

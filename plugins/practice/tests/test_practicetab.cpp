@@ -9,6 +9,9 @@
 #include "cpracticeuicore.h"
 #include "crosterly.h"
 #include "ctestenvironment.h"
+#include "cwidgetcalendarcanvas.h"
+#include "datetimetext.h"
+#include "spatientdisplayinfo.h"
 #include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
 #include "cwidgetschedulegroup.h"
@@ -319,6 +322,23 @@ private slots:
         QCOMPARE(frame->currentDate(), QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
         QCOMPARE(local->getLastSelectedCalendarType(), QStringLiteral("daily"));
         QVERIFY(frame->findChild<QPushButton*>(QStringLiteral("btnCalendarFilterDay"))->isChecked());
+        // Week titles run Sunday to Saturday, also from a Sunday or a Saturday.
+        frame->setCalendarType(eCalendarWeek);
+        const QString format = kalvora::getDateFormat();
+        for (const QDate& day : {QDate(2024, 3, 10), QDate(2024, 3, 16)}) {
+            frame->setDate(QDateTime(day, QTime(9, 0)), false);
+            QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lblCalendarCurrent"))->text(),
+                     kalvora::dateToString(QDate(2024, 3, 10), format) + QStringLiteral(" ~ ")
+                         + kalvora::dateToString(QDate(2024, 3, 16), format));
+        }
+        // Today keeps the view and marks today in the month view only.
+        frame->findChild<QPushButton*>(QStringLiteral("btnCalendarToday"))->click();
+        QCOMPARE(frame->calendarType(), int(eCalendarWeek));
+        QCOMPARE(frame->currentDate().date(), QDate::currentDate());
+        QCOMPARE(static_cast<CWidgetCalendarCanvasMonth*>(frame->monthView()->canvas())->selectedDate(),
+                 QDate::currentDate());
+        frame->setCalendarType(eCalendarDay);
+        frame->setDate(QDateTime(QDate(2024, 3, 12), QTime(0, 0)), false);
         // A double click in the day view does nothing in the frame.
         emit frame->dayView()->signalDblClickDate(clicked = QDate(2024, 3, 20));
         QCOMPARE(frame->currentDate().date(), QDate(2024, 3, 12));
@@ -410,6 +430,17 @@ private slots:
         for (const DoctorSchVisible* d : list->doctors())
             QVERIFY(d->visible);
         QTRY_VERIFY(list->doctors() == tab.core()->doctors() && list->listWidget()->count() == 3);
+        // "Check all" while a doctors request is on its way works on the old
+        // records, which live until the reply replaces them.
+        const QVector<DoctorSchVisible*> before = tab.core()->doctors();
+        tab.core()->fetchDoctors();
+        list->slotCheckedDoctorAll(false);
+        QCOMPARE(list->doctors(), before);
+        for (const DoctorSchVisible* d : before)
+            QVERIFY(!d->visible);
+        QTRY_VERIFY(tab.core()->doctors() != before);
+        QCOMPARE(list->doctors(), tab.core()->doctors());
+        QCOMPARE(list->listWidget()->count(), 3);
     }
 
     void doctorListRows()
