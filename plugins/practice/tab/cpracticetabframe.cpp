@@ -305,9 +305,14 @@ void CPracticeTabFrame::setPracticeHours(const kpquellarclient::zezedor::SPracti
 void CPracticeTabFrame::setSchedules(const QVector<ScheduleData*>& schedules)
 {
     const auto type = static_cast<ECalendarType>(m_calendarType);
-    m_pDay->setSchedules(type, schedules);
-    m_pWeek->setSchedules(type, schedules);
-    m_pMonth->setSchedules(type, schedules);
+    for (CWidgetCalendar* view : {static_cast<CWidgetCalendar*>(m_pDay), static_cast<CWidgetCalendar*>(m_pWeek),
+                                  static_cast<CWidgetCalendar*>(m_pMonth)}) {
+        // A view that is not current builds nothing from the list; items it built
+        // while it was current would still point to the records the list replaces.
+        if (view->calendarType() != type && !view->groups().isEmpty())
+            view->setSchedules(view->calendarType(), {});
+        view->setSchedules(type, schedules);
+    }
 }
 
 void CPracticeTabFrame::refresh()

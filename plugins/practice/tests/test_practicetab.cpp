@@ -394,6 +394,13 @@ private slots:
                                      "03-07T09:00  #a8a7a7", "03-10T13:00 Dr. Berg #e6d69c",
                                      "03-17T13:00 Dr. Berg #e6d69c", "03-24T13:00 Dr. Berg #e6d69c"}));
         QVERIFY(a > 0 && b > 0);
+        // The view left behind drops the items it built for the records a reload replaces.
+        QVERIFY(!tab.frame()->monthView()->groups().isEmpty());
+        tab.frame()->setCalendarType(eCalendarWeek);
+        QVERIFY(!tab.frame()->weekView()->groups().isEmpty());
+        QVERIFY(tab.frame()->monthView()->groups().isEmpty());
+        tab.frame()->setCalendarType(eCalendarMonth);
+        QVERIFY(tab.frame()->weekView()->groups().isEmpty());
 
         // Doctor list: the grey "None" row, then the doctors in their colours.
         CControlitemDoctorList* list = tab.core()->getDoctorList();
