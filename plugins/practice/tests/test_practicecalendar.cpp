@@ -11,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -192,6 +193,37 @@ private slots:
         const QDateTime got = CWidgetCalendarCanvas::nextScheduleStart(now);
         QVERIFY(got.isValid());
         QCOMPARE(got, start);
+    }
+
+    void timeRangeSelection()
+    {
+        const QDate monday(2024, 3, 4);
+        auto day = makeView<CWidgetCalendarDay>(monday, kMondayTuesday);
+        auto* canvas = static_cast<CWidgetCalendarCanvasDay*>(day->canvas());
+        // The label column and the time outside the opening hours select nothing.
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(50, 65));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(50, 65));
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 33)); // 08:30
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 33));
+        QVERIFY(CWidgetCalendarCanvas::isUnset(canvas->selectionStart()));
+        // 09:00 to 10:00 dragged: a new schedule from 09:00 to 10:30, filled #08A876.
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 65));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 129), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 129));
+        QVERIFY(canvas->isSelected());
+        QDateTime start;
+        QDateTime end;
+        QVERIFY(day->getNewScheduleTime(start, end));
+        QCOMPARE(start, at(monday, 9));
+        QCOMPARE(end, at(monday, 10, 30));
+        const QImage image = canvas->grab().toImage();
+        QCOMPARE(image.pixelColor(300, 100).rgb() & 0xFFFFFF, QRgb(0x08A876));
+        // Without a selection the next half or full hour, for one hour.
+        canvas->clearSelection();
+        QVERIFY(day->getNewScheduleTime(start, end));
+        QCOMPARE(start.secsTo(end), 3600);
+        QVERIFY(start > QDateTime::currentDateTime().addSecs(-60));
     }
 
     void monthGrid_data()
