@@ -11,7 +11,9 @@
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -219,6 +221,26 @@ private slots:
         QCOMPARE(end, at(monday, 10, 30));
         const QImage image = canvas->grab().toImage();
         QCOMPARE(image.pixelColor(300, 100).rgb() & 0xFFFFFF, QRgb(0x08A876));
+        // A right click inside the selection keeps it and offers "Add Schedule";
+        // outside it first selects the half hour under the click.
+        QStringList offered;
+        auto closeMenu = [&offered] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    offered << action->text();
+                menu->close();
+            }
+        };
+        QTimer::singleShot(50, closeMenu);
+        QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, QPoint(300, 100));
+        QCOMPARE(offered, QStringList{QStringLiteral("Add Schedule")});
+        QCOMPARE(canvas->selectionStart(), at(monday, 9));
+        QCOMPARE(canvas->selectionEnd(), at(monday, 10));
+        QTimer::singleShot(50, closeMenu);
+        QTest::mouseRelease(canvas, Qt::RightButton, Qt::NoModifier, QPoint(300, 64 * 6 + 40)); // 14:30
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(canvas->selectionStart(), at(monday, 14, 30));
+        QCOMPARE(canvas->selectionEnd(), at(monday, 14, 30));
         // Without a selection the next half or full hour, for one hour.
         canvas->clearSelection();
         QVERIFY(day->getNewScheduleTime(start, end));
