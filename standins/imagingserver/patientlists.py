@@ -274,6 +274,7 @@ def seed(store, password_of, rights):
         "description": "Clinic hour", "recurrenceType": "Weekly",
         "recurrenceStartTime": time.strftime("%Y-%m-%dT13:00:00", first),
         "recurrenceEndTime": time.strftime("%Y-%m-%dT14:00:00", last)})
+    practice.seed_appointments(store, DOCTORS, now)
     store.set_meta("treatment_categories", json.dumps(CATEGORIES))
 
 

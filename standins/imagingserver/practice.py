@@ -3,6 +3,7 @@ treatment chairs, appointments, and the deletion of system files."""
 
 import json
 import re
+import time
 
 from . import catalog
 from .api import ok, route, field, _check_setting_write
@@ -248,3 +249,29 @@ def delete_sys_file(req):
         raise StoreError(404, "File not found")
     store.delete_file(ftype, name)
     return ok()
+
+
+# --- demo appointments --------------------------------------------------------------
+def seed_appointments(store, doctors, now):
+    """Appointments of K0002 and K0003 in the seed month, two of them overlapping."""
+    rows = store.query("SELECT info FROM patients WHERE chart_no IN ('K0002', 'K0003') ORDER BY chart_no")
+    patients = [json.loads(r["info"]) for r in rows if r["info"]]
+    if not patients:
+        return
+    month = time.strftime("%Y-%m", time.localtime(now))
+    plan = [  # day, start, end, patient (1 K0002, 2 K0003), doctor index, chair, description
+        (3, "09:00", "09:45", 2, 0, "Chair 1", "Bracket check"),
+        (10, "10:00", "11:00", 1, 1, "Chair 2", "Records and photos"),
+        (10, "10:30", "11:30", 2, 0, "Chair 1", "Consultation"),
+        (17, "15:00", "15:30", 2, 0, "Chair 2", "Wire change"),
+        (24, "11:00", "12:00", 1, 1, "Chair 1", "Progress review"),
+    ]
+    for day, start, end, p, d, chair, text in plan:
+        patient = patients[(p - 1) % len(patients)]
+        add_schedule(store, {
+            "startTimestamp": "%s-%02dT%s:00" % (month, day, start),
+            "endTimestamp": "%s-%02dT%s:00" % (month, day, end),
+            "type": 0, "docName": doctors[d % len(doctors)], "chartNo": patient.get("strChartNo", ""),
+            "patLastName": patient.get("strLastName", ""), "patFirstName": patient.get("strFirstName", ""),
+            "chairName": chair, "description": text, "recurrenceType": "NoRecurrence",
+            "recurrenceStartTime": "", "recurrenceEndTime": ""})

@@ -42,8 +42,16 @@ class PatientLists(ServerTestCase):
         pair = {"DoctorNameAccountTypePair": {"first": ""}, "pageNum": 0, "numItems": 15}
         viewed = self.ok("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyviewed", pair)
         self.assertEqual(charts(viewed)[0], "K0001")
+        # By each patient's latest appointment, latest first.
+        listed = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
+                                "/endtimestamp/2999-01-01T00:00:00")["schedules"]
+        latest = {}
+        for s in listed:
+            if s["chartNo"]:
+                latest[s["chartNo"]] = max(latest.get(s["chartNo"], ""), s["startTimestamp"])
         self.assertEqual(charts(self.ok("POST", "/api/v1/x9ds/patientsbynumlistforrecentlyscheduled", pair)),
-                         ["K0001"])
+                         sorted(latest, key=latest.get, reverse=True))
+        self.assertEqual(sorted(latest), ["K0001", "K0002", "K0003"])
         self.assertEqual(len(charts(self.ok("POST", "/api/v1/x9ds/patientsbyrecentlyadded", pair))), 3)
         none = {"DoctorNameAccountTypePair": {"first": "", "second": "eDoctorAccountNone"}, "pageNum": 0,
                 "numItems": 15}
@@ -67,7 +75,8 @@ class PatientLists(ServerTestCase):
         reply = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
                                "/endtimestamp/2999-01-01T00:00:00")
         self.assertEqual(sorted((s["chartNo"], s["patLastName"], s["recurrenceType"]) for s in reply["schedules"]),
-                         [("", "", "Weekly"), ("K0001", "Doe", "NoRecurrence")])
+                         [("", "", "Weekly"), ("K0001", "Doe", "NoRecurrence")]
+                         + [("K0002", "Kim", "NoRecurrence")] * 2 + [("K0003", "Rossi", "NoRecurrence")] * 3)
         tree = self.ok("GET", "/api/v1/zezedor/treatmentcategories")["categories"]
         self.assertEqual(tree[0]["children"][0]["children"][0]["children"], [])
         tree[0]["name"] = "Ortho"

@@ -28,6 +28,9 @@
 #include "x9ds/cpostrecentpatientsbase.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QTimer>
@@ -54,6 +57,11 @@ QString birthDateText(const QString& isoDate, const QString& format)
 {
     const QDate date = QDate::fromString(isoDate.left(10), Qt::ISODate);
     return date.isValid() ? kalvora::dateToString(date, format) : QString();
+}
+
+QString compactJson(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 PatientList entriesOf(const QVector<kpquellarclient::x9ds::SSearchedPatientInfo>& records)
@@ -129,6 +137,37 @@ CUIFXControlPanelitemContainer* CPatientPracticeUICore::createPatientListItem()
     connect(m_pPatientListItem, &CControlitemPatientList::signalPatientNone, this,
             &CPatientPracticeUICore::slotPatientNone);
     return container;
+}
+
+void CPatientPracticeUICore::requestJobs(const QVector<SJobItem>& items)
+{
+    auto* plugin = qobject_cast<APlugin*>(parent());
+    if (!plugin)
+        return;
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
+    for (SJobItem item : items)
+        plugin->requestJobAction(QStringLiteral("add"), &item);
+    plugin->requestJobAction(QStringLiteral("execute"), nullptr);
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
+}
+
+void CPatientPracticeUICore::sendPatientListJob(const QString& doctorName, int doctorKind,
+                                                const PatientList& entries, const QString& target)
+{
+    QJsonArray list;
+    for (const SPatientListEntry& entry : entries) {
+        QJsonObject row;
+        row.insert(QStringLiteral("chart_no"), entry.chartNo);
+        row.insert(QStringLiteral("last_name"), entry.lastName);
+        row.insert(QStringLiteral("first_name"), entry.firstName);
+        row.insert(QStringLiteral("dob"), entry.birthDate);
+        list.append(row);
+    }
+    QJsonObject parameter;
+    parameter.insert(QStringLiteral("patient_list"), list);
+    parameter.insert(QStringLiteral("doctor_name"), doctorName);
+    parameter.insert(QStringLiteral("doctor_type"), getDoctorAccountTypeName(doctorKind));
+    requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), compactJson(parameter))});
 }
 
 void CPatientPracticeUICore::freezeSender(int milliseconds)

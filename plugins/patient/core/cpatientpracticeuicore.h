@@ -57,6 +57,11 @@ public:
     CControlitemDoctor* getDoctorItem() const { return m_pDoctorItem; }
     CControlitemPatientList* getPatientListItem() const { return m_pPatientListItem; }
 
+    // The patient-list job to the other tab ("Patient" or "Practice"), so that
+    // both show the same doctor filter and list.
+    void sendPatientListJob(const QString& doctorName, int doctorKind, const PatientList& entries,
+                            const QString& target);
+
     virtual void updatePatientInformation();
     virtual void updatePatientRecordsets();
     virtual void updatePatientList(const PatientList& entries);
@@ -72,6 +77,8 @@ public slots:
     void slotDoctorChanged(QString strDoctorName);
 
 protected:
+    // The job manager's batch: "clear", "add" for each item, "execute", "clear".
+    void requestJobs(const QVector<SJobItem>& items);
     // Disables the widget that sent the signal and enables it again later,
     // unless it has gone meanwhile.
     void freezeSender(int milliseconds);

@@ -367,18 +367,6 @@ void CPatientUICore::slotThumbRecordsetSelectionChanged(CThumbPane*, bool) {}
 
 void CPatientUICore::slotThumbnailViewChanged(int) {}
 
-void CPatientUICore::requestJobs(const QVector<SJobItem>& items)
-{
-    auto* plugin = qobject_cast<APlugin*>(parent());
-    if (!plugin)
-        return;
-    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
-    for (SJobItem item : items)
-        plugin->requestJobAction(QStringLiteral("add"), &item);
-    plugin->requestJobAction(QStringLiteral("execute"), nullptr);
-    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
-}
-
 void CPatientUICore::openRecordsetItem(const SRecordsetKey& key, const CRecordsetImage& image)
 {
     CCommonstore& hub = CCommonstore::getInstance();
@@ -422,25 +410,6 @@ void CPatientUICore::openRecordsetItem(const SRecordsetKey& key, const CRecordse
     parameter.insert(QStringLiteral("item_info"), itemInfo);
     requestJobs({SJobItem(target, QStringLiteral("open_recordset_item"), compact(parameter)),
                  SJobItem(QStringLiteral("PluginManager"), QStringLiteral("change_tab"), target)});
-}
-
-void CPatientUICore::sendPatientListJob(const QString& doctorName, int doctorKind, const PatientList& entries,
-                                        const QString& target)
-{
-    QJsonArray list;
-    for (const SPatientListEntry& entry : entries) {
-        QJsonObject row;
-        row.insert(QStringLiteral("chart_no"), entry.chartNo);
-        row.insert(QStringLiteral("last_name"), entry.lastName);
-        row.insert(QStringLiteral("first_name"), entry.firstName);
-        row.insert(QStringLiteral("dob"), entry.birthDate);
-        list.append(row);
-    }
-    QJsonObject parameter;
-    parameter.insert(QStringLiteral("patient_list"), list);
-    parameter.insert(QStringLiteral("doctor_name"), doctorName);
-    parameter.insert(QStringLiteral("doctor_type"), getDoctorAccountTypeName(doctorKind));
-    requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), compact(parameter))});
 }
 
 void CPatientUICore::updatePatientList(const PatientList& entries)

@@ -40,8 +40,6 @@ public:
     void showSelectedImageInformation();
 
     void openRecordsetItem(const SRecordsetKey& key, const CRecordsetImage& image);
-    void sendPatientListJob(const QString& doctorName, int doctorKind, const PatientList& entries,
-                            const QString& target);
 
     void updatePatientInformation() override;
     void updatePatientRecordsets() override;
@@ -69,9 +67,6 @@ public slots:
     void slotThumbnailViewChanged(int nIndex);
 
 private:
-    // The job manager's batch: "clear", "add" for each item, "execute", "clear".
-    void requestJobs(const QVector<SJobItem>& items);
-
     void resetPatientView();
 
     QPointer<CPatientPracticeToolBar> m_pToolBar;

@@ -505,6 +505,8 @@ bool CWidgetCalendarWeek::setDate(const QDateTime& dateTime, bool select)
     const QDate sunday = date();
     for (int i = 0; i < m_headerDays.size(); ++i)
         m_headerDays.at(i)->setDate(QDateTime(sunday.addDays(i), QTime(0, 0), Qt::LocalTime));
+    // Cells placed before the view had a date all stand at Sunday's place.
+    placeHeaders();
     return true;
 }
 
