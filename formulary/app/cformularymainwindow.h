@@ -62,6 +62,13 @@ public slots:
     void slotMeasurement();
     void slotImport();
     void slotExport();
+
+public:
+    // Reads, asks and stores one exchange file: 0 not importable, 1 imported,
+    // 2 cancelled in the dialog, 3 a file of an older format.
+    int importAnalysisFile(const QString& path);
+
+public slots:
     void slotExit();
     void slotChangeAnalysisType(const QString& type);
     void slotTopbarAdd();
