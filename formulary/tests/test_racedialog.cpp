@@ -210,6 +210,38 @@ private slots:
         QCOMPARE(dialog.deleteRemovedRaces(), QStringList({"Polar"}));
         QCOMPARE(serverRaces(&m_client, true), QStringList({"Nordic", "Polar"}));
     }
+
+    // The second standard-data copy fails: the renamed race it came from is
+    // kept, the rest goes through, and each problem is named once.
+    void applyInOrder()
+    {
+        ktest::CImagingServerStandin faulty;
+        QVERIFY(faulty.start(ktest::environment().root() + QStringLiteral("/faulty"),
+                             {QStringLiteral("--fail-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/zezedor/standarddatacopybyrace"), QStringLiteral("2"),
+                              QStringLiteral("500")}));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(faulty.baseUrl());
+        client.setBearerToken(faulty.requestUserToken());
+        {
+            kalvora::CRace race(&client);
+            QCOMPARE(race.postRaceToServer(SRaceInfo {QStringLiteral("Polar"), QStringLiteral("Polar"), true}), 0);
+        }
+        CModalDriver driver;
+        CEditorRaceDialog dialog(&client);
+        QTableWidget* table = dialog.form().tbwEditorRaceList;
+        selectLabel(table, QStringLiteral("Polar"));
+        answerName(driver, QStringLiteral("Arctic"));
+        dialog.form().btnEditorRaceRename->click();
+        selectLabel(table, QStringLiteral("Asian"));
+        answerName(driver, QStringLiteral("Asian two"));
+        dialog.form().btnEditorRaceCopy->click();
+        QCOMPARE(dialog.m_copyRaces, (QMap<QString, QString> {{"Asian", "Asian two"}, {"Polar", "Arctic"}}));
+        QCOMPARE(dialog.applyChanges(),
+                 QStringList({"The standard data of race Polar were not copied to race Arctic.",
+                              "The race Polar was kept because its standard data could not be copied."}));
+        QCOMPARE(serverRaces(&client, true), QStringList({"Polar", "Arctic", "Asian two"}));
+    }
 };
 
 KALVORA_TEST_MAIN(TestFormularyRaceDialog)

@@ -3,11 +3,15 @@
 #include "ceditornamedialog.h"
 #include "cuifxmessagedialog.h"
 #include "translation.h"
+#include "cblockingrequest.h"
+#include "chttpclient.h"
+#include "zezedor/cpoststandarddatacopybyrace.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
 
@@ -306,4 +310,47 @@ QStringList CEditorRaceDialog::deleteRemovedRaces()
         if (m_race->deleteRaceFromServer(race.name) != 0)
             failed << race.name;
     return failed;
+}
+
+QStringList CEditorRaceDialog::applyChanges()
+{
+    QStringList problems;
+    // 1. The additions.
+    QVector<SRaceInfo> present = m_originalRaces;
+    for (const SRaceInfo& race : addedRaces()) {
+        if (m_race->postRaceToServer(race) == 0)
+            present.append(race);
+        else
+            problems << tr_("The race %1 could not be added.").arg(race.label);
+    }
+    // 2. The copies, in key order, each only between races the server has.
+    QSet<QString> failedSources;
+    for (auto it = m_copyRaces.constBegin(); it != m_copyRaces.constEnd(); ++it) {
+        const QString& source = it.key();
+        const QString& target = it.value();
+        bool copied = false;
+        if (listHolds(present, target) && listHolds(m_originalRaces, source)) {
+            auto* request = new kpquellarclient::zezedor::CPostStandardDataCopyByRace(m_client);
+            request->sourceRaceName = source;
+            request->targetRaceName = target;
+            copied = kalvora::runBlockingRequest(QStringLiteral("CPostStandardDataCopyByRace"), request, QString()) == 0;
+        }
+        kalvora::logFormulary(Logsink::Info, (copied ? QStringLiteral("Add(copy) standard data from race(%1) to race(%2)")
+                                                     : QStringLiteral("Failed Add(copy) standard data from race(%1) to race(%2)"))
+                                                 .arg(source, target));
+        if (!copied) {
+            failedSources.insert(source.toLower());
+            problems << tr_("The standard data of race %1 were not copied to race %2.").arg(source, target);
+        }
+    }
+    // 3. The deletions, unless the race's standard data did not reach its copy.
+    for (const SRaceInfo& race : removedRaces()) {
+        if (failedSources.contains(race.name.toLower())) {
+            problems << tr_("The race %1 was kept because its standard data could not be copied.").arg(race.label);
+            continue;
+        }
+        if (m_race->deleteRaceFromServer(race.name) != 0)
+            problems << tr_("The race %1 could not be deleted.").arg(race.label);
+    }
+    return problems;
 }

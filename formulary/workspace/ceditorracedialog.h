@@ -34,6 +34,12 @@ public:
     // Each returns the names whose request failed.
     QStringList postAddedRaces();
     QStringList deleteRemovedRaces();
+    // After OK, what the server must do in an order that keeps it
+    // consistent: the additions first; a standard-data copy only into a race
+    // that was added or already exists; a renamed or deleted race deleted
+    // only when every copy from it succeeded. Gives one line for each step
+    // that was skipped or failed (empty when everything went through).
+    QStringList applyChanges();
     // The races added here, and the loaded user races no longer listed.
     QVector<kalvora::SRaceInfo> addedRaces() const;
     QVector<kalvora::SRaceInfo> removedRaces() const;
