@@ -9,6 +9,7 @@
 #include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditorworkspaceguideline.h"
 #include "ceditorworktabmeasure.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -399,9 +400,9 @@ void CFormularyMainWindow::buildEditorUi()
     connect(m_pItemCategory, &CControlitemEditorCategory::signalGuideline, this, &CFormularyMainWindow::slotGuideline);
     connect(m_pItemCategory, &CControlitemEditorCategory::signalMeasurement, this,
             &CFormularyMainWindow::slotMeasurement);
-    // The landmark, guideline and measurement workspaces are not built yet.
-    for (int id = 1; id <= 3; ++id)
-        m_pItemCategory->button(id)->setEnabled(false);
+    // The landmark and measurement workspaces are not built yet.
+    m_pItemCategory->button(1)->setEnabled(false);
+    m_pItemCategory->button(3)->setEnabled(false);
     // A migrated server takes no exchange files.
     m_pItemFunction->setButtonsEnabled(!m_bMigrated);
     connect(m_pItemExit, &CControlitemEditorExit::signalExit, this, &CFormularyMainWindow::slotExit);
@@ -419,6 +420,10 @@ void CFormularyMainWindow::buildEditorUi()
             &CFormularyMainWindow::slotEditorFinishEdit);
     connect(m_pWorkspaceAnalysis, &CEditorWorkspaceAnalysis::signalSpecificEdit, this,
             &CFormularyMainWindow::slotSpecificEdit);
+    m_pWorkspaceGuideline = new CEditorWorkspaceGuideline(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceGuideline);
+    connect(m_pWorkspaceGuideline, &CEditorWorkspaceGuideline::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
     m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
 
     m_pItemAnalysisType->setAnalysisTypes(m_pAnalysisData->getAnalysisModalities());
@@ -430,7 +435,7 @@ void CFormularyMainWindow::buildEditorUi()
 QWidget* CFormularyMainWindow::workspaceOnShow() const
 {
     QWidget* current = m_pStack ? m_pStack->currentWidget() : nullptr;
-    return current == m_pWorkspaceAnalysis ? current : nullptr;
+    return current == m_pWorkspaceAnalysis || current == m_pWorkspaceGuideline ? current : nullptr;
 }
 
 void CFormularyMainWindow::slotAnalysis()
@@ -447,6 +452,10 @@ void CFormularyMainWindow::slotLandmark()
 
 void CFormularyMainWindow::slotGuideline()
 {
+    if (!m_pWorkspaceGuideline)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceGuideline);
+    m_pWorkspaceGuideline->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotMeasurement()
@@ -571,6 +580,8 @@ void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
     m_strAnalysisType = type;
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         m_pWorkspaceAnalysis->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
+        m_pWorkspaceGuideline->setAnalysisType(type);
 }
 
 void CFormularyMainWindow::setEditing(bool editing)
@@ -583,25 +594,35 @@ void CFormularyMainWindow::setEditing(bool editing)
 
 void CFormularyMainWindow::slotTopbarAdd()
 {
-    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis) {
         addAnalysis();
+    } else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline) {
+        m_pWorkspaceGuideline->addItem();
+        setEditing(true);
+    }
 }
 
 void CFormularyMainWindow::slotTopbarCopyAdd()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         copyAddAnalysis();
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->copyAddItem())
+        setEditing(true);
 }
 
 void CFormularyMainWindow::slotTopbarDelete()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         m_pWorkspaceAnalysis->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
+        m_pWorkspaceGuideline->deleteItem();
 }
 
 void CFormularyMainWindow::slotTopbarModify()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->modifyItem())
         setEditing(true);
 }
 

@@ -17,6 +17,7 @@ class CControlitemEditorExit;
 class CControlitemEditorFunction;
 class CEditorTopbar;
 class CEditorWorkspaceAnalysis;
+class CEditorWorkspaceGuideline;
 class CLogoutDimWidget;
 class CUIFXControlPanel;
 class QGridLayout;
@@ -116,6 +117,7 @@ private:
     QGridLayout* m_pGridTopbar = nullptr;
     QStackedWidget* m_pStack = nullptr;
     CEditorWorkspaceAnalysis* m_pWorkspaceAnalysis = nullptr;
+    CEditorWorkspaceGuideline* m_pWorkspaceGuideline = nullptr;
     CUIFXControlPanel* m_pControlPanel = nullptr;
     CEditorTopbar* m_pTopbar = nullptr;
     QString m_strAnalysisType;
