@@ -10,6 +10,7 @@
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
 #include "ceditorworkspaceguideline.h"
+#include "ceditorworkspacelandmark.h"
 #include "ceditorworktabmeasure.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -400,8 +401,7 @@ void CFormularyMainWindow::buildEditorUi()
     connect(m_pItemCategory, &CControlitemEditorCategory::signalGuideline, this, &CFormularyMainWindow::slotGuideline);
     connect(m_pItemCategory, &CControlitemEditorCategory::signalMeasurement, this,
             &CFormularyMainWindow::slotMeasurement);
-    // The landmark and measurement workspaces are not built yet.
-    m_pItemCategory->button(1)->setEnabled(false);
+    // The measurement workspace is not built yet.
     m_pItemCategory->button(3)->setEnabled(false);
     // A migrated server takes no exchange files.
     m_pItemFunction->setButtonsEnabled(!m_bMigrated);
@@ -420,6 +420,10 @@ void CFormularyMainWindow::buildEditorUi()
             &CFormularyMainWindow::slotEditorFinishEdit);
     connect(m_pWorkspaceAnalysis, &CEditorWorkspaceAnalysis::signalSpecificEdit, this,
             &CFormularyMainWindow::slotSpecificEdit);
+    m_pWorkspaceLandmark = new CEditorWorkspaceLandmark(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceLandmark);
+    connect(m_pWorkspaceLandmark, &CEditorWorkspaceLandmark::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
     m_pWorkspaceGuideline = new CEditorWorkspaceGuideline(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
     m_pStack->addWidget(m_pWorkspaceGuideline);
     connect(m_pWorkspaceGuideline, &CEditorWorkspaceGuideline::signalFinishEdit, this,
@@ -435,7 +439,9 @@ void CFormularyMainWindow::buildEditorUi()
 QWidget* CFormularyMainWindow::workspaceOnShow() const
 {
     QWidget* current = m_pStack ? m_pStack->currentWidget() : nullptr;
-    return current == m_pWorkspaceAnalysis || current == m_pWorkspaceGuideline ? current : nullptr;
+    return current == m_pWorkspaceAnalysis || current == m_pWorkspaceGuideline || current == m_pWorkspaceLandmark
+               ? current
+               : nullptr;
 }
 
 void CFormularyMainWindow::slotAnalysis()
@@ -448,6 +454,10 @@ void CFormularyMainWindow::slotAnalysis()
 
 void CFormularyMainWindow::slotLandmark()
 {
+    if (!m_pWorkspaceLandmark)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceLandmark);
+    m_pWorkspaceLandmark->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotGuideline()
@@ -582,6 +592,8 @@ void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
         m_pWorkspaceAnalysis->setAnalysisType(type);
     else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
         m_pWorkspaceGuideline->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
+        m_pWorkspaceLandmark->setAnalysisType(type);
 }
 
 void CFormularyMainWindow::setEditing(bool editing)
@@ -599,6 +611,9 @@ void CFormularyMainWindow::slotTopbarAdd()
     } else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline) {
         m_pWorkspaceGuideline->addItem();
         setEditing(true);
+    } else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark) {
+        setEditing(true);
+        m_pWorkspaceLandmark->addItem();
     }
 }
 
@@ -608,6 +623,8 @@ void CFormularyMainWindow::slotTopbarCopyAdd()
         copyAddAnalysis();
     else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->copyAddItem())
         setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->copyAddItem())
+        setEditing(true);
 }
 
 void CFormularyMainWindow::slotTopbarDelete()
@@ -616,6 +633,8 @@ void CFormularyMainWindow::slotTopbarDelete()
         m_pWorkspaceAnalysis->deleteItem();
     else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
         m_pWorkspaceGuideline->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
+        m_pWorkspaceLandmark->deleteItem();
 }
 
 void CFormularyMainWindow::slotTopbarModify()
@@ -623,6 +642,8 @@ void CFormularyMainWindow::slotTopbarModify()
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->modifyItem())
         setEditing(true);
     else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->modifyItem())
         setEditing(true);
 }
 

@@ -18,6 +18,7 @@ class CControlitemEditorFunction;
 class CEditorTopbar;
 class CEditorWorkspaceAnalysis;
 class CEditorWorkspaceGuideline;
+class CEditorWorkspaceLandmark;
 class CLogoutDimWidget;
 class CUIFXControlPanel;
 class QGridLayout;
@@ -118,6 +119,7 @@ private:
     QStackedWidget* m_pStack = nullptr;
     CEditorWorkspaceAnalysis* m_pWorkspaceAnalysis = nullptr;
     CEditorWorkspaceGuideline* m_pWorkspaceGuideline = nullptr;
+    CEditorWorkspaceLandmark* m_pWorkspaceLandmark = nullptr;
     CUIFXControlPanel* m_pControlPanel = nullptr;
     CEditorTopbar* m_pTopbar = nullptr;
     QString m_strAnalysisType;
