@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ void selectMeasurement(const CEditorWorkTabMeasure& tab, const QString& label)
     const QList<QTreeWidgetItem*> found = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!found.isEmpty());
     tree->setCurrentItem(found.first());
+    emit tree->itemClicked(found.first(), 0); // as the user's click does
 }
 
 // The entry the server holds now.
@@ -131,6 +133,12 @@ private slots:
         QCOMPARE(texts(ui.hellmanSDs), repeated(QStringLiteral("2.00"), 8));
         QVERIFY(ui.btnEditorAnalysisMeasureSpecificEdit->isEnabled());
         QVERIFY(!ui.hellmanMeans.first()->isEnabled());
+        // A candidate of the table is not edited; the tree's measurement again is.
+        ui.tbwEditorAnalysisMeasureAll->setCurrentCell(0, 0);
+        QVERIFY(!ui.btnEditorAnalysisMeasureSpecificEdit->isEnabled());
+        selectMeasurement(tab, sna->getLabel());
+        QVERIFY(ui.btnEditorAnalysisMeasureSpecificEdit->isEnabled());
+        QCOMPARE(texts(ui.hellmanMeans), repeated(QStringLiteral("82.00"), 8));
 
         // Editing locks the selectors and tells the workspace.
         QSignalSpy editing(&tab, &CEditorWorkTabMeasure::signalSetSepcificEdit);
