@@ -11,6 +11,7 @@
 #include "ceditorworkspaceanalysis.h"
 #include "ceditorworkspaceguideline.h"
 #include "ceditorworkspacelandmark.h"
+#include "ceditorworkspacemeasurement.h"
 #include "ceditorworktabmeasure.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -401,8 +402,6 @@ void CFormularyMainWindow::buildEditorUi()
     connect(m_pItemCategory, &CControlitemEditorCategory::signalGuideline, this, &CFormularyMainWindow::slotGuideline);
     connect(m_pItemCategory, &CControlitemEditorCategory::signalMeasurement, this,
             &CFormularyMainWindow::slotMeasurement);
-    // The measurement workspace is not built yet.
-    m_pItemCategory->button(3)->setEnabled(false);
     // A migrated server takes no exchange files.
     m_pItemFunction->setButtonsEnabled(!m_bMigrated);
     connect(m_pItemExit, &CControlitemEditorExit::signalExit, this, &CFormularyMainWindow::slotExit);
@@ -424,6 +423,10 @@ void CFormularyMainWindow::buildEditorUi()
     m_pStack->addWidget(m_pWorkspaceLandmark);
     connect(m_pWorkspaceLandmark, &CEditorWorkspaceLandmark::signalFinishEdit, this,
             &CFormularyMainWindow::slotEditorFinishEdit);
+    m_pWorkspaceMeasurement = new CEditorWorkspaceMeasurement(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceMeasurement);
+    connect(m_pWorkspaceMeasurement, &CEditorWorkspaceMeasurement::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
     m_pWorkspaceGuideline = new CEditorWorkspaceGuideline(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
     m_pStack->addWidget(m_pWorkspaceGuideline);
     connect(m_pWorkspaceGuideline, &CEditorWorkspaceGuideline::signalFinishEdit, this,
@@ -440,6 +443,7 @@ QWidget* CFormularyMainWindow::workspaceOnShow() const
 {
     QWidget* current = m_pStack ? m_pStack->currentWidget() : nullptr;
     return current == m_pWorkspaceAnalysis || current == m_pWorkspaceGuideline || current == m_pWorkspaceLandmark
+                   || current == m_pWorkspaceMeasurement
                ? current
                : nullptr;
 }
@@ -470,6 +474,10 @@ void CFormularyMainWindow::slotGuideline()
 
 void CFormularyMainWindow::slotMeasurement()
 {
+    if (!m_pWorkspaceMeasurement)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceMeasurement);
+    m_pWorkspaceMeasurement->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotImport()
@@ -594,6 +602,8 @@ void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
         m_pWorkspaceGuideline->setAnalysisType(type);
     else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
         m_pWorkspaceLandmark->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement)
+        m_pWorkspaceMeasurement->setAnalysisType(type);
 }
 
 void CFormularyMainWindow::setEditing(bool editing)
@@ -614,6 +624,9 @@ void CFormularyMainWindow::slotTopbarAdd()
     } else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark) {
         setEditing(true);
         m_pWorkspaceLandmark->addItem();
+    } else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement) {
+        setEditing(true);
+        m_pWorkspaceMeasurement->addItem();
     }
 }
 
@@ -625,6 +638,9 @@ void CFormularyMainWindow::slotTopbarCopyAdd()
         setEditing(true);
     else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->copyAddItem())
         setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement
+             && m_pWorkspaceMeasurement->copyAddItem())
+        setEditing(true);
 }
 
 void CFormularyMainWindow::slotTopbarDelete()
@@ -635,6 +651,8 @@ void CFormularyMainWindow::slotTopbarDelete()
         m_pWorkspaceGuideline->deleteItem();
     else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
         m_pWorkspaceLandmark->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement)
+        m_pWorkspaceMeasurement->deleteItem();
 }
 
 void CFormularyMainWindow::slotTopbarModify()
@@ -644,6 +662,9 @@ void CFormularyMainWindow::slotTopbarModify()
     else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->modifyItem())
         setEditing(true);
     else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement
+             && m_pWorkspaceMeasurement->modifyItem())
         setEditing(true);
 }
 

@@ -19,6 +19,7 @@ class CEditorTopbar;
 class CEditorWorkspaceAnalysis;
 class CEditorWorkspaceGuideline;
 class CEditorWorkspaceLandmark;
+class CEditorWorkspaceMeasurement;
 class CLogoutDimWidget;
 class CUIFXControlPanel;
 class QGridLayout;
@@ -120,6 +121,7 @@ private:
     CEditorWorkspaceAnalysis* m_pWorkspaceAnalysis = nullptr;
     CEditorWorkspaceGuideline* m_pWorkspaceGuideline = nullptr;
     CEditorWorkspaceLandmark* m_pWorkspaceLandmark = nullptr;
+    CEditorWorkspaceMeasurement* m_pWorkspaceMeasurement = nullptr;
     CUIFXControlPanel* m_pControlPanel = nullptr;
     CEditorTopbar* m_pTopbar = nullptr;
     QString m_strAnalysisType;
