@@ -4,13 +4,18 @@
 // checks, copy-add, a program measurement changed in its picture only, delete
 // and a refused save that puts the measurement back.
 #include "canalysisdata.h"
+#include "ceditornamedialog.h"
+#include "ceditorracedialog.h"
 #include "ceditorworkspacemeasurement.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "modaldriver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -181,6 +186,92 @@ private slots:
         QCOMPARE(driver.messageTexts().last(), QStringLiteral("Do you want to delete ?"));
         QVERIFY(!rows(ui.tbwEditorMeasureList).contains(QStringLiteral("My sum")));
         QVERIFY(!driver.pending());
+    }
+
+    // The default standard data of a program measurement: edited per key
+    // (values typed for one gender kept when the other is shown), saved with
+    // the measurement, put back by Cancel, and copied to a race made in the
+    // race setting.
+    void standardData()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        selectLabel(ui.tbwEditorMeasureList, registry.getMeasurementLabelByName(QStringLiteral("SNB")));
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(QStringLiteral("Caucasian")));
+        ui.rdoEditorHellmanAge->click();
+        ui.rdoEditorMale->click();
+        QVERIFY(ui.hellmanMeans.first()->text().isEmpty()); // no default values yet
+        QVERIFY(!ui.hellmanMeans.first()->isEnabled());
+
+        QVERIFY(workspace.modifyItem());
+        QVERIFY(ui.hellmanMeans.first()->isEnabled() && ui.chkApplyAllMean->isEnabled());
+        ui.hellmanMeans.first()->setText(QStringLiteral("80"));
+        ui.chkApplyAllMean->setChecked(true);
+        QCOMPARE(ui.hellmanMeans.last()->text(), QStringLiteral("80"));
+        QVERIFY(!ui.hellmanMeans.last()->isEnabled());
+        ui.hellmanSDs.first()->setText(QStringLiteral("2.5"));
+        ui.chkApplyAllMean->setChecked(false);
+        QVERIFY(ui.hellmanMeans.last()->isEnabled());
+        ui.rdoEditorFemale->click();
+        QVERIFY(ui.hellmanMeans.first()->text().isEmpty());
+        ui.hellmanMeans.first()->setText(QStringLiteral("70.5"));
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing() && !ui.chkApplyAllMean->isChecked());
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* snb = stored(&fresh, QStringLiteral("SNB"));
+            QVERIFY(snb && !snb->isUserAdded());
+            QCOMPARE(snb->findDefaultStandardData("Caucasian", eHellmanAge, eMale).getMeanList(), QVector<float>(8, 80.0f));
+            QVector<float> female(8, -999999.0f);
+            female[0] = 70.5f;
+            QCOMPARE(snb->findDefaultStandardData("Caucasian", eHellmanAge, eFemale).getMeanList(), female);
+        }
+        ui.rdoEditorMale->click();
+        QCOMPARE(ui.hellmanMeans.at(3)->text(), QStringLiteral("80.00"));
+        QCOMPARE(ui.hellmanSDs.first()->text(), QStringLiteral("2.50"));
+        QVERIFY(ui.hellmanSDs.at(1)->text().isEmpty());
+
+        // Cancel puts the stored values back.
+        QVERIFY(workspace.modifyItem());
+        ui.hellmanMeans.first()->setText(QStringLiteral("1.00"));
+        ui.rdoEditorFemale->click();
+        driver.expectMessage();
+        ui.btnEditorMeasureCancel->click();
+        ui.rdoEditorMale->click();
+        QCOMPARE(ui.hellmanMeans.first()->text(), QStringLiteral("80.00"));
+
+        // The race setting: a copy of Caucasian's values for a new race.
+        driver.expect([&driver](QWidget* widget) {
+            auto* dialog = qobject_cast<CEditorRaceDialog*>(widget);
+            if (!dialog)
+                return false;
+            QTimer::singleShot(0, dialog, [dialog] {
+                QTableWidget* table = dialog->form().tbwEditorRaceList;
+                table->setCurrentItem(table->findItems(QStringLiteral("Caucasian"), Qt::MatchExactly).first());
+                dialog->form().btnEditorRaceCopy->click();
+                dialog->accept();
+            });
+            driver.expect([](QWidget* inner) {
+                auto* name = qobject_cast<CEditorNameDialog*>(inner);
+                if (!name)
+                    return false;
+                name->lineEdit()->setText(QStringLiteral("Caucasian two"));
+                name->accept();
+                return true;
+            });
+            return true;
+        });
+        ui.btnEditorMeasureRaceSetting->click();
+        QTRY_VERIFY(!driver.pending());
+        QVERIFY(ui.cmbEditorRace->findData(QStringLiteral("Caucasian two")) >= 0);
+        QCOMPARE(ui.cmbEditorRace->currentData().toString(), QStringLiteral("Caucasian"));
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(QStringLiteral("Caucasian two")));
+        QCOMPARE(ui.hellmanMeans.at(5)->text(), QStringLiteral("80.00"));
     }
 };
 

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -70,7 +73,11 @@ CEditorWorkspaceMeasurement::CEditorWorkspaceMeasurement(int editMode, kalvora::
 {
     buildForm();
     const SForm& ui = *m_ui;
+    ui.rdoEditorHellmanAge->setChecked(true);
+    ui.rdoEditorMale->setChecked(true);
     setEditMode(false);
+    installStandardValueValidator();
+    connectStandardDataArea();
     auto* delegate = new QStyledItemDelegate(this);
     for (QComboBox* combo : findChildren<QComboBox*>())
         combo->setItemDelegate(delegate);
@@ -150,6 +157,7 @@ void CEditorWorkspaceMeasurement::buildForm()
     fields->addWidget(caption(QStringLiteral("lblEditorMeasureDescription"), tr_("Description"), this), 6, 0, 1, 4);
     ui.edtEditorMeasureDescription = named<QPlainTextEdit>(QStringLiteral("edtEditorMeasureDescription"), this);
     fields->addWidget(ui.edtEditorMeasureDescription, 7, 0, 1, 4);
+    fields->addWidget(buildStandardDataArea(), 8, 0, 1, 4);
     grid->addLayout(fields, 0, 1);
 
     auto* imageFrame = named<QWidget>(QStringLiteral("wdgEditorMeasureImageLayout"), this);
@@ -212,7 +220,15 @@ void CEditorWorkspaceMeasurement::setEditMode(bool on)
     ui.edtEditorMeasureDescription->setEnabled(on);
     ui.cmbEditorMeasureType->setEnabled(on);
     updateParameterFields();
+    for (QLineEdit* edit : valueFields())
+        edit->setEnabled(on);
     m_pImageLabel->setShowButtonOnHover(on);
+    ui.chkApplyAllMean->setEnabled(on);
+    ui.chkApplyAllSD->setEnabled(on);
+    if (!on) {
+        ui.chkApplyAllMean->setChecked(false);
+        ui.chkApplyAllSD->setChecked(false);
+    }
     ui.edtEditorMeasureAnalysis->setEnabled(false);
 }
 
@@ -245,11 +261,17 @@ void CEditorWorkspaceMeasurement::setAnalysisType(const QString& modality)
         }
         ui.cmbEditorMeasureType->model()->sort(0);
     }
+    ui.rdoEditorHellmanAge->setChecked(true);
+    ui.rdoEditorMale->setChecked(true);
+    fillRaceList();
+    showStandardData();
     ui.cmbEditorAnalysisType->setCurrentIndex(-1);
     ui.cmbEditorAnalysisType->setCurrentIndex(position);
     selectRow(0);
     m_bEditing = false;
+    m_bStandardDataBackup = false;
     m_strLastAnalysisType = modality;
+    applyStandardDataDefaults();
 }
 
 void CEditorWorkspaceMeasurement::refreshList()
@@ -318,6 +340,8 @@ void CEditorWorkspaceMeasurement::showItem(const QString& label)
         ui.edtEditorMeasureDescription->clear();
         ui.edtEditorMeasureAnalysis->clear();
         m_pImageLabel->clear();
+        for (QLineEdit* edit : valueFields())
+            edit->clear();
         fillParameterLists(ui.cmbEditorMeasureType->currentText());
         return;
     }
@@ -344,6 +368,7 @@ void CEditorWorkspaceMeasurement::showItem(const QString& label)
     else
         m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
     ui.edtEditorMeasureAnalysis->setText(QStringList(m_pMeasurement->getUsingAnalysisList().toList()).join(QLatin1Char(',')));
+    showStandardData();
 }
 
 void CEditorWorkspaceMeasurement::fillParameterLists(const QString& formulaName)
@@ -462,8 +487,17 @@ void CEditorWorkspaceMeasurement::addItem()
     ui.cmbEditorMeasureType->setCurrentIndex(0);
     fillParameterLists(ui.cmbEditorMeasureType->currentText());
     updateParameterFields();
+    for (QLineEdit* edit : valueFields())
+        edit->clear();
+    // The shown measurement's standard data serve as the new one's working
+    // set; its own come back after the save or Cancel.
+    if (m_pMeasurement) {
+        takeStandardDataBackup();
+        m_pMeasurement->setStandardData({});
+    }
     showDefaultImage();
     ui.edtEditorMeasureName->setFocus();
+    applyStandardDataDefaults();
     m_bModify = false;
 }
 
@@ -491,6 +525,7 @@ bool CEditorWorkspaceMeasurement::modifyItem()
     m_definitionBackup = {m_pMeasurement->getLabel(), m_pMeasurement->getDescription(),
                           m_pMeasurement->getDescriptionImage(), m_pMeasurement->getFormulaName(),
                           m_pMeasurement->getFormulaParams()};
+    takeStandardDataBackup();
     setEditMode(true);
     const SForm& ui = *m_ui;
     if (!m_pMeasurement->isUserAdded()) {
@@ -578,6 +613,7 @@ void CEditorWorkspaceMeasurement::slotSave()
             m_pMeasurement->setFormulaParams(params);
         }
         m_pMeasurement->setDescriptionImage(picture);
+        m_pMeasurement->storeStandardData(collectStandardData());
         const bool saved = m_pAnalysisData->updateMeasurement(m_pMeasurement);
         m_nEditAction = 0;
         setEditMode(false);
@@ -589,8 +625,10 @@ void CEditorWorkspaceMeasurement::slotSave()
             m_pMeasurement->setDescriptionImage(m_definitionBackup.image);
             m_pMeasurement->setFormulaName(m_definitionBackup.formulaName);
             m_pMeasurement->setFormulaParams(m_definitionBackup.params);
+            putStandardDataBackup();
             warn("The measurement could not be saved.");
         } else {
+            m_bStandardDataBackup = false;
             refreshList();
         }
         selectRow(row);
@@ -599,16 +637,16 @@ void CEditorWorkspaceMeasurement::slotSave()
     CMeasurement added(m_pAnalysisData->getHttpClient(), m_strAnalysisType, name, name, true);
     if (m_pMeasurement) {
         added.setShortName(m_pMeasurement->getShortName());
-        // A copy keeps the standard data of its source; a new one starts without.
-        if (m_nEditAction == 2)
-            added.setStandardData(m_pMeasurement->getStandardData());
+        added.setStandardData(m_pMeasurement->getStandardData());
     }
+    added.storeStandardData(collectStandardData());
     added.setDescription(ui.edtEditorMeasureDescription->toPlainText());
     added.setDescriptionImage(picture);
     added.setFormulaName(formulaName);
     added.setFormulaParams(params);
     added.setUsingAnalysisList({});
     const bool saved = m_pAnalysisData->addMeasurement(&added);
+    putStandardDataBackup();
     m_nEditAction = 0;
     setEditMode(false);
     emit signalFinishEdit();
@@ -628,6 +666,7 @@ void CEditorWorkspaceMeasurement::slotCancel()
         return;
     const bool hadRow = m_ui->tbwEditorMeasureList->currentItem() != nullptr;
     const int row = m_ui->tbwEditorMeasureList->currentRow();
+    putStandardDataBackup();
     setEditMode(false);
     emit signalFinishEdit();
     refreshList();
@@ -660,6 +699,9 @@ void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
         return;
     const QString name = m_pAnalysisData->getMeasurementNameByLabel(item->text());
     m_pMeasurement = m_pAnalysisData->getMeasurementsByModalityAndName(m_strAnalysisType, name);
+    // A running edit keeps its form; the list follows when it ends.
+    if (m_bEditing)
+        return;
     refreshList();
     if (m_pMeasurement)
         selectLabel(m_pMeasurement->getLabel());

@@ -2,10 +2,12 @@
 // The measurement definitions of one modality: a list with an analysis
 // filter, the definition of the measurement shown (a formula with up to four
 // parameters: landmarks, measurements, the patient's age or a typed value),
-// and add, copy-add, modify and delete driven by the main window's top bar.
-// Standard data are carried along unchanged.
+// and add, copy-add, modify and delete driven by the main window's top bar;
+// beside it the measurement's default standard data by race, dental-age
+// scheme and gender, edited with the measurement, and the race setting.
 
 #include "cformula.h"
+#include "cstandarddata.h"
 
 #include <QImage>
 #include <QString>
@@ -13,11 +15,14 @@
 #include <QWidget>
 
 class CLabelWithButton;
+class QCheckBox;
 class QComboBox;
 class QDoubleValidator;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QStackedWidget;
 class QTableWidget;
 
 namespace kalvora {
@@ -56,6 +61,20 @@ public:
         QWidget* wdgEditorMeasureImage = nullptr;
         QPushButton* btnEditorMeasureSave = nullptr;
         QPushButton* btnEditorMeasureCancel = nullptr;
+        // Standard data.
+        QComboBox* cmbEditorRace = nullptr;
+        QPushButton* btnEditorMeasureRaceSetting = nullptr;
+        QRadioButton* rdoEditorMale = nullptr;
+        QRadioButton* rdoEditorFemale = nullptr;
+        QRadioButton* rdoEditorHellmanAge = nullptr;
+        QRadioButton* rdoEditorChrolonologic = nullptr;
+        QStackedWidget* stwEditorStandardData = nullptr;
+        QVector<QLineEdit*> chronologicMeans; // ages 9 to 18
+        QVector<QLineEdit*> chronologicSDs;
+        QVector<QLineEdit*> hellmanMeans; // stages II A to V A
+        QVector<QLineEdit*> hellmanSDs;
+        QCheckBox* chkApplyAllMean = nullptr;
+        QCheckBox* chkApplyAllSD = nullptr;
     };
     const SForm& form() const { return *m_ui; }
 
@@ -72,6 +91,17 @@ private slots:
     void slotMeasurementUpdated();
     void slotDescriptionChanged();
     void slotChangedComboBoxIndex(int index);
+    void slotClickedRaceSetting();
+    void slotUpdateStandardData();
+    void slotUpdateStandardData(int index);
+    void slotChangedMeanAll();
+    void slotChangedSDAll();
+    void slotChangedMeanChronologicUpdate(const QString& textValue);
+    void slotChangedMeanHellmanUpdate(const QString& textValue);
+    void slotChangedSDChronologicUpdate(const QString& textValue);
+    void slotChangedSDHellmanUpdate(const QString& textValue);
+    void slotReturnPressed();
+    void slotSetFocusSave();
 
 private:
     void buildForm();
@@ -85,6 +115,19 @@ private:
     void selectLabel(const QString& label);
     void warn(const char* text);
     void showDefaultImage();
+    // Standard data.
+    QWidget* buildStandardDataArea();
+    void connectStandardDataArea();
+    void showStandardData();
+    void showStandardValues(const QVector<float>& means, const QVector<float>& sds, bool hellman);
+    kalvora::CStandardData collectStandardData();
+    void fileShownValues();
+    void fillRaceList();
+    void applyStandardDataDefaults();
+    void installStandardValueValidator();
+    void takeStandardDataBackup();
+    void putStandardDataBackup();
+    QVector<QLineEdit*> valueFields() const;
 
     SForm* m_ui = nullptr;
     QString m_strAnalysisType;
@@ -99,6 +142,13 @@ private:
     QString m_strAnalysisFilter;
     int m_nEditAction = 0;
     QDoubleValidator* m_pInputValueValidator = nullptr;
+    QString m_strRace;
+    int m_nAgeType = 1;
+    int m_nGender = 0;
+    // The standard data of the measurement an add or modify began on.
+    bool m_bStandardDataBackup = false;
+    QString m_strBackupName;
+    QVector<kalvora::CStandardData> m_vecStandardDataBackup;
     // The definition as it was when a modify began, to put back when the
     // server refuses the change.
     struct SDefinitionBackup
