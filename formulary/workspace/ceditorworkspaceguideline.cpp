@@ -245,6 +245,7 @@ void CEditorWorkspaceGuideline::buildForm()
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
     m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     grid->addWidget(ui.wdgEditorGuidelineImage, 0, 2, Qt::AlignTop);
 

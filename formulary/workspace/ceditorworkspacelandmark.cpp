@@ -227,6 +227,7 @@ void CEditorWorkspaceLandmark::buildForm()
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
     m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     fields->addWidget(imageFrame, 0, 2, 9, 1, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;

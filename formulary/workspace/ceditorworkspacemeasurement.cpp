@@ -174,6 +174,7 @@ void CEditorWorkspaceMeasurement::buildForm()
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
     m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     grid->addWidget(imageFrame, 0, 2, Qt::AlignTop);
 
