@@ -1,11 +1,17 @@
 #include "cformularymainwindow.h"
 
+#include "analysisexchange.h"
+#include "analysisimport.h"
 #include "appfolders.h"
 #include "canalysisdata.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
+#include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditorworkspaceguideline.h"
+#include "ceditorworkspacelandmark.h"
+#include "ceditorworkspacemeasurement.h"
 #include "ceditorworktabmeasure.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -27,13 +33,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QResource>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -392,11 +402,8 @@ void CFormularyMainWindow::buildEditorUi()
     connect(m_pItemCategory, &CControlitemEditorCategory::signalGuideline, this, &CFormularyMainWindow::slotGuideline);
     connect(m_pItemCategory, &CControlitemEditorCategory::signalMeasurement, this,
             &CFormularyMainWindow::slotMeasurement);
-    // The landmark, guideline and measurement workspaces are not built yet.
-    for (int id = 1; id <= 3; ++id)
-        m_pItemCategory->button(id)->setEnabled(false);
-    // Import and export of the exchange file are not built yet either.
-    m_pItemFunction->setButtonsEnabled(false);
+    // A migrated server takes no exchange files.
+    m_pItemFunction->setButtonsEnabled(!m_bMigrated);
     connect(m_pItemExit, &CControlitemEditorExit::signalExit, this, &CFormularyMainWindow::slotExit);
 
     m_pTopbar = new CEditorTopbar(m_pAnalysisData);
@@ -412,6 +419,18 @@ void CFormularyMainWindow::buildEditorUi()
             &CFormularyMainWindow::slotEditorFinishEdit);
     connect(m_pWorkspaceAnalysis, &CEditorWorkspaceAnalysis::signalSpecificEdit, this,
             &CFormularyMainWindow::slotSpecificEdit);
+    m_pWorkspaceLandmark = new CEditorWorkspaceLandmark(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceLandmark);
+    connect(m_pWorkspaceLandmark, &CEditorWorkspaceLandmark::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
+    m_pWorkspaceMeasurement = new CEditorWorkspaceMeasurement(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceMeasurement);
+    connect(m_pWorkspaceMeasurement, &CEditorWorkspaceMeasurement::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
+    m_pWorkspaceGuideline = new CEditorWorkspaceGuideline(m_bMigrated ? 1 : 0, m_pAnalysisData, m_pStack);
+    m_pStack->addWidget(m_pWorkspaceGuideline);
+    connect(m_pWorkspaceGuideline, &CEditorWorkspaceGuideline::signalFinishEdit, this,
+            &CFormularyMainWindow::slotEditorFinishEdit);
     m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
 
     m_pItemAnalysisType->setAnalysisTypes(m_pAnalysisData->getAnalysisModalities());
@@ -423,7 +442,10 @@ void CFormularyMainWindow::buildEditorUi()
 QWidget* CFormularyMainWindow::workspaceOnShow() const
 {
     QWidget* current = m_pStack ? m_pStack->currentWidget() : nullptr;
-    return current == m_pWorkspaceAnalysis ? current : nullptr;
+    return current == m_pWorkspaceAnalysis || current == m_pWorkspaceGuideline || current == m_pWorkspaceLandmark
+                   || current == m_pWorkspaceMeasurement
+               ? current
+               : nullptr;
 }
 
 void CFormularyMainWindow::slotAnalysis()
@@ -436,22 +458,137 @@ void CFormularyMainWindow::slotAnalysis()
 
 void CFormularyMainWindow::slotLandmark()
 {
+    if (!m_pWorkspaceLandmark)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceLandmark);
+    m_pWorkspaceLandmark->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotGuideline()
 {
+    if (!m_pWorkspaceGuideline)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceGuideline);
+    m_pWorkspaceGuideline->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotMeasurement()
 {
+    if (!m_pWorkspaceMeasurement)
+        return;
+    m_pStack->setCurrentWidget(m_pWorkspaceMeasurement);
+    m_pWorkspaceMeasurement->setAnalysisType(m_strAnalysisType);
 }
 
 void CFormularyMainWindow::slotImport()
 {
+    kalvora::CLocalSettingData::CLocalSelectedPath* paths =
+        m_settingData.getLocalSettingData()->getLocalSelectedPath();
+    QString folder = paths->getLastAnalysisEditExImPath();
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr_("Import Analysis"), folder, QStringLiteral("Xml files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
+    setEnabled(false);
+    const int result = importAnalysisFile(path);
+    setEnabled(true);
+    switch (result) {
+    case 0:
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Cannot import analysis."), 2, this);
+        break;
+    case 3:
+        kalvora::showMessageBox(tr_("WARNING"),
+                                tr_("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."), 2, this);
+        break;
+    case 1:
+        m_pItemCategory->button(0)->setChecked(true);
+        kalvora::showMessageBox(tr_("INFORMATION"), tr_("Restart the Analysis Editor to apply the analysis imported."),
+                                1, this);
+        break;
+    default:
+        m_pItemCategory->button(0)->setChecked(true);
+        break;
+    }
+}
+
+int CFormularyMainWindow::importAnalysisFile(const QString& path)
+{
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        logEditor(Logsink::Warning, QStringLiteral("Import: cannot open %1: %2").arg(path, input.errorString()));
+        return 0;
+    }
+    // The whole file is read and checked before anything is asked or sent.
+    formulary::exchange::SExchangeFile file;
+    QString reason;
+    const formulary::exchange::EReadResult read =
+        formulary::exchange::readAnalysisFile(&input, &m_httpClient, &file, &reason);
+    if (read != formulary::exchange::eReadDone) {
+        logEditor(Logsink::Warning, QStringLiteral("Import: %1 is refused: %2").arg(path, reason));
+        return read == formulary::exchange::eReadOldVersion ? 3 : 0;
+    }
+    CImportAnalysisDialog dialog(file.label, this);
+    dialog.setAnalysisData(m_pAnalysisData);
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    formulary::CAnalysisImport::SChoice choice;
+    choice.typedName = dialog.getTypedName();
+    choice.overwrite = dialog.isOverwrite();
+    choice.withStandardData = dialog.isWithStandardData();
+    formulary::CAnalysisImport import(m_pAnalysisData, &m_httpClient);
+    QString failure;
+    if (!import.store(file, choice, &failure)) {
+        logEditor(Logsink::Warning, QStringLiteral("Import of %1 stopped at %2; its steps were undone").arg(path, failure));
+        return 0;
+    }
+    m_pAnalysisData->reloadAnalyses();
+    if (m_pWorkspaceAnalysis) {
+        m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
+        const int index = m_pItemAnalysisType->comboBox()->findText(file.modality, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_pItemAnalysisType->comboBox()->setCurrentIndex(index);
+        m_pWorkspaceAnalysis->setAnalysisType(m_strAnalysisType);
+        m_pWorkspaceAnalysis->selectItem(choice.typedName);
+    }
+    return 1;
 }
 
 void CFormularyMainWindow::slotExport()
 {
+    const QString name = m_pAnalysisData ? m_pAnalysisData->getCurrentAnalysisName() : QString();
+    if (name.isEmpty())
+        return;
+    if (!m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name)) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Select an analysis to export."), 2, this);
+        return;
+    }
+    kalvora::CLocalSettingData::CLocalSelectedPath* paths =
+        m_settingData.getLocalSettingData()->getLocalSelectedPath();
+    QString folder = paths->getLastAnalysisEditExImPath();
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    const QString proposal = QFileInfo(QDir(folder), name).absoluteFilePath();
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr_("Export Analysis"), proposal, QStringLiteral("Xml files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
+
+    // Written whole or not at all: a failure leaves no partial file.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly)
+                   && formulary::exchange::writeAnalysis(*m_pAnalysisData, m_strAnalysisType, name, &file);
+    written = written && file.commit();
+    if (!written) {
+        file.cancelWriting();
+        logEditor(Logsink::Warning, QStringLiteral("The analysis could not be exported to %1: %2")
+                                        .arg(path, file.errorString()));
+        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be exported."), 2, this);
+        return;
+    }
+    logEditor(Logsink::Info, QStringLiteral("Analysis %1 exported to %2").arg(name, path));
 }
 
 void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
@@ -461,6 +598,12 @@ void CFormularyMainWindow::slotChangeAnalysisType(const QString& type)
     m_strAnalysisType = type;
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         m_pWorkspaceAnalysis->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
+        m_pWorkspaceGuideline->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
+        m_pWorkspaceLandmark->setAnalysisType(type);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement)
+        m_pWorkspaceMeasurement->setAnalysisType(type);
 }
 
 void CFormularyMainWindow::setEditing(bool editing)
@@ -473,25 +616,55 @@ void CFormularyMainWindow::setEditing(bool editing)
 
 void CFormularyMainWindow::slotTopbarAdd()
 {
-    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
+    if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis) {
         addAnalysis();
+    } else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline) {
+        m_pWorkspaceGuideline->addItem();
+        setEditing(true);
+    } else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark) {
+        setEditing(true);
+        m_pWorkspaceLandmark->addItem();
+    } else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement) {
+        setEditing(true);
+        m_pWorkspaceMeasurement->addItem();
+    }
 }
 
 void CFormularyMainWindow::slotTopbarCopyAdd()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         copyAddAnalysis();
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->copyAddItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->copyAddItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement
+             && m_pWorkspaceMeasurement->copyAddItem())
+        setEditing(true);
 }
 
 void CFormularyMainWindow::slotTopbarDelete()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis)
         m_pWorkspaceAnalysis->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline)
+        m_pWorkspaceGuideline->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark)
+        m_pWorkspaceLandmark->deleteItem();
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement)
+        m_pWorkspaceMeasurement->deleteItem();
 }
 
 void CFormularyMainWindow::slotTopbarModify()
 {
     if (workspaceOnShow() == m_pWorkspaceAnalysis && m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceGuideline && m_pWorkspaceGuideline && m_pWorkspaceGuideline->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceLandmark && m_pWorkspaceLandmark && m_pWorkspaceLandmark->modifyItem())
+        setEditing(true);
+    else if (workspaceOnShow() == m_pWorkspaceMeasurement && m_pWorkspaceMeasurement
+             && m_pWorkspaceMeasurement->modifyItem())
         setEditing(true);
 }
 

@@ -17,6 +17,9 @@ class CControlitemEditorExit;
 class CControlitemEditorFunction;
 class CEditorTopbar;
 class CEditorWorkspaceAnalysis;
+class CEditorWorkspaceGuideline;
+class CEditorWorkspaceLandmark;
+class CEditorWorkspaceMeasurement;
 class CLogoutDimWidget;
 class CUIFXControlPanel;
 class QGridLayout;
@@ -62,6 +65,13 @@ public slots:
     void slotMeasurement();
     void slotImport();
     void slotExport();
+
+public:
+    // Reads, asks and stores one exchange file: 0 not importable, 1 imported,
+    // 2 cancelled in the dialog, 3 a file of an older format.
+    int importAnalysisFile(const QString& path);
+
+public slots:
     void slotExit();
     void slotChangeAnalysisType(const QString& type);
     void slotTopbarAdd();
@@ -109,6 +119,9 @@ private:
     QGridLayout* m_pGridTopbar = nullptr;
     QStackedWidget* m_pStack = nullptr;
     CEditorWorkspaceAnalysis* m_pWorkspaceAnalysis = nullptr;
+    CEditorWorkspaceGuideline* m_pWorkspaceGuideline = nullptr;
+    CEditorWorkspaceLandmark* m_pWorkspaceLandmark = nullptr;
+    CEditorWorkspaceMeasurement* m_pWorkspaceMeasurement = nullptr;
     CUIFXControlPanel* m_pControlPanel = nullptr;
     CEditorTopbar* m_pTopbar = nullptr;
     QString m_strAnalysisType;

@@ -6,6 +6,7 @@
 #include "canalysisdata.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
+#include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
 #include "cformularyinstance.h"
@@ -21,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -170,6 +173,59 @@ private slots:
             QTRY_VERIFY(!driver.pending());
             QCOMPARE(driver.messageTexts().last(), QStringLiteral("Maximum number of characters has been exceeded."));
             QCOMPARE(server.paths().count(QStringLiteral("POST /api/v1/zezedor/analyses")), posts);
+
+            // Export from the control panel; an import the server refuses
+            // leaves nothing behind, and an old format is refused unasked.
+            const QString exported = QDir::tempPath() + QStringLiteral("/steiner.xml");
+            const auto chooseFile = [&driver](const QString& path) {
+                driver.expect([path](QWidget* widget) {
+                    auto* dialog = qobject_cast<QFileDialog*>(widget);
+                    if (!dialog)
+                        return false;
+                    // The dialog takes the name once its folder model has caught up.
+                    dialog->selectFile(path);
+                    if (dialog->selectedFiles() != QStringList {path})
+                        return false;
+                    QMetaObject::invokeMethod(dialog, "accept");
+                    return true;
+                });
+            };
+            data->setCurrentAnalysisName(QStringLiteral("Steiner"));
+            chooseFile(exported);
+            window.slotExport();
+            QTRY_VERIFY(!driver.pending());
+            QFile exportFile(exported);
+            QVERIFY(exportFile.open(QIODevice::ReadOnly));
+            const QByteArray bytes = exportFile.readAll();
+            QVERIFY(bytes.contains("<Analysis Modality=\"Cephalo_Lateral\" Name=\"Steiner\""));
+            const int writes = server.paths().filter(QRegularExpression(QStringLiteral("^(POST|PUT|DELETE) "))).size();
+            chooseFile(exported);
+            driver.expect([](QWidget* widget) {
+                auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
+                if (!dialog)
+                    return false;
+                dialog->lineEdit()->setText(QStringLiteral("Imported Steiner"));
+                dialog->slotAccept();
+                return true;
+            });
+            driver.expectMessage();
+            window.slotImport();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Cannot import analysis."));
+            QCOMPARE(server.paths().filter(QRegularExpression(QStringLiteral("^(POST|PUT|DELETE) "))).size(), writes + 1);
+            QCOMPARE(data->reloadAnalyses(), 0);
+            QVERIFY(data->getAnalysisNameByLabel(QStringLiteral("Imported Steiner")).isEmpty());
+            const QString old = QDir::tempPath() + QStringLiteral("/old.xml");
+            QFile oldFile(old);
+            QVERIFY(oldFile.open(QIODevice::WriteOnly));
+            oldFile.write(QByteArray(bytes).replace("Version=\"2\"", "Version=\"1\""));
+            oldFile.close();
+            chooseFile(old);
+            driver.expectMessage();
+            window.slotImport();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(),
+                     QStringLiteral("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."));
 
             // EXIT informs without asking.
             driver.expectMessage();

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -72,11 +73,21 @@ CEditorWorkTabMeasure::CEditorWorkTabMeasure(QWidget* parent)
                                                              ui.edtEditMeasureA, ui.edtEditMeasureB,
                                                              ui.edtEditMeasureC, ui.edtEditMeasureD,
                                                              ui.edtEditorMeasureDescription, ui.edtEditorMeasureName,
-                                                             ui.edtEditorMeasureShortName, ui.cmbEditorAnalysis})
+                                                             ui.edtEditorMeasureShortName, ui.cmbEditorAnalysis,
+                                                             ui.edtEditorMeasureNameData})
         widget->setEnabled(false);
+    ui.rdoEditorHellmanAge->setChecked(true);
+    ui.rdoEditorMale->setChecked(true);
+    ui.rdoSDTypeDefault->setChecked(true);
     setEditMode(false);
-    ui.cmbEditorAnalysis->setItemDelegate(new QStyledItemDelegate(this));
+    setSpecificEditMode(false);
+    ui.btnEditorAnalysisMeasureSpecificEdit->setEnabled(false);
+    auto* delegate = new QStyledItemDelegate(this);
+    ui.cmbEditorAnalysis->setItemDelegate(delegate);
+    ui.cmbEditorRace->setItemDelegate(delegate);
     updateLists();
+    setValueValidators();
+    connectStandardDataPage();
 
     connect(ui.btnEditorAnalysisAddGroup, &QPushButton::clicked, this, &CEditorWorkTabMeasure::slotAddGroup);
     connect(ui.btnEditorListUp, &QPushButton::clicked, this, &CEditorWorkTabMeasure::slotClickedListUp);
@@ -244,11 +255,7 @@ void CEditorWorkTabMeasure::buildForm()
     selectedGrid->addLayout(right, 0, 1);
     propertyGrid->addWidget(selected, 0, 0);
     ui.tabWidget->addTab(property, tr_("Property"));
-    // The norm values of the measurement; their page is not built yet.
-    auto* standardData = new QWidget;
-    standardData->setObjectName(QStringLiteral("tabEditorAnalysisSD"));
-    ui.tabWidget->addTab(standardData, tr_("Standard Data"));
-    ui.tabWidget->setTabEnabled(1, false);
+    ui.tabWidget->addTab(buildStandardDataPage(), tr_("Standard Data"));
     ui.tabWidget->setCurrentIndex(0);
     grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
     grid->addWidget(ui.tabWidget, 1, 1, 1, 2);
@@ -320,6 +327,7 @@ void CEditorWorkTabMeasure::setAnalysisData(const QString& modality, kalvora::CA
     }
     m_groups.clear();
     updateLists();
+    fillRaceCombo();
 }
 
 void CEditorWorkTabMeasure::setAnalysis(const QString& name, const QString& label)
@@ -338,6 +346,8 @@ void CEditorWorkTabMeasure::setAnalysis(const QString& name, const QString& labe
         m_groups.append(edited);
     }
     updateLists();
+    if (m_groups.isEmpty())
+        m_ui->btnEditorAnalysisMeasureSpecificEdit->setEnabled(false);
 }
 
 void CEditorWorkTabMeasure::setEditMode(bool editable)
@@ -350,6 +360,7 @@ void CEditorWorkTabMeasure::setEditMode(bool editable)
                                                              ui.btnEditorListDown, ui.btnEditorListRelieve,
                                                              ui.btnEditorListUp})
         widget->setEnabled(editable);
+    ui.btnEditorAnalysisMeasureSpecificEdit->setEnabled(!editable);
     if (isCephaloLateral())
         ui.btnParameter->setEnabled(!editable);
     if (m_listSelected)
@@ -380,11 +391,6 @@ QStringList CEditorWorkTabMeasure::getGroupNames() const
             names.append(text);
     }
     return names;
-}
-
-void CEditorWorkTabMeasure::updateSpecificEditButton()
-{
-    // The standard-data page with its Edit button is not built yet.
 }
 
 void CEditorWorkTabMeasure::updateLists()
@@ -517,8 +523,13 @@ void CEditorWorkTabMeasure::slotTreeSelectionChanged(QTreeWidgetItem* itemTree, 
         }
         ui.btnEditorListContain->setEnabled(ui.tbwEditorAnalysisMeasureAll->currentItem() != nullptr);
     }
-    if (!measurement)
+    if (measurement) {
+        if (m_ui->rdoSDTypeSpecific->isChecked())
+            m_ui->btnEditorAnalysisMeasureSpecificEdit->setEnabled(true);
+    } else {
+        m_ui->btnEditorAnalysisMeasureSpecificEdit->setEnabled(false);
         showMeasurement(QString());
+    }
     m_listSelected = false;
 }
 
@@ -534,6 +545,7 @@ void CEditorWorkTabMeasure::slotListSelectionChanged(QTableWidgetItem* itemList)
     showMeasurement(itemList->text());
     if (m_editable)
         m_ui->btnEditorListContain->setEnabled(m_ui->trwEditorAnalysisMeasure->currentItem() != nullptr);
+    m_ui->btnEditorAnalysisMeasureSpecificEdit->setEnabled(false);
     m_listSelected = true;
 }
 
@@ -562,6 +574,7 @@ void CEditorWorkTabMeasure::showMeasurement(const QString& label)
             edit->clear();
         ui.edtEditorMeasureDescription->clear();
         ui.lblImage->clear();
+        clearStandardValues();
         m_measurement = nullptr;
         return;
     }
@@ -572,6 +585,7 @@ void CEditorWorkTabMeasure::showMeasurement(const QString& label)
     if (!m_measurement)
         return;
     ui.edtEditorMeasureName->setText(m_measurement->getLabel());
+    ui.edtEditorMeasureNameData->setText(m_measurement->getLabel());
     ui.edtEditorMeasureShortName->setText(m_measurement->getFormulaName());
     for (QLineEdit* edit : params)
         edit->clear();
@@ -584,6 +598,7 @@ void CEditorWorkTabMeasure::showMeasurement(const QString& label)
         ui.lblImage->clear();
     else
         ui.lblImage->setPixmap(QPixmap::fromImage(image).scaled(240, 240, Qt::KeepAspectRatio, Qt::FastTransformation));
+    updateStandardData();
 }
 
 void CEditorWorkTabMeasure::slotDescriptionChanged()
@@ -821,12 +836,25 @@ void CEditorWorkTabMeasure::slotClickedListDown()
 
 void CEditorWorkTabMeasure::slotSave()
 {
-    emit signalSave();
+    if (!m_specificEdit) {
+        emit signalSave();
+        return;
+    }
+    // A refused save has put the server's values back; either way the
+    // stored values show again.
+    saveSpecificStandardData();
+    setSpecificEditMode(false);
+    updateStandardData();
 }
 
 void CEditorWorkTabMeasure::slotCancel()
 {
-    emit signalCancel();
+    if (!m_specificEdit) {
+        emit signalCancel();
+        return;
+    }
+    setSpecificEditMode(false);
+    updateStandardData();
 }
 
 void CEditorWorkTabMeasure::slotChangeParameter(bool)

@@ -13,11 +13,14 @@
 #include <QVector>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
@@ -68,6 +71,25 @@ public:
         QPushButton* btnEditorAnalysisMeasureSave = nullptr;
         QPushButton* btnEditorAnalysisMeasureCancel = nullptr;
         QPushButton* btnParameter = nullptr;
+        // The Standard Data page.
+        QLineEdit* edtEditorMeasureNameData = nullptr;
+        QRadioButton* rdoSDTypeDefault = nullptr;
+        QRadioButton* rdoSDTypeSpecific = nullptr;
+        QComboBox* cmbEditorRace = nullptr;
+        QRadioButton* rdoEditorHellmanAge = nullptr;
+        QRadioButton* rdoEditorChrolonologic = nullptr;
+        QRadioButton* rdoEditorMale = nullptr;
+        QRadioButton* rdoEditorFemale = nullptr;
+        QStackedWidget* stwEditorStandardData = nullptr;
+        QVector<QLineEdit*> chronologicMeans; // ages 9 to 18
+        QVector<QLineEdit*> chronologicSDs;
+        QVector<QLineEdit*> hellmanMeans; // stages II A to V A
+        QVector<QLineEdit*> hellmanSDs;
+        QLineEdit* edtEditorModelMean = nullptr;
+        QLineEdit* edtEditorModelSD = nullptr;
+        QCheckBox* chkApplyAllMean = nullptr;
+        QCheckBox* chkApplyAllSD = nullptr;
+        QPushButton* btnEditorAnalysisMeasureSpecificEdit = nullptr;
     };
     const SForm& form() const { return *m_ui; }
 
@@ -92,7 +114,20 @@ private slots:
     void slotCancel();
     void slotRenameGroup();
     void slotDeleteGroup();
+    void slotUpdateStandardData();
+    void slotUpdateStandardData(int index);
+    void slotUpdateStandardDataDefault();
+    void slotUpdateStandardDataSpecific();
+    void slotSpecificEdit();
+    void slotReturnPressed();
+    void slotSetFocusSave();
     void slotDescriptionChanged();
+    void slotChangedMeanAll();
+    void slotChangedSDAll();
+    void slotChangedMeanChronologicUpdate(const QString& textValue);
+    void slotChangedMeanHellmanUpdate(const QString& textValue);
+    void slotChangedSDChronologicUpdate(const QString& textValue);
+    void slotChangedSDHellmanUpdate(const QString& textValue);
     void slotChangeParameter(bool checked);
 
 private:
@@ -106,6 +141,18 @@ private:
     int shownMeasurementCount() const;
     bool isCephaloLateral() const;
     void warn(const char* text);
+    // The Standard Data page.
+    QWidget* buildStandardDataPage();
+    void connectStandardDataPage();
+    void fillRaceCombo();
+    void updateStandardData();
+    void showStandardValues(const QVector<float>& means, const QVector<float>& sds, int dentalAgeType);
+    void clearStandardValues();
+    void setSpecificEditMode(bool b);
+    bool saveSpecificStandardData();
+    void isStandardDataEmpty(int dentalAgeType, bool& meansEmpty, bool& sdsEmpty) const;
+    void setValueValidators();
+    void copyFirstValue(const QVector<QLineEdit*>& fields, const QString& text);
 
     SForm* m_ui = nullptr;
     kalvora::CAnalysisData* m_analysisData = nullptr;

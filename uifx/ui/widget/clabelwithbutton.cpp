@@ -56,3 +56,15 @@ void CLabelWithButton::leaveEvent(QEvent* event)
         m_pBtnCommand->hide();
     QLabel::leaveEvent(event);
 }
+
+void CLabelWithButton::collapseSpacers()
+{
+    QLayout* outer = layout();
+    if (!outer)
+        return;
+    for (int i = 0; i < outer->count(); ++i) {
+        if (QSpacerItem* spacer = outer->itemAt(i)->spacerItem())
+            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    outer->invalidate();
+}

@@ -21,6 +21,9 @@ public:
     QString imageFile() const { return m_strData; }
     // Off: the button stays as it is when the mouse comes and goes.
     void setShowButtonOnHover(bool show) { m_bShowButtonOnHover = show; }
+    // Shrinks the spacers above and below the button to nothing, so the
+    // label's own size decides the layout.
+    void collapseSpacers();
 
     QPushButton* button() const { return m_pBtnCommand; }
 

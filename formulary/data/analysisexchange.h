@@ -1,0 +1,114 @@
+#pragma once
+// The analysis exchange file: one analysis with the guidelines, measurements
+// (with their standard values) and landmarks it depends on, as XML. Here are
+// the value conversions that writing and reading share, and the writer.
+
+#include "clandmark.h"
+#include "cstandarddata.h"
+#include "sformulaparam.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+class QIODevice;
+
+namespace kalvora {
+class CAnalysisData;
+}
+
+namespace formulary {
+namespace exchange {
+
+// Booleans: "true"/"false"; read true only for "true" in any case.
+QString boolText(bool value);
+bool readBool(const QString& text);
+// Floats in the general form with six significant digits (0.3937, 1000,
+// 1.23457e+06, 1e-05); a text that is no number reads as 0.
+QString floatText(float value);
+float readFloat(const QString& text);
+// Images as Base64 of their PNG encoding, empty for an empty image.
+QString imageToBase64(const QImage& image);
+QImage base64ToImage(const QString& text);
+// Parameter lists as compact JSON: [{"landmark":"S"},{"measurement":"SNA"}];
+// an empty list is empty text.
+QString paramsText(const QVector<kalvora::SFormulaParam>& params);
+QVector<kalvora::SFormulaParam> readParams(const QString& text);
+// Value lists joined by "|"; read with empty pieces kept ("1||2" is 1, 0, 2).
+QString valueListText(const QVector<float>& values);
+QVector<float> readValueList(const QString& text);
+// Display information as compact JSON; anything else reads as {}.
+QString dispInfoText(const QJsonObject& info);
+QJsonObject readDispInfo(const QString& text);
+// Codes: guideline type "L"/"A", dental-age type "C"/"H", gender "M"/"F"/"O",
+// landmark type "HL", "SL", "KO", "SO", "CL".
+QString guidelineTypeCode(int type);
+int readGuidelineType(const QString& code);
+QString dentalAgeCode(kalvora::EDentalAgeType type);
+kalvora::EDentalAgeType readDentalAge(const QString& code);
+QString genderCode(kalvora::EGender gender);
+kalvora::EGender readGender(const QString& code);
+QString landmarkTypeCode(kalvora::CLandmark::ELandmarkType type);
+// False for an unknown code (then `type` is left alone).
+bool readLandmarkType(const QString& code, kalvora::CLandmark::ELandmarkType* type);
+
+// Writes the analysis `analysisName` of `modality` with what it depends on.
+// False (nothing written) when the modality has no such analysis.
+bool writeAnalysis(const kalvora::CAnalysisData& data, const QString& modality, const QString& analysisName,
+                   QIODevice* device);
+
+} // namespace exchange
+} // namespace formulary
+
+#include <memory>
+#include <vector>
+
+namespace kprestclient {
+class CHttpClient;
+}
+
+namespace kalvora {
+class CGuideline;
+class CMeasurement;
+}
+
+namespace formulary {
+namespace exchange {
+
+// Everything an exchange file holds, read and checked in full.
+struct SExchangeMember
+{
+    QString name;
+    QJsonObject dispInfo;
+};
+
+struct SExchangeGroup
+{
+    QString name;
+    QVector<SExchangeMember> members;
+};
+
+struct SExchangeFile
+{
+    QString modality;
+    QString name;
+    QString label;
+    bool userAdded = false;
+    // In file order, a definition the file carries twice included.
+    std::vector<std::unique_ptr<kalvora::CLandmark>> landmarks;
+    std::vector<std::unique_ptr<kalvora::CGuideline>> guidelines;
+    std::vector<std::unique_ptr<kalvora::CMeasurement>> measurements;
+    QVector<SExchangeGroup> groups;
+};
+
+enum EReadResult { eReadFailed = 0, eReadDone = 1, eReadOldVersion = 3 };
+
+// Reads the whole file: well-formed to its end, root `Analysis` with
+// version "2", every definition named. On failure `reason` says why.
+// The definitions are made with `client` for sending them later.
+EReadResult readAnalysisFile(QIODevice* device, kprestclient::CHttpClient* client, SExchangeFile* file,
+                             QString* reason);
+
+} // namespace exchange
+} // namespace formulary

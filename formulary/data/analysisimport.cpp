@@ -1,0 +1,362 @@
+#include "analysisimport.h"
+
+#include "canalysisdata.h"
+#include "logsink.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+
+using kalvora::CAnalysis;
+using kalvora::CAnalysisData;
+using kalvora::CGuideline;
+using kalvora::CLandmark;
+using kalvora::CMeasurement;
+using kalvora::CStandardData;
+using kalvora::SFormulaParam;
+
+namespace formulary {
+
+namespace {
+
+const float kNoValue = -999999.0f;
+
+void logImport(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Formulary", level, text);
+}
+
+bool isKind(const SFormulaParam& param, const char* kind)
+{
+    return param.kind.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
+}
+
+// The first of each name, in file order.
+template <typename T>
+std::vector<T*> firstOfEachName(const std::vector<std::unique_ptr<T>>& list)
+{
+    std::vector<T*> out;
+    QSet<QString> seen;
+    for (const auto& item : list) {
+        if (seen.contains(item->getName()))
+            continue;
+        seen.insert(item->getName());
+        out.push_back(item.get());
+    }
+    return out;
+}
+
+// Landmarks that rest on none of the file's constructed landmarks first;
+// a constructed one only after the constructed ones it names.
+std::vector<CLandmark*> landmarkOrder(const std::vector<CLandmark*>& landmarks)
+{
+    QSet<QString> constructed;
+    for (const CLandmark* landmark : landmarks)
+        if (landmark->getType() == CLandmark::eConstructed || landmark->getType() == CLandmark::eSoftTissueOutline)
+            constructed.insert(landmark->getName());
+    std::vector<CLandmark*> out;
+    std::vector<CLandmark*> waiting;
+    for (CLandmark* landmark : landmarks)
+        (constructed.contains(landmark->getName()) ? waiting : out).push_back(landmark);
+    QSet<QString> placed;
+    while (!waiting.empty()) {
+        bool progress = false;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            const QVector<SFormulaParam> params = (*it)->getParams();
+            const bool ready = std::all_of(params.begin(), params.end(), [&](const SFormulaParam& p) {
+                return !constructed.contains(p.value) || placed.contains(p.value) || p.value == (*it)->getName();
+            });
+            if (ready) {
+                placed.insert((*it)->getName());
+                out.push_back(*it);
+                it = waiting.erase(it);
+                progress = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!progress) {
+            // A cycle among the file's constructed landmarks: file order.
+            out.insert(out.end(), waiting.begin(), waiting.end());
+            break;
+        }
+    }
+    return out;
+}
+
+// Referenced measurements before those that refer to them.
+void placeMeasurement(CMeasurement* measurement, const QMap<QString, CMeasurement*>& byName, QSet<QString>& visited,
+                      std::vector<CMeasurement*>& out)
+{
+    if (visited.contains(measurement->getName()))
+        return;
+    visited.insert(measurement->getName());
+    for (const SFormulaParam& param : measurement->getFormulaParams())
+        if (isKind(param, "measurement") && byName.contains(param.value))
+            placeMeasurement(byName.value(param.value), byName, visited, out);
+    out.push_back(measurement);
+}
+
+QVector<kalvora::SMeasurementsGroup> storedGroups(const QVector<exchange::SExchangeGroup>& groups)
+{
+    QVector<kalvora::SMeasurementsGroup> out;
+    for (const exchange::SExchangeGroup& group : groups) {
+        // The nameless last group only carries referenced measurements: they
+        // are stored as definitions, the group itself has nothing to hold.
+        if (group.name.isEmpty() && group.members.isEmpty())
+            continue;
+        kalvora::SMeasurementsGroup stored {group.name, {}};
+        int order = 0;
+        for (const exchange::SExchangeMember& member : group.members) {
+            kalvora::SMeasurementDisplayInfo item;
+            item.name = member.name;
+            item.displayedOrder = ++order;
+            item.displayInfo = member.dispInfo;
+            item.readDisplayInfo(member.dispInfo);
+            stored.measurements.append(item);
+        }
+        out.append(stored);
+    }
+    return out;
+}
+
+QVector<kalvora::SEditedMeasurementsGroup> editedGroups(const QVector<kalvora::SMeasurementsGroup>& groups)
+{
+    QVector<kalvora::SEditedMeasurementsGroup> out;
+    for (const kalvora::SMeasurementsGroup& group : groups) {
+        kalvora::SEditedMeasurementsGroup edited {group.name, {}, {}};
+        for (const kalvora::SMeasurementDisplayInfo& item : group.measurements) {
+            edited.measurementNames.append(item.name);
+            edited.displayInfos.append(item.displayInfo);
+        }
+        out.append(edited);
+    }
+    return out;
+}
+
+} // namespace
+
+CAnalysisImport::CAnalysisImport(CAnalysisData* data, kprestclient::CHttpClient* client)
+    : m_data(data)
+    , m_client(client)
+{
+}
+
+const CLandmark* CAnalysisImport::knownLandmark(const QString& name) const
+{
+    if (m_data->getLandmarkLabelByName(name).isEmpty())
+        return nullptr;
+    if (const CLandmark* here = m_data->getLandmarkByModalityAndName(m_modality, name))
+        return here;
+    for (const QString& modality : m_data->getAnalysisModalities())
+        if (const CLandmark* there = m_data->getLandmarkByModalityAndName(modality, name))
+            return there;
+    return nullptr;
+}
+
+const CGuideline* CAnalysisImport::knownGuideline(const QString& name) const
+{
+    if (m_data->getGuidelineLabelByName(name).isEmpty())
+        return nullptr;
+    if (const CGuideline* here = m_data->getGuidelineByModalityAndName(m_modality, name))
+        return here;
+    for (const QString& modality : m_data->getAnalysisModalities())
+        if (const CGuideline* there = m_data->getGuidelineByModalityAndName(modality, name))
+            return there;
+    return nullptr;
+}
+
+const CMeasurement* CAnalysisImport::knownMeasurement(const QString& name) const
+{
+    if (m_data->getMeasurementLabelByName(name).isEmpty())
+        return nullptr;
+    if (const CMeasurement* here = m_data->getMeasurementsByModalityAndName(m_modality, name))
+        return here;
+    for (const QString& modality : m_data->getAnalysisModalities())
+        if (const CMeasurement* there = m_data->getMeasurementsByModalityAndName(modality, name))
+            return there;
+    return nullptr;
+}
+
+bool CAnalysisImport::run(const QString& text, const std::function<int()>& step, const std::function<int()>& undo)
+{
+    if (step() != 0) {
+        m_failure = text;
+        logImport(Logsink::Warning, QStringLiteral("Import: %1 failed").arg(text));
+        return false;
+    }
+    logImport(Logsink::Info, QStringLiteral("Import: %1").arg(text));
+    m_done.append(SStep {text, undo});
+    return true;
+}
+
+void CAnalysisImport::undoAll()
+{
+    while (!m_done.isEmpty()) {
+        const SStep step = m_done.takeLast();
+        const int result = step.undo ? step.undo() : 0;
+        logImport(result == 0 ? Logsink::Info : Logsink::Warning,
+                  QStringLiteral("Import undo of %1: %2").arg(step.text, result == 0 ? QStringLiteral("done")
+                                                                                       : QStringLiteral("failed")));
+    }
+}
+
+void CAnalysisImport::settleStandardData(CMeasurement* measurement, const SChoice& choice) const
+{
+    const CMeasurement* known = knownMeasurement(measurement->getName());
+    QVector<CStandardData> entries = measurement->getStandardData();
+    if (choice.withStandardData) {
+        if (entries.isEmpty()) {
+            CStandardData general;
+            general.setMeasurementName(measurement->getName());
+            general.setRace(QStringLiteral("Asian"));
+            general.setDentalAgeType(kalvora::eHellmanAge);
+            general.setGender(kalvora::eMale);
+            general.setMeanList(QVector<float>(8, kNoValue));
+            general.setSDList(QVector<float>(8, kNoValue));
+            entries.append(general);
+        }
+        // The file's own entries belong to the analysis as stored here.
+        for (CStandardData& entry : entries)
+            if (!entry.getAnalysisName().isEmpty())
+                entry.setAnalysisName(m_analysisName);
+    } else {
+        entries.clear();
+    }
+    // What the server holds for a known measurement stays unless the file's
+    // entry of the same key replaces it.
+    CMeasurement settled(nullptr);
+    if (known)
+        settled.setStandardData(known->getStandardData());
+    for (const CStandardData& entry : entries)
+        settled.storeStandardData(entry);
+    measurement->setStandardData(settled.getStandardData());
+}
+
+bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice, QString* failure)
+{
+    m_done.clear();
+    m_failure.clear();
+    m_modality = file.modality;
+    // The analysis the dialog matched keeps its server name.
+    const CAnalysis* overwritten = nullptr;
+    if (choice.overwrite) {
+        QString name = m_data->getAnalysisNameByLabel(choice.typedName);
+        if (name.isEmpty() && !m_data->getAnalysisLabelByName(choice.typedName).isEmpty())
+            name = choice.typedName;
+        overwritten = m_data->getAnalysisByModalityAndName(m_modality, name);
+        if (!overwritten) {
+            *failure = QStringLiteral("the analysis to overwrite is not one of %1").arg(m_modality);
+            logImport(Logsink::Warning, QStringLiteral("Import: %1").arg(*failure));
+            return false;
+        }
+        m_analysisName = overwritten->getName();
+    } else {
+        m_analysisName = choice.typedName;
+    }
+
+    bool ok = true;
+    for (CLandmark* landmark : landmarkOrder(firstOfEachName(file.landmarks))) {
+        if (!ok)
+            break;
+        const CLandmark* known = knownLandmark(landmark->getName());
+        if (known) {
+            auto* original = const_cast<CLandmark*>(known);
+            ok = run(QStringLiteral("update of landmark %1").arg(landmark->getName()),
+                     [landmark] { return landmark->putToServer(); }, [original] { return original->putToServer(); });
+        } else {
+            ok = run(QStringLiteral("creation of landmark %1").arg(landmark->getName()),
+                     [landmark] { return landmark->postToServer(); },
+                     [landmark] { return landmark->deleteDataFromServer(); });
+        }
+    }
+    const std::vector<CMeasurement*> measurements = firstOfEachName(file.measurements);
+    QMap<QString, CMeasurement*> byName;
+    for (CMeasurement* measurement : measurements)
+        byName.insert(measurement->getName(), measurement);
+    std::vector<CMeasurement*> ordered;
+    QSet<QString> visited;
+    for (CMeasurement* measurement : measurements)
+        placeMeasurement(measurement, byName, visited, ordered);
+    for (CMeasurement* measurement : ordered) {
+        if (!ok)
+            break;
+        settleStandardData(measurement, choice);
+        const CMeasurement* known = knownMeasurement(measurement->getName());
+        if (known) {
+            auto* original = const_cast<CMeasurement*>(known);
+            ok = run(QStringLiteral("update of measurement %1").arg(measurement->getName()),
+                     [measurement] { return measurement->putToServer(); },
+                     [original] { return original->putToServer(); });
+        } else {
+            ok = run(QStringLiteral("creation of measurement %1").arg(measurement->getName()),
+                     [measurement] { return measurement->postToServer(); },
+                     [measurement] { return measurement->deleteDataFromServer(); });
+        }
+    }
+
+    // Guidelines after the measurements an arc takes its radius from.
+    for (CGuideline* guideline : firstOfEachName(file.guidelines)) {
+        if (!ok)
+            break;
+        const CGuideline* known = knownGuideline(guideline->getName());
+        if (known) {
+            auto* original = const_cast<CGuideline*>(known);
+            ok = run(QStringLiteral("update of guideline %1").arg(guideline->getName()),
+                     [guideline] { return guideline->putToServer(); }, [original] { return original->putToServer(); });
+        } else {
+            ok = run(QStringLiteral("creation of guideline %1").arg(guideline->getName()),
+                     [guideline] { return guideline->postToServer(); },
+                     [guideline] { return guideline->deleteDataFromServer(); });
+        }
+    }
+    // The analysis last, with its groups and guidelines.
+    QStringList guidelineNames;
+    for (const CGuideline* guideline : firstOfEachName(file.guidelines))
+        guidelineNames.append(guideline->getName());
+    const QVector<kalvora::SMeasurementsGroup> groups = storedGroups(file.groups);
+    std::unique_ptr<CAnalysis> analysis;
+    std::unique_ptr<CAnalysis> restore;
+    if (ok && !overwritten) {
+        analysis = std::make_unique<CAnalysis>(m_client, m_modality, m_analysisName, m_analysisName, true, false);
+        analysis->clearGroupsAndGuidelines();
+        analysis->setMeasurementGroups(groups);
+        analysis->setStoredGuidelineNames(guidelineNames);
+        CAnalysis* created = analysis.get();
+        ok = run(QStringLiteral("creation of analysis %1").arg(m_analysisName), [created] { return created->postAnalysis(); },
+                 [created] { return created->deleteAnalysis(); });
+    } else if (ok) {
+        analysis = std::make_unique<CAnalysis>(m_client, m_modality, m_analysisName, choice.typedName, file.userAdded,
+                                               false);
+        analysis->clearGroupsAndGuidelines();
+        analysis->setMeasurementGroups(overwritten->getMeasurementGroups());
+        analysis->setStoredGuidelineNames(overwritten->getStoredGuidelineNames());
+        analysis->setGuidelineNames(guidelineNames);
+        analysis->setEditedMeasurementGroups(editedGroups(groups));
+        restore = std::make_unique<CAnalysis>(m_client, m_modality, m_analysisName, overwritten->getLabel(),
+                                              overwritten->isUserAdded(), overwritten->isDisused());
+        restore->clearGroupsAndGuidelines();
+        restore->setMeasurementGroups(groups);
+        restore->setStoredGuidelineNames(guidelineNames);
+        restore->setGuidelineNames(overwritten->getStoredGuidelineNames());
+        restore->setEditedMeasurementGroups(editedGroups(overwritten->getMeasurementGroups()));
+        CAnalysis* updated = analysis.get();
+        CAnalysis* back = restore.get();
+        ok = run(QStringLiteral("update of analysis %1").arg(m_analysisName), [updated] { return updated->putAnalysis(true); },
+                 [back] { return back->putAnalysis(true); });
+        if (ok && overwritten->isDisused()) {
+            ok = run(QStringLiteral("showing analysis %1").arg(m_analysisName),
+                     [updated] { return updated->updateDisused(false); }, [back] { return back->updateDisused(true); });
+        }
+    }
+    if (!ok) {
+        undoAll();
+        *failure = m_failure;
+        return false;
+    }
+    m_done.clear();
+    return true;
+}
+
+} // namespace formulary

@@ -1,0 +1,297 @@
+// Import of an analysis exchange file on imaging server stand-ins: a demo
+// analysis exported from one server and stored on one started empty, an
+// overwrite that keeps the analysis's server name, a failing creation that
+// leaves the server as it was, and the import dialog's name checks.
+#include "analysisexchange.h"
+#include "analysisimport.h"
+#include "canalysisdata.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "cimportanalysisdialog.h"
+#include "ctestenvironment.h"
+#include "modaldriver.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kalvora;
+namespace ex = formulary::exchange;
+
+namespace {
+
+const QString kCeph = QStringLiteral("Cephalo_Lateral");
+
+QByteArray exported(const CAnalysisData& data, const QString& name)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!ex::writeAnalysis(data, kCeph, name, &buffer))
+        return QByteArray();
+    return buffer.data();
+}
+
+bool readFile(const QByteArray& bytes, kprestclient::CHttpClient* client, ex::SExchangeFile* file)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QString reason;
+    return ex::readAnalysisFile(&buffer, client, file, &reason) == ex::eReadDone;
+}
+
+// Every definition name of the modality, by kind.
+QStringList definitionNames(const CAnalysisData& data)
+{
+    QStringList names;
+    for (const CAnalysis* a : data.getAnalysesByModality(kCeph))
+        names << QStringLiteral("analysis ") + a->getName();
+    for (const CLandmark* l : data.getLandmarksByModality(kCeph))
+        names << QStringLiteral("landmark ") + l->getName();
+    for (const CGuideline* g : data.getGuidelinesByModality(kCeph))
+        names << QStringLiteral("guideline ") + g->getName();
+    for (const CMeasurement* m : data.getMeasurementsByModality(kCeph))
+        names << QStringLiteral("measurement ") + m->getName();
+    return names;
+}
+
+QStringList groupMembers(const CAnalysis& analysis)
+{
+    QStringList out;
+    for (const SMeasurementsGroup& group : analysis.getMeasurementGroups())
+        for (const SMeasurementDisplayInfo& item : group.measurements)
+            out << group.name + QLatin1Char('/') + item.name;
+    return out;
+}
+
+struct SServer
+{
+    ktest::CImagingServerStandin standin;
+    kprestclient::CHttpClient client;
+
+    bool start(const QString& name, const QStringList& arguments)
+    {
+        if (!standin.start(ktest::environment().root() + QLatin1Char('/') + name, arguments))
+            return false;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        return true;
+    }
+};
+
+} // namespace
+
+class TestFormularyImport : public QObject
+{
+    Q_OBJECT
+
+    SServer m_demo;
+    SServer m_empty;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_demo.start(QStringLiteral("demo"), {}));
+        QVERIFY(m_empty.start(QStringLiteral("empty"), {QStringLiteral("--no-analyses")}));
+    }
+
+    // Steiner moves with its definitions and standard data to a server
+    // without analysis definitions.
+    void roundTrip()
+    {
+        CAnalysisData demo(&m_demo.client);
+        QCOMPARE(demo.loadAllAnalysisDataFromServer(false), 0);
+        const QByteArray bytes = exported(demo, QStringLiteral("Steiner"));
+        QVERIFY(!bytes.isEmpty());
+        CAnalysisData target(&m_empty.client);
+        QCOMPARE(target.loadAllAnalysisDataFromServer(false), 0);
+        ex::SExchangeFile file;
+        QVERIFY(readFile(bytes, &m_empty.client, &file));
+        formulary::CAnalysisImport import(&target, &m_empty.client);
+        QString failure;
+        QVERIFY2(import.store(file, {QStringLiteral("Imported Steiner"), false, true}, &failure), qPrintable(failure));
+
+        CAnalysisData stored(&m_empty.client);
+        QCOMPARE(stored.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* original = demo.getAnalysisByModalityAndName(kCeph, QStringLiteral("Steiner"));
+        const CAnalysis* copy = stored.getAnalysisByModalityAndName(kCeph, QStringLiteral("Imported Steiner"));
+        QVERIFY(copy);
+        QCOMPARE(copy->getLabel(), QStringLiteral("Imported Steiner"));
+        QVERIFY(copy->isUserAdded() && !copy->isDisused());
+        QCOMPARE(groupMembers(*copy), groupMembers(*original));
+        QCOMPARE(copy->getGuidelineNames(), original->getGuidelineNames());
+        // The server lists an analysis's landmarks in its own order.
+        QVector<QString> landmarks = copy->getLandmarkList();
+        QVector<QString> expected = original->getLandmarkList();
+        std::sort(landmarks.begin(), landmarks.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(landmarks, expected);
+        for (const SMeasurementsGroup& group : original->getMeasurementGroups()) {
+            for (const SMeasurementDisplayInfo& item : group.measurements) {
+                const CMeasurement* a = demo.getMeasurementsByModalityAndName(kCeph, item.name);
+                const CMeasurement* b = stored.getMeasurementsByModalityAndName(kCeph, item.name);
+                QVERIFY2(a && b, qPrintable(item.name));
+                QCOMPARE(b->getLabel(), a->getLabel());
+                QCOMPARE(b->getFormulaName(), a->getFormulaName());
+                QCOMPARE(b->getFormulaParams(), a->getFormulaParams());
+                for (const CStandardData& entry : a->getStandardData()) {
+                    if (entry.getAnalysisName() != QLatin1String("Steiner"))
+                        continue;
+                    const CStandardData moved = b->findStandardData(QStringLiteral("Imported Steiner"), entry.getRace(),
+                                                                    entry.getDentalAgeType(), entry.getGender());
+                    QCOMPARE(moved.getMeanList(), entry.getMeanList());
+                    QCOMPARE(moved.getSDList(), entry.getSDList());
+                }
+            }
+        }
+    }
+
+    // Overwriting keeps the server name and takes the typed text as label;
+    // without standard data the analysis keeps the values the server holds.
+    void overwrite()
+    {
+        CAnalysisData demo(&m_demo.client);
+        QCOMPARE(demo.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* downs = demo.getAnalysisByModalityAndName(kCeph, QStringLiteral("Downs"));
+        QVERIFY(downs);
+        const QStringList members = groupMembers(*downs);
+        const CMeasurement* fma = demo.getMeasurementsByModalityAndName(kCeph, QStringLiteral("FMA"));
+        QVERIFY(fma);
+        const QVector<CStandardData> norms = fma->getStandardData();
+        ex::SExchangeFile file;
+        QVERIFY(readFile(exported(demo, QStringLiteral("Downs")), &m_demo.client, &file));
+        formulary::CAnalysisImport import(&demo, &m_demo.client);
+        QString failure;
+        QVERIFY2(import.store(file, {downs->getLabel() + QStringLiteral(" again"), false, false}, &failure),
+                 qPrintable(failure));
+        ex::SExchangeFile again;
+        QVERIFY(readFile(exported(demo, QStringLiteral("Downs")), &m_demo.client, &again));
+        formulary::CAnalysisImport overwrite(&demo, &m_demo.client);
+        QVERIFY2(overwrite.store(again, {downs->getLabel(), true, false}, &failure), qPrintable(failure));
+        QCOMPARE(overwrite.storedAnalysisName(), QStringLiteral("Downs"));
+
+        CAnalysisData stored(&m_demo.client);
+        QCOMPARE(stored.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* result = stored.getAnalysisByModalityAndName(kCeph, QStringLiteral("Downs"));
+        QVERIFY(result);
+        QCOMPARE(groupMembers(*result), members);
+        const CAnalysis* added = stored.getAnalysisByModalityAndName(kCeph, downs->getLabel() + QStringLiteral(" again"));
+        QVERIFY(added);
+        QCOMPARE(groupMembers(*added), members);
+        // No standard data taken: the analysis's own values of Downs are still there.
+        const CMeasurement* fmaNow = stored.getMeasurementsByModalityAndName(kCeph, QStringLiteral("FMA"));
+        for (const CStandardData& entry : norms)
+            QCOMPARE(fmaNow->findStandardData(entry.getAnalysisName(), entry.getRace(), entry.getDentalAgeType(),
+                                              entry.getGender())
+                         .getMeanList(),
+                     entry.getMeanList());
+    }
+
+    // The fixture's definitions are new to the server; its second
+    // measurement creation fails, and what was created before is deleted.
+    void failureUndoes()
+    {
+        QFile fixture(ktest::CTestEnvironment::testDataDir() + QStringLiteral("/formulary/exchange_fixture.xml"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fixture.readAll();
+        SServer faulty;
+        QVERIFY(faulty.start(QStringLiteral("faulty"),
+                             {QStringLiteral("--no-analyses"), QStringLiteral("--fail-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/zezedor/measurements"), QStringLiteral("2"),
+                              QStringLiteral("500")}));
+        CAnalysisData target(&faulty.client);
+        QCOMPARE(target.loadAllAnalysisDataFromServer(false), 0);
+        const QStringList before = definitionNames(target);
+        {
+            ex::SExchangeFile file;
+            QVERIFY(readFile(bytes, &faulty.client, &file));
+            formulary::CAnalysisImport import(&target, &faulty.client);
+            QString failure;
+            QVERIFY(!import.store(file, {QStringLiteral("Fixture"), false, true}, &failure));
+            QCOMPARE(failure, QStringLiteral("creation of measurement FxAngle"));
+        }
+        CAnalysisData after(&faulty.client);
+        QCOMPARE(after.loadAllAnalysisDataFromServer(false), 0);
+        QCOMPARE(definitionNames(after), before);
+
+        // The same file again (the switch has fired): everything stored,
+        // each definition once, constructed landmarks after their points.
+        ex::SExchangeFile file;
+        QVERIFY(readFile(bytes, &faulty.client, &file));
+        formulary::CAnalysisImport import(&after, &faulty.client);
+        QString failure;
+        QVERIFY2(import.store(file, {QStringLiteral("Fixture"), false, true}, &failure), qPrintable(failure));
+        CAnalysisData stored(&faulty.client);
+        QCOMPARE(stored.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* analysis = stored.getAnalysisByModalityAndName(kCeph, QStringLiteral("Fixture"));
+        QVERIFY(analysis);
+        QCOMPARE(groupMembers(*analysis), QStringList({"Group 1/FxAngle"}));
+        QCOMPARE(analysis->getGuidelineNames(), QStringList({"FxLine", "FxArc"}));
+        const CMeasurement* dist = stored.getMeasurementsByModalityAndName(kCeph, QStringLiteral("FxDist"));
+        QVERIFY(dist);
+        // The exported analysis's entry now belongs to the stored one; the general one stays general.
+        QCOMPARE(dist->findStandardData(QStringLiteral("Fixture"), QStringLiteral("Asian"), eChronologicAge, eMale)
+                     .getMeanList(),
+                 QVector<float>({1000.0f}));
+        QCOMPARE(dist->findDefaultStandardData(QStringLiteral("Asian"), eHellmanAge, eFemale).getMeanList(),
+                 QVector<float>({81.5f, 82.0f, 82.8f}));
+        QCOMPARE(stored.getLandmarkByModalityAndName(kCeph, QStringLiteral("FxC"))->getType(), CLandmark::eConstructed);
+    }
+
+    void dialog()
+    {
+        CAnalysisData demo(&m_demo.client);
+        QCOMPARE(demo.loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        CImportAnalysisDialog dialog(QString(51, QLatin1Char('x')));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("IMPORT"));
+        QCOMPARE(dialog.lineEdit()->maxLength(), 256);
+        QVERIFY(!dialog.isWithStandardData());
+        dialog.slotAccept(); // no analysis data yet: nothing happens
+        QVERIFY(!driver.pending());
+        dialog.setAnalysisData(&demo);
+        dialog.setResult(-1);
+        driver.expectMessage();
+        dialog.slotAccept();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Maximum number of characters has been exceeded."));
+        QCOMPARE(dialog.result(), -1);
+
+        // A taken label asks; declining keeps the dialog open, confirming overwrites.
+        const QString label = demo.getAnalysisByModalityAndName(kCeph, QStringLiteral("Steiner"))->getLabel();
+        dialog.lineEdit()->setText(QStringLiteral("  ") + label + QStringLiteral(" "));
+        driver.expect([](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            box->reject();
+            return true;
+        });
+        dialog.slotAccept();
+        QCOMPARE(dialog.result(), -1);
+        QVERIFY(!dialog.isOverwrite());
+        driver.expectMessage();
+        dialog.slotAccept();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("There is an analysis with the same name. Overwrite the analysis?"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.isOverwrite());
+        QCOMPARE(dialog.getTypedName(), label);
+
+        // Fifty characters pass; a name differing only in case is not taken.
+        CImportAnalysisDialog fifty(QString(50, QLatin1Char('y')));
+        fifty.setAnalysisData(&demo);
+        fifty.slotAccept();
+        QCOMPARE(fifty.result(), int(QDialog::Accepted));
+        CImportAnalysisDialog cased(label.toUpper());
+        cased.setAnalysisData(&demo);
+        cased.slotAccept();
+        QCOMPARE(cased.result(), int(QDialog::Accepted));
+        QVERIFY(!cased.isOverwrite());
+        QVERIFY(!driver.pending());
+    }
+};
+
+KALVORA_TEST_MAIN(TestFormularyImport)
+#include "test_import.moc"

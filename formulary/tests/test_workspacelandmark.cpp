@@ -1,0 +1,212 @@
+// The landmark workspace offscreen on the imaging server stand-in: the kind
+// filter and the kind list with the point formulas, a constructed landmark
+// and a soft-tissue outline added and read back from the server, the
+// refusals, delete, and a refused save that puts the landmark back.
+#include "canalysisdata.h"
+#include "ceditorworkspacelandmark.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "modaldriver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("Cephalo_Lateral");
+
+QStringList rows(const QTableWidget* table)
+{
+    QStringList out;
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << table->item(row, 0)->text();
+    return out;
+}
+
+void selectLabel(QTableWidget* table, const QString& label)
+{
+    const auto found = table->findItems(label, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(label));
+    table->setCurrentItem(found.first());
+}
+
+QStringList members(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class TestFormularyWorkspaceLandmark : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(m_server.requestUserToken());
+    }
+
+    void editing()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        CEditorWorkspaceLandmark workspace(0, &registry);
+        const CEditorWorkspaceLandmark::SForm& ui = workspace.form();
+        QCOMPARE(ui.cmbEditorLandmarkType->itemText(0), QStringLiteral("All"));
+        QCOMPARE(ui.cmbEditorLandmarkType->itemText(1), QStringLiteral("Constructed"));
+        QCOMPARE(ui.cmbEditorLandmarkType->currentText(), QStringLiteral("HardTissue"));
+        workspace.setAnalysisType(kCeph);
+        for (const QString& label : rows(ui.tbwEditorLandmarkList))
+            QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, registry.getLandmarkNameByLabel(label))->getType(),
+                     CLandmark::eHardTissue);
+        ui.cmbEditorLandmarkType->setCurrentIndex(0);
+        QCOMPARE(ui.tbwEditorLandmarkList->rowCount(), registry.getLandmarksByModality(kCeph).size());
+        QCOMPARE(ui.cmbEditorLandmarkTypeContent->itemText(3), QStringLiteral("SoftTissueOutline"));
+        QVERIFY(ui.cmbEditorLandmarkTypeContent->findText(QStringLiteral("MidPtAB")) > 3);
+
+        // Program landmarks are not modified.
+        driver.expectMessage();
+        QVERIFY(!workspace.modifyItem());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The provided item cannot be modified."));
+
+        // A constructed landmark: a two-input formula leaves A and B.
+        workspace.addItem();
+        ui.edtEditorLandmarkName->setText(QStringLiteral("Mid point"));
+        ui.cmbEditorLandmarkTypeContent->setCurrentIndex(ui.cmbEditorLandmarkTypeContent->findText(QStringLiteral("MidPtAB")));
+        QCOMPARE(ui.stwEditorLandmarkType->currentIndex(), 2);
+        QVERIFY(ui.parameters.at(0)->isEnabled() && ui.parameters.at(1)->isEnabled());
+        for (int i = 2; i < 8; ++i)
+            QVERIFY(!ui.parameters.at(i)->isEnabled());
+        const QString s = registry.getLandmarkLabelByName(QStringLiteral("S"));
+        const QString n = registry.getLandmarkLabelByName(QStringLiteral("N"));
+        ui.parameters.at(0)->setCurrentText(s);
+        driver.expectMessage();
+        ui.btnEditorLandmarkSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please select all necessary items to add or modify landmarks."));
+        ui.parameters.at(1)->setCurrentText(n);
+        ui.btnEditorLandmarkSave->click();
+        QVERIFY(!workspace.isEditing());
+        {
+            CAnalysisData fresh(&m_client);
+            QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+            const CLandmark* mid = fresh.getLandmarkByModalityAndName(kCeph, QStringLiteral("Mid point"));
+            QVERIFY(mid);
+            QCOMPARE(mid->getType(), CLandmark::eConstructed);
+            QCOMPARE(mid->getFormulaName(), QStringLiteral("MidPtAB"));
+            QCOMPARE(mid->getParams(), (QVector<SFormulaParam> {{QStringLiteral("landmark"), QStringLiteral("S")},
+                                                                {QStringLiteral("landmark"), QStringLiteral("N")}}));
+            QVERIFY(mid->isUserAdded());
+        }
+
+        // A soft-tissue outline needs members; moves and deletes keep them in order.
+        workspace.addItem();
+        ui.edtEditorLandmarkName->setText(QStringLiteral("My outline"));
+        ui.cmbEditorLandmarkTypeContent->setCurrentIndex(3);
+        QCOMPARE(ui.stwEditorLandmarkType->currentIndex(), 0);
+        driver.expectMessage();
+        ui.btnEditorLandmarkSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("There are no landmarks that constitute the soft tissue outline."));
+        QVERIFY(ui.cmbLandmarkList->count() >= 3);
+        const QString first = ui.cmbLandmarkList->itemText(0);
+        const QString second = ui.cmbLandmarkList->itemText(1);
+        const QString third = ui.cmbLandmarkList->itemText(2);
+        for (int i = 0; i < 3; ++i) {
+            ui.cmbLandmarkList->setCurrentIndex(0);
+            ui.btnLandmarkSoftTissueAdd->click();
+        }
+        QCOMPARE(members(ui.lstLandmarkSoftTissue), QStringList({first, second, third}));
+        QVERIFY(ui.btnLandmarkSoftTissueDelete->isEnabled());
+        ui.lstLandmarkSoftTissue->setCurrentRow(0);
+        ui.btnLandmarkSoftTissueDn->click();
+        QCOMPARE(members(ui.lstLandmarkSoftTissue), QStringList({second, first, third}));
+        ui.lstLandmarkSoftTissue->setCurrentRow(0);
+        ui.btnLandmarkSoftTissueDelete->click();
+        QCOMPARE(members(ui.lstLandmarkSoftTissue), QStringList({first, third}));
+        QCOMPARE(ui.lstLandmarkSoftTissue->currentRow(), 0);
+        QVERIFY(ui.cmbLandmarkList->findText(second) >= 0);
+        ui.btnEditorLandmarkSave->click();
+        {
+            CAnalysisData fresh(&m_client);
+            QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+            const CLandmark* outline = fresh.getLandmarkByModalityAndName(kCeph, QStringLiteral("My outline"));
+            QVERIFY(outline);
+            QCOMPARE(outline->getType(), CLandmark::eSoftTissueOutline);
+            QCOMPARE(outline->getParams().size(), 2);
+            QCOMPARE(outline->getParams().at(0).value, registry.getLandmarkNameByLabel(first));
+        }
+
+        // Copy-add proposes " copy"; renaming to another landmark's label is refused.
+        ui.cmbEditorLandmarkType->setCurrentIndex(0);
+        selectLabel(ui.tbwEditorLandmarkList, QStringLiteral("Mid point"));
+        QVERIFY(workspace.copyAddItem());
+        QCOMPARE(ui.edtEditorLandmarkName->text(), QStringLiteral("Mid point copy"));
+        ui.edtEditorLandmarkName->setText(s);
+        driver.expectMessage();
+        ui.btnEditorLandmarkSave->click();
+        QCOMPARE(driver.messageTexts().last(),
+                 QStringLiteral("A method with the same name already exists. S(%1)").arg(s));
+        driver.expectMessage();
+        ui.btnEditorLandmarkCancel->click();
+        QVERIFY(!workspace.isEditing());
+
+        // A member of an outline is not deleted; a refused save puts the landmark back.
+        selectLabel(ui.tbwEditorLandmarkList, first);
+        driver.expectMessage();
+        workspace.deleteItem();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Items in use in SoftTissueOutline cannot be deleted."));
+        selectLabel(ui.tbwEditorLandmarkList, QStringLiteral("Mid point"));
+        m_client.setBearerToken(m_server.requestUserToken(m_server.viewerUser(), m_server.password()));
+        QVERIFY(workspace.modifyItem());
+        ui.edtEditorLandmarkName->setText(QStringLiteral("Moved point"));
+        driver.expectMessage();
+        ui.btnEditorLandmarkSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The landmark could not be saved."));
+        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Mid point"))->getLabel(),
+                 QStringLiteral("Mid point"));
+        m_client.setBearerToken(m_server.requestUserToken());
+
+        // Delete asks; the landmark leaves the list.
+        selectLabel(ui.tbwEditorLandmarkList, QStringLiteral("My outline"));
+        driver.expectMessage();
+        workspace.deleteItem();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Are you sure you want to delete the selected item ?"));
+        QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(QStringLiteral("My outline")));
+        QVERIFY(!driver.pending());
+    }
+
+    // Editing mode 1: program landmarks may be deleted, but not while in use.
+    void inUse()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        CEditorWorkspaceLandmark workspace(1, &registry);
+        workspace.setAnalysisType(kCeph);
+        selectLabel(workspace.form().tbwEditorLandmarkList, registry.getLandmarkLabelByName(QStringLiteral("S")));
+        driver.expectMessage();
+        workspace.deleteItem();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Unable to delete a item in use."));
+    }
+};
+
+KALVORA_TEST_MAIN(TestFormularyWorkspaceLandmark)
+#include "test_workspacelandmark.moc"

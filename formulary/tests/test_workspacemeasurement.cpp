@@ -1,0 +1,279 @@
+// The measurement workspace offscreen on the imaging server stand-in: the
+// measure types, parameters of landmarks and of measurements (the patient's
+// age and a typed value included) read back from the server, the parameter
+// checks, copy-add, a program measurement changed in its picture only, delete
+// and a refused save that puts the measurement back.
+#include "canalysisdata.h"
+#include "ceditornamedialog.h"
+#include "ceditorracedialog.h"
+#include "ceditorworkspacemeasurement.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "modaldriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("Cephalo_Lateral");
+
+QStringList rows(const QTableWidget* table)
+{
+    QStringList out;
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << table->item(row, 0)->text();
+    return out;
+}
+
+void selectLabel(QTableWidget* table, const QString& label)
+{
+    const auto found = table->findItems(label, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(label));
+    table->setCurrentItem(found.first());
+}
+
+void chooseData(QComboBox* combo, const QString& data)
+{
+    const int index = combo->findData(data);
+    QVERIFY2(index >= 0, qPrintable(data));
+    combo->setCurrentIndex(index);
+}
+
+const CMeasurement* stored(CAnalysisData* fresh, const QString& name)
+{
+    return fresh->loadAllAnalysisDataFromServer(false) == 0 ? fresh->getMeasurementsByModalityAndName(kCeph, name)
+                                                             : nullptr;
+}
+
+} // namespace
+
+class TestFormularyWorkspaceMeasurement : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(m_server.requestUserToken());
+    }
+
+    void valueText()
+    {
+        QLineEdit edit;
+        CEditorWorkspaceMeasurement::setValueText(&edit, 3.0f);
+        QCOMPARE(edit.text(), QStringLiteral("3.00"));
+        CEditorWorkspaceMeasurement::setValueText(&edit, -999999.0f);
+        QVERIFY(edit.text().isEmpty());
+    }
+
+    void editing()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        QCOMPARE(ui.tbwEditorMeasureList->rowCount(), registry.getMeasurementsByModality(kCeph).size());
+        QVERIFY(ui.cmbEditorMeasureType->findText(QStringLiteral("AngleABC")) >= 0);
+        QCOMPARE(ui.cmbEditorMeasureType->findText(QStringLiteral("MidPtAB")), -1);
+        QVERIFY(!ui.parameters.at(0)->isEnabled());
+
+        // Three landmarks: D stays disabled, an empty C is named.
+        workspace.addItem();
+        ui.edtEditorMeasureName->setText(QStringLiteral("My angle"));
+        ui.cmbEditorMeasureType->setCurrentIndex(ui.cmbEditorMeasureType->findText(QStringLiteral("AngleABC")));
+        QVERIFY(ui.parameters.at(2)->isEnabled() && !ui.parameters.at(3)->isEnabled());
+        chooseData(ui.parameters.at(0), QStringLiteral("S"));
+        chooseData(ui.parameters.at(1), QStringLiteral("N"));
+        driver.expectMessage();
+        ui.btnEditorMeasureSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please select the Parameter C."));
+        chooseData(ui.parameters.at(2), QStringLiteral("A"));
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing());
+        QCOMPARE(ui.tbwEditorMeasureList->currentItem()->text(), QStringLiteral("My angle"));
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* angle = stored(&fresh, QStringLiteral("My angle"));
+            QVERIFY(angle);
+            QCOMPARE(angle->getFormulaName(), QStringLiteral("AngleABC"));
+            QCOMPARE(angle->getFormulaParams(), (QVector<SFormulaParam> {{"landmark", "S"}, {"landmark", "N"}, {"landmark", "A"}}));
+            QVERIFY(angle->isUserAdded());
+        }
+
+        // Measurements as inputs: a typed value and the patient's age.
+        workspace.addItem();
+        ui.edtEditorMeasureName->setText(QStringLiteral("My sum"));
+        ui.cmbEditorMeasureType->setCurrentIndex(ui.cmbEditorMeasureType->findText(QStringLiteral("SumABC")));
+        chooseData(ui.parameters.at(0), QStringLiteral("inputValue"));
+        QVERIFY(ui.parameters.at(0)->isEditable());
+        QCOMPARE(ui.parameters.at(0)->currentText(), QStringLiteral("0"));
+        ui.parameters.at(0)->setEditText(QStringLiteral("-12.34"));
+        chooseData(ui.parameters.at(1), QStringLiteral("patientAge"));
+        chooseData(ui.parameters.at(2), QStringLiteral("SNA"));
+        ui.btnEditorMeasureSave->click();
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* sum = stored(&fresh, QStringLiteral("My sum"));
+            QVERIFY(sum);
+            QCOMPARE(sum->getFormulaParams(), (QVector<SFormulaParam> {{"constant", "-12.34"},
+                                                                       {"calculation", "patientAge"},
+                                                                       {"measurement", "SNA"}}));
+        }
+        QCOMPARE(ui.parameters.at(0)->currentText(), QStringLiteral("-12.34"));
+        QCOMPARE(ui.parameters.at(1)->currentData().toString(), QStringLiteral("patientAge"));
+
+        // Copy-add proposes " copy"; renaming to another measurement's label is refused.
+        QVERIFY(workspace.copyAddItem());
+        QCOMPARE(ui.edtEditorMeasureName->text(), QStringLiteral("My sum copy"));
+        ui.edtEditorMeasureName->setText(QStringLiteral("My angle"));
+        driver.expectMessage();
+        ui.btnEditorMeasureSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("A method with the same name already exists. My angle(My angle)"));
+        driver.expectMessage();
+        ui.btnEditorMeasureCancel->click();
+        QVERIFY(!workspace.isEditing());
+
+        // A program measurement: picture only, deletion refused.
+        const QString snaLabel = registry.getMeasurementLabelByName(QStringLiteral("SNA"));
+        selectLabel(ui.tbwEditorMeasureList, snaLabel);
+        QVERIFY(workspace.modifyItem());
+        QVERIFY(!ui.edtEditorMeasureName->isEnabled() && !ui.cmbEditorMeasureType->isEnabled());
+        ui.btnEditorMeasureSave->click();
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* sna = stored(&fresh, QStringLiteral("SNA"));
+            QVERIFY(sna && !sna->isUserAdded());
+            QCOMPARE(sna->getLabel(), snaLabel);
+        }
+        driver.expectMessage();
+        workspace.deleteItem();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The provided item cannot be deleted."));
+
+        // A refused save puts the measurement back.
+        selectLabel(ui.tbwEditorMeasureList, QStringLiteral("My angle"));
+        m_client.setBearerToken(m_server.requestUserToken(m_server.viewerUser(), m_server.password()));
+        QVERIFY(workspace.modifyItem());
+        ui.edtEditorMeasureName->setText(QStringLiteral("Other angle"));
+        driver.expectMessage();
+        ui.btnEditorMeasureSave->click();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The measurement could not be saved."));
+        QCOMPARE(registry.getMeasurementsByModalityAndName(kCeph, QStringLiteral("My angle"))->getLabel(),
+                 QStringLiteral("My angle"));
+        m_client.setBearerToken(m_server.requestUserToken());
+
+        // Delete asks; the measurement leaves the list.
+        selectLabel(ui.tbwEditorMeasureList, QStringLiteral("My sum"));
+        driver.expectMessage();
+        workspace.deleteItem();
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Do you want to delete ?"));
+        QVERIFY(!rows(ui.tbwEditorMeasureList).contains(QStringLiteral("My sum")));
+        QVERIFY(!driver.pending());
+    }
+
+    // The default standard data of a program measurement: edited per key
+    // (values typed for one gender kept when the other is shown), saved with
+    // the measurement, put back by Cancel, and copied to a race made in the
+    // race setting.
+    void standardData()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        selectLabel(ui.tbwEditorMeasureList, registry.getMeasurementLabelByName(QStringLiteral("SNB")));
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(QStringLiteral("Caucasian")));
+        ui.rdoEditorHellmanAge->click();
+        ui.rdoEditorMale->click();
+        QVERIFY(ui.hellmanMeans.first()->text().isEmpty()); // no default values yet
+        QVERIFY(!ui.hellmanMeans.first()->isEnabled());
+
+        QVERIFY(workspace.modifyItem());
+        QVERIFY(ui.hellmanMeans.first()->isEnabled() && ui.chkApplyAllMean->isEnabled());
+        ui.hellmanMeans.first()->setText(QStringLiteral("80"));
+        ui.chkApplyAllMean->setChecked(true);
+        QCOMPARE(ui.hellmanMeans.last()->text(), QStringLiteral("80"));
+        QVERIFY(!ui.hellmanMeans.last()->isEnabled());
+        ui.hellmanSDs.first()->setText(QStringLiteral("2.5"));
+        ui.chkApplyAllMean->setChecked(false);
+        QVERIFY(ui.hellmanMeans.last()->isEnabled());
+        ui.rdoEditorFemale->click();
+        QVERIFY(ui.hellmanMeans.first()->text().isEmpty());
+        ui.hellmanMeans.first()->setText(QStringLiteral("70.5"));
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing() && !ui.chkApplyAllMean->isChecked());
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* snb = stored(&fresh, QStringLiteral("SNB"));
+            QVERIFY(snb && !snb->isUserAdded());
+            QCOMPARE(snb->findDefaultStandardData("Caucasian", eHellmanAge, eMale).getMeanList(), QVector<float>(8, 80.0f));
+            QVector<float> female(8, -999999.0f);
+            female[0] = 70.5f;
+            QCOMPARE(snb->findDefaultStandardData("Caucasian", eHellmanAge, eFemale).getMeanList(), female);
+        }
+        ui.rdoEditorMale->click();
+        QCOMPARE(ui.hellmanMeans.at(3)->text(), QStringLiteral("80.00"));
+        QCOMPARE(ui.hellmanSDs.first()->text(), QStringLiteral("2.50"));
+        QVERIFY(ui.hellmanSDs.at(1)->text().isEmpty());
+
+        // Cancel puts the stored values back.
+        QVERIFY(workspace.modifyItem());
+        ui.hellmanMeans.first()->setText(QStringLiteral("1.00"));
+        ui.rdoEditorFemale->click();
+        driver.expectMessage();
+        ui.btnEditorMeasureCancel->click();
+        ui.rdoEditorMale->click();
+        QCOMPARE(ui.hellmanMeans.first()->text(), QStringLiteral("80.00"));
+
+        // The race setting: a copy of Caucasian's values for a new race.
+        driver.expect([&driver](QWidget* widget) {
+            auto* dialog = qobject_cast<CEditorRaceDialog*>(widget);
+            if (!dialog)
+                return false;
+            QTimer::singleShot(0, dialog, [dialog] {
+                QTableWidget* table = dialog->form().tbwEditorRaceList;
+                table->setCurrentItem(table->findItems(QStringLiteral("Caucasian"), Qt::MatchExactly).first());
+                dialog->form().btnEditorRaceCopy->click();
+                dialog->accept();
+            });
+            driver.expect([](QWidget* inner) {
+                auto* name = qobject_cast<CEditorNameDialog*>(inner);
+                if (!name)
+                    return false;
+                name->lineEdit()->setText(QStringLiteral("Caucasian two"));
+                name->accept();
+                return true;
+            });
+            return true;
+        });
+        ui.btnEditorMeasureRaceSetting->click();
+        QTRY_VERIFY(!driver.pending());
+        QVERIFY(ui.cmbEditorRace->findData(QStringLiteral("Caucasian two")) >= 0);
+        QCOMPARE(ui.cmbEditorRace->currentData().toString(), QStringLiteral("Caucasian"));
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(QStringLiteral("Caucasian two")));
+        QCOMPARE(ui.hellmanMeans.at(5)->text(), QStringLiteral("80.00"));
+    }
+};
+
+KALVORA_TEST_MAIN(TestFormularyWorkspaceMeasurement)
+#include "test_workspacemeasurement.moc"

@@ -1,0 +1,356 @@
+#include "ceditorracedialog.h"
+
+#include "ceditornamedialog.h"
+#include "cuifxmessagedialog.h"
+#include "translation.h"
+#include "cblockingrequest.h"
+#include "chttpclient.h"
+#include "zezedor/cpoststandarddatacopybyrace.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
+#include <QSpacerItem>
+#include <QTableWidget>
+
+using kalvora::SRaceInfo;
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether `name` equals, ignoring case, the name or label of a race of `list`.
+bool listHolds(const QVector<SRaceInfo>& list, const QString& name)
+{
+    for (const SRaceInfo& race : list)
+        if (sameText(race.name, name) || sameText(race.label, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CEditorRaceDialog::CEditorRaceDialog(kprestclient::CHttpClient* client, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_ui(new SForm)
+    , m_client(client)
+{
+    setOwner("Formulary");
+    buildForm();
+    m_race = new kalvora::CRace(m_client);
+    m_races = m_race->getRaceList();
+    m_originalRaces = m_races;
+
+    setWindowTitle(tr_("Race"));
+    m_ui->btnEditorRaceAdd->setText(tr_("Add"));
+    m_ui->btnEditorRaceCopy->setText(tr_("Copy && Add"));
+    m_ui->btnEditorRaceRename->setText(tr_("Rename"));
+    m_ui->btnEditorRaceDelete->setText(tr_("Delete"));
+    m_ui->btnEditorRaceAdd->setEnabled(true);
+    m_ui->btnEditorRaceCopy->setEnabled(false);
+    m_ui->btnEditorRaceRename->setEnabled(false);
+    m_ui->btnEditorRaceDelete->setEnabled(false);
+
+    QTableWidget* table = m_ui->tbwEditorRaceList;
+    table->setColumnCount(1);
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Race Name")));
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    translateButtonBox(m_ui->buttonBox);
+
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CEditorRaceDialog::reject);
+    connect(m_ui->btnEditorRaceAdd, &QPushButton::clicked, this, &CEditorRaceDialog::slotAdd);
+    connect(m_ui->btnEditorRaceCopy, &QPushButton::clicked, this, &CEditorRaceDialog::slotCopy);
+    connect(m_ui->btnEditorRaceRename, &QPushButton::clicked, this, &CEditorRaceDialog::slotRename);
+    connect(m_ui->btnEditorRaceDelete, &QPushButton::clicked, this, &CEditorRaceDialog::slotDelete);
+    connect(table, &QTableWidget::itemSelectionChanged, this, &CEditorRaceDialog::slotListSelectionChanged);
+    updateList();
+}
+
+CEditorRaceDialog::~CEditorRaceDialog()
+{
+    delete m_race;
+    delete m_ui;
+}
+
+void CEditorRaceDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CEditorRaceDialog"));
+    resize(584, 435);
+    setFixedWidth(584);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(6, 6, 6, 0);
+    auto* center = new QWidget(this);
+    center->setObjectName(QStringLiteral("wdgDialogCenter"));
+    auto* centerGrid = new QGridLayout(center);
+    centerGrid->setObjectName(QStringLiteral("gridLayout_2"));
+    centerGrid->setSpacing(8);
+    centerGrid->setContentsMargins(20, 16, 20, 16);
+    const auto button = [center, centerGrid](const char* name, int column) {
+        auto* b = new QPushButton(center);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(100, 26);
+        b->setFixedHeight(26);
+        centerGrid->addWidget(b, 0, column);
+        return b;
+    };
+    m_ui->btnEditorRaceAdd = button("btnEditorRaceAdd", 0);
+    m_ui->btnEditorRaceCopy = button("btnEditorRaceCopy", 1);
+    m_ui->btnEditorRaceRename = button("btnEditorRaceRename", 2);
+    m_ui->btnEditorRaceDelete = button("btnEditorRaceDelete", 3);
+    centerGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 4);
+    m_ui->tbwEditorRaceList = new QTableWidget(center);
+    m_ui->tbwEditorRaceList->setObjectName(QStringLiteral("tbwEditorRaceList"));
+    m_ui->tbwEditorRaceList->setShowGrid(false);
+    centerGrid->addWidget(m_ui->tbwEditorRaceList, 1, 0, 1, 5);
+    grid->addWidget(center, 0, 0);
+    m_ui->buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_ui->buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_ui->buttonBox->setCenterButtons(true);
+    m_ui->buttonBox->setFixedHeight(46);
+    grid->addWidget(m_ui->buttonBox, 1, 0);
+}
+
+void CEditorRaceDialog::updateList()
+{
+    QTableWidget* table = m_ui->tbwEditorRaceList;
+    table->clearContents();
+    table->setRowCount(0);
+    for (const SRaceInfo& race : qAsConst(m_races)) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        auto* item = new QTableWidgetItem(race.label);
+        item->setData(Qt::UserRole, race.userAdded);
+        table->setItem(row, 0, item);
+    }
+    slotListSelectionChanged();
+}
+
+void CEditorRaceDialog::selectRow(int row)
+{
+    if (row >= 0 && row < m_ui->tbwEditorRaceList->rowCount())
+        m_ui->tbwEditorRaceList->selectRow(row);
+}
+
+QString CEditorRaceDialog::raceNameOfRow(int row) const
+{
+    return row >= 0 && row < m_races.size() ? m_races.at(row).name : QString();
+}
+
+void CEditorRaceDialog::slotListSelectionChanged()
+{
+    QTableWidgetItem* current = m_ui->tbwEditorRaceList->currentItem();
+    const bool selected = current != nullptr;
+    const bool userAdded = selected && current->data(Qt::UserRole).toBool();
+    m_ui->btnEditorRaceCopy->setEnabled(selected);
+    m_ui->btnEditorRaceRename->setEnabled(userAdded);
+    m_ui->btnEditorRaceDelete->setEnabled(userAdded);
+}
+
+bool CEditorRaceDialog::isTaken(const QString& name) const
+{
+    return listHolds(m_races, name);
+}
+
+bool CEditorRaceDialog::askName(const char* title, const QString& preset, QString* name)
+{
+    CEditorNameDialog dialog(tr_(title), tr_("Race"), this);
+    dialog.setText(preset);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString text = dialog.getText().trimmed();
+    if (text.isEmpty()) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Race is empty. Please check the race."), 2, this);
+        return false;
+    }
+    if (isTaken(text)) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Same race or label already exists."), 2, this);
+        return false;
+    }
+    *name = text;
+    return true;
+}
+
+void CEditorRaceDialog::slotAdd()
+{
+    QString name;
+    if (!askName("ADD RACE", QString(), &name))
+        return;
+    m_races.append(SRaceInfo {name, name, true});
+    updateList();
+    selectRow(m_races.size() - 1);
+}
+
+void CEditorRaceDialog::slotCopy()
+{
+    QTableWidgetItem* current = m_ui->tbwEditorRaceList->currentItem();
+    if (!current)
+        return;
+    const QString source = raceNameOfRow(current->row());
+    QString proposal = current->text().trimmed();
+    const auto labelTaken = [this](const QString& text) {
+        for (const SRaceInfo& race : qAsConst(m_races))
+            if (sameText(race.label, text))
+                return true;
+        return false;
+    };
+    while (labelTaken(proposal))
+        proposal += QStringLiteral(" copy");
+    QString name;
+    if (!askName("COPY RACE", proposal, &name))
+        return;
+    m_races.append(SRaceInfo {name, name, true});
+    updateList();
+    m_copyRaces.insert(source, name);
+    selectRow(m_races.size() - 1);
+}
+
+void CEditorRaceDialog::slotRename()
+{
+    QTableWidgetItem* current = m_ui->tbwEditorRaceList->currentItem();
+    if (!current || !current->data(Qt::UserRole).toBool())
+        return;
+    const int row = current->row();
+    const QString oldName = raceNameOfRow(row);
+    QString name;
+    if (!askName("RENAME RACE", current->text().trimmed(), &name))
+        return;
+    m_races.remove(row);
+    m_races.append(SRaceInfo {name, name, true});
+    updateList();
+    // The standard data follow the race: from the server's race, or from
+    // the source of a pending copy whose new race this was.
+    bool retargeted = false;
+    for (auto it = m_copyRaces.begin(); it != m_copyRaces.end(); ++it) {
+        if (sameText(it.value(), oldName)) {
+            it.value() = name;
+            retargeted = true;
+        }
+    }
+    if (!retargeted && listHolds(m_originalRaces, oldName))
+        m_copyRaces.insert(oldName, name);
+    selectRow(row);
+}
+
+void CEditorRaceDialog::slotDelete()
+{
+    if (kalvora::showMessageBox(tr_("Warning"), tr_("Delete the race?"), 2, this, true, true) != QDialog::Accepted)
+        return;
+    QTableWidgetItem* current = m_ui->tbwEditorRaceList->currentItem();
+    if (!current || !current->data(Qt::UserRole).toBool())
+        return;
+    const int row = current->row();
+    const QString name = raceNameOfRow(row);
+    m_copyRaces.remove(name);
+    // A copy into the deleted race has nowhere to go.
+    for (auto it = m_copyRaces.begin(); it != m_copyRaces.end();)
+        it = sameText(it.value(), name) ? m_copyRaces.erase(it) : std::next(it);
+    m_races.remove(row);
+    updateList();
+    selectRow(row == m_races.size() ? row - 1 : row);
+}
+
+void CEditorRaceDialog::reject()
+{
+    if (kalvora::showMessageBox(tr_("WARNING"), tr_("Cancel the save without applying the changes?"), 2, this, true,
+                                true)
+        != QDialog::Accepted)
+        return;
+    QDialog::reject();
+}
+
+QVector<SRaceInfo> CEditorRaceDialog::addedRaces() const
+{
+    QVector<SRaceInfo> out;
+    for (const SRaceInfo& race : m_races)
+        if (race.userAdded && !listHolds(m_originalRaces, race.name))
+            out << race;
+    return out;
+}
+
+QVector<SRaceInfo> CEditorRaceDialog::removedRaces() const
+{
+    QVector<SRaceInfo> out;
+    for (const SRaceInfo& race : m_originalRaces)
+        if (race.userAdded && !listHolds(m_races, race.name))
+            out << race;
+    return out;
+}
+
+QStringList CEditorRaceDialog::postAddedRaces()
+{
+    QStringList failed;
+    for (const SRaceInfo& race : addedRaces())
+        if (m_race->postRaceToServer(race) != 0)
+            failed << race.name;
+    return failed;
+}
+
+QStringList CEditorRaceDialog::deleteRemovedRaces()
+{
+    QStringList failed;
+    for (const SRaceInfo& race : removedRaces())
+        if (m_race->deleteRaceFromServer(race.name) != 0)
+            failed << race.name;
+    return failed;
+}
+
+QStringList CEditorRaceDialog::applyChanges()
+{
+    QStringList problems;
+    // 1. The additions.
+    QVector<SRaceInfo> present = m_originalRaces;
+    for (const SRaceInfo& race : addedRaces()) {
+        if (m_race->postRaceToServer(race) == 0)
+            present.append(race);
+        else
+            problems << tr_("The race %1 could not be added.").arg(race.label);
+    }
+    // 2. The copies, in key order, each only between races the server has.
+    QSet<QString> failedSources;
+    for (auto it = m_copyRaces.constBegin(); it != m_copyRaces.constEnd(); ++it) {
+        const QString& source = it.key();
+        const QString& target = it.value();
+        bool copied = false;
+        if (listHolds(present, target) && listHolds(m_originalRaces, source)) {
+            auto* request = new kpquellarclient::zezedor::CPostStandardDataCopyByRace(m_client);
+            request->sourceRaceName = source;
+            request->targetRaceName = target;
+            copied = kalvora::runBlockingRequest(QStringLiteral("CPostStandardDataCopyByRace"), request, QString()) == 0;
+        }
+        kalvora::logFormulary(Logsink::Info, (copied ? QStringLiteral("Add(copy) standard data from race(%1) to race(%2)")
+                                                     : QStringLiteral("Failed Add(copy) standard data from race(%1) to race(%2)"))
+                                                 .arg(source, target));
+        if (!copied) {
+            failedSources.insert(source.toLower());
+            problems << tr_("The standard data of race %1 were not copied to race %2.").arg(source, target);
+        }
+    }
+    // 3. The deletions, unless the race's standard data did not reach its copy.
+    for (const SRaceInfo& race : removedRaces()) {
+        if (failedSources.contains(race.name.toLower())) {
+            problems << tr_("The race %1 was kept because its standard data could not be copied.").arg(race.label);
+            continue;
+        }
+        if (m_race->deleteRaceFromServer(race.name) != 0)
+            problems << tr_("The race %1 could not be deleted.").arg(race.label);
+    }
+    return problems;
+}

@@ -1,0 +1,717 @@
+#include "ceditorworkspacemeasurement.h"
+
+#include "canalysisdata.h"
+#include "cuifxmessagedialog.h"
+#include "labeltext.h"
+#include "standardvalue.h"
+#include "translation.h"
+#include "widget/clabelwithbutton.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using kalvora::CFormula;
+using kalvora::CLandmark;
+using kalvora::CMeasurement;
+using kalvora::SFormulaParam;
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+const char* const kDefaultImage = ":/images/img/lateral_user.png";
+const char* const kPatientAge = "patientAge";
+const char* const kInputValue = "inputValue";
+const char* const kLetters[] = {"A", "B", "C", "D"};
+
+QLabel* caption(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFixedHeight(24);
+    return label;
+}
+
+template <typename T>
+T* named(const QString& name, QWidget* parent)
+{
+    auto* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+void CEditorWorkspaceMeasurement::setValueText(QLineEdit* edit, float value)
+{
+    formulary::setValueText(edit, value);
+}
+
+CEditorWorkspaceMeasurement::CEditorWorkspaceMeasurement(int editMode, kalvora::CAnalysisData* analysisData,
+                                                         QWidget* parent)
+    : QWidget(parent)
+    , m_ui(new SForm)
+    , m_pAnalysisData(analysisData)
+    , m_nEditMode(editMode)
+{
+    buildForm();
+    const SForm& ui = *m_ui;
+    ui.rdoEditorHellmanAge->setChecked(true);
+    ui.rdoEditorMale->setChecked(true);
+    setEditMode(false);
+    installStandardValueValidator();
+    connectStandardDataArea();
+    auto* delegate = new QStyledItemDelegate(this);
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        combo->setItemDelegate(delegate);
+    connect(ui.tbwEditorMeasureList, &QTableWidget::itemSelectionChanged, this,
+            &CEditorWorkspaceMeasurement::slotListSelectionChanged);
+    connect(ui.cmbEditorAnalysisType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CEditorWorkspaceMeasurement::slotChangedAnalysis);
+    connect(ui.cmbEditorMeasureType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CEditorWorkspaceMeasurement::slotChangedMeasureType);
+    connect(ui.btnEditorMeasureSave, &QPushButton::clicked, this, &CEditorWorkspaceMeasurement::slotSave);
+    connect(ui.btnEditorMeasureCancel, &QPushButton::clicked, this, &CEditorWorkspaceMeasurement::slotCancel);
+    connect(m_pImageLabel, &CLabelWithButton::signalButtonClicked, this, &CEditorWorkspaceMeasurement::slotOpenImage);
+    for (QComboBox* combo : ui.parameters)
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &CEditorWorkspaceMeasurement::slotChangedComboBoxIndex);
+    connect(ui.edtEditorMeasureDescription, &QPlainTextEdit::textChanged, this,
+            &CEditorWorkspaceMeasurement::slotDescriptionChanged);
+    if (m_pAnalysisData)
+        connect(m_pAnalysisData, &kalvora::CAnalysisData::signalMeasurementsUpdated, this,
+                &CEditorWorkspaceMeasurement::slotMeasurementUpdated);
+    m_pInputValueValidator = new QDoubleValidator(-1000, 1000, 2, this);
+    m_pInputValueValidator->setNotation(QDoubleValidator::StandardNotation);
+}
+
+CEditorWorkspaceMeasurement::~CEditorWorkspaceMeasurement()
+{
+    delete m_ui;
+}
+
+void CEditorWorkspaceMeasurement::buildForm()
+{
+    SForm& ui = *m_ui;
+    setObjectName(QStringLiteral("CEditorWorkspaceMeasurement"));
+    setMinimumSize(1000, 680);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 16, 20, 16);
+    grid->setHorizontalSpacing(20);
+    auto* list = new QVBoxLayout;
+    list->addWidget(caption(QStringLiteral("lblEditorMeasureType"), tr_("Analysis"), this));
+    ui.cmbEditorAnalysisType = named<QComboBox>(QStringLiteral("cmbEditorAnalysisType"), this);
+    list->addWidget(ui.cmbEditorAnalysisType);
+    ui.tbwEditorMeasureList = named<QTableWidget>(QStringLiteral("tbwEditorMeasureList"), this);
+    QTableWidget* table = ui.tbwEditorMeasureList;
+    table->setColumnCount(1);
+    table->setColumnWidth(0, 260);
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Measurement Name")));
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->addWidget(table);
+    grid->addLayout(list, 0, 0, 2, 1);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureName"), tr_("Name"), this), 0, 0, 1, 2);
+    ui.edtEditorMeasureName = named<QLineEdit>(QStringLiteral("edtEditorMeasureName"), this);
+    ui.edtEditorMeasureName->setMaxLength(256);
+    fields->addWidget(ui.edtEditorMeasureName, 1, 0, 1, 2);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureTypeContent"), tr_("Measure Type"), this), 0, 2, 1, 2);
+    ui.cmbEditorMeasureType = named<QComboBox>(QStringLiteral("cmbEditorMeasureType"), this);
+    fields->addWidget(ui.cmbEditorMeasureType, 1, 2, 1, 2);
+    for (int i = 0; i < 4; ++i) {
+        const QString letter = QLatin1String(kLetters[i]);
+        fields->addWidget(caption(QStringLiteral("lblEditorMeasure") + letter, letter, this), 2, i);
+        auto* combo = named<QComboBox>(QStringLiteral("cmbEditorMeasure") + letter, this);
+        fields->addWidget(combo, 3, i);
+        ui.parameters.append(combo);
+    }
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureAnalysis"), tr_("Analysis Used"), this), 4, 0, 1, 4);
+    ui.edtEditorMeasureAnalysis = named<QLineEdit>(QStringLiteral("edtEditorMeasureAnalysis"), this);
+    ui.edtEditorMeasureAnalysis->setReadOnly(true);
+    ui.edtEditorMeasureAnalysis->setEnabled(false);
+    fields->addWidget(ui.edtEditorMeasureAnalysis, 5, 0, 1, 4);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureDescription"), tr_("Description"), this), 6, 0, 1, 4);
+    ui.edtEditorMeasureDescription = named<QPlainTextEdit>(QStringLiteral("edtEditorMeasureDescription"), this);
+    fields->addWidget(ui.edtEditorMeasureDescription, 7, 0, 1, 4);
+    fields->addWidget(buildStandardDataArea(), 8, 0, 1, 4);
+    grid->addLayout(fields, 0, 1);
+
+    auto* imageFrame = named<QWidget>(QStringLiteral("wdgEditorMeasureImageLayout"), this);
+    imageFrame->setFixedWidth(242);
+    imageFrame->setMinimumHeight(242);
+    auto* frameGrid = new QGridLayout(imageFrame);
+    frameGrid->setContentsMargins(1, 1, 1, 1);
+    ui.wdgEditorMeasureImage = named<QWidget>(QStringLiteral("wdgEditorMeasureImage"), imageFrame);
+    frameGrid->addWidget(ui.wdgEditorMeasureImage);
+    auto* imageGrid = new QGridLayout(ui.wdgEditorMeasureImage);
+    imageGrid->setObjectName(QStringLiteral("grlMesurementImage"));
+    imageGrid->setContentsMargins(0, 0, 0, 0);
+    m_pImageLabel = new CLabelWithButton;
+    m_pImageLabel->setFixedSize(240, 240);
+    m_pImageLabel->setAlignment(Qt::AlignCenter);
+    m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->collapseSpacers();
+    imageGrid->addWidget(m_pImageLabel);
+    grid->addWidget(imageFrame, 0, 2, Qt::AlignTop);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ui.btnEditorMeasureSave = named<QPushButton>(QStringLiteral("btnEditorMeasureSave"), this);
+    ui.btnEditorMeasureSave->setText(tr_("Save"));
+    ui.btnEditorMeasureCancel = named<QPushButton>(QStringLiteral("btnEditorMeasureCancel"), this);
+    ui.btnEditorMeasureCancel->setText(tr_("Cancel"));
+    buttons->addWidget(ui.btnEditorMeasureSave);
+    buttons->addWidget(ui.btnEditorMeasureCancel);
+    grid->addLayout(buttons, 1, 1, 1, 2);
+
+    QList<QWidget*> order {ui.cmbEditorAnalysisType, ui.tbwEditorMeasureList, ui.edtEditorMeasureName,
+                           ui.cmbEditorMeasureType};
+    for (QComboBox* combo : ui.parameters)
+        order << combo;
+    order << ui.edtEditorMeasureAnalysis << ui.edtEditorMeasureDescription << ui.btnEditorMeasureSave
+          << ui.btnEditorMeasureCancel;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void CEditorWorkspaceMeasurement::warn(const char* text)
+{
+    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+}
+
+void CEditorWorkspaceMeasurement::showDefaultImage()
+{
+    m_pImageLabel->clear();
+    m_pImageLabel->setPixmap(QPixmap(QLatin1String(kDefaultImage)).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+}
+
+void CEditorWorkspaceMeasurement::setEditMode(bool on)
+{
+    m_bEditing = on;
+    const SForm& ui = *m_ui;
+    ui.btnEditorMeasureSave->setEnabled(on);
+    ui.btnEditorMeasureCancel->setEnabled(on);
+    ui.cmbEditorAnalysisType->setEnabled(!on);
+    ui.tbwEditorMeasureList->setEnabled(!on);
+    ui.edtEditorMeasureName->setEnabled(on);
+    ui.edtEditorMeasureDescription->setEnabled(on);
+    ui.cmbEditorMeasureType->setEnabled(on);
+    updateParameterFields();
+    for (QLineEdit* edit : valueFields())
+        edit->setEnabled(on);
+    m_pImageLabel->setShowButtonOnHover(on);
+    ui.chkApplyAllMean->setEnabled(on);
+    ui.chkApplyAllSD->setEnabled(on);
+    if (!on) {
+        ui.chkApplyAllMean->setChecked(false);
+        ui.chkApplyAllSD->setChecked(false);
+    }
+    ui.edtEditorMeasureAnalysis->setEnabled(false);
+}
+
+void CEditorWorkspaceMeasurement::setAnalysisType(const QString& modality)
+{
+    const SForm& ui = *m_ui;
+    int position = 0;
+    const bool same = modality == m_strLastAnalysisType && !m_strAnalysisFilter.isEmpty();
+    m_pMeasurement = nullptr;
+    m_strAnalysisType = modality;
+    if (!m_pAnalysisData)
+        return;
+    {
+        const QSignalBlocker blocker(ui.cmbEditorAnalysisType);
+        ui.cmbEditorAnalysisType->clear();
+        for (const kalvora::CAnalysis* analysis : m_pAnalysisData->getAnalysesByModality(modality))
+            ui.cmbEditorAnalysisType->addItem(analysis->getLabel(), analysis->getName());
+        ui.cmbEditorAnalysisType->insertItem(0, tr_("All"));
+        if (same)
+            position = ui.cmbEditorAnalysisType->findText(m_strAnalysisFilter, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    m_vecFormulas = m_pAnalysisData->getFormulas();
+    {
+        const QSignalBlocker blocker(ui.cmbEditorMeasureType);
+        for (const CFormula& formula : qAsConst(m_vecFormulas)) {
+            if (int(formula.getOutputType()) != 1)
+                continue;
+            if (ui.cmbEditorMeasureType->findText(formula.getName(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                ui.cmbEditorMeasureType->addItem(formula.getName(), int(formula.getInputType()));
+        }
+        ui.cmbEditorMeasureType->model()->sort(0);
+    }
+    ui.rdoEditorHellmanAge->setChecked(true);
+    ui.rdoEditorMale->setChecked(true);
+    fillRaceList();
+    showStandardData();
+    ui.cmbEditorAnalysisType->setCurrentIndex(-1);
+    ui.cmbEditorAnalysisType->setCurrentIndex(position);
+    selectRow(0);
+    m_bEditing = false;
+    m_bStandardDataBackup = false;
+    m_strLastAnalysisType = modality;
+    applyStandardDataDefaults();
+}
+
+void CEditorWorkspaceMeasurement::refreshList()
+{
+    const SForm& ui = *m_ui;
+    if (!m_pAnalysisData || ui.cmbEditorAnalysisType->currentText().isEmpty())
+        return;
+    const bool all = ui.cmbEditorAnalysisType->currentIndex() == 0;
+    const QString filter = ui.cmbEditorAnalysisType->currentText();
+    QTableWidget* table = ui.tbwEditorMeasureList;
+    const QSignalBlocker blocker(table);
+    table->setRowCount(0);
+    for (const CMeasurement* measurement : m_pAnalysisData->getMeasurementsByModality(m_strAnalysisType)) {
+        if (!all && !measurement->getUsingAnalysisList().contains(filter))
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(measurement->getLabel()));
+    }
+}
+
+void CEditorWorkspaceMeasurement::selectRow(int row)
+{
+    QTableWidget* table = m_ui->tbwEditorMeasureList;
+    if (row >= 0 && row < table->rowCount()) {
+        const QSignalBlocker blocker(table);
+        table->setCurrentCell(row, 0);
+        table->selectRow(row);
+    }
+    slotListSelectionChanged();
+}
+
+void CEditorWorkspaceMeasurement::selectLabel(const QString& label)
+{
+    QTableWidget* table = m_ui->tbwEditorMeasureList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->text() == label) {
+            selectRow(row);
+            return;
+        }
+    }
+    slotListSelectionChanged();
+}
+
+void CEditorWorkspaceMeasurement::slotListSelectionChanged()
+{
+    QTableWidgetItem* item = m_ui->tbwEditorMeasureList->currentItem();
+    showItem(item ? item->text() : QString());
+}
+
+void CEditorWorkspaceMeasurement::slotChangedAnalysis(int index)
+{
+    refreshList();
+    if (index >= 0)
+        m_strAnalysisFilter = m_ui->cmbEditorAnalysisType->itemText(index);
+    selectRow(0);
+}
+
+void CEditorWorkspaceMeasurement::showItem(const QString& label)
+{
+    const SForm& ui = *m_ui;
+    const QString name = m_pAnalysisData ? m_pAnalysisData->getMeasurementNameByLabel(label) : QString();
+    if (name.isEmpty()) {
+        m_pMeasurement = nullptr;
+        ui.edtEditorMeasureName->clear();
+        ui.edtEditorMeasureDescription->clear();
+        ui.edtEditorMeasureAnalysis->clear();
+        m_pImageLabel->clear();
+        for (QLineEdit* edit : valueFields())
+            edit->clear();
+        fillParameterLists(ui.cmbEditorMeasureType->currentText());
+        return;
+    }
+    m_pMeasurement = m_pAnalysisData->getMeasurementsByModalityAndName(m_strAnalysisType, name);
+    if (!m_pMeasurement)
+        return;
+    ui.edtEditorMeasureName->setText(m_pMeasurement->getLabel());
+    {
+        const QSignalBlocker blocker(ui.cmbEditorMeasureType);
+        ui.cmbEditorMeasureType->setCurrentIndex(
+            ui.cmbEditorMeasureType->findText(m_pMeasurement->getFormulaName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    fillParameterLists(m_pMeasurement->getFormulaName());
+    updateParameterFields();
+    const QVector<SFormulaParam> params = m_pMeasurement->getFormulaParams();
+    const CFormula formula = m_pAnalysisData->getFormulaByName(m_pMeasurement->getFormulaName());
+    if (params.size() == formula.getInputNum())
+        for (int i = 0; i < params.size() && i < 4; ++i)
+            selectParameter(params.at(i), ui.parameters.at(i));
+    ui.edtEditorMeasureDescription->setPlainText(m_pMeasurement->getDescription());
+    const QImage image = m_pMeasurement->getDescriptionImage();
+    if (image.isNull())
+        m_pImageLabel->clear();
+    else
+        m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    ui.edtEditorMeasureAnalysis->setText(QStringList(m_pMeasurement->getUsingAnalysisList().toList()).join(QLatin1Char(',')));
+    showStandardData();
+}
+
+void CEditorWorkspaceMeasurement::fillParameterLists(const QString& formulaName)
+{
+    if (!m_pAnalysisData)
+        return;
+    const CFormula formula = m_pAnalysisData->getFormulaByName(formulaName);
+    const bool known = !formula.getName().isEmpty();
+    const int inputType = known ? int(formula.getInputType()) : -1;
+    for (QComboBox* combo : m_ui->parameters) {
+        const QSignalBlocker blocker(combo);
+        combo->setEditable(false);
+        combo->clear();
+        if (inputType == 0) {
+            for (const CLandmark* landmark : m_pAnalysisData->getLandmarksByModality(m_strAnalysisType)) {
+                if (landmark->getType() == CLandmark::eSkeletonOutline || landmark->getType() == CLandmark::eSoftTissueOutline)
+                    continue;
+                combo->addItem(landmark->getLabel(), landmark->getName());
+            }
+        } else if (inputType == 1) {
+            for (const CMeasurement* measurement : m_pAnalysisData->getMeasurementsByModality(m_strAnalysisType))
+                combo->addItem(measurement->getLabel(), measurement->getName());
+        }
+        combo->model()->sort(0);
+        if (inputType == 1) {
+            combo->addItem(tr_("Patient Age"), QLatin1String(kPatientAge));
+            combo->addItem(tr_("Input Value"), QLatin1String(kInputValue));
+        }
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void CEditorWorkspaceMeasurement::updateParameterFields()
+{
+    const SForm& ui = *m_ui;
+    if (!ui.cmbEditorMeasureType->isEnabled()) {
+        for (QComboBox* combo : ui.parameters)
+            combo->setEnabled(false);
+        return;
+    }
+    const CFormula formula =
+        m_pAnalysisData ? m_pAnalysisData->getFormulaByName(ui.cmbEditorMeasureType->currentText()) : CFormula();
+    for (QComboBox* combo : ui.parameters)
+        combo->setEnabled(true);
+    for (int i = 3; i >= 1; --i) {
+        if (formula.getInputNum() < i + 1) {
+            ui.parameters.at(i)->setCurrentIndex(-1);
+            ui.parameters.at(i)->setEnabled(false);
+        }
+    }
+}
+
+void CEditorWorkspaceMeasurement::slotChangedMeasureType(int index)
+{
+    updateParameterFields();
+    fillParameterLists(m_ui->cmbEditorMeasureType->itemText(index));
+    updateParameterFields();
+}
+
+void CEditorWorkspaceMeasurement::slotChangedComboBoxIndex(int index)
+{
+    auto* combo = qobject_cast<QComboBox*>(sender());
+    if (!combo)
+        return;
+    if (combo->itemData(index).toString() == QLatin1String(kInputValue)) {
+        combo->setEditable(true);
+        combo->setEditText(QStringLiteral("0"));
+        combo->setValidator(m_pInputValueValidator);
+    } else if (combo->isEditable()) {
+        combo->setEditable(false);
+    }
+}
+
+void CEditorWorkspaceMeasurement::selectParameter(const SFormulaParam& parameter, QComboBox* list)
+{
+    const QString kind = parameter.kind.toLower();
+    if (kind == QLatin1String("calculation")) {
+        list->setCurrentIndex(list->findData(QLatin1String(kPatientAge)));
+    } else if (kind == QLatin1String("constant")) {
+        list->setCurrentIndex(list->findData(QLatin1String(kInputValue)));
+        list->setEditable(true);
+        list->setValidator(m_pInputValueValidator);
+        list->setEditText(parameter.value);
+    } else {
+        list->setCurrentIndex(list->findData(parameter.value));
+    }
+}
+
+bool CEditorWorkspaceMeasurement::readParameter(QComboBox* list, const QString& kind,
+                                                QVector<SFormulaParam>* params) const
+{
+    const QString text = list->currentText();
+    const bool valid = !list->isEnabled() || !text.isEmpty();
+    if (text.isEmpty())
+        return valid;
+    const QString data = list->currentData().toString();
+    if (data == QLatin1String(kPatientAge)) {
+        params->append({QStringLiteral("calculation"), QLatin1String(kPatientAge)});
+    } else if (data == QLatin1String(kInputValue)) {
+        params->append({QStringLiteral("constant"), text});
+    } else {
+        params->append({kind, data});
+        return valid && !data.isEmpty();
+    }
+    return valid;
+}
+
+void CEditorWorkspaceMeasurement::addItem()
+{
+    const SForm& ui = *m_ui;
+    m_nEditAction = 1;
+    setEditMode(true);
+    ui.edtEditorMeasureName->clear();
+    ui.edtEditorMeasureDescription->clear();
+    ui.edtEditorMeasureAnalysis->clear();
+    ui.cmbEditorMeasureType->setCurrentIndex(0);
+    fillParameterLists(ui.cmbEditorMeasureType->currentText());
+    updateParameterFields();
+    for (QLineEdit* edit : valueFields())
+        edit->clear();
+    // The shown measurement's standard data serve as the new one's working
+    // set; its own come back after the save or Cancel.
+    if (m_pMeasurement) {
+        takeStandardDataBackup();
+        m_pMeasurement->setStandardData({});
+    }
+    showDefaultImage();
+    ui.edtEditorMeasureName->setFocus();
+    applyStandardDataDefaults();
+    m_bModify = false;
+}
+
+bool CEditorWorkspaceMeasurement::copyAddItem()
+{
+    m_nEditAction = 2;
+    if (!m_ui->tbwEditorMeasureList->currentItem() || !m_pMeasurement)
+        return false;
+    setEditMode(true);
+    m_bModify = false;
+    QString proposal = m_pMeasurement->getLabel() + QStringLiteral(" copy");
+    while (!m_pAnalysisData->getMeasurementLabelByName(proposal).isEmpty()
+           || !m_pAnalysisData->getMeasurementNameByLabel(proposal).isEmpty())
+        proposal += QStringLiteral(" copy");
+    m_ui->edtEditorMeasureName->setText(proposal);
+    m_ui->edtEditorMeasureName->setFocus();
+    return true;
+}
+
+bool CEditorWorkspaceMeasurement::modifyItem()
+{
+    m_nEditAction = 4;
+    if (!m_ui->tbwEditorMeasureList->currentItem() || !m_pMeasurement)
+        return false;
+    m_definitionBackup = {m_pMeasurement->getLabel(), m_pMeasurement->getDescription(),
+                          m_pMeasurement->getDescriptionImage(), m_pMeasurement->getFormulaName(),
+                          m_pMeasurement->getFormulaParams()};
+    takeStandardDataBackup();
+    setEditMode(true);
+    const SForm& ui = *m_ui;
+    if (!m_pMeasurement->isUserAdded()) {
+        // The program's measurements change in their picture only here.
+        ui.edtEditorMeasureName->setEnabled(false);
+        ui.edtEditorMeasureDescription->setEnabled(false);
+        ui.cmbEditorMeasureType->setEnabled(false);
+        for (QComboBox* combo : ui.parameters)
+            combo->setEnabled(false);
+    }
+    ui.edtEditorMeasureName->setFocus();
+    m_bModify = true;
+    return true;
+}
+
+void CEditorWorkspaceMeasurement::deleteItem()
+{
+    QTableWidget* table = m_ui->tbwEditorMeasureList;
+    if (!table->currentItem() || !m_pMeasurement)
+        return;
+    if (!m_pMeasurement->isUserAdded() && m_nEditMode != 1) {
+        warn("The provided item cannot be deleted.");
+        return;
+    }
+    if (m_pMeasurement->loadUsingAnalysisListFromServer() != 0)
+        return;
+    const int row = table->currentRow();
+    showItem(table->currentItem()->text());
+    if (!m_pMeasurement || !m_pMeasurement->getUsingAnalysisList().isEmpty()) {
+        warn("Unable to delete a item in use.");
+        return;
+    }
+    if (kalvora::showMessageBox(tr_("Message"), tr_("Do you want to delete ?"), 4, this, true, true) != QDialog::Accepted)
+        return;
+    if (!m_pAnalysisData->deleteMeasurement(m_pMeasurement)) {
+        warn("The measurement could not be deleted.");
+        return;
+    }
+    m_pMeasurement = nullptr;
+    refreshList();
+    selectRow(row < table->rowCount() ? row : row - 1);
+}
+
+void CEditorWorkspaceMeasurement::slotSave()
+{
+    const SForm& ui = *m_ui;
+    const QString name = ui.edtEditorMeasureName->text().trimmed();
+    if (name.isEmpty()) {
+        warn("Please enter the name.");
+        return;
+    }
+    const QString byLabel = m_pAnalysisData->getMeasurementNameByLabel(name);
+    const QString byName = m_pAnalysisData->getMeasurementLabelByName(name);
+    if ((!byLabel.isEmpty() || !byName.isEmpty()) && !(m_bModify && m_pMeasurement && name == m_pMeasurement->getLabel())) {
+        const QString clashName = !byLabel.isEmpty() ? byLabel : name;
+        const QString clashLabel = !byLabel.isEmpty() ? name : byName;
+        kalvora::showMessageBox(tr_("WARNING"),
+                                tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
+                                this);
+        return;
+    }
+    const QString formulaName = ui.cmbEditorMeasureType->currentText();
+    const CFormula formula = m_pAnalysisData->getFormulaByName(formulaName);
+    const int inputType = formula.getName().isEmpty() ? -1 : int(formula.getInputType());
+    const QString kind = inputType == 0 ? QStringLiteral("landmark")
+                                        : inputType == 1 ? QStringLiteral("measurement") : QString();
+    QVector<SFormulaParam> params;
+    int invalid = -1;
+    for (int i = 0; i < 4; ++i)
+        if (!readParameter(ui.parameters.at(i), kind, &params))
+            invalid = i;
+    if (invalid >= 0 && (!m_bModify || !m_pMeasurement || m_pMeasurement->isUserAdded())) {
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Please select the Parameter %1.").arg(QLatin1String(kLetters[invalid])),
+                                2, this);
+        return;
+    }
+    const QImage picture = ui.wdgEditorMeasureImage->grab().toImage();
+    const int row = ui.tbwEditorMeasureList->currentRow();
+
+    if (m_bModify && m_pMeasurement) {
+        if (m_pMeasurement->isUserAdded()) {
+            m_pMeasurement->setLabel(name);
+            m_pMeasurement->setDescription(ui.edtEditorMeasureDescription->toPlainText());
+            m_pMeasurement->setFormulaName(formulaName);
+            m_pMeasurement->setFormulaParams(params);
+        }
+        m_pMeasurement->setDescriptionImage(picture);
+        m_pMeasurement->storeStandardData(collectStandardData());
+        const bool saved = m_pAnalysisData->updateMeasurement(m_pMeasurement);
+        m_nEditAction = 0;
+        setEditMode(false);
+        emit signalFinishEdit();
+        if (!saved) {
+            // Nothing unsaved may look saved: the stored definition comes back.
+            m_pMeasurement->setLabel(m_definitionBackup.label);
+            m_pMeasurement->setDescription(m_definitionBackup.description);
+            m_pMeasurement->setDescriptionImage(m_definitionBackup.image);
+            m_pMeasurement->setFormulaName(m_definitionBackup.formulaName);
+            m_pMeasurement->setFormulaParams(m_definitionBackup.params);
+            putStandardDataBackup();
+            warn("The measurement could not be saved.");
+        } else {
+            m_bStandardDataBackup = false;
+            refreshList();
+        }
+        selectRow(row);
+        return;
+    }
+    CMeasurement added(m_pAnalysisData->getHttpClient(), m_strAnalysisType, name, name, true);
+    if (m_pMeasurement) {
+        added.setShortName(m_pMeasurement->getShortName());
+        added.setStandardData(m_pMeasurement->getStandardData());
+    }
+    added.storeStandardData(collectStandardData());
+    added.setDescription(ui.edtEditorMeasureDescription->toPlainText());
+    added.setDescriptionImage(picture);
+    added.setFormulaName(formulaName);
+    added.setFormulaParams(params);
+    added.setUsingAnalysisList({});
+    const bool saved = m_pAnalysisData->addMeasurement(&added);
+    putStandardDataBackup();
+    m_nEditAction = 0;
+    setEditMode(false);
+    emit signalFinishEdit();
+    if (!saved) {
+        warn("The measurement could not be added.");
+        selectRow(row);
+        return;
+    }
+    refreshList();
+    selectLabel(name);
+}
+
+void CEditorWorkspaceMeasurement::slotCancel()
+{
+    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true, true)
+        != QDialog::Accepted)
+        return;
+    const bool hadRow = m_ui->tbwEditorMeasureList->currentItem() != nullptr;
+    const int row = m_ui->tbwEditorMeasureList->currentRow();
+    putStandardDataBackup();
+    setEditMode(false);
+    emit signalFinishEdit();
+    refreshList();
+    if (hadRow)
+        selectRow(row);
+    else
+        showItem(QString());
+    m_nEditAction = 0;
+}
+
+void CEditorWorkspaceMeasurement::slotOpenImage()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr_("Select Image File"), QString(),
+                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
+    if (path.isEmpty())
+        return;
+    const QImage image(path);
+    if (image.isNull()) {
+        showDefaultImage();
+        return;
+    }
+    m_pImageLabel->setAlignment(Qt::AlignCenter);
+    m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+}
+
+void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
+{
+    QTableWidgetItem* item = m_ui->tbwEditorMeasureList->currentItem();
+    if (!item)
+        return;
+    const QString name = m_pAnalysisData->getMeasurementNameByLabel(item->text());
+    m_pMeasurement = m_pAnalysisData->getMeasurementsByModalityAndName(m_strAnalysisType, name);
+    // A running edit keeps its form; the list follows when it ends.
+    if (m_bEditing)
+        return;
+    refreshList();
+    if (m_pMeasurement)
+        selectLabel(m_pMeasurement->getLabel());
+}
+
+void CEditorWorkspaceMeasurement::slotDescriptionChanged()
+{
+    QPlainTextEdit* box = m_ui->edtEditorMeasureDescription;
+    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceMeasurement::slotDescriptionChanged);
+    kalvora::limitPlainTextLength(box, 512, 512);
+    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceMeasurement::slotDescriptionChanged);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The measurement definitions of one modality: a list with an analysis
+// filter, the definition of the measurement shown (a formula with up to four
+// parameters: landmarks, measurements, the patient's age or a typed value),
+// and add, copy-add, modify and delete driven by the main window's top bar;
+// beside it the measurement's default standard data by race, dental-age
+// scheme and gender, edited with the measurement, and the race setting.
+
+#include "cformula.h"
+#include "cstandarddata.h"
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class CLabelWithButton;
+class QCheckBox;
+class QComboBox;
+class QDoubleValidator;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableWidget;
+
+namespace kalvora {
+class CAnalysisData;
+class CMeasurement;
+struct SFormulaParam;
+}
+
+class CEditorWorkspaceMeasurement : public QWidget
+{
+    Q_OBJECT
+public:
+    CEditorWorkspaceMeasurement(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent = nullptr);
+    ~CEditorWorkspaceMeasurement() override;
+
+    // How one standard value is shown: -999999 empty, otherwise two decimals.
+    static void setValueText(QLineEdit* edit, float value);
+
+    void setAnalysisType(const QString& modality);
+    void setEditMode(bool on);
+    void addItem();
+    bool copyAddItem();
+    bool modifyItem();
+    void deleteItem();
+    bool isEditing() const { return m_bEditing; }
+
+    struct SForm
+    {
+        QComboBox* cmbEditorAnalysisType = nullptr;
+        QTableWidget* tbwEditorMeasureList = nullptr;
+        QLineEdit* edtEditorMeasureName = nullptr;
+        QComboBox* cmbEditorMeasureType = nullptr;
+        QVector<QComboBox*> parameters; // A to D
+        QLineEdit* edtEditorMeasureAnalysis = nullptr;
+        QPlainTextEdit* edtEditorMeasureDescription = nullptr;
+        QWidget* wdgEditorMeasureImage = nullptr;
+        QPushButton* btnEditorMeasureSave = nullptr;
+        QPushButton* btnEditorMeasureCancel = nullptr;
+        // Standard data.
+        QComboBox* cmbEditorRace = nullptr;
+        QPushButton* btnEditorMeasureRaceSetting = nullptr;
+        QRadioButton* rdoEditorMale = nullptr;
+        QRadioButton* rdoEditorFemale = nullptr;
+        QRadioButton* rdoEditorHellmanAge = nullptr;
+        QRadioButton* rdoEditorChrolonologic = nullptr;
+        QStackedWidget* stwEditorStandardData = nullptr;
+        QVector<QLineEdit*> chronologicMeans; // ages 9 to 18
+        QVector<QLineEdit*> chronologicSDs;
+        QVector<QLineEdit*> hellmanMeans; // stages II A to V A
+        QVector<QLineEdit*> hellmanSDs;
+        QCheckBox* chkApplyAllMean = nullptr;
+        QCheckBox* chkApplyAllSD = nullptr;
+    };
+    const SForm& form() const { return *m_ui; }
+
+signals:
+    void signalFinishEdit();
+
+private slots:
+    void slotListSelectionChanged();
+    void slotChangedAnalysis(int index);
+    void slotChangedMeasureType(int index);
+    void slotSave();
+    void slotCancel();
+    void slotOpenImage();
+    void slotMeasurementUpdated();
+    void slotDescriptionChanged();
+    void slotChangedComboBoxIndex(int index);
+    void slotClickedRaceSetting();
+    void slotUpdateStandardData();
+    void slotUpdateStandardData(int index);
+    void slotChangedMeanAll();
+    void slotChangedSDAll();
+    void slotChangedMeanChronologicUpdate(const QString& textValue);
+    void slotChangedMeanHellmanUpdate(const QString& textValue);
+    void slotChangedSDChronologicUpdate(const QString& textValue);
+    void slotChangedSDHellmanUpdate(const QString& textValue);
+    void slotReturnPressed();
+    void slotSetFocusSave();
+
+private:
+    void buildForm();
+    void refreshList();
+    void showItem(const QString& label);
+    void fillParameterLists(const QString& formulaName);
+    void updateParameterFields();
+    void selectParameter(const kalvora::SFormulaParam& parameter, QComboBox* list);
+    bool readParameter(QComboBox* list, const QString& kind, QVector<kalvora::SFormulaParam>* params) const;
+    void selectRow(int row);
+    void selectLabel(const QString& label);
+    void warn(const char* text);
+    void showDefaultImage();
+    // Standard data.
+    QWidget* buildStandardDataArea();
+    void connectStandardDataArea();
+    void showStandardData();
+    void showStandardValues(const QVector<float>& means, const QVector<float>& sds, bool hellman);
+    kalvora::CStandardData collectStandardData();
+    void fileShownValues();
+    void fillRaceList();
+    void applyStandardDataDefaults();
+    void installStandardValueValidator();
+    void takeStandardDataBackup();
+    void putStandardDataBackup();
+    QVector<QLineEdit*> valueFields() const;
+
+    SForm* m_ui = nullptr;
+    QString m_strAnalysisType;
+    kalvora::CAnalysisData* m_pAnalysisData = nullptr;
+    kalvora::CMeasurement* m_pMeasurement = nullptr;
+    CLabelWithButton* m_pImageLabel = nullptr;
+    bool m_bModify = false;
+    bool m_bEditing = false;
+    int m_nEditMode = 0;
+    QVector<kalvora::CFormula> m_vecFormulas;
+    QString m_strLastAnalysisType;
+    QString m_strAnalysisFilter;
+    int m_nEditAction = 0;
+    QDoubleValidator* m_pInputValueValidator = nullptr;
+    QString m_strRace;
+    int m_nAgeType = 1;
+    int m_nGender = 0;
+    // The standard data of the measurement an add or modify began on.
+    bool m_bStandardDataBackup = false;
+    QString m_strBackupName;
+    QVector<kalvora::CStandardData> m_vecStandardDataBackup;
+    // The definition as it was when a modify began, to put back when the
+    // server refuses the change.
+    struct SDefinitionBackup
+    {
+        QString label;
+        QString description;
+        QImage image;
+        QString formulaName;
+        QVector<kalvora::SFormulaParam> params;
+    } m_definitionBackup;
+};
