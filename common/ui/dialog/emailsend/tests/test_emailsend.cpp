@@ -5,7 +5,6 @@
 // connection record and the mail provider's policy notice.
 #include "cemailsenddialog.h"
 #include "crecordinghttpserver.h"
-#include "cstringcipherhandle.h"
 #include "dialoghub.h"
 #include "dicomtextfixtures.h"
 #include "emailconnection.h"
@@ -23,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -419,14 +419,15 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(int, mode);
-        QSettings ini(kalvora::getSettingFolder() + QStringLiteral("/KalvoraAuthClient.ini"), QSettings::IniFormat);
-        QString id, secret;
-        QCOMPARE(kalvora::encipherStoredValue(QStringLiteral("mail-client"), id), int(kalvora::CStringCipherHandle::eSuccess));
-        QCOMPARE(kalvora::encipherStoredValue(QStringLiteral("mail-secret"), secret), int(kalvora::CStringCipherHandle::eSuccess));
-        ini.setValue("GmailAPI/ClientId", id);
-        ini.setValue("GmailAPI/ClientSecret", secret);
-        ini.setValue("GmailAPI/ApiHost", "127.0.0.1:4443");
-        ini.sync();
+        // The provider's section, written by the installation's setup tool.
+        const QString iniPath = kalvora::getSettingFolder() + QStringLiteral("/KalvoraAuthClient.ini");
+        QDir().mkpath(kalvora::getSettingFolder());
+        QProcess setup;
+        setup.start(ktest::CTestEnvironment::builtProgram(QStringLiteral("KalvoraAuthClientSetup")),
+                    {iniPath, "mail-client", "mail-secret", "openid", "GmailAPI", "ApiHost=127.0.0.1:4443"});
+        QVERIFY(setup.waitForFinished(30000));
+        QVERIFY2(setup.exitCode() == 0, setup.readAllStandardError().constData());
+        QVERIFY(!readText(iniPath).contains(QStringLiteral("mail-secret")));
 
         const Mailcourier::SEMailConnectionInfo info =
             kalvora::makeEMailConnectionInfo("smtp.example.com", 587, address, "pw", 3);
@@ -450,7 +451,7 @@ private slots:
                  QStringLiteral("https://127.0.0.1:4443/upload/gmail/v1/users/me/messages/send?uploadType=media"));
         QVERIFY(info.upload.gzip && !info.upload.md5);
         QCOMPARE(info.upload.contentType, QStringLiteral("message/rfc822"));
-        ini.remove("GmailAPI");
+        QFile::remove(iniPath);
     }
 
     // Shown for a provider address until OK is pressed with the box ticked;
