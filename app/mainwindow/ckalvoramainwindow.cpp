@@ -1,5 +1,7 @@
 #include "mainwindow/ckalvoramainwindow.h"
 
+#include "about/caboutkalvora.h"
+
 #include "data/adata.h"
 #include "appfolders.h"
 #include "cmailcourier.h"
@@ -212,7 +214,11 @@ void CKalvoraMainWindow::slotMenuImportPatientClicked() {}
 void CKalvoraMainWindow::slotMenuExportImageClicked() {}
 void CKalvoraMainWindow::slotMenuFileInformationClicked() {}
 void CKalvoraMainWindow::slotMenuSettingsClicked() {}
-void CKalvoraMainWindow::slotMenuAboutClicked() {}
+void CKalvoraMainWindow::slotMenuAboutClicked()
+{
+    CAboutKalvora dialog(this);
+    dialog.exec();
+}
 
 void CKalvoraMainWindow::slotMenuFormularyClicked()
 {
