@@ -13,11 +13,11 @@ def with_demo_mail(sharing_settings):
     host, _, port = target.rpartition(":")
     if not host or not port.isdigit():
         return sharing_settings
-    block = ("    <Email>\n"
-             "        <Address>%s</Address>\n"
-             "        <Name>Demo Clinic</Name>\n"
-             "        <UserSMTPAddress>%s</UserSMTPAddress>\n"
-             "        <UserSMTPPort>%s</UserSMTPPort>\n"
-             "        <UserSMTPSecurity>None</UserSMTPSecurity>\n"
-             "    </Email>\n" % (SENDER, escape(host), port))
+    block = ("        <Email>\n"
+             "            <Address>%s</Address>\n"
+             "            <Name>Demo Clinic</Name>\n"
+             "            <UserSMTPAddress>%s</UserSMTPAddress>\n"
+             "            <UserSMTPPort>%s</UserSMTPPort>\n"
+             "            <UserSMTPSecurity>None</UserSMTPSecurity>\n"
+             "        </Email>\n" % (SENDER, escape(host), port))
     return sharing_settings.replace(b"    </Environment>", block.encode() + b"    </Environment>", 1)
