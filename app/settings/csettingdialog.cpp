@@ -7,8 +7,10 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csettingpageenvironment.h"
+#include "settings/csettingpageothers.h"
 #include "settings/csettingpagepractice.h"
 #include "settings/csettingpageservice.h"
+#include "settings/csettingpagesimulation.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -63,13 +65,17 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     };
     m_pPageEnvironment = new CSettingPageEnvironment(m_pSettingData, m_pStack->widget(eEnvironment));
     place(eEnvironment, m_pPageEnvironment);
+    m_pPageSimulation = new CSettingPageSimulation(m_pSettingData, m_pStack->widget(eSimulation));
+    place(eSimulation, m_pPageSimulation);
     m_pPagePractice = new CSettingPagePractice(m_pSettingData, m_pStack->widget(ePractice));
     place(ePractice, m_pPagePractice);
     m_pPageService = new CSettingPageService(m_pSettingData, m_pStack->widget(eService));
     place(eService, m_pPageService);
-    // The View, Tools, Analysis, Simulation and Others pages are not built
-    // yet: their categories stay disabled.
-    for (int category : {eView, eTools, eAnalysis, eSimulation, eOthers})
+    m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
+    place(eOthers, m_pPageOthers);
+    // The View, Tools and Analysis pages are not built yet: their categories
+    // stay disabled.
+    for (int category : {eView, eTools, eAnalysis})
         m_buttons.at(category)->setEnabled(false);
 
     showPage(eEnvironment);
@@ -86,8 +92,10 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSetLocalUI, this, &D::slotSetLocalUI);
     // "Sync" replaced the shared settings: every page shows them, as after a reset.
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSharingSettingsReplaced, this, [this] {
+        m_pPageSimulation->loadSettings();
         m_pPagePractice->resetSettings();
         m_pPageService->loadSettings();
+        m_pPageOthers->loadSettings();
     });
 }
 
@@ -183,8 +191,10 @@ void CSettingDialog::slotOthers() { showPage(eOthers); }
 void CSettingDialog::setPagesEditable(bool editable)
 {
     m_pPageEnvironment->setEditable(editable);
+    m_pPageSimulation->setPageEnabled(editable);
     m_pPagePractice->setPageEnabled(editable);
     m_pPageService->setPageEnabled(editable);
+    m_pPageOthers->setPageEnabled(editable);
 }
 
 void CSettingDialog::slotSetLocalUI(bool editable)
@@ -202,8 +212,10 @@ void CSettingDialog::slotSettingReset()
         return;
     m_pSettingData->setDefaultSharingSettings();
     m_pPageEnvironment->loadSetting();
+    m_pPageSimulation->loadSettings();
     m_pPagePractice->resetSettings();
     m_pPageService->loadSettings();
+    m_pPageOthers->loadSettings();
 }
 
 void CSettingDialog::slotButtonBox(QAbstractButton* button)

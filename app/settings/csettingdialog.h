@@ -9,6 +9,8 @@
 #include <memory>
 
 class CSettingPageEnvironment;
+class CSettingPageOthers;
+class CSettingPageSimulation;
 class CSettingPagePractice;
 class CSettingPageService;
 class QAbstractButton;
@@ -53,6 +55,8 @@ private:
     CSettingPageEnvironment* m_pPageEnvironment = nullptr;
     CSettingPagePractice* m_pPagePractice = nullptr;
     CSettingPageService* m_pPageService = nullptr;
+    CSettingPageOthers* m_pPageOthers = nullptr;
+    CSettingPageSimulation* m_pPageSimulation = nullptr;
     bool m_bExitRequested = false;
 
     QStackedWidget* m_pStack = nullptr;
