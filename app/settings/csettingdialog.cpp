@@ -11,6 +11,7 @@
 #include "settings/csettingpagepractice.h"
 #include "settings/csettingpageservice.h"
 #include "settings/csettingpagesimulation.h"
+#include "settings/csettingpagetools.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -65,6 +66,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     };
     m_pPageEnvironment = new CSettingPageEnvironment(m_pSettingData, m_pStack->widget(eEnvironment));
     place(eEnvironment, m_pPageEnvironment);
+    m_pPageTools = new CSettingPageTools(m_pSettingData, m_pStack->widget(eTools));
+    place(eTools, m_pPageTools);
     m_pPageSimulation = new CSettingPageSimulation(m_pSettingData, m_pStack->widget(eSimulation));
     place(eSimulation, m_pPageSimulation);
     m_pPagePractice = new CSettingPagePractice(m_pSettingData, m_pStack->widget(ePractice));
@@ -73,9 +76,9 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     place(eService, m_pPageService);
     m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
     place(eOthers, m_pPageOthers);
-    // The View, Tools and Analysis pages are not built yet: their categories
-    // stay disabled.
-    for (int category : {eView, eTools, eAnalysis})
+    // The View and Analysis pages are not built yet: their categories stay
+    // disabled.
+    for (int category : {eView, eAnalysis})
         m_buttons.at(category)->setEnabled(false);
 
     showPage(eEnvironment);
@@ -92,6 +95,7 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSetLocalUI, this, &D::slotSetLocalUI);
     // "Sync" replaced the shared settings: every page shows them, as after a reset.
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSharingSettingsReplaced, this, [this] {
+        m_pPageTools->loadSetting();
         m_pPageSimulation->loadSettings();
         m_pPagePractice->resetSettings();
         m_pPageService->loadSettings();
@@ -191,6 +195,7 @@ void CSettingDialog::slotOthers() { showPage(eOthers); }
 void CSettingDialog::setPagesEditable(bool editable)
 {
     m_pPageEnvironment->setEditable(editable);
+    m_pPageTools->setEditable(editable);
     m_pPageSimulation->setPageEnabled(editable);
     m_pPagePractice->setPageEnabled(editable);
     m_pPageService->setPageEnabled(editable);
@@ -212,6 +217,7 @@ void CSettingDialog::slotSettingReset()
         return;
     m_pSettingData->setDefaultSharingSettings();
     m_pPageEnvironment->loadSetting();
+    m_pPageTools->loadSetting();
     m_pPageSimulation->loadSettings();
     m_pPagePractice->resetSettings();
     m_pPageService->loadSettings();

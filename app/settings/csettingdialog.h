@@ -11,6 +11,7 @@
 class CSettingPageEnvironment;
 class CSettingPageOthers;
 class CSettingPageSimulation;
+class CSettingPageTools;
 class CSettingPagePractice;
 class CSettingPageService;
 class QAbstractButton;
@@ -57,6 +58,7 @@ private:
     CSettingPageService* m_pPageService = nullptr;
     CSettingPageOthers* m_pPageOthers = nullptr;
     CSettingPageSimulation* m_pPageSimulation = nullptr;
+    CSettingPageTools* m_pPageTools = nullptr;
     bool m_bExitRequested = false;
 
     QStackedWidget* m_pStack = nullptr;
