@@ -12,6 +12,7 @@
 #include "settings/csettingpageservice.h"
 #include "settings/csettingpagesimulation.h"
 #include "settings/csettingpagetools.h"
+#include "settings/csettingpageview.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -66,6 +67,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     };
     m_pPageEnvironment = new CSettingPageEnvironment(m_pSettingData, m_pStack->widget(eEnvironment));
     place(eEnvironment, m_pPageEnvironment);
+    m_pPageView = new CSettingPageView(m_pSettingData, m_pStack->widget(eView));
+    place(eView, m_pPageView);
     m_pPageTools = new CSettingPageTools(m_pSettingData, m_pStack->widget(eTools));
     place(eTools, m_pPageTools);
     m_pPageSimulation = new CSettingPageSimulation(m_pSettingData, m_pStack->widget(eSimulation));
@@ -76,10 +79,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     place(eService, m_pPageService);
     m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
     place(eOthers, m_pPageOthers);
-    // The View and Analysis pages are not built yet: their categories stay
-    // disabled.
-    for (int category : {eView, eAnalysis})
-        m_buttons.at(category)->setEnabled(false);
+    // The Analysis page is not built yet: its category stays disabled.
+    m_buttons.at(eAnalysis)->setEnabled(false);
 
     showPage(eEnvironment);
     if (m_pSettingData->getLocalSettingData()->getSettingLocation() == QLatin1String("Server"))
@@ -95,6 +96,7 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSetLocalUI, this, &D::slotSetLocalUI);
     // "Sync" replaced the shared settings: every page shows them, as after a reset.
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSharingSettingsReplaced, this, [this] {
+        m_pPageView->loadSetting();
         m_pPageTools->loadSetting();
         m_pPageSimulation->loadSettings();
         m_pPagePractice->resetSettings();
@@ -195,6 +197,7 @@ void CSettingDialog::slotOthers() { showPage(eOthers); }
 void CSettingDialog::setPagesEditable(bool editable)
 {
     m_pPageEnvironment->setEditable(editable);
+    m_pPageView->setEditable(editable);
     m_pPageTools->setEditable(editable);
     m_pPageSimulation->setPageEnabled(editable);
     m_pPagePractice->setPageEnabled(editable);
@@ -217,6 +220,7 @@ void CSettingDialog::slotSettingReset()
         return;
     m_pSettingData->setDefaultSharingSettings();
     m_pPageEnvironment->loadSetting();
+    m_pPageView->loadSetting();
     m_pPageTools->loadSetting();
     m_pPageSimulation->loadSettings();
     m_pPagePractice->resetSettings();

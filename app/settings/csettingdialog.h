@@ -12,6 +12,7 @@ class CSettingPageEnvironment;
 class CSettingPageOthers;
 class CSettingPageSimulation;
 class CSettingPageTools;
+class CSettingPageView;
 class CSettingPagePractice;
 class CSettingPageService;
 class QAbstractButton;
@@ -59,6 +60,7 @@ private:
     CSettingPageOthers* m_pPageOthers = nullptr;
     CSettingPageSimulation* m_pPageSimulation = nullptr;
     CSettingPageTools* m_pPageTools = nullptr;
+    CSettingPageView* m_pPageView = nullptr;
     bool m_bExitRequested = false;
 
     QStackedWidget* m_pStack = nullptr;

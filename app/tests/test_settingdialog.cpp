@@ -79,6 +79,11 @@ private slots:
         // An installed font, so that opening corrects nothing.
         m_settings.getSharingSettingData()->getEnvironment()->setFont(QFontDatabase().families().value(0));
         m_settings.getSharingSettingData()->getEnvironment()->setImageScale(100);
+        // A box the View page need not correct ("Captured" is dropped when it loads).
+        auto* view = m_settings.getSharingSettingData()->getView();
+        QList<QString> box = view->getImageModalityBox();
+        kalvora::CSharingSettingData::CView::correctImageModalityBoxForCompatibility(box);
+        view->setImageModalityBox(box);
         m_settings.getLocalSettingData()->setSettingLocation(QStringLiteral("Local"));
         SServerConf conf;
         conf.strIPAddress = QStringLiteral("127.0.0.1");
