@@ -6,6 +6,7 @@
 #include "hub/ccommonstore.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
+#include "settings/csettingpageanalysis.h"
 #include "settings/csettingpageenvironment.h"
 #include "settings/csettingpageothers.h"
 #include "settings/csettingpagepractice.h"
@@ -69,6 +70,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     place(eEnvironment, m_pPageEnvironment);
     m_pPageView = new CSettingPageView(m_pSettingData, m_pStack->widget(eView));
     place(eView, m_pPageView);
+    m_pPageAnalysis = new CSettingPageAnalysis(m_pSettingData, m_pStack->widget(eAnalysis));
+    place(eAnalysis, m_pPageAnalysis);
     m_pPageTools = new CSettingPageTools(m_pSettingData, m_pStack->widget(eTools));
     place(eTools, m_pPageTools);
     m_pPageSimulation = new CSettingPageSimulation(m_pSettingData, m_pStack->widget(eSimulation));
@@ -79,8 +82,6 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     place(eService, m_pPageService);
     m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
     place(eOthers, m_pPageOthers);
-    // The Analysis page is not built yet: its category stays disabled.
-    m_buttons.at(eAnalysis)->setEnabled(false);
 
     showPage(eEnvironment);
     if (m_pSettingData->getLocalSettingData()->getSettingLocation() == QLatin1String("Server"))
@@ -98,6 +99,7 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSharingSettingsReplaced, this, [this] {
         m_pPageView->loadSetting();
         m_pPageTools->loadSetting();
+        m_pPageAnalysis->loadSettings();
         m_pPageSimulation->loadSettings();
         m_pPagePractice->resetSettings();
         m_pPageService->loadSettings();
@@ -199,6 +201,7 @@ void CSettingDialog::setPagesEditable(bool editable)
     m_pPageEnvironment->setEditable(editable);
     m_pPageView->setEditable(editable);
     m_pPageTools->setEditable(editable);
+    m_pPageAnalysis->setPageEnabled(editable);
     m_pPageSimulation->setPageEnabled(editable);
     m_pPagePractice->setPageEnabled(editable);
     m_pPageService->setPageEnabled(editable);
@@ -222,6 +225,7 @@ void CSettingDialog::slotSettingReset()
     m_pPageEnvironment->loadSetting();
     m_pPageView->loadSetting();
     m_pPageTools->loadSetting();
+    m_pPageAnalysis->loadSettings();
     m_pPageSimulation->loadSettings();
     m_pPagePractice->resetSettings();
     m_pPageService->loadSettings();

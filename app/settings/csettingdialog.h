@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CSettingPageAnalysis;
 class CSettingPageEnvironment;
 class CSettingPageOthers;
 class CSettingPageSimulation;
@@ -61,6 +62,7 @@ private:
     CSettingPageSimulation* m_pPageSimulation = nullptr;
     CSettingPageTools* m_pPageTools = nullptr;
     CSettingPageView* m_pPageView = nullptr;
+    CSettingPageAnalysis* m_pPageAnalysis = nullptr;
     bool m_bExitRequested = false;
 
     QStackedWidget* m_pStack = nullptr;
