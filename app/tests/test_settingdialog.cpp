@@ -102,6 +102,9 @@ private slots:
         CSettingDialog dialog(&m_settings);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
         QVERIFY(child<QPushButton>(dialog, "btnSettingCategoryEnvironment")->isChecked());
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(QRegularExpression("^btnSettingCategory")))
+            QVERIFY(button->isEnabled());
+        QCOMPARE(dialog.findChildren<QPushButton*>(QRegularExpression("^btnSettingCategory")).size(), 8);
         child<QPushButton>(dialog, "btnSettingCategoryService")->click();
         QVERIFY(child<QPushButton>(dialog, "btnSettingCategoryService")->isChecked());
         QVERIFY(!child<QPushButton>(dialog, "btnSettingCategoryEnvironment")->isChecked());
@@ -116,8 +119,14 @@ private slots:
         CSettingDialog dialog(&m_settings);
         QVERIFY(!child<QComboBox>(dialog, "cmbSetEnvironLanguage")->isEnabled());
         QVERIFY(!child<QPushButton>(dialog, "btnSetNimbrelTest")->isEnabled());
+        for (const char* name : {"cmbSetRatioOnScreen", "cmbSetViewGridSpacing", "cmbSetTracingLandmarkThick",
+                                 "cmbSetProfilogramLineThick"})
+            QVERIFY2(!child<QComboBox>(dialog, name)->isEnabled(), name);
         child<QRadioButton>(dialog, "rdoSetEnvironLocal")->setChecked(true);
         QVERIFY(child<QComboBox>(dialog, "cmbSetEnvironLanguage")->isEnabled());
+        for (const char* name : {"cmbSetRatioOnScreen", "cmbSetViewGridSpacing", "cmbSetTracingLandmarkThick",
+                                 "cmbSetProfilogramLineThick"})
+            QVERIFY2(child<QComboBox>(dialog, name)->isEnabled(), name);
         QVERIFY(child<QPushButton>(dialog, "btnSetNimbrelTest")->isEnabled());
         child<QRadioButton>(dialog, "rdoSetEnvironServer")->setChecked(true);
         QVERIFY(!child<QLineEdit>(dialog, "edtSetNimbrelID")->isEnabled());
