@@ -19,6 +19,9 @@
 #include "sserverconf.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -59,6 +62,9 @@ class TestSettingPageEnvironment : public QObject
     QTemporaryDir m_dir;
     ktest::CTestPki m_pki;
 
+    QList<QUrl> m_openedUrls;
+    QString m_panelMarker;
+
     CSharingSettingData::CEnvironment* env() { return m_settings.getSharingSettingData()->getEnvironment(); }
     // Presses "Test" and returns the message boxes' texts.
     QStringList runTest(QWidget& page)
@@ -81,9 +87,29 @@ class TestSettingPageEnvironment : public QObject
         security->setCurrentIndex(security->findData(3));
     }
 
+public slots:
+    // The desktop's URL handler for "http" during the test.
+    void openUrl(const QUrl& url) { m_openedUrls << url; }
+
 private slots:
     void initTestCase()
     {
+        // An installed web server whose control panel is a stub that leaves a marker.
+        const QString root = ktest::environment().root();
+        QVERIFY(QDir().mkpath(root + "/quellar/bin/controlpanel"));
+        m_panelMarker = root + "/panel-started";
+        QFile panel(root + "/quellar/bin/controlpanel/Pallworth");
+        QVERIFY(panel.open(QIODevice::WriteOnly));
+        panel.write("#!/bin/sh\ntouch \"" + m_panelMarker.toUtf8() + "\"\n");
+        panel.close();
+        QVERIFY(panel.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QFile registry(root + "/registry.ini");
+        QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\Hubrix\\Quellar]\nInstalledDirectory=sz:" + root.toUtf8()
+                       + "/quellar\n");
+        registry.close();
+        qputenv("KALVORA_REGISTRY_FILE", (root + "/registry.ini").toUtf8());
+
         QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(m_server.requestUserToken());
@@ -309,6 +335,29 @@ private slots:
         QCOMPARE(replaced.count(), 1);
         QCOMPARE(env()->getNumberList(), 15); // the demo clinic's shared settings
         QCOMPARE(child<QComboBox>(page, "cmbSetPatientDisplayLimit")->currentText(), QStringLiteral("15"));
+    }
+
+    // "Server Control Panel" starts the installed panel program; "Link" opens
+    // the configured web console.
+    void controlPanelAndLink()
+    {
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("10.0.0.7");
+        conf.nSearchPort = 10000;
+        conf.nPort = 8080;
+        conf.nProtocol = 0;
+        QCOMPARE(kalvora::writeWebServerConfig(conf), 0);
+        CSettingPageEnvironment page(&m_settings);
+        auto* panel = child<QPushButton>(page, "btnSetEnvironPallworth");
+        QVERIFY(!panel->isHidden());
+        panel->click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_panelMarker), 10000);
+
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+        child<QLineEdit>(page, "edtSetEnvironIP")->setText(QStringLiteral("10.9.9.9")); // not saved: not used
+        child<QPushButton>(page, "btnLinkWebConsole")->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(m_openedUrls, QList<QUrl> {QUrl(QStringLiteral("http://10.0.0.7:8080/webconsole"))});
     }
 
     void readOnlyAndBack()
