@@ -4,6 +4,7 @@
 // anonymisation, the library's failure texts, a cancelled send, the
 // connection record and the mail provider's policy notice.
 #include "cemailsenddialog.h"
+#include "cmailcourier.h"
 #include "crecordinghttpserver.h"
 #include "dialoghub.h"
 #include "dicomtextfixtures.h"
@@ -451,6 +452,53 @@ private slots:
                  QStringLiteral("https://127.0.0.1:4443/upload/gmail/v1/users/me/messages/send?uploadType=media"));
         QVERIFY(info.upload.gzip && !info.upload.md5);
         QCOMPARE(info.upload.contentType, QStringLiteral("message/rfc822"));
+        QFile::remove(iniPath);
+    }
+
+    // A provider address goes through the provider's upload after the
+    // authorisation; an authorised account other than the configured one gives
+    // the mismatch text with the configured address.
+    void providerAddress_data()
+    {
+        QTest::addColumn<QString>("granted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same account") << "clinic@gmail.com" << "The E-Mail has been sent successfully.";
+        QTest::newRow("another account")
+            << "someone.else@example.test"
+            << "Email verification results do not match the email account in Settings.\n"
+               "Please retry the verification process with (clinic@gmail.com).";
+    }
+    void providerAddress()
+    {
+        QFETCH(QString, granted);
+        QFETCH(QString, message);
+        CMailProviderStandin provider;
+        QTemporaryDir folder;
+        QVERIFY2(provider.start(folder.path(), m_pki, granted), qPrintable(provider.errorText()));
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(provider.port());
+        const QString iniPath = kalvora::getSettingFolder() + QStringLiteral("/KalvoraAuthClient.ini");
+        QDir().mkpath(kalvora::getSettingFolder());
+        QProcess setup;
+        setup.start(ktest::CTestEnvironment::builtProgram(QStringLiteral("KalvoraAuthClientSetup")),
+                    {iniPath, CMailProviderStandin::clientId(), CMailProviderStandin::clientSecret(), "openid", "GmailAPI",
+                     "AccountsHost=" + host, "TokenHost=" + host, "ApiHost=" + host});
+        QVERIFY(setup.waitForFinished(30000) && setup.exitCode() == 0);
+        qputenv("KALVORA_BROWSER", QFile::encodeName(ktest::CTestEnvironment::sourceDir()
+                                                     + QStringLiteral("/standins/mailprovider/browser.py")));
+        qputenv("MAILPROVIDER_CA_FILE", QFile::encodeName(m_pki.caCertificatePath()));
+        qputenv("MAILPROVIDER_BROWSER_PAGE", QFile::encodeName(folder.filePath(QStringLiteral("pages.jsonl"))));
+        qputenv("KALVORA_WAIT_MAILBROWSER", "20000");
+        CMailcourier::GetInstance().SetProductName(QStringLiteral("Kalvora")); // as the program's start-up does
+        CMailcourier::GetInstance().ClearAuthorization();
+        environment()->setEmailAddress(QStringLiteral("clinic@gmail.com"));
+
+        CEmailSendDialog dialog;
+        dialog.setAttachments({picture("provider.png")});
+        dialog.show();
+        fill(dialog, "a@example.com", "", "via provider");
+        QCOMPARE(send(dialog), QStringList {message});
+        QCOMPARE(provider.uploads().size(), granted == QLatin1String("clinic@gmail.com") ? 1 : 0);
+        CMailcourier::GetInstance().ClearAuthorization();
         QFile::remove(iniPath);
     }
 
