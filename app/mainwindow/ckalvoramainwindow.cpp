@@ -1,5 +1,9 @@
 #include "mainwindow/ckalvoramainwindow.h"
 
+#include "about/caboutkalvora.h"
+#include "settings/csettingdata.h"
+#include "settings/csettingdialog.h"
+
 #include "data/adata.h"
 #include "appfolders.h"
 #include "cmailcourier.h"
@@ -211,8 +215,33 @@ void CKalvoraMainWindow::slotMenuExportPatientClicked() {}
 void CKalvoraMainWindow::slotMenuImportPatientClicked() {}
 void CKalvoraMainWindow::slotMenuExportImageClicked() {}
 void CKalvoraMainWindow::slotMenuFileInformationClicked() {}
-void CKalvoraMainWindow::slotMenuSettingsClicked() {}
-void CKalvoraMainWindow::slotMenuAboutClicked() {}
+void CKalvoraMainWindow::slotMenuSettingsClicked()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    kalvora::CSettingData* live = hub.getSettingData();
+    if (!live)
+        return;
+    kalvora::CSettingData copy(hub.getHttpClient(), *live);
+    if (m_pServerConfigWatcher)
+        m_pServerConfigWatcher->stop();
+    CSettingDialog dialog(&copy, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        live->setState(kalvora::AData::eNotLoaded, false);
+        *live = copy;
+        if (!kalvora::applySettings())
+            kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                                    kalvora::translate("messages", "Failed to save the settings."), 2, this);
+        if (dialog.isExitRequested())
+            QCoreApplication::exit(0);
+    }
+    if (m_pServerConfigWatcher)
+        m_pServerConfigWatcher->start();
+}
+void CKalvoraMainWindow::slotMenuAboutClicked()
+{
+    CAboutKalvora dialog(this);
+    dialog.exec();
+}
 
 void CKalvoraMainWindow::slotMenuFormularyClicked()
 {

@@ -34,6 +34,8 @@ public:
     void loadPracticeData();
     // False when a changed record could not be stored; the user has been told which.
     bool savePracticeData();
+    // The name the settings dialog frame calls.
+    bool savePracticeInfo() { return savePracticeData(); }
 
     void fillTimeLists(bool twelveHour);
     void updateChairNameEdits(int count);

@@ -11,6 +11,7 @@ import sys
 import tempfile
 
 from . import consult
+from . import demomail
 from . import layouts
 from . import patientexport
 from . import patientlists
@@ -289,7 +290,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     # The practice's shared settings: the patient list opens on the recently
     # viewed patients, 15 rows, selecting and showing the first; privacy
     # masks off. Every other value takes the program's default.
-    store.put_file("SET", "KalvoraSharingSetting.xml", SHARING_SETTINGS)
+    store.put_file("SET", "KalvoraSharingSetting.xml", demomail.with_demo_mail(SHARING_SETTINGS))
     store.put_file("SET", "KpX9_CalibrationPreset.xml", CALIBRATION_PRESETS)
     layouts.seed(store)
     if not store.list_files("LCT"):

@@ -2,7 +2,7 @@
 
   /usr/bin/python3 -m smtp --record DIR --port-file FILE --cert PEM --key KEY
       [--security none|starttls|tls] [--user U --password P] [--oauth-token T]
-      [--bad-quit]
+      [--bad-quit] [--port N]
 
 starttls requires STARTTLS before any other command; tls is implicit TLS.
 AUTH PLAIN and LOGIN take the test account, XOAUTH2 the given token. Each
@@ -64,6 +64,7 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--oauth-token", default="")
     parser.add_argument("--bad-quit", action="store_true")
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
 
     context = None
@@ -90,7 +91,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
-        factory, host="127.0.0.1", port=0, ssl=context if args.security == "tls" else None))
+        factory, host="127.0.0.1", port=args.port, ssl=context if args.security == "tls" else None))
     port = server.sockets[0].getsockname()[1]
     with open(args.port_file + ".part", "w") as f:
         json.dump({"port": port}, f)

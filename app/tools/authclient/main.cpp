@@ -1,11 +1,14 @@
 // Writes the installation's OAuth2 client for the clinic's web server into
 // "KalvoraAuthClient.ini", enciphered with this user's stored-value key.
-//   KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section]]
+//   KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section [Key=value ...]]]
 // The section (default "Quellar") replaces one of that name; other sections stay.
+// Key=value pairs (host names, as the mail provider's section keeps them) are
+// written as they are, not enciphered.
 #include "cstringcipherhandle.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -16,7 +19,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section]]\n");
+        std::fprintf(stderr, "usage: KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section [Key=value ...]]]\n");
         return 2;
     }
     QString id, secret, scope;
@@ -48,6 +51,16 @@ int main(int argc, char* argv[])
     }
     QTextStream out(&file);
     out << kept << "[" << section << "]\nClientId=\"" << id << "\"\nClientSecret=\"" << secret << "\"\nScope=\"" << scope << "\"\n";
+    for (const QString& pair : args.mid(6)) {
+        const int equals = pair.indexOf(QLatin1Char('='));
+        const QString key = pair.left(equals);
+        if (equals <= 0 || key.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
+            || pair.contains(QLatin1Char('\n')) || pair.contains(QLatin1Char('"'))) {
+            std::fprintf(stderr, "KalvoraAuthClientSetup: not a Key=value pair: %s\n", qPrintable(pair));
+            return 2;
+        }
+        out << key << "=\"" << pair.mid(equals + 1) << "\"\n";
+    }
     out.flush();
     if (!file.commit())
         return 1;

@@ -6,6 +6,9 @@
 #include "appfolders.h"
 #include "ccontrolitemrecordsetimport.h"
 #include "cdicomimage.h"
+#include "cemailsenddialog.h"
+#include "cfileinformationdialog.h"
+#include "cimageexportdialog.h"
 #include "cimportimagelistwidget.h"
 #include "cmanagerecordsetguide.h"
 #include "crecordsetadddialog.h"
@@ -20,6 +23,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "dicom/dicomimagefile.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "kpdicomfile.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
@@ -40,8 +44,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,6 +56,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <functional>
 
 
 using kalvora::CRecordset;
@@ -315,6 +323,7 @@ void CImageImportDialog::createThumbnailWidget()
     connect(m_pThumbnailWidget, &CThumbnailWidget::signalItemClicked, this,
             &CImageImportDialog::slotRecordsetImageClicked);
     connect(m_pThumbnailWidget, &CThumbnailWidget::signalDrop, this, &CImageImportDialog::slotDrop);
+    connect(m_pThumbnailWidget, &CThumbnailWidget::signalContextMenu, this, &CImageImportDialog::slotContextMenu);
     connect(m_pThumbnailWidget, &CThumbnailWidget::signalCurrentItemChanged, this,
             &CImageImportDialog::slotCurrentItemChanged);
 }
@@ -1461,3 +1470,137 @@ void CImageImportDialog::slotFinishProgress()
         m_pProgressDialog->close();
 }
 
+
+// The slots' context menu --------------------------------------------------
+
+void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    QListWidget* list = m_pThumbnailWidget->listWidget();
+    QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.size() > 1) {
+        for (QListWidgetItem* other : qAsConst(selected)) {
+            if (other != item && slotImageOf(other).getFileName().isEmpty()) {
+                list->setCurrentItem(item);
+                break;
+            }
+        }
+    }
+    const int selectedCount = selected.size();
+    const CRecordsetImage image = slotImageOf(item);
+
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ContextMenu"));
+    auto add = [this, &menu](const char* text, std::function<void()> action) {
+        QAction* entry = menu.addAction(kalvora::translate("messages", text));
+        entry->setShortcut(QKeySequence());
+        connect(entry, &QAction::triggered, this, [this, text, action] {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QString::fromUtf8(text));
+            action();
+        });
+        return entry;
+    };
+    if (!image.getFileName().isEmpty()) {
+        const QString modality = image.getModality();
+        const bool model = modality == QLatin1String("Photo_3D") || modality == QLatin1String("Model3D_Upper")
+                           || modality == QLatin1String("Model3D_Lower");
+        if (selectedCount >= 2) {
+            add("Export Image", [this] { exportImages(); });
+            add("Send E-mail", [this] { sendEmail(); });
+        } else {
+            // Editing from this menu needs the import dialog's image edit
+            // step, which is not built yet: the entry is shown but disabled.
+            if (!model)
+                add("Edit Image", [] {})->setEnabled(false);
+            add("Remove from Recordset", [this, image] { confirmRemove(image); });
+            add("Export Image", [this] { exportImages(); });
+            if (!model)
+                add("Copy to Clipboard", [this, image] { copyToClipboard(image); });
+            add("Send E-mail", [this] { sendEmail(); });
+            add("File Information", [this, image] { showFileInformation(image); });
+        }
+    } else {
+        list->clearSelection();
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+        if (!clipboard || !clipboard->ownsClipboard() || !data || !data->hasImage() || !data->hasUrls())
+            return;
+        add("Paste", [this, item] { pasteOnSlot(item); });
+    }
+    menu.exec(position);
+}
+
+void CImageImportDialog::confirmRemove(const CRecordsetImage& image)
+{
+    if (kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                                kalvora::translate("messages", "Are you sure you want to delete it?"), 2, this, true,
+                                true)
+        == QDialog::Accepted)
+        removeFromCurrentRecordset(image);
+}
+
+QVector<CRecordsetImage> CImageImportDialog::selectedRecordsetImages()
+{
+    QVector<CRecordsetImage> images;
+    for (QListWidgetItem* item : m_pThumbnailWidget->listWidget()->selectedItems()) {
+        CRecordsetImage image = slotImageOf(item);
+        if (image.getFileName().isEmpty())
+            continue;
+        image.getImage(false); // fetches the file; the picture is not kept
+        images.append(image);
+    }
+    return images;
+}
+
+void CImageImportDialog::exportImages()
+{
+    const QVector<CRecordsetImage> images = selectedRecordsetImages();
+    if (images.isEmpty())
+        return;
+    CImageExportDialog dialog(images, this);
+    dialog.setOwner(getOwner());
+    kalvora::execExportDialog(&dialog);
+}
+
+void CImageImportDialog::sendEmail()
+{
+    const QVector<CRecordsetImage> images = selectedRecordsetImages();
+    if (images.isEmpty())
+        return;
+    QStringList files;
+    for (const CRecordsetImage& image : images)
+        files << image.getLocalFileName();
+    CEmailSendDialog dialog(this);
+    dialog.setOwner(getOwner());
+    dialog.setAttachments(files);
+    kalvora::execExportDialog(&dialog);
+}
+
+void CImageImportDialog::copyToClipboard(CRecordsetImage image)
+{
+    image.getImage(false);
+    const QString path = image.getLocalFileName();
+    const QImage picture = kalvora::loadImageFile(path);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (picture.isNull() || !clipboard)
+        return;
+    auto* data = new QMimeData; // the clipboard takes it over
+    data->setImageData(picture);
+    data->setUrls({QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
+    clipboard->setMimeData(data);
+}
+
+void CImageImportDialog::showFileInformation(const CRecordsetImage& image)
+{
+    kalvora::CFileInformationDialog dialog(image, this);
+    dialog.setOwner(getOwner());
+    dialog.exec();
+}
+
+void CImageImportDialog::pasteOnSlot(QListWidgetItem* item)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr)
+        dropOnSlot(item, data);
+}

@@ -72,6 +72,7 @@ public slots:
     void slotUpdateProgress(int percent);
     void slotFinishProgress();
     void slotStartProgress(QString title);
+    void slotContextMenu(const QPoint& position, QListWidgetItem* item);
 
 public:
     // Escape asks about unsaved images as closing does.
@@ -127,6 +128,14 @@ private:
     void show3DPhotoNotice();
     void showUnsupportedFormat();
     static kalvora::CRecordsetImage slotImageOf(const QListWidgetItem* item);
+    // The slots' context menu.
+    void confirmRemove(const kalvora::CRecordsetImage& image);
+    QVector<kalvora::CRecordsetImage> selectedRecordsetImages();
+    void exportImages();
+    void copyToClipboard(kalvora::CRecordsetImage image);
+    void sendEmail();
+    void showFileInformation(const kalvora::CRecordsetImage& image);
+    void pasteOnSlot(QListWidgetItem* item);
 
     // Pending changes.
     void markModified();

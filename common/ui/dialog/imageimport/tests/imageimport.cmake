@@ -2,3 +2,7 @@
 kalvora_add_test(NAME test_imageimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_imageimport.cpp
                  LIBS kalvoraimageimport kalvora_modaldriver)
 target_include_directories(test_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+# The slots' context menu; under Xvfb, where the program owns its clipboard.
+kalvora_add_test(NAME test_importcontextmenu GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_importcontextmenu.cpp
+                 LIBS kalvoraimageimport kalvora_modaldriver)
+target_include_directories(test_importcontextmenu PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)

@@ -1,0 +1,284 @@
+#include "settings/csettingdialog.h"
+
+#include "cmailcourier.h"
+#include "cuifxmessagedialog.h"
+#include "emailconnection.h"
+#include "hub/ccommonstore.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csettingpageanalysis.h"
+#include "settings/csettingpageenvironment.h"
+#include "settings/csettingpageothers.h"
+#include "settings/csettingpagepractice.h"
+#include "settings/csettingpageservice.h"
+#include "settings/csettingpagesimulation.h"
+#include "settings/csettingpagetools.h"
+#include "settings/csettingpageview.h"
+#include "translation.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+// Category buttons and their containers, in button order.
+const struct
+{
+    const char* button;
+    const char* text;
+    const char* container;
+    const char* grid;
+} kCategories[] = {
+    {"btnSettingCategoryEnvironment", "Environment", "wdgSettingEnvironment", "grlSettingEnvironment"},
+    {"btnSettingCategoryView", "View", "wdgSettingView", "grlSettingView"},
+    {"btnSettingCategoryTools", "Tools", "wdgSettingTools", "grlSettingTools"},
+    {"btnSettingCategoryAnalysis", "Analysis", "wdgSettingAnalysis", "grlSettingAnalysis"},
+    {"btnSettingCategorySimulation", "Simulation", "wdgSettingSimulation", "grlSettingSimulation"},
+    {"btnSettingCategoryPractice", "Practice", "wdgSettingPractice", "grlSettingPractice"},
+    {"btnSettingCategoryService", "Service", "wdgSettingService", "grlSettingService"},
+    {"btnSettingCategoryOthers", "Others", "wdgSettingOthers", "grlSettingOthers"},
+};
+enum ECategory { eEnvironment, eView, eTools, eAnalysis, eSimulation, ePractice, eService, eOthers };
+
+} // namespace
+
+CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_pSettingData(settingData)
+    , m_pSnapshot(std::make_unique<kalvora::CSettingData>(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                          *settingData))
+{
+    buildForm();
+    setWindowTitle(tr_("Settings"));
+    translateButtonBox(m_pButtonBox);
+
+    // Pages in the order of their creation; each shows the working copy.
+    auto place = [this](int category, QWidget* page) {
+        m_pStack->widget(category)->findChild<QGridLayout*>()->addWidget(page, 0, 0);
+    };
+    m_pPageEnvironment = new CSettingPageEnvironment(m_pSettingData, m_pStack->widget(eEnvironment));
+    place(eEnvironment, m_pPageEnvironment);
+    m_pPageView = new CSettingPageView(m_pSettingData, m_pStack->widget(eView));
+    place(eView, m_pPageView);
+    m_pPageAnalysis = new CSettingPageAnalysis(m_pSettingData, m_pStack->widget(eAnalysis));
+    place(eAnalysis, m_pPageAnalysis);
+    m_pPageTools = new CSettingPageTools(m_pSettingData, m_pStack->widget(eTools));
+    place(eTools, m_pPageTools);
+    m_pPageSimulation = new CSettingPageSimulation(m_pSettingData, m_pStack->widget(eSimulation));
+    place(eSimulation, m_pPageSimulation);
+    m_pPagePractice = new CSettingPagePractice(m_pSettingData, m_pStack->widget(ePractice));
+    place(ePractice, m_pPagePractice);
+    m_pPageService = new CSettingPageService(m_pSettingData, m_pStack->widget(eService));
+    place(eService, m_pPageService);
+    m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
+    place(eOthers, m_pPageOthers);
+
+    showPage(eEnvironment);
+    if (m_pSettingData->getLocalSettingData()->getSettingLocation() == QLatin1String("Server"))
+        setPagesEditable(false);
+
+    using D = CSettingDialog;
+    void (D::*handlers[])() = {&D::slotEnvironment, &D::slotView,     &D::slotTools,   &D::slotAnalysis,
+                            &D::slotSimulation,  &D::slotPractice, &D::slotService, &D::slotOthers};
+    for (int i = 0; i < m_buttons.size(); ++i)
+        connect(m_buttons.at(i), &QPushButton::clicked, this, handlers[i]);
+    connect(m_pBtnReset, &QPushButton::clicked, this, &D::slotSettingReset);
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &D::slotButtonBox);
+    connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSetLocalUI, this, &D::slotSetLocalUI);
+    // "Sync" replaced the shared settings: every page shows them, as after a reset.
+    connect(m_pPageEnvironment, &CSettingPageEnvironment::signalSharingSettingsReplaced, this, [this] {
+        m_pPageView->loadSetting();
+        m_pPageTools->loadSetting();
+        m_pPageAnalysis->loadSettings();
+        m_pPageSimulation->loadSettings();
+        m_pPagePractice->resetSettings();
+        m_pPageService->loadSettings();
+        m_pPageOthers->loadSettings();
+    });
+}
+
+CSettingDialog::~CSettingDialog() = default;
+
+void CSettingDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CSettingDialog"));
+    resize(895, 612);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* center = new QWidget(this);
+    center->setObjectName(QStringLiteral("wdgSettingCenter"));
+    grid->addWidget(center, 0, 0, 1, 4);
+    auto* centerGrid = new QGridLayout(center);
+    centerGrid->setObjectName(QStringLiteral("gridLayout_2"));
+    centerGrid->setSpacing(0);
+    centerGrid->setContentsMargins(0, 0, 0, 0);
+    auto* category = new QWidget(center);
+    category->setObjectName(QStringLiteral("wdgSettingCategory"));
+    category->setFixedWidth(154);
+    centerGrid->addWidget(category, 0, 0, 2, 1);
+    auto* categoryGrid = new QGridLayout(category);
+    categoryGrid->setObjectName(QStringLiteral("gridLayout_5"));
+    categoryGrid->setContentsMargins(1, 1, 1, 1);
+    auto* column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("gridLeftCategory"));
+    column->setSpacing(2);
+    categoryGrid->addLayout(column, 0, 0);
+    m_pStack = new QStackedWidget(center);
+    m_pStack->setObjectName(QStringLiteral("stwSettingTab"));
+    m_pStack->setMinimumWidth(722);
+    centerGrid->addWidget(m_pStack, 0, 1);
+    auto* line = new QFrame(center);
+    line->setObjectName(QStringLiteral("lineFrameHorizontal_1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(1);
+    centerGrid->addWidget(line, 1, 1);
+
+    m_pCategories = new QButtonGroup(this);
+    m_pCategories->setExclusive(true);
+    for (const auto& entry : kCategories) {
+        auto* button = new QPushButton(tr_(entry.text), category);
+        button->setObjectName(QLatin1String(entry.button));
+        button->setCheckable(true);
+        button->setFixedSize(150, 60);
+        column->addWidget(button);
+        m_pCategories->addButton(button);
+        m_buttons << button;
+        auto* container = new QWidget(m_pStack);
+        container->setObjectName(QLatin1String(entry.container));
+        auto* containerGrid = new QGridLayout(container);
+        containerGrid->setObjectName(QLatin1String(entry.grid));
+        containerGrid->setSpacing(0);
+        containerGrid->setContentsMargins(0, 0, 0, 0);
+        m_pStack->addWidget(container);
+    }
+    column->addStretch();
+
+    grid->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
+    m_pBtnReset = new QPushButton(tr_("Reset the Settings"), this);
+    m_pBtnReset->setObjectName(QStringLiteral("btnSettingReset"));
+    m_pBtnReset->setFixedSize(160, 26);
+    grid->addWidget(m_pBtnReset, 1, 1);
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    grid->addWidget(m_pButtonBox, 1, 2);
+    grid->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 3);
+    for (int i = 1; i < m_buttons.size(); ++i)
+        setTabOrder(m_buttons.at(i - 1), m_buttons.at(i));
+    setTabOrder(m_buttons.last(), m_pBtnReset);
+}
+
+void CSettingDialog::showPage(int index)
+{
+    m_pStack->setCurrentIndex(index);
+    m_buttons.at(index)->setChecked(true);
+}
+
+void CSettingDialog::slotEnvironment() { showPage(eEnvironment); }
+void CSettingDialog::slotView() { showPage(eView); }
+void CSettingDialog::slotTools() { showPage(eTools); }
+void CSettingDialog::slotAnalysis() { showPage(eAnalysis); }
+void CSettingDialog::slotSimulation() { showPage(eSimulation); }
+void CSettingDialog::slotPractice() { showPage(ePractice); }
+void CSettingDialog::slotService() { showPage(eService); }
+void CSettingDialog::slotOthers() { showPage(eOthers); }
+
+void CSettingDialog::setPagesEditable(bool editable)
+{
+    m_pPageEnvironment->setEditable(editable);
+    m_pPageView->setEditable(editable);
+    m_pPageTools->setEditable(editable);
+    m_pPageAnalysis->setPageEnabled(editable);
+    m_pPageSimulation->setPageEnabled(editable);
+    m_pPagePractice->setPageEnabled(editable);
+    m_pPageService->setPageEnabled(editable);
+    m_pPageOthers->setPageEnabled(editable);
+}
+
+void CSettingDialog::slotSetLocalUI(bool editable)
+{
+    setPagesEditable(editable);
+}
+
+void CSettingDialog::slotSettingReset()
+{
+    if (kalvora::showMessageBox(tr_("WARNING"),
+                                tr_("Are you sure you want to reset the settings?\nYou should restart the program "
+                                    "after you reset the settings."),
+                                2, this, true, true)
+        != 1)
+        return;
+    m_pSettingData->setDefaultSharingSettings();
+    m_pPageEnvironment->loadSetting();
+    m_pPageView->loadSetting();
+    m_pPageTools->loadSetting();
+    m_pPageAnalysis->loadSettings();
+    m_pPageSimulation->loadSettings();
+    m_pPagePractice->resetSettings();
+    m_pPageService->loadSettings();
+    m_pPageOthers->loadSettings();
+}
+
+void CSettingDialog::slotButtonBox(QAbstractButton* button)
+{
+    CSettingPageEnvironment* env = m_pPageEnvironment;
+    if (button != m_pButtonBox->button(QDialogButtonBox::Ok)) {
+        if (env->isEmailAddressChanged() && !env->isEmailAuthorizationPending())
+            CMailcourier::GetInstance().ClearAuthorization();
+        reject();
+        return;
+    }
+    // The Gmail notice switch and the mail authorisation are changed only once
+    // the dialog is really accepted: a declined server question followed by
+    // Cancel loses nothing.
+    auto acceptAndApplyMail = [this, env] {
+        if (env->isEmailAddressChanged())
+            kalvora::writeDontShowGmailAPIPolicy(false);
+        if (env->isEmailAuthorizationPending())
+            CMailcourier::GetInstance().ClearAuthorization();
+        accept();
+    };
+    if (env->isServerChanged()) {
+        if (kalvora::showMessageBox(tr_("WARNING"),
+                                    tr_("Changing server information requires a restart of the program to apply "
+                                        "changes. Close Kalvora?"),
+                                    4, this, true, true)
+            == 1) {
+            m_bExitRequested = true;
+            acceptAndApplyMail();
+            env->saveServerConfig();
+        }
+        return;
+    }
+    if (!env->applyImageScale()) {
+        m_pStack->setCurrentIndex(eEnvironment);
+        env->focusImageScale();
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Image & Measurement Scale : Please enter a value between 10 ~ 1,000 (%)."),
+                                2, this);
+        return;
+    }
+    m_pPagePractice->savePracticeData();
+    if (env->isLanguageChanged())
+        kalvora::showMessageBox(tr_("WARNING"),
+                                tr_("Language is changed. You need to restart your program to apply these changes."), 2,
+                                this);
+    else if (env->isFontChanged())
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Font has been changed. Restart the program to apply the changes."),
+                                2, this);
+    else if (!(*m_pSettingData == *m_pSnapshot))
+        kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+    acceptAndApplyMail();
+}

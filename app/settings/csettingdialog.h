@@ -1,0 +1,73 @@
+#pragma once
+// The modal settings dialog: eight category buttons over the settings pages,
+// a reset of the shared settings, and on OK a fixed order of checks and
+// restart messages. It works on the caller's working copy; the caller saves
+// it when the dialog is accepted and ends the program when isExitRequested.
+
+#include "cuifxdialogbase.h"
+
+#include <memory>
+
+class CSettingPageAnalysis;
+class CSettingPageEnvironment;
+class CSettingPageOthers;
+class CSettingPageSimulation;
+class CSettingPageTools;
+class CSettingPageView;
+class CSettingPagePractice;
+class CSettingPageService;
+class QAbstractButton;
+class QButtonGroup;
+class QDialogButtonBox;
+class QPushButton;
+class QStackedWidget;
+
+namespace kalvora {
+class CSettingData;
+}
+
+class CSettingDialog : public CUIFXDialogBase
+{
+    Q_OBJECT
+public:
+    explicit CSettingDialog(kalvora::CSettingData* settingData, QWidget* parent = nullptr);
+    ~CSettingDialog() override;
+
+    bool isExitRequested() const { return m_bExitRequested; }
+
+private slots:
+    void slotEnvironment();
+    void slotView();
+    void slotTools();
+    void slotAnalysis();
+    void slotSimulation();
+    void slotPractice();
+    void slotService();
+    void slotOthers();
+    void slotSettingReset();
+    void slotSetLocalUI(bool editable);
+    void slotButtonBox(QAbstractButton* button);
+
+private:
+    void buildForm();
+    void showPage(int index);
+    void setPagesEditable(bool editable);
+
+    kalvora::CSettingData* m_pSettingData = nullptr;
+    std::unique_ptr<kalvora::CSettingData> m_pSnapshot;
+    CSettingPageEnvironment* m_pPageEnvironment = nullptr;
+    CSettingPagePractice* m_pPagePractice = nullptr;
+    CSettingPageService* m_pPageService = nullptr;
+    CSettingPageOthers* m_pPageOthers = nullptr;
+    CSettingPageSimulation* m_pPageSimulation = nullptr;
+    CSettingPageTools* m_pPageTools = nullptr;
+    CSettingPageView* m_pPageView = nullptr;
+    CSettingPageAnalysis* m_pPageAnalysis = nullptr;
+    bool m_bExitRequested = false;
+
+    QStackedWidget* m_pStack = nullptr;
+    QButtonGroup* m_pCategories = nullptr;
+    QList<QPushButton*> m_buttons;
+    QPushButton* m_pBtnReset = nullptr;
+    QDialogButtonBox* m_pButtonBox = nullptr;
+};

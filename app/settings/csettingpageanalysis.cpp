@@ -1,0 +1,239 @@
+#include "settings/csettingpageanalysis.h"
+
+#include "ccolorbutton.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using CAnalysis = kalvora::CSharingSettingData::CAnalysis;
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+using Entries = QList<QPair<QString, QVariant>>;
+
+Entries thicknesses()
+{
+    Entries entries;
+    for (int step = 1; step <= 14; ++step)
+        entries.append({QString::number(step * 0.5, 'f', 1) + QStringLiteral("px"), step * 0.5f});
+    return entries;
+}
+
+Entries fontSizes()
+{
+    Entries entries;
+    for (int size : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20})
+        entries.append({QString::number(size), size});
+    return entries;
+}
+
+Entries opacities()
+{
+    Entries entries;
+    for (int percent = 0; percent <= 100; percent += 10)
+        entries.append({QStringLiteral("%1%").arg(percent), float(percent) / 100.0f});
+    return entries;
+}
+
+enum ETab { eTracing, eTracing2, eAnalysisChart };
+
+struct SCombo
+{
+    int tab;
+    const char* label;
+    const char* name;
+    Entries entries;
+    std::function<QVariant(const CAnalysis&)> load;
+    std::function<void(CAnalysis&, const QVariant&)> store;
+};
+
+// A stroke thickness of one of the five tracing parts.
+SCombo thickness(const char* label, const char* name, kalvora::CSharingSettingData::CGraphicProps* (CAnalysis::*part)(),
+                 const kalvora::CSharingSettingData::CGraphicProps* (CAnalysis::*constPart)() const)
+{
+    return {eTracing, label, name, thicknesses(),
+            [constPart](const CAnalysis& a) { return QVariant((a.*constPart)()->getStrokeThickness()); },
+            [part](CAnalysis& a, const QVariant& v) { (a.*part)()->setStrokeThickness(v.toFloat()); }};
+}
+
+const QList<SCombo>& comboTable()
+{
+    static const QList<SCombo> table = {
+        thickness("Line Thickness", "cmbSetTracingLandmarkThick", &CAnalysis::getTracingLandmark, &CAnalysis::getTracingLandmark),
+        {eTracing, "Font Size", "cmbSetTracingLandmarkFont", fontSizes(),
+         [](const CAnalysis& a) { return QVariant(a.getTracingLandmark()->getFontSize()); },
+         [](CAnalysis& a, const QVariant& v) { a.getTracingLandmark()->setFontSize(v.toInt()); }},
+        {eTracing, "Landmark Name On/Off", "cmbSetTracingLandmarkNameOnOff",
+         {{tr_("Landmark Short Name Off"), false}, {tr_("Landmark Short Name On"), true}},
+         [](const CAnalysis& a) { return QVariant(a.getTracingLandmarkNameOnOff()); },
+         [](CAnalysis& a, const QVariant& v) { a.setTracingLandmarkNameOnOff(v.toBool()); }},
+        thickness("Line Thickness", "cmbSetTracingGuideThick", &CAnalysis::getTracingGuideline, &CAnalysis::getTracingGuideline),
+        thickness("Line Thickness", "cmbSetTracingToothThick", &CAnalysis::getTracingTooth, &CAnalysis::getTracingTooth),
+        {eTracing, "Fill Opacity", "cmbSetTracingToothOpacity", opacities(),
+         [](const CAnalysis& a) { return QVariant(a.getTracingTooth()->getFillOpacity()); },
+         [](CAnalysis& a, const QVariant& v) { a.getTracingTooth()->setFillOpacity(v.toFloat()); }},
+        thickness("Line Thickness", "cmbSetTracingTissueThick", &CAnalysis::getTracingSoftTissue,
+                  &CAnalysis::getTracingSoftTissue),
+        thickness("Line Thickness", "cmbSetTracingOutlineThick", &CAnalysis::getTracingOutline, &CAnalysis::getTracingOutline),
+        {eTracing2, "Font Size", "cmbSetChartFontSize", fontSizes(),
+         [](const CAnalysis& a) { return QVariant(a.getChartFontSize()); },
+         [](CAnalysis& a, const QVariant& v) { a.setChartFontSize(v.toInt()); }},
+        {eAnalysisChart, "Font Size", "cmbSetAnalysisChartFontSize", fontSizes(),
+         [](const CAnalysis& a) { return QVariant(a.getAnalysisChartFontSize()); },
+         [](CAnalysis& a, const QVariant& v) { a.setAnalysisChartFontSize(v.toInt()); }},
+    };
+    return table;
+}
+
+struct SColour
+{
+    int tab;
+    const char* label;
+    const char* name;
+    std::function<QString(const CAnalysis&)> load;
+    std::function<void(CAnalysis&, const QString&)> store;
+};
+
+const QList<SColour>& colourTable()
+{
+    static const QList<SColour> table = {
+        {eTracing, "Line Color", "btnSetTracingLandmarkColor", [](const CAnalysis& a) { return a.getTracingLandmark()->getStroke(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingLandmark()->setStroke(c); }},
+        {eTracing, "Line Color", "btnSetTracingGuideColor", [](const CAnalysis& a) { return a.getTracingGuideline()->getStroke(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingGuideline()->setStroke(c); }},
+        {eTracing, "Line Color", "btnSetTracingToothLineColor", [](const CAnalysis& a) { return a.getTracingTooth()->getStroke(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingTooth()->setStroke(c); }},
+        // The tooth fill is "Fill", not "FillColor".
+        {eTracing, "Fill Color", "btnSetTracingToothFillColor", [](const CAnalysis& a) { return a.getTracingTooth()->getFill(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingTooth()->setFill(c); }},
+        {eTracing, "Line Color", "btnSetTracingOutlineColor", [](const CAnalysis& a) { return a.getTracingOutline()->getStroke(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingOutline()->setStroke(c); }},
+        {eTracing, "Line Color", "btnSetTracingTissueColor", [](const CAnalysis& a) { return a.getTracingSoftTissue()->getStroke(); },
+         [](CAnalysis& a, const QString& c) { a.getTracingSoftTissue()->setStroke(c); }},
+        {eTracing2, "Text Color (Below Average)", "btnSetChartUnderColor",
+         [](const CAnalysis& a) { return a.getChartUnderTextColor(); },
+         [](CAnalysis& a, const QString& c) { a.setChartUnderTextColor(c); }},
+        {eTracing2, "Text Color (Average)", "btnSetChartMeanColor", [](const CAnalysis& a) { return a.getChartMeanTextColor(); },
+         [](CAnalysis& a, const QString& c) { a.setChartMeanTextColor(c); }},
+        {eTracing2, "Text Color (Over Average)", "btnSetChartOverColor",
+         [](const CAnalysis& a) { return a.getChartOverTextColor(); },
+         [](CAnalysis& a, const QString& c) { a.setChartOverTextColor(c); }},
+    };
+    return table;
+}
+
+} // namespace
+
+CSettingPageAnalysis::CSettingPageAnalysis(kalvora::CSettingData* settingData, QWidget* parent)
+    : QWidget(parent)
+    , m_pSettingData(settingData)
+{
+    buildForm();
+    loadSettings();
+    connectControls();
+}
+
+CSettingPageAnalysis::~CSettingPageAnalysis() = default;
+
+void CSettingPageAnalysis::buildForm()
+{
+    setObjectName(QStringLiteral("CSettingPageAnalysis"));
+    resize(667, 659);
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("wdgSettingTab"));
+    layout->addWidget(tabs);
+    QList<QFormLayout*> forms;
+    const char* const pages[][2] = {{"wdgSettingTabTracing", "Tracing"},
+                                    {"wdgSettingTabChart", "Tracing 2"},
+                                    {"wdgSettingTabAnalysisChart", "Analysis Chart"}};
+    for (const auto& page : pages) {
+        auto* tab = new QWidget(tabs);
+        tab->setObjectName(QLatin1String(page[0]));
+        tabs->addTab(tab, tr_(page[1]));
+        forms << new QFormLayout(tab);
+    }
+    auto* delegate = new QStyledItemDelegate(this);
+    for (const SCombo& row : comboTable()) {
+        QWidget* tab = forms.at(row.tab)->parentWidget();
+        auto* combo = new QComboBox(tab);
+        combo->setObjectName(QLatin1String(row.name));
+        combo->setFixedHeight(26);
+        for (const auto& entry : row.entries)
+            combo->addItem(entry.first, entry.second);
+        combo->setItemDelegate(delegate);
+        forms.at(row.tab)->addRow(tr_(row.label), combo);
+        m_combos << combo;
+    }
+    for (const SColour& row : colourTable()) {
+        QWidget* tab = forms.at(row.tab)->parentWidget();
+        auto* button = new CColorButton(tab);
+        button->setObjectName(QLatin1String(row.name));
+        button->setFixedHeight(26);
+        forms.at(row.tab)->addRow(tr_(row.label), button);
+        m_colours << button;
+    }
+    tabs->setCurrentIndex(0);
+}
+
+void CSettingPageAnalysis::connectControls()
+{
+    CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
+    for (int i = 0; i < m_combos.size(); ++i) {
+        connect(m_combos.at(i), QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, analysis, i](int index) {
+            if (index >= 0)
+                comboTable().at(i).store(*analysis, m_combos.at(i)->itemData(index));
+        });
+    }
+    for (int i = 0; i < m_colours.size(); ++i) {
+        connect(m_colours.at(i), &CColorButton::signalColorChanged, this,
+                [this, analysis, i] { colourTable().at(i).store(*analysis, m_colours.at(i)->getColorName()); });
+    }
+}
+
+void CSettingPageAnalysis::loadSettings()
+{
+    const CAnalysis* analysis = m_pSettingData->getSharingSettingData()->getAnalysis();
+    for (int i = 0; i < m_combos.size(); ++i) {
+        const QVariant stored = comboTable().at(i).load(*analysis);
+        QComboBox* combo = m_combos.at(i);
+        int found = -1;
+        for (int entry = 0; entry < combo->count() && found < 0; ++entry) {
+            const QVariant data = combo->itemData(entry);
+            bool match = false;
+            if (data.userType() == QMetaType::Float)
+                match = qFuzzyCompare(data.toFloat() + 1.0f, stored.toFloat() + 1.0f);
+            else if (data.userType() == QMetaType::Bool)
+                match = data.toBool() == stored.toBool();
+            else
+                match = data.toInt() == stored.toInt();
+            if (match)
+                found = entry;
+        }
+        combo->setCurrentIndex(found);
+    }
+    for (int i = 0; i < m_colours.size(); ++i)
+        m_colours.at(i)->setColorName(colourTable().at(i).load(*analysis));
+}
+
+void CSettingPageAnalysis::setPageEnabled(bool enabled)
+{
+    for (QComboBox* combo : qAsConst(m_combos))
+        combo->setEnabled(enabled);
+    for (CColorButton* button : qAsConst(m_colours))
+        button->setEnabled(enabled);
+}

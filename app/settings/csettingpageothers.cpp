@@ -1,0 +1,166 @@
+#include "settings/csettingpageothers.h"
+
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using Policy = kalvora::CSharingSettingData::CPrivacyPolicy;
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+// The seventeen switches in slot order: box, text, the group's getter and setter.
+const struct SRow
+{
+    const char* name;
+    const char* text;
+    bool (Policy::*get)() const;
+    void (Policy::*set)(bool);
+} kRows[] = {
+    {"chkSetAnonymizeName", "Patient Name", &Policy::isUseAnonymizeName, &Policy::setUseAnonymizeName},
+    {"chkSetAnonymizeGender", "Gender", &Policy::isUseAnonymizeGender, &Policy::setUseAnonymizeGender},
+    {"chkSetAnonymizeBirth", "Date of Birth", &Policy::isUseAnonymizeDateOfBirth, &Policy::setUseAnonymizeDateOfBirth},
+    {"chkSetAnonymizeAge", "Age", &Policy::isUseAnonymizeAge, &Policy::setUseAnonymizeAge},
+    {"chkSetAnonymizeSocialID", "Social ID", &Policy::isUseAnonymizeSocialID, &Policy::setUseAnonymizeSocialID},
+    {"chkSetAnonymizeRace", "Race", &Policy::isUseAnonymizeRace, &Policy::setUseAnonymizeRace},
+    {"chkSetAnonymizeJob", "Job", &Policy::isUseAnonymizeJob, &Policy::setUseAnonymizeJob},
+    {"chkSetAnonymizeMobile", "Mobile", &Policy::isUseAnonymizeMobile, &Policy::setUseAnonymizeMobile},
+    {"chkSetAnonymizePhone", "Phone", &Policy::isUseAnonymizePhone, &Policy::setUseAnonymizePhone},
+    {"chkSetAnonymizeEmail", "E-Mail", &Policy::isUseAnonymizeEmail, &Policy::setUseAnonymizeEmail},
+    {"chkSetAnonymizeAddress", "Address", &Policy::isUseAnonymizeAddress, &Policy::setUseAnonymizeAddress},
+    {"chkSetAnonymizeZipCode", "Zip Code", &Policy::isUseAnonymizeZipCode, &Policy::setUseAnonymizeZipCode},
+    {"chkSetAnonymizePhoto", "Profile Photo", &Policy::isUseAnonymizeProfilePhoto, &Policy::setUseAnonymizeProfilePhoto},
+    {"chkSetAnonymizeExport", "Export", &Policy::isUseAnonymizeExport, &Policy::setUseAnonymizeExport},
+    {"chkSetAnonymizeSendEmail", "Send E-mail", &Policy::isUseAnonymizeSendEmail, &Policy::setUseAnonymizeSendEmail},
+    {"chkSetAnonymizeExportChart", "Export Chart", &Policy::isUseAnonymizeExportChart, &Policy::setUseAnonymizeExportChart},
+    {"chkSetAnonymizePrint", "Print", &Policy::isUseAnonymizePrint, &Policy::setUseAnonymizePrint},
+};
+constexpr int kOnScreen = 13;
+
+} // namespace
+
+CSettingPageOthers::CSettingPageOthers(kalvora::CSettingData* settingData, QWidget* parent)
+    : QWidget(parent)
+    , m_pSettingData(settingData)
+{
+    buildForm();
+    loadSettings();
+    connectSignals();
+}
+
+CSettingPageOthers::~CSettingPageOthers() = default;
+
+void CSettingPageOthers::buildForm()
+{
+    setObjectName(QStringLiteral("CSettingPageOthers"));
+    resize(766, 649);
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("wdgSettingTab"));
+    layout->addWidget(tabs);
+    auto* tab = new QWidget(tabs);
+    tab->setObjectName(QStringLiteral("TabSettingPrivacyPolicy"));
+    tabs->addTab(tab, tr_("Privacy Policy"));
+    auto* column = new QVBoxLayout(tab);
+    auto label = [tab](const char* name, const char* text) {
+        auto* l = new QLabel(tr_(text), tab);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto line = [tab](const char* name) {
+        auto* l = new QFrame(tab);
+        l->setObjectName(QLatin1String(name));
+        l->setFrameShape(QFrame::HLine);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+
+    auto* policy = new QGridLayout;
+    policy->setObjectName(QStringLiteral("grlSetPrivacyPolicy"));
+    policy->addWidget(label("lblSetPrivacyPolicy", "Privacy Policy Setting"), 0, 0, 1, 3);
+    m_pRdoEnable = new QRadioButton(tr_("Enable"), tab);
+    m_pRdoEnable->setObjectName(QStringLiteral("rdoSetPrivacyEnable"));
+    m_pRdoDisable = new QRadioButton(tr_("Disable"), tab);
+    m_pRdoDisable->setObjectName(QStringLiteral("rdoSetPrivacyDisable"));
+    policy->addWidget(m_pRdoEnable, 1, 0);
+    policy->addWidget(m_pRdoDisable, 1, 1);
+    policy->addWidget(label("lblSetAnonymizeTitle", "Anonymize Information Displayed On Screen"), 3, 0, 1, 3);
+    auto* outgoing = new QGridLayout;
+    outgoing->setObjectName(QStringLiteral("grlSettingAnonymize"));
+    outgoing->addWidget(label("lblSetAnonymizeInfo", "Anonymize Patient Infomation"), 0, 0, 1, 3);
+    for (int i = 0; i < int(std::size(kRows)); ++i) {
+        auto* box = new QCheckBox(tr_(kRows[i].text), tab);
+        box->setObjectName(QLatin1String(kRows[i].name));
+        m_boxes << box;
+        if (i < kOnScreen)
+            policy->addWidget(box, 4 + i / 3, i % 3);
+        else
+            outgoing->addWidget(box, 1 + (i - kOnScreen) / 3, (i - kOnScreen) % 3);
+    }
+    column->addLayout(policy);
+    column->addWidget(line("lineDialogHorizontal_1"));
+    column->addLayout(outgoing);
+    column->addWidget(line("lineDialogHorizontal_2"));
+    column->addStretch();
+}
+
+void CSettingPageOthers::connectSignals()
+{
+    using P = CSettingPageOthers;
+    connect(m_pRdoEnable, &QRadioButton::toggled, this, &P::slotChangedPrivacyEnable);
+    void (P::*handlers[])(bool) = {
+        &P::slotChangedAnonymizeName,        &P::slotChangedAnonymizeGender,   &P::slotChangedAnonymizeDateOfBirth,
+        &P::slotChangedAnonymizeAge,         &P::slotChangedAnonymizeSocialID, &P::slotChangedAnonymizeRace,
+        &P::slotChangedAnonymizeJob,         &P::slotChangedAnonymizeMobile,   &P::slotChangedAnonymizePhone,
+        &P::slotChangedAnonymizeEmail,       &P::slotChangedAnonymizeAddress,  &P::slotChangedAnonymizeZipCode,
+        &P::slotChangedAnonymizeProfilePhoto, &P::slotChangedAnonymizeExport,  &P::slotChangedAnonymizeSendEmail,
+        &P::slotChangedAnonymizeExportChart, &P::slotChangedAnonymizePrint};
+    for (int i = 0; i < m_boxes.size(); ++i)
+        connect(m_boxes.at(i), &QCheckBox::toggled, this, handlers[i]);
+}
+
+void CSettingPageOthers::apply(int row, bool on)
+{
+    (m_pSettingData->getSharingSettingData()->getPrivacyPolicy()->*kRows[row].set)(on);
+}
+
+void CSettingPageOthers::slotChangedPrivacyEnable(bool enabled)
+{
+    m_pSettingData->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(enabled);
+    for (QCheckBox* box : qAsConst(m_boxes))
+        box->setEnabled(enabled);
+}
+
+void CSettingPageOthers::loadSettings()
+{
+    const Policy* policy = m_pSettingData->getSharingSettingData()->getPrivacyPolicy();
+    for (int i = 0; i < m_boxes.size(); ++i)
+        m_boxes.at(i)->setChecked((policy->*kRows[i].get)());
+    if (policy->isUsePrivacyPolicySetting()) {
+        m_pRdoEnable->setChecked(true);
+    } else {
+        m_pRdoDisable->setChecked(true);
+        for (QCheckBox* box : qAsConst(m_boxes))
+            box->setEnabled(false);
+    }
+}
+
+void CSettingPageOthers::setPageEnabled(bool enabled)
+{
+    m_pRdoEnable->setEnabled(enabled);
+    m_pRdoDisable->setEnabled(enabled);
+    for (QCheckBox* box : qAsConst(m_boxes))
+        box->setEnabled(enabled);
+}

@@ -1,0 +1,864 @@
+#include "cemailsenddialog.h"
+
+#include "analyticsevents.h"
+#include "appfolders.h"
+#include "ccolorbutton.h"
+#include "cdelbtnlistwidgetitem.h"
+#include "csmtpsendthread.h"
+#include "cuifxmessagedialog.h"
+#include "dicomtext.h"
+#include "emailconnection.h"
+#include "errormessagetable.h"
+#include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
+#include "labeltext.h"
+#include "logsink.h"
+#include "settings/csettingdata.h"
+#include "translation.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSpacerItem>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using kalvora::CSharingSettingData;
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+CSharingSettingData* sharingSettings()
+{
+    kalvora::CSettingData* data = kalvora::CCommonstore::getInstance().getSettingData();
+    return data ? data->getSharingSettingData() : nullptr;
+}
+
+// A comma or semicolon with at most one blank on each side; the longer forms
+// first, so that "a; b" leaves no blank on "b".
+const QRegularExpression& separatorPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(" ?[,;] ?"));
+    return pattern;
+}
+
+// Without regard to letter case, and top-level domains of two letters or more.
+const QRegularExpression& addressPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[_a-z0-9-]+(\\.[_a-z0-9-]+)*@[a-z0-9-]+(\\.[a-z0-9-]+)*(\\.[a-z]{2,})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QStringList splitAddresses(const QString& text)
+{
+    return text.split(separatorPattern(), Qt::SkipEmptyParts);
+}
+
+QString completeSuffix(const QString& fileName)
+{
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+QString completeBaseName(const QString& fileName)
+{
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QPushButton* toolButton(const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(30, 26);
+    button->setCheckable(true);
+    return button;
+}
+
+QLabel* fieldLabel(const char* name, int minimumWidth, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setMinimumWidth(minimumWidth);
+    label->setFixedHeight(26);
+    return label;
+}
+
+} // namespace
+
+CEmailSendDialog::CEmailSendDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    buildForm();
+    initialize();
+    connectSignals();
+    loadRecentRecipients();
+    createRecentRecipientButtons();
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
+}
+
+CEmailSendDialog::~CEmailSendDialog()
+{
+    // A send still running finishes on its own thread and deletes itself.
+    if (m_pSendThread)
+        disconnect(m_pSendThread, nullptr, this, nullptr);
+}
+
+QString CEmailSendDialog::recentRecipientsPath()
+{
+    return kalvora::getAppDataLocation() + QStringLiteral("/RecentTo.txt");
+}
+
+void CEmailSendDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CEmailSendDialog"));
+    resize(884, 657);
+    setMinimumWidth(884);
+    setMaximumWidth(884);
+
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(6, 6, 6, 0);
+    auto* center = new QWidget(this);
+    center->setObjectName(QStringLiteral("wdgDialogCenter"));
+    grid->addWidget(center, 0, 0);
+    auto* centerGrid = new QGridLayout(center);
+    centerGrid->setSpacing(0);
+    centerGrid->setContentsMargins(0, 0, 0, 0);
+    auto* grlCenter = new QGridLayout;
+    grlCenter->setObjectName(QStringLiteral("grlCenter"));
+    grlCenter->setSpacing(0);
+    grlCenter->setContentsMargins(20, 16, 20, 16);
+    centerGrid->addLayout(grlCenter, 0, 0);
+
+    auto* info = new QGridLayout;
+    info->setObjectName(QStringLiteral("grlSendInfo"));
+    info->setHorizontalSpacing(0);
+    info->setVerticalSpacing(8);
+    grlCenter->addLayout(info, 0, 0);
+    grlCenter->addItem(new QSpacerItem(367, 13, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
+
+    const QString placeholder = QStringLiteral(" name@example.com");
+    info->addWidget(fieldLabel("lblSendEmailTo", 120, center), 0, 0);
+    m_pEdtTo = new QLineEdit(center);
+    m_pEdtTo->setObjectName(QStringLiteral("edtSendEmailTo"));
+    m_pEdtTo->setMinimumHeight(26);
+    m_pEdtTo->setMaxLength(32767);
+    m_pEdtTo->setPlaceholderText(placeholder);
+    info->addWidget(m_pEdtTo, 0, 1, 1, 2);
+    info->addWidget(fieldLabel("lblSendEmailCC", 120, center), 1, 0, 2, 1);
+    m_pEdtCC = new QLineEdit(center);
+    m_pEdtCC->setObjectName(QStringLiteral("edtSendEmailCC"));
+    m_pEdtCC->setMinimumHeight(26);
+    m_pEdtCC->setMaxLength(32767);
+    m_pEdtCC->setPlaceholderText(placeholder);
+    info->addWidget(m_pEdtCC, 1, 1, 2, 2);
+    m_pLblRecentTo = fieldLabel("lblSendEmailRecentTo", 122, center);
+    info->addWidget(m_pLblRecentTo, 3, 0, 2, 1);
+    auto* recent = new QWidget(center);
+    recent->setObjectName(QStringLiteral("wdgSendEmailRecentTo"));
+    recent->setMinimumHeight(26);
+    auto* recentHolder = new QWidget(recent);
+    recentHolder->setObjectName(QStringLiteral("gridLayoutWidget"));
+    recentHolder->setGeometry(0, 0, 711, 31);
+    m_pGridRecentTo = new QGridLayout(recentHolder);
+    m_pGridRecentTo->setObjectName(QStringLiteral("gridLayoutRecentTo"));
+    m_pGridRecentTo->setContentsMargins(0, 0, 0, 0);
+    info->addWidget(recent, 3, 1, 2, 2);
+    info->addWidget(fieldLabel("lblSendEmailSubject", 120, center), 5, 0);
+    m_pEdtSubject = new QLineEdit(center);
+    m_pEdtSubject->setObjectName(QStringLiteral("edtSendEmailSubject"));
+    m_pEdtSubject->setFixedHeight(26);
+    m_pEdtSubject->setMaxLength(500);
+    info->addWidget(m_pEdtSubject, 5, 1, 1, 2);
+
+    auto* attachColumn = new QVBoxLayout;
+    attachColumn->setObjectName(QStringLiteral("verticalLayout_2"));
+    attachColumn->setSpacing(0);
+    auto* attachLabel = new QLabel(center);
+    attachLabel->setObjectName(QStringLiteral("lblSendEmailAttachment"));
+    attachLabel->setMinimumSize(120, 24);
+    attachLabel->setMaximumHeight(22);
+    attachColumn->addWidget(attachLabel);
+    attachColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    info->addLayout(attachColumn, 6, 0, 3, 1);
+    m_pLswAttachment = new QListWidget(center);
+    m_pLswAttachment->setObjectName(QStringLiteral("lswSendEmailAttachment"));
+    m_pLswAttachment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pLswAttachment->setMinimumHeight(120);
+    m_pLswAttachment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pLswAttachment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pLswAttachment->setSelectionMode(QAbstractItemView::NoSelection);
+    info->addWidget(m_pLswAttachment, 6, 1, 3, 1);
+
+    auto* convert = new QWidget(center);
+    convert->setObjectName(QStringLiteral("wdgConvertImage"));
+    convert->setMaximumWidth(260);
+    auto* convertGrid = new QGridLayout(convert);
+    convertGrid->setSpacing(0);
+    convertGrid->setContentsMargins(20, 0, 0, 0);
+    auto* convertLabel = new QLabel(convert);
+    convertLabel->setObjectName(QStringLiteral("lblSendEmailConvert"));
+    convertLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    convertLabel->setMinimumWidth(104);
+    convertLabel->setFixedHeight(24);
+    convertGrid->addWidget(convertLabel, 0, 0);
+    m_pCmbConvert = new QComboBox(convert);
+    m_pCmbConvert->setObjectName(QStringLiteral("cmbSendEmailConvert"));
+    m_pCmbConvert->setMinimumWidth(180);
+    m_pCmbConvert->setFixedHeight(26);
+    convertGrid->addWidget(m_pCmbConvert, 1, 0);
+    info->addWidget(convert, 6, 2);
+
+    auto* anonymize = new QWidget(center);
+    anonymize->setObjectName(QStringLiteral("wdgAnonymizePatient"));
+    anonymize->setMaximumWidth(260);
+    auto* anonymizeGrid = new QGridLayout(anonymize);
+    anonymizeGrid->setHorizontalSpacing(8);
+    anonymizeGrid->setContentsMargins(20, 0, 0, 0);
+    m_pLblAnonymize = new QLabel(anonymize);
+    m_pLblAnonymize->setObjectName(QStringLiteral("lblAnonymize"));
+    m_pLblAnonymize->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pLblAnonymize->setMinimumWidth(104);
+    m_pLblAnonymize->setFixedHeight(24);
+    anonymizeGrid->addWidget(m_pLblAnonymize, 0, 0, 1, 2);
+    m_pRdoAnonymizeUse = new QRadioButton(anonymize);
+    m_pRdoAnonymizeUse->setObjectName(QStringLiteral("rdoAnonymizeUse"));
+    m_pRdoAnonymizeUse->setFixedHeight(24);
+    anonymizeGrid->addWidget(m_pRdoAnonymizeUse, 1, 0);
+    m_pRdoAnonymizeNotUse = new QRadioButton(anonymize);
+    m_pRdoAnonymizeNotUse->setObjectName(QStringLiteral("rdoAnonymizeNotUse"));
+    m_pRdoAnonymizeNotUse->setFixedHeight(24);
+    anonymizeGrid->addWidget(m_pRdoAnonymizeNotUse, 1, 1);
+    info->addWidget(anonymize, 7, 2);
+    info->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 2);
+
+    auto* textInput = new QGridLayout;
+    textInput->setObjectName(QStringLiteral("grlTextInput"));
+    textInput->setSpacing(0);
+    grlCenter->addLayout(textInput, 2, 0);
+    auto* content = new QWidget(center);
+    content->setObjectName(QStringLiteral("grlSendEmailContent"));
+    content->setMinimumHeight(300);
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    textInput->addWidget(content, 0, 0);
+    auto* contentGrid = new QGridLayout(content);
+    contentGrid->setHorizontalSpacing(0);
+    contentGrid->setVerticalSpacing(10);
+    contentGrid->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QHBoxLayout;
+    tools->setObjectName(QStringLiteral("horizontalLayout"));
+    tools->setSpacing(8);
+    contentGrid->addLayout(tools, 0, 0);
+    m_pCmbFont = new QFontComboBox(content);
+    m_pCmbFont->setObjectName(QStringLiteral("cmbTextToolFont"));
+    m_pCmbFont->setMaximumHeight(26);
+    m_pCmbFont->setEditable(false);
+    m_pCmbFontSize = new QComboBox(content);
+    m_pCmbFontSize->setObjectName(QStringLiteral("cmbTextToolFontSize"));
+    m_pCmbFontSize->setMinimumWidth(50);
+    m_pCmbFontSize->setFixedHeight(26);
+    m_pBtnBold = toolButton("btnTextToolBold", content);
+    m_pBtnItalic = toolButton("btnTextToolItalic", content);
+    m_pBtnUnderline = toolButton("btnTextToolUnderline", content);
+    m_pBtnAlignLeft = toolButton("btnTextToolAlignLeft", content);
+    m_pBtnAlignCenter = toolButton("btnTextToolAlignCenter", content);
+    m_pBtnAlignRight = toolButton("btnTextToolAlignRight", content);
+    m_pBtnColor = new CColorButton(content);
+    m_pBtnColor->setObjectName(QStringLiteral("btnTextToolColor"));
+    m_pBtnColor->setFixedSize(30, 26);
+    m_pBtnBackColor = new CColorButton(content);
+    m_pBtnBackColor->setObjectName(QStringLiteral("btnTextToolBackColor"));
+    m_pBtnBackColor->setFixedSize(30, 26);
+    auto fixedGap = [] { return new QSpacerItem(4, 20, QSizePolicy::Fixed, QSizePolicy::Minimum); };
+    tools->addWidget(m_pCmbFont);
+    tools->addWidget(m_pCmbFontSize);
+    tools->addItem(fixedGap());
+    tools->addWidget(m_pBtnBold);
+    tools->addWidget(m_pBtnItalic);
+    tools->addWidget(m_pBtnUnderline);
+    tools->addItem(fixedGap());
+    tools->addWidget(m_pBtnAlignLeft);
+    tools->addWidget(m_pBtnAlignCenter);
+    tools->addWidget(m_pBtnAlignRight);
+    tools->addItem(fixedGap());
+    tools->addWidget(m_pBtnColor);
+    tools->addWidget(m_pBtnBackColor);
+    tools->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pTedText = new QTextEdit(content);
+    m_pTedText->setObjectName(QStringLiteral("tedTextEdit"));
+    contentGrid->addWidget(m_pTedText, 1, 0);
+
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    m_pButtonBox->setCenterButtons(true);
+    grid->addWidget(m_pButtonBox, 1, 0);
+}
+
+void CEmailSendDialog::initialize()
+{
+    setWindowTitle(tr_("SEND E-MAIL"));
+    translateButtonBox(m_pButtonBox);
+    const std::pair<const char*, const char*> labels[] = {
+        {"lblSendEmailTo", "To"},
+        {"lblSendEmailCC", "CC"},
+        {"lblSendEmailRecentTo", "Recent Recipients"},
+        {"lblSendEmailSubject", "Subject"},
+        {"lblSendEmailAttachment", "Attachment"},
+        {"lblSendEmailConvert", "Convert Image to"},
+        {"lblAnonymize", "Anonymize Patient Information"},
+    };
+    for (const auto& [name, text] : labels)
+        findChild<QLabel*>(QLatin1String(name))->setText(tr_(text));
+    m_pRdoAnonymizeUse->setText(tr_("Use"));
+    m_pRdoAnonymizeNotUse->setText(tr_("Not Use"));
+
+    m_pCmbConvert->addItem(tr_("Original"), 0);
+    const char* const formats[] = {"BMP", "JPG", "PNG", "TIF"};
+    for (int i = 0; i < 4; ++i)
+        m_pCmbConvert->addItem(QLatin1String(formats[i]), i + 1);
+    for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        m_pCmbFontSize->addItem(QString::number(size), size);
+    m_pCmbConvert->setItemDelegate(new QStyledItemDelegate(m_pCmbConvert));
+    m_pCmbFontSize->setItemDelegate(new QStyledItemDelegate(m_pCmbFontSize));
+
+    bool anonymize = false;
+    if (const CSharingSettingData* sharing = sharingSettings()) {
+        const auto* policy = sharing->getPrivacyPolicy();
+        if (policy->isUsePrivacyPolicySetting())
+            anonymize = policy->isUseAnonymizeSendEmail();
+    }
+    m_pLblAnonymize->setVisible(anonymize);
+    m_pRdoAnonymizeUse->setVisible(anonymize);
+    m_pRdoAnonymizeNotUse->setVisible(anonymize);
+    m_pRdoAnonymizeUse->setChecked(anonymize);
+
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(tr_("Send"));
+    m_pBtnColor->setToolTip(tr_("Font Color"));
+    m_pBtnBackColor->setToolTip(tr_("Text Highlight Color"));
+    m_pBtnColor->setColor(Qt::black);
+    m_pBtnBackColor->setColor(Qt::white);
+    for (CColorButton* button : {m_pBtnColor, m_pBtnBackColor}) {
+        const QSize size = button->size();
+        const int side = (size.width() - 18) / 2;
+        button->setMargins(QMargins(side, size.height() - 8, side, 4));
+    }
+    kalvora::elideLabelText(m_pLblRecentTo);
+}
+
+void CEmailSendDialog::connectSignals()
+{
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CEmailSendDialog::slotButtonBox);
+    connect(m_pEdtTo, &QLineEdit::editingFinished, this, &CEmailSendDialog::slotFocusedTo);
+    connect(m_pEdtCC, &QLineEdit::editingFinished, this, &CEmailSendDialog::slotFocusedCC);
+    connect(m_pCmbFont, &QComboBox::textActivated, this,
+            &CEmailSendDialog::slotChangeFontFamily);
+    connect(m_pCmbFontSize, QOverload<int>::of(&QComboBox::activated), this, &CEmailSendDialog::slotChangeFontSize);
+    connect(m_pBtnBold, &QPushButton::clicked, this, &CEmailSendDialog::slotClickTextBold);
+    connect(m_pBtnItalic, &QPushButton::clicked, this, &CEmailSendDialog::slotClickTextItalic);
+    connect(m_pBtnUnderline, &QPushButton::clicked, this, &CEmailSendDialog::slotClickTextUnderline);
+    connect(m_pBtnAlignLeft, &QPushButton::clicked, this, &CEmailSendDialog::slotClickAlignLeft);
+    connect(m_pBtnAlignCenter, &QPushButton::clicked, this, &CEmailSendDialog::slotClickAlignCenter);
+    connect(m_pBtnAlignRight, &QPushButton::clicked, this, &CEmailSendDialog::slotClickAlignRight);
+    connect(m_pBtnBackColor, &CColorButton::signalColorChanged, this, &CEmailSendDialog::slotChangeTextBackColor);
+    connect(m_pBtnColor, &CColorButton::signalColorChanged, this, &CEmailSendDialog::slotChangeTextForeColor);
+    connect(m_pTedText, &QTextEdit::cursorPositionChanged, this, &CEmailSendDialog::slotChangeCursorPosition);
+    connect(m_pTedText, &QTextEdit::currentCharFormatChanged, this, &CEmailSendDialog::slotChangeCurrentCharFormat);
+}
+
+void CEmailSendDialog::showEvent(QShowEvent* event)
+{
+    CUIFXDialogBase::showEvent(event);
+    if (!event)
+        return;
+    if (const CSharingSettingData* sharing = sharingSettings())
+        kalvora::showMailProviderPolicyNotice(sharing->getEnvironment()->getEmailAddress(), this);
+}
+
+// Recent recipients ---------------------------------------------------------
+
+void CEmailSendDialog::loadRecentRecipients()
+{
+    m_listRecent.clear();
+    QFile file(recentRecipientsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    m_listRecent = line.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+void CEmailSendDialog::createRecentRecipientButtons()
+{
+    const int width = static_cast<int>((m_pEdtTo->width() / 5) * 0.9);
+    for (int i = 0; i < m_listRecent.size(); ++i) {
+        const QString& address = m_listRecent.at(i);
+        auto* button = new QPushButton(m_pGridRecentTo->parentWidget());
+        button->setStyleSheet(QStringLiteral("border:none;"));
+        button->setFixedWidth(width);
+        button->setText(button->fontMetrics().elidedText(address, Qt::ElideRight, width));
+        button->setToolTip(address);
+        m_pGridRecentTo->addWidget(button, i / 5, i % 5);
+        connect(button, &QPushButton::clicked, this, &CEmailSendDialog::slotAddSendTo);
+    }
+}
+
+void CEmailSendDialog::slotAddSendTo()
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!button)
+        return;
+    QLineEdit* target = m_nLastEdited == 1 ? m_pEdtCC : m_pEdtTo;
+    if (target->text().isEmpty())
+        target->setText(button->toolTip());
+    else
+        target->setText(target->text() + QLatin1Char(';') + button->toolTip());
+}
+
+void CEmailSendDialog::slotFocusedTo()
+{
+    m_nLastEdited = 0;
+}
+
+void CEmailSendDialog::slotFocusedCC()
+{
+    m_nLastEdited = 1;
+}
+
+void CEmailSendDialog::saveRecentRecipients()
+{
+    QStringList all = m_listRecent;
+    all += splitAddresses(m_pEdtTo->text() + QLatin1Char(';') + m_pEdtCC->text());
+    all.removeDuplicates();
+    QSaveFile file(recentRecipientsPath());
+    QDir().mkpath(QFileInfo(file.fileName()).absolutePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(all.join(QLatin1Char(';')).toUtf8()) < 0 || !file.commit())
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Cannot write %1").arg(recentRecipientsPath()));
+}
+
+// Input check ---------------------------------------------------------------
+
+void CEmailSendDialog::warn(const QString& text)
+{
+    kalvora::showMessageBox(tr_("WARNING"), text, 2, this);
+}
+
+bool CEmailSendDialog::isValidAddressList(const QStringList& addresses)
+{
+    m_strInvalidAddress.clear();
+    for (const QString& address : addresses) {
+        if (!addressPattern().match(address).hasMatch()) {
+            m_strInvalidAddress = address;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CEmailSendDialog::checkInput()
+{
+    if (m_pEdtTo->text().isEmpty() && m_pEdtCC->text().isEmpty()) {
+        warn(tr_("Please type an Address in the 'To box'."));
+        m_pEdtTo->setFocus();
+        return false;
+    }
+    const std::pair<QLineEdit*, QStringList*> fields[] = {{m_pEdtTo, &m_listTo}, {m_pEdtCC, &m_listCC}};
+    for (const auto& [edit, list] : fields) {
+        *list = splitAddresses(edit->text());
+        if (!isValidAddressList(*list)) {
+            warn(tr_("The format of E-Mail address is invalid!"));
+            edit->setFocus();
+            // Selected after the focus moved: a line edit losing the focus drops its selection.
+            const int at = edit->text().lastIndexOf(m_strInvalidAddress);
+            if (at >= 0)
+                edit->setSelection(at, m_strInvalidAddress.size());
+            return false;
+        }
+    }
+    if (m_pEdtSubject->text().isEmpty()) {
+        warn(tr_("Please type subject in the 'Subject box'."));
+        m_pEdtSubject->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// Attachments ---------------------------------------------------------------
+
+void CEmailSendDialog::setAttachments(const QStringList& files)
+{
+    m_strAttachFolder = kalvora::getTempFolder() + QStringLiteral("/attach");
+    QDir(m_strAttachFolder).removeRecursively();
+    QDir().mkpath(m_strAttachFolder);
+
+    m_listAttachments.clear();
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        const QString base = completeBaseName(name);
+        const QString suffix = completeSuffix(name).toLower();
+        // Two files of one name get distinct copies: "a.png", "a (2).png", ...
+        QString copy;
+        for (int n = 1;; ++n) {
+            const QString stem = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
+            copy = m_strAttachFolder + QLatin1Char('/') + (suffix.isEmpty() ? stem : stem + QLatin1Char('.') + suffix);
+            if (!QFileInfo::exists(copy))
+                break;
+        }
+        if (!QFile::copy(path, copy))
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot copy %1").arg(path));
+        m_listAttachments << copy;
+    }
+
+    for (auto it = m_listAttachments.begin(); it != m_listAttachments.end();) {
+        const QFileInfo file(*it);
+        if (!file.exists()) {
+            warn(tr_("File not found : ") + *it);
+            it = m_listAttachments.erase(it);
+            continue;
+        }
+        if (file.suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0)
+            m_bHas3DPhoto = true;
+        auto* row = new QListWidgetItem(file.fileName(), m_pLswAttachment);
+        row->setData(Qt::UserRole, file.absoluteFilePath());
+        auto* widget = new CDelBtnListWidgetItem(m_pLswAttachment);
+        widget->setListWidgetItem(row);
+        m_pLswAttachment->setItemWidget(row, widget);
+        connect(widget, &CDelBtnListWidgetItem::ClickedDelBtn, this, &CEmailSendDialog::slotClickedItemDelBtn);
+        ++it;
+    }
+    if (m_bHas3DPhoto)
+        m_pCmbConvert->setEnabled(false);
+}
+
+void CEmailSendDialog::slotClickedItemDelBtn(QListWidgetItem* row)
+{
+    if (!row)
+        return;
+    if (QWidget* widget = m_pLswAttachment->itemWidget(row)) {
+        m_pLswAttachment->removeItemWidget(row);
+        widget->deleteLater(); // its click is still being delivered
+    }
+    QListWidgetItem* taken = m_pLswAttachment->takeItem(m_pLswAttachment->row(row));
+    m_listAttachments.removeOne(row->data(Qt::UserRole).toString());
+    delete taken;
+}
+
+bool CEmailSendDialog::convertAttachments()
+{
+    m_listConverted.clear();
+    const QString suffix = m_pCmbConvert->currentText().toLower();
+    // Beside the copies, in a folder of their own: a converted file never
+    // replaces the copy it was made from, so the next send can convert again.
+    const QString folder = m_strAttachFolder + QStringLiteral("/converted");
+    QDir().mkpath(folder);
+    for (const QString& path : qAsConst(m_listAttachments)) {
+        const QFileInfo file(path);
+        const QString base = completeBaseName(file.fileName());
+        QString target;
+        for (int n = 1;; ++n) {
+            target = folder + QLatin1Char('/') + (n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n))
+                + QLatin1Char('.') + suffix;
+            if (!m_listConverted.contains(target))
+                break;
+        }
+        const QImage image = kalvora::loadImageFile(path);
+        if (image.isNull() || !image.save(target)) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Cannot convert %1 to %2").arg(path, target));
+            warn(tr_("Failed to convert the image.") + QStringLiteral("\n(") + file.fileName() + QLatin1Char(')'));
+            deleteConvertedFiles();
+            return false;
+        }
+        m_listConverted << target;
+    }
+    return true;
+}
+
+bool CEmailSendDialog::anonymizeAttachments()
+{
+    for (const QString& path : qAsConst(m_listAttachments)) {
+        if (kalvora::isDicomFileContent(path) && !anonymizeDicomFile(path))
+            return false;
+    }
+    return true;
+}
+
+bool CEmailSendDialog::anonymizeDicomFile(const QString& path)
+{
+    QString error;
+    if (kalvora::anonymizeDicomFile(path, tr_("None"), &error))
+        return true;
+    Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot anonymize %1: %2").arg(path, error));
+    warn(tr_("Failed to anonymize the patient information.") + QStringLiteral("\n(") + QFileInfo(path).fileName()
+         + QLatin1Char(')'));
+    return false;
+}
+
+void CEmailSendDialog::deleteConvertedFiles()
+{
+    for (const QString& path : qAsConst(m_listConverted)) {
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+    }
+    m_listConverted.clear();
+}
+
+// Sending -------------------------------------------------------------------
+
+void CEmailSendDialog::slotButtonBox(QAbstractButton* button)
+{
+    if (button != m_pButtonBox->button(QDialogButtonBox::Ok)) {
+        reject();
+        return;
+    }
+    if (!checkInput())
+        return;
+    if (m_pCmbConvert->currentIndex() > 0) {
+        if (!convertAttachments())
+            return;
+    } else if (m_pRdoAnonymizeUse->isChecked()) {
+        if (!anonymizeAttachments())
+            return;
+    }
+    sendEmail();
+}
+
+void CEmailSendDialog::sendEmail()
+{
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    CSharingSettingData* sharing = sharingSettings();
+    if (!sharing) {
+        deleteConvertedFiles();
+        m_pButtonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
+        return;
+    }
+    const CSharingSettingData::CEnvironment* environment = sharing->getEnvironment();
+
+    m_pProgressDialog = nullptr; // earlier ones stay children of the dialog
+    // No Qt parent: it deletes itself once its run has returned.
+    m_pSendThread = new CSmtpSendThread;
+    connect(m_pSendThread, &CSmtpSendThread::SignalDone, this, &CEmailSendDialog::slotSendDone);
+    connect(m_pSendThread, &QThread::finished, m_pSendThread, &QObject::deleteLater);
+
+    const Mailcourier::SEMailConnectionInfo info = kalvora::makeEMailConnectionInfo(
+        environment->getUserSMTPAddress(), environment->getUserSMTPPort(), environment->getEmailAddress(),
+        environment->getEmailPassword(), static_cast<int>(environment->getUserSMTPSecurity()));
+
+    Mailcourier::SEmailData data;
+    data.fromName = environment->getEmailName();
+    data.fromAddress = environment->getEmailAddress();
+    const std::pair<const QStringList*, int> lists[] = {{&m_listTo, 1}, {&m_listCC, 2}};
+    for (const auto& [list, type] : lists) {
+        for (const QString& address : *list) {
+            Mailcourier::SEmailRecipient recipient;
+            recipient.name = address.left(address.indexOf(QLatin1Char('@'))).trimmed();
+            recipient.address = address.trimmed();
+            recipient.type = type;
+            data.recipients << recipient;
+        }
+    }
+    data.subject = m_pEdtSubject->text();
+    data.body = m_pTedText->toHtml();
+    data.attachments = m_pCmbConvert->currentIndex() < 1 ? m_listAttachments : m_listConverted;
+
+    m_pSendThread->StartSendEmail(info, data, QThread::NormalPriority);
+
+    m_pProgressDialog = new QProgressDialog(tr_("Sending E-Mail ..."), tr_("Cancel"), 0, 0, this);
+    m_pProgressDialog->setObjectName(QStringLiteral("prgSendEmail"));
+    m_pProgressDialog->setWindowTitle(tr_("Information"));
+    m_pProgressDialog->setAutoClose(false);
+    m_pProgressDialog->setAutoReset(false);
+    connect(m_pProgressDialog, &QProgressDialog::canceled, this, &CEmailSendDialog::slotCancelProgress);
+    connect(m_pProgressDialog, &QDialog::finished, this, &CEmailSendDialog::slotCancelProgress);
+    m_pProgressDialog->show();
+}
+
+void CEmailSendDialog::slotCancelProgress()
+{
+    // The mail action may be inside a TLS session: it is never terminated.
+    // It finishes on its own; its late result is only logged, and the thread
+    // deletes itself when it has finished.
+    if (m_pSendThread) {
+        CSmtpSendThread* thread = m_pSendThread;
+        m_pSendThread = nullptr;
+        disconnect(thread, &CSmtpSendThread::SignalDone, this, &CEmailSendDialog::slotSendDone);
+        const QStringList converted = m_pCmbConvert->currentIndex() >= 1 ? m_listConverted : QStringList();
+        m_listConverted.clear();
+        const QByteArray owner(getOwner());
+        connect(thread, &CSmtpSendThread::SignalDone, thread, [owner, converted](int result, const QString&) {
+            Logsink::GetInstance().Log(owner.constData(), Logsink::Info,
+                                       QStringLiteral("Cancelled Email send finished ret - %1").arg(result));
+            for (const QString& path : converted)
+                QFile::remove(path);
+        });
+    }
+    if (m_pProgressDialog)
+        m_pProgressDialog->hide();
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
+}
+
+void CEmailSendDialog::slotSendDone(int result, const QString& message)
+{
+    Q_UNUSED(message)
+    Logsink::GetInstance().Log(getOwner(), Logsink::Info, QStringLiteral("Send Email Done ret - %1").arg(result));
+    if (sender() != m_pSendThread)
+        return; // the result of a cancelled send, already on its way
+    m_pSendThread = nullptr; // it deletes itself once finished
+    if (m_pProgressDialog) {
+        // Hiding is not a cancel.
+        disconnect(m_pProgressDialog, nullptr, this, nullptr);
+        m_pProgressDialog->hide();
+    }
+    if (m_pCmbConvert->currentIndex() >= 1)
+        deleteConvertedFiles();
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setEnabled(true);
+
+    if (result == 0) {
+        kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("Send E-mail: %1 Files, %2")
+                                                              .arg(m_listAttachments.size())
+                                                              .arg(m_listAttachments.join(QStringLiteral(", "))));
+        kalvora::showMessageBox(tr_("SUCCESS"), tr_("The E-Mail has been sent successfully."), 1, this);
+        saveRecentRecipients();
+        accept();
+        return;
+    }
+    QString text;
+    if (result == -110255) {
+        const CSharingSettingData* sharing = sharingSettings();
+        text = kalvora::mailErrorTextUntranslated(result) + QLatin1Char('\n')
+            + tr_("Please retry the verification process with (%1).")
+                  .arg(sharing ? sharing->getEnvironment()->getEmailAddress() : QString());
+    } else {
+        text = tr_("Failed to send your E-Mail.") + QStringLiteral("\n(") + kalvora::mailErrorText(result)
+            + QLatin1Char(')');
+    }
+    warn(text);
+}
+
+// Text tools ----------------------------------------------------------------
+
+void CEmailSendDialog::applyCharFormat(const QTextCharFormat& format)
+{
+    QTextCursor cursor = m_pTedText->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    cursor.mergeCharFormat(format);
+    m_pTedText->mergeCurrentCharFormat(format);
+}
+
+void CEmailSendDialog::slotChangeFontFamily(const QString& family)
+{
+    QTextCharFormat format;
+    format.setFontFamily(family);
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotChangeFontSize(int index)
+{
+    const qreal size = m_pCmbFontSize->itemData(index).toReal();
+    if (size <= 0)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotChangeTextBackColor()
+{
+    QTextCharFormat format;
+    format.setBackground(QBrush(QColor(m_pBtnBackColor->getColorName())));
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotChangeTextForeColor()
+{
+    QTextCharFormat format;
+    format.setForeground(QBrush(QColor(m_pBtnColor->getColorName())));
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotClickTextBold()
+{
+    QTextCharFormat format;
+    format.setFontWeight(m_pBtnBold->isChecked() ? 75 : 50);
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotClickTextItalic()
+{
+    QTextCharFormat format;
+    format.setFontItalic(m_pBtnItalic->isChecked());
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotClickTextUnderline()
+{
+    QTextCharFormat format;
+    format.setUnderlineStyle(m_pBtnUnderline->isChecked() ? QTextCharFormat::SingleUnderline
+                                                          : QTextCharFormat::NoUnderline);
+    applyCharFormat(format);
+}
+
+void CEmailSendDialog::slotClickAlignLeft()
+{
+    m_pTedText->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    m_pBtnAlignCenter->setChecked(false);
+    m_pBtnAlignRight->setChecked(false);
+}
+
+void CEmailSendDialog::slotClickAlignCenter()
+{
+    m_pTedText->setAlignment(Qt::AlignHCenter);
+    m_pBtnAlignLeft->setChecked(false);
+    m_pBtnAlignRight->setChecked(false);
+}
+
+void CEmailSendDialog::slotClickAlignRight()
+{
+    m_pTedText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    m_pBtnAlignLeft->setChecked(false);
+    m_pBtnAlignCenter->setChecked(false);
+}
+
+void CEmailSendDialog::slotChangeCursorPosition()
+{
+    const Qt::Alignment alignment = m_pTedText->alignment();
+    if (alignment & Qt::AlignLeft)
+        m_pBtnAlignLeft->setChecked(true);
+    else if (alignment & Qt::AlignHCenter)
+        m_pBtnAlignCenter->setChecked(true);
+    else if (alignment & Qt::AlignRight)
+        m_pBtnAlignRight->setChecked(true);
+}
+
+void CEmailSendDialog::slotChangeCurrentCharFormat(const QTextCharFormat& format)
+{
+    const QBrush foreground = format.foreground();
+    m_pBtnColor->setColor(foreground.isOpaque() && foreground.style() != Qt::NoBrush ? foreground.color() : QColor(Qt::black));
+    const QBrush background = format.background();
+    m_pBtnBackColor->setColor(background.isOpaque() && background.style() != Qt::NoBrush ? background.color()
+                                                                                         : QColor(Qt::white));
+}
