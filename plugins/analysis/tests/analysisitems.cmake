@@ -8,3 +8,14 @@ kalvora_add_test(NAME test_superimpositionlandmarks
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionlandmarks.cpp ${CMAKE_CURRENT_LIST_DIR}/analysisfixture.h
   LIBS analysisitems kalvora_modaldriver
   ENV "KALVORA_WAIT_SYNCCALL=400" "KALVORA_WAIT_REQUEST=5000")
+# The analysis tab against the imaging server stand-in's demo clinic, with the
+# plug-in object built in; the plug-in library itself is loaded as the host does.
+kalvora_add_test(NAME test_analysistab GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_analysistab.cpp ${CMAKE_CURRENT_LIST_DIR}/../ctracework.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/../ctracework.h ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h
+  LIBS analysiscore kalvora_modaldriver
+  ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_REQUEST=4000"
+  TIMEOUT 240)
+target_include_directories(test_analysistab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+add_dependencies(test_analysistab AnalysisPlugin)
+set_target_properties(test_analysistab PROPERTIES ENABLE_EXPORTS ON)
