@@ -8,6 +8,7 @@
 #include "canalysisuicore.h"
 #include "ccontrolitemanalysis.h"
 #include "ccontrolitemimage.h"
+#include "ccontrolitemlandmarklist.h"
 #include "ccontrolitemrecordset.h"
 #include "ccontrolitemtracing.h"
 #include "cimagingserverstandin.h"
@@ -16,6 +17,7 @@
 #include "ctracework.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxmainmenu.h"
+#include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
 #include "cviewanalysistoolbar.h"
 #include "data/recordset/crecordsetdata.h"
@@ -28,7 +30,10 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -96,6 +101,25 @@ QString openJob(const QString& type, const QString& image)
                       {"registered_filename", ""}};
     QJsonObject o {{"chart_no", "K0001"}, {"item_type", type}, {"recordset_key", key}, {"item_info", info}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// Clicks the message dialog's button of that text.
+std::function<bool(QWidget*)> clickButton(const QString& text, QStringList* seen = nullptr)
+{
+    return [text, seen](QWidget* widget) {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+        if (!box)
+            return false;
+        if (seen)
+            seen->append(box->textLabel()->text());
+        for (QAbstractButton* button : box->buttonBox()->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
 }
 
 } // namespace
@@ -390,6 +414,7 @@ private slots:
         view()->setOverlays(traced, kCeph);
         core()->applyAnalysis(QStringLiteral("Steiner"));
         view()->setBrightness(0.25f, QString());
+
         QVERIFY(!serverImage().isTraced());
         core()->saveTagFile(false, false);
         QVERIFY(core()->lastTagUploadSucceeded());
@@ -481,6 +506,90 @@ private slots:
         QVERIFY(core()->toothPreview().strName.isEmpty());
         QCOMPARE(CAnalysisUICore::toothFigureName(QStringLiteral("Left Mandibular 6 Buccal")),
                  QStringLiteral("tooth.figure.fl.mandible.6"));
+    }
+    // Tracing by hand: placing landmarks with their constructions, undo and
+    // redo, the busy plug-in, ending with "Yes" into the tag file.
+    void manualTracing()
+    {
+        view()->deleteOverlays(viewdeck::OverlayAll, kCeph);
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QVERIFY(m_plugin->isBusy());
+        QVERIFY(core()->rightPanel()->isVisible());
+        QVERIFY(view()->getInfoText(viewdeck::CView::InfoTopCenter).contains(QStringLiteral("Undo: Mouse Right Click")));
+        QVERIFY(!core()->recordsetItem()->isEnabled());
+        QVERIFY(core()->landmarkListItem()->getList()->count() > 0);
+
+        auto place = [this](const QString& name) {
+            const viewdeck::SOverlayInfo info = landmark(name, faceModel().value(name));
+            view()->cancelCreatingOverlay();
+            view()->addOverlay(info, kCeph);
+            emit core()->viewWidget()->signalOverlayCreated(view(), info);
+        };
+        for (const char* name : {"S", "N", "A", "B", "UIT", "LIT"})
+            place(QLatin1String(name));
+        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("LIT")));
+        // Constructions appear as inert previews.
+        const viewdeck::SOverlayInfo occi = overlayNamed(view(), QStringLiteral("OccI"), viewdeck::OverlayLandmark);
+        QCOMPARE(occi.points.size(), 1);
+        QVERIFY(!overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+
+        // Undo N: it and the S-N line go; redo brings both back.
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        core()->slotMouseEventOnView(view(), right);
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+        QVERIFY(overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+        QVERIFY(!core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("N")));
+        QVERIFY(core()->deletedLandmarks() && core()->deletedLandmarks()->size() == 1);
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Y));
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
+        QVERIFY(!overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+        QVERIFY(core()->landmarkListItem()->isLandmarkMarked(QStringLiteral("N")));
+        // Esc changes nothing while tracing.
+        core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QVERIFY(core()->isTracingMode());
+
+        // End: "Cancel" keeps tracing on, "Yes" saves.
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Cancel")));
+        core()->slotEndTracing();
+        QVERIFY(core()->isTracingMode());
+        QStringList questions;
+        driver.expect(clickButton(QStringLiteral("Yes"), &questions));
+        core()->slotEndTracing();
+        QCOMPARE(questions, QStringList {QStringLiteral("Do you want to save your landmark changes?")});
+        QVERIFY(!core()->isTracingMode());
+        QVERIFY(!m_plugin->isBusy());
+        QVERIFY(!core()->rightPanel()->isVisible());
+        QVERIFY(!view()->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
+        QVERIFY(core()->recordsetItem()->isEnabled());
+        const viewdeck::SOverlayInfo sna = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText);
+        QVERIFY(!sna.strName.isEmpty());
+        const QMap<QString, QVector2D>& p = faceModel();
+        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
+        QVERIFY(serverImage().isTraced());
+
+        // A new start asks first; "Cancel" leaves everything as it was.
+        QStringList asked;
+        driver.expect(clickButton(QStringLiteral("Cancel"), &asked));
+        core()->slotStartTracing();
+        QVERIFY(!core()->isTracingMode());
+        QCOMPARE(asked.value(0),
+                 QStringLiteral("Previous tracing information exists. Do you want to start a new tracing?"));
+        QVERIFY(!overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+
+        // "Edit Tracing" keeps the marks; ending with "No" restores the tag's tracing.
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("N")));
+        view()->deleteOverlaysInType(viewdeck::OverlayLandmark, QStringLiteral("N"), kCeph);
+        driver.expect(clickButton(QStringLiteral("No")));
+        core()->slotEndTracing();
+        QVERIFY(!core()->isTracingMode());
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
 };
 
