@@ -288,6 +288,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)
+        from . import demotracing
+        demotracing.seed(store)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:

@@ -591,6 +591,36 @@ private slots:
         QVERIFY(!core()->isTracingMode());
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
+    // K0002's stored tracing: opening the traced cephalogram shows Steiner's
+    // values as the seeded positions give them.
+    void storedTracingOfTheSecondPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        const CRecordsetImage image =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240305_0001.dcm"));
+        QVERIFY(image.isTraced());
+        core()->recordsetItem()->updateRecordsetList();
+        core()->doRecordsetImageAction(key, image);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Steiner"));
+        const QMap<QString, QVector2D>& p = faceModel();
+        bool found = false;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(QStringLiteral("20240305_0001.dcm"))) {
+            if (o.type == viewdeck::OverlaySimpleText && o.strName == QLatin1String("SNB")) {
+                found = true;
+                QVERIFY(qAbs(o.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["B"])) < 0.11);
+            }
+        }
+        QVERIFY(found);
+    }
 };
 
 QTEST_MAIN(TestAnalysisTab)
