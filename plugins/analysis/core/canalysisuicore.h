@@ -9,10 +9,12 @@
 #include "cmodelanalyzing.h"
 #include "cvieweranalysisuicore.h"
 #include "smouseeventdata.h"
+#include "view/cview.h"
 
 #include <QHash>
 #include <QKeySequence>
 #include <QPair>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
@@ -223,7 +225,8 @@ protected:
     CShortcut* m_pShortcut = nullptr;
     CCephAnalyzing m_cephAnalyzing;
     QVector<QString> m_outlineNames;
-    viewdeck::CView* m_pCurrentView = nullptr;
+    // Guarded: a layout rebuild replaces the views.
+    QPointer<viewdeck::CView> m_pCurrentView;
     bool m_bTracingMode = false;
     bool m_bOutlineInserting = false;
     bool m_bTracingInfoVisible = true;

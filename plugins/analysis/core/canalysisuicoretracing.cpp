@@ -804,7 +804,7 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     if (answer == 0)
         return false;
     const bool lateral = currentModality().compare(QLatin1String("Cephalo_Lateral"), Qt::CaseInsensitive) == 0;
-    auto* view = currentView2D();
+    QPointer<viewdeck::CView2D> view = currentView2D();
     if (answer == 1) {
         if (lateral)
             clearTagSimulationData();
@@ -836,6 +836,7 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     }
     if (m_pWorkspace)
         m_pWorkspace->setControlPanelVisible(false);
+    view = currentView2D();
     if (view) {
         const QString selected = view->getSelectedOverlay().strName;
         if (!selected.isEmpty())
