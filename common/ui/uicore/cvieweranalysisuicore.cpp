@@ -5,6 +5,7 @@
 #include "analyticsevents.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
+#include "cfileinformationdialog.h"
 #include "transfer/cpracticeshelper.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -31,6 +32,9 @@
 #include "controller/cviewtitle.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QSignalBlocker>
 
@@ -600,6 +604,34 @@ void CViewerAnalysisUICore::exportImage(CView* view)
         return;
     // The image export dialog is not part of this build yet.
     log(Logsink::Warning, QStringLiteral("exportImage: the image export dialog is not available"));
+}
+
+void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
+{
+    CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    const QImage decoded = image.getImage(false);
+    QImage picture(image.getLocalFileName());
+    // Mend: a DICOM file is no Qt image; its decoded picture goes instead.
+    if (picture.isNull())
+        picture = decoded;
+    if (picture.isNull())
+        return;
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setUrls({QUrl::fromLocalFile(image.getLocalFileName())});
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void CViewerAnalysisUICore::showFileInformation(CView* view)
+{
+    const CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    CFileInformationDialog dialog(image, workspaceWidget());
+    dialog.setOwner(m_pszLogComponent);
+    dialog.exec();
 }
 
 void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, const QString& strTarget)

@@ -27,6 +27,7 @@ class CControlitemMeasurementGuide;
 class CControlitemMeasurementList;
 class CControlitemTracing;
 class CUIFXControlPanel;
+class QMenu;
 
 namespace kalvora {
 
@@ -90,7 +91,9 @@ public:
     // Two key point texts name one point when their parts before "|" agree.
     static bool sameKeypointName(const QString& a, const QString& b);
     // The image's context menu outside tracing.
-    void showViewContextMenu(viewdeck::CView* view);
+    void showViewContextMenu(viewdeck::CView* view, const QPoint& pos = QPoint());
+    // "Export Image with Overlay"; true when the file was written.
+    bool exportOverlayImage(viewdeck::CView* view);
     const QVector<viewdeck::SOverlayInfo>* deletedLandmarks() const { return m_pDeletedLandmarks; }
 
     // Tooth figures.
@@ -125,6 +128,7 @@ public:
     CControlitemMeasurementList* measurementListItem() const { return m_pMeasurementListItem; }
     CUIFXControlPanel* rightPanel() const { return m_pRightPanel; }
     CShortcut* shortcut() const { return m_pShortcut; }
+    QMenu* contextMenu() const { return m_pContextMenu; }
 
 signals:
     void signalStartTracing();
@@ -241,6 +245,8 @@ protected:
     bool m_bInitialImageEnabled = true;
     bool m_bPartnerTightlyIntegrated = false;
     bool m_bLastUploadOk = true;
+    // The context menu while it is open.
+    QMenu* m_pContextMenu = nullptr;
 };
 
 } // namespace kalvora

@@ -619,7 +619,7 @@ void CAnalysisUICore::slotMouseEventOnView(viewdeck::CView* pView, viewdeck::SMo
     }
     if (exitCurrentTool())
         return;
-    showViewContextMenu(pView);
+    showViewContextMenu(pView, QPoint(qRound(mouse.x), qRound(mouse.y)));
 }
 
 void CAnalysisUICore::undoTracingStep()

@@ -7,6 +7,7 @@
 #include "analysis/imagetypes.h"
 #include "canalysisuicore.h"
 #include "ccontrolitemanalysis.h"
+#include "account/caccountinfo.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarklist.h"
 #include "ccontrolitemrecordset.h"
@@ -31,6 +32,12 @@
 #include "widget/cwidget.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -591,6 +598,90 @@ private slots:
         QVERIFY(!core()->isTracingMode());
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
+    // The image's context menu outside tracing, and export with overlays.
+    void contextMenuAndExport()
+    {
+        QVERIFY(!core()->isTracingMode());
+        QStringList entries;
+        QStringList deletions;
+        QTimer::singleShot(200, this, [&]() {
+            QMenu* menu = core()->contextMenu();
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                entries << action->toolTip();
+                if (action->menu()) {
+                    QCOMPARE(action->menu()->objectName(), QStringLiteral("ContextMenu"));
+                    for (QAction* sub : action->menu()->actions())
+                        deletions << sub->toolTip();
+                }
+            }
+            menu->close();
+        });
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        right.x = 100.4f;
+        right.y = 80.6f;
+        core()->slotMouseEventOnView(view(), right);
+        QCOMPARE(entries, (QStringList {"Edit Image", "Export Image", "Export Image with Overlay", "Copy to Clipboard",
+                                        "Send E-mail", "File Information", "Delete Overlay"}));
+        QCOMPARE(deletions, (QStringList {"Delete Free Draw Overlay", "Delete Annotation Overlay",
+                                          "Delete Measurement Overlay", "Delete All Overlay"}));
+
+        // Export needs the user's export right.
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("demo");
+        user.bDataExport = false;
+        m_hub->account()->setLoginedUser(user);
+        CModalDriver refused;
+        refused.expectMessage();
+        QVERIFY(!core()->exportOverlayImage(view()));
+        QCOMPARE(refused.messageTexts().value(0),
+                 QStringLiteral("The function has not been enabled in demo user account."));
+        user.bDataExport = true;
+        m_hub->account()->setLoginedUser(user);
+
+        // Export: the suffix chosen decides the format; the folder is kept.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CLocalSettingData* local = m_hub->settings()->getLocalSettingData();
+        local->setLastImageImportdPath(folder.path());
+        const QString target = folder.path() + QStringLiteral("/traced.png");
+        QString proposed;
+        CModalDriver driver;
+        auto answer = [&proposed](const QString& file) {
+            return [&proposed, file](QWidget* widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog)
+                    return false;
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        driver.expect(answer(target));
+        QVERIFY(core()->exportOverlayImage(view()));
+        QCOMPARE(QFileInfo(proposed).fileName(), QFileInfo(core()->currentFileName()).completeBaseName() + ".jpg");
+        QCOMPARE(QImageReader(target).format(), QByteArray("png"));
+        QVERIFY(!QImage(target).isNull());
+
+        // A file that cannot be written is told, and the folder is not stored.
+        local->setLastImageImportdPath(QStringLiteral("/"));
+        driver.expect(answer(folder.path() + QStringLiteral("/missing/traced.jpg")));
+        driver.expectMessage();
+        QVERIFY(!core()->exportOverlayImage(view()));
+        QCOMPARE(local->getLastImageImportdPath(), QStringLiteral("/"));
+        QCOMPARE(driver.messages().size(), 1);
+
+        // Copy: the picture and the file's URL in one clipboard entry.
+        QGuiApplication::clipboard()->clear();
+        core()->copyImageToClipboard(view());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QCOMPARE(data->urls().value(0).toLocalFile(), core()->viewImage(view()).getLocalFileName());
+    }
+
     // K0002's stored tracing: opening the traced cephalogram shows Steiner's
     // values as the seeded positions give them.
     void storedTracingOfTheSecondPatient()
