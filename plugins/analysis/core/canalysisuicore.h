@@ -90,6 +90,8 @@ public:
     bool finishTracing(bool bWithCancel);
     // Two key point texts name one point when their parts before "|" agree.
     static bool sameKeypointName(const QString& a, const QString& b);
+    // The tooltip text of a hovered measurement value; empty for other overlays.
+    QString measurementTooltip(const viewdeck::SOverlayInfo& overlay);
     // The image's context menu outside tracing.
     void showViewContextMenu(viewdeck::CView* view, const QPoint& pos = QPoint());
     // "Export Image with Overlay"; true when the file was written.

@@ -4,6 +4,8 @@
 
 #include "analysis/canalysisdata.h"
 #include "analysis/clandmark.h"
+#include "analysis/cmeasurement.h"
+#include "standardvalue.h"
 #include "ccontrolitemanalysis.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarkguide.h"
@@ -31,6 +33,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPixmap>
+#include <QToolTip>
 
 namespace kalvora {
 
@@ -860,6 +863,65 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     return true;
 }
 
+QString CAnalysisUICore::measurementTooltip(const viewdeck::SOverlayInfo& overlay)
+{
+    if (overlay.type != viewdeck::OverlaySimpleText)
+        return QString();
+    CAnalysisData* data = CCommonstore::getInstance().getAnalysisData();
+    const CMeasurement* measurement =
+        data ? data->getMeasurementsByModalityAndName(currentModality(), overlay.strName) : nullptr;
+    if (!measurement)
+        return QString();
+    QString meanText = QStringLiteral("-");
+    QString sdText = QStringLiteral("-");
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    float mean = 0.0f;
+    float deviation = 0.0f;
+    if (recordset.getRecordsetKey().isValid()
+        && findStandardValue(overlay.strName, currentModality(),
+                             m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : QString(), &deviation,
+                             &mean, recordset)) {
+        if (mean != -999999.0f)
+            meanText = QString::number(double(mean), 'f', 2);
+        if (deviation != -999999.0f)
+            sdText = QString::number(double(deviation), 'f', 2);
+    }
+    QString text = QStringLiteral("%1\n\n").arg(measurement->getName());
+    text += QStringLiteral("%1: %2\n").arg(msg("Value"), overlay.texts.value(0));
+    text += QStringLiteral("%1: %2\n").arg(msg("Mean"), meanText);
+    text += QStringLiteral("%1: %2\n").arg(QStringLiteral("S.D"), sdText);
+    QFont font = QApplication::font();
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
+        const QString family = settings->getSharingSettingData()->getEnvironment()->getFont();
+        if (!family.isEmpty())
+            font.setFamily(family);
+    }
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& word : measurement->getDescription().split(QLatin1Char(' '))) {
+        text += word + QLatin1Char(' ');
+        width += metrics.horizontalAdvance(word);
+        if (width > 299) {
+            text += QLatin1Char('\n');
+            width = 0;
+        }
+    }
+    return text;
+}
+
+void CAnalysisUICore::slotHoveredOverlayChanged(viewdeck::CView*, viewdeck::SOverlayInfo overlayInfo,
+                                                QVector2D globalPos)
+{
+    if (int(overlayInfo.type) == -1) {
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        return;
+    }
+    const QString text = measurementTooltip(overlayInfo);
+    if (!text.isEmpty())
+        QToolTip::showText(QPoint(int(globalPos.x()), int(globalPos.y())), text);
+}
+
 // Automatic tracing and model-photo measuring are not part of this build:
 // their buttons stay disabled and these slots do nothing.
 void CAnalysisUICore::slotTracingWithNIMBREL() {}
@@ -871,6 +933,5 @@ void CAnalysisUICore::slotDeleteAllMeasurement() {}
 void CAnalysisUICore::slotSelectMeasurement(const QString&, int) {}
 void CAnalysisUICore::slotUpdateMeasurementGuideInfo(const QString&, bool, bool) {}
 void CAnalysisUICore::slotMeasurementAgain(QString) {}
-void CAnalysisUICore::slotHoveredOverlayChanged(viewdeck::CView*, viewdeck::SOverlayInfo, QVector2D) {}
 
 } // namespace kalvora

@@ -411,6 +411,25 @@ private slots:
             QCOMPARE(QString(last), mark);
     }
 
+    // A hovered value tells its norm; a measurement without one shows "-".
+    void measurementTooltip()
+    {
+        viewdeck::SOverlayInfo value;
+        value.type = viewdeck::OverlaySimpleText;
+        value.strName = QStringLiteral("SNA");
+        value.texts = {QStringLiteral("82.0")};
+        const QString text = core()->measurementTooltip(value);
+        QVERIFY2(text.startsWith(QStringLiteral("SNA\n\nValue: 82.0\nMean: 82.00\nS.D: 2.00\nAngle S-N-A")),
+                 qPrintable(text));
+        value.strName = QStringLiteral("Facial angle");
+        QVERIFY(core()->measurementTooltip(value).contains(QStringLiteral("Mean: -\nS.D: -\n")));
+        value.type = viewdeck::OverlayLandmark;
+        QVERIFY(core()->measurementTooltip(value).isEmpty());
+        value.strName = QStringLiteral("no such value");
+        value.type = viewdeck::OverlaySimpleText;
+        QVERIFY(core()->measurementTooltip(value).isEmpty());
+    }
+
     // The tracing goes into the tag file on the server, the image is listed
     // as traced, and opening the image again shows the values.
     void tagFileAndTracedState()
