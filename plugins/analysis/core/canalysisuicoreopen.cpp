@@ -250,6 +250,12 @@ void CAnalysisUICore::setInitialImage()
     QStringList order;
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
         order = settings->getSharingSettingData()->getView()->getImageModalityBox();
+    // Mend: the analysis modalities the box setting leaves out follow in their
+    // own order, so an empty setting (a new installation) still opens an image.
+    for (const QString& modality : analysisModalities()) {
+        if (!order.contains(modality, Qt::CaseInsensitive))
+            order.append(modality);
+    }
     for (const QString& modality : order) {
         if (!analysisModalities().contains(modality, Qt::CaseInsensitive))
             continue;

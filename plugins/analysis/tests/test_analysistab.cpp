@@ -306,13 +306,34 @@ private slots:
         menu->hide();
     }
 
+    // Choosing the first visit in the recordset item shows its cephalogram,
+    // the only image of an analysis modality there.
+    void choosingTheRecordset()
+    {
+        core()->recordsetItem()->updateRecordsetList();
+        CRecordset first;
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets()) {
+            if (r.getRecordsetKey().createdDate == kVisit)
+                first = r;
+        }
+        QVERIFY(first.getRecordsetKey().isValid());
+        // As the item reports the user's choice.
+        QVERIFY(core()->recordsetItem()->selectRecordset(first));
+        core()->slotRecordsetSelected(0);
+        QTRY_COMPARE(core()->currentFileName(), kCeph);
+        QCOMPARE(core()->currentModality(), QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(core()->tracingItem()->isEnabled());
+    }
+
     // "open_recordset_item" for another item type leaves the tab alone; for
     // "analysis" it shows the cephalogram with its analyses.
     void openingTheCephalogram()
     {
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        QVERIFY(core()->currentFileName().isEmpty());
         core()->slotJobRequested(
             SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("image", kCeph)));
-        QVERIFY(!core()->currentView());
+        QVERIFY(core()->currentFileName().isEmpty());
         m_plugin->doJob(
             SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
         QCOMPARE(core()->currentView(), static_cast<viewdeck::CView*>(view()));
