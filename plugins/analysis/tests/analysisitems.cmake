@@ -19,3 +19,21 @@ kalvora_add_test(NAME test_analysistab GL
 target_include_directories(test_analysistab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
 add_dependencies(test_analysistab AnalysisPlugin)
 set_target_properties(test_analysistab PROPERTIES ENABLE_EXPORTS ON)
+
+# The drag step and the full evaluation in the tab; built with the tests,
+# smoke-run by CTest under Xvfb.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_analysistab ${CMAKE_CURRENT_LIST_DIR}/bench_analysistab.cpp
+                 ${CMAKE_CURRENT_LIST_DIR}/../ctracework.cpp ${CMAKE_CURRENT_LIST_DIR}/../ctracework.h
+                 ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h)
+  target_link_libraries(bench_analysistab PRIVATE analysiscore kalvora_testsupport benchmark::benchmark)
+  target_include_directories(bench_analysistab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+  set_target_properties(bench_analysistab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR}
+                        AUTOMOC ON ENABLE_EXPORTS ON)
+  kalvora_warnings(bench_analysistab)
+  add_test(NAME bench_analysistab_smoke
+           COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_analysistab> --benchmark_min_time=0.0001)
+  set_tests_properties(bench_analysistab_smoke PROPERTIES TIMEOUT 180
+                       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;QSG_RENDER_LOOP=basic")
+endif()
