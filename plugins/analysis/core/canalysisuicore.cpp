@@ -686,7 +686,7 @@ void CAnalysisUICore::saveModifiedTagFiles()
     if (m_pToolBar)
         m_pToolBar->clearCheckedButton();
     if (m_bTracingMode)
-        slotEndTracing();
+        finishTracing(false);
     CViewerAnalysisUICore::saveModifiedTagFiles();
 }
 

@@ -200,6 +200,9 @@ void CAnalysisUICore::placeInEngine(viewdeck::CView2D* view, const QString& name
 void CAnalysisUICore::slotStartTracing()
 {
     log(Logsink::Info, QStringLiteral("start tracing"));
+    // Nothing to trace without a shown image.
+    if (!currentView2D() || currentFileName().isEmpty() || !hasViewImage(m_pCurrentView))
+        return;
     for (viewdeck::CView* view : m_widget->views()) {
         auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
         if (!view2D || checkImageCalibration(view2D, nullptr, true))

@@ -638,6 +638,42 @@ private slots:
         QVERIFY(!core()->isTracingMode());
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
+    // Leaving the tab while tracing asks Yes or No only, without a close button.
+    void leavingTheTabWhileTracing()
+    {
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QStringList buttons;
+        bool closable = true;
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            for (QAbstractButton* button : box->buttonBox()->buttons()) {
+                if (!button->isHidden())
+                    buttons << button->text();
+            }
+            closable = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            return clickButton(QStringLiteral("Yes"))(widget);
+        });
+        m_plugin->deactivate();
+        QVERIFY(!core()->isTracingMode());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {"No", "Yes"}));
+        QVERIFY(!closable);
+        m_plugin->activate();
+
+        // Without a shown image there is nothing to trace.
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        core()->slotStartTracing();
+        QVERIFY(!core()->isTracingMode());
+        m_plugin->doJob(
+            SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
+        QCOMPARE(core()->currentFileName(), kCeph);
+    }
+
     // The image's context menu outside tracing, and export with overlays.
     void contextMenuAndExport()
     {
