@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <functional>
+
 namespace kalvora {
 
 namespace {
@@ -39,14 +41,13 @@ void CAnalysisUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& p
     QMenu menu(workspaceWidget());
     menu.setObjectName(QStringLiteral("ContextMenu"));
     menu.setToolTipsVisible(true);
-    auto add = [this, view](QMenu* into, const char* text, std::function<void()> action) {
+    auto add = [this](QMenu* into, const char* text, std::function<void()> action) {
         QAction* entry = into->addAction(msg(text));
         entry->setShortcut(QKeySequence());
         connect(entry, &QAction::triggered, this, [this, text, action]() {
             log(Logsink::Debug, QLatin1String(text));
             action();
         });
-        Q_UNUSED(view)
         return entry;
     };
     add(&menu, "Edit Image", [this, view]() {

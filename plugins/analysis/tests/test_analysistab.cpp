@@ -669,9 +669,14 @@ private slots:
         core()->slotPatientChanged(QStringLiteral("K0001"));
         core()->slotStartTracing();
         QVERIFY(!core()->isTracingMode());
+
+        // The patient tab's job reaches the inactive tab and runs once it is shown.
+        m_plugin->deactivate();
         m_plugin->doJob(
             SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
-        QCOMPARE(core()->currentFileName(), kCeph);
+        QVERIFY(core()->currentFileName().isEmpty());
+        m_plugin->activate();
+        QTRY_COMPARE(core()->currentFileName(), kCeph);
     }
 
     // The image's context menu outside tracing, and export with overlays.
