@@ -304,6 +304,21 @@ private slots:
         auto* menu = m_plugin->getMainMenu(m_plugin->getTabPage());
         QVERIFY(menu);
         menu->hide();
+
+        // A patient without race is warned about on every activation.
+        CPatientInfo patient = m_hub->patients()->getPatientInfo();
+        patient.setRace(QString());
+        m_hub->patients()->setPatientInfo(patient);
+        CModalDriver driver;
+        driver.expectMessage();
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QCOMPARE(driver.messageTexts(),
+                 QStringList {QStringLiteral("No race has been set for the selected patient. Race-related function may "
+                                             "not work properly.")});
+        QVERIFY(m_plugin->getTabPage()->isEnabled());
+        patient.setRace(QStringLiteral("Caucasian"));
+        m_hub->patients()->setPatientInfo(patient);
     }
 
     // Choosing the first visit in the recordset item shows its cephalogram,
