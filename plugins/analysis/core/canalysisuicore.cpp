@@ -351,8 +351,10 @@ void CAnalysisUICore::slotHandleShortCut(const QKeySequence& sequence)
             return;
         const viewdeck::SOverlayInfo selected = view->getSelectedOverlay();
         if (m_pLandmarkListItem && m_pLandmarkListItem->isLandmarkMarked(selected.strName)) {
+            // A right click: undo.
             viewdeck::SMouseEventData mouse;
             mouse.eventType = 2;
+            mouse.button = 2;
             slotMouseEventOnView(view, mouse);
             slotSelectedOverlayChanged(view, selected);
         } else {

@@ -609,6 +609,12 @@ private slots:
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
         QVERIFY(!overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
         QVERIFY(core()->landmarkListItem()->isLandmarkMarked(QStringLiteral("N")));
+        // Ctrl+Z on a marked landmark undoes it like a right click; redo again.
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Z));
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Y));
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
         // Esc changes nothing while tracing.
         core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
         QVERIFY(core()->isTracingMode());
