@@ -98,6 +98,17 @@ public:
     bool exportOverlayImage(viewdeck::CView* view);
     const QVector<viewdeck::SOverlayInfo>* deletedLandmarks() const { return m_pDeletedLandmarks; }
 
+    // Model-photo measurements.
+    // A length label's value in millimetres: its first number over the image
+    // scale; the current value when the label holds no digits.
+    static float modelValueFromLabel(const QString& label, float current);
+    void showModelLengthValue(const QString& name, float value);
+    void finishModelMeasurement(viewdeck::CView2D* view, const viewdeck::SOverlayInfo& overlay);
+    // Scales every measured item and the calibration by length over the
+    // item's measured length; refused (told, nothing changed) without a ratio.
+    bool recalibrateFromLength(const QString& name, float length);
+    bool pixelSpacingChanged() const { return m_bPixelSpacingChanged; }
+
     // Tooth figures.
     void initToothPairs();
     void previewToothFigure(const QString& name, const QVector2D& pos);

@@ -10,6 +10,7 @@
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarkguide.h"
 #include "ccontrolitemlandmarklist.h"
+#include "ccontrolitemmeasurementguide.h"
 #include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemrecordset.h"
 #include "ccontrolitemtracing.h"
@@ -33,6 +34,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPixmap>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <QToolTip>
 
 namespace kalvora {
@@ -392,7 +396,8 @@ void CAnalysisUICore::slotCreateOverlay(viewdeck::CView2D* pView, viewdeck::SOve
         return;
     }
     if (isModelPhoto(currentModality())) {
-        // Model-photo measuring comes with the measurement lists' tracing branch.
+        if (overlayInfo.type == viewdeck::OverlaySpline || overlayInfo.type == viewdeck::OverlaySingleLength)
+            finishModelMeasurement(pView, overlayInfo);
         return;
     }
     if (overlayInfo.type != viewdeck::OverlaySpline && overlayInfo.type != viewdeck::OverlayIncisedSpline)
@@ -925,16 +930,248 @@ void CAnalysisUICore::slotHoveredOverlayChanged(viewdeck::CView*, viewdeck::SOve
         QToolTip::showText(QPoint(int(globalPos.x()), int(globalPos.y())), text);
 }
 
-// Automatic tracing and model-photo measuring are not part of this build:
-// their buttons stay disabled and these slots do nothing.
+// Automatic tracing is not part of this build: its button stays disabled.
 void CAnalysisUICore::slotTracingWithNIMBREL() {}
-void CAnalysisUICore::slotMeasurementPrev() {}
-void CAnalysisUICore::slotMeasurementNext() {}
-void CAnalysisUICore::slotMeasurementUpdateCalibration(QString, VFLOAT) {}
-void CAnalysisUICore::slotMeasurementValueChanged(VFLOAT) {}
-void CAnalysisUICore::slotDeleteAllMeasurement() {}
-void CAnalysisUICore::slotSelectMeasurement(const QString&, int) {}
-void CAnalysisUICore::slotUpdateMeasurementGuideInfo(const QString&, bool, bool) {}
-void CAnalysisUICore::slotMeasurementAgain(QString) {}
+
+// ---- model-photo measurements ----
+
+namespace {
+
+struct SDisplay
+{
+    int decimals = 1;
+    float scale = 1.0f;
+    bool unit = false;
+};
+
+SDisplay measurementDisplay()
+{
+    SDisplay display;
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
+        const CSharingSettingData* sharing = settings->getSharingSettingData();
+        display.decimals = sharing->getTools()->getMeasurementPlaceOfDecimal();
+        display.scale = static_cast<float>(sharing->getEnvironment()->getImageScale()) * 0.01f;
+        display.unit = sharing->getTools()->isShowMeasurementUnit();
+    }
+    return display;
+}
+
+QString lengthLabel(float value)
+{
+    const SDisplay display = measurementDisplay();
+    QString text = QString::number(double(value * display.scale), 'f', display.decimals);
+    if (display.unit)
+        text += QStringLiteral("mm");
+    return text;
+}
+
+} // namespace
+
+float CAnalysisUICore::modelValueFromLabel(const QString& label, float current)
+{
+    const QStringList parts = label.split(QRegularExpression(QStringLiteral("[^0-9.]+")), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return current;
+    const float scale = measurementDisplay().scale;
+    return scale != 0.0f ? parts.first().toFloat() / scale : parts.first().toFloat();
+}
+
+void CAnalysisUICore::showModelLengthValue(const QString& name, float value)
+{
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    const viewdeck::SOverlayInfo overlay = view->getOverlay(name, QString());
+    if (overlay.strName != name || overlay.type != viewdeck::OverlaySingleLength)
+        return;
+    applyMeasurementSettings(view);
+    view->setLengthAutoUpdate(name, false);
+    view->setLengthValue(name, lengthLabel(value));
+    view->updateLabel(name);
+}
+
+void CAnalysisUICore::finishModelMeasurement(viewdeck::CView2D* view, const viewdeck::SOverlayInfo& overlay)
+{
+    if (!m_modelAnalyzing.setValueFromOverlay(overlay))
+        return;
+    float value = m_modelAnalyzing.value(overlay.strName);
+    if (overlay.type == viewdeck::OverlaySingleLength)
+        value = modelValueFromLabel(overlay.texts.value(0), value);
+    value = qMax(0.0f, value);
+    if (m_pMeasurementGuideItem)
+        m_pMeasurementGuideItem->setMeasurement(overlay.strName, value, true);
+    m_modelAnalyzing.setValue(overlay.strName, value);
+    if (m_pMeasurementListItem) {
+        m_pMeasurementListItem->markMeasurement(overlay.strName);
+        m_pMeasurementListItem->selectNextMeasurementLater();
+    }
+    if (overlay.type == viewdeck::OverlaySingleLength) {
+        applyMeasurementSettings(view);
+        view->setLengthAutoUpdate(overlay.strName, false);
+        view->setLengthValue(overlay.strName, lengthLabel(value));
+    }
+}
+
+void CAnalysisUICore::slotSelectMeasurement(const QString& strName, int nType)
+{
+    if (strName.isEmpty())
+        return;
+    log(Logsink::Info, QStringLiteral("selected measurement : %1").arg(strName));
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    applyMeasurementSettings(view);
+    view->setDefaultLengthStyle(makeDefaultOverlayStyle());
+    view->setDefaultSplineStyle(makeGuideOverlayStyle());
+    view->setLengthEnabled(false);
+    const QString selected = view->getSelectedOverlay().strName;
+    if (!selected.isEmpty())
+        view->setOverlaySelected(selected, false);
+    if (view->getOverlay(strName, currentFileName()).strName == strName) {
+        view->setOverlaySelected(strName, true);
+        return;
+    }
+    view->deleteOverlay(strName);
+    if (m_modelAnalyzing.value(strName) < 0.0f) {
+        if (nType == viewdeck::OverlaySingleLength)
+            view->addLength(strName);
+        else if (nType == viewdeck::OverlaySpline)
+            view->addSpline(strName, false);
+    } else if (m_pMeasurementListItem) {
+        m_pMeasurementListItem->setCurrentMeasurement(strName);
+    }
+}
+
+void CAnalysisUICore::slotUpdateMeasurementGuideInfo(const QString& strName, bool bFirst, bool bLast)
+{
+    auto* view = currentView2D();
+    if (!view || !m_pMeasurementGuideItem)
+        return;
+    m_pMeasurementGuideItem->showGuide(currentModality(), strName);
+    m_pMeasurementGuideItem->setPrevEnabled(!bFirst);
+    m_pMeasurementGuideItem->setNextEnabled(!bLast);
+    const bool drawn = view->getOverlay(strName, QString()).strName == strName;
+    m_pMeasurementGuideItem->setMeasurement(strName, qMax(0.0f, m_modelAnalyzing.value(strName)), drawn);
+}
+
+void CAnalysisUICore::slotMeasurementPrev()
+{
+    if (m_pMeasurementListItem)
+        m_pMeasurementListItem->selectPrevMeasurementLater();
+}
+
+void CAnalysisUICore::slotMeasurementNext()
+{
+    if (m_pMeasurementListItem)
+        m_pMeasurementListItem->selectNextMeasurementLater();
+}
+
+void CAnalysisUICore::slotMeasurementValueChanged(VFLOAT fValue)
+{
+    if (!m_pMeasurementListItem)
+        return;
+    const QString name = m_pMeasurementListItem->getCurrentMeasurement();
+    if (!m_modelAnalyzing.setValue(name, fValue))
+        return;
+    m_pMeasurementListItem->markMeasurement(name);
+    showModelLengthValue(name, fValue);
+}
+
+bool CAnalysisUICore::recalibrateFromLength(const QString& name, float length)
+{
+    auto* view = currentView2D();
+    if (!view)
+        return false;
+    const viewdeck::SOverlayInfo chosen = view->getOverlay(name, QString());
+    if (chosen.strName.isEmpty())
+        return false;
+    m_modelAnalyzing.setValueFromOverlay(chosen);
+    const float measured = m_modelAnalyzing.value(name);
+    const float spacing = view->calValue(QString());
+    // Mend: no ratio without a measured length, and no calibration of 0 or less.
+    if (!(measured > 0.0f) || !(length > 0.0f) || !(spacing * length / measured > 0.0f)
+        || !std::isfinite(spacing * length / measured)) {
+        showMessageBox(msg("WARNING"), msg("The calibration cannot be calculated from this measurement."), 2,
+                       workspaceWidget());
+        return false;
+    }
+    const float ratio = length / measured;
+    for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(currentFileName())) {
+        if (!CModelAnalyzing::isModelItem(overlay.strName) || !m_modelAnalyzing.setValueFromOverlay(overlay))
+            continue;
+        const float value = m_modelAnalyzing.value(overlay.strName);
+        if (value > 0.0f) {
+            m_modelAnalyzing.setValue(overlay.strName, value * ratio);
+            showModelLengthValue(overlay.strName, value * ratio);
+        }
+    }
+    const float calibrated = spacing * ratio;
+    view->setCalValue(calibrated, QString());
+    m_modelAnalyzing.setScale(calibrated, calibrated, false);
+    if (m_pCurrentView) {
+        CRecordsetImage image = viewImage(m_pCurrentView);
+        if (QSharedPointer<CTagbridge> tag = image.getX9Tag(false)) {
+            // Mend: the spacing kept for "No" is the one before this tracing's first recalibration.
+            if (!m_bPixelSpacingChanged)
+                m_pixelSpacing = tag->getPixelSpacing();
+            m_bPixelSpacingChanged = true;
+            tag->setPixelSpacing(qMakePair(double(calibrated), double(calibrated)));
+            image.uploadX9Tag(currentRecordsetKey());
+            loadViewTags(m_pCurrentView, image, 2);
+        }
+    }
+    return true;
+}
+
+void CAnalysisUICore::slotMeasurementUpdateCalibration(QString strMeasurement, VFLOAT fMeasurement)
+{
+    log(Logsink::Info, QStringLiteral("apply all measurement"));
+    if (!m_pMeasurementListItem || strMeasurement.isEmpty())
+        return;
+    if (showMessageBox(msg("WARNING"),
+                       msg("Do you want to apply the measured length to automatically calculate all other "
+                           "measurements?"),
+                       2, workspaceWidget(), true, true)
+        != 1)
+        return;
+    recalibrateFromLength(strMeasurement, fMeasurement);
+}
+
+void CAnalysisUICore::slotMeasurementAgain(QString strName)
+{
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    view->deleteOverlay(strName);
+    m_modelAnalyzing.removeValue(strName);
+    if (m_pMeasurementListItem)
+        m_pMeasurementListItem->selectMeasurement(strName);
+}
+
+void CAnalysisUICore::slotDeleteAllMeasurement()
+{
+    log(Logsink::Info, QStringLiteral("delete all measurement"));
+    if (!m_pMeasurementListItem)
+        return;
+    if (showMessageBox(msg("WARNING"), msg("Delete all measured values?"), 2, workspaceWidget(), true, true) != 1)
+        return;
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    for (int pass = 0; pass < 4; ++pass) {
+        bool deleted = false;
+        for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(currentFileName())) {
+            if (overlay.strName.isEmpty() || !isAnalysisOverlay(overlay))
+                continue;
+            view->deleteOverlaysInType(overlay.type, overlay.strName, currentFileName());
+            m_pMeasurementListItem->clearMeasuredMeasurements();
+            deleted = true;
+        }
+        if (!deleted)
+            break;
+    }
+    m_modelAnalyzing.clearValues();
+    m_pMeasurementListItem->resetMeasurementMarks();
+}
 
 } // namespace kalvora

@@ -11,6 +11,7 @@
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarklist.h"
 #include "ccontrolitemrecordset.h"
+#include "cmodelanalyzing.h"
 #include "ccontrolitemtracing.h"
 #include "cimagingserverstandin.h"
 #include "cshortcut.h"
@@ -782,6 +783,62 @@ private slots:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data && data->hasImage());
         QCOMPARE(data->urls().value(0).toLocalFile(), core()->viewImage(view()).getLocalFileName());
+    }
+
+    // Model photos: the label parse, and recalibration from a known length
+    // (refused without a ratio).
+    void modelPhotoMeasurements()
+    {
+        auto* environment = m_hub->settings()->getSharingSettingData()->getEnvironment();
+        const int scale = environment->getImageScale();
+        environment->setImageScale(50);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("12.3mm"), 7.0f), 24.6f);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("mm"), 7.0f), 7.0f);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("~ 4.5 (mm)"), 7.0f), 9.0f);
+
+        const SRecordsetKey key(kVisit, 1);
+        CRecordsetImage photo =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240201_0002.jpg"));
+        QVERIFY(!photo.getFileName().isEmpty());
+        photo.setModality(QStringLiteral("ModelPhoto"));
+        core()->addImageToView(view(), photo);
+        QCOMPARE(core()->currentModality(), QStringLiteral("ModelPhoto"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
+
+        const QString first = CModelAnalyzing::modelItems().value(0).key();
+        const QString second = CModelAnalyzing::modelItems().value(1).key();
+        viewdeck::SOverlayInfo a;
+        a.type = viewdeck::OverlaySingleLength;
+        a.strName = first;
+        a.points = {QVector2D(10, 10), QVector2D(50, 10)};
+        viewdeck::SOverlayInfo b = a;
+        b.strName = second;
+        b.points = {QVector2D(10, 40), QVector2D(30, 40)};
+        view()->setOverlays({a, b}, core()->currentFileName());
+        core()->modelAnalysis().setValueFromOverlay(b);
+        const float spacing = view()->calValue(QString());
+        const float measured = core()->modelAnalysis().value(first);
+        QVERIFY(measured <= 0.0f || qAbs(measured - 40.0f * spacing) < 1e-3f);
+        QVERIFY(core()->recalibrateFromLength(first, 80.0f * spacing));
+        QVERIFY(qAbs(view()->calValue(QString()) - 2.0f * spacing) < 1e-5f);
+        QVERIFY(qAbs(core()->modelAnalysis().value(first) - 80.0f * spacing) < 1e-3f);
+        QVERIFY(qAbs(core()->modelAnalysis().value(second) - 40.0f * spacing) < 1e-3f);
+        QVERIFY(core()->pixelSpacingChanged());
+
+        // A length of 0 gives no ratio: told, nothing changed.
+        viewdeck::SOverlayInfo flat = a;
+        flat.points = {QVector2D(10, 10), QVector2D(10, 10)};
+        view()->setOverlays({flat, b}, core()->currentFileName());
+        CModalDriver driver;
+        driver.expectMessage();
+        QVERIFY(!core()->recalibrateFromLength(first, 5.0f));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(qAbs(view()->calValue(QString()) - 2.0f * spacing) < 1e-5f);
+        // A calibration that would not be above 0 is refused too.
+        view()->setOverlays({a, b}, core()->currentFileName());
+        driver.expectMessage();
+        QVERIFY(!core()->recalibrateFromLength(first, -3.0f));
+        environment->setImageScale(scale);
     }
 
     // K0002's stored tracing: opening the traced cephalogram shows Steiner's
