@@ -233,6 +233,30 @@ private slots:
         QCOMPARE(c->viewWidget()->views().size(), 1);
         QCOMPARE(c->layoutInfo().getName(), QStringLiteral("Default"));
         QCOMPARE(c->shortcut()->sequences().size(), 10);
+        // The meta-object: one signal, then the 51 slots in their order.
+        const QMetaObject* meta = c->metaObject();
+        QStringList methods;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            methods << QString::fromLatin1(meta->method(i).name());
+        methods.removeDuplicates();
+        const QStringList expected {
+            "signalStartTracing", "slotResizeTabpage", "slotSaveTagFile", "slotOverlayVisible", "slotControlsEnable",
+            "slotUpdateRecordsetImageComplete", "slotResetView", "slotResetAll", "slotTracingWithNIMBREL",
+            "slotStartTracing", "slotEndTracing", "slotChangedPhotoOpacity", "slotClickedAnalysis", "slotClickedPhoto",
+            "slotClickedXray", "slotChangedAnalysisMain", "slotChangedAnalysisSub", "slotAnalysisChart",
+            "slotMeasurementPrev", "slotMeasurementNext", "slotMeasurementUpdateCalibration",
+            "slotMeasurementValueChanged", "slotLandmarkAll", "slotSimpleLandmark",
+            "slotCheckedSimpleLandmarkSimulation", "slotDeleteAllLandmark", "slotSelectLandmark",
+            "slotSelectSkeletonOutlineLandmark", "slotSelectSoftTissueOutlineLandmark", "slotRemarkLandmark",
+            "slotDeleteAllMeasurement", "slotSelectMeasurement", "slotUpdateMeasurementGuideInfo",
+            "slotMeasurementAgain", "slotAddImageToView", "slotCreateOverlay", "slotSplineKeypointAdded",
+            "slotSplineKeypointSelected", "slotSplineKeypointDragged", "slotSplineKeypointMoved",
+            "slotMouseEventOnView", "slotOverlayCreatingCanceled", "slotSelectedOverlayChanged", "slotLandmarkDragged",
+            "slotLandmarkTranslated", "slotRequestOverlayContextMenu", "slotHoveredOverlayChanged",
+            "slotLandmarksUnderCursor", "slotCreatingLandmarkMoving", "slotHandleShortCut", "slotJobRequested",
+            "slotRecordsetImageUpdated"};
+        QCOMPARE(expected.size(), 52);
+        QCOMPARE(methods.mid(0, expected.size()), expected);
         c->setControlsEnabled(true);
         QVERIFY(!c->toolBar()->isButtonEnabled(CViewerAnalysisUICore::eBtnCaptureSelected));
         QVERIFY(c->toolBar()->isButtonEnabled(CViewerAnalysisUICore::eBtnOverlay));
