@@ -300,6 +300,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     try:
         _seed_images(store, work)
         patientexport.seed(store, work, _tool)
+        from . import demotracing
+        demotracing.seed(store)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:

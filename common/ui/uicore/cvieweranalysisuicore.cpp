@@ -6,6 +6,7 @@
 #include "ccapturehelper.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
+#include "cfileinformationdialog.h"
 #include "transfer/cpracticeshelper.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -34,6 +35,9 @@
 #include "controller/cviewtitle.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QSignalBlocker>
 
@@ -602,6 +606,34 @@ void CViewerAnalysisUICore::exportImage(CView* view)
     if (imagesOfView(view).isEmpty())
         return;
     CImageExportDialog dialog(imagesOfView(view).toVector(), workspaceWidget());
+    dialog.setOwner(m_pszLogComponent);
+    dialog.exec();
+}
+
+void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
+{
+    CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    const QImage decoded = image.getImage(false);
+    QImage picture(image.getLocalFileName());
+    // Mend: a DICOM file is no Qt image; its decoded picture goes instead.
+    if (picture.isNull())
+        picture = decoded;
+    if (picture.isNull())
+        return;
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setUrls({QUrl::fromLocalFile(image.getLocalFileName())});
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void CViewerAnalysisUICore::showFileInformation(CView* view)
+{
+    const CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    CFileInformationDialog dialog(image, workspaceWidget());
     dialog.setOwner(m_pszLogComponent);
     dialog.exec();
 }

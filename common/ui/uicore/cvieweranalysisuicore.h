@@ -127,6 +127,9 @@ public:
     void deleteFreeDrawOverlays(CView* view);
     void refreshPatientInfoText(QVector<SOverlayInfo>& overlays) const;
     void exportImage(CView* view);
+    // The view's image and its local file's URL on the clipboard, as one entry.
+    void copyImageToClipboard(CView* view);
+    void showFileInformation(CView* view);
     void auditExportWithOverlay(const QString& strImage, const QString& strTarget);
     void uploadCaptureImageToServer(const QImage& image, CView* pView);
     void resetAll(bool bChecked);

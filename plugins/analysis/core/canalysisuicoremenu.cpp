@@ -1,0 +1,141 @@
+// The analysed image's context menu outside tracing, and its export with the
+// overlays drawn in.
+
+#include "canalysisuicore.h"
+
+#include "analyticsevents.h"
+#include "cfeaturesecurity.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxworkspace.h"
+#include "hub/ccommonstore.h"
+#include "labeltext.h"
+#include "layout/clayout.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+#include "view/cview2d.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <functional>
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return translate("messages", text); }
+
+const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
+
+} // namespace
+
+void CAnalysisUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& pos)
+{
+    if (!view)
+        return;
+    QMenu menu(workspaceWidget());
+    menu.setObjectName(QStringLiteral("ContextMenu"));
+    menu.setToolTipsVisible(true);
+    auto add = [this](QMenu* into, const char* text, std::function<void()> action) {
+        QAction* entry = into->addAction(msg(text));
+        entry->setShortcut(QKeySequence());
+        connect(entry, &QAction::triggered, this, [this, text, action]() {
+            log(Logsink::Debug, QLatin1String(text));
+            action();
+        });
+        return entry;
+    };
+    add(&menu, "Edit Image", [this, view]() {
+        bool calibrated = false;
+        editImageForCalibration(view, &calibrated);
+    });
+    // The export and e-mail dialogs are not part of this build: their entries
+    // are shown disabled instead of doing nothing.
+    add(&menu, "Export Image", [this, view]() { exportImage(view); })->setEnabled(false);
+    add(&menu, "Export Image with Overlay", [this, view]() { exportOverlayImage(view); });
+    add(&menu, "Copy to Clipboard", [this, view]() { copyImageToClipboard(view); });
+    add(&menu, "Send E-mail", []() {})->setEnabled(false);
+    add(&menu, "File Information", [this, view]() { showFileInformation(view); });
+    QMenu* deletion = menu.addMenu(msg("Delete Overlay"));
+    deletion->setObjectName(QStringLiteral("ContextMenu"));
+    deletion->setToolTipsVisible(true);
+    add(deletion, "Delete Free Draw Overlay", [this, view]() { deleteFreeDrawOverlays(view); });
+    add(deletion, "Delete Annotation Overlay", [this, view]() { deleteAnnotationOverlays(view); });
+    add(deletion, "Delete Measurement Overlay", [this, view]() { deleteMeasurementOverlays(view); });
+    add(deletion, "Delete All Overlay", [this, view]() {
+        deleteFreeDrawOverlays(view);
+        deleteAnnotationOverlays(view);
+        deleteMeasurementOverlays(view);
+    });
+    QFont font = menu.font();
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
+        const QString family = settings->getSharingSettingData()->getEnvironment()->getFont();
+        if (!family.isEmpty())
+            font.setFamily(family);
+    }
+    elideText(&menu, font, 190);
+    elideText(deletion, font, 190);
+    m_pContextMenu = &menu;
+    menu.exec(pos);
+    m_pContextMenu = nullptr;
+}
+
+bool CAnalysisUICore::exportOverlayImage(viewdeck::CView* view)
+{
+    auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
+    const CRecordsetImage image = viewImage(view);
+    if (!view2D || image.getFileName().isEmpty())
+        return false;
+    CFeatureSecurity security(workspaceWidget());
+    if (!security.checkAccess(CFeatureSecurity::eExportData))
+        return false;
+    // Anonymised export: without the anonymisation options the patient line
+    // is left out of the picture altogether.
+    bool anonymise = false;
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (settings) {
+        const auto* privacy = settings->getSharingSettingData()->getPrivacyPolicy();
+        anonymise = privacy->isUsePrivacyPolicySetting() && privacy->isUseAnonymizeExport();
+    }
+    const bool patientInfoShown = view2D->getOverlayVisible(kPatientInfoOverlay);
+    if (anonymise && patientInfoShown)
+        view2D->setOverlayVisible(kPatientInfoOverlay, false);
+    const QImage picture = view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 2.0f);
+    if (anonymise && patientInfoShown)
+        view2D->setOverlayVisible(kPatientInfoOverlay, true);
+    if (picture.isNull())
+        return false;
+    CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
+    QString folder = local ? local->getLastImageImportdPath() : QString();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    const QString proposed =
+        QDir::toNativeSeparators(folder + QLatin1Char('/') + QFileInfo(image.getFileName()).completeBaseName()
+                                 + QStringLiteral(".jpg"));
+    const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
+                                                        QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),
+                                                        nullptr, QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo target(chosen);
+    const QString suffix = target.suffix().toLower();
+    const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
+    // Mend: the write is checked; the folder and the audit follow only a written file.
+    if (!picture.save(chosen, format)) {
+        log(Logsink::Warning, QStringLiteral("exportOverlayImage: cannot write %1").arg(chosen));
+        showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2,
+                       workspaceWidget());
+        return false;
+    }
+    if (local)
+        local->setLastImageImportdPath(target.absolutePath());
+    auditExportWithOverlay(image.getFileName(), target.absoluteFilePath());
+    return true;
+}
+
+} // namespace kalvora

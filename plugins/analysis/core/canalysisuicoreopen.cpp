@@ -1,0 +1,569 @@
+// Jobs, activation, the images of a recordset reaching the view, the analysis
+// lists of the image's modality and the evaluation of the chosen analysis.
+
+#include "canalysisuicore.h"
+
+#include "analysis/imagetypes.h"
+#include "ccontrolitemanalysis.h"
+#include "ccontrolitemimage.h"
+#include "ccontrolitemlandmarklist.h"
+#include "ccontrolitemrecordset.h"
+#include "ccontrolitemtracing.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "imagefiles.h"
+#include "informationbox.h"
+#include "initialtag.h"
+#include "overlaystyles.h"
+#include "patient/cpatientdata.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "standardvalue.h"
+#include "tag/ctaginfo.h"
+#include "translation.h"
+#include "controller/cviewtitle.h"
+#include "layout/clayout.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return translate("messages", text); }
+
+bool parseObject(const QString& parameter, QJsonObject* object)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(parameter.toUtf8());
+    if (!document.isObject())
+        return false;
+    *object = document.object();
+    return true;
+}
+
+SRecordsetKey keyFromJson(const QJsonObject& object)
+{
+    SRecordsetKey key;
+    key.createdDate = QDate::fromString(object.value(QStringLiteral("created_date")).toString(), Qt::ISODate);
+    key.number = object.value(QStringLiteral("seq_no")).toString().toInt();
+    return key;
+}
+
+CRecordsetData* recordsetData()
+{
+    return CCommonstore::getInstance().getRecordsetData();
+}
+
+CLocalSettingData* localSettings()
+{
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    return settings ? settings->getLocalSettingData() : nullptr;
+}
+
+QString rememberedAnalysis(const QString& modality)
+{
+    CLocalSettingData* local = localSettings();
+    if (!local)
+        return QString();
+    if (modality == QLatin1String("Cephalo_Lateral"))
+        return local->getLastSelectedAnalysisLateral();
+    if (modality == QLatin1String("Cephalo_PA"))
+        return local->getLastSelectedAnalysisPA();
+    if (modality == QLatin1String("Cephalo_SMV"))
+        return local->getLastSelectedAnalysisSMV();
+    if (modality == QLatin1String("ModelPhoto"))
+        return local->getLastSelectedAnalysisModel();
+    return QString();
+}
+
+void rememberAnalysis(const QString& modality, const QString& name)
+{
+    CLocalSettingData* local = localSettings();
+    if (!local)
+        return;
+    if (modality == QLatin1String("Cephalo_Lateral"))
+        local->setLastSelectedAnalysisLateral(name);
+    else if (modality == QLatin1String("Cephalo_PA"))
+        local->setLastSelectedAnalysisPA(name);
+    else if (modality == QLatin1String("Cephalo_SMV"))
+        local->setLastSelectedAnalysisSMV(name);
+    else if (modality == QLatin1String("ModelPhoto"))
+        local->setLastSelectedAnalysisModel(name);
+}
+
+bool sameKey(const SRecordsetKey& a, const SRecordsetKey& b)
+{
+    return a.createdDate == b.createdDate && a.number == b.number;
+}
+
+} // namespace
+
+// ---- jobs ----
+
+void CAnalysisUICore::slotJobRequested(SJobItem jobItem)
+{
+    QJsonObject object;
+    if (jobItem.strCommand == QLatin1String("open_recordset_item")) {
+        if (!parseObject(jobItem.strParameter, &object)
+            || object.value(QStringLiteral("item_type")).toString() != QLatin1String("analysis"))
+            return;
+        const SRecordsetKey key = keyFromJson(object.value(QStringLiteral("recordset_key")).toObject());
+        const QString fileName =
+            object.value(QStringLiteral("item_info")).toObject().value(QStringLiteral("image")).toString();
+        CRecordsetData* data = recordsetData();
+        if (!data)
+            return;
+        doRecordsetImageAction(key, data->getRecordsetImageByFileName(key, fileName));
+    } else if (jobItem.strCommand == QLatin1String("start_tracing")) {
+        if (!parseObject(jobItem.strParameter, &object))
+            return;
+        doStartTracingAction(keyFromJson(object.value(QStringLiteral("recordset_key")).toObject()),
+                             object.value(QStringLiteral("modality")).toString());
+    } else if (jobItem.strCommand == QLatin1String("get_brightmoor_info")) {
+        m_bPartnerTightlyIntegrated =
+            parseObject(jobItem.strParameter, &object) && object.value(QStringLiteral("is_integrated")).toBool()
+            && object.value(QStringLiteral("integrate_mode"))
+                       .toString()
+                       .compare(QLatin1String("tightlyIntegrated"), Qt::CaseInsensitive)
+                   == 0
+            && object.value(QStringLiteral("pms_name"))
+                       .toString()
+                       .compare(QLatin1String("Brightmoor Dental"), Qt::CaseInsensitive)
+                   == 0;
+    }
+}
+
+void CAnalysisUICore::onActivated()
+{
+    CPatientInfo patient;
+    if (CPatientData* patients = CCommonstore::getInstance().getPatientData())
+        patient = patients->getPatientInfo();
+    const bool hasPatient = !patient.getChartNo().isEmpty();
+    if (m_pTabPage)
+        m_pTabPage->setEnabled(hasPatient);
+    if (hasPatient) {
+        if (patient.getRace().isEmpty())
+            showMessageBox(msg("WARNING"),
+                           msg("No race has been set for the selected patient. Race-related function may not work "
+                               "properly."),
+                           2, workspaceWidget());
+    } else {
+        if (CRecordsetData* data = recordsetData())
+            data->clear();
+        reloadRecordsets();
+        setControlsEnabled(false);
+    }
+    sendPluginJob(QStringLiteral("get_brightmoor_info"), QStringLiteral("Analysis"));
+}
+
+bool CAnalysisUICore::doRecordsetImageAction(const SRecordsetKey& key, CRecordsetImage image)
+{
+    log(Logsink::Debug, QStringLiteral("doRecordsetImageAction()"));
+    auto isCurrent = [&]() {
+        return currentFileName() == image.getFileName() && sameKey(currentRecordsetKey(), key);
+    };
+    if (isCurrent())
+        return true;
+    CRecordsetData* data = recordsetData();
+    if (data && m_pRecordsetItem)
+        m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+    if (isCurrent() && m_pCurrentView && !viewImage(m_pCurrentView).getFileName().isEmpty()
+        && sameKey(viewImage(m_pCurrentView).getKVATagKey(), key))
+        return true;
+    setTabBarEnabled(false);
+    addImageToView(m_widget->selectedView() ? m_widget->selectedView() : m_widget->views().value(0), image);
+    setControlsEnabled(true);
+    setTabBarEnabled(true);
+    log(Logsink::Debug, QStringLiteral("doRecordsetImageAction() finished"));
+    return true;
+}
+
+bool CAnalysisUICore::doStartTracingAction(const SRecordsetKey& key, const QString& modality)
+{
+    log(Logsink::Debug, QStringLiteral("doStartTracingAction()"));
+    if (m_widget->views().isEmpty())
+        return false;
+    CRecordsetData* data = recordsetData();
+    if (!data)
+        return false;
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+    viewdeck::CView* first = m_widget->views().first();
+    auto shownHere = [&]() {
+        return modality == currentModality() && m_pCurrentView
+            && !viewImage(m_pCurrentView).getFileName().isEmpty()
+            && sameKey(viewImage(m_pCurrentView).getKVATagKey(), key);
+    };
+    if (!shownHere()) {
+        for (const CRecordsetImage& image : data->getRecordsetImages(key)) {
+            if (image.getModality() == modality) {
+                addImageToView(first, image);
+                setControlsEnabled(true);
+                break;
+            }
+        }
+    }
+    if (!shownHere())
+        return false;
+    emit signalStartTracing();
+    return true;
+}
+
+void CAnalysisUICore::setInitialImage()
+{
+    log(Logsink::Warning, QStringLiteral("setInitialImage(%1)").arg(m_bInitialImageEnabled ? 1 : 0));
+    if (!m_bInitialImageEnabled)
+        return;
+    const QList<viewdeck::CView*> views = m_widget->views();
+    clearViewImages();
+    if (views.isEmpty())
+        return;
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    const SRecordsetKey key = recordset.getRecordsetKey();
+    CRecordsetData* data = recordsetData();
+    if (!key.isValid() || !data) {
+        setControlsEnabled(false);
+        return;
+    }
+    viewdeck::CView* target = views.first();
+    for (int pass = 0; pass < 10 && !data->readyRecordsetImages(key); ++pass)
+        QCoreApplication::processEvents();
+    QVector<CRecordsetImage> images = data->getRecordsetImages(key);
+    if (!currentModality().isEmpty()) {
+        for (CRecordsetImage& image : images) {
+            if (image.getModality() == currentModality()) {
+                image.getKVATag(key, true);
+                addImageToView(target, image);
+                setControlsEnabled(true);
+                return;
+            }
+        }
+    }
+    QStringList order;
+    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+        order = settings->getSharingSettingData()->getView()->getImageModalityBox();
+    // Mend: the analysis modalities the box setting leaves out follow in their
+    // own order, so an empty setting (a new installation) still opens an image.
+    for (const QString& modality : analysisModalities()) {
+        if (!order.contains(modality, Qt::CaseInsensitive))
+            order.append(modality);
+    }
+    for (const QString& modality : order) {
+        if (!analysisModalities().contains(modality, Qt::CaseInsensitive))
+            continue;
+        for (CRecordsetImage& image : images) {
+            image.getKVATag(key, false);
+            if (image.getModality() == modality) {
+                log(Logsink::Info,
+                    QStringLiteral("setInitialImage : addImage(%1:%2)").arg(modality, image.getFileName()));
+                addImageToView(target, image);
+                setControlsEnabled(true);
+                return;
+            }
+        }
+    }
+    setControlsEnabled(false);
+}
+
+// ---- an image reaches the view ----
+
+void CAnalysisUICore::slotAddImageToView(viewdeck::CView* pView, QString strModality)
+{
+    log(Logsink::Info, QStringLiteral("change analysis list(modality: %1)").arg(strModality));
+    if (strModality.isEmpty() || !pView)
+        return;
+    styleInformationBox(pView, viewdeck::CView::InfoTopCenter);
+    if (!hasViewImage(pView))
+        return;
+    m_pCurrentView = pView;
+    const bool blocked = m_pMainAnalysisItem && m_pMainAnalysisItem->blockComboSignals(true);
+    m_imageFileInfo.strModality = strModality;
+    if (!isModelPhoto(strModality)) {
+        setModelPhotoMode(false);
+        if (m_pMainAnalysisItem)
+            m_pMainAnalysisItem->setModality(strModality);
+        if (m_pSubAnalysisItem)
+            m_pSubAnalysisItem->setModality(strModality);
+        const int type = imageTypeFromString(strModality);
+        if (type >= 11 && type <= 16 && m_pImageItem) {
+            m_pImageItem->setXrayChecked(true);
+            m_pImageItem->setXrayAdjustEnabled(true);
+        }
+        // Automatic tracing comes with its runner; until then its button stays off.
+        if (m_pTracingItem)
+            m_pTracingItem->setTracingWithNIMBRELEnabled(false);
+    } else {
+        setModelPhotoMode(true);
+        if (m_pMainAnalysisItem)
+            m_pMainAnalysisItem->setAnalysisList({msg("Model Analysis")}, {msg("Model Analysis")}, QString());
+        m_modelAnalyzing.clear();
+    }
+    selectRememberedAnalysis();
+    updateImageGeometry();
+    showImageForAnalysis(pView, strModality);
+    reapplyTools(pView);
+    if (auto* view = currentView2D())
+        view->updateLabel(QString());
+    setOverlayVisibility(pView, !m_pToolBar || m_pToolBar->isButtonChecked(eBtnOverlay), false);
+    setOverlayVisibility(pView, !m_pImageItem || m_pImageItem->isAnalysisChecked(), true);
+    if (m_pMainAnalysisItem)
+        m_pMainAnalysisItem->blockComboSignals(blocked);
+    checkCalibrationWarning();
+}
+
+void CAnalysisUICore::selectRememberedAnalysis()
+{
+    const QString remembered = rememberedAnalysis(currentModality());
+    if (isModelPhoto(currentModality())) {
+        if (m_pMainAnalysisItem)
+            m_pMainAnalysisItem->selectAnalysisByText(msg("Model Analysis"));
+        return;
+    }
+    if (remembered.isEmpty())
+        return;
+    m_cephAnalyzing.setAnalysisName(remembered);
+    if (m_pMainAnalysisItem)
+        m_pMainAnalysisItem->selectAnalysisByName(remembered);
+}
+
+void CAnalysisUICore::showImageForAnalysis(viewdeck::CView* view, const QString& modality)
+{
+    Q_UNUSED(view)
+    auto* view2D = currentView2D();
+    if (view2D)
+        view2D->deleteOverlays(viewdeck::OverlayAll, QString());
+    if (view2D && isModelPhoto(modality)) {
+        view2D->setDefaultLengthStyle(makeDefaultOverlayStyle());
+        view2D->setDefaultSplineStyle(makeGuideOverlayStyle());
+    }
+    CRecordsetData* data = recordsetData();
+    CRecordsetImage image = data ? data->getRecordsetImageByFileName(currentRecordsetKey(), currentFileName())
+                                 : CRecordsetImage();
+    detectBackgroundImage(image);
+    if (m_bBackgroundImage && view2D) {
+        loadFusedPhoto(view2D);
+        if (m_pImageItem) {
+            m_pImageItem->setPhotoEnabled(true);
+            m_pImageItem->setOpacity(0.5f);
+        }
+        const QImage decoded = loadImageFile(image.getLocalFileName());
+        if (decoded.isNull()) {
+            log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(image.getLocalFileName()));
+            return;
+        }
+        view2D->addImage(SImageFileInfo {image.getModality(), currentFileName(), image.getLocalFileName()}, decoded,
+                         viewdeck::CView2D::FitToTile);
+        applyStoredImageTransform(view2D);
+        view2D->setOpacity(0.0f, currentFileName());
+        view2D->setSelectedImage(currentFileName());
+        loadCalibrationValue(view2D, image);
+        updateImageGeometry();
+        loadTagOverlays();
+    } else {
+        if (m_pImageItem) {
+            m_pImageItem->setPhotoEnabled(false);
+            m_pImageItem->setOpacity(0.5f);
+        }
+        loadTagOverlays();
+    }
+    setTracingOverlaysEnabled(false);
+}
+
+void CAnalysisUICore::loadFusedPhoto(viewdeck::CView* view)
+{
+    auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
+    CRecordsetData* data = recordsetData();
+    if (!data || !view2D)
+        return;
+    const SRecordsetKey key = currentRecordsetKey();
+    const CRecordsetImage xray = data->getRecordsetImageByFileName(key, currentFileName());
+    const QString registered = xray.getRegisteredFileName();
+    CRecordsetImage photo;
+    bool found = false;
+    if (!registered.isEmpty() && registered.compare(xray.getFileName(), Qt::CaseInsensitive) != 0) {
+        for (const CRecordsetImage& other : data->getRecordsetImages(key)) {
+            if (other.getFileName().compare(registered, Qt::CaseInsensitive) == 0) {
+                photo = other;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        if (!m_fusedPhoto.strFileName.isEmpty())
+            view2D->removeImage(m_fusedPhoto);
+        m_fusedPhoto = SImageFileInfo();
+        return;
+    }
+    const QImage decoded = photo.getImage(false);
+    if (decoded.isNull()) {
+        log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(photo.getLocalFileName()));
+        return;
+    }
+    if (!m_fusedPhoto.strFileName.isEmpty())
+        view2D->removeImage(m_fusedPhoto);
+    const QString title = view2D->title() ? view2D->title()->text() : QString();
+    m_fusedPhoto = SImageFileInfo {photo.getModality(), photo.getFileName(), photo.getLocalFileName()};
+    view2D->addImage(m_fusedPhoto, decoded, viewdeck::CView2D::FitToTile);
+    if (view2D->title())
+        view2D->title()->setText(title);
+    view2D->setOpacity(0.0f, m_fusedPhoto.strFileName);
+    if (QSharedPointer<CTagInfo> tag = photo.getKVATag(key, false))
+        applyInitialTagToView(view2D, tag->getImageInitial(), m_fusedPhoto.strFileName);
+    const bool photoOn = m_pImageItem && m_pImageItem->isPhotoChecked();
+    view2D->setOpacity(photoOn ? m_pImageItem->getOpacity() : 0.0f, m_fusedPhoto.strFileName);
+}
+
+void CAnalysisUICore::checkCalibrationWarning()
+{
+    auto* view = currentView2D();
+    if (!view || !calibrationDiffersFromDicom(view))
+        return;
+    styleInformationBox(view, viewdeck::CView::InfoTopCenter);
+    view->setInfoText(viewdeck::CView::InfoTopCenter, msg("The current calibration and DICOM header do not match."));
+    view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+}
+
+void CAnalysisUICore::slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename)
+{
+    auto* selected = qobject_cast<viewdeck::CView2D*>(m_widget->selectedView());
+    if (strImageFilename != m_fusedPhoto.strFileName || m_fusedPhoto.strFileName.isEmpty() || !selected) {
+        CViewerAnalysisUICore::slotRecordsetImageUpdated(strChartNo, key, strImageFilename);
+        return;
+    }
+    if (strImageFilename == m_strIgnoredImageFileName)
+        return;
+    loadFusedPhoto(selected);
+    selected->setSelectedImage(currentFileName());
+}
+
+// ---- choosing and evaluating analyses ----
+
+void CAnalysisUICore::slotChangedAnalysisMain(const QString& strAnalysis)
+{
+    log(Logsink::Info, QStringLiteral("changed analysis - main panel : %1").arg(strAnalysis));
+    rememberAnalysis(currentModality(), strAnalysis);
+    applyAnalysis(strAnalysis);
+    if (m_pImageItem && !m_pImageItem->isAnalysisChecked())
+        slotClickedAnalysis(false);
+}
+
+void CAnalysisUICore::slotChangedAnalysisSub(const QString& strAnalysis)
+{
+    if (!m_pLandmarkListItem || !m_pLandmarkListItem->isVisible())
+        return;
+    log(Logsink::Info, QStringLiteral("changed analysis - sub panel : %1").arg(strAnalysis));
+    if (m_pLandmarkListItem->isSimpleLandmarkMode()) {
+        refreshTracedLandmarks();
+        m_pLandmarkListItem->setSimpleLandmarkList(currentModality(),
+                                                   m_pSubAnalysisItem ? m_pSubAnalysisItem->getSelectedAnalysis()
+                                                                      : QString());
+    }
+    applyAnalysis(strAnalysis);
+    if (m_pImageItem && !m_pImageItem->isAnalysisChecked())
+        slotClickedAnalysis(false);
+}
+
+void CAnalysisUICore::applyAnalysis(const QString& analysisName)
+{
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    const QString key = currentFileName();
+    // The previous results leave the view.
+    for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
+        if (result && result->type == viewdeck::OverlaySimpleText)
+            view->deleteOverlaysInType(viewdeck::OverlaySimpleText, result->strName, key);
+    }
+    for (const QString& name : m_cephAnalyzing.getConstructedLandmarkNames())
+        view->deleteOverlaysInType(viewdeck::OverlayLandmark, name, key);
+    view->deleteOverlays(viewdeck::OverlaySimpleLine, key);
+    view->deleteOverlays(viewdeck::OverlaySimpleArc, key);
+    if (analysisName.isEmpty())
+        return;
+    if (isModelPhoto(currentModality())) {
+        qDebug() << "CAnalysisUICore::analyzeModelPhoto";
+        return;
+    }
+    m_cephAnalyzing.clear();
+    m_cephAnalyzing.setModality(currentModality());
+    m_cephAnalyzing.setAnalysisName(analysisName);
+    updateImageGeometry();
+
+    auto showPreviews = [&](const OverlayInfoList& overlays) {
+        for (const OverlayInfoPtr& computed : overlays) {
+            if (!computed)
+                continue;
+            viewdeck::SOverlayInfo shown = *computed;
+            applyTracingStyle(shown);
+            view->addPreviewOverlay(shown);
+            view->setOverlayInTypeEnabled(shown.type, shown.strName, false, QString(), true);
+        }
+    };
+    for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(key)) {
+        if (overlay.type == viewdeck::OverlayLandmark && !overlay.points.isEmpty()) {
+            if (m_cephAnalyzing.getConstructedLandmarkNames().contains(overlay.strName))
+                continue;
+            showPreviews(m_cephAnalyzing.setLandmark(overlay.strName, overlay.points.first()));
+        } else if (overlay.type == viewdeck::OverlaySpline && isOutlineDefinition(overlay.strName)) {
+            for (int i = 0; i < overlay.points.size(); ++i) {
+                const QString text = overlay.texts.value(i);
+                const QStringList parts = text.split(QLatin1Char('|'));
+                const QString name = parts.size() == 2 ? parts.first() : text;
+                if (m_pLandmarkListItem)
+                    m_pLandmarkListItem->addTracedLandmark(name);
+                showPreviews(m_cephAnalyzing.setLandmark(name, overlay.points.at(i)));
+            }
+        }
+    }
+    m_cephAnalyzing.analyze();
+
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    const bool lookUpNorms = recordset.getRecordsetKey().isValid();
+    const QString mainAnalysis = m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : analysisName;
+    for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
+        if (!result)
+            continue;
+        viewdeck::SOverlayInfo shown = *result;
+        if (shown.type != viewdeck::OverlaySimpleText) {
+            view->addPreviewOverlay(shown);
+            continue;
+        }
+        view->deleteOverlaysInType(viewdeck::OverlaySimpleText, shown.strName, key);
+        if (shown.texts.size() != 1)
+            continue;
+        const float value = shown.texts.first().toFloat();
+        float deviation = 0.0f;
+        float mean = 0.0f;
+        const bool found = lookUpNorms
+            && findStandardValue(shown.strName, currentModality(), mainAnalysis, &deviation, &mean, recordset);
+        shown.style = makeChartTextStyle(0);
+        if (found && mean != -999999.0f && deviation != -999999.0f) {
+            if (mean > value && deviation < mean - value) {
+                shown.texts[0] += QLatin1Char('-');
+                shown.style = makeChartTextStyle(2);
+            } else if (mean < value && deviation < value - mean) {
+                shown.texts[0] += QLatin1Char('+');
+                shown.style = makeChartTextStyle(1);
+            }
+        }
+        view->addPreviewOverlay(shown);
+    }
+}
+
+void CAnalysisUICore::slotAnalysisChart()
+{
+    log(Logsink::Info, QStringLiteral("analysis chart"));
+    // The chart dialog is not part of this build; the button stays disabled
+    // (setControlsEnabled), so the tag is not saved for nothing here.
+}
+
+} // namespace kalvora

@@ -1,0 +1,901 @@
+// The analysis tab on the demo clinic of the imaging server stand-in: the
+// plug-in entry, the tab page, jobs, opening the demo cephalogram, Steiner's
+// values against an independent computation, norm marks, the tag file and
+// the traced state on the server, tooth figures.
+
+#include "analysis/canalysisdata.h"
+#include "analysis/imagetypes.h"
+#include "canalysisuicore.h"
+#include "ccontrolitemanalysis.h"
+#include "account/caccountinfo.h"
+#include "ccontrolitemimage.h"
+#include "ccontrolitemlandmarklist.h"
+#include "ccontrolitemrecordset.h"
+#include "cmodelanalyzing.h"
+#include "ccontrolitemtracing.h"
+#include "cimagingserverstandin.h"
+#include "cshortcut.h"
+#include "ctestenvironment.h"
+#include "ctracework.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxmainmenu.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
+#include "cviewanalysistoolbar.h"
+#include "data/recordset/crecordsetdata.h"
+#include "layout/clayout.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "settings/clocalsettingdata.h"
+#include "tag/ctaginfo.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QtMath>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QDate kVisit(2024, 2, 1);
+
+// The demo cephalogram's face model: millimetres from sella, 0.5 mm per
+// pixel, sella at pixel (170, 195).
+QVector2D pixel(double x, double y)
+{
+    return QVector2D(float(170.0 + x / 0.5), float(195.0 + y / 0.5));
+}
+
+const QMap<QString, QVector2D>& faceModel()
+{
+    static const QMap<QString, QVector2D> points {
+        {"S", pixel(0.0, 0.0)},      {"N", pixel(68.0, -8.4)},      {"A", pixel(67.1, 46.6)},
+        {"B", pixel(63.1, 86.5)},    {"Gn", pixel(61.0, 106.0)},    {"Go", pixel(-4.0, 80.0)},
+        {"UIT", pixel(70.7, 70.0)},  {"UIA", pixel(62.44, 48.53)},  {"LIT", pixel(67.9, 71.0)},
+        {"LIA", pixel(57.58, 90.43)}, {"UMT", pixel(39.5, 66.86)},  {"Sn", pixel(80.0, 45.0)},
+        {"Pn", pixel(92.0, 30.0)},   {"Ls", pixel(84.0, 62.0)},     {"Li", pixel(82.0, 80.0)},
+        {"Pog'", pixel(76.0, 112.0)}};
+    return points;
+}
+
+viewdeck::SOverlayInfo landmark(const QString& name, const QVector2D& at)
+{
+    viewdeck::SOverlayInfo info;
+    info.type = viewdeck::OverlayLandmark;
+    info.strName = name;
+    info.points = {at};
+    info.texts = {name};
+    return info;
+}
+
+// The angle at b between a and c, in degrees.
+double angleAt(const QVector2D& a, const QVector2D& b, const QVector2D& c)
+{
+    const QVector2D u = a - b;
+    const QVector2D v = c - b;
+    const double dot = double(u.x()) * v.x() + double(u.y()) * v.y();
+    return qRadiansToDegrees(std::acos(dot / (double(u.length()) * v.length())));
+}
+
+viewdeck::SOverlayInfo overlayNamed(viewdeck::CView2D* view, const QString& name, viewdeck::EOverlayType type)
+{
+    for (const viewdeck::SOverlayInfo& o : view->getOverlays(kCeph)) {
+        if (o.strName == name && o.type == type)
+            return o;
+    }
+    return viewdeck::SOverlayInfo();
+}
+
+QString openJob(const QString& type, const QString& image)
+{
+    QJsonObject key {{"created_date", kVisit.toString(Qt::ISODate)}, {"seq_no", "1"}};
+    QJsonObject info {{"image", image}, {"modality", "Cephalo_Lateral"}, {"vtosto_name", ""},
+                      {"registered_filename", ""}};
+    QJsonObject o {{"chart_no", "K0001"}, {"item_type", type}, {"recordset_key", key}, {"item_info", info}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// Clicks the message dialog's button of that text.
+std::function<bool(QWidget*)> clickButton(const QString& text, QStringList* seen = nullptr)
+{
+    return [text, seen](QWidget* widget) {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+        if (!box)
+            return false;
+        if (seen)
+            seen->append(box->textLabel()->text());
+        for (QAbstractButton* button : box->buttonBox()->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+} // namespace
+
+class TestAnalysisTab : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    std::unique_ptr<CHubFixture> m_hub;
+    std::unique_ptr<CAnalysisData> m_registry;
+    CJobRecorder m_jobs;
+    std::unique_ptr<CTracework> m_plugin;
+
+    CAnalysisUICore* core() const { return m_plugin->getUICore(); }
+    viewdeck::CView2D* view() const
+    {
+        return qobject_cast<viewdeck::CView2D*>(core()->viewWidget()->views().value(0));
+    }
+    CRecordsetImage serverImage()
+    {
+        SRecordsetKey key;
+        key.createdDate = kVisit;
+        key.number = 1;
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        return m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+                 qPrintable(m_standin.errorText()));
+        const QString token = m_standin.requestClientToken();
+        QVERIFY(!token.isEmpty());
+        m_hub = std::make_unique<CHubFixture>(m_standin.baseUrl(), token);
+        m_registry = std::make_unique<CAnalysisData>(&m_hub->client());
+        QCOMPARE(m_registry->loadAllAnalysisDataFromServer(true), 0);
+        CCommonstore::getInstance().setAnalysisData(m_registry.get());
+        m_hub->settings()->getLocalSettingData()->setLastSelectedAnalysisLateral(QString());
+
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        patient.setRace(QStringLiteral("Caucasian"));
+        patient.setGender(QStringLiteral("F"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0001"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
+            m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+
+        m_plugin = std::make_unique<CTracework>();
+        m_plugin->setJobManager(&m_jobs);
+        m_plugin->initialize();
+        auto* page = qobject_cast<CUIFXTabPage*>(m_plugin->getTabPage());
+        QVERIFY(page);
+        page->resize(1200, 800);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+    }
+    void cleanupTestCase()
+    {
+        m_plugin.reset();
+        CCommonstore::getInstance().setAnalysisData(nullptr);
+        m_registry.reset();
+        m_hub.reset();
+        m_standin.stop();
+    }
+
+    // The library the host loads: metadata, one object per life, the interface.
+    void pluginEntry()
+    {
+        const QString path = ktest::CTestEnvironment::buildDir() + QStringLiteral("/plugin/libAnalysisPlugin.so");
+        QPluginLoader loader(path);
+        const QJsonObject meta = loader.metaData();
+        QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral("com.velmora.kalvora.IPlugin"));
+        QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("CTracework"));
+        QVERIFY(meta.value(QStringLiteral("MetaData")).toObject().isEmpty());
+        QObject* first = loader.instance();
+        QVERIFY2(first, qPrintable(loader.errorString()));
+        QCOMPARE(loader.instance(), first);
+        // The host's own cast.
+        auto* plugin = qobject_cast<APlugin*>(first);
+        QVERIFY(plugin);
+        QCOMPARE(plugin->getName(), QStringLiteral("Analysis"));
+        QCOMPARE(plugin->getTitle(), QStringLiteral("Analysis"));
+        QVERIFY(!plugin->isBusy());
+        QCOMPARE(first->metaObject()->className(), "kalvora::CTracework");
+        delete first;
+        QObject* second = loader.instance();
+        QVERIFY(second);
+        delete second;
+        loader.unload();
+    }
+
+    void tabPage()
+    {
+        CAnalysisUICore* c = core();
+        QVERIFY(c->tracingItem() && c->mainAnalysisItem() && c->subAnalysisItem() && c->landmarkListItem()
+                && c->measurementListItem() && c->analysisChartItem() && c->landmarkGuideItem()
+                && c->measurementGuideItem());
+        QCOMPARE(c->rightPanel()->width(), 240);
+        QVERIFY(!c->rightPanel()->isVisible());
+        QCOMPARE(c->viewWidget()->views().size(), 1);
+        QCOMPARE(c->layoutInfo().getName(), QStringLiteral("Default"));
+        QCOMPARE(c->shortcut()->sequences().size(), 10);
+        // The meta-object: one signal, then the 51 slots in their order.
+        const QMetaObject* meta = c->metaObject();
+        QStringList methods;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            methods << QString::fromLatin1(meta->method(i).name());
+        methods.removeDuplicates();
+        const QStringList expected {
+            "signalStartTracing", "slotResizeTabpage", "slotSaveTagFile", "slotOverlayVisible", "slotControlsEnable",
+            "slotUpdateRecordsetImageComplete", "slotResetView", "slotResetAll", "slotTracingWithNIMBREL",
+            "slotStartTracing", "slotEndTracing", "slotChangedPhotoOpacity", "slotClickedAnalysis", "slotClickedPhoto",
+            "slotClickedXray", "slotChangedAnalysisMain", "slotChangedAnalysisSub", "slotAnalysisChart",
+            "slotMeasurementPrev", "slotMeasurementNext", "slotMeasurementUpdateCalibration",
+            "slotMeasurementValueChanged", "slotLandmarkAll", "slotSimpleLandmark",
+            "slotCheckedSimpleLandmarkSimulation", "slotDeleteAllLandmark", "slotSelectLandmark",
+            "slotSelectSkeletonOutlineLandmark", "slotSelectSoftTissueOutlineLandmark", "slotRemarkLandmark",
+            "slotDeleteAllMeasurement", "slotSelectMeasurement", "slotUpdateMeasurementGuideInfo",
+            "slotMeasurementAgain", "slotAddImageToView", "slotCreateOverlay", "slotSplineKeypointAdded",
+            "slotSplineKeypointSelected", "slotSplineKeypointDragged", "slotSplineKeypointMoved",
+            "slotMouseEventOnView", "slotOverlayCreatingCanceled", "slotSelectedOverlayChanged", "slotLandmarkDragged",
+            "slotLandmarkTranslated", "slotRequestOverlayContextMenu", "slotHoveredOverlayChanged",
+            "slotLandmarksUnderCursor", "slotCreatingLandmarkMoving", "slotHandleShortCut", "slotJobRequested",
+            "slotRecordsetImageUpdated"};
+        QCOMPARE(expected.size(), 52);
+        QCOMPARE(methods.mid(0, expected.size()), expected);
+        c->setControlsEnabled(true);
+        QVERIFY(!c->toolBar()->isButtonEnabled(CViewerAnalysisUICore::eBtnCaptureSelected));
+        QVERIFY(c->toolBar()->isButtonEnabled(CViewerAnalysisUICore::eBtnOverlay));
+        // Slots before any image change nothing.
+        c->slotClickedAnalysis(false);
+        c->slotResetAll();
+        c->applyAnalysis(QStringLiteral("Steiner"));
+        QVERIFY(!c->currentView());
+    }
+
+    void partnerInformation_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<bool>("flag");
+        auto json = [](bool integrated, const char* mode, const char* pms) {
+            QJsonObject o {{"thirdparty_name", "x"}, {"integrate_mode", mode}, {"integrate_url", ""},
+                           {"is_integrated", integrated}, {"pms_name", pms}};
+            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        };
+        QTest::newRow("integrated") << json(true, "tightlyIntegrated", "Brightmoor Dental") << true;
+        QTest::newRow("case ignored") << json(true, "TIGHTLYINTEGRATED", "brightmoor dental") << true;
+        QTest::newRow("not integrated") << json(false, "tightlyIntegrated", "Brightmoor Dental") << false;
+        QTest::newRow("other partner") << json(true, "tightlyIntegrated", "Other") << false;
+        QTest::newRow("loosely") << json(true, "looselyIntegrated", "Brightmoor Dental") << false;
+        QTest::newRow("not json") << QStringLiteral("[1]") << false;
+    }
+    void partnerInformation()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(bool, flag);
+        core()->slotJobRequested(SJobItem(QStringLiteral("Analysis"), QStringLiteral("get_brightmoor_info"),
+                                          QJsonDocument(QJsonObject {{"is_integrated", true},
+                                                                     {"integrate_mode", "tightlyIntegrated"},
+                                                                     {"pms_name", "Brightmoor Dental"}})
+                                              .toJson()));
+        QVERIFY(core()->isPartnerTightlyIntegrated());
+        core()->slotJobRequested(SJobItem(QStringLiteral("Analysis"), QStringLiteral("get_brightmoor_info"), parameter));
+        QCOMPARE(core()->isPartnerTightlyIntegrated(), flag);
+    }
+
+    void imageKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("first") << "Photo_Lateral" << 0;
+        QTest::newRow("lateral") << "Cephalo_Lateral" << 11;
+        QTest::newRow("model photo") << "ModelPhoto" << 19;
+        QTest::newRow("last") << "Captured" << 40;
+        QTest::newRow("case matters") << "cephalo_lateral" << -1;
+        QTest::newRow("unknown") << "Xray" << -1;
+    }
+    void imageKinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QCOMPARE(imageTypeFromString(name), kind);
+        if (kind >= 0)
+            QCOMPARE(imageTypeToString(kind), name);
+        QCOMPARE(imageTypeToString(-1), QString());
+        QCOMPARE(imageTypeToString(41), QString());
+    }
+
+    void activationAndMenu()
+    {
+        m_jobs.actions.clear();
+        m_plugin->activate();
+        QVERIFY(m_plugin->getTabPage()->isEnabled());
+        QVERIFY(m_jobs.names().contains(QStringLiteral("add:PluginManager:get_brightmoor_info")));
+        QVERIFY(m_plugin->showMainMenu(m_plugin->getTabPage()));
+        auto* menu = m_plugin->getMainMenu(m_plugin->getTabPage());
+        QVERIFY(menu);
+        menu->hide();
+
+        // A patient without race is warned about on every activation.
+        CPatientInfo patient = m_hub->patients()->getPatientInfo();
+        patient.setRace(QString());
+        m_hub->patients()->setPatientInfo(patient);
+        CModalDriver driver;
+        driver.expectMessage();
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QCOMPARE(driver.messageTexts(),
+                 QStringList {QStringLiteral("No race has been set for the selected patient. Race-related function may "
+                                             "not work properly.")});
+        QVERIFY(m_plugin->getTabPage()->isEnabled());
+        patient.setRace(QStringLiteral("Caucasian"));
+        m_hub->patients()->setPatientInfo(patient);
+    }
+
+    // Choosing the first visit in the recordset item shows its cephalogram,
+    // the only image of an analysis modality there.
+    void choosingTheRecordset()
+    {
+        core()->recordsetItem()->updateRecordsetList();
+        CRecordset first;
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets()) {
+            if (r.getRecordsetKey().createdDate == kVisit)
+                first = r;
+        }
+        QVERIFY(first.getRecordsetKey().isValid());
+        // As the item reports the user's choice.
+        QVERIFY(core()->recordsetItem()->selectRecordset(first));
+        core()->slotRecordsetSelected(0);
+        QTRY_COMPARE(core()->currentFileName(), kCeph);
+        QCOMPARE(core()->currentModality(), QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(core()->tracingItem()->isEnabled());
+    }
+
+    // "open_recordset_item" for another item type leaves the tab alone; for
+    // "analysis" it shows the cephalogram with its analyses.
+    void openingTheCephalogram()
+    {
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        QVERIFY(core()->currentFileName().isEmpty());
+        core()->slotJobRequested(
+            SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("image", kCeph)));
+        QVERIFY(core()->currentFileName().isEmpty());
+        m_plugin->doJob(
+            SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
+        QCOMPARE(core()->currentView(), static_cast<viewdeck::CView*>(view()));
+        QCOMPARE(core()->currentFileName(), kCeph);
+        QCOMPARE(core()->currentModality(), QStringLiteral("Cephalo_Lateral"));
+        auto* combo = core()->mainAnalysisItem()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        QVERIFY(combo->count() >= 3);
+        QCOMPARE(combo->itemData(0).toString(), QString());
+        QStringList names;
+        for (int i = 1; i < combo->count(); ++i)
+            names << combo->itemData(i).toString();
+        QVERIFY(names.contains(QStringLiteral("Steiner")));
+        QVERIFY(names.contains(QStringLiteral("Downs")));
+        // The demo cephalogram's calibration matches its header: no notice.
+        QVERIFY(!view()->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
+        // The same job again does not reload the view.
+        view()->addOverlay(landmark(QStringLiteral("marker"), QVector2D(10, 10)), kCeph);
+        m_plugin->doJob(
+            SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
+        QCOMPARE(overlayNamed(view(), QStringLiteral("marker"), viewdeck::OverlayLandmark).strName,
+                 QStringLiteral("marker"));
+        view()->deleteOverlaysInType(viewdeck::OverlayLandmark, QStringLiteral("marker"), kCeph);
+    }
+
+    // Steiner on the face model's landmarks: constructed landmarks, guide
+    // lines and values that agree with a computation of their own.
+    void steinerOnTheFaceModel()
+    {
+        QVERIFY(core()->currentView());
+        QVector<viewdeck::SOverlayInfo> traced;
+        for (auto it = faceModel().begin(); it != faceModel().end(); ++it)
+            traced.append(landmark(it.key(), it.value()));
+        view()->setOverlays(traced, kCeph);
+        core()->mainAnalysisItem()->selectAnalysisByName(QStringLiteral("Steiner"));
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getLastSelectedAnalysisLateral(), QStringLiteral("Steiner"));
+
+        const QMap<QString, QVector2D>& p = faceModel();
+        const double sna = angleAt(p["S"], p["N"], p["A"]);
+        const double snb = angleAt(p["S"], p["N"], p["B"]);
+        struct SExpected { const char* name; double value; };
+        // ANB's value has no text place of its own in the demo definitions.
+        QVERIFY(qAbs(core()->engine().measurementValues().value(QStringLiteral("ANB")) - (sna - snb)) < 0.11);
+        for (const SExpected& e : {SExpected {"SNA", sna}, SExpected {"SNB", snb}}) {
+            const viewdeck::SOverlayInfo text = overlayNamed(view(), QLatin1String(e.name), viewdeck::OverlaySimpleText);
+            QVERIFY2(!text.strName.isEmpty(), e.name);
+            QCOMPARE(text.texts.size(), 1);
+            QVERIFY2(qAbs(text.texts.first().toDouble() - e.value) < 0.11,
+                     qPrintable(QStringLiteral("%1: %2 against %3").arg(e.name, text.texts.first()).arg(e.value)));
+        }
+        // OccI is constructed as the midpoint of the incisor tips.
+        const viewdeck::SOverlayInfo occi = overlayNamed(view(), QStringLiteral("OccI"), viewdeck::OverlayLandmark);
+        QCOMPARE(occi.points.size(), 1);
+        QVERIFY((occi.points.first() - (p["UIT"] + p["LIT"]) / 2.0f).length() < 0.01f);
+        bool guide = false;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
+            guide = guide || (o.type == viewdeck::OverlaySimpleLine && o.strName == QLatin1String("SN"));
+        QVERIFY(guide);
+
+        // Choosing it again replaces the results instead of adding to them.
+        core()->applyAnalysis(QStringLiteral("Steiner"));
+        int snaTexts = 0;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
+            snaTexts += o.strName == QLatin1String("SNA") && o.type == viewdeck::OverlaySimpleText;
+        QCOMPARE(snaTexts, 1);
+    }
+
+    // Steiner's SNA norm is 82 +- 2: A moved forward gives "+", back "-".
+    void normMarks_data()
+    {
+        QTest::addColumn<double>("shiftMm");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("within") << 0.0 << QString();
+        QTest::newRow("above") << 6.0 << QStringLiteral("+");
+        QTest::newRow("below") << -6.0 << QStringLiteral("-");
+    }
+    void normMarks()
+    {
+        QFETCH(double, shiftMm);
+        QFETCH(QString, mark);
+        QVector<viewdeck::SOverlayInfo> traced;
+        for (auto it = faceModel().begin(); it != faceModel().end(); ++it) {
+            QVector2D at = it.value();
+            if (it.key() == QLatin1String("A"))
+                at += QVector2D(float(shiftMm / 0.5), 0.0f);
+            traced.append(landmark(it.key(), at));
+        }
+        view()->setOverlays(traced, kCeph);
+        core()->applyAnalysis(QStringLiteral("Steiner"));
+        const QString text = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText).texts.value(0);
+        QVERIFY(!text.isEmpty());
+        const QChar last = text.at(text.size() - 1);
+        if (mark.isEmpty())
+            QVERIFY2(last.isDigit(), qPrintable(text));
+        else
+            QCOMPARE(QString(last), mark);
+    }
+
+    // A hovered value tells its norm; a measurement without one shows "-".
+    void measurementTooltip()
+    {
+        viewdeck::SOverlayInfo value;
+        value.type = viewdeck::OverlaySimpleText;
+        value.strName = QStringLiteral("SNA");
+        value.texts = {QStringLiteral("82.0")};
+        const QString text = core()->measurementTooltip(value);
+        QVERIFY2(text.startsWith(QStringLiteral("SNA\n\nValue: 82.0\nMean: 82.00\nS.D: 2.00\nAngle S-N-A")),
+                 qPrintable(text));
+        value.strName = QStringLiteral("Facial angle");
+        QVERIFY(core()->measurementTooltip(value).contains(QStringLiteral("Mean: -\nS.D: -\n")));
+        value.type = viewdeck::OverlayLandmark;
+        QVERIFY(core()->measurementTooltip(value).isEmpty());
+        value.strName = QStringLiteral("no such value");
+        value.type = viewdeck::OverlaySimpleText;
+        QVERIFY(core()->measurementTooltip(value).isEmpty());
+    }
+
+    // The tracing goes into the tag file on the server, the image is listed
+    // as traced, and opening the image again shows the values.
+    void tagFileAndTracedState()
+    {
+        QVector<viewdeck::SOverlayInfo> traced;
+        for (auto it = faceModel().begin(); it != faceModel().end(); ++it)
+            traced.append(landmark(it.key(), it.value()));
+        view()->setOverlays(traced, kCeph);
+        core()->applyAnalysis(QStringLiteral("Steiner"));
+        view()->setBrightness(0.25f, QString());
+
+        QVERIFY(!serverImage().isTraced());
+        core()->saveTagFile(false, false);
+        QVERIFY(core()->lastTagUploadSucceeded());
+        core()->updateTracedState();
+        QVERIFY(serverImage().isTraced());
+
+        // A fresh read of the stored tag: one landmark list, the filtering map.
+        CRecordsetImage stored = serverImage();
+        SRecordsetKey key;
+        key.createdDate = kVisit;
+        key.number = 1;
+        QSharedPointer<CTagInfo> tag = stored.getKVATag(key, true);
+        QVERIFY(tag);
+        QCOMPARE(tag->getLandmarksList().size(), 1);
+        QVERIFY(!tag->getLandmarksList().first().getFromNIMBREL());
+        QStringList storedNames;
+        for (const CTagLandmark& item : tag->getLandmarksList().first().getLandmarks())
+            storedNames << item.getName();
+        // Soft-tissue points are stored as key points of their profiles.
+        for (const QString& name : faceModel().keys()) {
+            if (QStringList {"Sn", "Pn", "Ls", "Li", "Pog'"}.contains(name))
+                continue;
+            QVERIFY2(storedNames.contains(name), qPrintable(name + QStringLiteral(" in ") + storedNames.join(QLatin1Char(','))));
+        }
+        QVERIFY(qAbs(tag->getImageFiltering().getBrightness() - 0.25f) < 1e-4f);
+
+        // Reopened: the stored landmarks come back with the remembered analysis.
+        core()->removeImageFromView(view());
+        core()->clearViewImages();
+        QVERIFY(view()->getOverlays(kCeph).isEmpty());
+        core()->addImageToView(view(), stored);
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Steiner"));
+        const viewdeck::SOverlayInfo sna = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText);
+        QVERIFY(!sna.strName.isEmpty());
+        const QMap<QString, QVector2D>& p = faceModel();
+        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
+
+        // Every analysis overlay gone: the image is untraced again.
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
+            view()->deleteOverlaysInType(o.type, o.strName, kCeph);
+        core()->saveTagFile(false, false);
+        core()->updateTracedState();
+        QVERIFY(!serverImage().isTraced());
+    }
+
+    // Space outside tracing toggles box 0 together with the overlay button.
+    void spaceKey()
+    {
+        CViewAnalysisToolBar* bar = core()->toolBar();
+        const bool before = bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay);
+        core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay), !before);
+        QCOMPARE(view()->getInfoTextVisible(viewdeck::CView::InfoTopLeft), !before);
+        core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(bar->isButtonChecked(CViewerAnalysisUICore::eBtnOverlay), before);
+    }
+
+    // Reset All keeps the tracing and removes user drawings.
+    void resetAllKeepsTheTracing()
+    {
+        viewdeck::SOverlayInfo ruler;
+        ruler.type = viewdeck::OverlaySingleLength;
+        ruler.strName = QStringLiteral("ruler");
+        ruler.points = {QVector2D(10, 10), QVector2D(50, 10)};
+        view()->setOverlays({landmark(QStringLiteral("N"), faceModel()["N"]), ruler}, kCeph);
+        core()->slotResetAll();
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
+        QVERIFY(overlayNamed(view(), QStringLiteral("ruler"), viewdeck::OverlaySingleLength).strName.isEmpty());
+    }
+
+    // Figures on the incisor landmarks; only the lateral four on a lateral image.
+    void toothFigures()
+    {
+        view()->setOverlays({landmark(QStringLiteral("Maxilla 1 root"), pixel(62.44, 48.53)),
+                             landmark(QStringLiteral("Maxilla 1 crown"), pixel(70.7, 70.0))},
+                            kCeph);
+        core()->rebuildToothFigures();
+        QVERIFY(!overlayNamed(view(), QStringLiteral("tooth.figure.maxilla.1"), viewdeck::OverlayPolygon)
+                     .strName.isEmpty());
+        QVERIFY(overlayNamed(view(), QStringLiteral("tooth.figure.mandible.1"), viewdeck::OverlayPolygon)
+                    .strName.isEmpty());
+        core()->previewToothFigure(QStringLiteral("Maxilla 1 crown"), pixel(72.0, 71.0));
+        QCOMPARE(core()->toothPreview().strName, QStringLiteral("tooth.figure.maxilla.1.preview"));
+        core()->deleteToothPreview();
+        QVERIFY(core()->toothPreview().strName.isEmpty());
+        // Without its root there is no preview.
+        view()->setOverlays({landmark(QStringLiteral("Mandible 1 crown"), pixel(67.9, 71.0))}, kCeph);
+        core()->previewToothFigure(QStringLiteral("Mandible 1 crown"), pixel(67.0, 72.0));
+        QVERIFY(core()->toothPreview().strName.isEmpty());
+        QCOMPARE(CAnalysisUICore::toothFigureName(QStringLiteral("Left Mandibular 6 Buccal")),
+                 QStringLiteral("tooth.figure.fl.mandible.6"));
+    }
+    // Tracing by hand: placing landmarks with their constructions, undo and
+    // redo, the busy plug-in, ending with "Yes" into the tag file.
+    void manualTracing()
+    {
+        view()->deleteOverlays(viewdeck::OverlayAll, kCeph);
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QVERIFY(m_plugin->isBusy());
+        QVERIFY(core()->rightPanel()->isVisible());
+        QVERIFY(view()->getInfoText(viewdeck::CView::InfoTopCenter).contains(QStringLiteral("Undo: Mouse Right Click")));
+        QVERIFY(!core()->recordsetItem()->isEnabled());
+        QVERIFY(core()->landmarkListItem()->getList()->count() > 0);
+
+        auto place = [this](const QString& name) {
+            const viewdeck::SOverlayInfo info = landmark(name, faceModel().value(name));
+            view()->cancelCreatingOverlay();
+            view()->addOverlay(info, kCeph);
+            emit core()->viewWidget()->signalOverlayCreated(view(), info);
+        };
+        for (const char* name : {"S", "N", "A", "B", "UIT", "LIT"})
+            place(QLatin1String(name));
+        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("LIT")));
+        // Constructions appear as inert previews.
+        const viewdeck::SOverlayInfo occi = overlayNamed(view(), QStringLiteral("OccI"), viewdeck::OverlayLandmark);
+        QCOMPARE(occi.points.size(), 1);
+        QVERIFY(!overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+
+        // Undo N: it and the S-N line go; redo brings both back.
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        core()->slotMouseEventOnView(view(), right);
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+        QVERIFY(overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+        QVERIFY(!core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("N")));
+        QVERIFY(core()->deletedLandmarks() && core()->deletedLandmarks()->size() == 1);
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Y));
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
+        QVERIFY(!overlayNamed(view(), QStringLiteral("SN"), viewdeck::OverlaySimpleLine).strName.isEmpty());
+        QVERIFY(core()->landmarkListItem()->isLandmarkMarked(QStringLiteral("N")));
+        // Ctrl+Z on a marked landmark undoes it like a right click; redo again.
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Z));
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+        core()->slotHandleShortCut(QKeySequence(Qt::CTRL + Qt::Key_Y));
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
+        // Esc changes nothing while tracing.
+        core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QVERIFY(core()->isTracingMode());
+
+        // End: "Cancel" keeps tracing on, "Yes" saves.
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Cancel")));
+        core()->slotEndTracing();
+        QVERIFY(core()->isTracingMode());
+        QStringList questions;
+        driver.expect(clickButton(QStringLiteral("Yes"), &questions));
+        core()->slotEndTracing();
+        QCOMPARE(questions, QStringList {QStringLiteral("Do you want to save your landmark changes?")});
+        QVERIFY(!core()->isTracingMode());
+        QVERIFY(!m_plugin->isBusy());
+        QVERIFY(!core()->rightPanel()->isVisible());
+        QVERIFY(!view()->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
+        QVERIFY(core()->recordsetItem()->isEnabled());
+        const viewdeck::SOverlayInfo sna = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText);
+        QVERIFY(!sna.strName.isEmpty());
+        const QMap<QString, QVector2D>& p = faceModel();
+        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
+        QVERIFY(serverImage().isTraced());
+
+        // A new start asks first; "Cancel" leaves everything as it was.
+        QStringList asked;
+        driver.expect(clickButton(QStringLiteral("Cancel"), &asked));
+        core()->slotStartTracing();
+        QVERIFY(!core()->isTracingMode());
+        QCOMPARE(asked.value(0),
+                 QStringLiteral("Previous tracing information exists. Do you want to start a new tracing?"));
+        QVERIFY(!overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
+
+        // "Edit Tracing" keeps the marks; ending with "No" restores the tag's tracing.
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("N")));
+        view()->deleteOverlaysInType(viewdeck::OverlayLandmark, QStringLiteral("N"), kCeph);
+        driver.expect(clickButton(QStringLiteral("No")));
+        core()->slotEndTracing();
+        QVERIFY(!core()->isTracingMode());
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
+    }
+    // Leaving the tab while tracing asks Yes or No only, without a close button.
+    void leavingTheTabWhileTracing()
+    {
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        QStringList buttons;
+        bool closable = true;
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            for (QAbstractButton* button : box->buttonBox()->buttons()) {
+                if (!button->isHidden())
+                    buttons << button->text();
+            }
+            closable = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            return clickButton(QStringLiteral("Yes"))(widget);
+        });
+        m_plugin->deactivate();
+        QVERIFY(!core()->isTracingMode());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {"No", "Yes"}));
+        QVERIFY(!closable);
+        m_plugin->activate();
+
+        // Without a shown image there is nothing to trace.
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        core()->slotStartTracing();
+        QVERIFY(!core()->isTracingMode());
+
+        // The patient tab's job reaches the inactive tab and runs once it is shown.
+        m_plugin->deactivate();
+        m_plugin->doJob(
+            SJobItem(QStringLiteral("Analysis"), QStringLiteral("open_recordset_item"), openJob("analysis", kCeph)));
+        QVERIFY(core()->currentFileName().isEmpty());
+        m_plugin->activate();
+        QTRY_COMPARE(core()->currentFileName(), kCeph);
+    }
+
+    // The image's context menu outside tracing, and export with overlays.
+    void contextMenuAndExport()
+    {
+        QVERIFY(!core()->isTracingMode());
+        QStringList entries;
+        QStringList deletions;
+        QTimer::singleShot(200, this, [&]() {
+            QMenu* menu = core()->contextMenu();
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                entries << action->toolTip();
+                if (action->menu()) {
+                    QCOMPARE(action->menu()->objectName(), QStringLiteral("ContextMenu"));
+                    for (QAction* sub : action->menu()->actions())
+                        deletions << sub->toolTip();
+                }
+            }
+            menu->close();
+        });
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        right.x = 100.4f;
+        right.y = 80.6f;
+        core()->slotMouseEventOnView(view(), right);
+        QCOMPARE(entries, (QStringList {"Edit Image", "Export Image", "Export Image with Overlay", "Copy to Clipboard",
+                                        "Send E-mail", "File Information", "Delete Overlay"}));
+        QCOMPARE(deletions, (QStringList {"Delete Free Draw Overlay", "Delete Annotation Overlay",
+                                          "Delete Measurement Overlay", "Delete All Overlay"}));
+
+        // Export needs the user's export right.
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("demo");
+        user.bDataExport = false;
+        m_hub->account()->setLoginedUser(user);
+        CModalDriver refused;
+        refused.expectMessage();
+        QVERIFY(!core()->exportOverlayImage(view()));
+        QCOMPARE(refused.messageTexts().value(0),
+                 QStringLiteral("The function has not been enabled in demo user account."));
+        user.bDataExport = true;
+        m_hub->account()->setLoginedUser(user);
+
+        // Export: the suffix chosen decides the format; the folder is kept.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CLocalSettingData* local = m_hub->settings()->getLocalSettingData();
+        local->setLastImageImportdPath(folder.path());
+        const QString target = folder.path() + QStringLiteral("/traced.png");
+        QString proposed;
+        CModalDriver driver;
+        auto answer = [&proposed](const QString& file) {
+            return [&proposed, file](QWidget* widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog)
+                    return false;
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        driver.expect(answer(target));
+        QVERIFY(core()->exportOverlayImage(view()));
+        QCOMPARE(QFileInfo(proposed).fileName(), QFileInfo(core()->currentFileName()).completeBaseName() + ".jpg");
+        QCOMPARE(QImageReader(target).format(), QByteArray("png"));
+        QVERIFY(!QImage(target).isNull());
+
+        // A file that cannot be written is told, and the folder is not stored.
+        local->setLastImageImportdPath(QStringLiteral("/"));
+        driver.expect(answer(folder.path() + QStringLiteral("/missing/traced.jpg")));
+        driver.expectMessage();
+        QVERIFY(!core()->exportOverlayImage(view()));
+        QCOMPARE(local->getLastImageImportdPath(), QStringLiteral("/"));
+        QCOMPARE(driver.messages().size(), 1);
+
+        // Copy: the picture and the file's URL in one clipboard entry.
+        QGuiApplication::clipboard()->clear();
+        core()->copyImageToClipboard(view());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QCOMPARE(data->urls().value(0).toLocalFile(), core()->viewImage(view()).getLocalFileName());
+    }
+
+    // Model photos: the label parse, and recalibration from a known length
+    // (refused without a ratio).
+    void modelPhotoMeasurements()
+    {
+        auto* environment = m_hub->settings()->getSharingSettingData()->getEnvironment();
+        const int scale = environment->getImageScale();
+        environment->setImageScale(50);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("12.3mm"), 7.0f), 24.6f);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("mm"), 7.0f), 7.0f);
+        QCOMPARE(CAnalysisUICore::modelValueFromLabel(QStringLiteral("~ 4.5 (mm)"), 7.0f), 9.0f);
+
+        const SRecordsetKey key(kVisit, 1);
+        CRecordsetImage photo =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240201_0002.jpg"));
+        QVERIFY(!photo.getFileName().isEmpty());
+        photo.setModality(QStringLiteral("ModelPhoto"));
+        core()->addImageToView(view(), photo);
+        QCOMPARE(core()->currentModality(), QStringLiteral("ModelPhoto"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
+
+        const QString first = CModelAnalyzing::modelItems().value(0).key();
+        const QString second = CModelAnalyzing::modelItems().value(1).key();
+        viewdeck::SOverlayInfo a;
+        a.type = viewdeck::OverlaySingleLength;
+        a.strName = first;
+        a.points = {QVector2D(10, 10), QVector2D(50, 10)};
+        viewdeck::SOverlayInfo b = a;
+        b.strName = second;
+        b.points = {QVector2D(10, 40), QVector2D(30, 40)};
+        view()->setOverlays({a, b}, core()->currentFileName());
+        core()->modelAnalysis().setValueFromOverlay(b);
+        const float spacing = view()->calValue(QString());
+        const float measured = core()->modelAnalysis().value(first);
+        QVERIFY(measured <= 0.0f || qAbs(measured - 40.0f * spacing) < 1e-3f);
+        QVERIFY(core()->recalibrateFromLength(first, 80.0f * spacing));
+        QVERIFY(qAbs(view()->calValue(QString()) - 2.0f * spacing) < 1e-5f);
+        QVERIFY(qAbs(core()->modelAnalysis().value(first) - 80.0f * spacing) < 1e-3f);
+        QVERIFY(qAbs(core()->modelAnalysis().value(second) - 40.0f * spacing) < 1e-3f);
+        QVERIFY(core()->pixelSpacingChanged());
+
+        // A length of 0 gives no ratio: told, nothing changed.
+        viewdeck::SOverlayInfo flat = a;
+        flat.points = {QVector2D(10, 10), QVector2D(10, 10)};
+        view()->setOverlays({flat, b}, core()->currentFileName());
+        CModalDriver driver;
+        driver.expectMessage();
+        QVERIFY(!core()->recalibrateFromLength(first, 5.0f));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(qAbs(view()->calValue(QString()) - 2.0f * spacing) < 1e-5f);
+        // A calibration that would not be above 0 is refused too.
+        view()->setOverlays({a, b}, core()->currentFileName());
+        driver.expectMessage();
+        QVERIFY(!core()->recalibrateFromLength(first, -3.0f));
+        environment->setImageScale(scale);
+    }
+
+    // K0002's stored tracing: opening the traced cephalogram shows Steiner's
+    // values as the seeded positions give them.
+    void storedTracingOfTheSecondPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        const CRecordsetImage image =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240305_0001.dcm"));
+        QVERIFY(image.isTraced());
+        core()->recordsetItem()->updateRecordsetList();
+        core()->doRecordsetImageAction(key, image);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Steiner"));
+        const QMap<QString, QVector2D>& p = faceModel();
+        bool found = false;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(QStringLiteral("20240305_0001.dcm"))) {
+            if (o.type == viewdeck::OverlaySimpleText && o.strName == QLatin1String("SNB")) {
+                found = true;
+                QVERIFY(qAbs(o.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["B"])) < 0.11);
+            }
+        }
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(TestAnalysisTab)
+#include "test_analysistab.moc"
