@@ -10,11 +10,23 @@
 
 QVector<QPainterPath> CToothCodeButton::s_pathPart;
 
+// The tooth pictures are compiled into the static library: register them once
+// (the resource's init function lives in the global namespace).
+static void initToothPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(toothpictures);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 CToothCodeButton::CToothCodeButton(QWidget* parent)
     : QPushButton(parent)
 {
     setCheckable(true);
     setStyleSheet(QStringLiteral("border:none;"));
+    initToothPictures();
     connect(this, &QPushButton::clicked, this, &CToothCodeButton::slotClicked);
     partPaths();
 }

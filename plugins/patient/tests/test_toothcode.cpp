@@ -197,6 +197,13 @@ void TestToothCode::widgetLayout()
     QCOMPARE(widget.button(51, false)->pos(), QPoint(301, -6));
     QCOMPARE(widget.button(48, false)->pos(), QPoint(301 - 7 * 36, 210));
     QCOMPARE(widget.findChildren<CToothCodeButton*>().size(), 52 + 32);
+    // The generated pictures: a normal and a selected one per tooth.
+    for (int tooth : chartTeeth()) {
+        for (const char* state : {"normal", "selected"}) {
+            const QImage picture(QStringLiteral(":/images/tooth/tooth_%1_%2.png").arg(tooth).arg(state));
+            QCOMPARE(picture.size(), QSize(36, 44));
+        }
+    }
     QVERIFY(widget.button(12, false)->isChecked());
     QVERIFY(!widget.button(11, false)->isChecked());
     QVERIFY(widget.button(11, true)->m_mapPartChecked.value(2));
