@@ -1,6 +1,7 @@
 // The dental chart: outline texts, code texts, the item's picture and the
 // dialog's interactive chart.
 
+#include "cchartdialogs.h"
 #include "cchartitemtoothcode.h"
 #include "ctoothcodewidget.h"
 #include "toothcodes.h"
@@ -9,7 +10,10 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 
+#include <QDialogButtonBox>
 #include <QGraphicsScene>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -54,6 +58,8 @@ private slots:
     void universalLabels();
     void widgetLayout();
     void occlusionButtonParts();
+    void labelDialog();
+    void toothCodeDialog();
 };
 
 void TestToothCode::paths_data()
@@ -236,6 +242,53 @@ void TestToothCode::occlusionButtonParts()
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
     QCOMPARE(spy.count(), 3);
     QVERIFY(!button.isChecked());
+}
+
+void TestToothCode::labelDialog()
+{
+    QCOMPARE(CChartLabelBox(CChartLabelBox::eAdd).windowTitle(), QStringLiteral("Add"));
+    CChartLabelBox dialog(CChartLabelBox::eEdit);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit"));
+    QPushButton* ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
+    dialog.setLabelText(QString());
+    QVERIFY(!ok->isEnabled());
+    dialog.setLabelText(QStringLiteral("Upper arch"));
+    QVERIFY(ok->isEnabled());
+    dialog.editor()->setPlainText(QStringLiteral(" "));
+    QVERIFY(ok->isEnabled());
+    dialog.editor()->clear();
+    QVERIFY(!ok->isEnabled());
+    dialog.editor()->setPlainText(QString(250, QLatin1Char('x')));
+    QCOMPARE(dialog.editor()->toPlainText().size(), 200);
+    // Cancel keeps the caller's text; OK takes the editor's.
+    dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.m_strLabelText, QStringLiteral("Upper arch"));
+    dialog.editor()->setPlainText(QStringLiteral("Lower arch"));
+    ok->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.m_strLabelText, QStringLiteral("Lower arch"));
+}
+
+void TestToothCode::toothCodeDialog()
+{
+    CChartToothCode dialog;
+    dialog.setToothCodes({{16, true}});
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Dental Chart"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CToothCodeButton* tooth = dialog.toothCodeWidget()->button(21, false);
+    QVERIFY(tooth);
+    QVERIFY(dialog.toothCodeWidget()->button(16, false)->isChecked());
+    tooth->click();
+    tooth->click();
+    dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.m_mapSelectedCode, (QMap<int, bool> {{16, true}, {21, false}}));
+    // The item takes the map whole: 21 is drawn unmarked and not written.
+    CChartItemToothCode item;
+    item.m_mapSelectedCode = dialog.m_mapSelectedCode;
+    QCOMPARE(item.selectedCodes(), QVector<int> {16});
 }
 
 QTEST_MAIN(TestToothCode)
