@@ -170,7 +170,8 @@ void CChartItemWidgetProxy::setWidgetFont(const QString& family, int pixelSize)
     if (!widget())
         return;
     QFont font(family);
-    font.setPixelSize(pixelSize);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
     widget()->setFont(font);
 }
 
