@@ -86,6 +86,11 @@ CChartManager::CChartManager(QObject* parent)
     CChartItemLabel::requestReload();
 }
 
+CChartView* CChartManager::view() const
+{
+    return m_view.data();
+}
+
 CChartManager::~CChartManager()
 {
     if (m_view)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSizeF>
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     virtual QString getOrientation() const;
 
     void setView(CChartView* view);
-    CChartView* view() const { return m_view; }
+    CChartView* view() const;
     int dpiX() const { return m_dpiX; }
     int dpiY() const { return m_dpiY; }
 
@@ -151,7 +152,8 @@ protected:
     void deletePages();
     void setChartInfo(kalvora::CPatientChartInfo* info) { m_chartInfo = info; }
 
-    CChartView* m_view = nullptr;
+    // Guarded: a view destroyed before its manager leaves no dangling pointer.
+    QPointer<CChartView> m_view;
     int m_dpiX = 96;
     int m_dpiY = 96;
     double m_zoom = 1.0;

@@ -29,6 +29,17 @@ public:
 
     static QString alignmentToText(int alignment);
 
+    // The chart file downloaded into "<app data>/Charts" and read; null when it
+    // could not be had or read (the log names it).
+    CPatientChartInfo* fetchChart(int chartType, const QString& fileName);
+    // The kind's template, downloaded into "<app data>/Layouts/..." once.
+    bool readTemplate(int chartType, CPatientChartInfo* info);
+    // Writes and stores the chart with its thumbnail; a new chart (empty name)
+    // gets the server's name plus ".xml". False when any step failed.
+    bool storeChart(int chartType, CPatientChartInfo* info, QString& fileName);
+    // A name from the server used as a file name: no separators, no "..".
+    static bool isBareFileName(const QString& name);
+
 private:
     bool isHistory() const;
     void setContentOrigin(int pageIndex);
