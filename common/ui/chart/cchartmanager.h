@@ -126,6 +126,28 @@ public:
     // printer; QPrinter itself refuses a from-page above the to-page.
     bool printPages(QPrinter* printer, QPainter* painter, int first, int last);
 
+    // Output and editing commands of the patient charts.
+    // Every page into a PDF at 1200 dpi, without the grid; true when it was written.
+    bool writeChartPdf(const QString& path);
+    // Page 0 within 160 x 160 pixels in the given image format.
+    bool saveThumbnail(const QString& path, const QString& format);
+    bool isModified() const;
+    void setAllPagesModified(bool modified);
+    // On sets the mode; off returns to normal only from that same mode.
+    void setFreeDrawMode(bool on) { toggleMode(eModeFreeDraw, on); }
+    void setLineDrawMode(bool on) { toggleMode(eModeFigure1, on); }
+    void setEllipseDrawMode(bool on) { toggleMode(eModeFigure2, on); }
+    void setRectDrawMode(bool on) { toggleMode(eModeFigure3, on); }
+    void setSelectedBoxBackground(const QColor& color);
+    void setSelectedBoxLineColor(const QColor& color);
+    void setSelectedBoxLineThickness(double thickness);
+    void setSelectedBoxLineType(int style);
+    void orderUp();
+    void orderDown();
+    // Hides, removes and deletes the item of the current page.
+    bool removeItem(CChartItem* item);
+    QRectF sceneRectToMillimetres(const QRectF& rect) const;
+
     kalvora::CPatientChartInfo* chartInfo() const { return m_chartInfo; }
 
 public slots:
@@ -144,6 +166,8 @@ signals:
     void signalModified();
 
 protected:
+    void toggleMode(int mode, bool on);
+    CChartItem* firstSelectedItem() const;
     // The message box seam, with the framework's box as its default.
     static int messageBox(const QString& title, const QString& text, int iconType,
                           const kalvora::MessageButtons& buttons, QWidget* parent);
