@@ -532,8 +532,10 @@ def _post_patient_file(req, with_devices):
     attached = multipart.text(parts, "attachedFileName", "" if ftype == "PHI" else None)
     content = multipart.data(parts, "attachedFile")
     if ftype == "CHT":
-        from . import patientexport
-        return patientexport.store_uploaded_chart(api, parts, chart_no, content, attached)
+        # A new patient chart; the attached name is the client's path with the kind's mark.
+        from . import patientlists
+        return patientlists.store_chart_upload(api.store, chart_no, attached, content,
+                                               multipart.data(parts, "thmFile", required=False))
     if ftype == "PHI" and not attached:
         # A photo comes without a name: the server names it.
         ext = _extension(parts, attached) or "png"

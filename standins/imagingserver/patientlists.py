@@ -1,6 +1,7 @@
 """Patient lists, doctors, charts, schedules and treatment categories of the web server."""
 
 import json
+import os
 import re
 import time
 
@@ -14,6 +15,9 @@ RECURRENCE = ("NoRecurrence", "Daily", "Weekly", "Monthly", "Yearly")
 DATE_TIME_RE = re.compile(r"^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?([+-]\d{2}:\d{2}|Z)?)?$")
 MAX_CATEGORY_DEPTH = 32
 ROW_KEYS = ("dtBirthdate", "strChartNo", "strFirstName", "strLastName", "strMiddleName", "strGender")
+
+# The demo clinic's stored treatment chart of K0001.
+DEMO_CHART = "K0001_TreatmentChart_20240201.xml"
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS patient_charts (
@@ -177,6 +181,50 @@ def get_patient_charts(req):
               for r in store.query("SELECT * FROM patient_charts WHERE chart_no=? ORDER BY created, file_name",
                                    (req.args["chartNo"],))]
     return ok(patientCharts=charts)
+
+
+def store_chart_upload(store, chart_no, attached, content, thumbnail):
+    """A new patient chart: its kind from the attached name's mark, the XML under the
+    returned name plus ".xml", the thumbnail as "CTH" "<name>.jpg"."""
+    ensure_schema(store)
+    if attached.endswith("|History"):
+        chart_type = 1
+    elif attached.endswith("|Treatment"):
+        chart_type = 0
+    else:
+        raise StoreError(400, "A chart upload names its kind")
+    chart_no = chart_number(chart_no)
+    load_patient(store, chart_no)
+    name = "CHART_%s_%06d" % (re.sub(r"[^A-Za-z0-9]", "_", chart_no), store.next_counter("chart_seq"))
+    store.put_file("CHT", name + ".xml", content, chart_no)
+    if thumbnail is not None:
+        store.put_file("CTH", name + ".jpg", thumbnail, chart_no)
+    stamp = now_iso()
+    with store.tx() as db:
+        db.execute("INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
+                   "VALUES (?, ?, ?, ?, ?)", (chart_no, name + ".xml", chart_type, stamp, stamp))
+    return ok(updatedFileType="CHT", updatedFileName=name)
+
+
+def seed_patient_charts(store, folder):
+    """The history and treatment chart templates as system files, and one stored
+    treatment chart of K0001."""
+    ensure_schema(store)
+
+    def read(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+    if not store.list_files("LPH"):
+        store.put_file("LPH", "HistoryChart.tpl", read("HistoryChart.tpl"))
+    if not store.list_files("LPT"):
+        store.put_file("LPT", "TreatmentChart.tpl", read("TreatmentChart.tpl"))
+    if store.one("SELECT 1 FROM patient_charts WHERE chart_no='K0001'") is None:
+        name = DEMO_CHART
+        store.put_file("CHT", name, read("treatment.xml"), "K0001")
+        stamp = now_iso()
+        with store.tx() as db:
+            db.execute("INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
+                       "VALUES ('K0001', ?, 0, ?, ?)", (name, stamp, stamp))
 
 
 @route("PUT", "/api/v1/zezedor/patientcharts")

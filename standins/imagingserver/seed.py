@@ -296,6 +296,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
     if not store.list_files("LCT"):
         for name, source in CHART_TEMPLATES.items():
             store.put_file("LCT", name, chart_template(source))
+    patientlists.seed_patient_charts(store, os.path.join(CHART_TEMPLATE_FOLDER, "..", "..", "patientchart"))
     work = tempfile.mkdtemp(dir=store.tmp_dir)
     try:
         _seed_images(store, work)

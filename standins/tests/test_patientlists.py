@@ -60,14 +60,14 @@ class PatientLists(ServerTestCase):
     def test_last_updated_and_charts(self):
         self.assertTrue(self.ok("GET", "/api/v1/x9ds/patientsforlastupdated/chartno/K0001")["lastUpdated"])
         self.fails("GET", "/api/v1/x9ds/patientsforlastupdated/chartno/" + quote("no/such"), expect=404)
-        # The demo clinic's own charts of K0001 stay as they are.
-        seeded = self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/K0001")["patientCharts"]
-        self.assertNotIn("chart1.xml", [c["chartFileName"] for c in seeded])
+        # The demo clinic's one stored treatment chart of K0001.
+        demo = self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/K0001")["patientCharts"]
+        self.assertEqual([(c["chartFileName"], c["chartType"]) for c in demo], [("K0001_TreatmentChart_20240201.xml", 0)])
         self.ok("PUT", "/api/v1/zezedor/patientcharts",
                 {"chartNo": "K0001", "updatedDateTime": "2024-05-01T10:00:00", "chartFileName": "chart1.xml"})
         got = self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/K0001")["patientCharts"]
-        self.assertEqual([(c["chartFileName"], c["updatedDateTime"]) for c in got if c not in seeded],
-                         [("chart1.xml", "2024-05-01T10:00:00")])
+        self.assertIn(("chart1.xml", "2024-05-01T10:00:00"),
+                      [(c["chartFileName"], c["updatedDateTime"]) for c in got])
         self.fails("PUT", "/api/v1/zezedor/patientcharts",
                    {"chartNo": "K0001", "updatedDateTime": "2024-05-01", "chartFileName": "../x"})
 

@@ -230,7 +230,7 @@ SChartItemRecord CPatientChartReader::readLabel()
     return record;
 }
 
-void CPatientChartReader::readBoundingBox(SChartItemRecord* pRect, const QXmlStreamAttributes& attributes)
+void CPatientChartReader::readBoundingBox(SChartBox* pRect, const QXmlStreamAttributes& attributes)
 {
     LOGSINK_ASSERT_MSG(pRect, "pRect");
     if (!pRect)
@@ -241,7 +241,7 @@ void CPatientChartReader::readBoundingBox(SChartItemRecord* pRect, const QXmlStr
     pRect->height = number(attributes, ATT_HEIGHT);
 }
 
-void CPatientChartReader::readBoxProperty(SChartItemRecord* pRect, const QXmlStreamAttributes& attributes)
+void CPatientChartReader::readBoxProperty(SChartBox* pRect, const QXmlStreamAttributes& attributes)
 {
     LOGSINK_ASSERT_MSG(pRect, "pRect");
     if (!pRect)

@@ -54,8 +54,10 @@ protected:
     void readFooter();
     void readFooterLine();
     SChartItemRecord readLabel();
-    void readBoundingBox(SChartItemRecord* pRect, const QXmlStreamAttributes& attributes);
-    void readBoxProperty(SChartItemRecord* pRect, const QXmlStreamAttributes& attributes);
+    void readBoundingBox(SChartBox* pRect, const QXmlStreamAttributes& attributes);
+    void readBoxProperty(SChartBox* pRect, const QXmlStreamAttributes& attributes);
+    // The root attributes under the patient charts' name for them.
+    void readAttributes() { readChartAttributes(); }
     void readBandAttributes(QString* fontFamily, QString* fontSize, QString* horizontal, QString* vertical);
     bool isStartOf(const QString& element) const;
 

@@ -24,8 +24,8 @@ struct SChartPaperSetting
     float footerHeight = 0;
 };
 
-// One "Label" element; also the head of a canvas.
-struct SChartItemRecord
+// The head of every box-shaped record: bounding box, fill and pen.
+struct SChartBox
 {
     // bounding box
     float left = 0;
@@ -39,6 +39,11 @@ struct SChartItemRecord
     float strokeThickness = 0;
     QString stroke;
     float strokeOpacity = 0;
+};
+
+// One "Label" element; also the head of a canvas.
+struct SChartItemRecord : SChartBox
+{
     // text
     QString content;
     QString align;
@@ -57,6 +62,7 @@ struct SChartCanvasRecord : SChartItemRecord
     bool showHeaderOnTop = false;
 };
 
+// A band of labels with its default text attributes (header or footer).
 struct SChartHeader
 {
     QString fontFamily;
@@ -101,6 +107,12 @@ struct SChartPageContent
     // `canvas` untouched, when there is none.
     bool findCanvas(const QString& name, SChartCanvasRecord& canvas) const;
 };
+
+// The names the patient charts use for the same records.
+using SPaperSetting = SChartPaperSetting;
+using SChartSection = SChartHeader;
+using SFooterLine = SChartFooterLine;
+using SChartLabel = SChartItemRecord;
 
 // Font size of a template text in points: the first run of digits, times
 // 2.83465 when the text ends in "mm"; 0 for a text without digits.

@@ -188,6 +188,31 @@ void CChartItem::bringToFront()
     page->setModified(true);
 }
 
+void CChartItem::orderDown()
+{
+    CChartPage* page = chartPage();
+    if (!page)
+        return;
+    const QList<QGraphicsItem*> selected = page->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QGraphicsItem* first = selected.first();
+    qreal z = 0;
+    for (QGraphicsItem* other : first->collidingItems(Qt::IntersectsItemShape)) {
+        if (z >= other->zValue())
+            z = other->zValue() - 0.1;
+    }
+    first->setZValue(z);
+    page->setModified(true);
+}
+
+void CChartItem::setItemVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_item)
+        m_item->setVisible(visible);
+}
+
 CChartItem* chartItemFromGraphicsItem(QGraphicsItem* item)
 {
     if (!item)

@@ -81,6 +81,19 @@ public:
     void notifyModified();
     void applyPenAndBrush(QPainter* painter) const;
     void bringToFront();
+    // Below every overlapping item, never above 0.
+    void orderDown();
+    void setItemVisible(bool visible);
+    bool isItemVisible() const { return m_visible; }
+    // The page body or a history questionnaire.
+    bool isContentItem() const { return m_section == eSectionBody || m_section == eSectionContent; }
+    // The patient charts' names of the box attributes.
+    QColor backgroundColor() const { return m_fillColor; }
+    double backgroundOpacity() const { return m_fillOpacity; }
+    QColor lineColor() const { return m_borderColor; }
+    double lineOpacity() const { return m_borderOpacity; }
+    double lineThickness() const { return m_borderWidth; }
+    int lineStyle() const { return m_borderStyle; }
 
     QGraphicsItem* graphicsItem() const { return m_item; }
     // The page the item lies on, or null.
@@ -97,6 +110,7 @@ protected:
     double m_borderWidth = 1.0;
     bool m_movable = false;
     bool m_selectable = false;
+    bool m_visible = true;
     int m_type = 0;
     int m_section = eSectionBody;
     QGraphicsItem* m_item = nullptr;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -84,6 +85,11 @@ CChartManager::CChartManager(QObject* parent)
         m_anonymize = settings->getSharingSettingData()->getPrivacyPolicy()->isUsePrivacyPolicySetting();
     // Labels fetch the practice and the attending doctors again for this chart.
     CChartItemLabel::requestReload();
+}
+
+CChartView* CChartManager::view() const
+{
+    return m_view.data();
 }
 
 CChartManager::~CChartManager()
@@ -579,4 +585,129 @@ void CChartManager::slotItemDoubleClicked(CChartItem*)
 
 void CChartManager::slotItemContextMenu(CChartItem*, QPoint)
 {
+}
+
+bool CChartManager::writeChartPdf(const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(1200);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    printer.setOutputFileName(path);
+    printer.setDocName(path);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
+    const bool landscape =
+        m_chartInfo && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0;
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    CChartPage* current = getCurrentPage();
+    const bool grid = current && current->isGridVisible();
+    if (current)
+        current->setGridVisible(false);
+    QPainter painter;
+    bool ok = print(&printer, &painter);
+    if (painter.isActive())
+        ok = painter.end() && ok;
+    if (current)
+        current->setGridVisible(grid);
+    return ok && QFileInfo(path).size() > 0;
+}
+
+bool CChartManager::saveThumbnail(const QString& path, const QString& format)
+{
+    const QPixmap picture = renderPage(0, QSize(160, 160), false);
+    return !picture.isNull() && picture.save(path, format.toUtf8().constData());
+}
+
+bool CChartManager::isModified() const
+{
+    for (const CChartPage* page : m_pages) {
+        if (page && page->isModified())
+            return true;
+    }
+    return false;
+}
+
+void CChartManager::setAllPagesModified(bool modified)
+{
+    for (CChartPage* page : m_pages) {
+        if (page)
+            page->setModified(modified);
+    }
+}
+
+void CChartManager::toggleMode(int mode, bool on)
+{
+    if (on)
+        setMode(mode);
+    else if (m_mode == mode)
+        setMode(eModeNone);
+}
+
+CChartItem* CChartManager::firstSelectedItem() const
+{
+    CChartPage* page = getCurrentPage();
+    if (!page || page->selectedItems().isEmpty())
+        return nullptr;
+    return chartItemFromGraphicsItem(page->selectedItems().first());
+}
+
+void CChartManager::setSelectedBoxBackground(const QColor& color)
+{
+    if (CChartItem* item = firstSelectedItem()) {
+        item->setFillColor(color);
+        item->setFillOpacity(1.0);
+    }
+}
+
+void CChartManager::setSelectedBoxLineColor(const QColor& color)
+{
+    if (CChartItem* item = firstSelectedItem()) {
+        item->setBorderColor(color);
+        item->setBorderOpacity(1.0);
+    }
+}
+
+void CChartManager::setSelectedBoxLineThickness(double thickness)
+{
+    if (CChartItem* item = firstSelectedItem())
+        item->setBorderWidth(thickness);
+}
+
+void CChartManager::setSelectedBoxLineType(int style)
+{
+    if (CChartItem* item = firstSelectedItem())
+        item->setBorderStyle(style);
+}
+
+void CChartManager::orderUp()
+{
+    if (CChartItem* item = firstSelectedItem())
+        item->bringToFront();
+}
+
+void CChartManager::orderDown()
+{
+    if (CChartItem* item = firstSelectedItem())
+        item->orderDown();
+}
+
+bool CChartManager::removeItem(CChartItem* item)
+{
+    CChartPage* page = getCurrentPage();
+    if (!page || !item || !item->graphicsItem())
+        return false;
+    QGraphicsItem* graphics = item->graphicsItem();
+    graphics->setVisible(false);
+    page->removeItem(graphics);
+    delete item;
+    page->setModified(true);
+    return true;
+}
+
+QRectF CChartManager::sceneRectToMillimetres(const QRectF& rect) const
+{
+    const double mm = 25.4;
+    return QRectF(rect.left() / m_dpiX * mm, rect.top() / m_dpiY * mm, rect.width() / m_dpiX * mm,
+                  rect.height() / m_dpiY * mm);
 }

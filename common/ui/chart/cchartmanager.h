@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSizeF>
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     virtual QString getOrientation() const;
 
     void setView(CChartView* view);
-    CChartView* view() const { return m_view; }
+    CChartView* view() const;
     int dpiX() const { return m_dpiX; }
     int dpiY() const { return m_dpiY; }
 
@@ -125,6 +126,28 @@ public:
     // printer; QPrinter itself refuses a from-page above the to-page.
     bool printPages(QPrinter* printer, QPainter* painter, int first, int last);
 
+    // Output and editing commands of the patient charts.
+    // Every page into a PDF at 1200 dpi, without the grid; true when it was written.
+    bool writeChartPdf(const QString& path);
+    // Page 0 within 160 x 160 pixels in the given image format.
+    bool saveThumbnail(const QString& path, const QString& format);
+    bool isModified() const;
+    void setAllPagesModified(bool modified);
+    // On sets the mode; off returns to normal only from that same mode.
+    void setFreeDrawMode(bool on) { toggleMode(eModeFreeDraw, on); }
+    void setLineDrawMode(bool on) { toggleMode(eModeFigure1, on); }
+    void setEllipseDrawMode(bool on) { toggleMode(eModeFigure2, on); }
+    void setRectDrawMode(bool on) { toggleMode(eModeFigure3, on); }
+    void setSelectedBoxBackground(const QColor& color);
+    void setSelectedBoxLineColor(const QColor& color);
+    void setSelectedBoxLineThickness(double thickness);
+    void setSelectedBoxLineType(int style);
+    void orderUp();
+    void orderDown();
+    // Hides, removes and deletes the item of the current page.
+    bool removeItem(CChartItem* item);
+    QRectF sceneRectToMillimetres(const QRectF& rect) const;
+
     kalvora::CPatientChartInfo* chartInfo() const { return m_chartInfo; }
 
 public slots:
@@ -143,6 +166,8 @@ signals:
     void signalModified();
 
 protected:
+    void toggleMode(int mode, bool on);
+    CChartItem* firstSelectedItem() const;
     // The message box seam, with the framework's box as its default.
     static int messageBox(const QString& title, const QString& text, int iconType,
                           const kalvora::MessageButtons& buttons, QWidget* parent);
@@ -151,7 +176,8 @@ protected:
     void deletePages();
     void setChartInfo(kalvora::CPatientChartInfo* info) { m_chartInfo = info; }
 
-    CChartView* m_view = nullptr;
+    // Guarded: a view destroyed before its manager leaves no dangling pointer.
+    QPointer<CChartView> m_view;
     int m_dpiX = 96;
     int m_dpiY = 96;
     double m_zoom = 1.0;

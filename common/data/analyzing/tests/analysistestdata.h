@@ -17,6 +17,8 @@ kalvora::CAnalysisData* fixtureRegistry(const QString& folder = QString());
 // Puts a registry and a settings object with these values into the hub.
 void installHub(kalvora::CAnalysisData* registry, int imageScale, int placeOfDecimal);
 void setImageScale(int imageScale);
+// The shared dental age setting: 0 chronological, 1 Hellman.
+void setDentalAgeSetting(int setting);
 
 // A traced landmark set of testdata/analyzing.
 struct STracing

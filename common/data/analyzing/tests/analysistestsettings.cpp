@@ -29,4 +29,9 @@ void setImageScale(int imageScale)
     settings().getSharingSettingData()->getEnvironment()->setImageScale(imageScale);
 }
 
+void setDentalAgeSetting(int setting)
+{
+    settings().getSharingSettingData()->getEnvironment()->setDentalAge(kalvora::EDentalAge(setting));
+}
+
 } // namespace analyzingtest

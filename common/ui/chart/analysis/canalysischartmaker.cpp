@@ -174,9 +174,7 @@ void CAnalysisChartMaker::drawPageContent(CAnalysisChartInfo* info)
 {
     applyContentDefaults(info);
     if (manager()->modality() == QLatin1String("ModelPhoto")) {
-        // The model analyses are drawn by their own blocks; without them the page stays empty.
-        Logsink::GetInstance().Log("Analysis", Logsink::Warning,
-                                   QStringLiteral("Model analysis charts are not available."));
+        drawModelAnalyses(info);
         return;
     }
     drawMeasurementTables(info);

@@ -14,6 +14,7 @@ class CChartItemGraph;
 class CChartItemImageBox;
 class CChartItemLabel;
 class CChartItemLineDraw;
+class QGraphicsProxyWidget;
 
 namespace kalvora {
 
@@ -39,6 +40,24 @@ public:
     CChartItemGraph* addGraphItem(const SChartCanvasRecord& element, const QList<SMeasurementValueList>& rows);
     void placeBoxItem(const SChartCanvasRecord& element, ::CChartItemBox* item);
 
+    QGraphicsProxyWidget* addCheckBox(double x, double y, const QString& text, bool checked, int pointSize,
+                                      bool enabled);
+
+    // Model (cast) analyses: the tooth tables and arch length per arch, then
+    // on a second page the Bolton, Howes, Seldon and Carey analyses.
+    void drawModelAnalyses(CAnalysisChartInfo* info);
+    void drawToothTableLeft(const SChartPageContent* page, const QString& arch, int* row);
+    void drawToothTableRight(const SChartPageContent* page, const QString& arch, int* row);
+    void drawArchLengthTable(const SChartPageContent* page, const QString& arch, int* row);
+    void drawBoltonAnalysis(const SChartPageContent* page, int* row);
+    void drawOverallRatio(const SChartPageContent* page, int* row);
+    void drawAnteriorRatio(const SChartPageContent* page, int* row);
+    void drawHowesAnalysis(const SChartPageContent* page, int* row);
+    void drawSeldonsAnalysis(const SChartPageContent* page, int* row);
+    void drawCareysAnalysis(const SChartPageContent* page, int* row);
+    // A model value scaled by the image scale, clamped at 0 and rounded to two decimals.
+    float prepareModelValue(float raw) const;
+
     void drawMeasurementTables(CAnalysisChartInfo* info);
     CChartItemLabel* drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record);
     bool breakPageIfNeeded(CAnalysisChartInfo* info, const SChartCanvasRecord& image, SChartCanvasRecord& graph,
@@ -52,6 +71,10 @@ public:
     float scale() const { return m_scale; }
 
 private:
+    void drawToothTable(const SChartPageContent* page, const QString& arch, QChar side, int* row);
+    void drawRatioBlock(const SChartPageContent* page, bool overall, int* row);
+    void drawVerdicts(int x0, int y, const char* const texts[3], const bool checks[3], bool present);
+    QString modelLabelSize() const { return QString::number(m_fontSize); }
     void drawLabelBlock(const QVector<SChartItemRecord>& labels, const QString& fontFamily, const QString& fontSize,
                         const QString& hAlign, const QString& vAlign);
     void alignCaption(int type, CChartItemLabel* caption, CChartItemLabel* value);

@@ -19,6 +19,8 @@ public:
     // Box from the path's bounds; the stored path starts at the item origin.
     void setPathFromScene(const QPainterPath& path);
     void fitPathToBox();
+    // The path in scene coordinates: the stored path moved by the box's corner.
+    QPainterPath scenePath() const { return path().translated(m_rect.topLeft()); }
     void onRectChanged(const QRectF& rect) override;
     void prepareBoxChange() override { prepareGeometryChange(); }
 

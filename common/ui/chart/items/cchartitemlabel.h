@@ -45,6 +45,10 @@ public:
 
     void setText(const QString& text);
     QString rawText() const { return m_rawText; }
+    // The plain text; for a tooth-code label the codes as they were set.
+    QString labelText() const { return isToothCodeLabel() ? m_rawText : toPlainText(); }
+    bool isToothCodeLabel() const { return isToothList(); }
+    void setLabelText(const QString& text) { setText(text); }
     void setLabelType(int type);
     int labelType() const { return m_labelType; }
     void refresh() { setLabelType(m_labelType); }

@@ -87,6 +87,63 @@ void CChartItemTextBox::setBold(bool bold)
     handBackCursor(cursor);
 }
 
+void CChartItemTextBox::setTextBackgroundColor(const QColor& color)
+{
+    QTextCursor cursor = formatCursor();
+    QBrush brush = cursor.charFormat().background();
+    brush.setColor(color);
+    brush.setStyle(Qt::SolidPattern);
+    QTextCharFormat format;
+    format.setBackground(brush);
+    cursor.mergeCharFormat(format);
+    handBackCursor(cursor);
+}
+
+void CChartItemTextBox::setTextStrikeOut(bool strikeOut)
+{
+    QTextCursor cursor = formatCursor();
+    QTextCharFormat format;
+    format.setFontStrikeOut(strikeOut);
+    cursor.mergeCharFormat(format);
+    handBackCursor(cursor);
+}
+
+void CChartItemTextBox::setLineSpacing(double factor)
+{
+    QTextCursor cursor = formatCursor();
+    QTextBlockFormat format;
+    format.setLineHeight(factor * 100, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(format);
+    handBackCursor(cursor);
+}
+
+void CChartItemTextBox::changeIndent(bool increase)
+{
+    QTextCursor cursor = formatCursor();
+    const int step = increase ? 1 : -1;
+    if (QTextList* list = cursor.currentList()) {
+        QTextListFormat format = list->format();
+        format.setIndent(qMax(0, format.indent() + step));
+        cursor.createList(format);
+    } else {
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setIndent(qMax(0, format.indent() + step));
+        cursor.mergeBlockFormat(format);
+    }
+    handBackCursor(cursor);
+}
+
+void CChartItemTextBox::setListFormat(int style, const QString& prefix, const QString& suffix)
+{
+    QTextCursor cursor = formatCursor();
+    QTextListFormat format = cursor.currentList() ? cursor.currentList()->format() : QTextListFormat();
+    format.setStyle(QTextListFormat::Style(style));
+    format.setNumberPrefix(prefix);
+    format.setNumberSuffix(suffix);
+    cursor.createList(format);
+    handBackCursor(cursor);
+}
+
 void CChartItemTextBox::setItalic(bool italic)
 {
     QTextCursor cursor = formatCursor();

@@ -34,6 +34,15 @@ public:
     void setFontFamily(const QString& family);
     void setFontPointSize(double size);
     void setTextColor(const QColor& color);
+    void setTextBackgroundColor(const QColor& color);
+    void setTextStrikeOut(bool strikeOut);
+    // Proportional line height of factor x 100.
+    void setLineSpacing(double factor);
+    // One indent step more or less, never below 0; a list's own indent inside a list.
+    void changeIndent(bool increase);
+    void setListFormat(int style, const QString& prefix, const QString& suffix);
+    int alignment() const { return m_alignment; }
+    QString html() const { return toHtml(); }
     bool getTextAttr(SChartTextAttribute& attribute) const;
     bool getParaAttr(SChartParaAttribute& attribute) const;
     void reportAttributes();

@@ -9,6 +9,7 @@
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 #include "cchartpage.h"
+#include "cmodelanalyzing.h"
 
 #include "analysis/canalysisdata.h"
 #include "appfolders.h"
@@ -24,6 +25,8 @@
 #include "patient/cpatientinfo.h"
 #include "settings/csettingdata.h"
 
+#include <QCheckBox>
+#include <QGraphicsProxyWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +110,19 @@ CChartItemLabel* labelWithText(CChartPage* page, const QString& text)
     return nullptr;
 }
 
+// The texts of the checked boxes of a page, in the order they were placed.
+QStringList checkedBoxes(CChartPage* page)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+        auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+        auto* box = proxy ? qobject_cast<QCheckBox*>(proxy->widget()) : nullptr;
+        if (box && box->isChecked())
+            texts << box->text();
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestAnalysisChart : public QObject
@@ -142,8 +158,14 @@ private slots:
     void csvAnonymisedAndQuoted();
     void updateChartImage();
     void demoTemplateFromStandin();
+    void modelAnalyses_data();
+    void modelAnalyses();
+    void modelToothTablesAndArchLength_data();
+    void modelToothTablesAndArchLength();
 
 private:
+    void makeModelChart(const QVariantMap& widths, int imageScale, const QList<SMeasurementValueList>& lists = {});
+    kalvora::CModelAnalyzing m_model;
     void makeChart(const QString& templateName, const QStringList& titles, int groups = 1, int perGroup = 3);
     QString writeImage(const QString& name);
 
@@ -786,6 +808,205 @@ void TestAnalysisChart::demoTemplateFromStandin()
     QVERIFY(QFile::exists(CAnalysisChartManager::templateFolder() + QStringLiteral("/Lateral_Basic.xml")));
     QVERIFY(labelWithText(m_manager->page(0), QStringLiteral("Steiner Analysis")));
     server.stop();
+}
+
+void TestAnalysisChart::makeModelChart(const QVariantMap& widths, int imageScale,
+                                       const QList<SMeasurementValueList>& lists)
+{
+    const QString folder = CAnalysisChartManager::templateFolder();
+    QFile::copy(templateFixture(QStringLiteral("Model_Analysis_Chart.xml")),
+                folder + QStringLiteral("/Model_Analysis_Chart.xml"));
+    m_settings->getSharingSettingData()->getEnvironment()->setImageScale(imageScale);
+    m_model.clear();
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        m_model.setValue(it.key(), it.value().toFloat());
+    m_manager->makeModelAnalysisChart(2, QStringLiteral("Model_Analysis_Chart.xml"), QStringLiteral("ModelPhoto"),
+                                      QStringLiteral("Model Analysis"), lists, {QStringLiteral("Cast")}, &m_model);
+}
+
+// The worked numbers of the Bolton, Howes, Seldon and Carey blocks on the
+// second page: result texts and the checked boxes in their order.
+void TestAnalysisChart::modelAnalyses_data()
+{
+    QTest::addColumn<QVariantMap>("widths");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("checked");
+
+    // Anterior 36 / 46 mm, no premolars or molars: the overall sums are the same.
+    QVariantMap anterior;
+    for (const char* side : {"Left", "Right"}) {
+        const QString s = QString::fromLatin1(side);
+        anterior[QStringLiteral("Maxillar %1 Central Incisor").arg(s)] = 8.5;
+        anterior[QStringLiteral("Maxillar %1 Lateral Incisor").arg(s)] = 6.5;
+        anterior[QStringLiteral("Maxillar %1 Canine").arg(s)] = 8.0;
+        anterior[QStringLiteral("Mandible %1 Central Incisor").arg(s)] = 6.0;
+        anterior[QStringLiteral("Mandible %1 Lateral Incisor").arg(s)] = 6.0;
+        anterior[QStringLiteral("Mandible %1 Canine").arg(s)] = 6.0;
+    }
+    // Carey: tooth material 2 x 6 + 24 = 36 against no available space.
+    QTest::newRow("bolton 36/46") << anterior << 100
+                                  << QStringList {"78.26 %", "0.49", "6.57", "36.00 mm", "46.00 mm", "=   -36.00  mm"}
+                                  << QStringList {"Mx", "Excess", "Mn", "Excess", "Lower -5.0mm extraction",
+                                                  "Lower -5.0mm extraction"};
+    QVariantMap excessMaxilla = anterior;
+    for (const char* side : {"Left", "Right"})
+        excessMaxilla[QStringLiteral("Mandible %1 Canine").arg(QString::fromLatin1(side))] = 5.0;
+    QTest::newRow("bolton 34/46") << excessMaxilla << 100 << QStringList {"73.91 %", "1.96"}
+                                  << QStringList {"Mx", "Excess", "Mx", "Excess", "Lower -5.0mm extraction",
+                                                  "Lower -5.0mm extraction"};
+    QVariantMap doubled = anterior;
+    QTest::newRow("bolton scale 200") << doubled << 200 << QStringList {"78.26 %", "0.98", "72.00 mm", "92.00 mm"}
+                                      << QStringList {"Mx", "Excess", "Mn", "Excess", "Lower -5.0mm extraction",
+                                                      "Lower -5.0mm extraction"};
+    QVariantMap maxillaOnly;
+    maxillaOnly[QStringLiteral("Maxillar Left Central Incisor")] = 46.0;
+    QTest::newRow("bolton mandible missing") << maxillaOnly << 100 << QStringList {"Insufficient", "46.00"}
+                                             << QStringList {};
+
+    auto howes = [](double pmbaw) {
+        QVariantMap map;
+        map[QStringLiteral("Maxillar Left Central Incisor")] = 100.0;
+        map[QStringLiteral("PMBAW")] = pmbaw;
+        return map;
+    };
+    QTest::newRow("howes 44") << howes(44) << 100 << QStringList {"44.00 %"} << QStringList {"37 ~ 44% borderline"};
+    QTest::newRow("howes 37") << howes(37) << 100 << QStringList {"37.00 %"} << QStringList {"37 ~ 44% borderline"};
+    QTest::newRow("howes 36.99") << howes(36.99) << 100 << QStringList {"36.99 %"}
+                                 << QStringList {"Lower - 37% extraction"};
+    QTest::newRow("howes rounded first") << howes(36.996) << 100 << QStringList {"37.00 %"}
+                                         << QStringList {"37 ~ 44% borderline"};
+    QTest::newRow("howes 44.01") << howes(44.01) << 100 << QStringList {"44.01 %"}
+                                 << QStringList {"Higher - 44% non extraction"};
+    QVariantMap noPmbaw;
+    noPmbaw[QStringLiteral("Maxillar Left Central Incisor")] = 100.0;
+    QTest::newRow("howes missing") << noPmbaw << 100 << QStringList {"0.00 mm", "Insufficient"} << QStringList {};
+
+    // Seldon: L = 20 (one mandibular width, which Carey also counts), d = 10 - W.
+    auto seldon = [](double width) {
+        QVariantMap map;
+        map[QStringLiteral("Mandible Left Central Incisor")] = 20.0;
+        map[QStringLiteral("Lower Intermolar Width")] = width;
+        return map;
+    };
+    const QString careyFor20 = QStringLiteral("Lower -5.0mm extraction");
+    QTest::newRow("seldon -3") << seldon(13) << 100 << QStringList {"-3.00 mm"}
+                               << QStringList {"-8 ~ -3 non extraction", careyFor20, careyFor20};
+    QTest::newRow("seldon -2 gap") << seldon(12) << 100 << QStringList {"-2.00 mm"}
+                                   << QStringList {careyFor20, careyFor20};
+    QTest::newRow("seldon 1") << seldon(9) << 100 << QStringList {"1.00 mm"}
+                              << QStringList {"-1 ~ +1 borderline", careyFor20, careyFor20};
+    QTest::newRow("seldon 3") << seldon(7) << 100 << QStringList {"3.00 mm"}
+                              << QStringList {"+3 ~ +8 extraction", careyFor20, careyFor20};
+    QTest::newRow("seldon 9 gap") << seldon(1) << 100 << QStringList {"9.00 mm"}
+                                  << QStringList {careyFor20, careyFor20};
+
+    // Carey: C = D = 2 x 10 = 20 from the right canine.
+    auto carey = [](double space, double molarSpace) {
+        QVariantMap map;
+        map[QStringLiteral("Mandible Right Canine")] = 10.0;
+        map[QStringLiteral("Mandible Available Space")] = space;
+        map[QStringLiteral("Mandible Available Space 1st Molar")] = molarSpace;
+        return map;
+    };
+    QTest::newRow("carey -2.5 and -5.0") << carey(17.5, 15.0) << 100
+                                         << QStringList {"=   -2.50  mm", "=   -5.00  mm"}
+                                         << QStringList {"-2.5 ~ -5.0 borderline", "-2.5 ~ -5.0 borderline"};
+    QTest::newRow("carey -5.01 and -2.49") << carey(14.99, 17.51) << 100
+                                           << QStringList {"=   -5.01  mm", "=   -2.49  mm"}
+                                           << QStringList {"Lower -5.0mm extraction",
+                                                           "Higher -2.5mm non extraction"};
+    QTest::newRow("carey halved") << carey(17.5, 15.0) << 50 << QStringList {"=   -1.25  mm", "=   -2.50  mm"}
+                                  << QStringList {"Higher -2.5mm non extraction", "-2.5 ~ -5.0 borderline"};
+    QTest::newRow("nothing") << QVariantMap() << 100 << QStringList {"=   Insufficient"} << QStringList {};
+}
+
+void TestAnalysisChart::modelAnalyses()
+{
+    QFETCH(QVariantMap, widths);
+    QFETCH(int, scale);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, checked);
+    makeModelChart(widths, scale);
+    QCOMPARE(m_manager->pageCount(), 2);
+    CChartPage* page = m_manager->page(1);
+    const QStringList found = pageTexts(page);
+    for (const QString& text : texts)
+        QVERIFY2(found.contains(text), qPrintable(text + QStringLiteral(" not in ") + found.join(QLatin1Char('|'))));
+    QCOMPARE(checkedBoxes(page), checked);
+    QVERIFY(found.contains(QStringLiteral("Bolton Analysis")));
+    QVERIFY(found.contains(QStringLiteral("Carey's Analysis")));
+    // The second page repeats the footer, not the header.
+    QVERIFY(!found.contains(QStringLiteral("Model Analysis")));
+}
+
+// The side tables show the manager's values as they are; the arch length is
+// scaled and its discrepancy coloured by its sign.
+void TestAnalysisChart::modelToothTablesAndArchLength_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<QString>("molarDiscrepancy");
+    QTest::addColumn<QString>("premolarDiscrepancy");
+    QTest::newRow("full size") << 100 << QStringLiteral("32.50 mm") << QStringLiteral("-2.50 mm")
+                               << QStringLiteral("0.00 mm");
+    QTest::newRow("scale 200") << 200 << QStringLiteral("65.00 mm") << QStringLiteral("-5.00 mm")
+                               << QStringLiteral("0.00 mm");
+    QTest::newRow("scale not stored") << 0 << QStringLiteral("32.50 mm") << QStringLiteral("-2.50 mm")
+                                      << QStringLiteral("0.00 mm");
+}
+
+void TestAnalysisChart::modelToothTablesAndArchLength()
+{
+    QFETCH(int, scale);
+    QFETCH(QString, required);
+    QFETCH(QString, molarDiscrepancy);
+    QFETCH(QString, premolarDiscrepancy);
+    QVariantMap widths;
+    widths[QStringLiteral("Maxillar Left Central Incisor")] = 32.5;
+    widths[QStringLiteral("Maxillar Available Space")] = 32.5;
+    widths[QStringLiteral("Maxillar Available Space 1st Molar")] = 30.0;
+    widths[QStringLiteral("Mandible Available Space 1st Molar")] = 4.0;
+    SMeasurementValue incisor = value(QStringLiteral("Maxillar Left Central Incisor"), 32.5f, 8.5f, 0.5f);
+    SMeasurementValue noNorm = value(QStringLiteral("Maxillar Right Canine"), 7.25f, 0, 0);
+    noNorm.noNorm = true;
+    makeModelChart(widths, scale, {{incisor, noNorm}});
+
+    CChartPage* page = m_manager->page(0);
+    const QStringList texts = pageTexts(page);
+    QVERIFY(texts.contains(QStringLiteral("32.50")));
+    QVERIFY(texts.contains(QStringLiteral("8.50")));
+    QVERIFY(texts.contains(QStringLiteral("7.25")));
+    // 24 tooth rows, 22 without a value, and the mandible's missing space; the
+    // no-norm canine and the missing rows show "-" for mean and SD.
+    QCOMPARE(texts.count(QStringLiteral("Insufficient")), 22 + 1);
+    QCOMPARE(texts.count(QStringLiteral("-")), 2 * 23);
+    QVERIFY(texts.contains(required));
+    QVERIFY(texts.contains(QStringLiteral("Maxillar")));
+    QVERIFY(texts.contains(QStringLiteral("Mandible")));
+
+    auto colourOf = [page](const QString& text) {
+        QString html;
+        for (QGraphicsItem* item : page->items()) {
+            auto* label = dynamic_cast<CChartItemLabel*>(item);
+            if (label && label->toPlainText() == text)
+                html += label->toHtml();
+        }
+        return html;
+    };
+    QVERIFY(colourOf(molarDiscrepancy).contains(QStringLiteral("#0000ff")));
+    QVERIFY(colourOf(premolarDiscrepancy).contains(QStringLiteral("#000000")));
+    // The mandible has spare space to the molars: the over colour.
+    const QString spare = scale == 200 ? QStringLiteral("8.00 mm") : QStringLiteral("4.00 mm");
+    QVERIFY(colourOf(spare).contains(QStringLiteral("#ff0000")));
+
+    // Left and right tables start on one line; the arch length follows the right table.
+    CChartItemLabel* left = labelWithText(page, QStringLiteral("Left"));
+    CChartItemLabel* right = labelWithText(page, QStringLiteral("Right"));
+    QVERIFY(left && right);
+    QCOMPARE(left->getRect().top(), right->getRect().top());
+    CChartItemLabel* archLength = labelWithText(page, QStringLiteral("Arch Length"));
+    QVERIFY(archLength && archLength->getRect().top() > right->getRect().bottom());
 }
 
 QTEST_MAIN(TestAnalysisChart)

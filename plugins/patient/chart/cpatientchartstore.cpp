@@ -1,0 +1,209 @@
+// Moving patient charts between the server, the disk and documents.
+
+#include "cpatientchartmaker.h"
+
+#include "cchartmanager.h"
+#include "chistoryinforeader.h"
+#include "chistoryinfowriter.h"
+#include "ctreatmentinforeader.h"
+#include "ctreatmentinfowriter.h"
+
+#include "chttpclient.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace kalvora {
+
+namespace {
+
+const char* const kPatient = "Patient";
+constexpr int kTreatmentFile = 7;
+constexpr int kHistoryFile = 8;
+constexpr int kThumbnailFile = 9;
+constexpr int kHistoryTemplate = 18;
+constexpr int kTreatmentTemplate = 19;
+
+void warn(const QString& text)
+{
+    Logsink::GetInstance().Log(kPatient, Logsink::Warning, text);
+}
+
+QString appData()
+{
+    return CCommonstore::getInstance().getAppDataLocation();
+}
+
+QString chartNo()
+{
+    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    return data ? data->getPatientInfo().getChartNo() : QString();
+}
+
+} // namespace
+
+bool CPatientChartMaker::isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
+}
+
+CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& fileName)
+{
+    if (chartType != eTreatmentChart && chartType != eHistoryChart)
+        return nullptr;
+    if (!isBareFileName(fileName)) {
+        warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(-1));
+        return nullptr;
+    }
+    const QString folder = appData() + QDir::separator() + QStringLiteral("Charts");
+    const QString path = folder + QDir::separator() + fileName;
+    const int type = chartType == eTreatmentChart ? kTreatmentFile : kHistoryFile;
+    const int result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                          type, fileName, folder);
+    if (result != 0) {
+        warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(result));
+        return nullptr;
+    }
+    std::unique_ptr<CPatientChartInfo> info;
+    std::unique_ptr<CPatientChartReader> reader;
+    if (chartType == eHistoryChart) {
+        auto* history = new CHistoryInfo;
+        info.reset(history);
+        reader.reset(new CHistoryInfoReader(history));
+    } else {
+        auto* treatment = new CTreatmentInfo;
+        info.reset(treatment);
+        reader.reset(new CTreatmentInfoReader(treatment));
+    }
+    QFile file(path);
+    // A chart that cannot be opened is no chart: an empty one saved later would replace it.
+    if (!file.open(QIODevice::ReadOnly) || !reader->read(&file)) {
+        warn(QStringLiteral("Chart file read failed %1").arg(QFileInfo(path).fileName()));
+        return nullptr;
+    }
+    return info.release();
+}
+
+bool CPatientChartMaker::readTemplate(int chartType, CPatientChartInfo* info)
+{
+    std::unique_ptr<CPatientChartReader> reader;
+    QString folder;
+    QString name;
+    int type = 0;
+    if (chartType == eTreatmentChart) {
+        auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
+        if (!treatment)
+            return false;
+        folder = QStringLiteral("/Layouts/TreatmentChart");
+        name = QStringLiteral("TreatmentChart.tpl");
+        type = kTreatmentTemplate;
+        reader.reset(new CTreatmentInfoReader(treatment));
+    } else if (chartType == eHistoryChart) {
+        auto* history = dynamic_cast<CHistoryInfo*>(info);
+        if (!history)
+            return false;
+        folder = QStringLiteral("/Layouts/HistoryChart");
+        name = QStringLiteral("HistoryChart.tpl");
+        type = kHistoryTemplate;
+        reader.reset(new CHistoryInfoReader(history));
+    } else {
+        return false;
+    }
+    folder = appData() + folder;
+    const QString path = folder + QDir::separator() + name;
+    if (!QFile::exists(path)) {
+        QDir().mkpath(folder);
+        CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name,
+                                                          folder);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (!reader->read(&file)) {
+        warn(QStringLiteral("Patient chart - read template open failed(%1)").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QString& fileName)
+{
+    std::unique_ptr<CPatientChartWriter> writer;
+    int type = 0;
+    if (chartType == eHistoryChart) {
+        auto* history = dynamic_cast<CHistoryInfo*>(info);
+        if (!history)
+            return false;
+        writer.reset(new CHistoryInfoWriter(history));
+        type = kHistoryFile;
+    } else if (chartType == eTreatmentChart) {
+        auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
+        if (!treatment)
+            return false;
+        writer.reset(new CTreatmentInfoWriter(treatment));
+        type = kTreatmentFile;
+    } else {
+        return false;
+    }
+    if (!fileName.isEmpty() && !isBareFileName(fileName))
+        return false;
+    const QString folder = appData() + QStringLiteral("/Temp");
+    QDir().mkpath(folder);
+    QTemporaryFile xml(folder + QStringLiteral("/CTXXXXXXXX.xml"));
+    if (!xml.open() || !writer->write(&xml) || !xml.flush()) {
+        warn(QStringLiteral("Chart file write failed %1").arg(xml.fileName()));
+        return false;
+    }
+    xml.close();
+    QTemporaryFile thumbnail(folder + QStringLiteral("/CTHXXXXXXXX.jpg"));
+    const QPixmap picture = m_pChartManager ? m_pChartManager->renderPage(0, QSize(160, 160), false) : QPixmap();
+    if (!thumbnail.open() || picture.isNull() || !picture.save(&thumbnail, "JPG")) {
+        warn(QStringLiteral("chart thumbnail write failed %1").arg(thumbnail.fileName()));
+        return false;
+    }
+    thumbnail.close();
+
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!fileName.isEmpty()) {
+        int result = CFileTransferHelper::overwritePatientFile(client, type, fileName, xml.fileName());
+        if (result != 0) {
+            warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(fileName).arg(result));
+            return false;
+        }
+        // A change the server did not take is a failed save: the pages stay modified.
+        result = CFileTransferHelper::updatePatientChart(client, chartNo(), fileName, QString());
+        if (result != 0) {
+            warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(fileName).arg(result));
+            return false;
+        }
+        const QString base = QFileInfo(fileName).completeBaseName();
+        result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, base + QStringLiteral(".jpg"),
+                                                           thumbnail.fileName());
+        if (result != 0) {
+            warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(base).arg(result));
+            return false;
+        }
+        return true;
+    }
+    QString stored;
+    const int result = CFileTransferHelper::uploadChartFileToServer(client, type, chartNo(), xml.fileName(),
+                                                                    thumbnail.fileName(), &stored);
+    if (result != 0 || !isBareFileName(stored)) {
+        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName()).arg(result));
+        return false;
+    }
+    fileName = stored + QStringLiteral(".xml");
+    return true;
+}
+
+} // namespace kalvora

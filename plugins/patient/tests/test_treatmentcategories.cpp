@@ -1,0 +1,366 @@
+// Treatment categories against the imaging server stand-in and the recording server.
+
+#include "treatmentcategory.h"
+
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "hub/ccommonstore.h"
+#include "modaldriver.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtTest>
+
+using kpquellarclient::zezedor::STreatmentCategory;
+
+namespace {
+
+QJsonObject node(const QString& name, bool visible, const QJsonArray& children = {}, bool userAdded = false)
+{
+    return {{"name", name}, {"visible", visible}, {"userAdded", userAdded}, {"children", children}};
+}
+
+// Two top categories, one hidden, and a branch four levels deep.
+QByteArray treeReply()
+{
+    const QJsonArray deep {node("Level4", true)};
+    const QJsonArray tree {
+        node("Ortho", true,
+             {node("Fixed", true, {node("Metal", true, deep), node("Hidden3", false)}), node("Removable", false)}),
+        node("Old", false, {node("Visible child", true)})};
+    return QJsonDocument(QJsonObject {{"errorCode", 0}, {"categories", tree}}).toJson(QJsonDocument::Compact);
+}
+
+// Answers a name dialog with a name, or cancels it.
+std::function<bool(QWidget*)> nameAnswer(const QString& name)
+{
+    return [name](QWidget* widget) {
+        auto* dialog = qobject_cast<CChartCategoryAddDialog*>(widget);
+        if (!dialog)
+            return false;
+        dialog->editor()->setText(name);
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    };
+}
+
+} // namespace
+
+class TestTreatmentCategories : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void itemText();
+    void selectComboTextAppends();
+    void modelLevelsAndEdits();
+    void pickDialogOffersVisible();
+    void settingDialogSendsTree();
+    void closingWithoutChangeSendsNothing();
+    void failedFetch_data();
+    void failedFetch();
+    void refusedPutKeepsDialog();
+    void againstStandin();
+
+private:
+    int requestsOf(const QByteArray& method) const;
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+    QByteArray m_getReply;
+    int m_getStatus = 200;
+    bool m_getSilent = false;
+    int m_putStatus = 200;
+};
+
+void TestTreatmentCategories::initTestCase()
+{
+    QVERIFY(m_server.start());
+    m_client.setBaseUrl(m_server.baseUrl());
+    m_server.setResponder([this](const ktest::SRecordedRequest& request) {
+        ktest::SScriptedReply reply;
+        if (request.method == "GET") {
+            reply.status = m_getStatus;
+            reply.body = m_getReply;
+            reply.silent = m_getSilent;
+        } else {
+            reply.status = m_putStatus;
+            reply.body = m_putStatus == 200 ? QByteArray("{\"errorCode\":0}") : QByteArray("{\"errorCode\":500}");
+        }
+        return reply;
+    });
+}
+
+void TestTreatmentCategories::init()
+{
+    m_server.clear();
+    m_getReply = treeReply();
+    m_getStatus = 200;
+    m_getSilent = false;
+    m_putStatus = 200;
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+}
+
+void TestTreatmentCategories::cleanupTestCase()
+{
+    kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
+}
+
+int TestTreatmentCategories::requestsOf(const QByteArray& method) const
+{
+    int count = 0;
+    for (const ktest::SRecordedRequest& request : m_server.requests()) {
+        if (request.method == method && request.path == "/api/v1/zezedor/treatmentcategories")
+            ++count;
+    }
+    return count;
+}
+
+void TestTreatmentCategories::itemText()
+{
+    CChartItemTreatmentCategory item;
+    QVERIFY(item.isEmpty());
+    QCOMPARE(item.type(), int(QGraphicsItem::UserType + 5));
+    item.setCategories("A", "B", "C");
+    QCOMPARE(item.toPlainText(), QStringLiteral("A > B > C"));
+    item.setCategories("A", QString(), "C");
+    QCOMPARE(item.toPlainText(), QStringLiteral("A"));
+    item.setCategories(QString(), "B", "C");
+    QCOMPARE(item.toPlainText(), QString());
+    QVERIFY(!item.isEmpty());
+    QCOMPARE(item.getCategory3(), QStringLiteral("C"));
+}
+
+void TestTreatmentCategories::selectComboTextAppends()
+{
+    QComboBox combo;
+    combo.addItems({"a", "B"});
+    kalvora::selectComboText(&combo, "B");
+    QCOMPARE(combo.currentIndex(), 1);
+    kalvora::selectComboText(&combo, "b");
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.currentText(), QStringLiteral("b"));
+}
+
+void TestTreatmentCategories::modelLevelsAndEdits()
+{
+    QVector<STreatmentCategory> tree = kpquellarclient::zezedor::treatmentCategoriesFromJson(
+        QJsonDocument::fromJson(treeReply()).object().value("categories").toArray());
+    CTreatmentCategoryDataModel model(tree);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Show"));
+    const QModelIndex top = model.index(0, 0);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Treatment Category"));
+    QCOMPARE(model.rowCount(top), 2);
+    const QModelIndex ortho = model.index(0, 0, top);
+    const QModelIndex fixed = model.index(0, 0, ortho);
+    const QModelIndex metal = model.index(0, 0, fixed);
+    QCOMPARE(model.index(0, 1, fixed).data().toString(), QStringLiteral("Metal"));
+    // Three levels shown; the fourth is not a row.
+    QCOMPARE(model.rowCount(metal), 0);
+    QVERIFY(!model.flags(model.index(0, 1, ortho)).testFlag(Qt::ItemIsEditable));
+
+    // A new category goes first, visible and user-added; duplicates among siblings are refused.
+    STreatmentCategory crown;
+    crown.name = "Crown";
+    crown.visible = true;
+    crown.userAdded = true;
+    const QModelIndex added = model.addCategory(ortho, crown);
+    QVERIFY(added.isValid());
+    QCOMPARE(added.row(), 0);
+    QCOMPARE(model.index(0, 1, ortho).data().toString(), QStringLiteral("Crown"));
+    QCOMPARE(added.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!model.addCategory(ortho, crown).isValid());
+    QVERIFY(model.addCategory(top, crown).isValid());
+    crown.name = "crown";
+    QVERIFY(model.addCategory(ortho, crown).isValid());
+    // Nothing below the third level.
+    QVERIFY(!model.addCategory(model.index(1, 0, model.index(2, 0, ortho)), crown).isValid() ||
+            model.itemOf(model.index(1, 0, model.index(2, 0, ortho)))->ancestorCount() <= 3);
+    QVERIFY(!model.addCategory(metal, crown).isValid());
+
+    // Renaming to a sibling's name is refused, to its own name allowed.
+    const QModelIndex fixedNow = model.index(2, 0, ortho);
+    QCOMPARE(model.index(2, 1, ortho).data().toString(), QStringLiteral("Fixed"));
+    QVERIFY(!model.renameCategory(fixedNow, "Crown"));
+    QVERIFY(model.renameCategory(fixedNow, "Fixed"));
+
+    // Unchecking a category unchecks its descendants; checking again checks them.
+    QVERIFY(model.setData(ortho, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(model.index(0, 0, model.index(2, 0, ortho)).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(model.setData(ortho, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(model.index(0, 0, model.index(2, 0, ortho)).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // The tree comes back whole, the fourth level included.
+    QVector<STreatmentCategory> back;
+    model.collectCategories(back);
+    QCOMPARE(back.size(), 3);
+    QCOMPARE(back.at(1).name, QStringLiteral("Ortho"));
+    const STreatmentCategory& fixedBack = back.at(1).children.at(2);
+    QCOMPARE(fixedBack.name, QStringLiteral("Fixed"));
+    QCOMPARE(fixedBack.children.at(0).children.size(), 1);
+    QCOMPARE(fixedBack.children.at(0).children.at(0).name, QStringLiteral("Level4"));
+}
+
+void TestTreatmentCategories::pickDialogOffersVisible()
+{
+    CChartCategoryDialog dialog;
+    QVERIFY(dialog.treeLoaded());
+    QCOMPARE(dialog.list(0)->count(), 1);
+    QCOMPARE(dialog.list(0)->currentText(), QStringLiteral("Ortho"));
+    // The lower levels wait for a choice; then the visible children follow.
+    QCOMPARE(dialog.list(1)->count(), 0);
+    dialog.setCategory1("Ortho");
+    QCOMPARE(dialog.list(1)->count(), 1);
+    QCOMPARE(dialog.list(1)->itemText(0), QStringLiteral("Fixed"));
+    // A stored level that is no longer offered is kept; its visible children follow.
+    dialog.setCategory1("Old");
+    QCOMPARE(dialog.list(0)->count(), 2);
+    QCOMPARE(dialog.list(0)->currentText(), QStringLiteral("Old"));
+    QCOMPARE(dialog.list(1)->itemText(0), QStringLiteral("Visible child"));
+    dialog.setCategory1("Ortho");
+    dialog.setCategory2("Fixed");
+    QCOMPARE(dialog.list(2)->count(), 1);
+    dialog.setCategory3("Gone");
+    dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.m_strCategory1, QStringLiteral("Ortho"));
+    QCOMPARE(dialog.m_strCategory2, QStringLiteral("Fixed"));
+    QCOMPARE(dialog.m_strCategory3, QStringLiteral("Gone"));
+}
+
+void TestTreatmentCategories::settingDialogSendsTree()
+{
+    CChartCategorySettingDialog dialog;
+    QVERIFY(dialog.model());
+    QVERIFY(dialog.addButton()->isEnabled());
+    QVERIFY(!dialog.renameButton()->isEnabled());
+    CModalDriver driver;
+    // The new category goes under the top node; a second one of that name is refused.
+    driver.expect(nameAnswer("Crown"));
+    dialog.addButton()->click();
+    QVERIFY(dialog.renameButton()->isEnabled());
+    QVERIFY(dialog.m_bModified);
+    dialog.view()->setCurrentIndex(dialog.model()->index(0, 0));
+    driver.expect(nameAnswer("Crown"));
+    driver.expectMessage();
+    dialog.addButton()->click();
+    QCOMPARE(driver.messageTexts(), QStringList {"The category name already exists."});
+    m_server.clear();
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(requestsOf("PUT"), 1);
+    const QJsonObject body = m_server.requests().last().json();
+    const QJsonArray categories = body.value("categories").toArray();
+    QCOMPARE(categories.size(), 3);
+    QCOMPARE(categories.at(0).toObject(),
+             (QJsonObject {{"name", "Crown"}, {"visible", true}, {"userAdded", true}, {"children", QJsonArray()}}));
+    // The fourth level is sent back as it came.
+    const QJsonObject metal = categories.at(1)["children"][0]["children"][0].toObject();
+    QCOMPARE(metal.value("name").toString(), QStringLiteral("Metal"));
+    QCOMPARE(metal.value("children").toArray().at(0)["name"].toString(), QStringLiteral("Level4"));
+}
+
+void TestTreatmentCategories::closingWithoutChangeSendsNothing()
+{
+    CChartCategorySettingDialog dialog;
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QCOMPARE(requestsOf("PUT"), 0);
+}
+
+void TestTreatmentCategories::failedFetch_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << 500 << QByteArray("{\"errorCode\":500}") << false;
+    QTest::newRow("error code") << 200 << QByteArray("{\"errorCode\":7,\"categories\":[]}") << false;
+    QTest::newRow("no answer") << 200 << QByteArray() << true;
+}
+
+void TestTreatmentCategories::failedFetch()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, silent);
+    m_getStatus = status;
+    m_getReply = body;
+    m_getSilent = silent;
+    CModalDriver driver;
+    driver.expectMessage();
+    {
+        CChartCategorySettingDialog dialog;
+        QVERIFY(!dialog.model());
+        QVERIFY(!dialog.addButton()->isEnabled());
+        dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    }
+    QCOMPARE(driver.messageTexts().size(), 1);
+    QCOMPARE(requestsOf("PUT"), 0);
+    driver.expectMessage();
+    CChartCategoryDialog pick;
+    QVERIFY(!pick.treeLoaded());
+    QCOMPARE(driver.messageTexts().size(), 2);
+    QVERIFY(!pick.buttonBox()->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+void TestTreatmentCategories::refusedPutKeepsDialog()
+{
+    m_putStatus = 500;
+    CChartCategorySettingDialog dialog;
+    dialog.show();
+    CModalDriver driver;
+    driver.expect(nameAnswer("Crown"));
+    dialog.addButton()->click();
+    driver.expectMessage();
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QCOMPARE(driver.messageTexts().size(), 1);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.model()->index(0, 1, dialog.model()->index(0, 0)).data().toString(), QStringLiteral("Crown"));
+    // The next try goes through.
+    m_putStatus = 200;
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(requestsOf("PUT"), 2);
+}
+
+void TestTreatmentCategories::againstStandin()
+{
+    ktest::CImagingServerStandin server;
+    QVERIFY2(server.start(ktest::environment().root() + QStringLiteral("/standin")), qPrintable(server.errorText()));
+    const QString token = server.requestClientToken();
+    QVERIFY(!token.isEmpty());
+    kprestclient::CHttpClient client;
+    client.setBaseUrl(server.baseUrl());
+    client.setBearerToken(token);
+    kalvora::CCommonstore::getInstance().setHttpClient(&client);
+    {
+        CChartCategoryDialog pick;
+        QVERIFY(pick.treeLoaded());
+        QCOMPARE(pick.list(0)->currentText(), QStringLiteral("Orthodontics"));
+        pick.setCategory1(QStringLiteral("Orthodontics"));
+        QCOMPARE(pick.list(1)->itemText(0), QStringLiteral("Fixed appliances"));
+    }
+    {
+        CChartCategorySettingDialog dialog;
+        QVERIFY(dialog.model());
+        CModalDriver driver;
+        driver.expect(nameAnswer("  Surgery  "));
+        dialog.addButton()->click();
+        dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    }
+    CChartCategoryDialog again;
+    QCOMPARE(again.list(0)->itemText(0), QStringLiteral("Surgery"));
+    QCOMPARE(again.list(0)->count(), 3);
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    server.stop();
+}
+
+QTEST_MAIN(TestTreatmentCategories)
+#include "test_treatmentcategories.moc"
