@@ -4,15 +4,19 @@
 
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
+#include "ccontrolitemimagelist.h"
 #include "ccontrolitemrecordsetimport.h"
 #include "cdicomimage.h"
 #include "cimportimagelistwidget.h"
 #include "cmanagerecordsetguide.h"
+#include "cpatientsmartrecordset.h"
 #include "crecordsetadddialog.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
 #include "ctagbridge.h"
 #include "cthumbnailwidget.h"
+#include "cthumbpane.h"
+#include "cthumbset.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
@@ -50,6 +54,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <memory>
 
 
 using kalvora::CRecordset;
@@ -262,6 +268,7 @@ void CImageImportDialog::setupControls()
     m_pRecordsetItem->setOwner(getOwner());
     recordsets->addItem(m_pRecordsetItem);
     createRecordsetContainer();
+    createImageListContainer(panel);
     panel->addStretch();
 
     createThumbnailWidget();
@@ -304,6 +311,19 @@ void CImageImportDialog::createRecordsetContainer()
             &CImageImportDialog::slotRecordsetSelected);
     connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalCurrentItemChanged, this,
             &CImageImportDialog::slotRecordsetCurrentItemChagned);
+}
+
+void CImageImportDialog::createImageListContainer(CUIFXControlPanel* panel)
+{
+    auto* images = new CUIFXControlPanelitemContainer(msg("IMAGE LIST"), 1);
+    panel->addItem(images);
+    m_pImageListItem = new CControlitemImageList(m_pGrlThumbnail, this);
+    m_pImageListItem->setOwner(getOwner());
+    images->addItem(m_pImageListItem);
+    connect(m_pImageListItem, &CControlitemImageList::signalSmartRecordset, this, &CImageImportDialog::slotSmartRecordset);
+    connect(m_pImageListItem, &CControlitemImageList::signalRecordsetAdded, this, &CImageImportDialog::slotRecordsetAdded);
+    connect(m_pImageListItem, &CControlitemImageList::signalDeleteServerImage, this,
+            &CImageImportDialog::slotDeleteServerImage);
 }
 
 void CImageImportDialog::createThumbnailWidget()
@@ -366,7 +386,12 @@ void CImageImportDialog::initThumbnailSize()
     m_pSldSize->setValue(int((ratio * 100.0f - 40.0f) / 20.0f));
 }
 
-void CImageImportDialog::applyThumbnailRatio(float ratio) { m_pThumbnailWidget->setThumbnailRatio(ratio); }
+void CImageImportDialog::applyThumbnailRatio(float ratio)
+{
+    m_pThumbnailWidget->setThumbnailRatio(ratio);
+    if (m_pImageListItem)
+        m_pImageListItem->setThumbnailRatio(ratio);
+}
 
 void CImageImportDialog::slotThumbSliderChanged(int value)
 {
@@ -516,7 +541,8 @@ void CImageImportDialog::reloadServerImageList()
 
 void CImageImportDialog::handServerImagesToList()
 {
-    // The image list item takes the server images once it is part of the dialog.
+    if (m_pImageListItem)
+        m_pImageListItem->setServerImageList(m_vecServerImages, m_lstUnassignedImages);
 }
 
 void CImageImportDialog::slotUpdateServerImageList() { handServerImagesToList(); }
@@ -624,6 +650,54 @@ void CImageImportDialog::slotRecordsetDelete(CRecordset recordset)
 }
 
 void CImageImportDialog::slotRecordsetAdded() { reloadRecordsetList(); }
+
+void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
+{
+    if (!pane || !confirmUnsavedChanges(true))
+        return;
+    CThumbSet* panes = m_pImageListItem->thumbSet();
+    const int index = panes->indexOfPane(pane->getName(), nullptr);
+    std::unique_ptr<CPatientSmartRecordset> dialog(
+        m_pImageListItem->createSmartRecordset(index >= 0 ? panes->getPane(index) : nullptr));
+    if (!dialog || dialog->exec() != QDialog::Accepted)
+        return;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    const CRecordset recordset = dialog->getRecordset();
+    const int result = data ? data->addRecordsetToServer(recordset) : -1;
+    if (result != 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to add the smart recordset: %1").arg(result));
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
+        return;
+    }
+    data->loadRecordsetsFromServer();
+    selectRecordset(recordset);
+    for (const CRecordsetImage& image : dialog->getImages()) {
+        if (image.getFileName().isEmpty())
+            continue;
+        CRecordsetImage target;
+        target.setModality(image.getModality());
+        for (int row = 0; row < m_pThumbnailWidget->listWidget()->count(); ++row) {
+            const CRecordsetImage slot = slotImageOf(m_pThumbnailWidget->listWidget()->item(row));
+            if (slot.getModality() == image.getModality()) {
+                target = slot;
+                break;
+            }
+        }
+        registerServerImage(image.getFileName(), target, false);
+    }
+    updateThumbnailList(m_currentKey);
+    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+    const QString race = dialog->getRace();
+    if (patients && race.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) {
+        kalvora::CPatientInfo patient = patients->getPatientInfo();
+        patient.setRace(race);
+        patients->setPatientInfo(patient);
+        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
+    }
+}
 
 void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)
 {
@@ -940,7 +1014,10 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
             log.Log(getOwner(), Logsink::Debug,
                     QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath).arg(result));
         } else {
+            // The list keeps its panes while the drop is registered.
+            m_pImageListItem->setServerListUpdatesEnabled(false);
             result = registerServerImage(info.extraText(0), target, true);
+            m_pImageListItem->setServerListUpdatesEnabled(true);
             log.Log(getOwner(), Logsink::Debug,
                     QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0)).arg(result));
         }
@@ -1144,6 +1221,9 @@ void CImageImportDialog::deleteServerImage(const QString& fileName)
             kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The image could not be deleted from the server."), 2,
                                     this);
             m_vecServerImages.insert(index, record);
+        } else {
+            m_lstUnassignedImages.removeAll(fileName);
+            m_pImageListItem->removeServerImage(fileName);
         }
     } else {
         markModified();

@@ -14,10 +14,13 @@
 #include <QStringList>
 #include <QVector>
 
+class CControlitemImageList;
 class CControlitemRecordsetImport;
 class CManageRecordsetGuide;
 class CRecordsetImageListWidgetItem;
+class CThumbPane;
 class CThumbnailWidget;
+class CUIFXControlPanel;
 class CUIProgressDialog;
 class KpDICOMFile;
 class QLabel;
@@ -62,6 +65,7 @@ public slots:
     void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
     void slotRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
     void slotAddRecordsetImageComplete(kalvora::CRecordsetImage image);
+    void slotSmartRecordset(CThumbPane* pane);
     void slotRecordsetAdded();
     void slotDeleteServerImage(QString fileName);
     void slotRecordsetSave();
@@ -84,6 +88,7 @@ protected:
 private:
     void setupControls();
     void createRecordsetContainer();
+    void createImageListContainer(CUIFXControlPanel* panel);
     void createThumbnailWidget();
     void resetThumbnailSlots();
     void initThumbnailSize();
@@ -140,6 +145,7 @@ private:
 
     CThumbnailWidget* m_pThumbnailWidget = nullptr;
     CControlitemRecordsetImport* m_pRecordsetItem = nullptr;
+    CControlitemImageList* m_pImageListItem = nullptr;
     CManageRecordsetGuide* m_pGuide = nullptr;
     bool m_bModified = false;
     QListWidgetItem* m_pReselectItem = nullptr;
