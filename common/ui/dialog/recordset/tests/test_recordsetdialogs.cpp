@@ -1,8 +1,14 @@
 // The smart recordset and recordset add dialogs against the imaging server
 // stand-in (demo patients K0001 with recordsets on 2024-02-01 and 2024-08-20,
 // K0003 without any): slots and their refusals, dental age, description limit
-// and race choice; adding and editing with the requests they send; the race list.
+// and race choice; adding and editing with the requests they send; the race
+// list; the image select dialog in image and capture mode.
+#include "cimageselectdialog.h"
 #include "cimagingserverstandin.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "crecordsetlistwidgetitem.h"
+#include "cthumbnaillistwidget.h"
+#include "cthumbnailwidget.h"
 #include "cpatientsmartrecordset.h"
 #include "crecordsetadddialog.h"
 #include "ctestenvironment.h"
@@ -21,6 +27,8 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QListView>
+#include <QListWidget>
+#include <QSlider>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -438,6 +446,101 @@ private slots:
         edit.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("same day"));
         pressOk(&edit);
         QCOMPARE(edit.result(), int(QDialog::Accepted));
+    }
+
+    void imageSelectLists()
+    {
+        openPatient(QStringLiteral("K0001"));
+        CImageSelectDialog dialog(false, {QStringLiteral("Photo_Lateral")});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("IMAGE"));
+        auto* recordsets = dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"));
+        QCOMPARE(recordsets->count(), m_hub->recordsets()->getRecordsets().size());
+        QCOMPARE(recordsets->currentRow(), 0);
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        int first = -1;
+        for (int row = 0; row < recordsets->count(); ++row)
+            if (dynamic_cast<CRecordsetListWidgetItem*>(recordsets->item(row))->getRecordset().getCreatedDate() == QDate(2024, 2, 1))
+                first = row;
+        QVERIFY(first >= 0);
+        recordsets->setCurrentRow(first);
+        auto* images = dialog.findChild<CThumbnailWidget*>()->listWidget();
+        QTRY_COMPARE(images->count(), 1); // the photo is left out
+        auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(images->item(0));
+        QCOMPARE(item->getRecordsetImage().getModality(), QStringLiteral("Cephalo_Lateral"));
+        images->setCurrentRow(0);
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.getSelectedFileName(), QStringLiteral("20240201_0001.dcm"));
+
+        // The ratio slider stores the shortest text.
+        auto* slider = dialog.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+        slider->setValue(0);
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("0.4"));
+        slider->setValue(3);
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("1"));
+    }
+
+    void captureIsUploadedToTheRecordset()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QTemporaryDir folder;
+        QImage picture(640, 320, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = folder.path() + QStringLiteral("/capture.jpg");
+        QVERIFY(picture.save(path, "JPG"));
+
+        CImageSelectDialog dialog(true, {});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("CAPTURE"));
+        QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->count(), 0);
+        dialog.setCapturedImage(path);
+        auto* images = dialog.findChild<CThumbnailWidget*>()->listWidget();
+        QTRY_VERIFY(images->count() > 0);
+        auto* last = dynamic_cast<CRecordsetImageListWidgetItem*>(images->item(images->count() - 1));
+        QCOMPARE(last->getRecordsetImage().getModality(), QStringLiteral("Captured"));
+        QCOMPARE(images->currentItem(), static_cast<QListWidgetItem*>(last));
+        QCOMPARE(last->getRecordsetImage().getThumbnailImage().size(), QSize(256, 128));
+        const CRecordset recordset = dynamic_cast<CRecordsetListWidgetItem*>(
+            dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->currentItem())->getRecordset();
+        const int before = m_hub->recordsets()->getRecordsetImages(recordset.getRecordsetKey()).size();
+
+        // The server cannot be reached: shown, and the dialog stays open.
+        const QString base = m_hub->client().baseUrl();
+        m_hub->client().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        m_hub->client().setBaseUrl(base);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"The captured image could not be uploaded."}));
+        QCOMPARE(dialog.result(), 0);
+
+        markRequests();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QStringList sent = changes();
+        QVERIFY2(sent.value(0) == QStringLiteral("POST /api/v1/fs/filesbychartnor2") && sent.contains("POST /api/v1/zezedor/recordsetimages"),
+                 qPrintable(sent.join('\n')));
+        m_hub->recordsets()->clearRecordsetImages(recordset.getRecordsetKey());
+        m_hub->recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
+        QTRY_VERIFY(m_hub->recordsets()->readyRecordsetImages(recordset.getRecordsetKey()));
+        const QVector<CRecordsetImage> after = m_hub->recordsets()->getRecordsetImages(recordset.getRecordsetKey());
+        QCOMPARE(after.size(), before + 1);
+        QCOMPARE(after.last().getModality(), QStringLiteral("Captured"));
+    }
+
+    void captureWithoutRecordsets()
+    {
+        openPatient(QStringLiteral("K0001"));
+        m_hub->recordsets()->clearRecordsets();
+        QTemporaryDir folder;
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(folder.path() + QStringLiteral("/c.png"), "PNG"));
+        CImageSelectDialog dialog(true, {});
+        dialog.setCapturedImage(folder.path() + QStringLiteral("/c.png"));
+        QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->count(), 0);
+        QCOMPARE(dialog.findChild<CThumbnailWidget*>()->listWidget()->count(), 0);
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
     }
 };
 
