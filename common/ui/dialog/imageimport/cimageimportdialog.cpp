@@ -10,6 +10,7 @@
 #include "cimportimagelistwidget.h"
 #include "cmanagerecordsetguide.h"
 #include "cpatientsmartrecordset.h"
+#include "cimageeditdialog.h"
 #include "crecordsetadddialog.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
@@ -1148,6 +1149,7 @@ void CImageImportDialog::checkCalibration(const CRecordsetImage& image)
     Logsink::GetInstance().Log(
         getOwner(), Logsink::Warning,
         QStringLiteral("Do calibration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+    openImageEditor(image, false);
 }
 
 void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
@@ -1162,6 +1164,69 @@ void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
     Logsink::GetInstance().Log(
         getOwner(), Logsink::Warning,
         QStringLiteral("Do registration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+    if (photoWithCeph) {
+        openImageEditor(image, true);
+    } else {
+        const CRecordsetImage photo = partnerPhotoOf(image.getModality());
+        if (!photo.getFileName().isEmpty())
+            openImageEditor(photo, true);
+    }
+}
+
+void CImageImportDialog::openImageEditor(CRecordsetImage image, bool registration)
+{
+    image.getX9Tag(false);
+    image.getKVATag(m_currentKey, false);
+    CRecordsetImage partner;
+    if (registration) {
+        partner = partnerCephOf(image.getModality());
+        partner.getX9Tag(false);
+        partner.getKVATag(m_currentKey, false);
+    }
+    SImageEditResult result {};
+    CImageEditDialog dialog(&image, &m_currentKey, &partner, &result, this);
+    dialog.setOwner(getOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    addEditChange(image, result);
+    const QString modality = image.getModality();
+    if ((modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA"))
+        && !image.getRegisteredFileName().isEmpty()) {
+        const CRecordsetImage photo = partnerPhotoOf(modality);
+        if (!photo.getFileName().isEmpty())
+            openImageEditor(photo, true);
+    }
+}
+
+void CImageImportDialog::addEditChange(const CRecordsetImage& image, const SImageEditResult& result)
+{
+    markModified();
+    const int held = indexOfRecordsetImage(image.getFileName());
+    if (held >= 0) {
+        CRecordsetImage& entry = m_vecRecordsetImages[held];
+        CRecordsetImage edited = image;
+        entry.setThumbnailImage(edited.getThumbnailImage());
+        entry.setX9Tag(edited.getX9Tag(false));
+        entry.setKVATag(m_currentKey, edited.getKVATag(m_currentKey, false));
+    }
+    if (result.bRegistration) {
+        const CRecordsetImage partner = partnerCephOf(image.getModality());
+        const int at = indexOfRecordsetImage(partner.getFileName());
+        if (!partner.getFileName().isEmpty() && at >= 0)
+            m_vecRecordsetImages[at].setRegisteredFileName(image.getFileName());
+    }
+    for (int i = m_lstPendingChanges.size() - 1; i >= 0; --i) {
+        SPendingImageChange* change = m_lstPendingChanges.at(i);
+        if (change->kind == eEdit && change->fileName == image.getFileName())
+            delete m_lstPendingChanges.takeAt(i);
+    }
+    auto* change = new SPendingImageChange;
+    change->kind = eEdit;
+    change->fileName = image.getFileName();
+    change->image = image;
+    change->editResult = result;
+    addPendingChange(change);
+    updateThumbnailList(m_currentKey);
 }
 
 CRecordsetImage CImageImportDialog::partnerPhotoOf(const QString& modality)
@@ -1204,7 +1269,11 @@ bool CImageImportDialog::createKVATagForImage(CRecordsetImage& image)
     return true;
 }
 
-void CImageImportDialog::slotDeleteServerImage(QString fileName) { deleteServerImage(fileName); }
+void CImageImportDialog::slotDeleteServerImage(QString fileName)
+{
+    m_pImageListItem->removeServerImage(fileName);
+    deleteServerImage(fileName);
+}
 
 void CImageImportDialog::deleteServerImage(const QString& fileName)
 {
@@ -1435,6 +1504,28 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             log.Log(getOwner(), Logsink::Warning,
                     QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName).arg(result));
             return false;
+        }
+        return true;
+    }
+    case eEdit: {
+        const int held = indexOfRecordsetImage(change->fileName);
+        if (held < 0)
+            return true;
+        CRecordsetImage& image = m_vecRecordsetImages[held];
+        QStringList failedSteps;
+        if (!change->editResult.apply(image, m_currentKey, &failedSteps)) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to save the edit of %1: %2").arg(change->fileName, failedSteps.join(", ")));
+            return false;
+        }
+        if (change->editResult.bRegistration) {
+            const CRecordsetImage partner = partnerCephOf(image.getModality());
+            const int at = indexOfRecordsetImage(partner.getFileName());
+            if (!partner.getFileName().isEmpty() && at >= 0) {
+                m_vecRecordsetImages[at].setRegisteredFileName(image.getFileName());
+                if (updateImageOnServer(m_vecRecordsetImages.at(at)) != 0)
+                    return false;
+            }
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include "cuifxdialogbase.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
+#include "simageeditresult.h"
 #include "x9ds/simageinfo.h"
 
 #include <QList>
@@ -122,6 +123,8 @@ private:
     void deleteServerImage(const QString& fileName);
     void checkCalibration(const kalvora::CRecordsetImage& image);
     void checkRegistration(const kalvora::CRecordsetImage& image);
+    void openImageEditor(kalvora::CRecordsetImage image, bool registration);
+    void addEditChange(const kalvora::CRecordsetImage& image, const SImageEditResult& result);
     kalvora::CRecordsetImage partnerPhotoOf(const QString& modality);
     kalvora::CRecordsetImage partnerCephOf(const QString& modality);
     bool createKVATagForImage(kalvora::CRecordsetImage& image);
@@ -176,6 +179,7 @@ struct SPendingImageChange
     QString fileName;
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
+    SImageEditResult editResult {};
 };
 
 // The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".

@@ -4,6 +4,7 @@
 // thumbnails and tags, DICOM dates and spacing, refused files and drops,
 // Save in order with its request log, Restore, and the unsaved-changes question.
 #include "ccontrolitemimagelist.h"
+#include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
 #include "cimagingserverstandin.h"
 #include "cimportimagelistwidget.h"
@@ -114,6 +115,10 @@ class TestImageImport : public QObject
     std::unique_ptr<CImageImportDialog> m_dialog;
     QTemporaryDir m_files;
     QString m_requestLog;
+    // Edit dialogs opened by added images: answered with m_editAnswer, counted.
+    QTimer m_editWatcher;
+    int m_editAnswer = QDialog::Rejected;
+    QStringList m_editedFiles;
 
     CImportImageListWidget* slotList() const { return m_dialog->findChild<CImportImageListWidget*>(); }
     QListWidgetItem* slotItem(const QString& modality) const
@@ -188,10 +193,25 @@ private slots:
              QStringLiteral("Intraoral_Front")});
         m_hub->settings()->getSharingSettingData()->getView()->setImportedImagesFromServer(
             {QStringLiteral("Panorama"), QStringLiteral("Cephalo"), QStringLiteral("DSLR")});
+        connect(&m_editWatcher, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* edit = qobject_cast<CImageEditDialog*>(widget);
+                if (edit && edit->isVisible()) {
+                    m_editedFiles << edit->windowTitle();
+                    edit->done(m_editAnswer);
+                }
+            }
+        });
+        m_editWatcher.start(20);
         // The compatibility correction takes the 3D model slots out of every box.
         QVERIFY(m_files.isValid());
     }
-    void cleanup() { m_dialog.reset(); }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_editAnswer = QDialog::Rejected;
+        m_editedFiles.clear();
+    }
     void cleanupTestCase()
     {
         m_dialog.reset();
@@ -604,6 +624,35 @@ private slots:
         QStringList expected = {lateral, pa};
         expected.sort();
         QCOMPARE(stored, expected);
+    }
+
+    void uncalibratedXrayOpensTheEditor()
+    {
+        openPatient(QStringLiteral("K0001"));
+        // A DICOM without spacing into the PA slot: calibration asked for, the edit
+        // accepted becomes a pending edit that Save carries out.
+        const QString path = dicom(m_files.path(), QStringLiteral("uncal_pa.dcm"), {});
+        QVERIFY(!path.isEmpty());
+        m_editAnswer = QDialog::Accepted;
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({path})));
+        QTRY_COMPARE(m_editedFiles.size(), 1);
+        QVERIFY(button("btnRSSave")->isEnabled());
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+
+        // A photo beside its cephalogram opens it for registration; a rejected edit changes nothing.
+        m_editAnswer = QDialog::Rejected;
+        m_editedFiles.clear();
+        const QString photo = picture(m_files.path(), QStringLiteral("intra.png"), "PNG", Qt::darkYellow);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({photo})));
+        QCOMPARE(m_editedFiles.size(), 0); // neither an X-ray nor a registered photo
+        const QString lateralPhoto = picture(m_files.path(), QStringLiteral("lateral.png"), "PNG", Qt::darkMagenta);
+        QVERIFY(drop(QStringLiteral("Photo_Lateral"), urlDrop({lateralPhoto})));
+        QTRY_VERIFY(!m_editedFiles.isEmpty()); // registration with the lateral cephalogram
     }
 };
 
