@@ -10,8 +10,10 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "imagefiles.h"
+#include "linkagefile.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
+#include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "tag/ctaginfo.h"
@@ -19,7 +21,9 @@
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 
+#include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 
 using kalvora::CRecordsetImage;
@@ -383,8 +387,62 @@ void CPatientThumbnail::addModelViewerMenu(QMenu* menu)
     }
     QMenu* sub = menu->addMenu(msg("Go to 3rd Party SW"));
     sub->setObjectName(QStringLiteral("ContextMenu"));
-    // The hand-over to the model viewer comes with a later build.
-    sub->setEnabled(false);
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString viewer = settings ? settings->getLocalSettingData()->getScanImageViewer() : QString();
+    if (viewer.isEmpty() || viewer.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0) {
+        sub->setEnabled(false);
+        return;
+    }
+    connect(sub->addAction(viewer), &QAction::triggered, this, [this, viewer] { handModelsToViewer(viewer); });
+}
+
+bool CPatientThumbnail::handModelsToViewer(const QString& viewer)
+{
+    if (viewer.compare(QLatin1String("Trueset"), Qt::CaseInsensitive) != 0)
+        return false;
+    QString upper, lower, classification, imported;
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    for (CThumbnailListWidgetItem* item : m_pThumbSet->selectedItems()) {
+        const SThumbnailInfo r = item->itemData();
+        if (r.urlText(0).isEmpty())
+            continue;
+        CRecordsetImage image;
+        image.setFileName(r.urlText(0));
+        image.getImage(false);
+        if (r.urlText(1) == QLatin1String("Model3D_Upper"))
+            upper = image.getLocalFileName();
+        else if (r.urlText(1) == QLatin1String("Model3D_Lower"))
+            lower = image.getLocalFileName();
+        const SRecordsetKey key = keyOfItem(r);
+        if (!data)
+            continue;
+        if (classification.isEmpty())
+            classification = data->getRecordset(key).getClassification();
+        if (imported.isEmpty()) {
+            for (const CRecordsetImage& each : data->getRecordsetImages(key)) {
+                if (each.getFileName().compare(r.urlText(0), Qt::CaseInsensitive) == 0) {
+                    imported = each.getImportedDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    break;
+                }
+            }
+        }
+    }
+    const QString linkage = kalvora::writeModelLinkageFile(upper, lower, classification, imported);
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString program = settings ? settings->getLocalSettingData()->getScanImageViewerPath() : QString();
+    if (linkage.isEmpty() || !QFileInfo::exists(linkage) || program.isEmpty() || !QFileInfo(program).isFile()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Info,
+                                   QStringLiteral("The model viewer was not started: %1").arg(program));
+        return false;
+    }
+    // A program path and one argument, never a shell string.
+    if (!QProcess::startDetached(program, {linkage}, QFileInfo(program).absolutePath())) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Failed to start the model viewer: %1").arg(program));
+        kalvora::showMessageBox(msg("WARNING"), msg("The program could not be started."), 2, this);
+        return false;
+    }
+    return true;
 }
 
 void CPatientThumbnail::slotThumbWidgetItemPressed(QListWidgetItem* pItem)

@@ -55,6 +55,9 @@ public:
     // The pop-up menu of a selected item, as it would be shown (null otherwise);
     // the caller owns it.
     QMenu* createThumbnailContextMenu(QListWidgetItem* item, bool reloadAfterChange);
+    // The selected upper and lower 3D models to the linked aligner program
+    // through the linkage file; true when the program was started.
+    bool handModelsToViewer(const QString& viewer);
 
     // Item records (URL slots: 0 file or entry name, 1 modality, 2 imported or
     // created, 3 "TRACED", 4 traced, 5 recordset date, 6 recordset number).
