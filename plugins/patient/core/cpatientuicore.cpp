@@ -23,6 +23,7 @@
 #include "cfeaturesecurity.h"
 #include "cpatientdeletedialog.h"
 #include "cpatientinformationdialog.h"
+#include "crecordsetadddialog.h"
 #include "csecuritycodedialog.h"
 #include "cuifxmessagedialog.h"
 #include "logsink.h"
@@ -96,11 +97,11 @@ CUIFXTabPage* CPatientUICore::createTabPage()
 
 bool CPatientUICore::isCommandAvailable(int nButtonId)
 {
-    // Import, export, privacy export and add recordset open dialogs that are
-    // not part of this build yet.
+    // Import, export and privacy export open dialogs that are not part of this build yet.
     return nButtonId == CPatientPracticeToolBar::ePatientAdd || nButtonId == CPatientPracticeToolBar::ePatientEdit
            || nButtonId == CPatientPracticeToolBar::eHidePatientInfo
-           || nButtonId == CPatientPracticeToolBar::ePatientDelete;
+           || nButtonId == CPatientPracticeToolBar::ePatientDelete
+           || nButtonId == CPatientPracticeToolBar::eRecordsetAdd;
 }
 
 void CPatientUICore::updateToolBarState()
@@ -132,6 +133,9 @@ void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, boo
         break;
     case CPatientPracticeToolBar::ePatientDelete:
         slotDeletePatient();
+        break;
+    case CPatientPracticeToolBar::eRecordsetAdd:
+        slotAddRecordset();
         break;
     default:
         break;
@@ -259,9 +263,28 @@ void CPatientUICore::resetPatientView()
         m_pTabFrame->resetPatientInfo();
 }
 
+void CPatientUICore::slotAddRecordset()
+{
+    CRecordsetAddDialog dialog(0, m_pWorkspace);
+    dialog.setOwner("Patient");
+    if (dialog.exec() == QDialog::Accepted && m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        emit m_pTabFrame->getThumbnailFrame()->signalDoImageImport();
+}
+
 void CPatientUICore::slotEditRecordset()
 {
-    // The recordset dialog comes with a later build; its menu entry is disabled.
+    CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr;
+    QList<CRecordset*> selected = view ? view->getSelectedRecordsets() : QList<CRecordset*>();
+    if (selected.isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning, QStringLiteral("No selected recordset. cancel edit recordset"));
+        return;
+    }
+    CRecordsetAddDialog dialog(1, m_pWorkspace);
+    dialog.setOwner("Patient");
+    dialog.setRecordset(*selected.first());
+    qDeleteAll(selected);
+    if (dialog.exec() == QDialog::Accepted && m_pTabFrame)
+        m_pTabFrame->updatePatientInfo();
 }
 
 void CPatientUICore::slotDeleteRecordset()

@@ -45,9 +45,12 @@ public:
 
     int getSelectedItemCount() const;
     bool isOnlyUserGeneratedSelected() const;
-    // Their dialogs come with a later build; until then they do nothing.
+    // The export dialog for the selected images; the file information of the first.
     void exportSelectedImages();
     void showFileInformation();
+    void showFileInformationOf(const SThumbnailInfo& item);
+    // The image edit dialog for the item's image (with its film counterpart).
+    void editImage(const SThumbnailInfo& item);
 
     CThumbSet* thumbSet() const { return m_pThumbSet; }
     float thumbnailRatio() const { return m_fRatio; }
@@ -100,6 +103,8 @@ protected:
     void arrangeGroups(const QList<int>& keys);
     void showThumbnailContextMenu(QPoint pt, QListWidgetItem* item, bool reloadAfterChange);
     void addModelViewerMenu(QMenu* menu);
+    QVector<kalvora::CRecordsetImage> selectedImageRecords() const;
+    void runImageEdit(kalvora::CRecordsetImage image, bool hasCounterpart, const kalvora::SRecordsetKey& key);
     void startShowTimer();
     void shortenShowTimer();
     // False, with the log line, for a notification about another patient.
