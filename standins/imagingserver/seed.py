@@ -11,6 +11,7 @@ import sys
 import tempfile
 
 from . import consult
+from . import importdemo
 from . import layouts
 from . import patientlists
 from .store import now_iso
@@ -426,3 +427,5 @@ def _seed_images(store, work):
                            "VALUES (?, ?, 1, ?, ?, ?)", (chart_no, date, "Plan A", date + "T11:00:00",
                                                         date + "T11:00:00"))
     store.set_meta("image_id", str(image_id))
+    importdemo.seed_unassigned_images(store, make_images(work, next(p for p in PATIENTS
+                                                                    if p["strChartNo"] == importdemo.CHART_NO)))
