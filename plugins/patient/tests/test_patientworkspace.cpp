@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(itemTexts(first->getThumbnailWidget(0)), (QStringList {"Cephalo_Lateral", "Photo_Lateral"}));
         QCOMPARE(itemTexts(first->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
         CThumbPane* second = set->getPane(0);
-        QCOMPARE(itemTexts(second->getThumbnailWidget(0)), (QStringList {"Photo_PA"}));
+        QCOMPARE(itemTexts(second->getThumbnailWidget(0)), (QStringList {"Photo_PA", "Model3D_Upper", "Model3D_Lower"}));
         QCOMPARE(itemTexts(second->getThumbnailWidget(1)), (QStringList {"Captured"}));
         QCOMPARE(groupTitles(first), (QStringList {"Images", "User Generated"}));
         QCOMPARE(groupTitles(second), (QStringList {"Images", "Captured"}));

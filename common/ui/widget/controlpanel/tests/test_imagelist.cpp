@@ -188,7 +188,9 @@ private slots:
         QVector<SImageInfo> images;
         QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &images), 0);
         CThumbnailManager::downloadThumbnailsByChartNo(QStringLiteral("K0001"));
-        const int fromServer = images.size();
+        int fromServer = 0; // Panorama, Cephalo and DSLR images; the demo's 3D model scans are never listed
+        for (const SImageInfo& image : images)
+            fromServer += image.modality == 0 || image.modality == 1 || image.modality == 6;
         QVERIFY(fromServer >= 2);
         images << serverImage("ct.dcm", 2, "", "2024-02-01T10:00:00")
                << serverImage("scan.stl", 9, "Upper", "2024-02-01T10:00:00")
