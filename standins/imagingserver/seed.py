@@ -12,6 +12,7 @@ import tempfile
 
 from . import consult
 from . import demomail
+from . import importdemo
 from . import layouts
 from . import patientexport
 from . import patientlists
@@ -384,6 +385,14 @@ def _seed_consult_thumbnails(store, work):
             store.put_file(ftype, name, f.read())
 
 
+def _scan_thumbnails():
+    """The import dialog's upper and lower scan placeholders, as the models' thumbnails."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "ui", "dialog",
+                          "imageimport", "resources", "images", "img")
+    return tuple(open(os.path.join(folder, name), "rb").read()
+                 for name in ("img_scan_upper.jpg", "img_scan_lower.jpg"))
+
+
 def _seed_images(store, work):
     from . import api
     visits = [("K0001", "2024-02-01", "Initial", "Class I", 33, "First visit",
@@ -441,3 +450,6 @@ def _seed_images(store, work):
                            "VALUES (?, ?, 1, ?, ?, ?)", (chart_no, date, "Plan A", date + "T11:00:00",
                                                         date + "T11:00:00"))
     store.set_meta("image_id", str(image_id))
+    importdemo.seed_unassigned_images(store, make_images(work, next(p for p in PATIENTS
+                                                                    if p["strChartNo"] == importdemo.CHART_NO)))
+    importdemo.seed_models(store, _scan_thumbnails())

@@ -80,7 +80,8 @@ class PatientsAndRecordsets(ServerTestCase):
         self.assertEqual(thumb[:2], b"\xff\xd8")
         listed = self.ok("POST", "/api/v1/x9ds/imagesbychartno",
                          {"strChartNo": "K0001", "pageNum": 0, "numItems": 1000})["vecImageInfo"]
-        self.assertEqual(sorted(i["modality"] for i in listed), ["eCephalo", "eDSLR", "eDSLR", "eDSLR"])
+        self.assertEqual(sorted(i["modality"] for i in listed),
+                         ["eCephalo", "eDSLR", "eDSLR", "eDSLR", "eIOScanner", "eIOScanner"])
 
     def test_patient_life_cycle(self):
         chart = "T 1/ü"

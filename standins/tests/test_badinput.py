@@ -141,4 +141,4 @@ class Persistence(ServerTestCase):
         self.assertEqual(len(rs), 2)
         self.assertEqual(len(self.ok("POST", "/api/v1/x9ds/imagesbychartno",
                                      {"strChartNo": "K0001", "pageNum": 0, "numItems": 50})
-                             ["vecImageInfo"]), 4)
+                             ["vecImageInfo"]), 6)

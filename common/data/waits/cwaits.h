@@ -17,6 +17,7 @@ public:
     static constexpr int kList = 30000;      // callers' wait for lists, deletions, small writes
     static constexpr int kTransfer = 90000;  // callers' wait for uploads and downloads
     static constexpr int kImageList = 60000; // callers' wait for the recordset image list
+    static constexpr int kLocalImages = 60000; // the image list's wait for its local folder loader to stop
     static constexpr int kCalibrationSettings = 90000; // calibration dialogs' wait for their settings requests
     static constexpr int kTracingCall = 30000; // one unary call to the tracing engine
     static constexpr int kConsult = 30000;   // the consultation data manager's wait for each request
@@ -30,6 +31,7 @@ public:
     static int list() { return get("LIST", kList); }
     static int transfer() { return get("TRANSFER", kTransfer); }
     static int imageList() { return get("IMAGELIST", kImageList); }
+    static int localImages() { return get("LOCALIMAGES", kLocalImages); }
     static int calibrationSettings() { return get("CALIBRATIONSETTINGS", kCalibrationSettings); }
     static int tracingCall() { return get("TRACINGCALL", kTracingCall); }
     static int consult() { return get("CONSULT", kConsult); }

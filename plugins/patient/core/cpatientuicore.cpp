@@ -26,6 +26,7 @@
 #include "cpatientexportdialog.h"
 #include "cpatientimportdialog.h"
 #include "cpatientinformationdialog.h"
+#include "crecordsetadddialog.h"
 #include "csecuritycodedialog.h"
 #include "cuifxmessagedialog.h"
 #include "logsink.h"
@@ -99,13 +100,13 @@ CUIFXTabPage* CPatientUICore::createTabPage()
 
 bool CPatientUICore::isCommandAvailable(int nButtonId)
 {
-    // Add recordset opens a dialog that is not part of this build yet.
     return nButtonId == CPatientPracticeToolBar::ePatientAdd || nButtonId == CPatientPracticeToolBar::ePatientEdit
            || nButtonId == CPatientPracticeToolBar::eHidePatientInfo
            || nButtonId == CPatientPracticeToolBar::ePatientDelete
            || nButtonId == CPatientPracticeToolBar::ePatientImport
            || nButtonId == CPatientPracticeToolBar::ePatientExport
-           || nButtonId == CPatientPracticeToolBar::eExportPrivacy;
+           || nButtonId == CPatientPracticeToolBar::eExportPrivacy
+           || nButtonId == CPatientPracticeToolBar::eRecordsetAdd;
 }
 
 void CPatientUICore::updateToolBarState()
@@ -146,6 +147,9 @@ void CPatientUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, boo
         break;
     case CPatientPracticeToolBar::eExportPrivacy:
         slotExportPatientPrivacy();
+        break;
+    case CPatientPracticeToolBar::eRecordsetAdd:
+        slotAddRecordset();
         break;
     default:
         break;
@@ -320,9 +324,28 @@ void CPatientUICore::resetPatientView()
         m_pTabFrame->resetPatientInfo();
 }
 
+void CPatientUICore::slotAddRecordset()
+{
+    CRecordsetAddDialog dialog(0, m_pWorkspace);
+    dialog.setOwner("Patient");
+    if (dialog.exec() == QDialog::Accepted && m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+        emit m_pTabFrame->getThumbnailFrame()->signalDoImageImport();
+}
+
 void CPatientUICore::slotEditRecordset()
 {
-    // The recordset dialog comes with a later build; its menu entry is disabled.
+    CPatientThumbnail* view = m_pTabFrame ? m_pTabFrame->getCurrentThumbnail() : nullptr;
+    QList<CRecordset*> selected = view ? view->getSelectedRecordsets() : QList<CRecordset*>();
+    if (selected.isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning, QStringLiteral("No selected recordset. cancel edit recordset"));
+        return;
+    }
+    CRecordsetAddDialog dialog(1, m_pWorkspace);
+    dialog.setOwner("Patient");
+    dialog.setRecordset(*selected.first());
+    qDeleteAll(selected);
+    if (dialog.exec() == QDialog::Accepted && m_pTabFrame)
+        m_pTabFrame->updatePatientInfo();
 }
 
 void CPatientUICore::slotDeleteRecordset()

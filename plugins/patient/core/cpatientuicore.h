@@ -60,6 +60,7 @@ public slots:
     void slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key) override;
     void slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename) override;
     void slotRecordsetVTOSTOUpdated(QString strChartNo, SRecordsetKey key) override;
+    void slotAddRecordset();
     void slotEditRecordset();
     void slotDeleteRecordset();
     void slotOpenViewerTabImage(kalvora::SRecordsetKey key, kalvora::CRecordsetImage rsImage);

@@ -7,6 +7,7 @@
 #include "ccontrolitemsearch.h"
 #include "cimagingserverstandin.h"
 #include "cpatientuicore.h"
+#include "crecordsetadddialog.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "cpatientinformationwidget.h"
@@ -117,11 +118,27 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("updatePatientList:3")));
         QVERIFY(log.contains(QStringLiteral("loadPatientFromServer:K0001")));
         QVERIFY(!tab.core()->getPatientListItem()->getEmptyLabel()->isVisible());
-        // The commands that exist follow the current patient; the others wait for their dialogs.
-        for (int id : {0, 1, 2, 3, 4, 5, 6})
+        // The commands follow the current patient.
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 7})
             QVERIFY2(toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
-        for (int id : {7})
-            QVERIFY2(!toolBar->isButtonEnabled(id), qPrintable(QString::number(id)));
+        {
+            // "Add Recordset" runs the recordset dialog in add mode; cancelled, nothing follows.
+            // "Edit Recordset" without a selected recordset opens nothing.
+            CModalDriver driver;
+            QString title;
+            driver.expect([&title](QWidget* widget) {
+                auto* dialog = qobject_cast<CRecordsetAddDialog*>(widget);
+                if (!dialog)
+                    return false;
+                title = dialog->windowTitle();
+                dialog->reject();
+                return true;
+            });
+            tab.core()->slotAddRecordset();
+            QCOMPARE(title, QStringLiteral("ADD TREATMENT RECORDSET"));
+            tab.core()->slotEditRecordset(); // returns at once: no dialog to answer
+            QVERIFY(!driver.pending());
+        }
         // Every own list update is mirrored to the practice tab.
         const QStringList names = tab.jobs.names();
         QVERIFY(names.contains(QStringLiteral("add:Practice:refresh_doctor_and_patient_list")));

@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(itemTexts(first->getThumbnailWidget(0)), (QStringList {"Cephalo_Lateral", "Photo_Lateral"}));
         QCOMPARE(itemTexts(first->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
         CThumbPane* second = set->getPane(0);
-        QCOMPARE(itemTexts(second->getThumbnailWidget(0)), (QStringList {"Photo_PA"}));
+        QCOMPARE(itemTexts(second->getThumbnailWidget(0)), (QStringList {"Photo_PA", "Model3D_Upper", "Model3D_Lower"}));
         QCOMPARE(itemTexts(second->getThumbnailWidget(1)), (QStringList {"Captured"}));
         QCOMPARE(groupTitles(first), (QStringList {"Images", "User Generated"}));
         QCOMPARE(groupTitles(second), (QStringList {"Images", "Captured"}));
@@ -345,8 +345,11 @@ private slots:
         std::unique_ptr<QMenu> menu(frame.recordsetView()->createThumbnailContextMenu(ceph, false));
         QCOMPARE(menuTexts(menu.get()), (QStringList {"Edit Image", "Copy to Clipboard", "Remove from Recordset",
                                                      "Export Image", "Send E-mail", "File Information"}));
-        QVERIFY(!menu->actions().at(0)->isEnabled());
+        QVERIFY(menu->actions().at(0)->isEnabled());
         QVERIFY(menu->actions().at(2)->isEnabled());
+        QVERIFY(menu->actions().at(3)->isEnabled());  // Export Image
+        QVERIFY(!menu->actions().at(4)->isEnabled()); // Send E-mail waits for its dialog
+        QVERIFY(menu->actions().at(5)->isEnabled());  // File Information
         set->clearSelection();
         QListWidgetItem* captured = itemOf(second->getThumbnailWidget(1), 0);
         captured->setSelected(true);

@@ -1,5 +1,8 @@
 #include "cpatientthumbnail.h"
 
+#include "cfileinformationdialog.h"
+#include "cimageeditdialog.h"
+#include "cimageexportdialog.h"
 #include "cpatientthumbnailframe.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnaillistwidgetitem.h"
@@ -10,8 +13,11 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "imagefiles.h"
+#include "imagecounterparts.h"
+#include "linkagefile.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
+#include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "tag/ctaginfo.h"
@@ -19,7 +25,9 @@
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 
+#include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 
 using kalvora::CRecordsetImage;
@@ -113,9 +121,111 @@ bool CPatientThumbnail::isOnlyUserGeneratedSelected() const
     return generated > 0 && others == 0;
 }
 
-void CPatientThumbnail::exportSelectedImages() {}
+QVector<CRecordsetImage> CPatientThumbnail::selectedImageRecords() const
+{
+    QVector<CRecordsetImage> images;
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    for (CThumbnailListWidgetItem* item : m_pThumbSet->selectedItems()) {
+        const SThumbnailInfo r = item->itemData();
+        if (r.urlText(0).isEmpty() || r.urlText(3) == kTraced || r.urlText(1) == kSimulation)
+            continue;
+        const SRecordsetKey key = keyOfItem(r);
+        CRecordsetImage image = data ? data->getRecordsetImageByFileName(key, r.urlText(0)) : CRecordsetImage();
+        if (image.getFileName().isEmpty()) {
+            image.setFileName(r.urlText(0));
+            image.setModality(r.urlText(1));
+            image.setImportedDateTime(QDateTime::fromString(r.urlText(2), Qt::ISODate));
+        }
+        image.setRecordsetKey(key);
+        images << image;
+    }
+    return images;
+}
 
-void CPatientThumbnail::showFileInformation() {}
+void CPatientThumbnail::exportSelectedImages()
+{
+    const QVector<CRecordsetImage> images = selectedImageRecords();
+    if (images.isEmpty())
+        return;
+    CImageExportDialog dialog(images, this);
+    dialog.setOwner("Patient");
+    kalvora::execExportDialog(&dialog);
+}
+
+void CPatientThumbnail::showFileInformation()
+{
+    const QList<CThumbnailListWidgetItem*> selection = m_pThumbSet->selectedItems();
+    if (selection.isEmpty())
+        return;
+    showFileInformationOf(selection.first()->itemData());
+}
+
+void CPatientThumbnail::showFileInformationOf(const SThumbnailInfo& r)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    CRecordsetImage image = data ? data->getRecordsetImageByFileName(keyOfItem(r), r.urlText(0)) : CRecordsetImage();
+    if (image.getFileName().isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Failed to get Recordset image from recordset.: %1").arg(r.urlText(0)));
+        return;
+    }
+    image.setRecordsetKey(keyOfItem(r));
+    kalvora::CFileInformationDialog dialog(image, this);
+    dialog.setOwner("Patient");
+    dialog.exec();
+}
+
+void CPatientThumbnail::editImage(const SThumbnailInfo& r)
+{
+    const SRecordsetKey key = keyOfItem(r);
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const CRecordsetImage image = data ? data->getRecordsetImageByFileName(key, r.urlText(0)) : CRecordsetImage();
+    if (image.getFileName().isEmpty()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Failed to get Recordset image from recordset.: %1").arg(r.urlText(0)));
+        return;
+    }
+    const QString modality = image.getModality();
+    bool hasCounterpart = false;
+    if (modality == QLatin1String("Photo_Lateral") || modality == QLatin1String("Photo_PA"))
+        hasCounterpart = !kalvora::filmOfPhoto(modality, key).getFileName().isEmpty();
+    runImageEdit(image, hasCounterpart, key);
+}
+
+void CPatientThumbnail::runImageEdit(CRecordsetImage image, bool hasCounterpart, const SRecordsetKey& key)
+{
+    image.getX9Tag(false);
+    image.getKVATag(key, true);
+    CRecordsetImage counterpart;
+    if (hasCounterpart) {
+        counterpart = kalvora::filmOfPhoto(image.getModality(), key);
+        counterpart.getX9Tag(false);
+        counterpart.getKVATag(key, true);
+    }
+    SImageEditResult result {};
+    CImageEditDialog dialog(&image, &key, &counterpart, &result, this);
+    dialog.setOwner("Patient");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    kalvora::applyImageEdit(result, image, key, this);
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (hasCounterpart && data) {
+        CRecordsetImage film = kalvora::filmOfPhoto(image.getModality(), key);
+        if (!film.getFileName().isEmpty() && film.getRegisteredFileName() != image.getFileName()) {
+            film.setRegisteredFileName(image.getFileName());
+            if (data->updateRecordsetImageOnServer(key, film, true) != 0)
+                Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                           QStringLiteral("Failed to store the registration of %1").arg(film.getFileName()));
+        }
+    }
+    const QString modality = image.getModality();
+    if ((modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA"))
+        && !image.getRegisteredFileName().isEmpty()) {
+        const CRecordsetImage photo = kalvora::photoOfFilm(modality, key);
+        if (!photo.getFileName().isEmpty())
+            runImageEdit(photo, true, key);
+    }
+}
 
 QString CPatientThumbnail::currentChartNo()
 {
@@ -339,21 +449,22 @@ QMenu* CPatientThumbnail::createThumbnailContextMenu(QListWidgetItem* pItem, boo
                              || t == QLatin1String("Model3D_Lower");
         const bool captured = t == QLatin1String("Captured");
         if (!model3d) {
-            later("Edit Image");
+            connect(menu->addAction(msg("Edit Image")), &QAction::triggered, this, [this, r] { editImage(r); });
             connect(menu->addAction(msg("Copy to Clipboard")), &QAction::triggered, this, [this, r] { copyToClipboard(r); });
         }
         if (!captured)
             connect(menu->addAction(msg("Remove from Recordset")), &QAction::triggered, this,
                     [this, r, reloadAfterChange] { removeFromRecordset(r, reloadAfterChange, false); });
-        later("Export Image");
+        connect(menu->addAction(msg("Export Image")), &QAction::triggered, this, [this] { exportSelectedImages(); });
         addModelViewerMenu(menu);
         later("Send E-mail");
-        later("File Information");
+        connect(menu->addAction(msg("File Information")), &QAction::triggered, this,
+                [this, r] { showFileInformationOf(r); });
         if (captured)
             connect(menu->addAction(msg("Delete Captured Image")), &QAction::triggered, this,
                     [this, r, reloadAfterChange] { removeFromRecordset(r, reloadAfterChange, true); });
     } else {
-        later("Export Image");
+        connect(menu->addAction(msg("Export Image")), &QAction::triggered, this, [this] { exportSelectedImages(); });
         later("Send E-mail");
         connect(menu->addAction(msg("Remove from Recordset")), &QAction::triggered, this,
                 [this] { removeSelectedFromRecordset(); });
@@ -383,8 +494,62 @@ void CPatientThumbnail::addModelViewerMenu(QMenu* menu)
     }
     QMenu* sub = menu->addMenu(msg("Go to 3rd Party SW"));
     sub->setObjectName(QStringLiteral("ContextMenu"));
-    // The hand-over to the model viewer comes with a later build.
-    sub->setEnabled(false);
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString viewer = settings ? settings->getLocalSettingData()->getScanImageViewer() : QString();
+    if (viewer.isEmpty() || viewer.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0) {
+        sub->setEnabled(false);
+        return;
+    }
+    connect(sub->addAction(viewer), &QAction::triggered, this, [this, viewer] { handModelsToViewer(viewer); });
+}
+
+bool CPatientThumbnail::handModelsToViewer(const QString& viewer)
+{
+    if (viewer.compare(QLatin1String("Trueset"), Qt::CaseInsensitive) != 0)
+        return false;
+    QString upper, lower, classification, imported;
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    for (CThumbnailListWidgetItem* item : m_pThumbSet->selectedItems()) {
+        const SThumbnailInfo r = item->itemData();
+        if (r.urlText(0).isEmpty())
+            continue;
+        CRecordsetImage image;
+        image.setFileName(r.urlText(0));
+        image.getImage(false);
+        if (r.urlText(1) == QLatin1String("Model3D_Upper"))
+            upper = image.getLocalFileName();
+        else if (r.urlText(1) == QLatin1String("Model3D_Lower"))
+            lower = image.getLocalFileName();
+        const SRecordsetKey key = keyOfItem(r);
+        if (!data)
+            continue;
+        if (classification.isEmpty())
+            classification = data->getRecordset(key).getClassification();
+        if (imported.isEmpty()) {
+            for (const CRecordsetImage& each : data->getRecordsetImages(key)) {
+                if (each.getFileName().compare(r.urlText(0), Qt::CaseInsensitive) == 0) {
+                    imported = each.getImportedDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    break;
+                }
+            }
+        }
+    }
+    const QString linkage = kalvora::writeModelLinkageFile(upper, lower, classification, imported);
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    const QString program = settings ? settings->getLocalSettingData()->getScanImageViewerPath() : QString();
+    if (linkage.isEmpty() || !QFileInfo::exists(linkage) || program.isEmpty() || !QFileInfo(program).isFile()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Info,
+                                   QStringLiteral("The model viewer was not started: %1").arg(program));
+        return false;
+    }
+    // A program path and one argument, never a shell string.
+    if (!QProcess::startDetached(program, {linkage}, QFileInfo(program).absolutePath())) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Failed to start the model viewer: %1").arg(program));
+        kalvora::showMessageBox(msg("WARNING"), msg("The program could not be started."), 2, this);
+        return false;
+    }
+    return true;
 }
 
 void CPatientThumbnail::slotThumbWidgetItemPressed(QListWidgetItem* pItem)
@@ -431,8 +596,8 @@ void CPatientThumbnail::slotPaneMenuClicked(CThumbPane* pPane, QPoint pt)
     if (!pPane->isHeaderSelected())
         m_pThumbSet->selectPane(pPane, true);
     QMenu menu(this);
-    // The recordset dialog comes with a later build.
-    menu.addAction(msg("Edit Recordset") + QStringLiteral("   "))->setEnabled(false);
+    connect(menu.addAction(msg("Edit Recordset") + QStringLiteral("   ")), &QAction::triggered, this,
+            &CPatientThumbnail::signalEditRecordset);
     connect(menu.addAction(msg("Delete Recordset") + QStringLiteral("   ")), &QAction::triggered, this,
             &CPatientThumbnail::signalDeleteRecordset);
     menu.exec(pt);

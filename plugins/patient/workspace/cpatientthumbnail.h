@@ -45,9 +45,12 @@ public:
 
     int getSelectedItemCount() const;
     bool isOnlyUserGeneratedSelected() const;
-    // Their dialogs come with a later build; until then they do nothing.
+    // The export dialog for the selected images; the file information of the first.
     void exportSelectedImages();
     void showFileInformation();
+    void showFileInformationOf(const SThumbnailInfo& item);
+    // The image edit dialog for the item's image (with its film counterpart).
+    void editImage(const SThumbnailInfo& item);
 
     CThumbSet* thumbSet() const { return m_pThumbSet; }
     float thumbnailRatio() const { return m_fRatio; }
@@ -55,6 +58,9 @@ public:
     // The pop-up menu of a selected item, as it would be shown (null otherwise);
     // the caller owns it.
     QMenu* createThumbnailContextMenu(QListWidgetItem* item, bool reloadAfterChange);
+    // The selected upper and lower 3D models to the linked aligner program
+    // through the linkage file; true when the program was started.
+    bool handModelsToViewer(const QString& viewer);
 
     // Item records (URL slots: 0 file or entry name, 1 modality, 2 imported or
     // created, 3 "TRACED", 4 traced, 5 recordset date, 6 recordset number).
@@ -97,6 +103,8 @@ protected:
     void arrangeGroups(const QList<int>& keys);
     void showThumbnailContextMenu(QPoint pt, QListWidgetItem* item, bool reloadAfterChange);
     void addModelViewerMenu(QMenu* menu);
+    QVector<kalvora::CRecordsetImage> selectedImageRecords() const;
+    void runImageEdit(kalvora::CRecordsetImage image, bool hasCounterpart, const kalvora::SRecordsetKey& key);
     void startShowTimer();
     void shortenShowTimer();
     // False, with the log line, for a notification about another patient.

@@ -4,6 +4,7 @@
 
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
+#include "ccontrolitemimagelist.h"
 #include "ccontrolitemrecordsetimport.h"
 #include "cdicomimage.h"
 #include "cemailsenddialog.h"
@@ -11,11 +12,15 @@
 #include "cimageexportdialog.h"
 #include "cimportimagelistwidget.h"
 #include "cmanagerecordsetguide.h"
+#include "cpatientsmartrecordset.h"
+#include "cimageeditdialog.h"
 #include "crecordsetadddialog.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
 #include "ctagbridge.h"
 #include "cthumbnailwidget.h"
+#include "cthumbpane.h"
+#include "cthumbset.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
@@ -58,6 +63,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 
 using kalvora::CRecordset;
@@ -270,6 +276,7 @@ void CImageImportDialog::setupControls()
     m_pRecordsetItem->setOwner(getOwner());
     recordsets->addItem(m_pRecordsetItem);
     createRecordsetContainer();
+    createImageListContainer(panel);
     panel->addStretch();
 
     createThumbnailWidget();
@@ -312,6 +319,19 @@ void CImageImportDialog::createRecordsetContainer()
             &CImageImportDialog::slotRecordsetSelected);
     connect(m_pRecordsetItem, &CControlitemRecordsetImport::signalCurrentItemChanged, this,
             &CImageImportDialog::slotRecordsetCurrentItemChagned);
+}
+
+void CImageImportDialog::createImageListContainer(CUIFXControlPanel* panel)
+{
+    auto* images = new CUIFXControlPanelitemContainer(msg("IMAGE LIST"), 1);
+    panel->addItem(images);
+    m_pImageListItem = new CControlitemImageList(m_pGrlThumbnail, this);
+    m_pImageListItem->setOwner(getOwner());
+    images->addItem(m_pImageListItem);
+    connect(m_pImageListItem, &CControlitemImageList::signalSmartRecordset, this, &CImageImportDialog::slotSmartRecordset);
+    connect(m_pImageListItem, &CControlitemImageList::signalRecordsetAdded, this, &CImageImportDialog::slotRecordsetAdded);
+    connect(m_pImageListItem, &CControlitemImageList::signalDeleteServerImage, this,
+            &CImageImportDialog::slotDeleteServerImage);
 }
 
 void CImageImportDialog::createThumbnailWidget()
@@ -375,7 +395,12 @@ void CImageImportDialog::initThumbnailSize()
     m_pSldSize->setValue(int((ratio * 100.0f - 40.0f) / 20.0f));
 }
 
-void CImageImportDialog::applyThumbnailRatio(float ratio) { m_pThumbnailWidget->setThumbnailRatio(ratio); }
+void CImageImportDialog::applyThumbnailRatio(float ratio)
+{
+    m_pThumbnailWidget->setThumbnailRatio(ratio);
+    if (m_pImageListItem)
+        m_pImageListItem->setThumbnailRatio(ratio);
+}
 
 void CImageImportDialog::slotThumbSliderChanged(int value)
 {
@@ -525,7 +550,8 @@ void CImageImportDialog::reloadServerImageList()
 
 void CImageImportDialog::handServerImagesToList()
 {
-    // The image list item takes the server images once it is part of the dialog.
+    if (m_pImageListItem)
+        m_pImageListItem->setServerImageList(m_vecServerImages, m_lstUnassignedImages);
 }
 
 void CImageImportDialog::slotUpdateServerImageList() { handServerImagesToList(); }
@@ -633,6 +659,54 @@ void CImageImportDialog::slotRecordsetDelete(CRecordset recordset)
 }
 
 void CImageImportDialog::slotRecordsetAdded() { reloadRecordsetList(); }
+
+void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
+{
+    if (!pane || !confirmUnsavedChanges(true))
+        return;
+    CThumbSet* panes = m_pImageListItem->thumbSet();
+    const int index = panes->indexOfPane(pane->getName(), nullptr);
+    std::unique_ptr<CPatientSmartRecordset> dialog(
+        m_pImageListItem->createSmartRecordset(index >= 0 ? panes->getPane(index) : nullptr));
+    if (!dialog || dialog->exec() != QDialog::Accepted)
+        return;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    const CRecordset recordset = dialog->getRecordset();
+    const int result = data ? data->addRecordsetToServer(recordset) : -1;
+    if (result != 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to add the smart recordset: %1").arg(result));
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
+        return;
+    }
+    data->loadRecordsetsFromServer();
+    selectRecordset(recordset);
+    for (const CRecordsetImage& image : dialog->getImages()) {
+        if (image.getFileName().isEmpty())
+            continue;
+        CRecordsetImage target;
+        target.setModality(image.getModality());
+        for (int row = 0; row < m_pThumbnailWidget->listWidget()->count(); ++row) {
+            const CRecordsetImage slot = slotImageOf(m_pThumbnailWidget->listWidget()->item(row));
+            if (slot.getModality() == image.getModality()) {
+                target = slot;
+                break;
+            }
+        }
+        registerServerImage(image.getFileName(), target, false);
+    }
+    updateThumbnailList(m_currentKey);
+    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+    const QString race = dialog->getRace();
+    if (patients && race.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) {
+        kalvora::CPatientInfo patient = patients->getPatientInfo();
+        patient.setRace(race);
+        patients->setPatientInfo(patient);
+        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
+    }
+}
 
 void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)
 {
@@ -949,7 +1023,10 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
             log.Log(getOwner(), Logsink::Debug,
                     QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath).arg(result));
         } else {
+            // The list keeps its panes while the drop is registered.
+            m_pImageListItem->setServerListUpdatesEnabled(false);
             result = registerServerImage(info.extraText(0), target, true);
+            m_pImageListItem->setServerListUpdatesEnabled(true);
             log.Log(getOwner(), Logsink::Debug,
                     QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0)).arg(result));
         }
@@ -1080,6 +1157,7 @@ void CImageImportDialog::checkCalibration(const CRecordsetImage& image)
     Logsink::GetInstance().Log(
         getOwner(), Logsink::Warning,
         QStringLiteral("Do calibration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+    openImageEditor(image, false);
 }
 
 void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
@@ -1094,6 +1172,69 @@ void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
     Logsink::GetInstance().Log(
         getOwner(), Logsink::Warning,
         QStringLiteral("Do registration for recordset image %1:%2").arg(index).arg(image.getFileName()));
+    if (photoWithCeph) {
+        openImageEditor(image, true);
+    } else {
+        const CRecordsetImage photo = partnerPhotoOf(image.getModality());
+        if (!photo.getFileName().isEmpty())
+            openImageEditor(photo, true);
+    }
+}
+
+void CImageImportDialog::openImageEditor(CRecordsetImage image, bool registration)
+{
+    image.getX9Tag(false);
+    image.getKVATag(m_currentKey, false);
+    CRecordsetImage partner;
+    if (registration) {
+        partner = partnerCephOf(image.getModality());
+        partner.getX9Tag(false);
+        partner.getKVATag(m_currentKey, false);
+    }
+    SImageEditResult result {};
+    CImageEditDialog dialog(&image, &m_currentKey, &partner, &result, this);
+    dialog.setOwner(getOwner());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    addEditChange(image, result);
+    const QString modality = image.getModality();
+    if ((modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA"))
+        && !image.getRegisteredFileName().isEmpty()) {
+        const CRecordsetImage photo = partnerPhotoOf(modality);
+        if (!photo.getFileName().isEmpty())
+            openImageEditor(photo, true);
+    }
+}
+
+void CImageImportDialog::addEditChange(const CRecordsetImage& image, const SImageEditResult& result)
+{
+    markModified();
+    const int held = indexOfRecordsetImage(image.getFileName());
+    if (held >= 0) {
+        CRecordsetImage& entry = m_vecRecordsetImages[held];
+        CRecordsetImage edited = image;
+        entry.setThumbnailImage(edited.getThumbnailImage());
+        entry.setX9Tag(edited.getX9Tag(false));
+        entry.setKVATag(m_currentKey, edited.getKVATag(m_currentKey, false));
+    }
+    if (result.bRegistration) {
+        const CRecordsetImage partner = partnerCephOf(image.getModality());
+        const int at = indexOfRecordsetImage(partner.getFileName());
+        if (!partner.getFileName().isEmpty() && at >= 0)
+            m_vecRecordsetImages[at].setRegisteredFileName(image.getFileName());
+    }
+    for (int i = m_lstPendingChanges.size() - 1; i >= 0; --i) {
+        SPendingImageChange* change = m_lstPendingChanges.at(i);
+        if (change->kind == eEdit && change->fileName == image.getFileName())
+            delete m_lstPendingChanges.takeAt(i);
+    }
+    auto* change = new SPendingImageChange;
+    change->kind = eEdit;
+    change->fileName = image.getFileName();
+    change->image = image;
+    change->editResult = result;
+    addPendingChange(change);
+    updateThumbnailList(m_currentKey);
 }
 
 CRecordsetImage CImageImportDialog::partnerPhotoOf(const QString& modality)
@@ -1136,7 +1277,11 @@ bool CImageImportDialog::createKVATagForImage(CRecordsetImage& image)
     return true;
 }
 
-void CImageImportDialog::slotDeleteServerImage(QString fileName) { deleteServerImage(fileName); }
+void CImageImportDialog::slotDeleteServerImage(QString fileName)
+{
+    m_pImageListItem->removeServerImage(fileName);
+    deleteServerImage(fileName);
+}
 
 void CImageImportDialog::deleteServerImage(const QString& fileName)
 {
@@ -1153,6 +1298,9 @@ void CImageImportDialog::deleteServerImage(const QString& fileName)
             kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The image could not be deleted from the server."), 2,
                                     this);
             m_vecServerImages.insert(index, record);
+        } else {
+            m_lstUnassignedImages.removeAll(fileName);
+            m_pImageListItem->removeServerImage(fileName);
         }
     } else {
         markModified();
@@ -1364,6 +1512,28 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             log.Log(getOwner(), Logsink::Warning,
                     QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName).arg(result));
             return false;
+        }
+        return true;
+    }
+    case eEdit: {
+        const int held = indexOfRecordsetImage(change->fileName);
+        if (held < 0)
+            return true;
+        CRecordsetImage& image = m_vecRecordsetImages[held];
+        QStringList failedSteps;
+        if (!change->editResult.apply(image, m_currentKey, &failedSteps)) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to save the edit of %1: %2").arg(change->fileName, failedSteps.join(", ")));
+            return false;
+        }
+        if (change->editResult.bRegistration) {
+            const CRecordsetImage partner = partnerCephOf(image.getModality());
+            const int at = indexOfRecordsetImage(partner.getFileName());
+            if (!partner.getFileName().isEmpty() && at >= 0) {
+                m_vecRecordsetImages[at].setRegisteredFileName(image.getFileName());
+                if (updateImageOnServer(m_vecRecordsetImages.at(at)) != 0)
+                    return false;
+            }
         }
         return true;
     }

@@ -8,16 +8,20 @@
 #include "cuifxdialogbase.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
+#include "simageeditresult.h"
 #include "x9ds/simageinfo.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVector>
 
+class CControlitemImageList;
 class CControlitemRecordsetImport;
 class CManageRecordsetGuide;
 class CRecordsetImageListWidgetItem;
+class CThumbPane;
 class CThumbnailWidget;
+class CUIFXControlPanel;
 class CUIProgressDialog;
 class KpDICOMFile;
 class QLabel;
@@ -62,6 +66,7 @@ public slots:
     void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
     void slotRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
     void slotAddRecordsetImageComplete(kalvora::CRecordsetImage image);
+    void slotSmartRecordset(CThumbPane* pane);
     void slotRecordsetAdded();
     void slotDeleteServerImage(QString fileName);
     void slotRecordsetSave();
@@ -85,6 +90,7 @@ protected:
 private:
     void setupControls();
     void createRecordsetContainer();
+    void createImageListContainer(CUIFXControlPanel* panel);
     void createThumbnailWidget();
     void resetThumbnailSlots();
     void initThumbnailSize();
@@ -118,6 +124,8 @@ private:
     void deleteServerImage(const QString& fileName);
     void checkCalibration(const kalvora::CRecordsetImage& image);
     void checkRegistration(const kalvora::CRecordsetImage& image);
+    void openImageEditor(kalvora::CRecordsetImage image, bool registration);
+    void addEditChange(const kalvora::CRecordsetImage& image, const SImageEditResult& result);
     kalvora::CRecordsetImage partnerPhotoOf(const QString& modality);
     kalvora::CRecordsetImage partnerCephOf(const QString& modality);
     bool createKVATagForImage(kalvora::CRecordsetImage& image);
@@ -149,6 +157,7 @@ private:
 
     CThumbnailWidget* m_pThumbnailWidget = nullptr;
     CControlitemRecordsetImport* m_pRecordsetItem = nullptr;
+    CControlitemImageList* m_pImageListItem = nullptr;
     CManageRecordsetGuide* m_pGuide = nullptr;
     bool m_bModified = false;
     QListWidgetItem* m_pReselectItem = nullptr;
@@ -179,6 +188,7 @@ struct SPendingImageChange
     QString fileName;
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
+    SImageEditResult editResult {};
 };
 
 // The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".

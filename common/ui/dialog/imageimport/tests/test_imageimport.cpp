@@ -3,10 +3,16 @@
 // photo; K0003 without recordsets): slots, local imports with their copies,
 // thumbnails and tags, DICOM dates and spacing, refused files and drops,
 // Save in order with its request log, Restore, and the unsaved-changes question.
+#include "ccontrolitemimagelist.h"
+#include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
 #include "cimagingserverstandin.h"
 #include "cimportimagelistwidget.h"
 #include "cmanagerecordsetguide.h"
+#include "cpatientsmartrecordset.h"
+#include "cthumbnaillistwidgetitem.h"
+#include "cthumbpane.h"
+#include "cthumbset.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "ctagbridge.h"
 #include "ctestenvironment.h"
@@ -21,6 +27,9 @@
 
 #include "appfolders.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QJsonObject>
 #include <QListWidget>
@@ -106,6 +115,10 @@ class TestImageImport : public QObject
     std::unique_ptr<CImageImportDialog> m_dialog;
     QTemporaryDir m_files;
     QString m_requestLog;
+    // Edit dialogs opened by added images: answered with m_editAnswer, counted.
+    QTimer m_editWatcher;
+    int m_editAnswer = QDialog::Rejected;
+    QStringList m_editedFiles;
 
     CImportImageListWidget* slotList() const { return m_dialog->findChild<CImportImageListWidget*>(); }
     QListWidgetItem* slotItem(const QString& modality) const
@@ -178,10 +191,27 @@ private slots:
             {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Photo_Lateral"), QStringLiteral("Cephalo_PA"),
              QStringLiteral("3D_Photo"), QStringLiteral("Panorama"), QStringLiteral("Model3D_Upper"),
              QStringLiteral("Intraoral_Front")});
+        m_hub->settings()->getSharingSettingData()->getView()->setImportedImagesFromServer(
+            {QStringLiteral("Panorama"), QStringLiteral("Cephalo"), QStringLiteral("DSLR")});
+        connect(&m_editWatcher, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* edit = qobject_cast<CImageEditDialog*>(widget);
+                if (edit && edit->isVisible()) {
+                    m_editedFiles << edit->windowTitle();
+                    edit->done(m_editAnswer);
+                }
+            }
+        });
+        m_editWatcher.start(20);
         // The compatibility correction takes the 3D model slots out of every box.
         QVERIFY(m_files.isValid());
     }
-    void cleanup() { m_dialog.reset(); }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_editAnswer = QDialog::Rejected;
+        m_editedFiles.clear();
+    }
     void cleanupTestCase()
     {
         m_dialog.reset();
@@ -513,6 +543,116 @@ private slots:
         QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &images), 0);
         for (const auto& image : images)
             QVERIFY(image.strImgFileName != kPhoto);
+    }
+
+    void imageListShowsTheServerDays()
+    {
+        openPatient(QStringLiteral("K0001"));
+        auto* list = m_dialog->findChild<CControlitemImageList*>();
+        QVERIFY(list);
+        const int index = list->thumbSet()->indexOfPane(QStringLiteral("2024-02-01"), nullptr);
+        QVERIFY(index >= 0);
+        QStringList names;
+        CThumbnailWidget* widget = list->thumbSet()->getPane(index)->getThumbnailWidget(0);
+        for (int row = 0; widget && row < widget->listWidget()->count(); ++row)
+            names << dynamic_cast<CThumbnailListWidgetItem*>(widget->listWidget()->item(row))->itemData().urlText(0);
+        QVERIFY2(names.contains(kCeph), qPrintable(names.join(',')));
+    }
+
+    void smartRecordsetFromADayPane()
+    {
+        // Two radiographs and a photograph of today, in no recordset of K0003.
+        QString lateral, pa, photo;
+        const QString cephFile = dicom(m_files.path(), QStringLiteral("smart_lat.dcm"), {});
+        const QString paFile = dicom(m_files.path(), QStringLiteral("smart_pa.dcm"), {});
+        const QString photoFile = picture(m_files.path(), QStringLiteral("smart_photo.jpg"), "JPG", Qt::yellow);
+        const QString thumb = picture(m_files.path(), QStringLiteral("smart_thumb.jpg"), "JPG", Qt::gray);
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_hub->client(), QStringLiteral("K0003"), 11, QString(),
+                                                              cephFile, &lateral, QString(), thumb), 0);
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_hub->client(), QStringLiteral("K0003"), 12, QString(),
+                                                              paFile, &pa, QString(), thumb), 0);
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_hub->client(), QStringLiteral("K0003"), 0, QString(),
+                                                              photoFile, &photo, QString(), QString()), 0);
+        openPatient(QStringLiteral("K0003"));
+        auto* list = m_dialog->findChild<CControlitemImageList*>();
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const int index = list->thumbSet()->indexOfPane(today, nullptr);
+        QVERIFY(index >= 0);
+        CThumbPane* pane = list->thumbSet()->getPane(index);
+        QVERIFY(pane->getSmartRecordsetButton()->isEnabled());
+
+        CModalDriver driver;
+        QStringList offered;
+        driver.expect([&offered](QWidget* widget) {
+            auto* smart = qobject_cast<CPatientSmartRecordset*>(widget);
+            if (!smart)
+                return false;
+            for (const CRecordsetImage& image : smart->getImages())
+                if (!image.getFileName().isEmpty())
+                    offered << image.getModality();
+            auto* race = smart->findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+            race->setCurrentIndex(race->findData(QStringLiteral("Asian")));
+            smart->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        markRequests();
+        m_dialog->slotSmartRecordset(pane);
+        QCOMPARE(offered, QStringList({"Cephalo_Lateral", "Cephalo_PA"}));
+        QCOMPARE(changes().value(0), QStringLiteral("POST /api/v1/zezedor/recordsets"));
+        QCOMPARE(m_hub->recordsets()->getRecordsets().size(), 1);
+        QCOMPARE(m_hub->recordsets()->getRecordsets().first().getCreatedDate(), QDate::currentDate());
+        QVERIFY(!m_dialog->findChild<CManageRecordsetGuide*>()->isVisibleTo(m_dialog.get()));
+        QCOMPARE(slotImage(QStringLiteral("Cephalo_Lateral")).getFileName(), lateral);
+        QCOMPARE(slotImage(QStringLiteral("Cephalo_PA")).getFileName(), pa);
+        QVERIFY(slotImage(QStringLiteral("Photo_Lateral")).getFileName().isEmpty());
+        CPatientData fresh(&m_hub->client());
+        QCOMPARE(fresh.loadPatientFromServer(QStringLiteral("K0003")), 0);
+        QCOMPARE(fresh.getPatientInfo().getRace(), QStringLiteral("Asian"));
+
+        // Save registers both radiographs in the new recordset.
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        m_hub->recordsets()->clearRecordsetImages(m_hub->recordsets()->getRecordsets().first().getRecordsetKey());
+        m_hub->recordsets()->loadRecordsetImagesFromServer(m_hub->recordsets()->getRecordsets().first().getRecordsetKey());
+        QStringList stored;
+        for (const CRecordsetImage& image :
+             m_hub->recordsets()->getRecordsetImages(m_hub->recordsets()->getRecordsets().first().getRecordsetKey()))
+            stored << image.getFileName();
+        stored.sort();
+        QStringList expected = {lateral, pa};
+        expected.sort();
+        QCOMPARE(stored, expected);
+    }
+
+    void uncalibratedXrayOpensTheEditor()
+    {
+        openPatient(QStringLiteral("K0001"));
+        // A DICOM without spacing into the PA slot: calibration asked for, the edit
+        // accepted becomes a pending edit that Save carries out.
+        const QString path = dicom(m_files.path(), QStringLiteral("uncal_pa.dcm"), {});
+        QVERIFY(!path.isEmpty());
+        m_editAnswer = QDialog::Accepted;
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({path})));
+        QTRY_COMPARE(m_editedFiles.size(), 1);
+        QVERIFY(button("btnRSSave")->isEnabled());
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+
+        // A photo beside its cephalogram opens it for registration; a rejected edit changes nothing.
+        m_editAnswer = QDialog::Rejected;
+        m_editedFiles.clear();
+        const QString photo = picture(m_files.path(), QStringLiteral("intra.png"), "PNG", Qt::darkYellow);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({photo})));
+        QCOMPARE(m_editedFiles.size(), 0); // neither an X-ray nor a registered photo
+        const QString lateralPhoto = picture(m_files.path(), QStringLiteral("lateral.png"), "PNG", Qt::darkMagenta);
+        QVERIFY(drop(QStringLiteral("Photo_Lateral"), urlDrop({lateralPhoto})));
+        QTRY_VERIFY(!m_editedFiles.isEmpty()); // registration with the lateral cephalogram
     }
 };
 

@@ -1,0 +1,548 @@
+// The smart recordset and recordset add dialogs against the imaging server
+// stand-in (demo patients K0001 with recordsets on 2024-02-01 and 2024-08-20,
+// K0003 without any): slots and their refusals, dental age, description limit
+// and race choice; adding and editing with the requests they send; the race
+// list; the image select dialog in image and capture mode.
+#include "cimageselectdialog.h"
+#include "cimagingserverstandin.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "crecordsetlistwidgetitem.h"
+#include "cthumbnaillistwidget.h"
+#include "cthumbnailwidget.h"
+#include "cpatientsmartrecordset.h"
+#include "crecordsetadddialog.h"
+#include "ctestenvironment.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "racelist.h"
+#include "sthumbnailinfo.h"
+
+#include "appfolders.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QListView>
+#include <QListWidget>
+#include <QSlider>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+SThumbnailInfo chosen(const QString& fileName, const QString& modality, const QString& when = QStringLiteral("2024-05-02T09:30:00"))
+{
+    SThumbnailInfo info;
+    info.setUrlText(0, fileName);
+    info.setUrlText(1, modality);
+    info.setUrlText(2, when);
+    return info;
+}
+
+void pressOk(QDialog* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
+class TestRecordsetDialogs : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    std::unique_ptr<CHubFixture> m_hub;
+    QString m_requestLog;
+
+    void openPatient(const QString& chartNo)
+    {
+        m_hub->recordsets()->clear();
+        m_hub->patients()->clear();
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(chartNo), 0);
+        m_hub->recordsets()->setChartNo(chartNo);
+        m_hub->recordsets()->loadRecordsetsFromServer();
+    }
+    void setPatient(const QDate& birth, const QString& race)
+    {
+        CPatientInfo info = m_hub->patients()->getPatientInfo();
+        info.setDateOfBirth(birth);
+        info.setRace(race);
+        m_hub->patients()->setPatientInfo(info);
+    }
+    // The changing requests since the last mark, as "METHOD path" (the image
+    // list and the thumbnail package are read with POST).
+    QStringList changes() const
+    {
+        static const QStringList reads = {QStringLiteral("POST /api/v1/x9ds/imagesbychartno"),
+                                          QStringLiteral("POST /api/v1/fs/multifilesinone")};
+        QStringList lines;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
+            const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                                    + line.value(QStringLiteral("path")).toString();
+            if (!request.startsWith(QLatin1String("GET ")) && !reads.contains(request))
+                lines << request;
+        }
+        return lines;
+    }
+    void markRequests() { QFile::remove(m_requestLog); }
+    QString serverRace(const QString& chartNo)
+    {
+        CPatientData fresh(&m_hub->client());
+        return fresh.loadPatientFromServer(chartNo) == 0 ? fresh.getPatientInfo().getRace() : QStringLiteral("?");
+    }
+    CSharingSettingData::CEnvironment* environment() { return m_hub->settings()->getSharingSettingData()->getEnvironment(); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_server.requestUserToken()));
+    }
+    void cleanup()
+    {
+        environment()->setDentalAge(eChronologicAge);
+        environment()->setRace(QString());
+    }
+    void cleanupTestCase()
+    {
+        m_hub.reset();
+        m_server.stop();
+    }
+
+    void racesFromTheServer()
+    {
+        CLogCapture log({QStringLiteral("RaceTest")});
+        const auto races = fetchRaces("RaceTest");
+        QStringList names;
+        for (const auto& race : races)
+            names << race.name;
+        QVERIFY2(names.contains(QStringLiteral("Asian")) && names.contains(QStringLiteral("Caucasian")),
+                 qPrintable(names.join(',')));
+
+        // A server that cannot be reached: nothing but "None" is offered.
+        openPatient(QStringLiteral("K0003"));
+        const QString base = m_hub->client().baseUrl();
+        m_hub->client().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+        QVERIFY(fetchRaces("RaceTest").isEmpty());
+        QVERIFY2(log.contains(QStringLiteral("Failed to fetch Race info: 1")) || log.contains(QStringLiteral("Error Code (")),
+                 qPrintable(log.lines().join('\n')));
+        CPatientSmartRecordset dialog;
+        m_hub->client().setBaseUrl(base);
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentData().toString(), QStringLiteral("None"));
+    }
+
+    void smartSlotsAndDuplicates()
+    {
+        openPatient(QStringLiteral("K0003"));
+        markRequests();
+        CPatientSmartRecordset dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("SMART RECORDSET"));
+        QVector<CRecordsetImage> images = dialog.getImages();
+        QStringList modalities;
+        for (const CRecordsetImage& image : images)
+            modalities << image.getModality();
+        QCOMPARE(modalities, QStringList({"Cephalo_Lateral", "Cephalo_PA", "Cephalo_SMV", "TMJ", "Panorama", "Cephalo_Carpus"}));
+
+        dialog.setCreatedDate(QStringLiteral("2024-05-02"));
+        QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2024, 5, 2));
+        dialog.setCreatedDate(QStringLiteral("not a date"));
+        QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2024, 5, 2));
+        dialog.setImages({chosen("pa1.dcm", "Cephalo_PA"), chosen("photo.jpg", "Photo_Lateral"),
+                          chosen("pa2.dcm", "Cephalo_PA"), chosen("lat.dcm", "Cephalo_Lateral")});
+        images = dialog.getImages();
+        QCOMPARE(images.size(), 7);
+        QCOMPARE(images.at(1).getFileName(), QStringLiteral("pa1.dcm"));
+        QCOMPARE(images.at(2).getModality(), QStringLiteral("Cephalo_PA"));
+        QCOMPARE(images.at(2).getFileName(), QStringLiteral("pa2.dcm"));
+        QCOMPARE(images.at(0).getFileName(), QStringLiteral("lat.dcm"));
+        QCOMPARE(images.at(0).getImportedDateTime(), QDateTime(QDate(2024, 5, 2), QTime(9, 30)));
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("lstRecordsetImage"));
+        QCOMPARE(list->model()->data(list->model()->index(2, 0), Qt::UserRole).toString(), QStringLiteral("pa2.dcm"));
+        QVERIFY(!list->model()->data(list->model()->index(3, 0), Qt::DecorationRole).value<QImage>().isNull());
+
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(),
+                 QStringList({"You can only designate one image per modality.\nPlease try again without duplicate images."}));
+        QCOMPARE(dialog.result(), 0);
+
+        // A click clears a slot; the row stays, free.
+        emit list->clicked(list->model()->index(2, 0));
+        images = dialog.getImages();
+        QCOMPARE(images.size(), 7);
+        QVERIFY(images.at(2).getFileName().isEmpty());
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getRecordset().getRecordsetKey(), SRecordsetKey(QDate(2024, 5, 2), 1));
+        QVERIFY2(changes().isEmpty(), qPrintable(changes().join('\n'))); // the dialog writes nothing
+    }
+
+    void smartRefusesATakenDay()
+    {
+        openPatient(QStringLiteral("K0001"));
+        CPatientSmartRecordset dialog;
+        dialog.setCreatedDate(QStringLiteral("2024-02-01"));
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Please select another day."}));
+        QCOMPARE(dialog.result(), 0);
+        dialog.setCreatedDate(QStringLiteral("2024-02-02"));
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void dentalAge_data()
+    {
+        QTest::addColumn<QDate>("created");
+        QTest::addColumn<int>("age");
+        QTest::newRow("day before birthday") << QDate(2024, 6, 14) << 23;
+        QTest::newRow("birthday") << QDate(2024, 6, 15) << 24;
+        QTest::newRow("month before") << QDate(2024, 5, 30) << 23;
+    }
+    void dentalAge()
+    {
+        QFETCH(QDate, created);
+        QFETCH(int, age);
+        openPatient(QStringLiteral("K0003"));
+        setPatient(QDate(2000, 6, 15), QString());
+        CPatientSmartRecordset dialog;
+        QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetDentalAge"))->isEnabled());
+        dialog.findChild<QDateEdit*>()->setDate(created);
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getRecordset().getDentalAge(), age);
+    }
+
+    void hellmanDentalAge()
+    {
+        openPatient(QStringLiteral("K0003"));
+        environment()->setDentalAge(eHellmanAge);
+        CPatientSmartRecordset dialog;
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetDentalAge"));
+        QVERIFY(combo->isEnabled());
+        QCOMPARE(combo->count(), 8);
+        QCOMPARE(combo->itemText(7), QStringLiteral("VA"));
+        combo->setCurrentIndex(2);
+        dialog.findChild<QDateEdit*>()->setDate(QDate(2024, 5, 3));
+        pressOk(&dialog);
+        QCOMPARE(dialog.getRecordset().getDentalAge(), 8);
+        CPatientSmartRecordset none;
+        none.findChild<QComboBox*>(QStringLiteral("cmbRecordsetDentalAge"))->setCurrentIndex(-1);
+        none.findChild<QDateEdit*>()->setDate(QDate(2024, 5, 3));
+        pressOk(&none);
+        QCOMPARE(none.getRecordset().getDentalAge(), 9);
+    }
+
+    void descriptionKeeps512()
+    {
+        openPatient(QStringLiteral("K0003"));
+        CPatientSmartRecordset dialog;
+        auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetDescription"));
+        edit->setPlainText(QString(511, QLatin1Char('a')));
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral("bc"));
+        QCOMPARE(edit->toPlainText().size(), 512);
+        QVERIFY(edit->toPlainText().endsWith(QLatin1Char('b')));
+        edit->setPlainText(QString(600, QLatin1Char('x')));
+        QCOMPARE(edit->toPlainText().size(), 512);
+    }
+
+    void racePreselection_data()
+    {
+        QTest::addColumn<QString>("patientRace");
+        QTest::addColumn<QString>("defaultRace");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("patient, other case") << "asian" << "Caucasian" << "Asian";
+        QTest::newRow("default") << "" << "HISPANIC" << "Hispanic";
+        QTest::newRow("unknown") << "Martian" << "" << "None";
+    }
+    void racePreselection()
+    {
+        QFETCH(QString, patientRace);
+        QFETCH(QString, defaultRace);
+        QFETCH(QString, chosen);
+        openPatient(QStringLiteral("K0003"));
+        setPatient(QDate(2012, 1, 15), patientRace);
+        environment()->setRace(defaultRace);
+        CPatientSmartRecordset dialog;
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        QCOMPARE(combo->itemText(0), QStringLiteral("None"));
+        QCOMPARE(combo->currentData().toString(), chosen);
+        QCOMPARE(dialog.getRace(), QStringLiteral("None"));
+        dialog.findChild<QDateEdit*>()->setDate(QDate(2024, 5, 4));
+        pressOk(&dialog);
+        QCOMPARE(dialog.getRace(), chosen);
+    }
+
+    void addingSendsRecordsetThenPatient()
+    {
+        openPatient(QStringLiteral("K0003"));
+        CRecordsetAddDialog dialog(0);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ADD TREATMENT RECORDSET"));
+        auto* race = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        QVERIFY(race->isEnabled());
+        QCOMPARE(race->currentData().toString(), QStringLiteral("Caucasian")); // the patient's
+        race->setCurrentIndex(race->findData(QStringLiteral("Asian")));
+        dialog.findChild<QDateEdit*>()->setDate(QDate(2025, 1, 10));
+        markRequests();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets", "PUT /api/v1/x9ds/patientsbychartnor2"}));
+        QCOMPARE(dialog.getRecordset().getRecordsetKey(), SRecordsetKey(QDate(2025, 1, 10), 1));
+        QCOMPARE(serverRace(QStringLiteral("K0003")), QStringLiteral("Asian"));
+        const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
+        QVERIFY(m_hub->recordsets()->getSelectedRecordsetIdx() >= 0);
+        QCOMPARE(recordsets.at(m_hub->recordsets()->getSelectedRecordsetIdx()).getCreatedDate(), QDate(2025, 1, 10));
+
+        // "None" clears the race; a taken day is refused before anything is sent.
+        CRecordsetAddDialog second(0);
+        second.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"))->setCurrentIndex(0);
+        second.findChild<QDateEdit*>()->setDate(QDate(2025, 1, 10));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&second);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Please select another day."}));
+        QCOMPARE(changes(), QStringList());
+        second.findChild<QDateEdit*>()->setDate(QDate(2025, 1, 11));
+        pressOk(&second);
+        QCOMPARE(second.result(), int(QDialog::Accepted));
+        QCOMPARE(serverRace(QStringLiteral("K0003")), QString());
+    }
+
+    void refusedAddKeepsThePatient()
+    {
+        openPatient(QStringLiteral("K0003"));
+        m_hub->recordsets()->setChartNo(QStringLiteral("K9999")); // the server knows no such patient
+        CRecordsetAddDialog dialog(0);
+        auto* race = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        race->setCurrentIndex(race->findData(QStringLiteral("African")));
+        dialog.findChild<QDateEdit*>()->setDate(QDate(2025, 2, 1));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"The recordset could not be added."}));
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2025, 2, 1));
+        QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets"}));
+        QVERIFY(serverRace(QStringLiteral("K0003")) != QStringLiteral("African"));
+    }
+
+    void editing()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const SRecordsetKey first(QDate(2024, 2, 1), 1);
+        const SRecordsetKey second(QDate(2024, 8, 20), 1);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(second);
+        const QVector<CRecordsetImage> images = m_hub->recordsets()->getRecordsetImages(second);
+        QVERIFY(!images.isEmpty());
+
+        // The date of another recordset: warned, nothing sent, the old key kept.
+        CRecordsetAddDialog dialog(1);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("EDIT TREATMENT RECORDSET"));
+        QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"))->isEnabled());
+        dialog.setRecordset(m_hub->recordsets()->getRecordset(second));
+        dialog.findChild<QDateEdit*>()->setDate(first.createdDate);
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Please select another day."}));
+        QCOMPARE(dialog.getRecordset().getRecordsetKey(), second);
+        QCOMPARE(changes(), QStringList());
+
+        // A new date: the recordset is updated, no patient record is sent, and the
+        // cached tag files of its images under both keys are gone.
+        const SRecordsetKey moved(QDate(2024, 8, 21), 1);
+        QDir().mkpath(getImagesFolder());
+        QStringList tagFiles;
+        for (const SRecordsetKey& key : {second, moved}) {
+            const QString path = getImagesFolder() + QLatin1Char('/') + CRecordsetImage::getKVATagFileName(key, images.first().getFileName());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("stale");
+            tagFiles << path;
+        }
+        dialog.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("moved a day"));
+        dialog.findChild<QDateEdit*>()->setDate(moved.createdDate);
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY2(changes() == QStringList({"PUT /api/v1/zezedor/recordsets"}), qPrintable(changes().join('\n')));
+        for (const QString& path : tagFiles)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QCOMPARE(m_hub->recordsets()->getRecordset(moved).getDescription(), QStringLiteral("moved a day"));
+
+        // Unchanged date: no checks, even with a refusing day rule; a refusal of the
+        // server is shown and the dialog stays.
+        CRecordsetAddDialog again(1);
+        CRecordset missing = m_hub->recordsets()->getRecordset(moved);
+        missing.setRecordsetKey(SRecordsetKey(QDate(2020, 1, 1), 4)); // not on the server
+        again.setRecordset(missing);
+        markRequests();
+        driver.expectMessage();
+        pressOk(&again);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The recordset could not be changed."));
+        QCOMPARE(again.result(), 0);
+        QCOMPARE(again.getRecordset().getRecordsetKey(), missing.getRecordsetKey());
+        QCOMPARE(changes(), QStringList({"PUT /api/v1/zezedor/recordsets"}));
+
+        // Put the demo recordset back.
+        CRecordsetAddDialog back(1);
+        back.setRecordset(m_hub->recordsets()->getRecordset(moved));
+        back.findChild<QDateEdit*>()->setDate(second.createdDate);
+        pressOk(&back);
+        QCOMPARE(back.result(), int(QDialog::Accepted));
+    }
+
+    void fullRecordsetType()
+    {
+        // A hundred recordsets of one stage: a new one of that stage is refused,
+        // an edit that keeps its date is not.
+        openPatient(QStringLiteral("K0002"));
+        const QString stage = CRecordsetData::getRecordsetStages().value(0);
+        QVERIFY(!stage.isEmpty());
+        int have = 0;
+        for (const CRecordset& recordset : m_hub->recordsets()->getRecordsets())
+            have += recordset.getStage() == stage;
+        for (int i = have; i < 100; ++i)
+            QCOMPARE(m_hub->recordsets()->addRecordsetToServer(
+                         CRecordset(stage, SRecordsetKey(QDate(2010, 1, 1).addDays(i), 1), 0, QString(), QString())),
+                     0);
+        CPatientSmartRecordset smart;
+        smart.findChild<QComboBox*>(QStringLiteral("cmbRecordsetType"))->setCurrentIndex(0);
+        smart.findChild<QDateEdit*>()->setDate(QDate(2026, 1, 1));
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&smart);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(),
+                 QStringList({"Maximum number allowed for this Recordset Type has been exceeded. Please select another type."}));
+        QCOMPARE(smart.result(), 0);
+
+        CRecordsetAddDialog edit(1);
+        edit.setRecordset(m_hub->recordsets()->getRecordset(SRecordsetKey(QDate(2010, 1, 1).addDays(99), 1)));
+        edit.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("same day"));
+        pressOk(&edit);
+        QCOMPARE(edit.result(), int(QDialog::Accepted));
+    }
+
+    void imageSelectLists()
+    {
+        openPatient(QStringLiteral("K0001"));
+        CImageSelectDialog dialog(false, {QStringLiteral("Photo_Lateral")});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("IMAGE"));
+        auto* recordsets = dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"));
+        QCOMPARE(recordsets->count(), m_hub->recordsets()->getRecordsets().size());
+        QCOMPARE(recordsets->currentRow(), 0);
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        int first = -1;
+        for (int row = 0; row < recordsets->count(); ++row)
+            if (dynamic_cast<CRecordsetListWidgetItem*>(recordsets->item(row))->getRecordset().getCreatedDate() == QDate(2024, 2, 1))
+                first = row;
+        QVERIFY(first >= 0);
+        recordsets->setCurrentRow(first);
+        auto* images = dialog.findChild<CThumbnailWidget*>()->listWidget();
+        QTRY_COMPARE(images->count(), 1); // the photo is left out
+        auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(images->item(0));
+        QCOMPARE(item->getRecordsetImage().getModality(), QStringLiteral("Cephalo_Lateral"));
+        images->setCurrentRow(0);
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.getSelectedFileName(), QStringLiteral("20240201_0001.dcm"));
+
+        // The ratio slider stores the shortest text.
+        auto* slider = dialog.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+        slider->setValue(0);
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("0.4"));
+        slider->setValue(3);
+        QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("1"));
+    }
+
+    void captureIsUploadedToTheRecordset()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QTemporaryDir folder;
+        QImage picture(640, 320, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = folder.path() + QStringLiteral("/capture.jpg");
+        QVERIFY(picture.save(path, "JPG"));
+
+        CImageSelectDialog dialog(true, {});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("CAPTURE"));
+        QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->count(), 0);
+        dialog.setCapturedImage(path);
+        auto* images = dialog.findChild<CThumbnailWidget*>()->listWidget();
+        QTRY_VERIFY(images->count() > 0);
+        auto* last = dynamic_cast<CRecordsetImageListWidgetItem*>(images->item(images->count() - 1));
+        QCOMPARE(last->getRecordsetImage().getModality(), QStringLiteral("Captured"));
+        QCOMPARE(images->currentItem(), static_cast<QListWidgetItem*>(last));
+        QCOMPARE(last->getRecordsetImage().getThumbnailImage().size(), QSize(256, 128));
+        const CRecordset recordset = dynamic_cast<CRecordsetListWidgetItem*>(
+            dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->currentItem())->getRecordset();
+        const int before = m_hub->recordsets()->getRecordsetImages(recordset.getRecordsetKey()).size();
+
+        // The server cannot be reached: shown, and the dialog stays open.
+        const QString base = m_hub->client().baseUrl();
+        m_hub->client().setBaseUrl(QStringLiteral("http://127.0.0.1:1"));
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        m_hub->client().setBaseUrl(base);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"The captured image could not be uploaded."}));
+        QCOMPARE(dialog.result(), 0);
+
+        markRequests();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QStringList sent = changes();
+        QVERIFY2(sent.value(0) == QStringLiteral("POST /api/v1/fs/filesbychartnor2") && sent.contains("POST /api/v1/zezedor/recordsetimages"),
+                 qPrintable(sent.join('\n')));
+        m_hub->recordsets()->clearRecordsetImages(recordset.getRecordsetKey());
+        m_hub->recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
+        QTRY_VERIFY(m_hub->recordsets()->readyRecordsetImages(recordset.getRecordsetKey()));
+        const QVector<CRecordsetImage> after = m_hub->recordsets()->getRecordsetImages(recordset.getRecordsetKey());
+        QCOMPARE(after.size(), before + 1);
+        QCOMPARE(after.last().getModality(), QStringLiteral("Captured"));
+    }
+
+    void captureWithoutRecordsets()
+    {
+        openPatient(QStringLiteral("K0001"));
+        m_hub->recordsets()->clearRecordsets();
+        QTemporaryDir folder;
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(folder.path() + QStringLiteral("/c.png"), "PNG"));
+        CImageSelectDialog dialog(true, {});
+        dialog.setCapturedImage(folder.path() + QStringLiteral("/c.png"));
+        QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstRecordset"))->count(), 0);
+        QCOMPARE(dialog.findChild<CThumbnailWidget*>()->listWidget()->count(), 0);
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+};
+
+KALVORA_TEST_MAIN(TestRecordsetDialogs)
+#include "test_recordsetdialogs.moc"
