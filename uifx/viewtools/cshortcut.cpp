@@ -25,7 +25,16 @@ CShortcut::CShortcut(QWidget* widget)
         auto* shortcut = new QShortcut(QKeySequence(key), widget, nullptr, nullptr, Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
         connect(shortcut, SIGNAL(activated()), this, SLOT(slotHandleShortCut()));
+        m_shortcuts.append(shortcut);
     }
+}
+
+QList<QKeySequence> CShortcut::sequences() const
+{
+    QList<QKeySequence> keys;
+    for (const QShortcut* shortcut : m_shortcuts)
+        keys.append(shortcut->key());
+    return keys;
 }
 
 void CShortcut::slotHandleShortCut()

@@ -2,8 +2,10 @@
 // The keys the image tools react to, as one signal for the window of a widget.
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 
+class QShortcut;
 class QWidget;
 
 namespace kalvora {
@@ -16,6 +18,8 @@ public:
     // Ctrl+Z, Ctrl+Y, Delete: window-wide, without auto-repeat.
     explicit CShortcut(QWidget* widget);
 
+    QList<QKeySequence> sequences() const;
+
 signals:
     void signalShotcutActivated(QKeySequence keyseq);
 
@@ -24,6 +28,7 @@ private slots:
 
 private:
     QWidget* m_pWidget = nullptr;
+    QList<QShortcut*> m_shortcuts;
 };
 
 } // namespace kalvora
