@@ -1,5 +1,7 @@
 #include "cdelbtnlistwidgetitem.h"
 
+#include "translation.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +14,9 @@ CDelBtnListWidgetItem::CDelBtnListWidgetItem(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 4, 0);
-    m_pLblText = new QLabel(this);
+    m_pLblText = new QLabel;
     m_pLblText->setObjectName(QStringLiteral("lblText"));
-    m_pBtnDel = new QPushButton(QStringLiteral("Del"), this);
+    m_pBtnDel = new QPushButton(kalvora::translate("messages", "Del"));
     m_pBtnDel->setObjectName(QStringLiteral("btnDel"));
     m_pBtnDel->setMinimumSize(12, 12);
     m_pBtnDel->setMaximumSize(30, 20);
@@ -23,7 +25,4 @@ CDelBtnListWidgetItem::CDelBtnListWidgetItem(QWidget* parent)
     connect(m_pBtnDel, &QPushButton::clicked, this, &CDelBtnListWidgetItem::slotClickedDelBtn);
 }
 
-void CDelBtnListWidgetItem::slotClickedDelBtn()
-{
-    emit ClickedDelBtn(m_pListWidgetItem);
-}
+void CDelBtnListWidgetItem::slotClickedDelBtn() { emit ClickedDelBtn(m_pItem); }

@@ -1,6 +1,6 @@
 #pragma once
-// A list row's item widget with a "Del" button; a click reports the row it
-// was bound to. The widget does not own that row.
+// A list row with a text and a "Del" button; a click reports the row it
+// decorates (set by the owner, not owned).
 
 #include <QWidget>
 
@@ -14,17 +14,18 @@ class CDelBtnListWidgetItem : public QWidget
 public:
     explicit CDelBtnListWidgetItem(QWidget* parent = nullptr);
 
-    void setListWidgetItem(QListWidgetItem* item) { m_pListWidgetItem = item; }
-    QListWidgetItem* listWidgetItem() const { return m_pListWidgetItem; }
+    void setListWidgetItem(QListWidgetItem* item) { m_pItem = item; }
+    QListWidgetItem* listWidgetItem() const { return m_pItem; }
+    QLabel* textLabel() const { return m_pLblText; }
 
 signals:
     void ClickedDelBtn(QListWidgetItem* item);
 
-private slots:
+public slots:
     void slotClickedDelBtn();
 
 private:
     QLabel* m_pLblText = nullptr;
     QPushButton* m_pBtnDel = nullptr;
-    QListWidgetItem* m_pListWidgetItem = nullptr;
+    QListWidgetItem* m_pItem = nullptr;
 };
