@@ -221,10 +221,9 @@ def seed_patient_charts(store, folder):
     if store.one("SELECT 1 FROM patient_charts WHERE chart_no='K0001'") is None:
         name = DEMO_CHART
         store.put_file("CHT", name, read("treatment.xml"), "K0001")
-        stamp = now_iso()
         with store.tx() as db:
             db.execute("INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
-                       "VALUES ('K0001', ?, 0, ?, ?)", (name, stamp, stamp))
+                       "VALUES ('K0001', ?, 0, '2024-02-01T12:00:00', '2024-02-01T12:30:00')", (name,))
 
 
 @route("PUT", "/api/v1/zezedor/patientcharts")

@@ -10,6 +10,7 @@
 #include "transfer/cpracticeshelper.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "cemailsenddialog.h"
 #include "cimageexportdialog.h"
 #include "cimageimportdialog.h"
 #include "cuifxmessagedialog.h"
@@ -607,7 +608,7 @@ void CViewerAnalysisUICore::exportImage(CView* view)
         return;
     CImageExportDialog dialog(imagesOfView(view).toVector(), workspaceWidget());
     dialog.setOwner(m_pszLogComponent);
-    dialog.exec();
+    execExportDialog(&dialog);
 }
 
 void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
@@ -636,6 +637,19 @@ void CViewerAnalysisUICore::showFileInformation(CView* view)
     CFileInformationDialog dialog(image, workspaceWidget());
     dialog.setOwner(m_pszLogComponent);
     dialog.exec();
+}
+
+void CViewerAnalysisUICore::sendImageByEmail(CView* view)
+{
+    QStringList files;
+    for (const CRecordsetImage& image : imagesOfView(view))
+        files << image.getLocalFileName();
+    if (files.isEmpty())
+        return;
+    CEmailSendDialog dialog(workspaceWidget());
+    dialog.setOwner(m_pszLogComponent);
+    dialog.setAttachments(files);
+    execExportDialog(&dialog);
 }
 
 void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, const QString& strTarget)

@@ -127,6 +127,8 @@ public:
     void deleteFreeDrawOverlays(CView* view);
     void refreshPatientInfoText(QVector<SOverlayInfo>& overlays) const;
     void exportImage(CView* view);
+    // The view's image as the attachment of a new e-mail.
+    void sendImageByEmail(CView* view);
     // The view's image and its local file's URL on the clipboard, as one entry.
     void copyImageToClipboard(CView* view);
     void showFileInformation(CView* view);

@@ -54,12 +54,10 @@ void CAnalysisUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& p
         bool calibrated = false;
         editImageForCalibration(view, &calibrated);
     });
-    // The export and e-mail dialogs are not part of this build: their entries
-    // are shown disabled instead of doing nothing.
-    add(&menu, "Export Image", [this, view]() { exportImage(view); })->setEnabled(false);
+    add(&menu, "Export Image", [this, view]() { exportImage(view); });
     add(&menu, "Export Image with Overlay", [this, view]() { exportOverlayImage(view); });
     add(&menu, "Copy to Clipboard", [this, view]() { copyImageToClipboard(view); });
-    add(&menu, "Send E-mail", []() {})->setEnabled(false);
+    add(&menu, "Send E-mail", [this, view]() { sendImageByEmail(view); });
     add(&menu, "File Information", [this, view]() { showFileInformation(view); });
     QMenu* deletion = menu.addMenu(msg("Delete Overlay"));
     deletion->setObjectName(QStringLiteral("ContextMenu"));

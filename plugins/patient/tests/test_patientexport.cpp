@@ -276,8 +276,9 @@ private slots:
         QCOMPARE(data.getCharts().at(0).getChartType(), 0);
         QCOMPARE(data.getRecordSets().size(), 2);
         int cephs = 0;
+        int imageCount = 0;
         for (const CPatientExportRecordSet& recordSet : data.getRecordSets()) {
-            QCOMPARE(recordSet.getImages().size(), 2);
+            imageCount += recordSet.getImages().size();
             for (const CPatientExportImage& image : recordSet.getImages()) {
                 const bool ceph = image.getModality() == QLatin1String("Cephalo_Lateral");
                 cephs += ceph ? 1 : 0;
@@ -286,6 +287,8 @@ private slots:
                     QCOMPARE(image.getVTOSTO().at(0).getName(), QStringLiteral("Plan A"));
             }
         }
+        // Two images in the first visit; in the second two pictures and the two 3D models.
+        QCOMPARE(imageCount, 6);
         QCOMPARE(cephs, 1);
         // The DICOM image's information comes from the file.
         const SRun info = run(QStringLiteral("unzip"), {QStringLiteral("-P"), given, QStringLiteral("-p"), zip,
@@ -296,7 +299,7 @@ private slots:
         const QStringList events = auditEvents();
         QCOMPARE(events.size(), eventsBefore + 1);
         QVERIFY2(events.last().endsWith(QLatin1String(
-                     "ChartNo: K0001, Export Patient: Progress 2024-08-20 (2 Images), Export Patient: Initial 2024-02-01 (2 Images)")),
+                     "ChartNo: K0001, Export Patient: Progress 2024-08-20 (4 Images), Export Patient: Initial 2024-02-01 (2 Images)")),
                  qPrintable(events.last()));
         // The work folder is emptied after the click.
         QVERIFY(QDir(ktest::environment().root() + QStringLiteral("/appdata/patientExport"))

@@ -333,11 +333,12 @@ private slots:
         const QVector<CRecordset> list = recordsets.getRecordsets();
         QCOMPARE(list.size(), 2);
         int cephs = 0;
+        int imported = 0;
         for (const CRecordset& recordset : list) {
             const SRecordsetKey key = recordset.getRecordsetKey();
             QCOMPARE(recordsets.loadRecordsetImagesFromServer(key), 0);
             const QVector<CRecordsetImage> images = recordsets.getRecordsetImages(key);
-            QCOMPARE(images.size(), 2);
+            imported += images.size();
             for (const CRecordsetImage& image : images) {
                 const QString folder = ktest::environment().root() + QStringLiteral("/readback");
                 QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, image.getFileName(), folder), 0);
@@ -357,6 +358,7 @@ private slots:
                 }
             }
         }
+        QCOMPARE(imported, 6); // two per visit, and the second visit's two 3D models
         QCOMPARE(cephs, 1);
         auto* charts = new kpquellarclient::zezedor::CGetPatientCharts(&hub.client()); // the wait disposes of it
         charts->chartNo = QStringLiteral("K9001");
@@ -404,7 +406,7 @@ private slots:
             QCOMPARE(recordsets.loadRecordsetImagesFromServer(recordset.getRecordsetKey()), 0);
             images += recordsets.getRecordsetImages(recordset.getRecordsetKey()).size();
         }
-        QCOMPARE(images, 3);
+        QCOMPARE(images, 5);
         refusing.stop();
     }
 

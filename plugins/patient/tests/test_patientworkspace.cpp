@@ -348,7 +348,7 @@ private slots:
         QVERIFY(menu->actions().at(0)->isEnabled());
         QVERIFY(menu->actions().at(2)->isEnabled());
         QVERIFY(menu->actions().at(3)->isEnabled());  // Export Image
-        QVERIFY(!menu->actions().at(4)->isEnabled()); // Send E-mail waits for its dialog
+        QVERIFY(menu->actions().at(4)->isEnabled());  // Send E-mail
         QVERIFY(menu->actions().at(5)->isEnabled());  // File Information
         set->clearSelection();
         QListWidgetItem* captured = itemOf(second->getThumbnailWidget(1), 0);

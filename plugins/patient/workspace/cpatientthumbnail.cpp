@@ -2,6 +2,7 @@
 
 #include "cfileinformationdialog.h"
 #include "cimageeditdialog.h"
+#include "cemailsenddialog.h"
 #include "cimageexportdialog.h"
 #include "cpatientthumbnailframe.h"
 #include "cthumbnaillistwidget.h"
@@ -149,6 +150,21 @@ void CPatientThumbnail::exportSelectedImages()
         return;
     CImageExportDialog dialog(images, this);
     dialog.setOwner("Patient");
+    kalvora::execExportDialog(&dialog);
+}
+
+void CPatientThumbnail::sendSelectedImagesByEmail()
+{
+    QStringList files;
+    for (CRecordsetImage image : selectedImageRecords()) {
+        image.getImage(false);
+        files << image.getLocalFileName();
+    }
+    if (files.isEmpty())
+        return;
+    CEmailSendDialog dialog(this);
+    dialog.setOwner("Patient");
+    dialog.setAttachments(files);
     kalvora::execExportDialog(&dialog);
 }
 
@@ -437,8 +453,6 @@ QMenu* CPatientThumbnail::createThumbnailContextMenu(QListWidgetItem* pItem, boo
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("ContextMenu"));
     const QString t = r.urlText(1);
-    // Entries whose dialogs come with a later build stay disabled.
-    auto later = [menu](const char* text) { menu->addAction(msg(text))->setEnabled(false); };
     if (r.urlText(3) == kTraced) {
         // an analysis item: no entry
     } else if (t == kSimulation) {
@@ -457,7 +471,7 @@ QMenu* CPatientThumbnail::createThumbnailContextMenu(QListWidgetItem* pItem, boo
                     [this, r, reloadAfterChange] { removeFromRecordset(r, reloadAfterChange, false); });
         connect(menu->addAction(msg("Export Image")), &QAction::triggered, this, [this] { exportSelectedImages(); });
         addModelViewerMenu(menu);
-        later("Send E-mail");
+        connect(menu->addAction(msg("Send E-mail")), &QAction::triggered, this, [this] { sendSelectedImagesByEmail(); });
         connect(menu->addAction(msg("File Information")), &QAction::triggered, this,
                 [this, r] { showFileInformationOf(r); });
         if (captured)
@@ -465,7 +479,7 @@ QMenu* CPatientThumbnail::createThumbnailContextMenu(QListWidgetItem* pItem, boo
                     [this, r, reloadAfterChange] { removeFromRecordset(r, reloadAfterChange, true); });
     } else {
         connect(menu->addAction(msg("Export Image")), &QAction::triggered, this, [this] { exportSelectedImages(); });
-        later("Send E-mail");
+        connect(menu->addAction(msg("Send E-mail")), &QAction::triggered, this, [this] { sendSelectedImagesByEmail(); });
         connect(menu->addAction(msg("Remove from Recordset")), &QAction::triggered, this,
                 [this] { removeSelectedFromRecordset(); });
         addModelViewerMenu(menu);

@@ -47,6 +47,8 @@ public:
     bool isOnlyUserGeneratedSelected() const;
     // The export dialog for the selected images; the file information of the first.
     void exportSelectedImages();
+    // The selected images as e-mail attachments.
+    void sendSelectedImagesByEmail();
     void showFileInformation();
     void showFileInformationOf(const SThumbnailInfo& item);
     // The image edit dialog for the item's image (with its film counterpart).
