@@ -1679,10 +1679,13 @@ void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem
             add("Export Image", [this] { exportImages(); });
             add("Send E-mail", [this] { sendEmail(); });
         } else {
-            // Editing from this menu needs the import dialog's image edit
-            // step, which is not built yet: the entry is shown but disabled.
+            // A photograph with a cephalogram of its side is edited as its registration.
             if (!model)
-                add("Edit Image", [] {})->setEnabled(false);
+                add("Edit Image", [this, image] {
+                    const QString m = image.getModality();
+                    const bool photo = m == QLatin1String("Photo_Lateral") || m == QLatin1String("Photo_PA");
+                    openImageEditor(image, photo && !partnerCephOf(m).getFileName().isEmpty());
+                });
             add("Remove from Recordset", [this, image] { confirmRemove(image); });
             add("Export Image", [this] { exportImages(); });
             if (!model)

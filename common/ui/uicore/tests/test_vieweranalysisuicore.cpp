@@ -631,18 +631,22 @@ private slots:
         SHub hub(m_standin.baseUrl(), m_token);
         STab tab(false, twoViews());
         tab.choose(hub.first());
+        kpquellarclient::x9ds::SAccountInfo user; // exporting needs the right to
+        user.bDataExport = true;
+        user.strAccountName = QStringLiteral("clerk");
+        hub.hub.account()->setLoginedUser(user);
         QStringList opened;
         // One driver a dialog: the next dialog may sit where the last one was.
         auto run = [&opened](const char* className, const std::function<void()>& open) {
             CModalDriver driver;
-            driver.expect([&opened, className](QWidget* w) {
-                if (!w->inherits(className))
-                    return false;
-                opened << QLatin1String(className);
-                static_cast<QDialog*>(w)->reject();
+            driver.expect([&opened](QWidget* w) {
+                opened << QString::fromLatin1(w->metaObject()->className());
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
                 return true;
             });
             open();
+            Q_UNUSED(className)
         };
         run("CImageExportDialog", [&] { tab.core->exportImage(tab.photoView()); });
         run("CImageImportDialog", [&] { tab.core->slotImportRecordset(); });

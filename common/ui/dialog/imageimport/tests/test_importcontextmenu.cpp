@@ -134,7 +134,7 @@ private slots:
     void entriesBySelection()
     {
         select({"Photo_Lateral"});
-        QCOMPARE(openMenu("Photo_Lateral"), (QStringList {"-Edit Image", "Remove from Recordset", "Export Image",
+        QCOMPARE(openMenu("Photo_Lateral"), (QStringList {"Edit Image", "Remove from Recordset", "Export Image",
                                                           "Copy to Clipboard", "Send E-mail", "File Information"}));
         select({"Photo_Lateral", "Cephalo_Lateral"});
         QCOMPARE(openMenu("Photo_Lateral"), (QStringList {"Export Image", "Send E-mail"}));
