@@ -1,5 +1,6 @@
 #include "clayoutmodalitydialog.h"
 
+#include "layoutdialogframe.h"
 #include "translation.h"
 
 #include <QComboBox>
@@ -52,23 +53,11 @@ const QStringList& CLayoutModalityDialog::extraModalities()
 CLayoutModalityDialog::CLayoutModalityDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
 {
-    setObjectName(QStringLiteral("CLayoutModalityDialog"));
-    resize(414, 250);
-    setFixedWidth(414);
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(6, 6, 6, 0);
-    auto* center = new QWidget(this);
-    center->setObjectName(QStringLiteral("wdgDialogCenter"));
-    auto* centerGrid = new QGridLayout(center);
-    centerGrid->setObjectName(QStringLiteral("gridLayout_3"));
-    centerGrid->setSpacing(0);
-    centerGrid->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout();
-    grid->setObjectName(QStringLiteral("grlDialogCenter"));
+    const SLayoutDialogFrame frame = buildLayoutDialogFrame(this, "CLayoutModalityDialog", 250, "grlDialogCenter");
+    QWidget* center = frame.center;
+    QGridLayout* grid = frame.grid;
+    QGridLayout* outer = frame.outer;
     grid->setHorizontalSpacing(20);
-    grid->setVerticalSpacing(0);
-    grid->setContentsMargins(20, 12, 20, 16);
 
     auto label = [center](const char* name, const char* text) {
         auto* l = new QLabel(msg(text), center);
@@ -103,8 +92,6 @@ CLayoutModalityDialog::CLayoutModalityDialog(QWidget* parent)
     m_pCombo->setFixedHeight(26);
     m_pCombo->setItemDelegate(new QStyledItemDelegate(m_pCombo));
     grid->addWidget(m_pCombo, 8, 0, 1, 2);
-    centerGrid->addLayout(grid, 0, 0);
-    outer->addWidget(center, 0, 0);
 
     QDialogButtonBox* box = buildButtonBox();
     translateButtonBox(box);

@@ -2,6 +2,7 @@
 
 #include "clclayoutitem.h"
 #include "cuifxmessagedialog.h"
+#include "layoutdialogframe.h"
 #include "translation.h"
 
 #include <QDialogButtonBox>
@@ -39,22 +40,10 @@ CLayoutNameDialog::CLayoutNameDialog(int nMode, QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_nMode(nMode)
 {
-    setObjectName(QStringLiteral("CLayoutNameDialog"));
-    resize(414, 130);
-    setFixedWidth(414);
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(6, 6, 6, 0);
-    auto* center = new QWidget(this);
-    center->setObjectName(QStringLiteral("wdgDialogCenter"));
-    auto* centerGrid = new QGridLayout(center);
-    centerGrid->setObjectName(QStringLiteral("gridLayout_3"));
-    centerGrid->setSpacing(0);
-    centerGrid->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout();
-    grid->setObjectName(QStringLiteral("gridDialogCenter"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(20, 12, 20, 16);
+    const SLayoutDialogFrame frame = buildLayoutDialogFrame(this, "CLayoutNameDialog", 130, "gridDialogCenter");
+    QWidget* center = frame.center;
+    QGridLayout* grid = frame.grid;
+    QGridLayout* outer = frame.outer;
     auto* label = new QLabel(msg("Layout Name"), center);
     label->setObjectName(QStringLiteral("lblLayoutName"));
     label->setFixedHeight(24);
@@ -63,8 +52,6 @@ CLayoutNameDialog::CLayoutNameDialog(int nMode, QWidget* parent)
     m_pEdit->setFixedHeight(26);
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_pEdit, 1, 0);
-    centerGrid->addLayout(grid, 0, 0);
-    outer->addWidget(center, 0, 0);
     QDialogButtonBox* box = buildButtonBox();
     translateButtonBox(box);
     outer->addWidget(box, 1, 0);

@@ -5,6 +5,7 @@
 #include "clctableitemcheckbox.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
+#include "itemform.h"
 #include "logsink.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
@@ -42,16 +43,8 @@ CControlitemLayoutList::CControlitemLayoutList(QWidget* parent, ILayoutEditor* e
     setObjectName(QStringLiteral("CControlitemLayoutList"));
     resize(240, 300);
     setFixedWidth(240);
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("wdgControlPanelitem"));
-    outer->addWidget(panel, 0, 0);
-    auto* grid = new QGridLayout(panel);
-    grid->setObjectName(QStringLiteral("gridLayout_2"));
-    grid->setSpacing(8);
-    grid->setContentsMargins(10, 8, 10, 8);
+    QGridLayout* grid = buildItemPanel(this);
+    QWidget* panel = grid->parentWidget();
 
     m_pTable = new QTableWidget(0, 2, panel);
     m_pTable->setObjectName(QStringLiteral("tbwControlLMLayoutList"));

@@ -1,5 +1,6 @@
 #include "ccontrolitemonebutton.h"
 
+#include "itemform.h"
 #include "translation.h"
 
 #include <QGridLayout>
@@ -12,16 +13,8 @@ CControlitemOneButton::CControlitemOneButton(QWidget* parent, const char* object
     setObjectName(QLatin1String(objectName));
     resize(width, height);
     setFixedWidth(width);
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("wdgControlPanelitem"));
-    outer->addWidget(panel, 0, 0);
-    auto* grid = new QGridLayout(panel);
-    grid->setObjectName(QStringLiteral("gridLayout_2"));
-    grid->setSpacing(8);
-    grid->setContentsMargins(10, 8, 10, 8);
+    QGridLayout* grid = buildItemPanel(this);
+    QWidget* panel = grid->parentWidget();
     m_pButton = new QPushButton(kalvora::translate("messages", text), panel);
     m_pButton->setObjectName(QLatin1String(buttonName));
     m_pButton->setFixedHeight(buttonHeight);

@@ -6,13 +6,9 @@
 #include <QGridLayout>
 #include <QWidget>
 
-inline QGridLayout* buildItemFrame(QWidget* item, const QString& itemName, const QString& panelName, int width,
-                                   int height)
+// The outer grid and the panel widget with its inner grid, whose grid it returns.
+inline QGridLayout* buildItemPanel(QWidget* item, const QString& panelName = QStringLiteral("wdgControlPanelitem"))
 {
-    item->setObjectName(itemName);
-    item->resize(width, height);
-    item->setMinimumSize(282, 0);
-    item->setMaximumSize(282, 16777215);
     auto* outer = new QGridLayout(item);
     outer->setObjectName(QStringLiteral("gridLayout"));
     outer->setSpacing(0);
@@ -25,4 +21,14 @@ inline QGridLayout* buildItemFrame(QWidget* item, const QString& itemName, const
     inner->setSpacing(8);
     inner->setContentsMargins(10, 8, 10, 8);
     return inner;
+}
+
+inline QGridLayout* buildItemFrame(QWidget* item, const QString& itemName, const QString& panelName, int width,
+                                   int height)
+{
+    item->setObjectName(itemName);
+    item->resize(width, height);
+    item->setMinimumSize(282, 0);
+    item->setMaximumSize(282, 16777215);
+    return buildItemPanel(item, panelName);
 }
