@@ -1,6 +1,7 @@
 #include "cpointertooldialog.h"
 
 #include "logsink.h"
+#include "tooldialogframe.h"
 #include "translation.h"
 #include "view/cview.h"
 #include "layout/clayout.h"
@@ -13,21 +14,7 @@
 CPointerToolDialog::CPointerToolDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
 {
-    setObjectName(QStringLiteral("CPointerToolDialog"));
-    setFixedWidth(380);
-    resize(380, 48);
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* area = new QWidget(this);
-    area->setObjectName(QStringLiteral("wdgDialogToolbar"));
-    area->setFixedHeight(48);
-    auto* grid = new QGridLayout(area);
-    grid->setObjectName(QStringLiteral("grlDialogToolbar"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
-    setWindowTitle(kalvora::translate("messages", "Pointer"));
+    QGridLayout* grid = buildToolDialogFrame(this, "CPointerToolDialog", 380, "Pointer");
 
     m_pToolBar = new CPointerToolBar(this, nullptr, ~0);
     m_pToolBar->initialize(this, ~0);

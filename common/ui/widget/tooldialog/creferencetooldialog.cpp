@@ -1,5 +1,6 @@
 #include "creferencetooldialog.h"
 
+#include "tooldialogframe.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -10,21 +11,7 @@
 CReferenceToolDialog::CReferenceToolDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
 {
-    setObjectName(QStringLiteral("CReferenceToolDialog"));
-    setFixedWidth(270);
-    resize(270, 48);
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* area = new QWidget(this);
-    area->setObjectName(QStringLiteral("wdgDialogToolbar"));
-    area->setFixedHeight(48);
-    auto* grid = new QGridLayout(area);
-    grid->setObjectName(QStringLiteral("grlDialogToolbar"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(area);
-    setWindowTitle(kalvora::translate("messages", "Reference Line"));
+    QGridLayout* grid = buildToolDialogFrame(this, "CReferenceToolDialog", 270, "Reference Line");
 
     m_pToolBar = new CReferenceLineToolBar(this, nullptr, ~0);
     m_pToolBar->initialize(this, ~0);
