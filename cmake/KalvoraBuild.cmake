@@ -23,6 +23,8 @@ set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
 set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../bin")
 
 add_compile_options(-Wall -Wextra)
+# Debug information is most of every binary's size; compress it when linking.
+add_link_options(-Wl,--compress-debug-sections=zlib)
 
 # kalvora_warnings(target): the project's warning level for its own sources.
 function(kalvora_warnings target)
