@@ -1,0 +1,355 @@
+// The image import dialog with 100 images (camera-sized JPEG and PNG photos and
+// DICOM radiographs with their pixel spacing) in four recordsets of 25 slots,
+// offscreen, against the imaging server stand-in.
+//   ImportDialog/IntoSlots   the drops into the slots: local copy, thumbnails, tags
+//   PlainLoop/CopyDecodeScale the same files copied, decoded, scaled to a thumbnail and saved
+//   ImportDialog/Save        Save: upload and register every pending image
+//   Curl/Upload              curl posting the same files to the same upload endpoint
+// Compare IntoSlots with PlainLoop and Save with Curl (target 1.5 each).
+// KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
+#include "benchratioreporter.h"
+#include "cimageeditdialog.h"
+#include "cimageimportdialog.h"
+#include "cimagingserverstandin.h"
+#include "cimportimagelistwidget.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "ctestenvironment.h"
+#include "cuifxmessagedialog.h"
+#include "imagefile/imagefileloading.h"
+#include "patienttabfixture.h"
+#include "uifxtypes.h"
+
+#include "appfolders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kChartNo = QStringLiteral("K0003"); // a demo patient without recordsets
+const QStringList kRadiographs = {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Cephalo_PA"),
+                                  QStringLiteral("Cephalo_SMV"), QStringLiteral("Panorama"), QStringLiteral("TMJ"),
+                                  QStringLiteral("Cephalo_Carpus")};
+
+bool smoke()
+{
+    return !qEnvironmentVariableIsEmpty("KALVORA_BENCH_SMOKE");
+}
+int recordsetCount()
+{
+    return smoke() ? 1 : 4;
+}
+int slotsPerRecordset()
+{
+    return smoke() ? 4 : 25;
+}
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The source files: a camera-sized JPEG and PNG, and a DICOM radiograph with
+// its pixel spacing (calibrated, so no calibration is asked).
+struct SSources
+{
+    QString jpeg;
+    QString png;
+    QString dicom;
+    bool ready = false;
+};
+
+const SSources& sources()
+{
+    static SSources s;
+    if (s.ready)
+        return s;
+    const QString folder = ktest::environment().root() + QStringLiteral("/sources");
+    QDir().mkpath(folder);
+    const QSize size = smoke() ? QSize(640, 480) : QSize(4000, 3000);
+    QImage photo(size, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(200, 150, 120));
+    gradient.setColorAt(1, QColor(40, 60, 90));
+    painter.fillRect(photo.rect(), gradient);
+    for (int i = 0; i < 400; ++i)
+        painter.fillRect(QRect((i * 7919) % size.width(), (i * 104729) % size.height(), 60, 40),
+                         QColor::fromHsv(i % 360, 120, 200));
+    painter.end();
+    s.jpeg = folder + QStringLiteral("/photo.jpg");
+    s.png = folder + QStringLiteral("/photo.png");
+    photo.save(s.jpeg, "JPG", 90);
+    photo.save(s.png, "PNG");
+    const QString xray = folder + QStringLiteral("/xray.jpg");
+    photo.convertToFormat(QImage::Format_Grayscale8).scaled(size / 2).save(xray, "JPG", 90);
+    s.dicom = folder + QStringLiteral("/xray.dcm");
+    s.ready = run(QStringLiteral("img2dcm"), {xray, s.dicom})
+              && run(QStringLiteral("dcmodify"), {QStringLiteral("-nb"), QStringLiteral("-i"),
+                                                  QStringLiteral("(0028,0030)=0.1\\0.1"), s.dicom});
+    return s;
+}
+
+struct SServer
+{
+    ktest::CImagingServerStandin standin;
+    std::unique_ptr<CHubFixture> hub;
+    bool ready = false;
+};
+
+SServer& server()
+{
+    static SServer s;
+    if (!s.ready) {
+        s.ready = s.standin.start(ktest::environment().root() + QStringLiteral("/server"));
+        if (s.ready) {
+            s.hub = std::make_unique<CHubFixture>(s.standin.baseUrl(), s.standin.requestUserToken());
+            // The installation's 25 slots.
+            s.hub->settings()->getSharingSettingData()->getView()->setImageModalityBox(
+                {"Cephalo_Lateral", "Photo_Lateral", "Cephalo_PA", "Photo_PA", "ModelPhoto", "Cephalo_SMV",
+                 "3D_Photo", "Panorama", "TMJ", "Photo_A45", "Photo_Smile", "Intraoral_Right", "Intraoral_Front",
+                 "Intraoral_Left", "Intraoral_Upper", "Intraoral_Lower", "Intraoral_Bite", "ModelPhoto_Right",
+                 "ModelPhoto_Front", "ModelPhoto_Left", "ModelPhoto_Upper", "ModelPhoto_Lower", "Cephalo_Carpus",
+                 "Extra1", "Captured"});
+        }
+    }
+    return s;
+}
+
+QString sourceFor(const QString& modality, int index)
+{
+    if (kRadiographs.contains(modality))
+        return sources().dicom;
+    return index % 2 ? sources().png : sources().jpeg;
+}
+
+// Answers the dialogs an import opens: the image edit dialog (a lateral photo
+// beside its cephalogram) is rejected, the message boxes are accepted.
+class CAnswerer : public QObject
+{
+public:
+    CAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* edit = qobject_cast<CImageEditDialog*>(modal))
+                edit->reject();
+            else if (auto* box = qobject_cast<CUIFXMessageDialog*>(modal))
+                box->done(1);
+        });
+        m_timer.start(1);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+struct SDialogRun
+{
+    double importSeconds = 0;
+    double saveSeconds = 0;
+    int images = 0;
+    bool ok = true;
+};
+
+// Adds the recordsets, opens the dialog on each, drops one file into each of
+// its first slots and saves; only the drops and the Save are timed.
+SDialogRun runDialog()
+{
+    static int visit = 0;
+    SDialogRun result;
+    SServer& s = server();
+    CRecordsetData* recordsets = s.hub->recordsets();
+    CAnswerer answerer;
+    for (int r = 0; r < recordsetCount(); ++r) {
+        const SRecordsetKey key(QDate(2030, 1, 1).addDays(++visit), 1);
+        recordsets->clear();
+        s.hub->patients()->clear();
+        s.hub->patients()->loadPatientFromServer(kChartNo);
+        recordsets->setChartNo(kChartNo);
+        if (recordsets->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), key, 12, QString(), QString())) != 0) {
+            result.ok = false;
+            return result;
+        }
+        recordsets->loadRecordsetsFromServer();
+        const QVector<CRecordset> list = recordsets->getRecordsets();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).getRecordsetKey().createdDate == key.createdDate) {
+                recordsets->loadRecordsetImagesFromServer(list.at(i).getRecordsetKey());
+                recordsets->setSelectedRecordsetIdx(i);
+            }
+        }
+        CImageImportDialog dialog;
+        dialog.show();
+        auto* slotList = dialog.findChild<CImportImageListWidget*>();
+        QVector<QListWidgetItem*> slotItems;
+        for (int row = 0; row < slotList->count() && slotItems.size() < slotsPerRecordset(); ++row)
+            slotItems << slotList->item(row);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < slotItems.size(); ++i) {
+            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotItems.at(i));
+            const QString modality = item ? item->getRecordsetImage().getModality() : QString();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(sourceFor(modality, i))});
+            if (dialog.slotDrop(slotItems.at(i), &data))
+                ++result.images;
+        }
+        result.importSeconds += timer.nsecsElapsed() / 1e9;
+        auto* save = dialog.findChild<QPushButton*>(QStringLiteral("btnRSSave"));
+        timer.restart();
+        save->click();
+        result.saveSeconds += timer.nsecsElapsed() / 1e9;
+        result.ok = result.ok && !save->isEnabled(); // everything was saved
+    }
+    return result;
+}
+
+// The same files, in the same slot order, as the dialog gets them.
+QStringList plainFiles()
+{
+    QStringList files;
+    for (int r = 0; r < recordsetCount(); ++r) {
+        const QStringList box = server().hub->settings()->getSharingSettingData()->getView()->getImageModalityBox();
+        for (int i = 0; i < slotsPerRecordset() && i < box.size(); ++i)
+            files << sourceFor(box.at(i), i);
+    }
+    return files;
+}
+
+void ImportIntoSlots(benchmark::State& state)
+{
+    if (!server().ready || !sources().ready) {
+        state.SkipWithError("stand-in or fixtures missing");
+        return;
+    }
+    for (auto _ : state) {
+        const SDialogRun run = runDialog();
+        if (!run.ok) {
+            state.SkipWithError("the import did not save");
+            return;
+        }
+        if (run.images == 0) {
+            state.SkipWithError("no image was imported");
+            return;
+        }
+        state.SetIterationTime(run.importSeconds);
+        state.counters["images"] = run.images;
+    }
+}
+
+void ImportSave(benchmark::State& state)
+{
+    if (!server().ready || !sources().ready) {
+        state.SkipWithError("stand-in or fixtures missing");
+        return;
+    }
+    for (auto _ : state) {
+        const SDialogRun run = runDialog();
+        if (!run.ok) {
+            state.SkipWithError("the import did not save");
+            return;
+        }
+        if (run.images == 0) {
+            state.SkipWithError("no image was imported");
+            return;
+        }
+        state.SetIterationTime(run.saveSeconds);
+        state.counters["images"] = run.images;
+    }
+}
+
+void PlainCopyDecodeScale(benchmark::State& state)
+{
+    if (!sources().ready) {
+        state.SkipWithError("fixtures missing");
+        return;
+    }
+    const QString folder = ktest::environment().root() + QStringLiteral("/plain");
+    const QStringList files = plainFiles();
+    for (auto _ : state) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QElapsedTimer timer;
+        timer.start();
+        int n = 0;
+        for (const QString& file : files) {
+            const QString copy = QStringLiteral("%1/%2_%3").arg(folder).arg(++n).arg(QFileInfo(file).fileName());
+            QFile::copy(file, copy);
+            const QImage image = kalvora::loadImageFile(copy);
+            image.scaled(180, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .save(copy + QStringLiteral(".thumb.jpg"), "JPG");
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+
+void CurlUpload(benchmark::State& state)
+{
+    if (!server().ready || !sources().ready) {
+        state.SkipWithError("stand-in or fixtures missing");
+        return;
+    }
+    const QString url = server().standin.baseUrl() + QStringLiteral("/api/v1/fs/filesbychartnor2");
+    const QString header = QStringLiteral("Authorization: Bearer ") + server().standin.requestUserToken();
+    const QStringList files = plainFiles();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString& file : files) {
+            const QFileInfo info(file);
+            if (!run(QStringLiteral("curl"),
+                     {QStringLiteral("-sf"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-H"), header,
+                      QStringLiteral("-F"), QStringLiteral("chartNo=") + kChartNo, QStringLiteral("-F"),
+                      QStringLiteral("attachedFile=@") + file, QStringLiteral("-F"),
+                      QStringLiteral("attachedFileName=") + info.fileName(), QStringLiteral("-F"),
+                      QStringLiteral("fileType=IMG"), QStringLiteral("-F"), QStringLiteral("fileExt=") + info.suffix(),
+                      url})) {
+                state.SkipWithError("curl upload failed");
+                return;
+            }
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(ImportIntoSlots)->Name("ImportDialog/IntoSlots")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCopyDecodeScale)->Name("PlainLoop/CopyDecodeScale")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportSave)->Name("ImportDialog/Save")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlUpload)->Name("Curl/Upload")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QApplication app(argc, argv);
+    kalvoraInitUifxResources();
+    benchmark::Initialize(&argc, argv);
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("import into slots / plain copy, decode and scale", "ImportDialog/IntoSlots/iterations:1/manual_time",
+                        "PlainLoop/CopyDecodeScale/iterations:1/manual_time", 1.5);
+    reporter.printRatio("save / curl uploads", "ImportDialog/Save/iterations:1/manual_time",
+                        "Curl/Upload/iterations:1/manual_time", 1.5);
+    benchmark::Shutdown();
+    server().hub.reset();
+    server().standin.stop();
+    return 0;
+}
