@@ -1,11 +1,14 @@
 #include "cvieweruicore.h"
 
+#include "clayoutchangedialog.h"
+
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "ccontrolitemcreateimage.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlayout.h"
 #include "ccontrolitemrecordset.h"
+#include "clayoutchangedialog.h"
 #include "clayoutfilemanager.h"
 #include "clayoutinforeader.h"
 #include "clayoutlistwidgetitem.h"
@@ -36,6 +39,7 @@
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,6 +157,7 @@ CUIFXTabPage* CViewerUICore::createTabPage()
     createPointerTool();
 
     connect(m_pLayoutItem, &CControlitemLayout::signalItemDoubleClicked, this, &CViewerUICore::slotLayoutItemClicked);
+    connect(m_pLayoutItem, &CControlitemLayout::signalChangeLayout, this, &CViewerUICore::slotChangeLayout);
     connect(m_widget, &viewdeck::CWidget::signalRequestMesh, this, &CViewerUICore::slotRequestMesh);
     connect(m_widget, &viewdeck::CWidget::signalRequestOverlayContextMenu, this,
             &CViewerAnalysisUICore::requestOverlayContextMenu);
@@ -306,6 +311,24 @@ void CViewerUICore::synchronizeLayoutList()
     // The temporary layout of a changed arrangement comes with the layout change dialog.
     if (m_pLayoutItem->addLayout(current, current))
         m_pLayoutItem->selectLayout(current);
+}
+
+void CViewerUICore::slotChangeLayout()
+{
+    log(Logsink::Info, QStringLiteral("change layout"));
+    CLayoutChangeDialog dialog(m_pWorkspace, CLayoutChangeDialog::eViewer, currentLayoutFileName());
+    dialog.setOwner("Viewer");
+    if (dialog.exec() == QDialog::Accepted) {
+        refillFavoriteLayouts();
+        const QString name = dialog.getSelectedLayoutName();
+        if (!name.isEmpty())
+            changeLayout(name);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    synchronizeLayoutList();
+    if (m_pToolBar)
+        m_pToolBar->setEnabled(!isClinicLogoView(m_widget->selectedView()));
 }
 
 void CViewerUICore::slotLayoutItemClicked(QListWidgetItem* pItem)

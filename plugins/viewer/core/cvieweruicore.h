@@ -58,6 +58,7 @@ public slots:
     void slotRecordsetSelected(int nIndex);
     void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
     void slotLayoutItemClicked(QListWidgetItem* pItem);
+    void slotChangeLayout();
     void slotRequestMesh(viewdeck::CView3D* pView, viewdeck::SMeshFileInfo meshInfo);
     void slotAddImageToView(viewdeck::CView* pView, QString strModality);
     void slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetImage rsImage);

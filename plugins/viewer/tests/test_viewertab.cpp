@@ -3,6 +3,8 @@
 // modality, per-layout view state in the tags, jobs and the main tab bar.
 
 #include "ccontrolitemlayout.h"
+#include "clayoutchangedialog.h"
+#include "clayoutlistwidgetitem.h"
 #include "ccontrolitemrecordset.h"
 #include "cimagingserverstandin.h"
 #include "clightbox.h"
@@ -11,6 +13,7 @@
 #include "cuifxtabpage.h"
 #include "cvieweruicore.h"
 #include "logcapture.h"
+#include "modaldriver.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "programfolders.h"
@@ -20,6 +23,7 @@
 #include "widget/cwidget.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -177,6 +181,35 @@ private slots:
         QVERIFY(tab.page->isEnabled());
         QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
         QCOMPARE(tab.shown(tab.view(QStringLiteral("Photo_Lateral"))), kPhoto);
+    }
+
+    // The layout item's change button opens "CHANGE LAYOUT" on the current
+    // layout; the tile double-clicked there is applied.
+    void changeLayoutDialogAppliesTheChosenLayout()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        CModalDriver driver;
+        QString marked;
+        driver.expect([&marked](QWidget* widget) {
+            auto* dialog = qobject_cast<CLayoutChangeDialog*>(widget);
+            if (!dialog)
+                return false;
+            marked = dialog->getSelectedLayoutName();
+            QListWidget* list = dialog->layoutList();
+            for (int row = 0; row < list->count(); ++row) {
+                auto* item = dynamic_cast<CLayoutListWidgetItem*>(list->item(row));
+                if (item && item->getFileName() == QLatin1String("VWR_Frame2x2.lay")) {
+                    list->setCurrentItem(item);
+                    dialog->slotItemDoubleClicked(item);
+                }
+            }
+            return true;
+        });
+        emit tab.core()->layoutItem()->signalChangeLayout();
+        QVERIFY(!driver.pending());
+        QCOMPARE(marked, CViewerUICore::kDefaultLayout);
+        QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("VWR_Frame2x2.lay"));
+        QCOMPARE(tab.core()->viewWidget()->views().size(), 4);
     }
 
     void layoutFallbacksAndRefusals()
