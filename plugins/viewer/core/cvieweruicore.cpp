@@ -1,6 +1,7 @@
 #include "cvieweruicore.h"
 
 #include "clayoutchangedialog.h"
+#include "cshortcut.h"
 
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
@@ -73,17 +74,6 @@ const viewdeck::EOverlayType kSwitchedOverlays[] = {
     viewdeck::OverlaySingleLength, viewdeck::OverlayMultiLength, viewdeck::OverlayAngle,
     viewdeck::OverlayEllipse,      viewdeck::OverlayMemo,        viewdeck::OverlayRectangle,
     viewdeck::OverlayLine,         viewdeck::OverlayFreeDraw,    viewdeck::OverlayTextInfo};
-
-void setOverlayVisibility(CView* view, bool visible)
-{
-    auto* view2D = qobject_cast<CView2D*>(view);
-    if (!view2D)
-        return;
-    Logsink::GetInstance().Log("Viewer", Logsink::Info, QStringLiteral("set overlay visibility"));
-    for (viewdeck::EOverlayType type : kSwitchedOverlays)
-        view2D->setOverlaysVisible(type, visible);
-    view2D->setInfoVisible(CView::InfoTopRight, visible);
-}
 
 } // namespace
 
@@ -158,6 +148,10 @@ CUIFXTabPage* CViewerUICore::createTabPage()
 
     connect(m_pLayoutItem, &CControlitemLayout::signalItemDoubleClicked, this, &CViewerUICore::slotLayoutItemClicked);
     connect(m_pLayoutItem, &CControlitemLayout::signalChangeLayout, this, &CViewerUICore::slotChangeLayout);
+    connect(m_widget, &viewdeck::CWidget::signalMouseEventOnView, this, &CViewerUICore::slotMouseEventOnView);
+    connect(m_widget, &viewdeck::CWidget::signalMouseEventOnTitle, this, &CViewerUICore::slotMouseEventOnTitle);
+    auto* shortcut = new CShortcut(m_pTabPage);
+    connect(shortcut, &CShortcut::signalShotcutActivated, this, &CViewerUICore::slotHandleShortCut);
     connect(m_widget, &viewdeck::CWidget::signalRequestMesh, this, &CViewerUICore::slotRequestMesh);
     connect(m_widget, &viewdeck::CWidget::signalRequestOverlayContextMenu, this,
             &CViewerAnalysisUICore::requestOverlayContextMenu);
@@ -174,6 +168,7 @@ CUIFXTabPage* CViewerUICore::createTabPage()
     connect(this, &CViewerAnalysisUICore::signalControlsEnable, this, &CViewerUICore::slotControlsEnable);
     connect(this, &CViewerAnalysisUICore::signalSelectedViewChanged, this,
             &CViewerAnalysisUICore::slotSelectedViewChanged);
+    connect(this, &CViewerAnalysisUICore::signalSelectedViewChanged, this, &CViewerUICore::applyViewToolRules);
     connect(this, &CViewerAnalysisUICore::signalResetAll, this, &CViewerUICore::slotResetAll);
     connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CViewerUICore::slotResizeTabpage,
             Qt::QueuedConnection);
@@ -196,6 +191,18 @@ bool CViewerUICore::checkCurrentPatient()
     }
     return hasPatient;
 }
+
+void CViewerUICore::setOverlayVisibility(CView* view, bool visible)
+{
+    auto* view2D = qobject_cast<CView2D*>(view);
+    if (!view2D)
+        return;
+    Logsink::GetInstance().Log("Viewer", Logsink::Info, QStringLiteral("set overlay visibility"));
+    for (viewdeck::EOverlayType type : kSwitchedOverlays)
+        view2D->setOverlaysVisible(type, visible);
+    view2D->setInfoVisible(CView::InfoTopRight, visible);
+}
+
 
 // ---- layouts ----
 

@@ -6,11 +6,14 @@
 
 #include "cvieweranalysisuicore.h"
 #include "records/smeshfileinfo.h"
+#include "data/recordset/crecordset.h"
+#include "records/smouseeventdata.h"
 
 #include <QStringList>
 
 class CControlitemCreateImage;
 class CControlitemLayout;
+class CViewerPresentationView;
 class QListWidgetItem;
 
 namespace viewdeck {
@@ -51,6 +54,20 @@ public:
     // Whether the tab page may be used: the current patient has a chart number.
     bool checkCurrentPatient();
 
+    // The tile's context menu (2D or 3D) at a screen position.
+    void showViewContextMenu(viewdeck::CView* view, const QPoint& globalPos);
+    // After the user's confirmation; false when nothing was removed.
+    bool removeViewImageFromRecordset(viewdeck::CView* view);
+    // The view drawn with its overlays at twice its size, saved where the user says.
+    bool exportViewWithOverlay(viewdeck::CView* view);
+    void toggleMaximized(viewdeck::CView* view);
+    bool isMaximized() const { return m_bMaximized; }
+    CViewerPresentationView* presentationView() const { return m_pPresentationView; }
+    bool isPresentationVisible() const;
+    // Shows or hides a 2D view's measurements, annotations and text information
+    // (kinds 0 to 7 and 14) and its information box 1; landmarks stay.
+    static void setOverlayVisibility(viewdeck::CView* view, bool visible);
+
 public slots:
     void slotJobRequested(SJobItem jobItem) override;
     void slotPatientChanged(QString strChartNo) override;
@@ -65,8 +82,22 @@ public slots:
     void slotResizeTabpage();
     void slotControlsEnable(VBOOL bEnable);
     void slotResetAll();
+    void slotMouseEventOnView(viewdeck::CView* view, viewdeck::SMouseEventData mouse);
+    void slotMouseEventOnTitle(viewdeck::CView* view, viewdeck::SMouseEventData mouse);
+    void slotHandleShortCut(const QKeySequence& keys);
+    void slotViewToBeChanged(viewdeck::CView* view) override;
+    void slotSwitchPresentationMode();
+    void slotPresenstaionViewClosed();
+    void slotPresentViewClosed();
+    void slotLayoutChanged(QString strLayoutFileName);
+    void slotPresentationRecordsetSelected(kalvora::CRecordset recordset);
+    // The tools a selected tile allows: none for the clinic logo, no measuring
+    // or annotating on a 3D tile; a 3D tile without a 3D photo is warned of.
+    void applyViewToolRules(viewdeck::CView* view);
 
 private:
+    QWidget* menuParent() const;
+    int referenceLineCount() const;
     // Locates the file by the folder rule, downloading it when missing; the
     // path, or empty when the name is not allowed or the download failed.
     QString locateLayoutFile(const QString& strLayoutName);
@@ -76,6 +107,8 @@ private:
     CControlitemLayout* m_pLayoutItem = nullptr;
     CControlitemCreateImage* m_pCreateImageItem = nullptr;
     QString m_strPreviousLayoutFileName;
+    CViewerPresentationView* m_pPresentationView = nullptr;
+    bool m_bMaximized = false;
 };
 
 // A picture's saved transform relative to the view's size now: scaled by the

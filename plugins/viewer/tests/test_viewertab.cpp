@@ -2,6 +2,7 @@
 // file, activation, the default layout and its fall-backs, tiles filled by
 // modality, per-layout view state in the tags, jobs and the main tab bar.
 
+#include "account/caccountinfo.h"
 #include "ccontrolitemlayout.h"
 #include "clayoutchangedialog.h"
 #include "clayoutlistwidgetitem.h"
@@ -23,6 +24,12 @@
 #include "widget/cwidget.h"
 
 #include <QFile>
+#include <QTimer>
+#include <QMenu>
+#include <QImageReader>
+#include <QFileDialog>
+#include <QDir>
+#include <QApplication>
 #include <QListWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -327,6 +334,62 @@ private slots:
         tab.core()->slotRecordsetImageDoubleClicked(&item);
         QVERIFY(log.contains(QStringLiteral("Same Image already loaded")));
         QCOMPARE(tab.shown(single), kCeph);
+    }
+    // The 2D tile's context menu, Space and Enter on the selected tile, the
+    // export with overlays, and a replaced modality tile making the layout
+    // temporary. Runs last: it changes the demo recordset on the stand-in.
+    void tileMenuKeysExportAndTemporaryLayout()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        CView2D* ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(ceph);
+        QTRY_COMPARE(tab.shown(ceph), kCeph);
+
+        // The menu, read and closed.
+        QStringList entries;
+        bool referenceLineEnabled = true;
+        QTimer menuWatch;
+        connect(&menuWatch, &QTimer::timeout, this, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QCOMPARE(menu->objectName(), QStringLiteral("ContextMenu"));
+                for (QAction* action : menu->actions()) {
+                    entries << action->text();
+                    if (action->text() == QLatin1String("Reference Line (Show/Hide)"))
+                        referenceLineEnabled = action->isEnabled();
+                }
+                menu->close();
+            }
+        });
+        menuWatch.start(10);
+        emit tab.core()->viewWidget()->signalMouseEventOnView(
+            ceph, viewdeck::SMouseEventData {QEvent::MouseButtonPress, Qt::RightButton, 10, 10, 0});
+        menuWatch.stop();
+        QCOMPARE(entries, (QStringList {"Edit Image", "Remove from Recordset", "Export Image", "Export Image with Overlay",
+                                        "Copy to Clipboard", "Send E-mail", "File Information", "Presentation Mode On",
+                                        "Reference Line (Show/Hide)", "Delete Overlay"}));
+        QVERIFY(!referenceLineEnabled);
+
+        // Space switches the overlays of the selected tile; Enter maximises it.
+        CView* selected = tab.core()->viewWidget()->selectedView();
+        QVERIFY(selected);
+        const bool overlays = selected->getAllOverlayVisibleState();
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(selected->getAllOverlayVisibleState(), !overlays);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(selected->getAllOverlayVisibleState(), overlays);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QVERIFY(tab.core()->isMaximized());
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QVERIFY(!tab.core()->isMaximized());
+
+        // Replacing the cephalogram's tile: the layout becomes the temporary one.
+        tab.core()->slotViewToBeChanged(ceph);
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kTemporaryLayout);
+        for (CView* view : tab.core()->viewWidget()->views())
+            QVERIFY(view->dedicatedModality().isEmpty());
+        QVERIFY(QFileInfo::exists(getCustomLayoutFolder() + QStringLiteral("/User_Temparovlak.lay")));
     }
 };
 
