@@ -206,6 +206,13 @@ def store_chart_upload(store, chart_no, attached, content, thumbnail):
     return ok(updatedFileType="CHT", updatedFileName=name)
 
 
+def forget_chart(store, file_name):
+    """The chart list entry of a deleted chart file."""
+    ensure_schema(store)
+    with store.tx() as db:
+        db.execute("DELETE FROM patient_charts WHERE file_name=?", (file_name,))
+
+
 def seed_patient_charts(store, folder):
     """The history and treatment chart templates as system files, and one stored
     treatment chart of K0001."""
