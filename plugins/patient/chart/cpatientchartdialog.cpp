@@ -702,7 +702,8 @@ void CPatientChartDialog::slotChartSaved(QString strFilename)
 
 void CPatientChartDialog::slotHandleShortCut(const QKeySequence& keyseq)
 {
-    const int key = keyseq.isEmpty() ? 0 : int(keyseq[0]);
+    // The keypad's Enter is Enter.
+    const int key = keyseq.isEmpty() ? 0 : int(keyseq[0]) & ~int(Qt::KeypadModifier);
     if (key == Qt::Key_Enter || key == Qt::Key_Return) {
         m_treatmentToolBar->applyZoomText();
         m_historyToolBar->applyZoomText();

@@ -16,6 +16,10 @@
 #include "patienttabfixture.h"
 #include "zezedor/cgetpatientcharts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -75,6 +79,7 @@ private slots:
     void windowAgainstStandin();
     void refusedDeletionKeepsEntry();
     void silentChartListStillOpens();
+    void chartListOpensWindow();
 
 private:
     ktest::CImagingServerStandin m_standin;
@@ -186,8 +191,24 @@ void TestPatientChartDialog::windowAgainstStandin()
     dialog.tabWidget()->setCurrentIndex(1);
     QCOMPARE(dialog.chartKind(), 1);
     QTRY_COMPARE(dialog.manager()->chartType(), 1);
-    QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+    QTRY_COMPARE(dialog.manager()->pageCount(), 2);
     QVERIFY(!dialog.toolBar(1)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+    // The questionnaire is filled in and saved: it joins the patient's charts.
+    QCheckBox* answer = nullptr;
+    for (QGraphicsItem* item : dialog.manager()->page(0)->items()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item)) {
+            if (auto* check = qobject_cast<QCheckBox*>(proxy->widget()))
+                answer = check;
+        }
+    }
+    QVERIFY(answer);
+    answer->click();
+    QVERIFY(dialog.manager()->isModified());
+    dialog.slotSaveChart();
+    const QString history = dialog.manager()->chartName();
+    QVERIFY(!history.isEmpty());
+    QVERIFY(serverCharts(&hub.client()).contains(history));
+    QVERIFY(entryNames(dialog.thumbnailWidget()).contains(history));
 
     // A change and Cancel in the save question: the tab stays.
     dialog.manager()->setAllPagesModified(true);
@@ -197,8 +218,20 @@ void TestPatientChartDialog::windowAgainstStandin()
     QCOMPARE(dialog.tabWidget()->currentIndex(), 1);
     QCOMPARE(dialog.chartKind(), 1);
     QCOMPARE(m_questions.size(), 1);
-    // Closing asks too; Cancel keeps the window.
+    // Enter applies a zoom typed into the focused box.
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    const QList<QPair<QString, double>> zooms {{"250", 2.5}, {"250%", 2.5}, {"900", 8.0}, {"5", 0.1}};
+    for (const auto& [text, scale] : zooms) {
+        QComboBox* box = dialog.toolBar(1)->getZoomBox();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus() || box->lineEdit()->hasFocus());
+        box->setEditText(text);
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QCOMPARE(dialog.manager()->requestedZoom(), double(scale == 0.1 ? double(0.1f) : scale));
+    }
+    // Closing asks too; Cancel keeps the window.
     QVERIFY(!dialog.close());
     m_answer = 3;
     QVERIFY(dialog.close());
@@ -277,6 +310,85 @@ void TestPatientChartDialog::silentChartListStillOpens()
     QCOMPARE(dialog.tabWidget()->currentIndex(), 1);
     QTRY_COMPARE(dialog.manager()->pageCount(), 2);
     QCOMPARE(dialog.manager()->chartType(), 1);
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+void TestPatientChartDialog::chartListOpensWindow()
+{
+    ktest::CRecordingHttpServer server;
+    QVERIFY(server.start());
+    server.setResponder([](const ktest::SRecordedRequest& request) {
+        ktest::SScriptedReply reply;
+        if (request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/")) {
+            reply.body = R"({"errorCode":0,"patientCharts":[
+                {"createdDateTime":"2024-01-10T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_old.xml"},
+                {"createdDateTime":"2024-03-01T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_new.xml"},
+                {"createdDateTime":"2024-02-01T09:00:00","updatedDateTime":"","chartType":1,"chartFileName":"h_one.xml"}]})";
+        } else if (request.method == "GET" && request.path.contains("/fs/")) {
+            reply.status = 404;
+        }
+        return reply;
+    });
+    CHubFixture hub(server.baseUrl());
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    copyTemplates(appData.path());
+    CPatientInfo patient;
+    patient.setChartNo(QStringLiteral("T3"));
+    patient.setRace(QStringLiteral("Asian"));
+    hub.patients()->setPatientInfo(patient);
+    auto listRequests = [&server] {
+        int n = 0;
+        for (const ktest::SRecordedRequest& request : server.requests())
+            n += request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/") ? 1 : 0;
+        return n;
+    };
+
+    CPatientChartListFrame frame;
+    auto* button = frame.findChild<QPushButton*>(QStringLiteral("btnOpenPatientChart"));
+    auto* table = frame.findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(table->rowCount(), 3);
+    struct SCase
+    {
+        int row; // -1: the button
+        QString log;
+        int kind;
+    };
+    const QList<SCase> cases {{-1, QStringLiteral("Open Patient Chart Dialog with t_new.xml : 0"), 0},
+                              {1, QStringLiteral("Open Patient Chart Dialog with h_one.xml : 1"), 1}};
+    for (const SCase& c : cases) {
+        CLogCapture log({QStringLiteral("Patient")});
+        const int before = listRequests();
+        int kind = -1;
+        bool closed = false;
+        CModalDriver driver;
+        driver.expect([&](QWidget* w) {
+            auto* dialog = qobject_cast<CPatientChartDialog*>(w);
+            if (!dialog)
+                return false;
+            auto* poll = new QTimer(dialog);
+            connect(poll, &QTimer::timeout, dialog, [&, dialog] {
+                if (dialog->manager()->pageCount() == 0)
+                    return;
+                kind = dialog->chartKind();
+                closed = true;
+                dialog->reject();
+            });
+            poll->start(20);
+            return true;
+        });
+        if (c.row < 0)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            frame.slotDoubleClicked(table->model()->index(c.row, 0));
+        QVERIFY(closed);
+        QVERIFY(log.contains(c.log));
+        QCOMPARE(kind, c.kind);
+        // The window's own list, then the tab's list again after it closed.
+        QCOMPARE(listRequests(), before + 2);
+        QCOMPARE(table->rowCount(), 3);
+    }
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 
