@@ -175,6 +175,15 @@ void TestPatientChartDialog::windowAgainstStandin()
     QVERIFY(entryNames(dialog.thumbnailWidget()).contains(saved));
     QVERIFY(!entryNames(dialog.thumbnailWidget()).contains(QString()));
 
+    // Selecting another chart asks first; Cancel keeps the chart in hand.
+    dialog.manager()->setAllPagesModified(true);
+    m_answer = 0;
+    dialog.thumbnailWidget()->setCurrentItem(dialog.thumbnailWidget()->findChartItem(kDemoChart, 0), 1);
+    QCOMPARE(dialog.manager()->chartName(), saved);
+    QCOMPARE(dialog.thumbnailWidget()->currentItem(), dialog.thumbnailWidget()->findChartItem(saved, 0));
+    dialog.manager()->setAllPagesModified(false);
+    m_answer = 3;
+
     // Deleting it: the right, the question, then the deletion; the list follows the server.
     QTreeWidgetItem* entry = dialog.thumbnailWidget()->findChartItem(saved, 0);
     QVERIFY(entry);
