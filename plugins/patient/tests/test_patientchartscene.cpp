@@ -22,6 +22,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -182,7 +183,11 @@ void TestPatientChartScene::init()
     user.bDataExport = true;
     user.strAccountName = QStringLiteral("clerk");
     m_hub->account()->setLoginedUser(user);
-    m_hub->settings()->getSharingSettingData()->getTools()->getGrid()->setSpacing(5);
+    auto* grid = m_hub->settings()->getSharingSettingData()->getTools()->getGrid();
+    grid->setSpacing(5);
+    grid->setStroke(QStringLiteral("#000000"));
+    grid->setStrokeOpacity(1);
+    grid->setStrokeThickness(1);
     m_appData.reset(new QTemporaryDir);
     CCommonstore::getInstance().setAppDataLocation(m_appData->path());
     const QString testdata = qEnvironmentVariable("KALVORA_TESTDATA_DIR") + QStringLiteral("/patientchart/");
@@ -559,6 +564,38 @@ void TestPatientChartScene::pdfExportAndPrint()
     m_manager->exportChartToPdf();
     QVERIFY(run(QStringLiteral("pdftotext"), {target, QStringLiteral("-")}).contains(QStringLiteral("Quartermain")));
     QVERIFY(!m_manager->isAnonymized());
+    // The grid shown on screen is not on the paper: a grid row of the page is dark
+    // on screen and white in the PDF (rendered at the screen's resolution).
+    CChartPage* page = m_manager->getCurrentPage();
+    QVERIFY(page->isGridVisible());
+    const QRectF paper = page->pageRect();
+    const QRectF content = page->marginRect();
+    const int row = int(content.top() + page->gridSpacing() * int(content.height() / page->gridSpacing() / 2));
+    QImage screen(paper.size().toSize(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        page->render(&painter, QRectF(screen.rect()), paper);
+    }
+    auto darkIn = [](const QImage& image, int y, int x0, int x1) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    const int y = row - int(paper.top());
+    const int x0 = int(content.left() - paper.left()) + 4;
+    const int x1 = int(content.right() - paper.left()) - 4;
+    QVERIFY(darkIn(screen, y, x0, x1) > (x1 - x0) / 4);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(page->dpiX()),
+                                                   QStringLiteral("-png"), QStringLiteral("-singlefile"), target,
+                                                   out.path() + QStringLiteral("/clear")});
+    const QImage paperImage(out.path() + QStringLiteral("/clear.png"));
+    QVERIFY(!paperImage.isNull());
+    int darkOnPaper = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        darkOnPaper += darkIn(paperImage, y + dy, x0, x1);
+    QCOMPARE(darkOnPaper, 0);
     // A file that cannot be written is reported.
     target = out.path() + QStringLiteral("/missing/folder/chart.pdf");
     m_manager->exportChartToPdf();
