@@ -609,6 +609,10 @@ def get_file(req):
 def delete_file(req):
     ftype = file_type(req.args["type"], catalog.PATIENT_FILE_TYPES)
     req.api.store.delete_file(ftype, req.args["path"])
+    if ftype == "CHT":
+        # A deleted chart leaves the patient's chart list.
+        from . import patientlists
+        patientlists.forget_chart(req.api.store, req.args["path"])
     return ok()
 
 

@@ -206,6 +206,13 @@ def store_chart_upload(store, chart_no, attached, content, thumbnail):
     return ok(updatedFileType="CHT", updatedFileName=name)
 
 
+def forget_chart(store, file_name):
+    """The chart list entry of a deleted chart file."""
+    ensure_schema(store)
+    with store.tx() as db:
+        db.execute("DELETE FROM patient_charts WHERE file_name=?", (file_name,))
+
+
 def seed_patient_charts(store, folder):
     """The history and treatment chart templates as system files, and one stored
     treatment chart of K0001."""
@@ -214,10 +221,16 @@ def seed_patient_charts(store, folder):
     def read(name):
         with open(os.path.join(folder, name), "rb") as f:
             return f.read()
+    # The clinic's layouts: a two-page questionnaire and a one-page treatment sheet.
+    demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "democharts")
+
+    def layout(name):
+        with open(os.path.join(demo, name), "rb") as f:
+            return f.read()
     if not store.list_files("LPH"):
-        store.put_file("LPH", "HistoryChart.tpl", read("HistoryChart.tpl"))
+        store.put_file("LPH", "HistoryChart.tpl", layout("HistoryChart.tpl"))
     if not store.list_files("LPT"):
-        store.put_file("LPT", "TreatmentChart.tpl", read("TreatmentChart.tpl"))
+        store.put_file("LPT", "TreatmentChart.tpl", layout("TreatmentChart.tpl"))
     if store.one("SELECT 1 FROM patient_charts WHERE chart_no='K0001'") is None:
         name = DEMO_CHART
         store.put_file("CHT", name, read("treatment.xml"), "K0001")

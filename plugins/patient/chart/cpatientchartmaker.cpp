@@ -719,7 +719,9 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
         auto* label = dynamic_cast<CChartItemLabel*>(item);
         if (label && label->labelType() == kModifiedDateLabel)
             label->setText(today());
-        if (!item->isContentItem() || graphics->group())
+        // A block's items are its group's children (QGraphicsItem::group() does
+        // not know our group type); the block writes them.
+        if (!item->isContentItem() || graphics->parentItem())
             continue;
         auto* box = dynamic_cast<CChartItemBox*>(item);
         const int type = graphics->type();

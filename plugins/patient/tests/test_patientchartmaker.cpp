@@ -131,6 +131,14 @@ void TestPatientChartMaker::historyPages()
     check.width = 40;
     check.height = 6;
     block.m_vecCheckBox.append(check);
+    block.m_vecLabel.append(label(QStringLiteral("Any allergies?"), 0));
+    SHistoryLine rule;
+    rule.m_nLineStyle = 1;
+    rule.m_strStroke = QStringLiteral("#000000");
+    rule.m_fStrokeOpacity = 1;
+    rule.m_fStrokeThickness = 0.3f;
+    rule.m_vecPoints.append({QStringLiteral("0,8"), QStringLiteral("40,8")});
+    block.m_vecLine.append(rule);
     content->getCurrentPage()->m_vecBlock.append(block);
     SHistoryTextBox field;
     field.m_strContent = QStringLiteral("note");
@@ -156,7 +164,8 @@ void TestPatientChartMaker::historyPages()
         }
         QCOMPARE(header, 3);
         // A footer line of thickness 0 is not drawn.
-        QVERIFY(itemsOf<CChartItemLineDraw>(page).isEmpty());
+        for (CChartItemLineDraw* line : itemsOf<CChartItemLineDraw>(page))
+            QVERIFY(line->getSection() != CChartItem::eSectionFooter);
     }
     // The clinic logo keeps its own font family; the others take the environment's.
     CChartPage* first = setup.manager->page(0);
@@ -212,6 +221,11 @@ void TestPatientChartMaker::historyPages()
     QVERIFY(page0.m_vecBlock.at(0).m_vecCheckBox.at(0).m_bChecked);
     QVERIFY(qAbs(page0.m_vecBlock.at(0).m_fLeft - 5) < 0.05);
     QCOMPARE(page0.m_vecTextBox.size(), 1);
+    // What belongs to a block is saved with the block only.
+    QCOMPARE(page0.m_vecBlock.at(0).m_vecLabel.size(), 1);
+    QCOMPARE(page0.m_vecBlock.at(0).m_vecLine.size(), 1);
+    QVERIFY(page0.m_vecLabel.isEmpty());
+    QVERIFY(page0.m_vecLine.isEmpty());
     QCOMPARE(history->getContent()->m_vecPage.at(1).m_vecLabel.size(), 1);
     QVERIFY(qAbs(history->getContent()->m_vecPage.at(1).m_vecLabel.at(0).top) < 0.05);
 }

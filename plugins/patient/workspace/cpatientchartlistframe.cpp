@@ -1,6 +1,7 @@
 #include "cpatientchartlistframe.h"
 
 #include "chttpclient.h"
+#include "cpatientchartdialog.h"
 #include "cwaits.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
@@ -93,7 +94,7 @@ void CPatientChartListFrame::reloadChartList()
     QPointer<kpquellarclient::zezedor::CGetPatientCharts> request =
         new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
     request->chartNo = chartNo;
-    m_pBtnOpen->setEnabled(isChartEditorAvailable());
+    m_pBtnOpen->setEnabled(true);
     if (request->send() != 0) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
         delete request;
@@ -187,11 +188,12 @@ SPatientChartInfo CPatientChartListFrame::findNewestChart() const
     return newest;
 }
 
-void CPatientChartListFrame::slotDoubleClicked(const QModelIndex&)
+void CPatientChartListFrame::slotDoubleClicked(const QModelIndex& index)
 {
-    SPatientChartInfo info;
-    if (const QTableWidgetItem* cell = m_pTable->item(m_pTable->currentRow(), 0))
-        info = cell->data(Qt::UserRole).value<SPatientChartInfo>();
+    const QTableWidgetItem* cell = m_pTable->item(index.isValid() ? index.row() : m_pTable->currentRow(), 0);
+    if (!cell)
+        return;
+    const auto info = cell->data(Qt::UserRole).value<SPatientChartInfo>();
     openChartDialog(info.chartFileName, info.chartType);
 }
 
@@ -203,8 +205,10 @@ void CPatientChartListFrame::slotOpenPatientChart()
 
 void CPatientChartListFrame::openChartDialog(const QString& fileName, int chartType)
 {
-    if (!isChartEditorAvailable())
-        return;
     log(Logsink::Info, QStringLiteral("Open Patient Chart Dialog with %1 : %2").arg(fileName).arg(chartType));
+    {
+        CPatientChartDialog dialog(fileName, chartType, this);
+        dialog.exec();
+    }
     reloadChartList();
 }

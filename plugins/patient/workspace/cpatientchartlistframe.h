@@ -28,8 +28,6 @@ public:
     void reloadChartList();
     // The newest treatment chart of the table; an empty record when there is none.
     SPatientChartInfo findNewestChart() const;
-    // The chart editor comes with a later build; until then charts are listed only.
-    static bool isChartEditorAvailable() { return false; }
 
 public slots:
     void slotDoubleClicked(const QModelIndex& index);

@@ -1,0 +1,951 @@
+#include "cpatientchartmanager.h"
+
+#include "cchartdialogs.h"
+#include "cchartitemimagebox.h"
+#include "cchartitemlabel.h"
+#include "cchartitemlinedraw.h"
+#include "cchartitemtextbox.h"
+#include "cchartitemtoothcode.h"
+#include "cpatientchartdocuments.h"
+#include "cpatientchartmaker.h"
+#include "patientchartitems.h"
+#include "treatmentcategory.h"
+
+#include "canonymizepatientinfo.h"
+#include "cautoblocker.h"
+#include "cfeaturesecurity.h"
+#include "datetimetext.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "recordset/cimageselectdialog.h"
+#include "settings/csettingdata.h"
+#include "spatientdisplayinfo.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+using namespace kalvora;
+
+namespace {
+
+const char* const kLog = "Patient";
+// 25.4 in single precision, as the page geometry takes it.
+constexpr float kMmPerInch = 25.4f;
+
+QString msg(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+void log(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log(kLog, level, text);
+}
+
+CSettingData* settingData()
+{
+    return CCommonstore::getInstance().getSettingData();
+}
+
+CPatientChartManager::FPrintDialog& printDialog()
+{
+    static CPatientChartManager::FPrintDialog dialog;
+    return dialog;
+}
+
+CPatientChartManager::FSaveFileDialog& saveFileDialog()
+{
+    static CPatientChartManager::FSaveFileDialog dialog;
+    return dialog;
+}
+
+bool isDrawing(int type)
+{
+    return type >= CChartItem::eTypeFreeDraw && type <= CChartItemRectDraw::eTypeRectangle;
+}
+
+void translateLabels(CChartManager* manager, QVector<SChartLabel>& labels, bool typeZeroOnly)
+{
+    for (SChartLabel& label : labels) {
+        if (!typeZeroOnly || label.itemType == 0)
+            label.content = manager->translateText(label.content);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- view
+
+CPatientChartView::CPatientChartView(CChartManager* manager, QWidget* parent)
+    : CChartView(manager, parent)
+{
+}
+
+CPatientChartView::~CPatientChartView() = default;
+
+// ---------------------------------------------------------------- page
+
+CPatientChartPage::CPatientChartPage(CChartManager* manager, QObject* parent)
+    : CChartPage(manager, parent)
+{
+}
+
+double CPatientChartPage::mmX(double mm) const
+{
+    return mm * dpiX() / kMmPerInch;
+}
+
+double CPatientChartPage::mmY(double mm) const
+{
+    return mm * dpiY() / kMmPerInch;
+}
+
+QRectF CPatientChartPage::insertionRect(int kind) const
+{
+    const QRectF content = marginRect();
+    double top = content.top();
+    for (QGraphicsItem* item : items()) {
+        if (const CChartItem* chartItem = chartItemFromGraphicsItem(item)) {
+            if (chartItem->getSection() == CChartItem::eSectionFooter)
+                continue;
+        }
+        top = qMax(top, item->sceneBoundingRect().bottom());
+    }
+    double height = mmY(50);
+    if (kind == CChartItem::eTypeLabel)
+        height = mmY(10);
+    else if (kind == CChartItem::eTypeTreatmentCategory)
+        height = mmY(30);
+    QRectF rect(content.left() + mmX(5), top, content.width() - mmX(10), height);
+    if (rect.bottom() > content.bottom())
+        rect.moveBottom(content.bottom() - 1);
+    return rect;
+}
+
+void CPatientChartPage::placeNewItem(QGraphicsItem* item, CChartItem* chartItem, int kind, const QSizeF& minimum)
+{
+    auto* box = dynamic_cast<CChartItemBox*>(chartItem);
+    box->setRect(insertionRect(kind));
+    box->setMinimumSize(minimum);
+    addItem(item);
+    clearSelection();
+    item->setSelected(true);
+}
+
+CChartItemImageBox* CPatientChartPage::insertImageBox()
+{
+    auto* item = new CChartItemImageBox;
+    placeNewItem(item, item, CChartItem::eTypeImageBox, QSizeF(1, mmX(15)));
+    setBoxAttribute(item->boxAttribute());
+    if (manager())
+        manager()->setMode(CChartManager::eModeNone);
+    return item;
+}
+
+CChartItemLabel* CPatientChartPage::insertLabel()
+{
+    auto* item = new CChartItemLabel;
+    item->setSelectable(true);
+    item->setMovable(true);
+    placeNewItem(item, item, CChartItem::eTypeLabel, QSizeF(mmX(50), mmX(10)));
+    setBoxAttribute(item->boxAttribute());
+    if (manager())
+        manager()->setMode(CChartManager::eModeNone);
+    return item;
+}
+
+CChartItemTextBox* CPatientChartPage::insertTextBox()
+{
+    auto* item = new CChartItemTextBox;
+    item->setSelectable(true);
+    placeNewItem(item, item, CChartItem::eTypeTextBox, QSizeF(1, mmX(15)));
+    item->reportAttributes();
+    setBoxAttribute(item->boxAttribute());
+    if (manager())
+        manager()->setMode(CChartManager::eModeNone);
+    return item;
+}
+
+CChartItemToothCode* CPatientChartPage::insertToothCode()
+{
+    auto* item = new CChartItemToothCode;
+    placeNewItem(item, item, CChartItemToothCode::eTypeToothCode, QSizeF(1, mmX(15)));
+    setBoxAttribute(item->boxAttribute());
+    if (manager())
+        manager()->setMode(CChartManager::eModeNone);
+    return item;
+}
+
+CChartItemTreatmentCategory* CPatientChartPage::insertTreatmentCategory()
+{
+    auto* item = new CChartItemTreatmentCategory;
+    placeNewItem(item, item, CChartItem::eTypeTreatmentCategory, QSizeF(1, mmX(10)));
+    item->setAlignment(Qt::AlignCenter);
+    setBoxAttribute(item->boxAttribute());
+    if (manager())
+        manager()->setMode(CChartManager::eModeNone);
+    return item;
+}
+
+bool CPatientChartPage::stampSignatureDate(const QPointF& point)
+{
+    bool onSignature = false;
+    for (QGraphicsItem* item : items(point, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        if (item->type() != CChartItemGroup::eTypeGroup)
+            continue;
+        CChartItemLabel* dateLabel = nullptr;
+        for (QGraphicsItem* child : item->childItems()) {
+            if (auto* proxy = dynamic_cast<CChartItemWidgetProxy*>(child)) {
+                auto* button = qobject_cast<QPushButton*>(proxy->widget());
+                if (proxy->m_nWidgetType == CChartItemWidgetProxy::ePushButton && button
+                    && (button->text() == QLatin1String("Clear") || button->text() == msg("Clear")))
+                    onSignature = true;
+            } else if (auto* label = dynamic_cast<CChartItemLabel*>(child)) {
+                if (label->labelType() == 41)
+                    dateLabel = label;
+            }
+        }
+        if (onSignature && dateLabel)
+            dateLabel->setText(kalvora::dateToString(kalvora::currentDate(), kalvora::getDateFormat()));
+    }
+    return onSignature;
+}
+
+QPointF CPatientChartPage::clampToPage(const QPointF& point) const
+{
+    const QRectF page = pageRect();
+    return QPointF(qBound(page.left(), point.x(), page.right()), qBound(page.top(), point.y(), page.bottom()));
+}
+
+QGraphicsItem* CPatientChartPage::drawingInProgress() const
+{
+    switch (mode()) {
+    case CChartManager::eModeFreeDraw: return m_pFreeDrawItem;
+    case CChartManager::eModeFigure1: return m_pLineItem;
+    case CChartManager::eModeFigure2: return m_pEllipseItem;
+    case CChartManager::eModeFigure3: return m_pRectItem;
+    default: return nullptr;
+    }
+}
+
+void CPatientChartPage::forgetDrawing()
+{
+    m_pFreeDrawItem = nullptr;
+    m_pLineItem = nullptr;
+    m_pEllipseItem = nullptr;
+    m_pRectItem = nullptr;
+}
+
+void CPatientChartPage::cancelDrawing(int mode)
+{
+    QGraphicsItem* item = nullptr;
+    switch (mode) {
+    case CChartManager::eModeFreeDraw: item = m_pFreeDrawItem; m_pFreeDrawItem = nullptr; break;
+    case CChartManager::eModeFigure1: item = m_pLineItem; m_pLineItem = nullptr; break;
+    case CChartManager::eModeFigure2: item = m_pEllipseItem; m_pEllipseItem = nullptr; break;
+    case CChartManager::eModeFigure3: item = m_pRectItem; m_pRectItem = nullptr; break;
+    default: return;
+    }
+    clearSelection();
+    if (item) {
+        removeItem(item);
+        delete item;
+    }
+}
+
+void CPatientChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        CChartPage::mousePressEvent(event);
+        return;
+    }
+    const QPointF point = event->scenePos();
+    if (!pageRect().contains(point)) {
+        event->ignore();
+        m_ptDrawStart = QPointF(kNoPoint, kNoPoint);
+        return;
+    }
+    m_ptDrawStart = point;
+    CChartItemFreeDraw* drawing = nullptr;
+    switch (mode()) {
+    case CChartManager::eModeFreeDraw: {
+        m_pFreeDrawItem = new CChartItemFreeDraw;
+        QPainterPath path;
+        path.moveTo(point);
+        addItem(m_pFreeDrawItem);
+        m_pFreeDrawItem->setPathFromScene(path);
+        if (stampSignatureDate(point)) {
+            m_pFreeDrawItem->setBorderColor(QColor(QStringLiteral("#000000")));
+            m_pFreeDrawItem->setBorderOpacity(1.0);
+            m_pFreeDrawItem->setBorderStyle(Qt::SolidLine);
+        }
+        drawing = m_pFreeDrawItem;
+        break;
+    }
+    case CChartManager::eModeFigure1:
+        m_pLineItem = new CChartItemLineDraw;
+        addItem(m_pLineItem);
+        m_pLineItem->setLine(point.x(), point.y(), point.x(), point.y());
+        drawing = m_pLineItem;
+        break;
+    case CChartManager::eModeFigure2:
+        m_pEllipseItem = new CChartItemEllipseDraw;
+        addItem(m_pEllipseItem);
+        m_pEllipseItem->setEllipse(QRectF(point, point));
+        drawing = m_pEllipseItem;
+        break;
+    case CChartManager::eModeFigure3:
+        m_pRectItem = new CChartItemRectDraw;
+        addItem(m_pRectItem);
+        m_pRectItem->setRectangle(QRectF(point, point));
+        drawing = m_pRectItem;
+        break;
+    default:
+        CChartPage::mousePressEvent(event);
+        return;
+    }
+    setBoxAttribute(drawing->boxAttribute());
+    event->accept();
+}
+
+void CPatientChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsItem* item = drawingInProgress();
+    if (!(event->buttons() & Qt::LeftButton) || m_ptDrawStart.x() == kNoPoint || !item) {
+        CChartPage::mouseMoveEvent(event);
+        return;
+    }
+    QPointF point = clampToPage(event->scenePos());
+    if (mode() == CChartManager::eModeFreeDraw) {
+        QPainterPath path = m_pFreeDrawItem->scenePath();
+        path.lineTo(point);
+        m_pFreeDrawItem->setPathFromScene(path);
+    } else {
+        if (isGridVisible())
+            point = snapToGrid(point);
+        if (m_pLineItem && mode() == CChartManager::eModeFigure1)
+            m_pLineItem->setLine(m_ptDrawStart.x(), m_ptDrawStart.y(), point.x(), point.y());
+        else if (m_pEllipseItem && mode() == CChartManager::eModeFigure2)
+            m_pEllipseItem->setEllipse(QRectF(m_ptDrawStart, point).normalized());
+        else if (m_pRectItem && mode() == CChartManager::eModeFigure3)
+            m_pRectItem->setRectangle(QRectF(m_ptDrawStart, point).normalized());
+        update();
+    }
+    event->ignore();
+}
+
+void CPatientChartPage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    const int current = mode();
+    if (event->button() == Qt::LeftButton && m_ptDrawStart.x() != kNoPoint && current >= CChartManager::eModeFreeDraw
+        && current <= CChartManager::eModeFigure3) {
+        clearSelection();
+        if (event->scenePos() == m_ptDrawStart) {
+            cancelDrawing(current);
+            if (manager())
+                manager()->setMode(CChartManager::eModeNone);
+        } else if (QGraphicsItem* item = drawingInProgress()) {
+            if (CChartItem* chartItem = chartItemFromGraphicsItem(item))
+                chartItem->notifyModified();
+        }
+        forgetDrawing();
+        event->ignore();
+        return;
+    }
+    CChartPage::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------- manager
+
+void CPatientChartManager::setPrintDialog(FPrintDialog dialog)
+{
+    printDialog() = std::move(dialog);
+}
+
+void CPatientChartManager::setSaveFileDialog(FSaveFileDialog dialog)
+{
+    saveFileDialog() = std::move(dialog);
+}
+
+CPatientChartManager::CPatientChartManager(QObject* parent)
+    : CChartManager(parent)
+{
+}
+
+CPatientChartManager::~CPatientChartManager()
+{
+    deletePages();
+    setChartInfo(nullptr);
+    delete m_pTreatmentInfo;
+    delete m_pHistoryInfo;
+}
+
+void CPatientChartManager::setChartTimes(const QDateTime& created, const QDateTime& updated)
+{
+    m_createDate = created;
+    m_modifiedDate = updated;
+}
+
+bool CPatientChartManager::newChart(int nType, QString strName)
+{
+    setChartType(nType);
+    loadChart(nType);
+    // The kind is prepared: the base's open or make does not try the template again.
+    m_bPrepared = true;
+    const bool started = CChartManager::newChart(nType, strName);
+    m_bPrepared = false;
+    return started;
+}
+
+void CPatientChartManager::loadChart(int nType)
+{
+    if (nType != eTreatment && nType != eHistory) {
+        log(Logsink::Warning, QStringLiteral("Unsupported chart type(%1)").arg(nType));
+        return;
+    }
+    Inputguard::CAutoBlocker blocker;
+    blocker.begin(60000, QString());
+    CPatientChartInfo* info = nType == eTreatment ? static_cast<CPatientChartInfo*>(m_pTreatmentInfo)
+                                                  : static_cast<CPatientChartInfo*>(m_pHistoryInfo);
+    if (!info) {
+        std::unique_ptr<CPatientChartInfo> document;
+        if (nType == eTreatment)
+            document.reset(new CTreatmentInfo);
+        else
+            document.reset(new CHistoryInfo);
+        CPatientChartMaker maker(this);
+        if (maker.readTemplate(nType, document.get())) {
+            info = document.release();
+            if (nType == eTreatment)
+                m_pTreatmentInfo = static_cast<CTreatmentInfo*>(info);
+            else
+                m_pHistoryInfo = static_cast<CHistoryInfo*>(info);
+            setChartInfo(info);
+            buildChart(nType);
+        } else {
+            // Not kept: the next chart of the kind tries the template again.
+            log(Logsink::Warning, QStringLiteral("Patient chart - template of chart type(%1) not available").arg(nType));
+            blocker.end();
+            messageBox(msg("WARNING"), msg("The chart template could not be loaded."), 2,
+                       {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+        }
+    }
+    setChartInfo(info);
+    blocker.end();
+}
+
+void CPatientChartManager::buildChart(int nType)
+{
+    CPatientChartInfo* info = nType == eTreatment ? static_cast<CPatientChartInfo*>(m_pTreatmentInfo)
+                                                  : static_cast<CPatientChartInfo*>(m_pHistoryInfo);
+    if (!info)
+        return;
+    translateLabels(this, info->getHeader()->labels, true);
+    translateLabels(this, info->getFooter()->labels, true);
+    if (nType != eHistory)
+        return;
+    for (SHistoryPage& page : m_pHistoryInfo->getContent()->m_vecPage) {
+        translateLabels(this, page.m_vecLabel, true);
+        for (SHistoryBlock& block : page.m_vecBlock) {
+            translateLabels(this, block.m_vecLabel, false);
+            for (SHistoryCheckBox& box : block.m_vecCheckBox)
+                box.m_strContent = translateText(box.m_strContent);
+            for (SHistoryButton& button : block.m_vecButton)
+                button.m_strContent = translateText(button.m_strContent);
+            for (SHistoryRadioButton& radio : block.m_vecRadioButton)
+                radio.m_strContent = translateText(radio.m_strContent);
+            for (SHistoryComboBox& combo : block.m_vecComboBox) {
+                for (QString& choice : combo.m_listItems)
+                    choice = translateText(choice);
+            }
+        }
+    }
+}
+
+void CPatientChartManager::createChart(int nType)
+{
+    setChartType(nType);
+    if (!m_bPrepared)
+        loadChart(nType);
+    if (!chartInfo())
+        return;
+    CPatientChartMaker maker(this);
+    maker.makeChart(chartInfo(), true);
+}
+
+bool CPatientChartManager::openChart(QString strName)
+{
+    if (!m_bPrepared)
+        loadChart(chartType());
+    CPatientChartMaker maker(this);
+    std::unique_ptr<CPatientChartInfo> document(maker.fetchChart(chartType(), strName));
+    if (!document) {
+        log(Logsink::Warning, QStringLiteral(": Load Chart failed. (%1:%2)").arg(strName).arg(chartType()));
+        return false;
+    }
+    maker.makeChart(document.get(), false);
+    clearModified();
+    log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(strName).arg(chartType()));
+    return true;
+}
+
+void CPatientChartManager::saveChart()
+{
+    Inputguard::CAutoBlocker blocker;
+    blocker.begin(60000, QString());
+    const int current = currentPageIndex();
+    CPatientChartMaker maker(this);
+    std::unique_ptr<CPatientChartInfo> document(maker.takeChartInfo());
+    QString name = m_chartName;
+    const bool stored = document && maker.storeChart(chartType(), document.get(), name);
+    if (stored) {
+        m_chartName = name;
+        clearModified();
+    }
+    blocker.end();
+    if (stored)
+        emit signalChartSaved(name);
+    else
+        messageBox(msg("WARNING"), msg("The chart could not be saved."), 2, {{msg("OK"), QDialogButtonBox::AcceptRole}},
+                   view());
+    setCurrentPage(current);
+}
+
+CChartPage* CPatientChartManager::createPage()
+{
+    auto* page = new CPatientChartPage(this, view());
+    appendPage(page);
+    // A page always has the portrait size of its paper.
+    SChartPaperSetting paper;
+    if (chartInfo())
+        paper = chartInfo()->getPaperSetting();
+    page->setPageSize(currentPaperSizeMm(), paper.marginLeft, paper.marginTop, paper.marginRight, paper.marginBottom);
+    connect(page, &CChartPage::signalModified, this, &CChartManager::signalModified);
+    return page;
+}
+
+CPatientChartPage* CPatientChartManager::currentPatientPage() const
+{
+    if (currentPageIndex() < 0 || currentPageIndex() >= pageCount())
+        return nullptr;
+    return qobject_cast<CPatientChartPage*>(page(currentPageIndex()));
+}
+
+void CPatientChartManager::removeFromPage(CChartItem* item)
+{
+    if (!item)
+        return;
+    QGraphicsItem* graphics = item->graphicsItem();
+    if (graphics && graphics->scene())
+        graphics->scene()->removeItem(graphics);
+    delete item;
+}
+
+bool CPatientChartManager::insertImageBox()
+{
+    CPatientChartPage* current = currentPatientPage();
+    if (!current)
+        return false;
+    CChartItemImageBox* item = current->insertImageBox();
+    if (editImageBox(item))
+        return true;
+    removeFromPage(item);
+    return false;
+}
+
+CChartItemLabel* CPatientChartManager::insertLabel()
+{
+    CPatientChartPage* current = currentPatientPage();
+    if (!current)
+        return nullptr;
+    CChartItemLabel* label = current->insertLabel();
+    if (!editLabel(label, false)) {
+        removeFromPage(label);
+        return nullptr;
+    }
+    if (m_pTreatmentInfo) {
+        QString family = m_pTreatmentInfo->getContent()->m_strFontFamily;
+        if (family.isEmpty()) {
+            if (CSettingData* settings = settingData())
+                family = settings->getSharingSettingData()->getEnvironment()->getFont();
+        }
+        if (!family.isEmpty())
+            label->setFontFamily(family);
+    }
+    label->reportAttributes();
+    return label;
+}
+
+CChartItemTextBox* CPatientChartManager::insertTextBox()
+{
+    CPatientChartPage* current = currentPatientPage();
+    return current ? current->insertTextBox() : nullptr;
+}
+
+void CPatientChartManager::insertToothCode()
+{
+    CPatientChartPage* current = currentPatientPage();
+    if (!current)
+        return;
+    CChartItemToothCode* item = current->insertToothCode();
+    if (!editToothCode(item))
+        removeFromPage(item);
+}
+
+void CPatientChartManager::insertTreatmentCategory()
+{
+    CPatientChartPage* current = currentPatientPage();
+    if (!current)
+        return;
+    CChartItemTreatmentCategory* item = current->insertTreatmentCategory();
+    if (!editTreatmentCategory(item))
+        removeFromPage(item);
+}
+
+bool CPatientChartManager::editImageBox(CChartItem* item)
+{
+    auto* box = dynamic_cast<CChartItemImageBox*>(item);
+    if (!box)
+        return false;
+    CImageSelectDialog dialog(false, {QStringLiteral("Photo_3D")}, view());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    box->setImagePath(dialog.getSelectedFileName());
+    box->notifyModified();
+    return true;
+}
+
+bool CPatientChartManager::editLabel(CChartItem* item, bool existing)
+{
+    auto* label = dynamic_cast<CChartItemLabel*>(item);
+    if (!label)
+        return false;
+    CChartLabelBox dialog(existing ? CChartLabelBox::eEdit : CChartLabelBox::eAdd, view());
+    dialog.setLabelText(label->labelText());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    label->setLabelText(dialog.m_strLabelText);
+    label->notifyModified();
+    return true;
+}
+
+bool CPatientChartManager::editToothCode(CChartItem* item)
+{
+    auto* teeth = dynamic_cast<CChartItemToothCode*>(item);
+    if (!teeth)
+        return false;
+    CChartToothCode dialog(view());
+    dialog.setToothCodes(teeth->m_mapSelectedCode);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    teeth->m_mapSelectedCode.clear();
+    for (auto it = dialog.m_mapSelectedCode.cbegin(); it != dialog.m_mapSelectedCode.cend(); ++it)
+        teeth->setCodeChecked(it.key(), it.value());
+    teeth->update();
+    teeth->notifyModified();
+    return true;
+}
+
+bool CPatientChartManager::editTreatmentCategory(CChartItem* item)
+{
+    auto* category = dynamic_cast<CChartItemTreatmentCategory*>(item);
+    if (!category)
+        return false;
+    CChartCategoryDialog dialog(view());
+    dialog.setCategory1(category->getCategory1());
+    dialog.setCategory2(category->getCategory2());
+    dialog.setCategory3(category->getCategory3());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    category->setCategories(dialog.m_strCategory1, dialog.m_strCategory2, dialog.m_strCategory3);
+    category->notifyModified();
+    return true;
+}
+
+void CPatientChartManager::slotItemDoubleClicked(CChartItem* pItem)
+{
+    if (!pItem || pItem->getSection() != CChartItem::eSectionBody || chartType() != eTreatment)
+        return;
+    switch (pItem->getType()) {
+    case CChartItem::eTypeLabel: editLabel(pItem, true); break;
+    case CChartItem::eTypeImageBox: editImageBox(pItem); break;
+    case CChartItemToothCode::eTypeToothCode: editToothCode(pItem); break;
+    case CChartItem::eTypeTreatmentCategory: editTreatmentCategory(pItem); break;
+    default: break;
+    }
+}
+
+void CPatientChartManager::slotItemContextMenu(CChartItem* pItem, QPoint pos)
+{
+    if (!pItem || pItem->getSection() != CChartItem::eSectionBody)
+        return;
+    const int type = pItem->getType();
+    if (chartType() == eHistory && !isDrawing(type))
+        return;
+    QMenu menu(view());
+    menu.setObjectName(QStringLiteral("ContextMenu"));
+    QAction* edit = nullptr;
+    if (chartType() == eTreatment) {
+        if (type == CChartItem::eTypeLabel)
+            edit = menu.addAction(msg("Edit"));
+        else if (type == CChartItem::eTypeImageBox)
+            edit = menu.addAction(msg("Insert Image"));
+        else if (type == CChartItemToothCode::eTypeToothCode)
+            edit = menu.addAction(msg("Edit Dental Chart"));
+        else if (type == CChartItem::eTypeTreatmentCategory)
+            edit = menu.addAction(msg("Edit Category"));
+    }
+    QAction* remove = menu.addAction(msg("Delete"));
+    QAction* chosen = menu.exec(pos);
+    if (!chosen)
+        return;
+    if (chosen == remove)
+        removeItem(pItem);
+    else if (chosen == edit)
+        slotItemDoubleClicked(pItem);
+}
+
+void CPatientChartManager::deleteSelectedItem()
+{
+    if (!view())
+        return;
+    const QList<CChartItem*> selected = view()->selectedChartItems();
+    if (selected.isEmpty())
+        return;
+    CChartItem* item = selected.first();
+    const int type = item->getType();
+    const bool deletable = (type >= CChartItem::eTypeLabel && type <= CChartItem::eTypeImageBox) || isDrawing(type);
+    if (item->getSection() == CChartItem::eSectionBody && deletable)
+        removeItem(item);
+}
+
+void CPatientChartManager::cancelDrawing()
+{
+    if (CPatientChartPage* current = currentPatientPage())
+        current->cancelDrawing(mode());
+}
+
+CChartItemTextBox* CPatientChartManager::selectedTextBox()
+{
+    if (!view())
+        return nullptr;
+    const QList<CChartItem*> selected = view()->selectedChartItems();
+    auto* box = selected.isEmpty() ? nullptr : dynamic_cast<CChartItemTextBox*>(selected.first());
+    if (box)
+        view()->setFocus(Qt::OtherFocusReason);
+    return box;
+}
+
+void CPatientChartManager::setTextAlignment(int alignment)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setAlignment(alignment);
+}
+
+void CPatientChartManager::setTextBackgroundColor(const QColor& color)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setTextBackgroundColor(color);
+}
+
+void CPatientChartManager::setTextForegroundColor(const QColor& color)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setTextColor(color);
+}
+
+void CPatientChartManager::setTextBold(bool on)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setBold(on);
+}
+
+void CPatientChartManager::setTextItalic(bool on)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setItalic(on);
+}
+
+void CPatientChartManager::setTextUnderline(bool on)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setUnderline(on);
+}
+
+void CPatientChartManager::setTextStrikeOut(bool on)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setTextStrikeOut(on);
+}
+
+void CPatientChartManager::setTextFontFamily(const QString& family)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setFontFamily(family);
+}
+
+void CPatientChartManager::setTextFontSize(double size)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setFontPointSize(size);
+}
+
+void CPatientChartManager::changeTextIndent(bool increase)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->changeIndent(increase);
+}
+
+void CPatientChartManager::setTextLineSpacing(double factor)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setLineSpacing(factor);
+}
+
+void CPatientChartManager::setTextListFormat(int style, const QString& prefix, const QString& suffix)
+{
+    if (CChartItemTextBox* box = selectedTextBox())
+        box->setListFormat(style, prefix, suffix);
+}
+
+// ---------------------------------------------------------------- output
+
+bool CPatientChartManager::chooseAnonymize(bool printSwitch)
+{
+    CFeatureSecurity security(view());
+    if (!security.checkAccess(CFeatureSecurity::eExportData))
+        return false;
+    CSettingData* settings = settingData();
+    const auto* policy = settings ? settings->getSharingSettingData()->getPrivacyPolicy() : nullptr;
+    const bool ask = policy && policy->isUsePrivacyPolicySetting()
+        && (printSwitch ? policy->isUseAnonymizePrint() : policy->isUseAnonymizeExportChart());
+    if (!ask) {
+        m_anonymize = false;
+        return true;
+    }
+    CAnonymizePatientInfo question(view());
+    if (question.exec() != QDialog::Accepted)
+        return false;
+    m_anonymize = question.isAnonymized();
+    return true;
+}
+
+void CPatientChartManager::resetAnonymize()
+{
+    CSettingData* settings = settingData();
+    m_anonymize = settings && settings->getSharingSettingData()->getPrivacyPolicy()->isUsePrivacyPolicySetting();
+    updateLabels();
+}
+
+void CPatientChartManager::beginBusy()
+{
+    if (auto* widget = qobject_cast<QWidget*>(parent())) {
+        widget->setCursor(Qt::WaitCursor);
+        widget->setEnabled(false);
+    }
+}
+
+void CPatientChartManager::endBusy()
+{
+    if (auto* widget = qobject_cast<QWidget*>(parent())) {
+        widget->setEnabled(true);
+        widget->unsetCursor();
+    }
+}
+
+void CPatientChartManager::printChart()
+{
+    if (!chooseAnonymize(true))
+        return;
+    log(Logsink::Debug, QStringLiteral("print chart  - use anonymization:(%1)").arg(m_anonymize ? 1 : 0));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(1200);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
+    const bool landscape =
+        chartInfo() && chartInfo()->getPaperSetting().orientation.compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0;
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setFromTo(1, qMax(1, pageCount()));
+    bool accepted = false;
+    if (printDialog()) {
+        accepted = printDialog()(&printer, view());
+    } else {
+        QPrintDialog dialog(&printer, view());
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (accepted) {
+        beginBusy();
+        CChartPage* current = getCurrentPage();
+        const bool grid = current && current->isGridVisible();
+        if (current)
+            current->setGridVisible(false);
+        QPainter painter;
+        bool ok = print(&printer, &painter);
+        if (painter.isActive())
+            ok = painter.end() && ok;
+        if (current)
+            current->setGridVisible(grid);
+        endBusy();
+        if (!ok)
+            messageBox(msg("WARNING"), msg("The chart could not be printed."), 2,
+                       {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+    }
+    resetAnonymize();
+}
+
+void CPatientChartManager::exportChartToPdf()
+{
+    if (!chooseAnonymize(false))
+        return;
+    log(Logsink::Debug, QStringLiteral("export chart to pdf  - use anonymization:(%1)").arg(m_anonymize ? 1 : 0));
+    CSettingData* settings = settingData();
+    QString folder;
+    if (settings)
+        folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    const QString proposal =
+        folder + QDir::separator() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".pdf";
+    const QString caption = msg("Export");
+    const QString filter = QStringLiteral("PDF (*.pdf)");
+    const QString chosen = saveFileDialog() ? saveFileDialog()(view(), caption, proposal, filter)
+                                            : QFileDialog::getSaveFileName(view(), caption, proposal, filter);
+    emit signalExportingToPDF(true);
+    if (!chosen.isEmpty()) {
+        const QString chosenFolder = QFileInfo(chosen).absolutePath();
+        if (settings) {
+            settings->getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(chosenFolder);
+            settings->getLocalSettingData()->setLastSelectedPath(chosenFolder);
+        }
+        beginBusy();
+        const bool written = writeChartPdf(chosen);
+        endBusy();
+        if (!written) {
+            log(Logsink::Warning, QStringLiteral("export chart to pdf failed : %1").arg(chosen));
+            messageBox(msg("WARNING"), msg("The PDF file could not be written."), 2,
+                       {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+        }
+    }
+    resetAnonymize();
+}

@@ -1,0 +1,405 @@
+// The chart editor window offscreen: against the imaging server stand-in for
+// the chart list, open, save and delete, and against the recording server for
+// a refused deletion and a chart list that does not answer.
+
+#include "cchartitemtextbox.h"
+#include "cchartthumbnailwidget.h"
+#include "chartcontrolitems.h"
+#include "cpatientchartdialog.h"
+#include "cpatientchartlistframe.h"
+
+#include "cimagingserverstandin.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "zezedor/cgetpatientcharts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kDemoChart = QStringLiteral("K0001_TreatmentChart_20240201.xml");
+
+QStringList entryNames(const CChartThumbnailWidget* widget)
+{
+    QStringList names;
+    for (QTreeWidgetItemIterator it(const_cast<CChartThumbnailWidget*>(widget)); *it; ++it) {
+        const QVariant data = CChartThumbnailWidget::chartInfoOf(*it);
+        if (data.canConvert<SChartInfo>())
+            names << data.value<SChartInfo>().name;
+    }
+    return names;
+}
+
+QStringList serverCharts(kprestclient::CHttpClient* client)
+{
+    kpquellarclient::zezedor::CGetPatientCharts request(client);
+    request.chartNo = QStringLiteral("K0001");
+    QSignalSpy finished(&request, SIGNAL(signalFinished(bool)));
+    QStringList names;
+    if (request.send() != 0 || !finished.wait(5000))
+        return names;
+    for (const auto& chart : request.patientCharts)
+        names << chart.chartFileName;
+    return names;
+}
+
+void copyTemplates(const QString& appData)
+{
+    const QString testdata = qEnvironmentVariable("KALVORA_TESTDATA_DIR") + QStringLiteral("/patientchart/");
+    for (const QString& kind : {QStringLiteral("TreatmentChart"), QStringLiteral("HistoryChart")}) {
+        QDir().mkpath(appData + QStringLiteral("/Layouts/") + kind);
+        QFile::copy(testdata + kind + QStringLiteral(".tpl"),
+                    appData + QStringLiteral("/Layouts/") + kind + QLatin1Char('/') + kind + QStringLiteral(".tpl"));
+    }
+}
+
+} // namespace
+
+class TestPatientChartDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void windowAgainstStandin();
+    void refusedDeletionKeepsEntry();
+    void silentChartListStillOpens();
+    void chartListOpensWindow();
+
+private:
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+    int m_answer = 3; // the save question: 1 save, 3 discard, else cancel
+    QStringList m_questions;
+};
+
+void TestPatientChartDialog::initTestCase()
+{
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin")),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
+    QVERIFY(!m_token.isEmpty());
+    CChartManager::setMessageBoxHandler([this](const QString&, const QString& text, int, const MessageButtons&,
+                                               QWidget*) {
+        m_questions << text;
+        return m_answer;
+    });
+}
+
+void TestPatientChartDialog::cleanupTestCase()
+{
+    CChartManager::setMessageBoxHandler({});
+    m_standin.stop();
+}
+
+void TestPatientChartDialog::windowAgainstStandin()
+{
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataDel = true;
+    user.bDataExport = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    const QStringList before = serverCharts(&hub.client());
+    QVERIFY(before.contains(kDemoChart));
+
+    CPatientChartDialog dialog(kDemoChart, 0);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("PATIENT CHART"));
+    QCOMPARE(dialog.tabWidget()->tabText(0), QStringLiteral("TREATMENT"));
+    QCOMPARE(dialog.tabWidget()->tabText(1), QStringLiteral("HISTORY"));
+    QCOMPARE(dialog.tabWidget()->currentIndex(), 0);
+    QVERIFY(dialog.isModal());
+    // The demo chart has no thumbnail on the server: it is listed with a placeholder.
+    QVERIFY(entryNames(dialog.thumbnailWidget()).contains(kDemoChart));
+    // The requested chart opens once the event loop runs.
+    QTRY_COMPARE(dialog.manager()->chartName(), kDemoChart);
+    QVERIFY(dialog.manager()->pageCount() >= 1);
+    QVERIFY(dialog.toolBar(0)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+    QVERIFY(!dialog.toolBar(1)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+    QVERIFY(!dialog.boxProperty()->isEnabled());
+
+    // Tool-bar checks follow the manager's mode on both bars; Escape returns to normal.
+    dialog.manager()->setLineDrawMode(true);
+    QTRY_VERIFY(dialog.toolBar(0)->isButtonChecked(CPatientChartToolBar::eLine));
+    QVERIFY(dialog.toolBar(1)->isButtonChecked(CPatientChartToolBar::eLine));
+    dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+    QCOMPARE(dialog.manager()->mode(), int(CChartManager::eModeNone));
+    QTRY_VERIFY(!dialog.toolBar(0)->isButtonChecked(CPatientChartToolBar::eLine));
+
+    // A new chart: New Chart stays disabled until it changes.
+    dialog.slotAddNewChart();
+    QVERIFY(dialog.manager()->chartName().isEmpty());
+    QVERIFY(!dialog.toolBar(0)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+    CChartItemTextBox* box = dialog.manager()->insertTextBox();
+    QVERIFY(box);
+    QVERIFY(dialog.boxProperty()->isEnabled());
+    QVERIFY(!dialog.chartFont(0)->isEnabled()); // not in text editing
+    box->setPlainText(QStringLiteral("Upper arch first"));
+    box->notifyModified();
+    QVERIFY(dialog.toolBar(0)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+
+    // Output keeps the modified flag as it was.
+    CPatientChartManager::setSaveFileDialog([](QWidget*, const QString&, const QString&, const QString&) {
+        return QString();
+    });
+    dialog.slotExportToPDF();
+    CPatientChartManager::setSaveFileDialog({});
+    QVERIFY(dialog.manager()->isModified());
+
+    // Saving: one new chart on the server; its entry takes the name, one per page.
+    dialog.slotSaveChart();
+    const QString saved = dialog.manager()->chartName();
+    QVERIFY(saved.endsWith(QLatin1String(".xml")));
+    QVERIFY(!dialog.manager()->isModified());
+    const QStringList after = serverCharts(&hub.client());
+    QCOMPARE(after.size(), before.size() + 1);
+    QVERIFY(after.contains(saved));
+    QVERIFY(entryNames(dialog.thumbnailWidget()).contains(saved));
+    QVERIFY(!entryNames(dialog.thumbnailWidget()).contains(QString()));
+
+    // Selecting another chart asks first; Cancel keeps the chart in hand.
+    dialog.manager()->setAllPagesModified(true);
+    m_answer = 0;
+    dialog.thumbnailWidget()->setCurrentItem(dialog.thumbnailWidget()->findChartItem(kDemoChart, 0), 1);
+    QCOMPARE(dialog.manager()->chartName(), saved);
+    QCOMPARE(dialog.thumbnailWidget()->currentItem(), dialog.thumbnailWidget()->findChartItem(saved, 0));
+    dialog.manager()->setAllPagesModified(false);
+    m_answer = 3;
+
+    // Deleting it: the right, the question, then the deletion; the list follows the server.
+    QTreeWidgetItem* entry = dialog.thumbnailWidget()->findChartItem(saved, 0);
+    QVERIFY(entry);
+    CModalDriver driver;
+    driver.expectMessage();
+    dialog.deleteChart(entry);
+    QVERIFY(!driver.pending());
+    QCOMPARE(driver.messageTexts(), QStringList({QStringLiteral("Are you sure you want to delete it?")}));
+    QCOMPARE(serverCharts(&hub.client()), before);
+    QVERIFY(!entryNames(dialog.thumbnailWidget()).contains(saved));
+
+    // The history tab starts a new history chart; its New Chart stays disabled.
+    m_answer = 3;
+    dialog.tabWidget()->setCurrentIndex(1);
+    QCOMPARE(dialog.chartKind(), 1);
+    QTRY_COMPARE(dialog.manager()->chartType(), 1);
+    QTRY_COMPARE(dialog.manager()->pageCount(), 2);
+    QVERIFY(!dialog.toolBar(1)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+    // The questionnaire is filled in and saved: it joins the patient's charts.
+    QCheckBox* answer = nullptr;
+    for (QGraphicsItem* item : dialog.manager()->page(0)->items()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item)) {
+            if (auto* check = qobject_cast<QCheckBox*>(proxy->widget()))
+                answer = check;
+        }
+    }
+    QVERIFY(answer);
+    answer->click();
+    QVERIFY(dialog.manager()->isModified());
+    dialog.slotSaveChart();
+    const QString history = dialog.manager()->chartName();
+    QVERIFY(!history.isEmpty());
+    QVERIFY(serverCharts(&hub.client()).contains(history));
+    QVERIFY(entryNames(dialog.thumbnailWidget()).contains(history));
+
+    // A change and Cancel in the save question: the tab stays.
+    dialog.manager()->setAllPagesModified(true);
+    m_answer = 0;
+    m_questions.clear();
+    dialog.tabWidget()->setCurrentIndex(0);
+    QCOMPARE(dialog.tabWidget()->currentIndex(), 1);
+    QCOMPARE(dialog.chartKind(), 1);
+    QCOMPARE(m_questions.size(), 1);
+    // Enter applies a zoom typed into the focused box.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    const QList<QPair<QString, double>> zooms {{"250", 2.5}, {"250%", 2.5}, {"900", 8.0}, {"5", 0.1}};
+    for (const auto& [text, scale] : zooms) {
+        QComboBox* box = dialog.toolBar(1)->getZoomBox();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus() || box->lineEdit()->hasFocus());
+        box->setEditText(text);
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QCOMPARE(dialog.manager()->requestedZoom(), double(scale == 0.1 ? double(0.1f) : scale));
+    }
+    // Closing asks too; Cancel keeps the window.
+    QVERIFY(!dialog.close());
+    m_answer = 3;
+    QVERIFY(dialog.close());
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+void TestPatientChartDialog::refusedDeletionKeepsEntry()
+{
+    ktest::CRecordingHttpServer server;
+    QVERIFY(server.start());
+    server.setResponder([](const ktest::SRecordedRequest& request) {
+        ktest::SScriptedReply reply;
+        if (request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/")) {
+            reply.body = R"({"errorCode":0,"patientCharts":[
+                {"createdDateTime":"2024-01-10T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_one.xml"}]})";
+        } else if (request.method == "DELETE") {
+            reply.status = 500;
+            reply.body = "{\"errorCode\":500}";
+        } else if (request.method == "GET" && request.path.contains("/fs/")) {
+            reply.status = 404;
+        }
+        return reply;
+    });
+    CHubFixture hub(server.baseUrl());
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    copyTemplates(appData.path());
+    CPatientInfo patient;
+    patient.setChartNo(QStringLiteral("T1"));
+    hub.patients()->setPatientInfo(patient);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataDel = true;
+    hub.account()->setLoginedUser(user);
+
+    CModalDriver driver;
+    driver.expectMessage(); // no race
+    CPatientChartDialog dialog(QString(), 0);
+    QVERIFY(!driver.pending());
+    QCOMPARE(driver.messageTexts(),
+             QStringList({QStringLiteral(
+                 "No race has been set for the selected patient. Race-related function may not work properly.")}));
+    QVERIFY(entryNames(dialog.thumbnailWidget()).contains(QStringLiteral("t_one.xml")));
+    QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+    QTreeWidgetItem* entry = dialog.thumbnailWidget()->findChartItem(QStringLiteral("t_one.xml"), 0);
+    QVERIFY(entry);
+    driver.expectMessage(); // the question
+    driver.expectMessage(); // the refusal
+    dialog.deleteChart(entry);
+    QTRY_VERIFY(!driver.pending());
+    QCOMPARE(driver.messageTexts().last(), QStringLiteral("The chart could not be deleted."));
+    QVERIFY(dialog.thumbnailWidget()->findChartItem(QStringLiteral("t_one.xml"), 0));
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+void TestPatientChartDialog::silentChartListStillOpens()
+{
+    ktest::CRecordingHttpServer server;
+    QVERIFY(server.start());
+    server.setResponder([](const ktest::SRecordedRequest& request) {
+        ktest::SScriptedReply reply;
+        if (request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/"))
+            reply.silent = true;
+        return reply;
+    });
+    CHubFixture hub(server.baseUrl());
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    copyTemplates(appData.path());
+    CPatientInfo patient;
+    patient.setChartNo(QStringLiteral("T2"));
+    patient.setRace(QStringLiteral("Asian"));
+    hub.patients()->setPatientInfo(patient);
+    CLogCapture log({QStringLiteral("CommonModule")});
+    CPatientChartDialog dialog(QString(), 1);
+    QVERIFY(log.contains(QStringLiteral("CGetPatientCharts : Not responding")));
+    QCOMPARE(dialog.tabWidget()->currentIndex(), 1);
+    QTRY_COMPARE(dialog.manager()->pageCount(), 2);
+    QCOMPARE(dialog.manager()->chartType(), 1);
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+void TestPatientChartDialog::chartListOpensWindow()
+{
+    ktest::CRecordingHttpServer server;
+    QVERIFY(server.start());
+    server.setResponder([](const ktest::SRecordedRequest& request) {
+        ktest::SScriptedReply reply;
+        if (request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/")) {
+            reply.body = R"({"errorCode":0,"patientCharts":[
+                {"createdDateTime":"2024-01-10T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_old.xml"},
+                {"createdDateTime":"2024-03-01T09:00:00","updatedDateTime":"","chartType":0,"chartFileName":"t_new.xml"},
+                {"createdDateTime":"2024-02-01T09:00:00","updatedDateTime":"","chartType":1,"chartFileName":"h_one.xml"}]})";
+        } else if (request.method == "GET" && request.path.contains("/fs/")) {
+            reply.status = 404;
+        }
+        return reply;
+    });
+    CHubFixture hub(server.baseUrl());
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    copyTemplates(appData.path());
+    CPatientInfo patient;
+    patient.setChartNo(QStringLiteral("T3"));
+    patient.setRace(QStringLiteral("Asian"));
+    hub.patients()->setPatientInfo(patient);
+    auto listRequests = [&server] {
+        int n = 0;
+        for (const ktest::SRecordedRequest& request : server.requests())
+            n += request.path.startsWith("/api/v1/zezedor/patientcharts/chartno/") ? 1 : 0;
+        return n;
+    };
+
+    CPatientChartListFrame frame;
+    auto* button = frame.findChild<QPushButton*>(QStringLiteral("btnOpenPatientChart"));
+    auto* table = frame.findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(table->rowCount(), 3);
+    struct SCase
+    {
+        int row; // -1: the button
+        QString log;
+        int kind;
+    };
+    const QList<SCase> cases {{-1, QStringLiteral("Open Patient Chart Dialog with t_new.xml : 0"), 0},
+                              {1, QStringLiteral("Open Patient Chart Dialog with h_one.xml : 1"), 1}};
+    for (const SCase& c : cases) {
+        CLogCapture log({QStringLiteral("Patient")});
+        const int before = listRequests();
+        int kind = -1;
+        bool closed = false;
+        CModalDriver driver;
+        driver.expect([&](QWidget* w) {
+            auto* dialog = qobject_cast<CPatientChartDialog*>(w);
+            if (!dialog)
+                return false;
+            auto* poll = new QTimer(dialog);
+            connect(poll, &QTimer::timeout, dialog, [&, dialog] {
+                if (dialog->manager()->pageCount() == 0)
+                    return;
+                kind = dialog->chartKind();
+                closed = true;
+                dialog->reject();
+            });
+            poll->start(20);
+            return true;
+        });
+        if (c.row < 0)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            frame.slotDoubleClicked(table->model()->index(c.row, 0));
+        QVERIFY(closed);
+        QVERIFY(log.contains(c.log));
+        QCOMPARE(kind, c.kind);
+        // The window's own list, then the tab's list again after it closed.
+        QCOMPARE(listRequests(), before + 2);
+        QCOMPARE(table->rowCount(), 3);
+    }
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+QTEST_MAIN(TestPatientChartDialog)
+#include "test_patientchartdialog.moc"
