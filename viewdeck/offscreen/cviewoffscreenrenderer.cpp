@@ -113,6 +113,12 @@ void CViewOffScreenRenderer::onComponentStatusChanged(int status, Layout::ViewCo
         fail(QStringLiteral("The view scene made no item: %1").arg(m_component->errorString()));
         return;
     }
+    // Frames are read back single-sampled; the 3D scenes' own multisampling
+    // would cost about half of each frame under Mesa.
+    for (QQuickItem* item : m_rootItem->findChildren<QQuickItem*>()) {
+        if (item->inherits("Qt3DRender::Scene3DItem"))
+            item->setProperty("multisample", false);
+    }
     if (controller)
         controller->setup(m_rootItem);
     m_rootItem->setParentItem(m_window->contentItem());
