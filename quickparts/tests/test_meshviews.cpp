@@ -1,6 +1,7 @@
 // The 3D face views on screen: camera presets, mouse rules, the morph play
 // bar, hiding, and pixel probes of the textured face and the morph.
 #include "mesh/cameracontroller.h"
+#include "mesh/morphmesh.h"
 #include "meshfixtures.h"
 #include "quickharness.h"
 
@@ -206,6 +207,42 @@ private slots:
         QCOMPARE(reports.running, (QList<bool>{true, false, true, false}));
         QTest::qWait(100);
         QCOMPARE(view->property("morph").toDouble(), 0.0);
+    }
+
+    // Files loaded by Qt 3D itself: interleaved buffers, loads finishing in any order.
+    void loadedTargetsGiveOneMorphAttribute_data()
+    {
+        QTest::addColumn<int>("targetCount");
+        QTest::newRow("5000 and 5000") << 5000;
+        QTest::newRow("5000 and 4999") << 4999;
+    }
+
+    void loadedTargetsGiveOneMorphAttribute()
+    {
+        QFETCH(int, targetCount);
+        const QString base = m_dir.filePath(QStringLiteral("strip5000.obj"));
+        const QString target = m_dir.filePath(QStringLiteral("strip%1b.obj").arg(targetCount));
+        QVERIFY(meshfixture::writeStripObj(base, 5000));
+        QVERIFY(meshfixture::writeStripObj(target, targetCount, 0.5f));
+        QVariantMap urls = m_urls;
+        urls.insert(QStringLiteral("baseUrl"), QUrl::fromLocalFile(base));
+        urls.insert(QStringLiteral("targetUrl"), QUrl::fromLocalFile(target));
+        if (targetCount != 5000)
+            QTest::ignoreMessage(QtWarningMsg, "Base and morph target vertex count are not the same!");
+        quicktest::CHarness harness;
+        QVERIFY(harness.load(window("MorphMeshView", "morphSource: targetUrl"), urls));
+        auto* mesh = qobject_cast<MorphMesh*>(scene(harness, "morphScene")->property("mesh").value<QObject*>());
+        QVERIFY(mesh);
+        QTRY_VERIFY_WITH_TIMEOUT(mesh->geometry() && mesh->morphTarget()->geometry(), 10000);
+        QTest::qWait(200);
+        int copies = 0;
+        for (Qt3DRender::QAttribute* a : mesh->geometry()->attributes()) {
+            if (a->name() == QLatin1String("morphPosition")) {
+                ++copies;
+                QCOMPARE(a->count(), 5000u);
+            }
+        }
+        QCOMPARE(copies, targetCount == 5000 ? 1 : 0);
     }
 
     void barsHideWithTheView()

@@ -179,6 +179,40 @@ private slots:
         QTRY_COMPARE(clicks.count(), 1);
     }
 
+    // A 2D view beside a playing video: both backgrounds white in the capture, then back.
+    void captureWithAVideoView()
+    {
+        CWidget widget;
+        QScopedPointer<viewdeck::CLayout> layout(new viewdeck::CLayout());
+        layout->createLayoutModel({viewdeck::STileInfo{QString(), QRectF(0, 0, 0.5, 1)},
+                                   viewdeck::STileInfo{QString(), QRectF(0.5, 0, 0.5, 1)}});
+        widget.setLayout(layout.data());
+        widget.createViewsByLayout();
+        widget.resize(800, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        // The tile at the right edge, whichever the view list names first.
+        const bool firstIsRight = tileOf(widget.views().at(0))->leftNorm() > 0;
+        CView* right = widget.views().at(firstIsRight ? 0 : 1);
+        QSignalSpy requested(&widget, &CWidget::signalRequestVideo);
+        tileOf(right)->setController(new CViewControllerVideo(
+            viewdeck::SImageFileInfo{QStringLiteral("Video"), QStringLiteral("visit #1.mp4"), m_clip}));
+        QCOMPARE(requested.count(), 1);
+        auto* video = requested.first().first().value<CViewVideo*>();
+        video->setVideo(m_clip, QStringLiteral("Video"));
+        CView* left = widget.views().at(0) == video ? widget.views().at(1) : widget.views().at(0);
+        QCOMPARE(tileOf(left)->leftNorm(), 0.0f);
+        left->setBackgroundColor(Qt::blue);
+        video->setBackgroundColor(Qt::darkRed);
+        QTRY_VERIFY_WITH_TIMEOUT(player(widget)->property("playbackState").toInt() == 1, 10000);
+        const QImage captured = widget.grabFramebuffer();
+        QCOMPARE(captured.size(), QSize(800, 400));
+        const QPoint corner(20, 370);
+        QCOMPARE(captured.pixelColor(corner).rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(left->backgroundColor(), QColor(Qt::blue));
+        QCOMPARE(video->backgroundColor(), QColor(Qt::darkRed));
+    }
+
     void controllerConstructorsAndClone()
     {
         CViewControllerVideo fromRecord(viewdeck::SImageFileInfo{QStringLiteral("Video"), QStringLiteral("a.mp4"), QStringLiteral("/v/a.mp4")});
