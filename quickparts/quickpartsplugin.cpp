@@ -12,6 +12,9 @@
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
 #include "magnifier/magnifierbaseitem.h"
+#include "mesh/cameracontroller.h"
+#include "mesh/morphmesh.h"
+#include "mesh/transformedmesh.h"
 #include "overlays/label.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlayitem.h"
@@ -38,14 +41,17 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterUncreatableType<Images::Image>(uri, 1, 0, "Image", QStringLiteral("Internal to ImagesModel"));
     qmlRegisterType<Images::FaceWarp>(uri, 1, 0, "FaceWarp");
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
+    qmlRegisterType<SimpleMesh>(uri, 1, 0, "SimpleMesh");
+    qmlRegisterType<MorphMesh>(uri, 1, 0, "MorphMesh");
+    qmlRegisterType<CameraController>(uri, 1, 0, "CameraController");
     qmlRegisterType<MagnifierBaseItem>(uri, 1, 0, "MagnifierBaseItem");
-    qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
-    qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
     qmlRegisterType<GridLines::GridLinesModel>(uri, 1, 0, "GridLinesModel");
     qmlRegisterType<GridLines::FixedCountGridLinesModel>(uri, 1, 0, "FixedGridLinesModel");
     qmlRegisterType<GridLines::FixedWidthGridLinesModel>(uri, 1, 0, "FixedWidthLinesModel");
     qmlRegisterType<GridLines::GridLinesItem>(uri, 1, 0, "GridLinesItemImpl");
     qmlRegisterType<GridLines::RefLineItem>(uri, 1, 0, "RefLineItem");
+    qmlRegisterType<Painting::PaintOverlay>(uri, 1, 0, "PaintOverlay");
+    qmlRegisterType<Painting::PaintModel>(uri, 1, 0, "PaintModel");
     qmlRegisterType<ScaleRotationTracker>(uri, 1, 0, "ScaleRotationTracker");
     qmlRegisterType<OverrideCursor>(uri, 1, 0, "OverrideCursor");
 }

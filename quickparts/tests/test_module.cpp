@@ -29,9 +29,11 @@ private slots:
         QVERIFY(plugin > 1);
         QCOMPARE(lines.value(plugin + 1), QByteArray("classname QuickpartsPlugin"));
         // Type lines keep the order of the module's table.
-        const QByteArrayList expected = {"ImageRenderingItem", "GridLinesItem", "OverlayItem", "Layout", "View", "LayoutTile", "MemoPresetDialog",
-                                         "MagnifierItem", "MagnifierViewerItem", "PaintView",
-                                         "ImageFilters", "ImageManipulator", "ViewTitle", "SimpleImageDelegate"};
+        const QByteArrayList expected = {"ImageRenderingItem", "GridLinesItem", "OverlayItem", "Layout", "View", "LayoutTile",
+                                         "MemoPresetDialog", "MorphMeshView", "Base3DScene", "SimpleScene", "MeshView",
+                                         "CameraControlToolbar", "CameraMouseController", "MorphScene", "MorphMaterial",
+                                         "MagnifierItem", "MagnifierViewerItem", "PaintView", "ImageFilters", "ImageManipulator",
+                                         "VideoRenderingItem", "VideoControlToolbar", "ViewTitle", "SimpleImageDelegate"};
         QByteArrayList types;
         for (int i = 2; i < plugin; ++i)
             types << lines.at(i).split(' ').value(0);
@@ -39,6 +41,29 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral(":/Quickparts/View.qml")));
         QVERIFY(QFile(QStringLiteral(":/assets/cursor/cur_move.png")).open(QIODevice::ReadOnly));
         QVERIFY(QFile(QStringLiteral(":/shaders/imagefilters.frag")).open(QIODevice::ReadOnly));
+        for (const QByteArray& type : expected)
+            QVERIFY2(QFile::exists(QStringLiteral(":/Quickparts/") + lines.at(2 + expected.indexOf(type)).split(' ').value(2)), type);
+        for (const char* resource : {":/shaders/morph.vert", ":/shaders/morph.frag", ":/assets/3dview_left45_over.png",
+                                     ":/assets/btn_fastforward_press.png", ":/assets/btn_repeatsingle_selected.png"})
+            QVERIFY2(QFile::exists(QLatin1String(resource)), resource);
+    }
+
+    // Type ids grow with each registration, so they show the order.
+    void registrationOrder()
+    {
+        QuickpartsPlugin plugin;
+        plugin.registerTypes("OrderProbe");
+        const QStringList names = {"OverlayBaseItem", "OverlayBackgroundItem", "LabelsModel", "LayoutModel", "Tile",
+                                   "ViewController", "ImagesModel", "Image", "FaceWarp", "ObjectDropArea", "SimpleMesh",
+                                   "MorphMesh", "CameraController", "MagnifierBaseItem", "GridLinesModel",
+                                   "FixedGridLinesModel", "FixedWidthLinesModel", "GridLinesItemImpl", "RefLineItem",
+                                   "PaintOverlay", "PaintModel", "ScaleRotationTracker", "OverrideCursor"};
+        int previous = -1;
+        for (const QString& name : names) {
+            const int id = qmlTypeId("OrderProbe", 1, 0, qPrintable(name));
+            QVERIFY2(id > previous, qPrintable(name));
+            previous = id;
+        }
     }
 
     void pluginMetadata()

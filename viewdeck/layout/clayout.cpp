@@ -1,6 +1,8 @@
 #include "layout/clayout.h"
 
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewcontroller3d.h"
+#include "controller/cviewcontrollervideo.h"
 #include "controller/cviewtitle.h"
 #include "layout/layoutmodel.h"
 #include "view/ctile.h"
@@ -44,12 +46,23 @@ void CLayout::createViewsByLayout()
         return;
     for (Layout::Tile* base : m_model->tiles()) {
         auto* tile = static_cast<CTile*>(base);
-        // "Photo_3D" tiles get 2D views until the 3D view exists.
-        auto* view = new CView2D(tile);
-        auto* controller = new CViewController2D();
-        connect2D(view, controller);
-        connect(controller, &CViewController2D::selectedImageRotated, this,
-                [this, view](float delta) { emit signalSelectedImageRotated(view, delta); });
+        CView* view = nullptr;
+        Layout::ViewController* controller = nullptr;
+        if (tile->acceptableModality() == QLatin1String("Photo_3D")) {
+            auto* view3d = new CView3D(tile);
+            auto* c3d = new CViewController3D(photo3DRecord());
+            connect3D(view3d, c3d);
+            view = view3d;
+            controller = c3d;
+        } else {
+            auto* view2d = new CView2D(tile);
+            auto* c2d = new CViewController2D();
+            connect2D(view2d, c2d);
+            connect(c2d, &CViewController2D::selectedImageRotated, this,
+                    [this, view2d](float delta) { emit signalSelectedImageRotated(view2d, delta); });
+            view = view2d;
+            controller = c2d;
+        }
         m_views.insert(tile, view);
         tile->setController(controller);
         connectCommon(view, controller);
@@ -57,7 +70,7 @@ void CLayout::createViewsByLayout()
             m_selectedView = view;
             emit signalSelectedViewChanged(view);
         }
-        auto* title = new CViewTitle(controller);
+        auto* title = new CViewTitle(static_cast<CViewController*>(controller));
         title->setText(tile->acceptableModality());
         view->setTitle(title);
         connect(tile, &Layout::Tile::controllerChanged, this, &CLayout::slotControllerChanged);
@@ -116,6 +129,22 @@ void CLayout::connect2D(CView2D* view, CViewController2D* c)
     });
     connect(c, &CViewController2D::creatingLandmarkMoving, this,
             [this, view](QVector2D pos, QString name) { emit signalCreatingLandmarkMoving(view, pos, name); });
+}
+
+SMeshFileInfo CLayout::photo3DRecord()
+{
+    SMeshFileInfo info;
+    info.strModality = QStringLiteral("Photo_3D");
+    return info;
+}
+
+void CLayout::connect3D(CView3D* view, CViewController3D* c)
+{
+    connect(c, &CViewController3D::morphingRunningChanged, this,
+            [this, view](bool running) { emit signalMorphingRunningChanged(view, running); });
+    connect(c, &CViewController3D::morphExportProgressUpdate, this,
+            [this, view](int progress) { emit signalMorph3DExportProgressUpdate(view, progress); });
+    connect(c, &CViewController3D::morphExportFinished, this, [this, view] { emit signalMorph3DExportFinished(view); });
 }
 
 void CLayout::connectCommon(CView* view, Layout::ViewController* controller)
@@ -190,6 +219,25 @@ void CLayout::slotControllerChanged(Layout::ViewController* controller)
         connectCommon(view, c2d);
         // Receivers may still read the old view, the selected one included.
         emit signalRequestImageFromLayout(view, c2d->imageFileInfo());
+    } else if (auto* c3d = qobject_cast<CViewController3D*>(controller)) {
+        auto* view = new CView3D(tile);
+        m_views.insert(tile, view);
+        view->setTitle(new CViewTitle(c3d));
+        connectCommon(view, c3d);
+        connect3D(view, c3d);
+        emit signalRequestMeshFromLayout(view, c3d->meshInfo());
+    } else if (auto* cv = qobject_cast<CViewControllerVideo*>(controller)) {
+        auto* view = new CViewVideo(tile);
+        m_views.insert(tile, view);
+        view->setTitle(new CViewTitle(cv));
+        connectCommon(view, cv);
+        connect(cv, &CViewControllerVideo::repeatOneEnabledChanged, this,
+                [this, view](bool enabled) { emit signalVideoRepeatOneEnabledChanged(view, enabled); });
+        connect(cv, &CViewControllerVideo::repeatAllEnabledChanged, this,
+                [this, view](bool enabled) { emit signalVideoRepeatAllEnabledChanged(view, enabled); });
+        connect(cv, &CViewControllerVideo::videoPlayingFinished, this,
+                [this, view](QString source) { emit signalVideoPlayingFinished(view, source); });
+        emit signalRequestVideoFromLayout(view, cv->imageFileInfo());
     } else {
         m_views.insert(tile, nullptr);
     }
@@ -205,10 +253,19 @@ CView* CLayout::replaceSelectedView(EViewType type)
     if (m_selectedView->viewType() == type)
         return m_selectedView;
     auto* tile = static_cast<CTile*>(m_selectedView->layoutTile());
-    // 3D and video controllers come with their views; until then only 2D replaces.
-    if (type != ViewType2D)
+    switch (type) {
+    case ViewType2D:
+        tile->setController(new CViewController2D());
+        break;
+    case ViewType3D:
+        tile->setController(new CViewController3D(photo3DRecord()));
+        break;
+    case ViewTypeVideo:
+        tile->setController(new CViewControllerVideo());
+        break;
+    default:
         return m_selectedView;
-    tile->setController(new CViewController2D());
+    }
     return m_views.value(tile);
 }
 

@@ -30,6 +30,7 @@ class CView2D;
 class CView3D;
 class CViewVideo;
 class CViewController2D;
+class CViewController3D;
 
 class VIEWDECK_EXPORT CLayout : public QObject
 {
@@ -97,7 +98,9 @@ signals:
 
 private:
     void connect2D(CView2D* view, CViewController2D* controller);
+    void connect3D(CView3D* view, CViewController3D* controller);
     void connectCommon(CView* view, Layout::ViewController* controller);
+    static SMeshFileInfo photo3DRecord();
     void viewSelected(CView* view, bool selected);
     CTile* tileOf(Layout::ViewController* controller) const;
 

@@ -6,3 +6,10 @@ target_link_libraries(bench_view2d PRIVATE viewdeck commonstore Qt5::Quick Qt5::
 target_compile_definitions(bench_view2d PRIVATE KALVORA_BENCH_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
 set_target_properties(bench_view2d PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
 kalvora_warnings(bench_view2d)
+
+# The simulation tab's morph export (4000 ms, 24 fps, 1920 x 1080), run by hand:
+#   xvfb-run -a -s "-screen 0 1600x1200x24" build/testbin/bench_morphexport
+add_executable(bench_morphexport ${CMAKE_CURRENT_LIST_DIR}/bench_morphexport.cpp)
+target_link_libraries(bench_morphexport PRIVATE viewdeck Qt5::Quick)
+set_target_properties(bench_morphexport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+kalvora_warnings(bench_morphexport)

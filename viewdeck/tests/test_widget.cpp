@@ -182,9 +182,9 @@ private slots:
         QCOMPARE(second->leftNorm(), 0.5f);
         QCOMPARE(second->bottomNorm(), 0.5f);
         QVERIFY(!widget.viewByDedicatedModality(QStringLiteral("cephalo_lateral")));
-        // Until the 3D view exists, "Photo_3D" tiles show 2D views, titled by their modality.
+        // "Photo_3D" tiles show 3D views, titled by their modality.
         CView* photo = widget.viewByDedicatedModality(QStringLiteral("Photo_3D"));
-        QCOMPARE(photo->viewType(), viewdeck::ViewType2D);
+        QCOMPARE(photo->viewType(), viewdeck::ViewType3D);
         QCOMPARE(qobject_cast<viewdeck::CViewController*>(tileOf(photo)->controller())->title(), QStringLiteral("3D_Photo"));
         QTRY_COMPARE(second->width(), 400.0);
         QCOMPARE(second->height(), 200.0);

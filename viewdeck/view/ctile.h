@@ -14,7 +14,7 @@ public:
     QString acceptableModality() const { return m_acceptableModality; }
     void setAcceptableModality(const QString& modality);
 
-    // Every 2D and video controller; the 3D photo rule comes with the 3D view.
+    // Refuses a 3D controller of the 3D photo the tile already shows.
     Q_INVOKABLE bool acceptsViewController(Layout::ViewController* ctrl) const override;
 
 signals:

@@ -1,6 +1,5 @@
 #pragma once
-// The view object of a video tile. Until the video view's own operations
-// exist it offers the base view's; no layout makes one yet.
+// The view object of a video tile.
 
 #include "view/cview.h"
 
@@ -11,6 +10,9 @@ class VIEWDECK_EXPORT CViewVideo : public CView
     Q_OBJECT
 public:
     explicit CViewVideo(CTile* tile);
+
+    // The video on the tile's video controller, then the title.
+    void setVideo(QString strVideoFile, QString strTitle);
 };
 
 } // namespace viewdeck

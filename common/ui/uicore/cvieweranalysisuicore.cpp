@@ -286,9 +286,7 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
     if (!view3D)
         return;
     loadViewTags(view, image, 1);
-    // The 3D view of the view library has no mesh operations yet: the record
-    // is kept, the view shows nothing.
-    log(Logsink::Warning, QStringLiteral("3D photo views cannot show meshes in this build: %1").arg(image.getFileName()));
+    view3D->setMesh(files.objFilePath, files.texFilePath, QString());
     setViewImageState(view, 2);
 }
 

@@ -575,7 +575,7 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
 void CViewerUICore::fitToPage(viewdeck::CView* view)
 {
     if (auto* view3D = qobject_cast<viewdeck::CView3D*>(view)) {
-        Q_UNUSED(view3D) // the 3D view has no camera to reset in this build
+        view3D->resetView();
         return;
     }
     auto* view2D = qobject_cast<CView2D*>(view);

@@ -1,0 +1,4 @@
+kalvora_add_test(NAME test_viewdeck_view3d GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_view3d.cpp
+  LIBS viewdeck Qt5::Quick Qt5::Qml Qt5::QuickWidgets Qt5::Widgets
+  ENV QSG_RENDER_LOOP=basic)
