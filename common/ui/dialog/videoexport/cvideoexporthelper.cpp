@@ -84,6 +84,19 @@ bool CVideoExportHelper::resetFrameFolder(const QString& folder)
     return QDir().mkpath(info.absoluteFilePath());
 }
 
+bool CVideoExportHelper::replaceFile(const QString& source, const QString& target)
+{
+    const QFileInfo info(target);
+    const QString partial = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool ok = QFile::copy(source, partial);
+    // rename(2) replaces the old file in one step.
+    if (ok)
+        ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
+    QFile::remove(partial);
+    return ok;
+}
+
 QString CVideoExportHelper::encodedPath() const
 {
     return kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(m_outputPath).fileName();
@@ -180,15 +193,7 @@ void CVideoExportHelper::slotVideoExportFinished()
 {
     closeProgress();
     if (!m_outputPath.isEmpty()) {
-        // Copied beside the destination first; the old file is replaced only by a complete copy.
-        const QFileInfo target(m_outputPath);
-        const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-        QFile::remove(partial);
-        bool ok = QFile::copy(m_encodedPath, partial);
-        // rename(2) replaces the old file in one step.
-        if (ok)
-            ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(m_outputPath).constData()) == 0;
-        QFile::remove(partial);
+        const bool ok = replaceFile(m_encodedPath, m_outputPath);
         if (ok)
             kalvora::showMessageBox(msg("Message"), msg("Successfully saved the video file."), 1, m_pDialogParent);
         else
