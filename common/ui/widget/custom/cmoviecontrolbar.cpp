@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 
 namespace {
 
@@ -85,6 +86,15 @@ CMovieControlBar::CMovieControlBar(QWidget* parent)
     connect(m_pBtnFastForward, &QPushButton::clicked, this, &CMovieControlBar::slotFastForward);
     connect(m_pBtnRepeatAll, &QPushButton::toggled, this, &CMovieControlBar::slotSetRepeat);
     connect(m_pSlider, &QSlider::valueChanged, this, &CMovieControlBar::slotSearch);
+
+    // The texts stay empty; the style's media pictures show what each button does.
+    const struct { QPushButton* button; QStyle::StandardPixmap picture; } pictures[] = {
+        {m_pBtnPlay, QStyle::SP_MediaPlay},          {m_pBtnPause, QStyle::SP_MediaPause},
+        {m_pBtnStop, QStyle::SP_MediaStop},          {m_pBtnRewind, QStyle::SP_MediaSeekBackward},
+        {m_pBtnFastForward, QStyle::SP_MediaSeekForward}, {m_pBtnRepeatAll, QStyle::SP_BrowserReload},
+    };
+    for (const auto& p : pictures)
+        p.button->setIcon(style()->standardIcon(p.picture));
 
     m_pBtnPause->hide();
     m_pBtnFastForward->hide();
