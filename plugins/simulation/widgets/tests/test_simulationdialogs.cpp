@@ -323,7 +323,14 @@ private slots:
         dialog.form()->btnVTOSettingSave->click();
         QVERIFY(!driver.pending());
         QVERIFY(!dialog.isSaved());
-        QCOMPARE(serverSettings().value(0).softTissueLandmarkMovements.value(0).x == 9.0, false);
+        const QString cls = dialog.form()->cmbVTOSettingClassTitle->currentText();
+        const QString landmark = dialog.form()->cmbVTOSettingLandmarkTitle->currentText();
+        for (const SVtoStoSetting& s : serverSettings()) {
+            if (s.className == cls && s.landmarkName == landmark) {
+                QCOMPARE(s.softTissueLandmarkMovements.at(0).x, 0.333); // unchanged by the refused save
+                break;
+            }
+        }
     }
 
     void nameChecks()
