@@ -16,6 +16,7 @@
 
 #include <QPushButton>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -186,6 +187,32 @@ private slots:
         QVERIFY(m_standin.calls().isEmpty());
         QVERIFY(driver.messages().isEmpty());
         QCOMPARE(dialog.currentFrame(), 0);
+    }
+
+    void cancelWhileEncodingKillsFfmpeg()
+    {
+        m_standin.clear();
+        m_standin.setMode("hang");
+        CMorphingDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        fill(dialog);
+        dialog.exportThread()->setHomePath(m_home);
+        const QString out = ktest::environment().root() + QStringLiteral("/hung.mp4");
+        CModalDriver driver;
+        dialog.startVideoExport(out);
+        QTRY_COMPARE_WITH_TIMEOUT(m_standin.calls().size(), 1, 60000);
+        QElapsedTimer clock;
+        clock.start();
+        dialog.progressDialog()->reject();
+        QVERIFY(!dialog.exportThread()->isRunning());
+        QVERIFY(clock.elapsed() < 15000);
+        QVERIFY(m_standin.lastProcessGone());
+        QTest::qWait(300);
+        QVERIFY(driver.messages().isEmpty());
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(!QFile::exists(kalvora::getImagesFolder() + QStringLiteral("/hung.mp4")));
+        m_standin.setMode("ok");
     }
 };
 
