@@ -28,6 +28,7 @@
 #include "zezedor/cgetsuperimpositionsp2.h"
 #include "zezedor/cgetvtostocontrolpoints.h"
 #include "zezedor/cgetvtostosettings.h"
+#include "zezedor/cputvtostosettings.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -330,6 +331,31 @@ const QVector<SCase>& cases()
              QVERIFY(moves.at(0).userUpdated);
              QCOMPARE(moves.at(1).x, 2.0);
              QVERIFY(!moves.at(1).userUpdated);
+         }},
+        {"putVtostoSettings", "PUT", "/api/v1/zezedor/vtostosettings",
+         [](kprestclient::IHttpClient* c) {
+             auto* r = new zezedor::CPutVTOSTOSettings(c);
+             r->raceName = QStringLiteral("Caucasian");
+             r->className = QStringLiteral("Class I");
+             r->landmarkName = QStringLiteral("UIT");
+             zezedor::SSoftTissueMovementInfo a;
+             a.name = QStringLiteral("Ls");
+             a.label = QStringLiteral("Labrale superius");
+             a.x = 0.75;
+             a.y = -0.5;
+             a.userUpdated = false;
+             zezedor::SSoftTissueMovementInfo b;
+             b.name = QStringLiteral("Sn");
+             r->softTissueLandmarkMovements = {a, b};
+             return r;
+         },
+         obj(R"({"raceName":"Caucasian","className":"Class I","landmarkName":"UIT","softTissueLandmarkMovements":[
+             {"name":"Ls","label":"Labrale superius","x":0.75,"y":-0.5,"userUpdated":false},
+             {"name":"Sn","label":"","x":0,"y":0,"userUpdated":true}]})"),
+         true, {}, R"({"errorCode":7,"errorMessage":"refused"})",
+         [](CApiBase* b) {
+             QCOMPARE(as<zezedor::CPutVTOSTOSettings>(b)->errorCode, 7);
+             QCOMPARE(as<zezedor::CPutVTOSTOSettings>(b)->errorMessage, QStringLiteral("refused"));
          }},
         {"races", "GET", "/api/v1/zezedor/races",
          [](kprestclient::IHttpClient* c) { return new zezedor::CGetRaces(c); }, {}, false, {},

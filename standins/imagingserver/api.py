@@ -1150,3 +1150,4 @@ def get_vtosto_settings(req):
 from . import practice  # noqa: E402,F401
 from . import definitionstore  # noqa: E402,F401
 from . import consult  # noqa: E402,F401
+from . import vtostosettings  # noqa: E402,F401

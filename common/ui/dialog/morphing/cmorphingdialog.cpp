@@ -1,0 +1,382 @@
+#include "cmorphingdialog.h"
+
+#include "cmoviecontrolbar.h"
+#include "cuifxmessagedialog.h"
+#include "cuiprogressdialog.h"
+#include "cvideoexporthelper.h"
+#include "cvideoexportthread.h"
+#include "folders/appfolders.h"
+#include "hub/ccommonstore.h"
+#include "layout/clayout.h"
+#include "logsink.h"
+#include "security/cfeaturesecurity.h"
+#include "settings/csettingdata.h"
+#include "translation/translation.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+QString msg(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+QString imageKey(int index)
+{
+    return QString::number(index);
+}
+
+} // namespace
+
+CMorphingDialog::CMorphingDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_pThread(new kalvora::CVideoExportThread)
+    , m_progressText(msg("Exporting to video..."))
+{
+    setObjectName(QStringLiteral("CMorphingDialog"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(msg("MORPHING"));
+    setMinimumSize(1000, 680);
+    setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolBarArea = new QWidget(this);
+    toolBarArea->setObjectName(QStringLiteral("wdgDialogToolbar"));
+    toolBarArea->setFixedHeight(44);
+    m_pToolBarLayout = new QGridLayout(toolBarArea);
+    m_pToolBarLayout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(toolBarArea);
+
+    auto* container = new QWidget(this);
+    container->setObjectName(QStringLiteral("wdgMorphing"));
+    auto* grid = new QGridLayout(container);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_pViewWidget = new viewdeck::CWidget();
+    grid->addWidget(m_pViewWidget, 0, 0);
+    m_pMovieBar = new CMovieControlBar(container);
+    grid->addWidget(m_pMovieBar, 1, 0);
+    outer->addWidget(container, 1);
+    m_layout.reset(new viewdeck::CLayout());
+    m_layout->createLayoutModel({viewdeck::STileInfo {QString(), QRectF(0, 0, 1, 1)}});
+    m_pViewWidget->setLayout(m_layout.get());
+    m_pViewWidget->createViewsByLayout();
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setFixedHeight(46);
+    box->setCenterButtons(true);
+    translateButtonBox(box);
+    outer->addWidget(box);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_timer.setInterval(kTimerInterval);
+    connect(&m_timer, &QTimer::timeout, this, &CMorphingDialog::onMorphingTimer);
+
+    connect(m_pMovieBar, &CMovieControlBar::signalPlay, this, &CMorphingDialog::slotPlay);
+    connect(m_pMovieBar, &CMovieControlBar::signalPause, this, &CMorphingDialog::slotPause);
+    connect(m_pMovieBar, &CMovieControlBar::signalStop, this, &CMorphingDialog::slotStop);
+    connect(m_pMovieBar, &CMovieControlBar::signalRewind, this, &CMorphingDialog::slotRewind);
+    connect(m_pMovieBar, &CMovieControlBar::signalFastForward, this, &CMorphingDialog::slotFastForward);
+    connect(m_pMovieBar, &CMovieControlBar::signalSearch, this, &CMorphingDialog::slotSearch);
+    connect(m_pMovieBar, &CMovieControlBar::signalSetRepeat, this, &CMorphingDialog::slotSetRepeat);
+    connect(this, &CMorphingDialog::signalOffsetMoved, m_pMovieBar, &CMovieControlBar::slotOffsetMoved);
+    connect(this, &CMorphingDialog::signalStopPlaying, m_pMovieBar, &CMovieControlBar::slotStopPlaying);
+
+    connect(m_pThread.get(), &kalvora::CVideoExportThread::signalVideoExportError, this,
+            &CMorphingDialog::slotVideoExportError, Qt::QueuedConnection);
+    connect(m_pThread.get(), &kalvora::CVideoExportThread::signalVideoExportFinished, this,
+            &CMorphingDialog::slotVideoExportFinished, Qt::QueuedConnection);
+}
+
+CMorphingDialog::~CMorphingDialog()
+{
+    if (m_pThread->isRunning()) {
+        m_pThread->cancel();
+        m_pThread->wait();
+    }
+    delete m_pProgress;
+}
+
+viewdeck::CView2D* CMorphingDialog::selectedView() const
+{
+    return qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView());
+}
+
+void CMorphingDialog::setFrameCount(int nFrameCount)
+{
+    m_frameCount = qMax(0, nFrameCount);
+    m_pMovieBar->setRange(m_frameCount);
+}
+
+int CMorphingDialog::stepSize(int nFrameCount)
+{
+    if (nFrameCount <= 10)
+        return 2;
+    if (nFrameCount <= 20)
+        return 4;
+    return nFrameCount / 10;
+}
+
+QString CMorphingDialog::proposedFileName(const QString& title)
+{
+    QString name = title;
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    return name;
+}
+
+void CMorphingDialog::showFrame(bool notify)
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return;
+    const int image = m_currentFrame / kFramesPerImage;
+    if (image != m_shownImage) {
+        view->setOpacity(0.0f, imageKey(m_shownImage));
+        view->setOpacity(1.0f, imageKey(image));
+        m_shownImage = image;
+    }
+    if (notify)
+        emit signalOffsetMoved(m_currentFrame);
+}
+
+void CMorphingDialog::onMorphingTimer()
+{
+    ++m_currentFrame;
+    if (m_currentFrame >= m_frameCount) {
+        m_currentFrame = 0;
+        if (!m_bRepeat) {
+            m_timer.stop();
+            emit signalStopPlaying();
+        }
+    }
+    showFrame(true);
+}
+
+void CMorphingDialog::slotPlay()
+{
+    m_timer.start();
+}
+
+void CMorphingDialog::slotPause()
+{
+    m_timer.stop();
+}
+
+void CMorphingDialog::slotStop()
+{
+    m_timer.stop();
+    m_currentFrame = 0;
+    showFrame(true);
+}
+
+void CMorphingDialog::slotRewind()
+{
+    m_currentFrame = qMax(0, m_currentFrame - stepSize(m_frameCount));
+    showFrame(true);
+}
+
+void CMorphingDialog::slotFastForward()
+{
+    // The last frame: the frame count itself shows no image.
+    m_currentFrame = qMax(0, qMin(m_frameCount - 1, m_currentFrame + stepSize(m_frameCount)));
+    showFrame(true);
+}
+
+void CMorphingDialog::slotSearch(int nFrame)
+{
+    if (nFrame < 0 || nFrame >= m_frameCount)
+        return;
+    m_currentFrame = nFrame;
+    showFrame(true);
+}
+
+void CMorphingDialog::slotSetRepeat(bool bRepeat)
+{
+    m_bRepeat = bRepeat;
+}
+
+void CMorphingDialog::slotExportToVideo()
+{
+    m_savedFrame = m_currentFrame;
+    m_bSavedPlaying = m_timer.isActive();
+    m_pMovieBar->slotStop();
+    CFeatureSecurity security(this);
+    if (!security.checkAccess(CFeatureSecurity::eExportData)) {
+        restorePlayback();
+        return;
+    }
+    kalvora::CLocalSettingData* local = nullptr;
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
+        local = settings->getLocalSettingData();
+    QString folder = local ? local->getLocalSelectedPath()->getLastVTOSTOExportVideoPath() : QString();
+    if (folder.isEmpty())
+        folder = kalvora::getAppDir();
+    const QString proposed =
+        QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedFileName(m_firstRecordset.toString(0)));
+    const QString file = QFileDialog::getSaveFileName(this, msg("Export to Video"), proposed,
+                                                      QStringLiteral("WMV (*.wmv);;MP4 (*.mp4)"));
+    if (file.isEmpty()) {
+        restorePlayback();
+        return;
+    }
+    if (local)
+        local->getLocalSelectedPath()->setLastVTOSTOExportVideoPath(QFileInfo(file).absolutePath());
+    startVideoExport(file);
+}
+
+void CMorphingDialog::startVideoExport(const QString& outputPath)
+{
+    m_outputPath = outputPath;
+    if (!m_pProgressTimer) {
+        m_pProgressTimer = new QTimer(this);
+        connect(m_pProgressTimer, &QTimer::timeout, this, &CMorphingDialog::slotUpdateProgressRate);
+    }
+    if (!m_pProgress) {
+        m_pProgress = new CUIProgressDialog(m_progressText + QStringLiteral(" (0%)"), 0, 100, true, this);
+        m_pProgress->setWindowTitle(msg("Progress"));
+        connect(m_pProgress, &QDialog::finished, this, [this](int) { stopVideoExport(); });
+    }
+    m_pProgress->show();
+    m_pProgressTimer->start(300);
+    m_progress = 0;
+    QTimer::singleShot(500, this, [this] {
+        if (m_outputPath.isEmpty() || m_pThread->isRunning())
+            return;
+        if (!exportFrames())
+            return;
+        m_encodedPath = kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(m_outputPath).fileName();
+        m_pThread->setInputPath(m_framePattern);
+        m_pThread->setOutputPath(m_encodedPath);
+        m_pThread->setFrameRate(5);
+        m_pThread->start();
+    });
+}
+
+bool CMorphingDialog::exportFrames()
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return false;
+    const QString base = QFileInfo(m_outputPath).baseName();
+    const QString folder = kalvora::CVideoExportHelper::frameFolder(m_outputPath);
+    if (folder.isEmpty() || !kalvora::CVideoExportHelper::resetFrameFolder(folder)) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("No frame folder for the video file name: %1").arg(m_outputPath));
+        closeProgress();
+        kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, this);
+        restorePlayback();
+        return false;
+    }
+    m_framePattern = kalvora::CVideoExportHelper::framePattern(folder, base);
+    m_bExporting = true;
+    m_timer.stop();
+    m_currentFrame = 0;
+    showFrame(true);
+    for (int frame = 0; frame < m_frameCount; ++frame) {
+        m_currentFrame = frame;
+        showFrame(false);
+        const QImage picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+        picture.save(QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0')));
+        QApplication::processEvents();
+        if (!m_bExporting) {
+            m_timer.stop();
+            m_currentFrame = 0;
+            showFrame(true);
+            return false;
+        }
+    }
+    m_timer.stop();
+    m_currentFrame = 0;
+    showFrame(true);
+    m_bExporting = false;
+    return true;
+}
+
+void CMorphingDialog::stopVideoExport()
+{
+    m_outputPath.clear();
+    setCursor(Qt::WaitCursor);
+    if (m_pThread->isRunning()) {
+        // The encoder's ffmpeg is killed; the thread ends without a report.
+        m_pThread->cancel();
+        if (!m_pThread->wait(60000)) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, "Video export thread : still running");
+            m_pThread->wait();
+        } else {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, "Video export thread : safe exit");
+        }
+        if (!m_encodedPath.isEmpty())
+            QFile::remove(m_encodedPath);
+    } else {
+        m_bExporting = false;
+    }
+    if (m_pProgressTimer)
+        m_pProgressTimer->stop();
+    unsetCursor();
+}
+
+void CMorphingDialog::closeProgress()
+{
+    if (m_pProgressTimer)
+        m_pProgressTimer->stop();
+    if (m_pProgress) {
+        disconnect(m_pProgress, nullptr, this, nullptr);
+        delete m_pProgress;
+        m_pProgress = nullptr;
+    }
+}
+
+void CMorphingDialog::slotUpdateProgressRate()
+{
+    if (!m_pProgress)
+        return;
+    if (m_progress < 99)
+        ++m_progress;
+    m_pProgress->setText(QStringLiteral("%1 (%2%)").arg(m_progressText).arg(m_progress));
+    m_pProgress->setValue(m_progress);
+}
+
+void CMorphingDialog::slotVideoExportFinished()
+{
+    closeProgress();
+    if (!m_outputPath.isEmpty()) {
+        if (kalvora::CVideoExportHelper::replaceFile(m_encodedPath, m_outputPath))
+            kalvora::showMessageBox(msg("Message"), msg("Successfully saved the video file."), 1, this);
+        else
+            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file."), 2, this);
+    }
+    restorePlayback();
+}
+
+void CMorphingDialog::slotVideoExportError()
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Warning, "Failed to export to video file.");
+    closeProgress();
+    kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, this);
+    restorePlayback();
+}
+
+void CMorphingDialog::restorePlayback()
+{
+    if (m_savedFrame > 0 && m_savedFrame < m_frameCount) {
+        m_currentFrame = m_savedFrame;
+        showFrame(true);
+    }
+    m_savedFrame = 0;
+    if (m_bSavedPlaying) {
+        m_bSavedPlaying = false;
+        m_pMovieBar->resumePlaying();
+    }
+}

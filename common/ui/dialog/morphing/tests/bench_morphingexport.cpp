@@ -1,0 +1,115 @@
+// A morphing export of 40 frames (four 1280 x 720 images, ten frames each):
+// frame writing plus encoding with Debian's ffmpeg, beside ffmpeg encoding the
+// same BMP frames from files with the same arguments. Frames per second of
+// both; the export should reach at least 0.4 x ffmpeg's rate.
+#include "benchratioreporter.h"
+#include "cmorphingdialog.h"
+#include "cuiprogressdialog.h"
+#include "cvideoexportthread.h"
+#include "ctestenvironment.h"
+#include "folders/appfolders.h"
+#include "layout/clayout.h"
+#include "modaldriver.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QProcess>
+
+namespace {
+
+constexpr int kFrames = 40;
+
+QString ffmpegHome()
+{
+    return ktest::CTestEnvironment::buildDir() + QStringLiteral("/bin/ffmpeg");
+}
+
+QString framePattern()
+{
+    return kalvora::getImagesFolder() + QStringLiteral("/bench/bench_%03d.bmp");
+}
+
+void BM_MorphingExport(benchmark::State& state)
+{
+    CMorphingDialog dialog;
+    dialog.exportThread()->setHomePath(ffmpegHome());
+    dialog.resize(1280, 720 + 44 + 45 + 46);
+    dialog.show();
+    QApplication::processEvents();
+    viewdeck::CView2D* view = dialog.selectedView();
+    if (!view) {
+        state.SkipWithError("no view");
+        return;
+    }
+    for (int i = 0; i < kFrames / CMorphingDialog::kFramesPerImage; ++i) {
+        QImage image(1280, 720, QImage::Format_RGB888);
+        image.fill(QColor::fromHsv(i * 70, 160, 200));
+        QPainter painter(&image);
+        painter.drawEllipse(QPoint(640 + i * 40, 360), 200, 150);
+        painter.end();
+        const QString key = QString::number(i);
+        view->addImage(viewdeck::SImageFileInfo {QStringLiteral("Photo_Lateral"), key, key}, image);
+        view->setOpacity(i == 0 ? 1.0f : 0.0f, key);
+    }
+    dialog.setFrameCount(kFrames);
+    CMessageBoxWatcher watcher;
+    const QString out = ktest::environment().root() + QStringLiteral("/bench.mp4");
+    for (auto _ : state) {
+        const int shown = watcher.texts.size();
+        dialog.startVideoExport(out);
+        QElapsedTimer clock;
+        clock.start();
+        while (watcher.texts.size() == shown && clock.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (watcher.texts.value(shown) != QStringLiteral("Successfully saved the video file.")) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    const QImage frame(kalvora::getImagesFolder() + QStringLiteral("/bench/bench_000.bmp"));
+    state.counters["width"] = frame.width();
+    state.counters["height"] = frame.height();
+    state.counters["fps"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MorphingExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_FfmpegFromFiles(benchmark::State& state)
+{
+    const QString out = kalvora::getImagesFolder() + QStringLiteral("/bench_ffmpeg.mp4");
+    for (auto _ : state) {
+        QFile::remove(out);
+        QProcess ffmpeg;
+        ffmpeg.setStandardInputFile(QProcess::nullDevice());
+        ffmpeg.start(ffmpegHome() + QStringLiteral("/bin/ffmpeg"),
+                     {"-r", "5", "-i", framePattern(), "-crf", "1", "-q:v", "1", out});
+        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FfmpegFromFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QApplication app(argc, argv);
+    QDir().mkpath(kalvora::getImagesFolder());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Time ratio 2.5 is 0.4 x ffmpeg's frames per second.
+    reporter.printRatio("morphing export/ffmpeg from files (time)", "BM_MorphingExport/iterations:2/real_time",
+                        "BM_FfmpegFromFiles/iterations:2/real_time", 2.5);
+    benchmark::Shutdown();
+    return 0;
+}

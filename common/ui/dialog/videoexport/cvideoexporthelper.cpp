@@ -1,0 +1,205 @@
+#include "cvideoexporthelper.h"
+
+#include "cuiprogressdialog.h"
+#include "cuifxmessagedialog.h"
+#include "cvideoexportthread.h"
+#include "folders/appfolders.h"
+#include "logsink.h"
+#include "translation/translation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+} // namespace
+
+CVideoExportHelper::CVideoExportHelper(QWidget* dialogParent, QObject* parent)
+    : QObject(parent)
+    , m_pThread(new CVideoExportThread)
+    , m_progressText(msg("Exporting to video..."))
+    , m_pDialogParent(dialogParent)
+{
+    connect(m_pThread, &CVideoExportThread::signalVideoExportError, this, &CVideoExportHelper::slotVideoExportError,
+            Qt::QueuedConnection);
+    connect(m_pThread, &CVideoExportThread::signalVideoExportFinished, this,
+            &CVideoExportHelper::slotVideoExportFinished, Qt::QueuedConnection);
+}
+
+CVideoExportHelper::~CVideoExportHelper()
+{
+    if (m_pThread->isRunning()) {
+        m_pThread->cancel();
+        m_pThread->wait();
+    }
+    delete m_pThread;
+    delete m_pProgress;
+}
+
+void CVideoExportHelper::log(int level, const QString& text) const
+{
+    Logsink::GetInstance().Log(m_pLogComponent ? m_pLogComponent : "CommonModule", Logsink::Level(level), text);
+}
+
+QString CVideoExportHelper::frameFolder(const QString& videoPath)
+{
+    const QString base = QFileInfo(videoPath).baseName();
+    if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\'))
+        || base.contains(QStringLiteral("..")))
+        return QString();
+    return kalvora::getImagesFolder() + QLatin1Char('/') + base;
+}
+
+QString CVideoExportHelper::framePattern(const QString& folder, const QString& base)
+{
+    QString escapedFolder = folder;
+    QString escapedBase = base;
+    escapedFolder.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    escapedBase.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QStringLiteral("%1/%2_%03d.bmp").arg(escapedFolder, escapedBase);
+}
+
+bool CVideoExportHelper::resetFrameFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString images = QFileInfo(kalvora::getImagesFolder()).absoluteFilePath();
+    if (folder.isEmpty() || info.fileName().isEmpty() || info.fileName() == QStringLiteral("..")
+        || QFileInfo(info.absolutePath()).absoluteFilePath() != images)
+        return false;
+    QDir dir(info.absoluteFilePath());
+    if (dir.exists() && !dir.removeRecursively())
+        return false;
+    return QDir().mkpath(info.absoluteFilePath());
+}
+
+bool CVideoExportHelper::replaceFile(const QString& source, const QString& target)
+{
+    const QFileInfo info(target);
+    const QString partial = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool ok = QFile::copy(source, partial);
+    // rename(2) replaces the old file in one step.
+    if (ok)
+        ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
+    QFile::remove(partial);
+    return ok;
+}
+
+QString CVideoExportHelper::encodedPath() const
+{
+    return kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(m_outputPath).fileName();
+}
+
+void CVideoExportHelper::exportFrames(int frameRate)
+{
+    if (m_outputPath.isEmpty() || m_framePath.isEmpty())
+        return;
+    start(frameRate);
+}
+
+void CVideoExportHelper::start(int frameRate)
+{
+    if (!m_pTimer) {
+        m_pTimer = new QTimer(this);
+        connect(m_pTimer, &QTimer::timeout, this, &CVideoExportHelper::slotUpdateProgressRate);
+    }
+    showProgress();
+    m_pTimer->start(300);
+    m_progressRate = 0;
+    QTimer::singleShot(500, this, [this, frameRate] {
+        if (m_outputPath.isEmpty() || m_pThread->isRunning())
+            return; // cancelled during the delay
+        m_encodedPath = encodedPath();
+        QDir().mkpath(kalvora::getImagesFolder());
+        m_pThread->setInputPath(m_framePath);
+        m_pThread->setOutputPath(m_encodedPath);
+        m_pThread->setFrameRate(frameRate);
+        m_pThread->start();
+    });
+}
+
+void CVideoExportHelper::showProgress()
+{
+    if (!m_pProgress) {
+        m_pProgress = new CUIProgressDialog(m_progressText + QStringLiteral(" (0%)"), 0, 100, true, m_pDialogParent);
+        m_pProgress->setWindowTitle(msg("Progress"));
+        connect(m_pProgress, &QDialog::finished, this, [this](int) { cancelExport(); });
+    }
+    m_pProgress->show();
+}
+
+void CVideoExportHelper::closeProgress()
+{
+    if (m_pTimer)
+        m_pTimer->stop();
+    if (m_pProgress) {
+        disconnect(m_pProgress, nullptr, this, nullptr);
+        delete m_pProgress;
+        m_pProgress = nullptr;
+    }
+}
+
+void CVideoExportHelper::slotUpdateProgressRate()
+{
+    if (!m_pProgress)
+        return;
+    if (m_progressRate < 99)
+        ++m_progressRate;
+    m_pProgress->setText(QStringLiteral("%1 (%2%)").arg(m_progressText).arg(m_progressRate));
+    m_pProgress->setValue(m_progressRate);
+}
+
+void CVideoExportHelper::cancelExport()
+{
+    m_outputPath.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_pThread->isRunning()) {
+        m_pThread->cancel();
+        if (!m_pThread->wait(60000)) {
+            log(Logsink::Warning, QStringLiteral("Video export thread : still running"));
+            m_pThread->wait();
+        } else {
+            log(Logsink::Warning, QStringLiteral("Video export thread : safe exit"));
+        }
+        if (!m_encodedPath.isEmpty())
+            QFile::remove(m_encodedPath);
+    }
+    if (m_pTimer)
+        m_pTimer->stop();
+    QApplication::restoreOverrideCursor();
+}
+
+void CVideoExportHelper::slotVideoExportError()
+{
+    log(Logsink::Warning, QStringLiteral("Failed to export to video file."));
+    closeProgress();
+    kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, m_pDialogParent);
+    emit signalVideoExportError();
+}
+
+void CVideoExportHelper::slotVideoExportFinished()
+{
+    closeProgress();
+    if (!m_outputPath.isEmpty()) {
+        const bool ok = replaceFile(m_encodedPath, m_outputPath);
+        if (ok)
+            kalvora::showMessageBox(msg("Message"), msg("Successfully saved the video file."), 1, m_pDialogParent);
+        else
+            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file."), 2, m_pDialogParent);
+    }
+    emit signalVideoExportFinished();
+}
+
+} // namespace kalvora

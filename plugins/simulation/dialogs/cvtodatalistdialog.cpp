@@ -1,0 +1,245 @@
+#include "cvtodatalistdialog.h"
+
+#include "cuifxmessagedialog.h"
+#include "cvtodatanamedialog.h"
+#include "cvtodatatablemodel.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+kalvora::CRecordsetData* recordsetData()
+{
+    return kalvora::CCommonstore::getInstance().getRecordsetData();
+}
+
+QPushButton* button(QWidget* parent, QHBoxLayout* row, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFixedHeight(26);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+CVTODataListDialog::CVTODataListDialog(const kalvora::CRecordset& recordset,
+                                       const QVector<SVtoStoControlPoint>* controlPoints,
+                                       const QVector<SVtoStoSetting>* settings, QWidget* parent)
+    : CUIFXDialogBase(parent)
+    , m_recordset(recordset)
+    , m_pControlPoints(controlPoints)
+    , m_pSettings(settings)
+    , m_pModel(new CVtoDataTableModel(this))
+{
+    buildForm();
+}
+
+void CVTODataListDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CVTODataListDialog"));
+    setWindowTitle(tr("Edit VTO/STO List"));
+    setFixedWidth(714);
+    resize(714, 420);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* center = new QWidget(this);
+    center->setObjectName(QStringLiteral("wdgDialogCenter"));
+    auto* grid = new QGridLayout(center);
+    grid->setContentsMargins(20, 12, 20, 16);
+    grid->setHorizontalSpacing(20);
+    auto* left = new QVBoxLayout;
+    auto* title = new QLabel(tr("Recordset List"), center);
+    title->setObjectName(QStringLiteral("lblVTORecordsetTitle"));
+    left->addWidget(title);
+    m_pCmbRecordset = new QComboBox(center);
+    m_pCmbRecordset->setObjectName(QStringLiteral("cmbVTORecordset"));
+    m_pCmbRecordset->setFixedHeight(26);
+    m_pCmbRecordset->setItemDelegate(new QStyledItemDelegate(m_pCmbRecordset));
+    left->addWidget(m_pCmbRecordset);
+    m_pTable = new QTableView(center);
+    m_pTable->setObjectName(QStringLiteral("tbvVTOSTO"));
+    m_pTable->setFixedWidth(320);
+    m_pTable->setShowGrid(false);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setModel(m_pModel);
+    m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_pTable->horizontalHeader()->resizeSection(1, 110);
+    left->addWidget(m_pTable);
+    auto* buttons = new QHBoxLayout;
+    m_pBtnAdd = button(center, buttons, tr("Add"), "btnVTOSTOAdd");
+    m_pBtnRename = button(center, buttons, tr("Rename"), "btnVTOSTORename");
+    m_pBtnDelete = button(center, buttons, tr("Delete"), "btnVTOSTODelete");
+    left->addLayout(buttons);
+    grid->addLayout(left, 0, 0);
+    auto* right = new QVBoxLayout;
+    auto* previewTitle = new QLabel(tr("Preview"), center);
+    previewTitle->setObjectName(QStringLiteral("lblVTORecordsetImage"));
+    right->addWidget(previewTitle);
+    auto* preview = new QWidget(center);
+    preview->setObjectName(QStringLiteral("wdgVTOSTOPreview"));
+    preview->setFixedHeight(320);
+    right->addWidget(preview);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
+    outer->addWidget(center);
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setFixedHeight(46);
+    box->setCenterButtons(true);
+    translateButtonBox(box);
+    outer->addWidget(box);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    connect(m_pCmbRecordset, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CVTODataListDialog::slotSelectedRecordsetChanged);
+    connect(m_pTable, &QTableView::clicked, this,
+            QOverload<const QModelIndex&>::of(&CVTODataListDialog::slotVtoDataSelected));
+    connect(m_pBtnAdd, &QPushButton::clicked, this, &CVTODataListDialog::slotSaveVtoData);
+    connect(m_pBtnRename, &QPushButton::clicked, this, &CVTODataListDialog::slotRenameVtoData);
+    connect(m_pBtnDelete, &QPushButton::clicked, this, &CVTODataListDialog::slotDeleteVtoData);
+    m_pBtnRename->setEnabled(false);
+    m_pBtnDelete->setEnabled(false);
+}
+
+void CVTODataListDialog::showEvent(QShowEvent* event)
+{
+    CUIFXDialogBase::showEvent(event);
+    if (!m_filled) {
+        m_filled = true;
+        fillRecordsets();
+    }
+}
+
+void CVTODataListDialog::fillRecordsets()
+{
+    {
+        const QSignalBlocker blocker(m_pCmbRecordset);
+        m_pCmbRecordset->clear();
+        int current = 0;
+        if (kalvora::CRecordsetData* data = recordsetData()) {
+            for (const kalvora::CRecordset& recordset : data->getRecordsets()) {
+                if (recordset.getRecordsetKey() == m_recordset.getRecordsetKey())
+                    current = m_pCmbRecordset->count();
+                m_pCmbRecordset->addItem(recordset.toString(1), QVariant::fromValue(recordset));
+            }
+        }
+        m_pCmbRecordset->setCurrentIndex(m_pCmbRecordset->count() > 0 ? current : -1);
+    }
+    slotSelectedRecordsetChanged();
+}
+
+kalvora::CRecordset CVTODataListDialog::currentRecordset() const
+{
+    return m_pCmbRecordset->currentData().value<kalvora::CRecordset>();
+}
+
+int CVTODataListDialog::selectedRow() const
+{
+    const QModelIndexList rows = m_pTable->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CVTODataListDialog::slotSelectedRecordsetChanged()
+{
+    m_pModel->clearRecordsetVTOSTO();
+    const kalvora::CRecordset recordset = currentRecordset();
+    m_pBtnAdd->setEnabled(!recordset.isEmpty() && recordset.getRecordsetKey() == m_recordset.getRecordsetKey());
+    m_pBtnRename->setEnabled(selectedRow() >= 0);
+    m_pBtnDelete->setEnabled(selectedRow() >= 0);
+    kalvora::CRecordsetData* data = recordsetData();
+    if (!data || recordset.isEmpty())
+        return;
+    for (const kalvora::CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(recordset.getRecordsetKey())) {
+        SRecordsetVTOSTO row;
+        row.recordset = recordset;
+        row.vtosto = entry;
+        m_pModel->addRecordsetVTOSTO(row);
+    }
+}
+
+void CVTODataListDialog::slotVtoDataSaved(const SRecordsetVTOSTO& data)
+{
+    m_pModel->addRecordsetVTOSTO(data);
+}
+
+void CVTODataListDialog::slotVtoDataSelected(const SRecordsetVTOSTO& data)
+{
+    m_recordset = data.recordset;
+    slotSelectedRecordsetChanged();
+}
+
+void CVTODataListDialog::slotVtoDataSelected(const QModelIndex&)
+{
+    m_pBtnRename->setEnabled(true);
+    m_pBtnDelete->setEnabled(true);
+}
+
+void CVTODataListDialog::slotSaveVtoData()
+{
+    CVTODataNameDialog dialog(currentRecordset(), false, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Logsink::GetInstance().Log(getOwner(), Logsink::Info, QStringLiteral("VTO/STO saved."));
+    emit signalVtoDataSaveRequest(dialog.getName());
+}
+
+void CVTODataListDialog::slotRenameVtoData()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const SRecordsetVTOSTO oldData = m_pModel->getRecordsetVTOSTO(row);
+    CVTODataNameDialog dialog(oldData.recordset, true, this);
+    dialog.setName(oldData.vtosto.getName());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SRecordsetVTOSTO newData = oldData;
+    newData.vtosto.setName(dialog.getName());
+    kalvora::CRecordsetData* data = recordsetData();
+    if (!data || data->updateRecordsetVTOSTODataOnServer(oldData.recordset.getRecordsetKey(), oldData.vtosto,
+                                                         newData.vtosto) != 0) {
+        kalvora::showMessageBox(tr("WARNING"), tr("Failed to rename the VTO/STO data."), 2, this);
+        return;
+    }
+    m_pModel->updateRecordsetVTOSTO(row, newData);
+    emit signalVtoDataUpdated(oldData, newData);
+}
+
+void CVTODataListDialog::slotDeleteVtoData()
+{
+    const int answer = kalvora::showMessageBox(tr("WARNING"), tr("Are you sure you want to delete it?"), 2, this,
+                                               true, true);
+    if (answer != QDialog::Accepted)
+        return;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const SRecordsetVTOSTO removed = m_pModel->getRecordsetVTOSTO(row);
+    kalvora::CRecordsetData* data = recordsetData();
+    if (!data || data->removeRecordsetVTOSTODataByNameFromServer(removed.recordset.getRecordsetKey(),
+                                                                 removed.vtosto.getName()) != 0) {
+        kalvora::showMessageBox(tr("WARNING"), tr("Failed to delete the VTO/STO data."), 2, this);
+        return;
+    }
+    m_pModel->deleteRecordsetVTOSTO(row);
+    emit signalVtoDataRemoved(removed);
+    slotSelectedRecordsetChanged();
+}

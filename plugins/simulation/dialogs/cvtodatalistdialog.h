@@ -1,0 +1,63 @@
+#pragma once
+// "Edit VTO/STO List": the data sets of any recordset of the patient, with
+// add, rename and delete.
+
+#include "cuifxdialogbase.h"
+#include "swarpinghistoryitem.h"
+#include "svtostorecords.h"
+
+#include <QVector>
+
+class QComboBox;
+class QPushButton;
+class QTableView;
+class CVtoDataTableModel;
+
+class CVTODataListDialog : public CUIFXDialogBase
+{
+    Q_OBJECT
+public:
+    CVTODataListDialog(const kalvora::CRecordset& recordset, const QVector<SVtoStoControlPoint>* controlPoints,
+                       const QVector<SVtoStoSetting>* settings, QWidget* parent = nullptr);
+
+    CVtoDataTableModel* model() const { return m_pModel; }
+    QComboBox* recordsetBox() const { return m_pCmbRecordset; }
+    QTableView* table() const { return m_pTable; }
+    QPushButton* addButton() const { return m_pBtnAdd; }
+    QPushButton* renameButton() const { return m_pBtnRename; }
+    QPushButton* deleteButton() const { return m_pBtnDelete; }
+
+signals:
+    void signalVtoDataSaveRequest(QString name);
+    void signalVtoDataUpdated(SRecordsetVTOSTO oldData, SRecordsetVTOSTO newData);
+    void signalVtoDataRemoved(SRecordsetVTOSTO data);
+
+public slots:
+    void slotSelectedRecordsetChanged();
+    void slotVtoDataSaved(const SRecordsetVTOSTO& data);
+    void slotVtoDataSelected(const SRecordsetVTOSTO& data);
+    void slotVtoDataSelected(const QModelIndex& index);
+    void slotSaveVtoData();
+    void slotRenameVtoData();
+    void slotDeleteVtoData();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildForm();
+    void fillRecordsets();
+    kalvora::CRecordset currentRecordset() const;
+    int selectedRow() const;
+
+    kalvora::CRecordset m_recordset;
+    const QVector<SVtoStoControlPoint>* m_pControlPoints = nullptr;
+    const QVector<SVtoStoSetting>* m_pSettings = nullptr;
+    CVtoDataTableModel* m_pModel = nullptr;
+    QComboBox* m_pCmbRecordset = nullptr;
+    QTableView* m_pTable = nullptr;
+    QPushButton* m_pBtnAdd = nullptr;
+    QPushButton* m_pBtnRename = nullptr;
+    QPushButton* m_pBtnDelete = nullptr;
+    bool m_filled = false;
+};

@@ -1,0 +1,18 @@
+#include "ccontrolitemsimulationfunction.h"
+
+#include "controlitemform.h"
+
+CControlitemSimulationFunction::CControlitemSimulationFunction(QWidget* parent)
+    : CUIFXControlPanelitem(parent)
+{
+    setObjectName(QStringLiteral("CControlitemSimulationFunction"));
+    setFixedWidth(282);
+    resize(282, 110);
+    QVBoxLayout* layout = simulationform::column(this);
+    connect(simulationform::button(this, layout, tr("Create 3D Photo"), "btnControlCreate3DPhoto"),
+            &QPushButton::clicked, this, &CControlitemSimulationFunction::signalCreate3DPhoto);
+    connect(simulationform::button(this, layout, tr("Morphing"), "btnControlSimulationMorphing"),
+            &QPushButton::clicked, this, &CControlitemSimulationFunction::signalMorphing);
+    connect(simulationform::button(this, layout, tr("Comparing"), "btnControlSimulationCompare"),
+            &QPushButton::clicked, this, &CControlitemSimulationFunction::signalComparing);
+}
