@@ -1,0 +1,12 @@
+# The definition requests on the recording server, the view keys and the data-set styles.
+kalvora_add_test(NAME test_superimpositionrequests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionrequests.cpp
+  LIBS superimpositionitems)
+# The control-panel items offscreen, on the stand-in's demo patient.
+kalvora_add_test(NAME test_superimpositionitems
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionitems.cpp
+  LIBS superimpositionitems kalvora_modaldriver)
+# The definition editor against the stand-in, its waits on the recording server.
+kalvora_add_test(NAME test_superimpositionsetting
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionsetting.cpp
+  LIBS superimpositionitems kalvora_modaldriver)
