@@ -11,7 +11,12 @@
 #include "modaldriver.h"
 #include "uifxtypes.h"
 
+#include "analysis/zezedor/canalysiscodes.h"
+#include "analysis/zezedor/cgetlandmarksp3.h"
 #include "hub/ccommonstore.h"
+#include "zezedor/cdeletesuperimpositions.h"
+#include "zezedor/cpostsuperimpositions.h"
+#include "zezedor/cputsuperimpositions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,6 +26,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
 
@@ -117,7 +125,11 @@ private slots:
 
     void opening()
     {
+        CLogCapture log({QStringLiteral("CommonModule")});
         CSuperimpositionSettingDialog dialog;
+        for (const char* line : {"Fetch Superimpostion setting label succeeded: 2", "Fetch Superimpostion setting label: FH",
+                                 "Fetchinteresting succeeded: 0", "Update UI: list size: 0"})
+            QVERIFY2(log.contains(QString::fromLatin1(line)), line);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Superimposition Setting"));
         QCOMPARE(dialog.width(), 984);
         auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
@@ -273,6 +285,114 @@ private slots:
         closeDialog(&dialog);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(takeWrites().isEmpty());
+    }
+
+    // Reset drops what is pending; a definition added and then modified is
+    // sent once, with POST.
+    void resetAndModifyAdded()
+    {
+        {
+            CSuperimpositionSettingDialog dialog;
+            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+            list->setCurrentRow(1);
+            click(&dialog, "btnSuperimpositionSettingUp");
+            CModalDriver driver;
+            driver.expectMessage();
+            click(&dialog, "btnSuperimpositionSettingReset");
+            QCOMPARE(driver.messageTexts(), QStringList{"Clicking the reset button will initialize all."});
+            QCOMPARE(texts(list), (QStringList{"S-N at S", "Frankfort at Or"}));
+            QCOMPARE(list->currentRow(), 0);
+
+            click(&dialog, "btnSuperimpositionSettingAdd");
+            child<QLineEdit>(&dialog, "edtSuperimpositionSettingName")->setText(QStringLiteral("Mine"));
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            click(&dialog, "btnSuperimpositionSettingModify");
+            QCOMPARE(dialog.getEditMode(), 2);
+            child<QLineEdit>(&dialog, "edtSuperimpositionSettingName")->setText(QStringLiteral("Mine renamed"));
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            QCOMPARE(texts(list).last(), QStringLiteral("Mine renamed"));
+            closeDialog(&dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QVector<SLogged> writes = takeWrites();
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.at(0).method, QStringLiteral("POST"));
+        QCOMPARE(writes.at(0).body.value(QStringLiteral("name")).toString(), QStringLiteral("Mine"));
+        QCOMPARE(writes.at(0).body.value(QStringLiteral("label")).toString(), QStringLiteral("Mine renamed"));
+        {
+            CSuperimpositionSettingDialog dialog;
+            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+            QCOMPARE(texts(list).last(), QStringLiteral("Mine renamed"));
+            list->setCurrentRow(list->count() - 1);
+            CModalDriver driver;
+            driver.expectMessage();
+            click(&dialog, "btnSuperimpositionSettingDelete");
+            closeDialog(&dialog);
+        }
+        writes = takeWrites();
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.at(0).path, QStringLiteral("/api/v1/zezedor/superimpositions/name/Mine"));
+    }
+
+    // The stand-in's own rules: duplicates, unknown names and malformed
+    // bodies are refused and change nothing; landmarks are listed by type.
+    void serverRules()
+    {
+        auto send = [](kpquellarclient::CApiBase* request) {
+            QSignalSpy finished(request, &kpquellarclient::CApiBase::signalFinished);
+            bool ok = request->send() == 0 && finished.wait(5000) && finished.first().first().toBool();
+            delete request;
+            return ok;
+        };
+        kpquellarclient::zezedor::SSuperimpositionInfo info;
+        info.name = QStringLiteral("SN");
+        info.label = QStringLiteral("Copy");
+        auto* duplicate = new kpquellarclient::zezedor::CPostSuperimpositions(&m_client);
+        duplicate->setSuperimposition(info);
+        QVERIFY(!send(duplicate));
+        info.name = QStringLiteral("Nowhere");
+        auto* unknown = new kpquellarclient::zezedor::CPutSuperimpositions(&m_client);
+        unknown->setSuperimposition(info);
+        QVERIFY(!send(unknown));
+        auto* gone = new kpquellarclient::zezedor::CDeleteSuperimpositions(&m_client);
+        gone->name = QStringLiteral("Nowhere");
+        QVERIFY(!send(gone));
+
+        QNetworkAccessManager manager;
+        QNetworkRequest raw(QUrl(m_server.baseUrl() + QStringLiteral("/api/v1/zezedor/superimpositions")));
+        raw.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        raw.setRawHeader("Authorization", "Bearer " + m_adminToken.toUtf8());
+        for (const QByteArray& body : {QByteArray(R"({"name":"Half"})"),
+                                       QByteArray(R"({"name":"Odd","label":"","order":"1","origin":"","pointA":"",
+                                                    "pointB":"","userAdded":true,"guidelines":[],"interestingLandmarks":[]})"),
+                                       QByteArray("not json")}) {
+            QNetworkReply* reply = manager.post(raw, body);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            QVERIFY(done.wait(5000));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+            delete reply;
+        }
+
+        auto* soft = new kpquellarclient::zezedor::CGetLandmarksP3(&m_client);
+        soft->landmarkType = kpquellarclient::zezedor::landmarkTypeIndexOf(QStringLiteral("SL"));
+        soft->modalityIndex = kpquellarclient::zezedor::CAnalysisCodes::modalityIndex(QStringLiteral("Cephalo_Lateral"));
+        QSignalSpy listed(soft, &kpquellarclient::CApiBase::signalFinished);
+        QCOMPARE(soft->send(), 0);
+        QVERIFY(listed.wait(5000));
+        QVERIFY(listed.first().first().toBool());
+        QStringList names;
+        for (const auto& landmark : soft->landmarks) {
+            names << landmark.name;
+            QCOMPARE(landmark.type, 1);
+        }
+        QVERIFY2(names.contains(QStringLiteral("Pog'")) && !names.contains(QStringLiteral("S")),
+                 qPrintable(names.join(QLatin1Char(','))));
+        delete soft;
+
+        CSuperimpositionSettingDialog after;
+        QCOMPARE(texts(child<QListWidget>(&after, "listWidgetSuperimpositionSetting")),
+                 (QStringList{"S-N at S", "Frankfort at Or"}));
+        QVERIFY(takeWrites().size() >= 3);
     }
 
     // A refused write is shown, the dialog stays open with the change pending,
