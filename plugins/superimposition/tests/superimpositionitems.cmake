@@ -10,3 +10,8 @@ kalvora_add_test(NAME test_superimpositionitems
 kalvora_add_test(NAME test_superimpositionsetting
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionsetting.cpp
   LIBS superimpositionitems kalvora_modaldriver)
+# The alignment of tracings in a real 2D view under Xvfb.
+kalvora_add_test(NAME test_superimpositionalignment GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionalignment.cpp
+  LIBS superimpositioncore
+  ENV QSG_RENDER_LOOP=basic)

@@ -1,0 +1,154 @@
+// Tracings aligned in a real 2D view under Xvfb: checked with the view's own
+// rotation, pos and mapping of points between its images.
+#include "superimpositionalignment.h"
+
+#include "layout/clayout.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QLineF>
+#include <QTransform>
+#include <QtTest>
+
+using kalvora::SAlignmentTarget;
+
+namespace {
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    return image;
+}
+
+void addPicture(viewdeck::CView2D* view, const QString& key, const QSize& size)
+{
+    view->addImage(viewdeck::SImageFileInfo {QStringLiteral("Cephalo_Lateral"), key, QString()},
+                   picture(size.width(), size.height()), viewdeck::CView2D::KeepTransform);
+}
+
+// The reference's landmarks turned by `degrees` about (200, 150) and shifted.
+SAlignmentTarget movedCopy(const SAlignmentTarget& reference, const QString& key, float degrees, QPointF shift)
+{
+    QTransform t;
+    t.translate(200 + shift.x(), 150 + shift.y());
+    t.rotate(degrees);
+    t.translate(-200, -150);
+    SAlignmentTarget copy {key, QString(), QStringLiteral("background_") + key, true, t.map(reference.origin),
+                           t.map(reference.pointA), t.map(reference.pointB)};
+    return copy;
+}
+
+QVector2D vec(QPointF p) { return QVector2D(float(p.x()), float(p.y())); }
+
+} // namespace
+
+class TestSuperimpositionAlignment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalising_data()
+    {
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<float>("normal");
+        QTest::newRow("inside") << 10.0f << 10.0f;
+        QTest::newRow("370") << 370.0f << 10.0f;
+        QTest::newRow("negative") << -10.0f << 350.0f;
+        QTest::newRow("half turn") << 540.0f << 180.0f;
+        QTest::newRow("full turn") << 360.0f << 0.0f;
+        QTest::newRow("-720") << -720.0f << 0.0f;
+    }
+    void normalising()
+    {
+        QFETCH(float, angle);
+        QFETCH(float, normal);
+        QCOMPARE(kalvora::normalizeAngle(angle), normal);
+    }
+
+    // The second tracing is the first turned by 10 degrees and shifted, the
+    // first an incomplete data set: the reference is the second target.
+    void alignment_data()
+    {
+        QTest::addColumn<float>("referenceRotation");
+        QTest::addColumn<float>("turn");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("plus 10") << 0.0f << -10.0f << 10.0f;
+        QTest::newRow("350 and 20") << 350.0f << -20.0f << 10.0f;
+        QTest::newRow("minus 10") << 30.0f << 10.0f << 20.0f;
+    }
+    void alignment()
+    {
+        QFETCH(float, referenceRotation);
+        QFETCH(float, turn);
+        QFETCH(float, expected);
+        viewdeck::CWidget widget;
+        widget.resize(800, 600);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* view = qobject_cast<viewdeck::CView2D*>(widget.views().first());
+        QVERIFY(view);
+        for (const char* key : {"skipped", "background_skipped", "ref", "background_ref", "moved", "background_moved",
+                                "photo"})
+            addPicture(view, QString::fromLatin1(key), QSize(400, 300));
+        view->setRotation(referenceRotation, QStringLiteral("ref"));
+        view->setPos(QVector2D(12, -7), QStringLiteral("ref"));
+        view->setRotation(77.0f, QStringLiteral("skipped"));
+
+        const SAlignmentTarget reference {QStringLiteral("ref"), QString(), QStringLiteral("background_ref"), true,
+                                          QPointF(180, 120), QPointF(90, 60), QPointF(310, 100)};
+        SAlignmentTarget moved = movedCopy(reference, QStringLiteral("moved"), turn, QPointF(25, -15));
+        moved.photoKey = QStringLiteral("photo");
+        SAlignmentTarget skipped = reference;
+        skipped.imageKey = QStringLiteral("skipped");
+        skipped.backgroundKey = QStringLiteral("background_skipped");
+        skipped.complete = false;
+        const QVector2D photoBefore = view->pos(QStringLiteral("photo"));
+
+        QCOMPARE(kalvora::alignTracings(view, {skipped, reference, moved}), 1);
+
+        QCOMPARE(view->rotation(QStringLiteral("skipped")), 77.0f);
+        QCOMPARE(view->rotation(QStringLiteral("ref")), referenceRotation);
+        QCOMPARE(view->pos(QStringLiteral("ref")), QVector2D(12, -7));
+        QVERIFY2(qAbs(view->rotation(QStringLiteral("moved")) - expected) < 1e-3f,
+                 qPrintable(QString::number(view->rotation(QStringLiteral("moved")))));
+        QCOMPARE(view->rotation(QStringLiteral("background_moved")), view->rotation(QStringLiteral("moved")));
+        QCOMPARE(view->rotation(QStringLiteral("photo")), view->rotation(QStringLiteral("moved")));
+        // The reference origin, mapped into the moved tracing, lands on its origin.
+        const QVector<QVector2D> mapped = view->mapPointsToImage({vec(reference.origin)}, QStringLiteral("ref"),
+                                                                 QStringLiteral("moved"));
+        QCOMPARE(mapped.size(), 1);
+        QVERIFY2((mapped.first() - vec(moved.origin)).length() < 0.5f,
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                .arg(mapped.first().x())
+                                .arg(mapped.first().y())
+                                .arg(moved.origin.x())
+                                .arg(moved.origin.y())));
+        // The line A-B runs the same way on screen: mapped back it keeps its direction.
+        const QVector<QVector2D> line = view->mapPointsToImage({vec(reference.pointA), vec(reference.pointB)},
+                                                               QStringLiteral("ref"), QStringLiteral("moved"));
+        QCOMPARE(line.size(), 2);
+        const QLineF onMoved(line.at(0).toPointF(), line.at(1).toPointF());
+        QVERIFY(qAbs(onMoved.angleTo(QLineF(moved.pointA, moved.pointB))) < 0.05
+                || qAbs(onMoved.angleTo(QLineF(moved.pointA, moved.pointB)) - 360.0) < 0.05);
+        // Photo and X-ray move with the tracing.
+        const QVector2D shift = view->pos(QStringLiteral("moved"));
+        QCOMPARE(view->pos(QStringLiteral("background_moved")), shift);
+        QCOMPARE(view->pos(QStringLiteral("photo")) - photoBefore, shift);
+    }
+
+    void nothingComplete()
+    {
+        SAlignmentTarget target;
+        QCOMPARE(kalvora::alignTracings(nullptr, {target}), -1);
+        viewdeck::CWidget widget;
+        widget.resize(400, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* view = qobject_cast<viewdeck::CView2D*>(widget.views().first());
+        QCOMPARE(kalvora::alignTracings(view, {target, target}), -1);
+    }
+};
+
+QTEST_MAIN(TestSuperimpositionAlignment)
+#include "test_superimpositionalignment.moc"
