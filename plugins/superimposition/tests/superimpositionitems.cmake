@@ -15,3 +15,9 @@ kalvora_add_test(NAME test_superimpositionalignment GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionalignment.cpp
   LIBS superimpositioncore
   ENV QSG_RENDER_LOOP=basic)
+# A data set's regions and tooth figures drawn in its style, under Xvfb.
+kalvora_add_test(NAME test_superimpositionoverlays GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionoverlays.cpp
+  LIBS superimpositioncore
+  ENV QSG_RENDER_LOOP=basic)
+target_include_directories(test_superimpositionoverlays PRIVATE ${CMAKE_SOURCE_DIR}/common/data/vtosto/tests)
