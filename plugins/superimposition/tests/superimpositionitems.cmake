@@ -21,3 +21,7 @@ kalvora_add_test(NAME test_superimpositionoverlays GL
   LIBS superimpositioncore
   ENV QSG_RENDER_LOOP=basic)
 target_include_directories(test_superimpositionoverlays PRIVATE ${CMAKE_SOURCE_DIR}/common/data/vtosto/tests)
+# A tracing's manual adjustment in its cephalogram's tag.
+kalvora_add_test(NAME test_superimpositionadjustment
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionadjustment.cpp
+  LIBS superimpositioncore)
