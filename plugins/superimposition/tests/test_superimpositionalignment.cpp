@@ -1,6 +1,7 @@
 // Tracings aligned in a real 2D view under Xvfb: checked with the view's own
 // rotation, pos and mapping of points between its images.
 #include "superimpositionalignment.h"
+#include "superimpositionfitting.h"
 
 #include "layout/clayout.h"
 #include "view/cview2d.h"
@@ -135,6 +136,53 @@ private slots:
         const QVector2D shift = view->pos(QStringLiteral("moved"));
         QCOMPARE(view->pos(QStringLiteral("background_moved")), shift);
         QCOMPARE(view->pos(QStringLiteral("photo")) - photoBefore, shift);
+    }
+
+    // Calibrations 0.1 and 0.11: the second tracing at 1.1 times the
+    // earliest one's scale, its photo and X-ray by the same ratio.
+    void calibrationScale()
+    {
+        viewdeck::CWidget widget;
+        widget.resize(800, 600);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* view = qobject_cast<viewdeck::CView2D*>(widget.views().first());
+        for (const char* key : {"early", "background_early", "late", "background_late", "photo", "nocal"})
+            addPicture(view, QString::fromLatin1(key), QSize(400, 300));
+        view->setCalValue(0.1f, QStringLiteral("early"));
+        view->setCalValue(0.11f, QStringLiteral("late"));
+        view->setCalValue(0.0f, QStringLiteral("nocal"));
+        view->setScale(0.8f, QStringLiteral("early"));
+        view->setScale(0.5f, QStringLiteral("late"));
+        view->setScale(0.5f, QStringLiteral("background_late"));
+        view->setScale(1.0f, QStringLiteral("photo"));
+
+        SSimulationDataItem first;
+        first.recordset.setRecordsetKey(kalvora::SRecordsetKey(QDate(2024, 2, 1), 1));
+        first.imageKey = QStringLiteral("early");
+        SSimulationDataItem second;
+        second.recordset.setRecordsetKey(kalvora::SRecordsetKey(QDate(2025, 2, 1), 1));
+        second.imageKey = QStringLiteral("late");
+        SSimulationDataItem plan = second;
+        plan.vtosto = kalvora::CRecordsetVTOSTO(QStringLiteral("Plan"), QDateTime(QDate(2024, 1, 5), QTime(9, 0)),
+                                                QDateTime());
+        plan.imageKey = QStringLiteral("plan");
+        QCOMPARE(kalvora::earliestDataSetKey({second, first}), QStringLiteral("early"));
+        QCOMPARE(kalvora::earliestDataSetKey({second, first, plan}), QStringLiteral("plan"));
+        QVERIFY(kalvora::earliestDataSetKey({}).isEmpty());
+
+        const QVector<SAlignmentTarget> targets = {
+            {QStringLiteral("late"), QStringLiteral("photo"), QStringLiteral("background_late"), true, {}, {}, {}},
+            {QString(), QString(), QStringLiteral("background_"), false, {}, {}, {}},
+            {QStringLiteral("nocal"), QString(), QStringLiteral("background_nocal"), true, {}, {}, {}},
+            {QStringLiteral("early"), QString(), QStringLiteral("background_early"), true, {}, {}, {}}};
+        const float nocalScale = view->scale(QStringLiteral("nocal"));
+        kalvora::scaleToCalibration(view, QStringLiteral("early"), targets);
+        QVERIFY(qAbs(view->scale(QStringLiteral("late")) - 0.88f) < 1e-5f);
+        QVERIFY(qAbs(view->scale(QStringLiteral("background_late")) - 0.88f) < 1e-5f);
+        QVERIFY(qAbs(view->scale(QStringLiteral("photo")) - 1.76f) < 1e-5f);
+        QCOMPARE(view->scale(QStringLiteral("early")), 0.8f);
+        QCOMPARE(view->scale(QStringLiteral("nocal")), nocalScale);
     }
 
     void nothingComplete()
