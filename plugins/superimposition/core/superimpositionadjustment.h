@@ -5,10 +5,16 @@
 // and a "Translate" edit, in that order.
 
 #include <QString>
+#include <QVector2D>
+
+namespace viewdeck {
+class CView2D;
+}
 
 namespace kalvora {
 
 class CTagInfo;
+struct SAlignmentTarget;
 
 struct SImageAdjustment
 {
@@ -29,5 +35,17 @@ void storeAdjustment(CTagInfo& tag, const QString& group, const SImageAdjustment
 bool readAdjustment(const CTagInfo& tag, const QString& group, SImageAdjustment* adjustment);
 // The angle of the last "Rotate" of the tag's initial image edit, 0 without one.
 float initialRotation(const CTagInfo& tag);
+
+// The X-ray and photo following one manipulator step of the tracing (the view
+// has already applied it to the tracing), the step added to `adjustment`.
+void followMove(viewdeck::CView2D* view, const SAlignmentTarget& target, QVector2D delta,
+                SImageAdjustment& adjustment);
+void followRotation(viewdeck::CView2D* view, const SAlignmentTarget& target, float angle,
+                    SImageAdjustment& adjustment);
+// The photo grows in proportion to the X-ray.
+void followZoom(viewdeck::CView2D* view, const SAlignmentTarget& target, float delta, SImageAdjustment& adjustment);
+// Takes the adjustment back from tracing, X-ray and photo; a photo with a crop
+// rotation ends parallel to its tracing.
+void undoAdjustment(viewdeck::CView2D* view, const SAlignmentTarget& target, const SImageAdjustment& adjustment);
 
 } // namespace kalvora

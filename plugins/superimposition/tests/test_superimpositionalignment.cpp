@@ -1,5 +1,6 @@
 // Tracings aligned in a real 2D view under Xvfb: checked with the view's own
 // rotation, pos and mapping of points between its images.
+#include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
 #include "superimpositionfitting.h"
 
@@ -8,6 +9,7 @@
 #include "widget/cwidget.h"
 
 #include <QLineF>
+#include <QMap>
 #include <QTransform>
 #include <QtTest>
 
@@ -183,6 +185,59 @@ private slots:
         QVERIFY(qAbs(view->scale(QStringLiteral("photo")) - 1.76f) < 1e-5f);
         QCOMPARE(view->scale(QStringLiteral("early")), 0.8f);
         QCOMPARE(view->scale(QStringLiteral("nocal")), nocalScale);
+    }
+
+    // X-ray and photo follow each manipulator step; the reset takes it all back.
+    void manualSteps()
+    {
+        viewdeck::CWidget widget;
+        widget.resize(800, 600);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* view = qobject_cast<viewdeck::CView2D*>(widget.views().first());
+        for (const char* key : {"ceph", "background_ceph", "photo"})
+            addPicture(view, QString::fromLatin1(key), QSize(400, 300));
+        view->setScale(0.5f, QStringLiteral("ceph"));
+        view->setScale(0.5f, QStringLiteral("background_ceph"));
+        view->setScale(1.0f, QStringLiteral("photo"));
+        const SAlignmentTarget target {QStringLiteral("ceph"), QStringLiteral("photo"),
+                                       QStringLiteral("background_ceph"), true, {}, {}, {}};
+        struct SState { QVector2D pos; float rotation; float scale; };
+        QMap<QString, SState> before;
+        for (const QString& key : view->getImages())
+            before.insert(key, {view->pos(key), view->rotation(key), view->scale(key)});
+
+        kalvora::SImageAdjustment adjustment;
+        for (int i = 0; i < 2; ++i) {
+            // The view moves the tracing itself; the step follows.
+            view->setPos(view->pos(QStringLiteral("ceph")) + QVector2D(10, -5), QStringLiteral("ceph"));
+            kalvora::followMove(view, target, QVector2D(10, -5), adjustment);
+        }
+        QCOMPARE(adjustment.dx, 20.0f);
+        QCOMPARE(adjustment.dy, -10.0f);
+        QCOMPARE(view->pos(QStringLiteral("background_ceph")), before.value("background_ceph").pos + QVector2D(20, -10));
+        QCOMPARE(view->pos(QStringLiteral("photo")), before.value("photo").pos + QVector2D(20, -10));
+        for (float angle : {30.0f, 340.0f}) {
+            view->setRotation(kalvora::normalizeAngle(view->rotation(QStringLiteral("ceph")) + angle),
+                              QStringLiteral("ceph"));
+            kalvora::followRotation(view, target, angle, adjustment);
+        }
+        QCOMPARE(adjustment.rotation, 370.0f);
+        QVERIFY(qAbs(view->rotation(QStringLiteral("background_ceph")) - 10.0f) < 1e-3f);
+        QVERIFY(qAbs(view->rotation(QStringLiteral("photo")) - 10.0f) < 1e-3f);
+        // The photo at twice the X-ray's scale grows twice as fast.
+        view->setScale(view->scale(QStringLiteral("ceph")) + 0.1f, QStringLiteral("ceph"));
+        kalvora::followZoom(view, target, 0.1f, adjustment);
+        QVERIFY(qAbs(view->scale(QStringLiteral("photo")) - 1.2f) < 1e-5f);
+        QVERIFY(qAbs(view->scale(QStringLiteral("background_ceph")) - 0.6f) < 1e-5f);
+
+        kalvora::undoAdjustment(view, target, adjustment);
+        for (const QString& key : view->getImages()) {
+            QVERIFY2((view->pos(key) - before.value(key).pos).length() < 1e-3f, qPrintable(key));
+            QVERIFY2(qAbs(view->rotation(key) - before.value(key).rotation) < 1e-3f, qPrintable(key));
+            QVERIFY2(qAbs(view->scale(key) - before.value(key).scale) < 1e-5f
+                         || key == QLatin1String("photo"), qPrintable(key));
+        }
     }
 
     void nothingComplete()
