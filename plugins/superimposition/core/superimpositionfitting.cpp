@@ -61,4 +61,35 @@ void scaleToCalibration(viewdeck::CView2D* view, const QString& referenceKey,
     }
 }
 
+void followSelectedPan(viewdeck::CView2D* view, QVector2D delta)
+{
+    if (!view)
+        return;
+    const QString selected = view->getSelectedImage();
+    for (const QString& key : view->getImages()) {
+        if (key != selected)
+            view->setPos(view->pos(key) + delta, key);
+    }
+}
+
+void followSelectedZoom(viewdeck::CView2D* view, float delta, const QVector<SAlignmentTarget>& targets)
+{
+    if (!view)
+        return;
+    const QString selected = view->getSelectedImage();
+    QVector<SAlignmentTarget> others;
+    for (const SAlignmentTarget& target : targets) {
+        if (target.imageKey != selected) {
+            others.append(target);
+            continue;
+        }
+        const float background = view->scale(target.backgroundKey);
+        if (!target.photoKey.isEmpty() && background != 0.0f)
+            view->setScale(view->scale(target.photoKey) + view->scale(target.photoKey) * delta / background,
+                           target.photoKey);
+        view->setScale(background + delta, target.backgroundKey);
+    }
+    scaleToCalibration(view, selected, others);
+}
+
 } // namespace kalvora

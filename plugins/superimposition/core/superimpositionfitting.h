@@ -7,6 +7,7 @@
 #include "vtosto/ssimulationdataitem.h"
 
 #include <QString>
+#include <QVector2D>
 #include <QVector>
 
 namespace viewdeck {
@@ -23,5 +24,12 @@ QString earliestDataSetKey(const QVector<SSimulationDataItem>& dataSets);
 // a reference key the first target with an image key is the reference.
 void scaleToCalibration(viewdeck::CView2D* view, const QString& referenceKey,
                         const QVector<SAlignmentTarget>& targets);
+
+// A pan of the selected image (already applied by the view) carries every
+// other image of the view along.
+void followSelectedPan(viewdeck::CView2D* view, QVector2D delta);
+// A zoom step of the selected image (already applied by the view): its photo
+// and X-ray follow it, every other tracing is scaled to its calibration.
+void followSelectedZoom(viewdeck::CView2D* view, float delta, const QVector<SAlignmentTarget>& targets);
 
 } // namespace kalvora

@@ -185,6 +185,21 @@ private slots:
         QVERIFY(qAbs(view->scale(QStringLiteral("photo")) - 1.76f) < 1e-5f);
         QCOMPARE(view->scale(QStringLiteral("early")), 0.8f);
         QCOMPARE(view->scale(QStringLiteral("nocal")), nocalScale);
+
+        // A pan of the selected image carries the others; a zoom step scales
+        // the others to its calibration and its own X-ray with it.
+        view->setSelectedImage(QStringLiteral("early"));
+        const QVector2D latePos = view->pos(QStringLiteral("late"));
+        const QVector2D earlyPos = view->pos(QStringLiteral("early"));
+        kalvora::followSelectedPan(view, QVector2D(5, 5));
+        QCOMPARE(view->pos(QStringLiteral("late")), latePos + QVector2D(5, 5));
+        QCOMPARE(view->pos(QStringLiteral("early")), earlyPos);
+        view->setScale(1.0f, QStringLiteral("background_early"));
+        view->setScale(0.9f, QStringLiteral("early")); // the view's own step of 0.1
+        kalvora::followSelectedZoom(view, 0.1f, targets);
+        QVERIFY(qAbs(view->scale(QStringLiteral("late")) - 0.99f) < 1e-5f);
+        QVERIFY(qAbs(view->scale(QStringLiteral("photo")) - 1.98f) < 1e-5f);
+        QVERIFY(qAbs(view->scale(QStringLiteral("background_early")) - 1.1f) < 1e-5f);
     }
 
     // X-ray and photo follow each manipulator step; the reset takes it all back.
