@@ -149,6 +149,8 @@ void CControlitemSimulationType::loadGuidelineList()
     m_pLstGuide->clear();
     auto* request =
         new kpquellarclient::zezedor::CGetSuperimpositionsP2(kalvora::CCommonstore::getInstance().getHttpClient());
+    // An item closed before the reply takes its request with it.
+    request->setParent(this);
     if (request->send() != 0) {
         delete request;
     } else {
