@@ -25,3 +25,7 @@ target_include_directories(test_superimpositionoverlays PRIVATE ${CMAKE_SOURCE_D
 kalvora_add_test(NAME test_superimpositionadjustment
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionadjustment.cpp
   LIBS superimpositioncore)
+# The checks before comparing and morphing.
+kalvora_add_test(NAME test_superimpositionchecks
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionchecks.cpp
+  LIBS superimpositioncore kalvora_modaldriver)
