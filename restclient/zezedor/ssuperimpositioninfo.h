@@ -37,6 +37,26 @@ struct SSuperimpositionInfo
             info.interestingLandmarks.append(item.toString());
         return info;
     }
+
+    // The nine keys, the lists as arrays of strings in list order.
+    QJsonObject toJson() const
+    {
+        QJsonArray guidelineArray;
+        for (const QString& item : guidelines)
+            guidelineArray.append(item);
+        QJsonArray interestingArray;
+        for (const QString& item : interestingLandmarks)
+            interestingArray.append(item);
+        return QJsonObject{{QStringLiteral("name"), name},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("order"), order},
+                           {QStringLiteral("origin"), origin},
+                           {QStringLiteral("pointA"), pointA},
+                           {QStringLiteral("pointB"), pointB},
+                           {QStringLiteral("userAdded"), userAdded},
+                           {QStringLiteral("guidelines"), guidelineArray},
+                           {QStringLiteral("interestingLandmarks"), interestingArray}};
+    }
 };
 
 } // namespace zezedor

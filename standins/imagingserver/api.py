@@ -1113,27 +1113,7 @@ def get_practices(req):
     return ok(practice=json.loads(practice))
 
 
-SUPERIMPOSITIONS = [
-    {"name": "SN", "label": "S-N at S", "order": 1, "origin": "S", "pointA": "S", "pointB": "N",
-     "userAdded": False, "guidelines": ["SN"], "interestingLandmarks": ["S", "N", "A", "B", "Pog"]},
-    {"name": "FH", "label": "Frankfort at Or", "order": 2, "origin": "Or", "pointA": "Po",
-     "pointB": "Or", "userAdded": False, "guidelines": ["FH"],
-     "interestingLandmarks": ["Po", "Or", "N", "A", "Pog", "Me"]},
-]
-
-
-@route("GET", "/api/v1/zezedor/superimpositionsp2")
-def list_superimpositions(req):
-    return ok(superimpositions=[{k: s[k] for k in ("name", "label", "userAdded")}
-                                for s in SUPERIMPOSITIONS])
-
-
-@route("GET", "/api/v1/zezedor/superimpositions/name/{name}")
-def get_superimposition(req):
-    for s in SUPERIMPOSITIONS:
-        if s["name"] == req.args["name"]:
-            return ok(superimposition=s)
-    raise StoreError(404, "Superimposition not found")
+# The superimposition definitions are in superimpositions.py.
 
 
 @route("GET", "/api/v1/zezedor/vtostocontrolpoints")
@@ -1151,3 +1131,4 @@ from . import practice  # noqa: E402,F401
 from . import definitionstore  # noqa: E402,F401
 from . import consult  # noqa: E402,F401
 from . import vtostosettings  # noqa: E402,F401
+from . import superimpositions  # noqa: E402,F401

@@ -35,5 +35,9 @@ public:
     }
 };
 
+// The landmark type code at an index of "HL, SL, KO, SO, CL" (-1: empty) and back.
+inline QString landmarkTypeNameAt(int index) { return CAnalysisCodes::textAt(CAnalysisCodes::landmarkTypes(), index); }
+inline int landmarkTypeIndexOf(const QString& code) { return CAnalysisCodes::landmarkTypeIndex(code); }
+
 } // namespace zezedor
 } // namespace kpquellarclient

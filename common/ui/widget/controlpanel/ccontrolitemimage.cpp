@@ -253,6 +253,35 @@ void CControlitemImage::hideXRayOpacity()
     m_pChkFusion->hide();
 }
 
+void CControlitemImage::showPhotoOpacityOnly()
+{
+    m_opacity.label->setText(kalvora::translate("messages", "Photo Opacity"));
+    for (QWidget* w : {static_cast<QWidget*>(m_brightness.slider), static_cast<QWidget*>(m_brightness.label),
+                       static_cast<QWidget*>(m_brightness.value), static_cast<QWidget*>(m_contrast.slider),
+                       static_cast<QWidget*>(m_contrast.label), static_cast<QWidget*>(m_contrast.value),
+                       static_cast<QWidget*>(m_pChkInverse), static_cast<QWidget*>(m_pChkFilm),
+                       static_cast<QWidget*>(m_pChkSharpen), static_cast<QWidget*>(m_pChkMaxSharpen),
+                       static_cast<QWidget*>(m_pChkFusion)})
+        w->hide();
+}
+
+bool CControlitemImage::isXrayChecked() const { return m_pBtnXray->isChecked(); }
+
+float CControlitemImage::getXRayOpacity() const { return m_xrayOpacity.slider->value() * 0.01f; }
+
+void CControlitemImage::setXRayOpacity(float x)
+{
+    const QSignalBlocker blocker(m_xrayOpacity.slider);
+    m_xrayOpacity.slider->setValue(qRound(x * 100.0f));
+    m_xrayOpacity.value->setText(percentText(m_xrayOpacity.slider->value()));
+}
+
+void CControlitemImage::setOpacitySlidersEnabled(bool bEnabled)
+{
+    m_opacity.slider->setEnabled(bEnabled && m_pBtnPhoto->isEnabled() && m_pBtnPhoto->isChecked());
+    m_xrayOpacity.slider->setEnabled(bEnabled && m_pBtnXray->isEnabled() && m_pBtnXray->isChecked());
+}
+
 void CControlitemImage::setViewerMode()
 {
     hideXRayOpacity();

@@ -44,6 +44,18 @@ public:
     // "Overlay Original Image" are hidden.
     void setViewerMode();
 
+    // The superimposition's form: the opacity label reads "Photo Opacity";
+    // brightness, contrast, the filter check boxes and "Overlay Original
+    // Image" are hidden, the three switches and both opacity sliders stay.
+    void showPhotoOpacityOnly();
+    bool isXrayChecked() const;
+    // The X-ray opacity slider as 0..1 (slider value x 0.01); the setter emits nothing.
+    float getXRayOpacity() const;
+    void setXRayOpacity(float x);
+    // Both opacity sliders, while at least one data set is selected; each
+    // only while its switch is on.
+    void setOpacitySlidersEnabled(bool bEnabled);
+
     // The name other callers use for the reset.
     void resetControls() { resetImageAdjust(); }
 

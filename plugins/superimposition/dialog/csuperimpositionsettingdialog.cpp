@@ -1,0 +1,718 @@
+#include "csuperimpositionsettingdialog.h"
+
+#include "csuperimpositionlistwidgetitem.h"
+#include "cuifxmessagedialog.h"
+#include "cwaits.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "translation.h"
+#include "analysis/zezedor/canalysiscodes.h"
+#include "zezedor/cdeletesuperimpositions.h"
+#include "analysis/zezedor/cgetguidelinesp2.h"
+#include "analysis/zezedor/cgetlandmarksp2.h"
+#include "analysis/zezedor/cgetlandmarksp3.h"
+#include "zezedor/cgetsuperimpositions.h"
+#include "zezedor/cgetsuperimpositionsp2.h"
+#include "zezedor/cpostsuperimpositions.h"
+#include "zezedor/cputsuperimpositions.h"
+
+#include "chttpclient.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace kpquellarclient::zezedor;
+
+namespace {
+
+// The dialog's wait for each of its requests.
+int settingWait()
+{
+    return kalvora::CWaits::get("SUPERIMPOSITIONSETTING", 90000);
+}
+
+int lateralModality()
+{
+    return CAnalysisCodes::modalityIndex(QStringLiteral("Cephalo_Lateral"));
+}
+
+QString tr8(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+QPushButton* makeButton(const char* name, const QString& text, int minimumWidth)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumSize(minimumWidth, 26);
+    return button;
+}
+
+QLabel* makeLabel(const char* name, const char* text)
+{
+    auto* label = new QLabel(tr8(text));
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QComboBox* makeChoice(const char* name)
+{
+    auto* choice = new QComboBox;
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->setMaxVisibleItems(20);
+    choice->setItemDelegate(new QStyledItemDelegate(choice));
+    return choice;
+}
+
+QListWidget* makeCheckList(const char* name)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setFixedWidth(218);
+    return list;
+}
+
+void fillCheckList(QListWidget* list, const QStringList& names)
+{
+    list->clear();
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void checkNames(QListWidget* list, const QVector<QString>& names)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(names.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    list->clearSelection();
+}
+
+QStringList sortedNames(QStringList names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void selectText(QComboBox* choice, const QString& text)
+{
+    const int at = choice->findText(text);
+    if (at >= 0)
+        choice->setCurrentIndex(at);
+}
+
+CSuperimpositionListWidgetItem* rowItem(QListWidget* list, int row)
+{
+    return static_cast<CSuperimpositionListWidgetItem*>(list->item(row));
+}
+
+} // namespace
+
+CSuperimpositionSettingDialog::CSuperimpositionSettingDialog(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    buildForm();
+    loadLandmarkNames();
+    loadGuideLineNames();
+    loadInterestingLandmarkNames();
+    loadSuperimpositionList();
+    setEditMode(eBrowsing);
+
+    connect(m_pBtnAdd, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedAddBtn);
+    connect(m_pBtnModify, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedModifyBtn);
+    connect(m_pBtnDelete, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedDeleteBtn);
+    connect(m_pBtnReset, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedResetBtn);
+    connect(m_pBtnSave, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedSaveBtn);
+    connect(m_pBtnCancel, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedCancelBtn);
+    connect(m_pBtnUp, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedMoveUpBtn);
+    connect(m_pBtnDown, &QPushButton::clicked, this, &CSuperimpositionSettingDialog::slotClickedMoveDownBtn);
+    connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CSuperimpositionSettingDialog::slotClickedButtonBox);
+    connect(m_pList, &QListWidget::itemClicked, this, &CSuperimpositionSettingDialog::slotItemClicked);
+    connect(m_pList, &QListWidget::currentRowChanged, this, &CSuperimpositionSettingDialog::slotCurrentRowChanged);
+}
+
+CSuperimpositionSettingDialog::~CSuperimpositionSettingDialog() = default;
+
+void CSuperimpositionSettingDialog::buildForm()
+{
+    setObjectName(QStringLiteral("CSuperimpositionSettingDialog"));
+    resize(984, 680);
+    setFixedWidth(984);
+    setWindowTitle(tr8("Superimposition Setting"));
+
+    auto* main = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    main->addLayout(body, 1);
+
+    auto* left = new QVBoxLayout;
+    body->addLayout(left);
+    m_pLblTitle = makeLabel("lblSuperimpositionSettingTitle", "Superimposition Guide Line");
+    m_pLblTitle->setFixedHeight(24);
+    left->addWidget(m_pLblTitle);
+    m_pList = new QListWidget;
+    m_pList->setObjectName(QStringLiteral("listWidgetSuperimpositionSetting"));
+    m_pList->setMinimumWidth(250);
+    m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    left->addWidget(m_pList, 1);
+
+    auto* moveRow = new QWidget;
+    moveRow->setObjectName(QStringLiteral("horizontalWidgetMoveUpDown"));
+    auto* moveLayout = new QHBoxLayout(moveRow);
+    moveLayout->setContentsMargins(0, 0, 0, 0);
+    m_pBtnUp = makeButton("btnSuperimpositionSettingUp", QStringLiteral("\u25B2"), 0);
+    m_pBtnDown = makeButton("btnSuperimpositionSettingDn", QStringLiteral("\u25BC"), 0);
+    m_pBtnUp->setFixedHeight(26);
+    m_pBtnDown->setFixedHeight(26);
+    moveLayout->addWidget(m_pBtnUp);
+    moveLayout->addWidget(m_pBtnDown);
+    left->addWidget(moveRow);
+
+    auto* functionRow = new QWidget;
+    functionRow->setObjectName(QStringLiteral("horizontalWidgetFunctionBtn"));
+    auto* functionLayout = new QHBoxLayout(functionRow);
+    functionLayout->setContentsMargins(0, 0, 0, 0);
+    m_pButtonGroup = new QButtonGroup(this);
+    m_pButtonGroup->setObjectName(QStringLiteral("buttonGroup"));
+    m_pBtnAdd = makeButton("btnSuperimpositionSettingAdd", tr8("Add"), 86);
+    m_pBtnModify = makeButton("btnSuperimpositionSettingModify", tr8("Modify"), 86);
+    m_pBtnDelete = makeButton("btnSuperimpositionSettingDelete", tr8("Delete"), 86);
+    m_pBtnReset = makeButton("btnSuperimpositionSettingReset", tr8("Reset"), 86);
+    for (QPushButton* button : {m_pBtnAdd, m_pBtnModify, m_pBtnDelete, m_pBtnReset}) {
+        m_pButtonGroup->addButton(button);
+        functionLayout->addWidget(button);
+    }
+    left->addWidget(functionRow);
+
+    m_pGrbDetail = new QGroupBox;
+    m_pGrbDetail->setObjectName(QStringLiteral("grbSuperimpositionGuideDetail"));
+    body->addWidget(m_pGrbDetail, 1);
+    auto* detail = new QGridLayout(m_pGrbDetail);
+    auto* fields = new QVBoxLayout;
+    m_pEdtName = new QLineEdit;
+    m_pEdtName->setObjectName(QStringLiteral("edtSuperimpositionSettingName"));
+    m_pCmbOrigin = makeChoice("cmbSuperimpositionGuideName");
+    m_pCmbLineA = makeChoice("cmbSuperimpositionGuideA");
+    m_pCmbLineB = makeChoice("cmbSuperimpositionGuideB");
+    fields->addWidget(makeLabel("lblSuperimpositionSettingName", "Name"));
+    fields->addWidget(m_pEdtName);
+    fields->addWidget(makeLabel("lblSuperimpositionSettingOrigin", "Origin Point"));
+    fields->addWidget(m_pCmbOrigin);
+    fields->addWidget(makeLabel("lblSuperimpositionSettingLineA", "Parallel Line A"));
+    fields->addWidget(m_pCmbLineA);
+    fields->addWidget(makeLabel("lblSuperimpositionSettingLineB", "Parallel Line B"));
+    fields->addWidget(m_pCmbLineB);
+    fields->addStretch(1);
+    detail->addLayout(fields, 0, 0);
+    auto* guide = new QVBoxLayout;
+    m_pLstGuide = makeCheckList("lstSuperimpositionSettingGuide");
+    guide->addWidget(makeLabel("lblSuperimpositionSettingGuide", "Guide Line"));
+    guide->addWidget(m_pLstGuide, 1);
+    detail->addLayout(guide, 0, 1);
+    auto* interesting = new QVBoxLayout;
+    m_pLstInteresting = makeCheckList("lstSuperimpositionSettingInteresting");
+    interesting->addWidget(makeLabel("lblSuperimpositionSettingInteresting", "Interesting Part"));
+    interesting->addWidget(m_pLstInteresting, 1);
+    detail->addLayout(interesting, 0, 2);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch(1);
+    m_pBtnSave = makeButton("pushButtonSuperimpositionSettingSave", tr8("Save"), 86);
+    m_pBtnCancel = makeButton("pushButtonSuperimpositionSettingCancel", tr8("Cancel"), 86);
+    saveRow->addWidget(m_pBtnSave);
+    saveRow->addWidget(m_pBtnCancel);
+    detail->addLayout(saveRow, 1, 0, 1, 3);
+
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    m_pButtonBox->setCenterButtons(true);
+    main->addWidget(m_pButtonBox);
+    translateButtonBox(m_pButtonBox);
+}
+
+void CSuperimpositionSettingDialog::logInfo(const QString& strText) const
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Info, strText);
+}
+
+bool CSuperimpositionSettingDialog::callServer(kpquellarclient::CApiBase* request, const QString& strClass,
+                                               const QString& strSendFailure,
+                                               const std::function<QString(int)>& errorText,
+                                               const std::function<void()>& onFinished, bool* pSent)
+{
+    QEventLoop loop;
+    if (pSent)
+        *pSent = false;
+    if (request->send() != 0) {
+        if (!strSendFailure.isEmpty())
+            Logsink::GetInstance().Log(getOwner(), Logsink::Critical, strSendFailure);
+        delete request;
+        return false;
+    }
+    if (pSent)
+        *pSent = true;
+    bool finished = false;
+    bool succeeded = false;
+    connect(request, &kpquellarclient::CApiBase::signalError, &loop,
+            [this, errorText](QNetworkReply::NetworkError error) { logInfo(errorText(int(error))); });
+    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bOk) {
+        if (finished)
+            return;
+        finished = true;
+        succeeded = bOk;
+        if (bOk) {
+            onFinished();
+        } else {
+            logInfo(QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                        .arg(request->getNetworkError())
+                        .arg(request->getErrorCode()));
+        }
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(settingWait());
+    loop.exec();
+    if (!finished)
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, strClass + QStringLiteral(" : Not responding"));
+    disconnect(request, nullptr, &loop, nullptr);
+    // A request still waiting is aborted when the loop deletes it.
+    request->deleteLater();
+    return succeeded;
+}
+
+void CSuperimpositionSettingDialog::loadLandmarkNames()
+{
+    auto* request = new CGetLandmarksP2(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->modalityIndex = lateralModality();
+    QStringList names;
+    callServer(request, QStringLiteral("CGetLandmarksP2"), QStringLiteral("Failed to fetch Cephalo Lateral"),
+               [](int code) { return QStringLiteral("Failed to fetch Cephalo Lateral: %1").arg(code); }, [&] {
+                   logInfo(QStringLiteral("Fetch Cephalo Lateral succeeded: %1").arg(request->landmarks.size()));
+                   for (const SLandmarkItem& item : request->landmarks) {
+                       names.append(item.name);
+                       logInfo(QStringLiteral("Fetch Cephalo Lateral: %1").arg(item.name));
+                   }
+               });
+    names = sortedNames(names);
+    int widest = 0;
+    for (QComboBox* choice : {m_pCmbOrigin, m_pCmbLineA, m_pCmbLineB}) {
+        choice->addItems(names);
+        for (const QString& name : names)
+            widest = qMax(widest, choice->fontMetrics().horizontalAdvance(name));
+    }
+    for (QComboBox* choice : {m_pCmbOrigin, m_pCmbLineA, m_pCmbLineB})
+        choice->view()->setMinimumWidth(widest + choice->view()->verticalScrollBar()->sizeHint().width());
+}
+
+void CSuperimpositionSettingDialog::loadGuideLineNames()
+{
+    auto* request = new CGetGuidelinesP2(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->modalityIndex = lateralModality();
+    QStringList names;
+    callServer(request, QStringLiteral("CGetGuidelinesP2"), QStringLiteral("Failed to fetch guide line"),
+               [](int code) { return QStringLiteral("Failed to fetch guide line: %1").arg(code); }, [&] {
+                   logInfo(QStringLiteral("Fetch guide line succeeded: %1").arg(request->guidelines.size()));
+                   for (const auto& item : request->guidelines) {
+                       names.append(item.name);
+                       logInfo(QStringLiteral("Fetch guide line: %1").arg(item.name));
+                   }
+               });
+    fillCheckList(m_pLstGuide, sortedNames(names));
+    logInfo(QStringLiteral("getGuideListWidget size:%1").arg(m_pLstGuide->count()));
+}
+
+void CSuperimpositionSettingDialog::loadInterestingLandmarkNames()
+{
+    QStringList names;
+    for (const char* type : {"SO", "KO"}) {
+        auto* request = new CGetLandmarksP3(kalvora::CCommonstore::getInstance().getHttpClient());
+        request->landmarkType = landmarkTypeIndexOf(QString::fromLatin1(type));
+        request->modalityIndex = lateralModality();
+        callServer(request, QStringLiteral("CGetLandmarksP3"), QStringLiteral("Failed to fetch interesting"),
+                   [](int code) { return QStringLiteral("Failed to fetch interesting: %1").arg(code); }, [&] {
+                       logInfo(QStringLiteral("Fetchinteresting succeeded: %1").arg(request->landmarks.size()));
+                       for (const SLandmarkItem& item : request->landmarks) {
+                           names.append(item.name);
+                           logInfo(item.name);
+                       }
+                   });
+    }
+    fillCheckList(m_pLstInteresting, sortedNames(names));
+}
+
+void CSuperimpositionSettingDialog::loadSuperimpositionList()
+{
+    auto* request = new CGetSuperimpositionsP2(kalvora::CCommonstore::getInstance().getHttpClient());
+    QVector<SSuperimpositionItemInfo> entries;
+    bool sent = false;
+    callServer(request, QStringLiteral("CGetSuperimpositionsP2"),
+               QStringLiteral("Failed to fetch Superimposition setting"),
+               [](int code) { return QStringLiteral("Failed to fetch Superimposition setting: %1").arg(code); }, [&] {
+                   logInfo(QStringLiteral("Fetch Superimpostion setting label succeeded: %1")
+                               .arg(request->superimpositions.size()));
+                   for (const SSuperimpositionItemInfo& entry : request->superimpositions) {
+                       entries.append(entry);
+                       logInfo(QStringLiteral("Fetch Superimpostion setting label: %1").arg(entry.name));
+                   }
+               },
+               &sent);
+    if (sent)
+        loadSuperimpositionDetails(entries);
+}
+
+void CSuperimpositionSettingDialog::loadSuperimpositionDetails(const QVector<SSuperimpositionItemInfo>& entries)
+{
+    QVector<SSuperimpositionInfo> list;
+    for (const SSuperimpositionItemInfo& entry : entries) {
+        auto* request = new CGetSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+        request->name = entry.name;
+        callServer(request, QStringLiteral("CGetSuperimpositions"), QString(),
+                   [](int code) { return QStringLiteral("Failed to fetch Superimpostion setting: %1").arg(code); },
+                   [&] { list.append(request->superimposition); });
+    }
+    updateUI(list);
+}
+
+bool CSuperimpositionSettingDialog::postSuperimposition(const SSuperimpositionInfo& info)
+{
+    auto* request = new CPostSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->setSuperimposition(info);
+    // Only a new definition is sent as the user's own.
+    request->userAdded = true;
+    return callServer(request, QStringLiteral("CPostSuperimpositions"),
+                      QStringLiteral("Failed to post new Superimposition setting: %1").arg(info.name),
+                      [info](int code) { return QStringLiteral("Failed to post new Superimposition setting %1: %2").arg(info.name, QString::number(code)); },
+                      [&] {
+                          logInfo(QStringLiteral("Post Superimpostion setting succeeded %1: %2")
+                                      .arg(info.name, request->errorMessage));
+                      });
+}
+
+bool CSuperimpositionSettingDialog::putSuperimposition(const SSuperimpositionInfo& info)
+{
+    auto* request = new CPutSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+    // The stored userAdded goes back unchanged, so a moved built-in stays built-in.
+    request->setSuperimposition(info);
+    return callServer(request, QStringLiteral("CPutSuperimpositions"),
+                      QStringLiteral("Failed to put a updated Superimposition setting: %1").arg(info.name),
+                      [info](int code) { return QStringLiteral("Failed to put a updated Superimposition setting %1: %2").arg(info.name, QString::number(code)); },
+                      [&] {
+                          logInfo(QStringLiteral("Put a updated Superimpostion setting succeeded %1: %2")
+                                      .arg(info.name, request->errorMessage));
+                      });
+}
+
+bool CSuperimpositionSettingDialog::deleteSuperimposition(const QString& strName)
+{
+    auto* request = new CDeleteSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->name = strName;
+    return callServer(request, QStringLiteral("CDeleteSuperimpositions"),
+                      QStringLiteral("Failed to delete a Superimposition setting: %1").arg(strName),
+                      [strName](int code) { return QStringLiteral("Failed to delete a Superimposition setting %1: %2").arg(strName, QString::number(code)); },
+                      [&] {
+                          logInfo(QStringLiteral("delete a Superimpostion setting succeeded %1: %2")
+                                      .arg(strName, request->errorMessage));
+                      });
+}
+
+void CSuperimpositionSettingDialog::updateUI(const QVector<SSuperimpositionInfo>& list)
+{
+    logInfo(QStringLiteral("Update UI: list size: %1").arg(m_pList->count()));
+    m_pList->clear();
+    for (const SSuperimpositionInfo& info : list)
+        new CSuperimpositionListWidgetItem(info, m_pList);
+    m_pList->sortItems(Qt::AscendingOrder);
+    if (m_pList->count() > 0) {
+        m_pList->setCurrentRow(0);
+        slotItemClicked(m_pList->item(0));
+        slotCurrentRowChanged(0);
+    } else {
+        slotCurrentRowChanged(-1);
+    }
+}
+
+void CSuperimpositionSettingDialog::showSuperimposition(const SSuperimpositionInfo& info)
+{
+    m_pEdtName->setText(info.label);
+    selectText(m_pCmbOrigin, info.origin);
+    selectText(m_pCmbLineA, info.pointA);
+    selectText(m_pCmbLineB, info.pointB);
+    checkNames(m_pLstGuide, info.guidelines);
+    checkNames(m_pLstInteresting, info.interestingLandmarks);
+}
+
+CSuperimpositionSettingDialog::SSuperimpositionInfo CSuperimpositionSettingDialog::fetchEditingSuperImpostionFromUI() const
+{
+    SSuperimpositionInfo info;
+    info.label = m_pEdtName->text();
+    info.origin = m_pCmbOrigin->currentText();
+    info.pointA = m_pCmbLineA->currentText();
+    info.pointB = m_pCmbLineB->currentText();
+    logInfo(QStringLiteral("fetchEditingSuperImpostionFromUI getGuideListWidget %1").arg(m_pLstGuide->count()));
+    for (int i = 0; i < m_pLstGuide->count(); ++i) {
+        if (m_pLstGuide->item(i)->checkState() == Qt::Checked) {
+            info.guidelines.append(m_pLstGuide->item(i)->text());
+            logInfo(QStringLiteral("getGuideListWidget item: %1.").arg(m_pLstGuide->item(i)->text()));
+        }
+    }
+    logInfo(QStringLiteral("fetchEditingSuperImpostionFromUI getInterestingListWidget %1")
+                .arg(m_pLstInteresting->count()));
+    for (int i = 0; i < m_pLstInteresting->count(); ++i) {
+        if (m_pLstInteresting->item(i)->checkState() == Qt::Checked) {
+            info.interestingLandmarks.append(m_pLstInteresting->item(i)->text());
+            logInfo(QStringLiteral("getInterestingListWidget item: %1.").arg(m_pLstInteresting->item(i)->text()));
+        }
+    }
+    return info;
+}
+
+bool CSuperimpositionSettingDialog::validateName(const QString& strName, const SSuperimpositionInfo& reference)
+{
+    if (strName.simplified().remove(QLatin1Char(' ')).isEmpty()) {
+        kalvora::showMessageBox(tr8("Warning"), tr8("Please input the name"), 2, this, true, false);
+        return false;
+    }
+    for (int i = 0; i < m_pList->count(); ++i) {
+        const SSuperimpositionInfo row = rowItem(m_pList, i)->getSuperimposition();
+        if (row.name == reference.name)
+            continue;
+        if (strName.compare(row.label, Qt::CaseInsensitive) == 0
+            || (m_nEditMode == eAdding && strName.compare(row.name, Qt::CaseInsensitive) == 0)) {
+            kalvora::showMessageBox(tr8("Warning"), tr8("Please input another name"), 2, this, true, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSuperimpositionSettingDialog::appendEditedList(const QString& strName)
+{
+    logInfo(QStringLiteral("appendEditedList - strEditedName:%1").arg(strName));
+    if (!m_strlAddedSuperimpositionList.contains(strName) && !m_strlEditedSuperimpositionList.contains(strName))
+        m_strlEditedSuperimpositionList.append(strName);
+}
+
+void CSuperimpositionSettingDialog::setEditMode(int nMode)
+{
+    m_nEditMode = nMode;
+    const bool browsing = nMode == eBrowsing;
+    m_pGrbDetail->setEnabled(!browsing);
+    for (QAbstractButton* button : m_pButtonGroup->buttons())
+        button->setEnabled(browsing);
+    m_pBtnUp->setEnabled(browsing);
+    m_pBtnDown->setEnabled(browsing);
+    m_pList->setEnabled(browsing);
+    if (browsing)
+        updateRowButtons(m_pList->currentRow());
+}
+
+void CSuperimpositionSettingDialog::updateRowButtons(int nRow)
+{
+    const int count = m_pList->count();
+    m_pBtnUp->setEnabled(nRow > 0);
+    m_pBtnDown->setEnabled(nRow >= 0 && nRow < count - 1);
+    const auto* item = static_cast<CSuperimpositionListWidgetItem*>(m_pList->currentItem());
+    const bool userAdded = item && item->getSuperimposition().userAdded;
+    m_pBtnModify->setEnabled(userAdded);
+    m_pBtnDelete->setEnabled(userAdded);
+}
+
+void CSuperimpositionSettingDialog::slotClickedAddBtn()
+{
+    m_pList->clearSelection();
+    showSuperimposition(SSuperimpositionInfo());
+    setEditMode(eAdding);
+}
+
+void CSuperimpositionSettingDialog::slotClickedModifyBtn()
+{
+    setEditMode(eModifying);
+}
+
+void CSuperimpositionSettingDialog::slotClickedSaveBtn()
+{
+    SSuperimpositionInfo edited = fetchEditingSuperImpostionFromUI();
+    if (m_nEditMode == eModifying) {
+        logInfo(QStringLiteral("slotClickedSaveBtn - Edit"));
+        auto* item = static_cast<CSuperimpositionListWidgetItem*>(m_pList->currentItem());
+        if (!item)
+            return;
+        const SSuperimpositionInfo original = item->getSuperimposition();
+        if (!validateName(edited.label, original))
+            return;
+        edited.name = original.name;
+        edited.order = original.order;
+        edited.userAdded = original.userAdded;
+        appendEditedList(edited.name);
+        item->setSuperimposition(edited);
+        setEditMode(eBrowsing);
+        return;
+    }
+    if (!validateName(edited.label, SSuperimpositionInfo()))
+        return;
+    logInfo(QStringLiteral("slotClickedSaveBtn - Add"));
+    edited.name = edited.label;
+    edited.userAdded = true;
+    edited.order = m_pList->count() + 1;
+    new CSuperimpositionListWidgetItem(edited, m_pList);
+    m_strlAddedSuperimpositionList.append(edited.name);
+    setEditMode(eBrowsing);
+    const int last = m_pList->count() - 1;
+    m_pList->setCurrentRow(last);
+    slotCurrentRowChanged(last);
+}
+
+void CSuperimpositionSettingDialog::slotClickedCancelBtn()
+{
+    if (auto* item = static_cast<CSuperimpositionListWidgetItem*>(m_pList->currentItem()))
+        showSuperimposition(item->getSuperimposition());
+    setEditMode(eBrowsing);
+}
+
+void CSuperimpositionSettingDialog::slotClickedDeleteBtn()
+{
+    if (kalvora::showMessageBox(tr8("Warning"), tr8("Delete the item?"), 2, this, true, true) != 1)
+        return;
+    const int row = m_pList->currentRow();
+    if (row < 0)
+        return;
+    QListWidgetItem* taken = m_pList->takeItem(row);
+    const SSuperimpositionInfo info = static_cast<CSuperimpositionListWidgetItem*>(taken)->getSuperimposition();
+    if (m_strlAddedSuperimpositionList.contains(info.name)) {
+        m_strlAddedSuperimpositionList.removeAll(info.name);
+    } else {
+        m_strlEditedSuperimpositionList.removeAll(info.name);
+        m_strlDeletedSuperimpositionList.append(info.name);
+    }
+    delete taken;
+    if (row < m_pList->count()) {
+        for (int i = row; i < m_pList->count(); ++i) {
+            rowItem(m_pList, i)->setOrder(i);
+            appendEditedList(rowItem(m_pList, i)->getSuperimposition().name);
+        }
+        slotCurrentRowChanged(row);
+    } else {
+        slotCurrentRowChanged(m_pList->count() - 1);
+    }
+}
+
+void CSuperimpositionSettingDialog::slotClickedResetBtn()
+{
+    if (kalvora::showMessageBox(tr8("Warning"), tr8("Clicking the reset button will initialize all."), 2, this, true,
+                                true)
+        != 1)
+        return;
+    m_strlAddedSuperimpositionList.clear();
+    m_strlEditedSuperimpositionList.clear();
+    m_strlDeletedSuperimpositionList.clear();
+    loadSuperimpositionList();
+}
+
+void CSuperimpositionSettingDialog::moveCurrentItem(bool bUp)
+{
+    QListWidgetItem* current = m_pList->currentItem();
+    if (!current || !current->isSelected())
+        return;
+    const int row = m_pList->currentRow();
+    const int target = bUp ? row - 1 : row + 1;
+    if (target < 0 || target >= m_pList->count())
+        return;
+    QListWidgetItem* moved = m_pList->takeItem(row);
+    m_pList->insertItem(target, moved);
+    m_pList->setCurrentRow(target);
+    auto* neighbour = rowItem(m_pList, row);
+    auto* movedItem = static_cast<CSuperimpositionListWidgetItem*>(moved);
+    neighbour->setOrder(row);
+    movedItem->setOrder(target);
+    appendEditedList(neighbour->getSuperimposition().name);
+    appendEditedList(movedItem->getSuperimposition().name);
+}
+
+void CSuperimpositionSettingDialog::slotClickedMoveUpBtn()
+{
+    moveCurrentItem(true);
+}
+
+void CSuperimpositionSettingDialog::slotClickedMoveDownBtn()
+{
+    moveCurrentItem(false);
+}
+
+bool CSuperimpositionSettingDialog::commitChanges()
+{
+    while (!m_strlDeletedSuperimpositionList.isEmpty()) {
+        const QString name = m_strlDeletedSuperimpositionList.first();
+        if (!deleteSuperimposition(name)) {
+            kalvora::showMessageBox(tr8("Warning"),
+                                    tr8("Failed to delete the superimposition setting \"%1\".").arg(name), 2, this,
+                                    true, false);
+            return false;
+        }
+        m_bStoredChanges = true;
+        m_strlDeletedSuperimpositionList.removeFirst();
+    }
+    for (int i = 0; i < m_pList->count(); ++i) {
+        const SSuperimpositionInfo info = rowItem(m_pList, i)->getSuperimposition();
+        const bool added = m_strlAddedSuperimpositionList.contains(info.name);
+        if (!added && !m_strlEditedSuperimpositionList.contains(info.name))
+            continue;
+        if (!(added ? postSuperimposition(info) : putSuperimposition(info))) {
+            kalvora::showMessageBox(tr8("Warning"),
+                                    tr8("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
+                                    this, true, false);
+            return false;
+        }
+        m_bStoredChanges = true;
+        (added ? m_strlAddedSuperimpositionList : m_strlEditedSuperimpositionList).removeAll(info.name);
+    }
+    return true;
+}
+
+void CSuperimpositionSettingDialog::slotClickedButtonBox(QAbstractButton*)
+{
+    logInfo(QStringLiteral("m_strlAddedSuperimpositionList size:%1").arg(m_strlAddedSuperimpositionList.size()));
+    logInfo(QStringLiteral("m_strlEditedSuperimpositionList size:%1").arg(m_strlEditedSuperimpositionList.size()));
+    logInfo(QStringLiteral("m_strlDeletedSuperimpositionList size:%1").arg(m_strlDeletedSuperimpositionList.size()));
+    if (m_strlAddedSuperimpositionList.isEmpty() && m_strlEditedSuperimpositionList.isEmpty()
+        && m_strlDeletedSuperimpositionList.isEmpty()) {
+        if (m_bStoredChanges)
+            accept();
+        else
+            reject();
+        return;
+    }
+    if (commitChanges())
+        accept();
+}
+
+void CSuperimpositionSettingDialog::slotItemClicked(QListWidgetItem* pItem)
+{
+    if (pItem)
+        showSuperimposition(static_cast<CSuperimpositionListWidgetItem*>(pItem)->getSuperimposition());
+}
+
+void CSuperimpositionSettingDialog::slotCurrentRowChanged(int nRow)
+{
+    logInfo(QStringLiteral("slotCurrentRowChanged: row-%1; count-%2").arg(nRow).arg(m_pList->count()));
+    updateRowButtons(nRow);
+    if (auto* item = static_cast<CSuperimpositionListWidgetItem*>(m_pList->currentItem()))
+        showSuperimposition(item->getSuperimposition());
+}
