@@ -30,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -386,6 +387,50 @@ private slots:
         CAnalysisChartDialog::setAnonymizeQuestion(nullptr);
         CAnalysisChartDialog::setPrintOptionsQuestion(nullptr);
         CAnalysisChartManager::setSaveFileDialog(nullptr);
+        policy->setUsePrivacyPolicySetting(false);
+    }
+
+    // Printing with the image panel hidden: no print options, the chart with
+    // the image option on and no capture; the anonymise answer goes first.
+    void printFlow()
+    {
+        auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
+        policy->setUsePrivacyPolicySetting(true);
+        policy->setUseAnonymizePrint(true);
+        bool answer = false;
+        CAnalysisChartDialog::setAnonymizeQuestion([&](QWidget*, bool* anonymize) {
+            *anonymize = false;
+            return answer;
+        });
+        int optionsAsked = 0;
+        CAnalysisChartDialog::setPrintOptionsQuestion([&](int, QWidget*, bool*, bool*, bool*) {
+            ++optionsAsked;
+            return true;
+        });
+        const QString pdf = m_out.path() + QStringLiteral("/printed.pdf");
+        int printed = 0;
+        CAnalysisChartManager::setPrintDialog([&](QPrinter* printer, QWidget*) {
+            ++printed;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
+        });
+
+        auto dialog = open(0);
+        dialog->onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
+        QCOMPARE(printed, 0);
+        QVERIFY(!dialog->isExporting());
+        answer = true;
+        dialog->onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
+        QCOMPARE(printed, 1);
+        QCOMPARE(optionsAsked, 0);
+        QVERIFY(dialog->isExporting());
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(dialog->chartImageFiles().size(), 1);
+
+        CAnalysisChartManager::setPrintDialog(nullptr);
+        CAnalysisChartDialog::setAnonymizeQuestion(nullptr);
+        CAnalysisChartDialog::setPrintOptionsQuestion(nullptr);
         policy->setUsePrivacyPolicySetting(false);
     }
 
