@@ -642,10 +642,10 @@ void CAnalysisChartDialog::slotSendPDFToHubrix()
 {
     QString pdf;
     if (!exportToPDFByDefaultPath(&pdf)) {
+        // A PDF that could not be written is not uploaded; the chart manager has told the user.
         logLine(Logsink::Warning, QStringLiteral("Canceled by User or System : ExportToPDFByDefaultPath"));
-        // Mend: a PDF that could not be written is not uploaded, and the user hears of it.
-        if (!pdf.isEmpty() && !QFileInfo::exists(pdf))
-            showMessageBox(msg("WARNING"), msg("Failed to save"), 2, this);
+        if (!pdf.isEmpty() && QFile::exists(pdf))
+            QFile::remove(pdf);
         return;
     }
     if (!m_pProgressDialog) {
