@@ -182,6 +182,9 @@ private slots:
         }
         for (const char* name : {"SNA", "SNB", "ANB", "SN-OP", "SN-GoGn", "U1-NA", "U1-L1", "Ls-SL", "Li-SL"})
             QVERIFY2(row(column, QLatin1String(name)), name);
+        // The soft-tissue landmarks come back from the tag as key points of their profiles.
+        for (const char* name : {"Ls-SL", "Li-SL"})
+            QVERIFY2(!row(column, QLatin1String(name))->insufficient, name);
 
         // The chart image: one file of this dialog, the one on the chart.
         const QStringList files = dialog->chartImageFiles();
