@@ -24,6 +24,7 @@
 #include "patienttabfixture.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "spatientdisplayinfo.h"
 #include "tag/ctaginfo.h"
 
 #include "view/cview2d.h"
@@ -241,6 +242,44 @@ private slots:
         QCOMPARE(dialog->analysisName(), analysis);
         dialog->analysisTypeItem()->selectAnalysisType(0);
         QVERIFY(dialog->toolBar()->isButtonEnabled(CAnalysisChartToolBar::eExportCsv));
+    }
+
+    // From the simulation: the VTO/STO entry is the first chart data even with a
+    // recordset title given; K0001's first visit holds "Plan A" and an untraced
+    // cephalogram, so its column is the analysis's measurements, all insufficient.
+    void simulationEntryFirst()
+    {
+        auto useChart = [this](const QString& chartNo) {
+            CPatientInfo patient = m_hub->patients()->getPatientInfo();
+            patient.setChartNo(chartNo);
+            m_hub->patients()->setPatientInfo(patient);
+            m_hub->recordsets()->setChartNo(chartNo);
+            QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+            for (const CRecordset& r : m_hub->recordsets()->getRecordsets()) {
+                m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+                m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(r.getRecordsetKey());
+            }
+        };
+        useChart(QStringLiteral("K0001"));
+        const SRecordsetKey first(QDate(2024, 2, 1), 1);
+        const QVector<CRecordsetVTOSTO> entries = m_hub->recordsets()->getRecordsetVTOSTODataList(first);
+        QCOMPARE(entries.size(), 1);
+        const QString recordset = m_hub->recordsets()->getRecordset(first).toString(CRecordset::eDetailFormat);
+        {
+            CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), recordset, entries.first().toString(), false,
+                                        false);
+            dialog.prepare();
+            QCOMPARE(dialog.chartDataList().size(), 1);
+            QCOMPARE(dialog.chartDataList().first().userType(), qMetaTypeId<CRecordsetVTOSTO>());
+            QCOMPARE(dialog.chartDataList().first().value<CRecordsetVTOSTO>().toString(), entries.first().toString());
+            QCOMPARE(dialog.chartValues().size(), 1);
+            const SMeasurementValueList& column = dialog.chartValues().first();
+            QVERIFY(row(column, QStringLiteral("SNA")));
+            for (const SMeasurementValue& r : column)
+                QVERIFY2(r.insufficient && r.value == 0.0f, qPrintable(r.name));
+            QCOMPARE(dialog.chartDates().value(0), entries.first().getCreatedDateTime().date().toString(getDateFormat()));
+        }
+        useChart(kChartNo);
     }
 
     // A type the type item does not offer selects nothing and builds no chart.
