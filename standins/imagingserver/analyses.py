@@ -39,7 +39,16 @@ _LANDMARKS = [
      "Midpoint of the incisal overlap"),
     ("Scl", "S-line point", "Scl", "CL", "MidPtAB", ("Sn", "Pn"),
      "Midpoint of the S-shaped curve between subnasale and pronasale"),
+    # The soft-tissue profiles whose key points the soft-tissue landmarks are.
+    ("Upper profile", "Upper profile", "UP", "SO", "", ("Pn", "Sn", "Ls"),
+     "Soft-tissue profile from pronasale over subnasale to the upper lip"),
+    ("Lower profile", "Lower profile", "LP", "SO", "", ("Li", "Pog'"),
+     "Soft-tissue profile from the lower lip to the soft tissue chin"),
 ]
+
+# The profiles are numbered below the others, so the numbers the server hands
+# to landmarks added later stay as they were before the profiles.
+_BITMASKS = {"Upper profile": 999, "Lower profile": 1000}
 
 # name, label, type, parameter landmarks, starting, ending
 _GUIDELINES = [
@@ -184,7 +193,8 @@ def _number_list(value, count):
 def landmark_objects():
     out = []
     for i, (name, label, short, typ, formula, params, desc) in enumerate(_LANDMARKS):
-        out.append({"name": name, "label": label, "shortName": short, "bitmask": 1001 + i,
+        out.append({"name": name, "label": label, "shortName": short,
+                    "bitmask": _BITMASKS.get(name, 1001 + i),
                     "type": typ, "userAdded": False, "formulaName": formula,
                     "params": [{"landmark": p} for p in params], "description": desc,
                     "descriptionImage": "", "usingAnalysisList": _using("landmark", name)})

@@ -361,6 +361,11 @@ OverlayList modelMeasurementOverlays(const QVector<CTagMeasurement>& measurement
     return result;
 }
 
+OverlayList drawingOverlaysFromTagInfo(const QSharedPointer<CTagInfo>& tagInfo)
+{
+    return tagInfo ? modelMeasurementOverlays(tagInfo->getMeasurements()) : OverlayList();
+}
+
 OverlayList outlineOverlays(const CTagSimulation& simulation, const QString& modality)
 {
     OutlineTable table;

@@ -49,6 +49,9 @@ QString landmarkShortName(const QString& landmarkName, const QString& modality);
 
 // Model-analysis measurements drawn from their first "Length" child.
 OverlayList modelMeasurementOverlays(const QVector<CTagMeasurement>& measurements);
+// The drawings stored with the tag info's measurement items, in stored order:
+// a spline for more than two points, a single length for two, none for fewer.
+OverlayList drawingOverlaysFromTagInfo(const QSharedPointer<CTagInfo>& tagInfo);
 // Complete outlines of the simulation's realigned soft-tissue landmarks.
 OverlayList outlineOverlays(const CTagSimulation& simulation, const QString& modality);
 

@@ -51,4 +51,7 @@ private:
     QVector<viewdeck::SOverlayInfo> m_collected;
 };
 
+// The name the chart window uses for the same view update.
+using CVtoStoViewUpdater = CVtoStoRenderer;
+
 } // namespace kalvora

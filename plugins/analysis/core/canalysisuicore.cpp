@@ -416,9 +416,8 @@ void CAnalysisUICore::setControlsEnabled(bool bEnabled)
         if (w)
             w->setEnabled(bEnabled);
     }
-    // The chart button waits for the analysis chart dialog of this build.
     if (m_pAnalysisChartItem)
-        m_pAnalysisChartItem->setEnabled(false);
+        m_pAnalysisChartItem->setEnabled(bEnabled);
     if (!m_pToolBar)
         return;
     for (int group : {1, 2, 4, 8, 16, 32})
@@ -442,7 +441,8 @@ void CAnalysisUICore::sendPluginJob(const QString& command, const QString& param
 
 void CAnalysisUICore::slotControlsEnable(VBOOL bEnable)
 {
-    for (QWidget* w : {static_cast<QWidget*>(m_pTracingItem), static_cast<QWidget*>(m_pMainAnalysisItem)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_pTracingItem), static_cast<QWidget*>(m_pMainAnalysisItem),
+                       static_cast<QWidget*>(m_pAnalysisChartItem)}) {
         if (w)
             w->setEnabled(bEnable);
     }

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CControlitemAnalysis;
 class CControlitemAnalysisChart;
 class CControlitemLandmarkGuide;
@@ -30,6 +32,7 @@ class CUIFXControlPanel;
 class QMenu;
 
 namespace kalvora {
+class CAnalysisChartDialog;
 
 class CShortcut;
 
@@ -39,6 +42,11 @@ class CAnalysisUICore : public CViewerAnalysisUICore
 public:
     explicit CAnalysisUICore(QObject* parent);
     ~CAnalysisUICore() override;
+
+    // Runs the analysis chart dialog the chart button built; empty: its modal exec.
+    // Tests drive the dialog through it.
+    using FAnalysisChartHook = std::function<void(CAnalysisChartDialog* dialog)>;
+    static FAnalysisChartHook& analysisChartHook();
 
     // The analysis modalities, in the recordset item's filter order.
     static const QStringList& analysisModalities();

@@ -4,7 +4,9 @@
 #include "canalysisuicore.h"
 
 #include "analysis/imagetypes.h"
+#include "canalysischartdialog.h"
 #include "ccontrolitemanalysis.h"
+#include "ccontrolitemanalysischart.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarklist.h"
 #include "ccontrolitemrecordset.h"
@@ -562,8 +564,42 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
 void CAnalysisUICore::slotAnalysisChart()
 {
     log(Logsink::Info, QStringLiteral("analysis chart"));
-    // The chart dialog is not part of this build; the button stays disabled
-    // (setControlsEnabled), so the tag is not saved for nothing here.
+    QWidget* sender = qobject_cast<QWidget*>(QObject::sender());
+    if (!sender)
+        sender = m_pAnalysisChartItem;
+    if (sender)
+        sender->setEnabled(false);
+    saveTagFile(false, false);
+    const QString modality = currentModality();
+    int kind = -1; // not offered by the dialog: nothing is preselected
+    if (modality == QLatin1String("Cephalo_Lateral"))
+        kind = 0;
+    else if (modality == QLatin1String("Cephalo_PA"))
+        kind = 1;
+    else if (modality == QLatin1String("Cephalo_SMV"))
+        kind = 2;
+    else if (modality == QLatin1String("ModelPhoto"))
+        kind = 3;
+    auto* view = currentView2D();
+    const bool patientInfo = view && view->getOverlayVisible(QStringLiteral("PatientInfoOverlay"));
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    {
+        CAnalysisChartDialog dialog(kind, m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : QString(),
+                                    recordset.toString(CRecordset::eDetailFormat), QString(), patientInfo,
+                                    m_bPartnerTightlyIntegrated, workspaceWidget());
+        if (analysisChartHook())
+            analysisChartHook()(&dialog);
+        else
+            dialog.exec();
+    }
+    if (sender)
+        sender->setEnabled(true);
+}
+
+CAnalysisUICore::FAnalysisChartHook& CAnalysisUICore::analysisChartHook()
+{
+    static FAnalysisChartHook hook;
+    return hook;
 }
 
 } // namespace kalvora

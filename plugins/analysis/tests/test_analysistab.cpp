@@ -18,6 +18,9 @@
 #include "ctestenvironment.h"
 #include "ctracework.h"
 #include "cuifxcontrolpanel.h"
+#include "canalysischartdialog.h"
+#include "ccontrolitemanalysischart.h"
+#include "ccontrolitemrecordset.h"
 #include "cuifxmainmenu.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
@@ -894,6 +897,40 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // The chart button opens the chart window on the shown cephalogram with the
+    // tab's analysis and recordset, and is off while the window runs. Last: the
+    // chart data item loads the recordsets' simulation entries into the hub.
+    void analysisChartButton()
+    {
+        CControlitemAnalysisChart* button = core()->analysisChartItem();
+        QVERIFY(button->isEnabled());
+        int runs = 0;
+        CAnalysisUICore::analysisChartHook() = [&](CAnalysisChartDialog* dialog) {
+            ++runs;
+            QVERIFY(!button->isEnabled());
+            dialog->prepare();
+            QCOMPARE(dialog->analysisType(), 0);
+            QCOMPARE(dialog->analysisName(), core()->mainAnalysisItem()->getSelectedAnalysis());
+            QCOMPARE(dialog->chartDataList().size(), 1);
+            QCOMPARE(dialog->chartDataList().first().value<CRecordset>().toString(CRecordset::eDetailFormat),
+                     core()->recordsetItem()->getSelectedRecordset().toString(CRecordset::eDetailFormat));
+            QVERIFY(dialog->chartManager()->pageCount() > 0);
+            const QMap<QString, QVector2D>& p = faceModel();
+            bool snb = false;
+            for (const SMeasurementValue& row : dialog->chartValues().value(0)) {
+                if (row.name == QLatin1String("SNB")) {
+                    snb = true;
+                    QVERIFY(qAbs(double(row.value) - angleAt(p["S"], p["N"], p["B"])) < 0.11);
+                }
+            }
+            QVERIFY(snb);
+        };
+        emit button->signalAnalysisChart();
+        CAnalysisUICore::analysisChartHook() = nullptr;
+        QCOMPARE(runs, 1);
+        QVERIFY(button->isEnabled());
     }
 };
 
