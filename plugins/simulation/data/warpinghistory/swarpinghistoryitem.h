@@ -1,9 +1,10 @@
 #pragma once
-// One row of a simulation's warping history, and one simulation data set of a
-// recordset.
+// One row of a simulation's warping history (the simulation data set record
+// comes with it).
 
 #include "data/recordset/crecordset.h"
 #include "vtosto/crecordsetvtosto.h"
+#include "vtosto/srecordsetvtosto.h"
 
 #include <QMetaType>
 #include <QString>
@@ -20,13 +21,4 @@ struct SWarpingHistoryItem
     float angle = 0.0f; // degrees
 };
 
-// A recordset with one of its simulation entries; an entry without a name
-// stands for the plain recordset.
-struct SRecordsetVTOSTO
-{
-    kalvora::CRecordset recordset;
-    kalvora::CRecordsetVTOSTO vtosto;
-};
-
 Q_DECLARE_METATYPE(SWarpingHistoryItem)
-Q_DECLARE_METATYPE(SRecordsetVTOSTO)
