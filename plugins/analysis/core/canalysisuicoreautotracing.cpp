@@ -83,7 +83,10 @@ QString CAnalysisUICore::setDicomBmpCopy(const QString& imagePath)
     // Written under a temporary name and checked, so a stale or broken copy is never traced.
     const QString temporary = bmp + QStringLiteral(".part");
     QFile::remove(temporary);
-    const QImage image = loadImageFile(imagePath);
+    QImage image = loadImageFile(imagePath);
+    // The BMP writer takes no 16-bit grey: the copy is written in 24-bit colour.
+    if (!image.isNull() && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || !image.save(temporary, "BMP")) {
         QFile::remove(temporary);
         log(Logsink::Warning, QStringLiteral("Failed to write the image to trace: %1").arg(bmp));

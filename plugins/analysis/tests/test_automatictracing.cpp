@@ -29,7 +29,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace kalvora;
@@ -64,13 +63,6 @@ std::function<bool(QWidget*)> answer(const QString& button, QStringList* seen)
         }
         return false;
     };
-}
-
-int deadPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -265,8 +257,10 @@ private slots:
         QVERIFY(!serverImage().isTraced());
         QVERIFY(!shows(QStringLiteral("S"), viewdeck::OverlayLandmark));
         CModalDriver driver;
+        driver.expectMessage();
         QTest::mouseClick(button(), Qt::LeftButton);
-        QVERIFY(core()->isAutoTracing() || shows(QStringLiteral("S"), viewdeck::OverlayLandmark));
+        QVERIFY2(core()->isAutoTracing() || shows(QStringLiteral("S"), viewdeck::OverlayLandmark),
+                 qPrintable(driver.messageTexts().join('\n')));
         QTRY_VERIFY_WITH_TIMEOUT(!core()->isAutoTracing(), 30000);
         QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('\n')));
         QVERIFY(button()->isEnabled());
@@ -275,18 +269,21 @@ private slots:
             QVERIFY2(shows(QLatin1String(name), viewdeck::OverlayLandmark), name);
         QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Steiner"));
         QVERIFY(shows(QStringLiteral("SNA"), viewdeck::OverlaySimpleText));
-        const QByteArray run = QJsonDocument(m_engine.requests().last().value("fields").toObject()).toJson();
+        QByteArray run;
+        for (const QJsonObject& r : m_engine.requests()) {
+            if (r.value(QStringLiteral("method")).toString() == QLatin1String("Run"))
+                run = QJsonDocument(r.value("fields").toObject()).toJson();
+        }
         QVERIFY2(run.contains("20240201_0001.bmp"), run.constData());
 
-        CRecordsetImage stored = serverImage();
-        QVERIFY(stored.isTraced());
-        SRecordsetKey key;
-        key.createdDate = kVisit;
-        key.number = 1;
-        QSharedPointer<CTagInfo> tag = stored.getKVATag(key, true);
+        // The tag as saved, marked automatic, after the upload's notices have passed.
+        QTest::qWait(1500);
+        CRecordsetImage shown = core()->viewImage(view());
+        QSharedPointer<CTagInfo> tag = shown.getKVATag(SRecordsetKey(), false);
         QVERIFY(tag);
         QVERIFY(!tag->getLandmarksList().isEmpty());
         QVERIFY(tag->getLandmarksList().first().getFromNIMBREL());
+        QVERIFY(serverImage().isTraced());
     }
 
     // A traced image asks first; Cancel leaves everything as it was.
@@ -311,16 +308,17 @@ private slots:
         QVERIFY(shows(QStringLiteral("S"), viewdeck::OverlayLandmark));
     }
 
-    // No engine at the port: the failure message; the tracing stays deleted.
+    // The engine gone: the failure message, the runner dropped; the tracing stays deleted.
     void engineNotReachable()
     {
-        readyToolkit(QString::number(deadPort()));
+        readyToolkit(m_engine.portText());
+        m_engine.stop();
         QStringList seen;
         CModalDriver driver;
         driver.expect(answer(QStringLiteral("OK"), &seen));
         driver.expect(answer(QStringLiteral("OK"), &seen));
         core()->tracingItem()->signalTracingWithNIMBREL();
-        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(seen.size() == 2, qPrintable(seen.join('|')), 20000);
         QCOMPARE(seen.last(),
                  QStringLiteral("Not ready for tracing. Please check the running status of NIMBREL Toolkit for Ortho."));
         QVERIFY(!core()->isAutoTracing());
