@@ -326,6 +326,33 @@ private slots:
         QVERIFY(!shows(QStringLiteral("S"), viewdeck::OverlayLandmark));
         QVERIFY(button()->isEnabled());
     }
+
+    // A result that arrives after another patient was opened goes nowhere,
+    // and the user is told; no second start while the first runs.
+    void resultAfterAnotherImage()
+    {
+        ktest::CTracingEngineStandin slow;
+        QVERIFY2(slow.start(ktest::environment().root() + QStringLiteral("/slow-engine"), {"--step-delay", "1500"}),
+                 qPrintable(slow.errorText()));
+        readyToolkit(slow.portText());
+        QStringList seen;
+        CModalDriver driver;
+        driver.expect(answer(QStringLiteral("OK"), &seen));
+        core()->tracingItem()->signalTracingWithNIMBREL();
+        QVERIFY(core()->isAutoTracing());
+        QVERIFY(!button()->isEnabled());
+        core()->tracingItem()->signalTracingWithNIMBREL(); // refused while it runs
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        QTRY_VERIFY_WITH_TIMEOUT(!core()->isAutoTracing(), 30000);
+        QTRY_COMPARE(seen, QStringList {QStringLiteral(
+                               "The automatic tracing finished after another image was opened. Its result was not "
+                               "applied.")});
+        int runs = 0;
+        for (const QJsonObject& r : slow.requests())
+            runs += r.value(QStringLiteral("method")).toString() == QLatin1String("Run");
+        QCOMPARE(runs, 1);
+        QVERIFY(view()->getOverlays(kCeph).isEmpty());
+    }
 };
 
 KALVORA_TEST_MAIN(TestAutomaticTracing)
