@@ -306,7 +306,8 @@ void CDoviDadaTracingNimbrel::logOut()
 
 bool CDoviDadaTracingNimbrel::writeResultFile(const QString& imagePath, const QString& outputFolder)
 {
-    QDir().mkdir(outputFolder);
+    // The whole path: a missing application data folder must not lose the result.
+    QDir().mkpath(outputFolder);
     const QString path = QStringLiteral("%1/%2.json").arg(outputFolder, QFileInfo(imagePath).fileName());
     QList<kalvora::CLandmark*> candidates;
     if (kalvora::CAnalysisData* data = kalvora::CCommonstore::getInstance().getAnalysisData())

@@ -10,8 +10,11 @@
 #include "cpythonstandin.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "ctracingwithnimbrel.h"
+#include "folders/appfolders.h"
 #include "hub/ccommonstore.h"
 #include "modaldriver.h"
+#include "relocatedtest.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -27,6 +30,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -153,6 +157,43 @@ private slots:
         QVERIFY(image.save(m_image, "BMP"));
         m_output = m_dir.filePath("Nimbrel");
     }
+    // The tracing object with the cloud back-end: the same signals as the
+    // local engine, right after the workflow; a failed workflow answers nothing.
+    void tracingObject()
+    {
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile ini(getSettingFolder() + QStringLiteral("/DoviDadaConfig.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[tracing]\nbackend=cloud\n");
+        ini.close();
+        CCommonstore::getInstance().setAppDataLocation(m_dir.filePath("appdata"));
+        QCOMPARE(CTracingWithNIMBREL::backend(), CTracingWithNIMBREL::eCloudBackend);
+        storeAccount(kEmail, kPassword);
+        QWidget workspace;
+        CTracingWithNIMBREL tracing(&workspace);
+        QSignalSpy complete(&tracing, &CTracingWithNIMBREL::signalCompleteTracing);
+        QSignalSpy failed(&tracing, &CTracingWithNIMBREL::signalFailedTracing);
+
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        tracing.start(m_image);
+        QCOMPARE(complete.count(), 1);
+        QStringList names;
+        for (const viewdeck::SOverlayInfo& o : complete.first().first().value<QVector<viewdeck::SOverlayInfo>>())
+            names << o.strName;
+        QCOMPARE(names, (QStringList {"A", "B", "N", "S"}));
+        QVERIFY(QFile::exists(m_dir.filePath("appdata/Nimbrel/ceph.bmp.json")));
+
+        QVERIFY2(startCloud({"--refuse-tracing"}), qPrintable(m_cloud->errorText()));
+        CModalDriver driver;
+        driver.expectMessage();
+        tracing.start(m_image);
+        QCOMPARE(driver.messageTexts(), QStringList {"NIMBREL is unable to trace this image."});
+        QCOMPARE(complete.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(!QFile::exists(m_dir.filePath("appdata/Nimbrel/ceph.bmp.json")));
+        QFile::remove(getSettingFolder() + QStringLiteral("/DoviDadaConfig.ini"));
+    }
+
     void cleanupTestCase()
     {
         m_cloud.reset();
@@ -213,6 +254,7 @@ private slots:
     {
         QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
         storeAccount(kEmail, kPassword);
+        QDir(m_store.bucketFolder() + "/ceph").removeRecursively();
         QDir(m_output).removeRecursively();
         QDir().mkpath(m_output);
         QFile stale(resultPath());
@@ -355,5 +397,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestCloudTracing)
+KALVORA_RELOCATED_TEST_MAIN(TestCloudTracing, QApplication)
 #include "test_cloudtracing.moc"
