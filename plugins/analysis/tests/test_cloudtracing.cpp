@@ -379,12 +379,16 @@ private slots:
         CModalDriver driver;
         driver.expectMessage();
         CDoviDadaTracingNimbrel workflow(nullptr);
-        if (cancel) {
-            QTimer::singleShot(800, &workflow, [&] {
-                if (workflow.progressDialog())
-                    emit workflow.progressDialog()->canceled(); // as its Cancel button does
-            });
-        }
+        // Cancel once the upload is under way, as its Cancel button does.
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, &workflow, [&] {
+            if (workflow.progressDialog()) {
+                canceller.stop();
+                emit workflow.progressDialog()->canceled();
+            }
+        });
+        if (cancel)
+            canceller.start(50);
         QCOMPARE(workflow.run(m_image, m_output), -1);
         QCOMPARE(driver.messageTexts(), QStringList {message});
         QTRY_COMPARE(cloudPaths().last(), QStringLiteral("/v1/auth/logout"));
