@@ -1,5 +1,6 @@
 // Entry of the main program Kalvora.
 #include "mainwindow/ckalvoramainwindow.h"
+#include "startup/trustedcas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
     // the system's Qt plug-in folder, which is searched after it.
     QCoreApplication::setLibraryPaths(QStringList {QCoreApplication::applicationDirPath(),
                                                    QLibraryInfo::location(QLibraryInfo::PluginsPath)});
+
+    kalvora::addTrustedCaCertificates();
 
     int result = 0;
     {

@@ -4,7 +4,7 @@
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
-#include "nimbrel/cauthverifypost.h"
+#include "nimbrel/nimbrelrequests.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -183,19 +183,16 @@ int CSettingPageService::verifyAccount(const QString& id, const QString& passwor
     int networkError = 0;
     int errorCode = 0;
     // Only a reply without a network error and with errorCode 0 passes.
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+    connect(request, &kpnimbrelwebclient::CApiBase::signalFinished, &loop, [&](bool ok) {
         answered = true;
-        if (!ok) {
-            networkError = request->getNetworkError();
-            errorCode = request->getErrorCode();
+        networkError = ok ? 0 : request->getNetworkError();
+        errorCode = request->errorCode;
+        if (networkError != 0 || errorCode != 0)
             Logsink::GetInstance().Log(
                 "Main", Logsink::Info,
                 QStringLiteral("CAuthVerifyPOST : QNetworkReply::NetworkError (%1), NimbrelServer Response Error Code (%2)")
                     .arg(networkError)
                     .arg(errorCode));
-            if (networkError == 0 && errorCode == 0)
-                errorCode = -1; // a failure without a code is still a failure
-        }
         loop.quit();
     });
     QTimer::singleShot(wait, &loop, &QEventLoop::quit);

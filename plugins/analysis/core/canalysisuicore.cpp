@@ -451,9 +451,11 @@ void CAnalysisUICore::slotControlsEnable(VBOOL bEnable)
 
 void CAnalysisUICore::setModelPhotoMode(bool bOn)
 {
-    // Automatic tracing joins with its runner; model photos never offer it.
-    if (m_pTracingItem)
+    // Model photos never offer automatic tracing.
+    if (bOn && m_pTracingItem)
         m_pTracingItem->setTracingWithNIMBRELEnabled(false);
+    else if (!bOn)
+        updateAutoTracingButton();
     if (m_pImageItem) {
         m_pImageItem->setXrayEnabled(!bOn);
         m_pImageItem->setXrayAdjustEnabled(!bOn);

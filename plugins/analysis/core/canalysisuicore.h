@@ -7,6 +7,7 @@
 
 #include "ccephanalyzing.h"
 #include "cmodelanalyzing.h"
+#include "ctracingwithnimbrel.h"
 #include "cvieweranalysisuicore.h"
 #include "smouseeventdata.h"
 #include "view/cview.h"
@@ -116,6 +117,16 @@ public:
     // item's measured length; refused (told, nothing changed) without a ratio.
     bool recalibrateFromLength(const QString& name, float length);
     bool pixelSpacingChanged() const { return m_bPixelSpacingChanged; }
+
+    // Automatic tracing.
+    // True when the tracing toolkit is installed, of major version 2 (or of
+    // an unreadable one) and its engine runs; tells the user otherwise.
+    bool checkTracingEngine();
+    // The file the engine traces: a DICOM image's checked BMP copy beside it,
+    // any other file itself; empty when the copy could not be written.
+    QString setDicomBmpCopy(const QString& imagePath);
+    CTracingWithNIMBREL* tracingWithNIMBREL() const { return m_pTracingWithNIMBREL.data(); }
+    bool isAutoTracing() const { return m_bAutoTracing; }
 
     // Tooth figures.
     void initToothPairs();
@@ -228,6 +239,14 @@ protected:
     void sendPluginJob(const QString& command, const QString& parameter);
     // Tells the user once why a tag file did not reach the server.
     void reportTagUploadFailure(const QString& fileName);
+    // The automatic-tracing button: on for a shown lateral cephalogram outside
+    // tracing mode while no automatic tracing runs.
+    void updateAutoTracingButton();
+    // Ends the running automatic tracing; true when the image it was started
+    // for is still shown.
+    bool finishAutoTracing();
+    void completeAutoTracing(const QVector<viewdeck::SOverlayInfo>& overlays);
+    void failAutoTracing(EAutoTracingResult result);
 
     CControlitemTracing* m_pTracingItem = nullptr;
     CControlitemAnalysis* m_pMainAnalysisItem = nullptr;
@@ -268,6 +287,12 @@ protected:
     bool m_bLastUploadOk = true;
     // The context menu while it is open.
     QMenu* m_pContextMenu = nullptr;
+    // Automatic tracing: the tracing object (a child of the workspace), and
+    // the image a running tracing was started for.
+    QPointer<CTracingWithNIMBREL> m_pTracingWithNIMBREL;
+    bool m_bAutoTracing = false;
+    SRecordsetKey m_autoTracingKey;
+    QString m_strAutoTracingFile;
 };
 
 } // namespace kalvora

@@ -299,9 +299,7 @@ void CAnalysisUICore::slotAddImageToView(viewdeck::CView* pView, QString strModa
             m_pImageItem->setXrayChecked(true);
             m_pImageItem->setXrayAdjustEnabled(true);
         }
-        // Automatic tracing comes with its runner; until then its button stays off.
-        if (m_pTracingItem)
-            m_pTracingItem->setTracingWithNIMBRELEnabled(false);
+        updateAutoTracingButton();
     } else {
         setModelPhotoMode(true);
         if (m_pMainAnalysisItem)

@@ -862,12 +862,11 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
             m_pMainAnalysisItem->selectAnalysisByName(subAnalysis);
             m_pMainAnalysisItem->blockComboSignals(blocked);
         }
-        if (m_pTracingItem)
-            m_pTracingItem->setTracingWithNIMBRELEnabled(false);
     }
     slotResizeTabpage();
     m_bTracingMode = false;
     applyTracingMode();
+    updateAutoTracingButton();
     return true;
 }
 
@@ -929,9 +928,6 @@ void CAnalysisUICore::slotHoveredOverlayChanged(viewdeck::CView*, viewdeck::SOve
     if (!text.isEmpty())
         QToolTip::showText(QPoint(int(globalPos.x()), int(globalPos.y())), text);
 }
-
-// Automatic tracing is not part of this build: its button stays disabled.
-void CAnalysisUICore::slotTracingWithNIMBREL() {}
 
 // ---- model-photo measurements ----
 

@@ -1,27 +1,12 @@
 #include "imagefiles.h"
 
-#include "logsink.h"
-
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
 namespace kalvora {
-
-QImage loadImageFile(const QString& path)
-{
-    if (QFileInfo(path).suffix().compare(QLatin1String("dcm"), Qt::CaseInsensitive) == 0) {
-        Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
-                                   QStringLiteral("loadImageFile : DICOM images cannot be loaded yet. (%1)").arg(path));
-        return QImage();
-    }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
 
 bool saveImage(const QImage& image, const QString& path)
 {

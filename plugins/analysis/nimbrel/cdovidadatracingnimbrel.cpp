@@ -1,0 +1,330 @@
+#include "cdovidadatracingnimbrel.h"
+
+#include "analysis/canalysisdata.h"
+#include "analysis/clandmark.h"
+#include "bucketlink.h"
+#include "cnimbrelsignindialog.h"
+#include "cuifxmessagedialog.h"
+#include "cwaits.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent>
+
+using namespace kpnimbrelwebclient::nimbrel;
+
+namespace {
+
+const char* const kComponent = "Analysis";
+
+QString msg(const char* text) { return kalvora::translate("messages", text); }
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log(kComponent, level, text); }
+
+QString notConnected()
+{
+    return msg("Failed to connect to NIMBREL Web.") + msg("Please make sure that your computer is connected to the internet.");
+}
+
+QString timedOut() { return msg("Your connection to NIMBREL Web has timed out.") + msg("Please try again."); }
+
+kalvora::CSettingData* settings() { return kalvora::CCommonstore::getInstance().getSettingData(); }
+
+kalvora::CLocalSettingData* local()
+{
+    kalvora::CSettingData* s = settings();
+    return s ? s->getLocalSettingData() : nullptr;
+}
+
+} // namespace
+
+CDoviDadaTracingNimbrel::CDoviDadaTracingNimbrel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CDoviDadaTracingNimbrel::~CDoviDadaTracingNimbrel() { delete m_pProgress; }
+
+QWidget* CDoviDadaTracingNimbrel::parentWidget() const { return qobject_cast<QWidget*>(parent()); }
+
+int CDoviDadaTracingNimbrel::syncWait() { return kalvora::CWaits::get("SYNCCALL", kalvora::CWaits::kTransfer); }
+
+int CDoviDadaTracingNimbrel::run(const QString& imagePath, const QString& outputFolder)
+{
+    // A result of an earlier tracing of a same-named file is never this one's.
+    QFile::remove(QStringLiteral("%1/%2.json").arg(outputFolder, QFileInfo(imagePath).fileName()));
+    kalvora::CLocalSettingData* localSettings = local();
+    m_client.setBaseUrl(QStringLiteral("https://%1").arg(localSettings ? localSettings->getNimbrelApiAddress() : QString()));
+
+    QString id;
+    QString password;
+    if (kalvora::CSettingData* s = settings()) {
+        id = s->getSharingSettingData()->getService()->getNIMBRELId();
+        password = s->getSharingSettingData()->getService()->getNIMBRELPassword();
+    }
+    if (logIn(id, password) != 0) {
+        CNimbrelSigninDialog dialog;
+        if (dialog.exec() != QDialog::Accepted)
+            return -1;
+        if (logIn(dialog.getID(), dialog.getPassword()) != 0)
+            return -1;
+        if (dialog.isRemembered()) {
+            if (kalvora::CSettingData* s = settings()) {
+                s->getSharingSettingData()->getService()->setNIMBRELId(dialog.getID());
+                s->getSharingSettingData()->getService()->setNIMBRELPassword(dialog.getPassword());
+            }
+        }
+    }
+
+    int result = -1;
+    const QString key = upload(imagePath);
+    if (!key.isEmpty()) {
+        log(Logsink::Info, QStringLiteral("AWS S3 Uploaded : %1").arg(key));
+        if (m_pProgress)
+            m_pProgress->setLabelText(QStringLiteral("Tracing..."));
+        result = requestTracing(key);
+    }
+    if (m_pProgress)
+        m_pProgress->close();
+    logOut();
+    if (result == 0 && !writeResultFile(imagePath, outputFolder))
+        log(Logsink::Critical, QStringLiteral("Failed to write the tracing result of %1").arg(imagePath));
+    return result;
+}
+
+QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
+{
+    if (!m_pProgress) {
+        m_pProgress = new QProgressDialog();
+        m_pProgress->setCancelButtonText(msg("Cancel"));
+        m_pProgress->setMinimum(0);
+        m_pProgress->setAutoClose(false);
+        m_pProgress->setWindowTitle(msg("Tracing with NIMBREL"));
+        m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
+    }
+    kalvora::CLocalSettingData* settings = local();
+    auto* storage = new Bucketlink(parent());
+    storage->SetSession(m_session);
+    if (settings) {
+        storage->SetBucketName(settings->getS3BucketName());
+        storage->SetRegion(settings->getS3Region());
+        storage->SetAccessKeyId(settings->getS3AccessKey());
+        storage->SetSecretAccessKey(settings->getS3SecretKey());
+        if (!settings->getS3Address().isEmpty())
+            storage->SetAddress(settings->getS3Address());
+        storage->SetTimeout(settings->getS3TransferTimeoutInterval());
+    }
+    const QString prefix = (settings ? settings->getS3BucketPrefix() : QString()) + QStringLiteral("/");
+    const QString name = QFileInfo(imagePath).fileName();
+    const QMetaObject::Connection cancel =
+        connect(m_pProgress, &QProgressDialog::canceled, storage, &Bucketlink::SlotAbort);
+    QProgressDialog* dialog = m_pProgress;
+    QFuture<QString> task = QtConcurrent::run(QThreadPool::globalInstance(), [storage, imagePath, prefix, name, dialog]() {
+        return storage->Upload(imagePath, prefix, name, dialog);
+    });
+    bool watchdog = false;
+    while (!task.isFinished()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+        if (storage->IsWaitingOverTimout()) {
+            watchdog = true;
+            break;
+        }
+    }
+    disconnect(cancel);
+    QString key = watchdog || !task.isFinished() ? QString() : task.result();
+    const bool aborted = storage->IsAborted();
+    // The storage object outlives its upload task.
+    task.waitForFinished();
+    delete storage;
+    if (aborted) {
+        log(Logsink::Critical, QStringLiteral("Image uploading canceled. : %1").arg(imagePath));
+        kalvora::showMessageBox(msg("MESSAGE"), msg("Image uploading canceled."), 3, nullptr);
+        return QString();
+    }
+    if (key.isEmpty()) {
+        log(Logsink::Critical, QStringLiteral("AWS S3 Upload Failed : %1").arg(imagePath));
+        kalvora::showMessageBox(msg("MESSAGE"), msg("Failed to upload image."), 3, nullptr);
+    }
+    return key;
+}
+
+int CDoviDadaTracingNimbrel::logIn(const QString& id, const QString& password)
+{
+    auto* request = new CAuthLoginPOST(&m_client);
+    request->email = id;
+    request->password = password;
+    QString text;
+    if (request->send() != 0) {
+        delete request;
+        text = notConnected();
+    } else {
+        bool finished = false;
+        int networkError = 0;
+        int errorCode = 0;
+        QString session;
+        QEventLoop loop;
+        connect(request, &CAuthLoginPOST::signalFinished, &loop, [&](bool ok) {
+            finished = true;
+            errorCode = request->errorCode;
+            if (ok) {
+                session = request->session;
+            } else {
+                networkError = request->getNetworkError();
+                log(Logsink::Info,
+                    QStringLiteral("CAuthLoginPOST : QNetworkReply::NetworkError (%1), NimbrelServer Response Error Code (%2)")
+                        .arg(networkError)
+                        .arg(errorCode));
+            }
+            request->deleteLater();
+            loop.quit();
+        });
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(syncWait());
+        loop.exec();
+        if (!finished) {
+            // A finish after this point is ignored.
+            disconnect(request, nullptr, &loop, nullptr);
+            request->deleteLater();
+            log(Logsink::Info, QStringLiteral("CAuthLoginPOST : Not responding"));
+            text = timedOut();
+        } else if (networkError != 0 || errorCode != 0 || session.isEmpty()) {
+            // Any code but 0, and a reply without a session, is a refusal.
+            switch (errorCode) {
+            case 10:
+                text = msg("ID or password does not match.");
+                break;
+            case 11:
+                text = msg("NIMBREL is not yet available in your region.");
+                break;
+            case 12:
+                text = msg("This account is currently being used from another location.") + QLatin1Char('\n')
+                       + msg("Please note that NIMBREL Web does not allow concurrent access.");
+                break;
+            default:
+                text = msg("Failed to connect to NIMBREL Web.");
+                break;
+            }
+            log(Logsink::Debug, QStringLiteral("CAuthLoginPOST : Finished processing"));
+        } else {
+            log(Logsink::Debug, QStringLiteral("CAuthLoginPOST : Finished processing"));
+            m_session = session;
+            return 0;
+        }
+    }
+    kalvora::showMessageBox(msg("WARNING"), text, 2, parentWidget());
+    return -1;
+}
+
+int CDoviDadaTracingNimbrel::requestTracing(const QString& objectKey)
+{
+    auto* request = new CCephRequestPOST(&m_client);
+    request->session = m_session;
+    request->planUsgId = m_planUsgId;
+    kalvora::CLocalSettingData* settings = local();
+    request->bucket = settings ? settings->getS3BucketName() : QString();
+    request->keyname = objectKey;
+    if (request->send() != 0) {
+        delete request;
+        kalvora::showMessageBox(msg("WARNING"), notConnected(), 2, parentWidget());
+        return -1;
+    }
+    bool finished = false;
+    bool failed = false;
+    QEventLoop loop;
+    connect(request, &CCephRequestPOST::signalFinished, &loop, [&](bool ok) {
+        finished = true;
+        if (ok) {
+            m_result = request->result;
+            failed = request->errorCode != 0;
+        } else {
+            failed = true;
+            log(Logsink::Info,
+                QStringLiteral("CCephRequestPOST : QNetworkReply::NetworkError (%1), NimbrelServer Response Error Code (%2)")
+                    .arg(request->getNetworkError())
+                    .arg(request->errorCode));
+        }
+        request->deleteLater();
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(syncWait());
+    loop.exec();
+    if (!finished) {
+        disconnect(request, nullptr, &loop, nullptr);
+        request->deleteLater();
+        log(Logsink::Info, QStringLiteral("CCephRequestPOST : Not responding"));
+        kalvora::showMessageBox(msg("WARNING"), timedOut(), 2, parentWidget());
+        return -1;
+    }
+    if (failed) {
+        kalvora::showMessageBox(msg("WARNING"), msg("NIMBREL is unable to trace this image."), 2, parentWidget());
+        log(Logsink::Debug, QStringLiteral("CCephRequestPOST : Finished processing"));
+        return -1;
+    }
+    log(Logsink::Debug, QStringLiteral("CCephRequestPOST : Finished processing"));
+    return 0;
+}
+
+void CDoviDadaTracingNimbrel::logOut()
+{
+    auto* request = new CAuthLogoutPOST(&m_client);
+    request->session = m_session;
+    if (request->send() != 0) {
+        delete request;
+        kalvora::showMessageBox(msg("WARNING"), notConnected(), 2, parentWidget());
+        return;
+    }
+    connect(request, &CAuthLogoutPOST::signalFinished, request, [request](bool ok) {
+        if (!ok)
+            log(Logsink::Info,
+                QStringLiteral("CAuthLogoutPOST : QNetworkReply::NetworkError (%1), NimbrelServer Response Error Code (%2)")
+                    .arg(request->getNetworkError())
+                    .arg(request->errorCode));
+        request->deleteLater();
+    });
+}
+
+bool CDoviDadaTracingNimbrel::writeResultFile(const QString& imagePath, const QString& outputFolder)
+{
+    // The whole path: a missing application data folder must not lose the result.
+    QDir().mkpath(outputFolder);
+    const QString path = QStringLiteral("%1/%2.json").arg(outputFolder, QFileInfo(imagePath).fileName());
+    QList<kalvora::CLandmark*> candidates;
+    if (kalvora::CAnalysisData* data = kalvora::CCommonstore::getInstance().getAnalysisData())
+        candidates = data->getLandmarksByModality(QStringLiteral("Cephalo_Lateral"), kalvora::CLandmark::eHardTissue);
+    QJsonObject result;
+    for (const SLandmarkPoint& point : m_result.hardTissueLandmarks) {
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (candidates.at(i)->getBitmask() == point.bitmask) {
+                result.insert(candidates.at(i)->getName(), QJsonArray {point.x, point.y});
+                candidates.removeAt(i);
+                break;
+            }
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write(QJsonDocument(result).toJson());
+    return file.commit();
+}

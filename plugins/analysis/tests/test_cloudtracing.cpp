@@ -1,0 +1,405 @@
+// Cloud tracing: the sign-in dialog, and the workflow against the cloud
+// tracing stand-in and the object storage stand-in (log-in, upload, tracing
+// request, log-out, the result file), with the service's refusals, a stalled
+// service, a cancelled and a stalled upload.
+
+#include "analysis/canalysisdata.h"
+#include "cdovidadatracingnimbrel.h"
+#include "cnimbrelsignindialog.h"
+#include "cobjectstorestandin.h"
+#include "cpythonstandin.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "ctracingwithnimbrel.h"
+#include "folders/appfolders.h"
+#include "hub/ccommonstore.h"
+#include "modaldriver.h"
+#include "relocatedtest.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kEmail = QStringLiteral("demo@cloud.test");
+const QString kPassword = QStringLiteral("tr4ce-demo");
+
+QJsonObject definitions()
+{
+    QJsonArray landmarks;
+    const QList<QPair<QString, int>> points {{"S", 1001}, {"N", 1002}, {"A", 1007}, {"Twin", 1001}, {"B", 1008}};
+    for (const auto& p : points)
+        landmarks.append(QJsonObject {{"name", p.first}, {"label", p.first}, {"type", "HL"}, {"bitmask", p.second}});
+    landmarks.append(QJsonObject {{"name", "Soft"}, {"label", "Soft"}, {"type", "SL"}, {"bitmask", 1013}});
+    return QJsonObject {{"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"landmarks", landmarks}}}}};
+}
+
+// Fills and confirms the sign-in dialog.
+std::function<bool(QWidget*)> signIn(const QString& id, const QString& password, bool remember, bool* seen)
+{
+    return [=](QWidget* widget) {
+        auto* dialog = qobject_cast<CNimbrelSigninDialog*>(widget);
+        if (!dialog)
+            return false;
+        *seen = true;
+        dialog->findChild<QLineEdit*>("edtNimbrelSigninID")->setText(id);
+        dialog->findChild<QLineEdit*>("edtNimbrelSigninPassword")->setText(password);
+        dialog->findChild<QCheckBox*>("chkNimbrelUserRemeber")->setChecked(remember);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return true;
+    };
+}
+
+std::function<bool(QWidget*)> cancelSignIn(bool* seen)
+{
+    return [=](QWidget* widget) {
+        auto* dialog = qobject_cast<CNimbrelSigninDialog*>(widget);
+        if (!dialog)
+            return false;
+        *seen = true;
+        dialog->reject();
+        return true;
+    };
+}
+
+} // namespace
+
+class TestCloudTracing : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ktest::CTestPki m_pki;
+    ktest::CObjectStoreStandin m_store;
+    std::unique_ptr<ktest::CPythonStandin> m_cloud;
+    QString m_cloudLog;
+    std::unique_ptr<CAnalysisData> m_registry;
+    std::unique_ptr<CSettingData> m_settings;
+    QString m_image;
+    QString m_output;
+
+    bool startCloud(const QStringList& switches)
+    {
+        m_cloud = std::make_unique<ktest::CPythonStandin>();
+        m_cloudLog = m_dir.filePath(QStringLiteral("cloud-%1.log").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QFile::remove(m_cloudLog);
+        const QString portFile = m_dir.filePath("cloud-port.json");
+        QFile::remove(portFile);
+        QStringList args {"--account-file", m_dir.filePath("account.json"), "--store", m_store.root(), "--tls-cert",
+                          m_pki.serverCertificatePath(), "--tls-key", m_pki.serverKeyPath(), "--port-file", portFile,
+                          "--request-log", m_cloudLog};
+        if (!m_cloud->start("cloudtracing", args + switches, portFile, "cloud tracing stand-in", 30000))
+            return false;
+        m_settings->getLocalSettingData()->setNimbrelApiAddress(
+            QStringLiteral("127.0.0.1:%1").arg(m_cloud->portInfo().value("port").toInt()));
+        return true;
+    }
+    QStringList cloudPaths() const
+    {
+        QStringList paths;
+        for (const QJsonObject& o : ktest::readJsonLines(m_cloudLog))
+            paths << o.value("path").toString();
+        return paths;
+    }
+    CSharingSettingData::CService* service() { return m_settings->getSharingSettingData()->getService(); }
+    void storeAccount(const QString& id, const QString& password)
+    {
+        service()->setNIMBRELId(id);
+        service()->setNIMBRELPassword(password);
+    }
+    QString resultPath() const { return m_output + QStringLiteral("/ceph.bmp.json"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_pki.create(m_dir.filePath("pki")));
+        QVERIFY(m_pki.trustInDefaultConfiguration());
+        QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki), qPrintable(m_store.errorText()));
+        QFile account(m_dir.filePath("account.json"));
+        QVERIFY(account.open(QIODevice::WriteOnly));
+        account.write(QJsonDocument(QJsonObject {{"email", kEmail}, {"password", kPassword}}).toJson());
+        account.close();
+        m_registry = std::make_unique<CAnalysisData>(nullptr);
+        m_registry->takeLandmarksReply(definitions());
+        m_settings = std::make_unique<CSettingData>(nullptr);
+        CCommonstore::getInstance().setAnalysisData(m_registry.get());
+        CCommonstore::getInstance().setSettingData(m_settings.get());
+        CLocalSettingData* local = m_settings->getLocalSettingData();
+        local->setS3Address(m_store.address());
+        local->setS3BucketName(m_store.bucket());
+        local->setS3Region(m_store.region());
+        local->setS3AccessKey(m_store.accessKeyId());
+        local->setS3SecretKey(m_store.secretAccessKey());
+        local->setS3BucketPrefix(QStringLiteral("ceph"));
+        local->setS3TransferTimeoutInterval(2);
+        local->setNimbrelWebAddress(QStringLiteral("sign-up.cloud.test"));
+        m_image = m_dir.filePath("ceph.bmp");
+        QImage image(480, 480, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QVERIFY(image.save(m_image, "BMP"));
+        m_output = m_dir.filePath("Nimbrel");
+    }
+    // The tracing object with the cloud back-end: the same signals as the
+    // local engine, right after the workflow; a failed workflow answers nothing.
+    void tracingObject()
+    {
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile ini(getSettingFolder() + QStringLiteral("/DoviDadaConfig.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[tracing]\nbackend=cloud\n");
+        ini.close();
+        CCommonstore::getInstance().setAppDataLocation(m_dir.filePath("appdata"));
+        QCOMPARE(CTracingWithNIMBREL::backend(), CTracingWithNIMBREL::eCloudBackend);
+        storeAccount(kEmail, kPassword);
+        QWidget workspace;
+        CTracingWithNIMBREL tracing(&workspace);
+        QSignalSpy complete(&tracing, &CTracingWithNIMBREL::signalCompleteTracing);
+        QSignalSpy failed(&tracing, &CTracingWithNIMBREL::signalFailedTracing);
+
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        tracing.start(m_image);
+        QCOMPARE(complete.count(), 1);
+        QStringList names;
+        for (const viewdeck::SOverlayInfo& o : complete.first().first().value<QVector<viewdeck::SOverlayInfo>>())
+            names << o.strName;
+        QCOMPARE(names, (QStringList {"A", "B", "N", "S"}));
+        QVERIFY(QFile::exists(m_dir.filePath("appdata/Nimbrel/ceph.bmp.json")));
+
+        QVERIFY2(startCloud({"--refuse-tracing"}), qPrintable(m_cloud->errorText()));
+        CModalDriver driver;
+        driver.expectMessage();
+        tracing.start(m_image);
+        QCOMPARE(driver.messageTexts(), QStringList {"NIMBREL is unable to trace this image."});
+        QCOMPARE(complete.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(!QFile::exists(m_dir.filePath("appdata/Nimbrel/ceph.bmp.json")));
+        QFile::remove(getSettingFolder() + QStringLiteral("/DoviDadaConfig.ini"));
+    }
+
+    void cleanupTestCase()
+    {
+        m_cloud.reset();
+        CCommonstore::getInstance().setAnalysisData(nullptr);
+        CCommonstore::getInstance().setSettingData(nullptr);
+    }
+
+    void signinDialog()
+    {
+        CNimbrelSigninDialog dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("CNimbrelSigninDialog"));
+        QCOMPARE(dialog.minimumWidth(), 414);
+        QCOMPARE(dialog.maximumWidth(), 414);
+        auto* password = dialog.findChild<QLineEdit*>("edtNimbrelSigninPassword");
+        auto* id = dialog.findChild<QLineEdit*>("edtNimbrelSigninID");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(password->maxLength(), 256);
+        QCOMPARE(id->maxLength(), 256);
+        QCOMPARE(password->placeholderText(), QStringLiteral("**********"));
+        QCOMPARE(id->placeholderText(), QStringLiteral(" ID"));
+        QVERIFY(!dialog.isRemembered());
+        QCOMPARE(dialog.findChild<QLabel*>("lblNimbrelSigninURL")->text(),
+                 QStringLiteral("<a href=\"https://sign-up.cloud.test/\">sign-up.cloud.test</a>"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("SIGN-IN"));
+        // Nothing validated: OK with empty fields accepts.
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getID(), QString());
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
+
+    void linkText_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("host") << "web.cloud.test" << "<a href=\"https://web.cloud.test/\">web.cloud.test</a>";
+        QTest::newRow("host and port") << "127.0.0.1:8443" << "<a href=\"https://127.0.0.1:8443/\">127.0.0.1:8443</a>";
+        QTest::newRow("markup") << "x\"><b>y</b>" << "x&quot;&gt;&lt;b&gt;y&lt;/b&gt;";
+        QTest::newRow("path") << "evil.test/a?b" << "evil.test/a?b";
+        QTest::newRow("empty") << "" << "";
+    }
+    void linkText()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, text);
+        QCOMPARE(CNimbrelSigninDialog::linkText(address), text);
+    }
+
+    // The stored account: log-in, upload, tracing request, log-out; the
+    // object under "<prefix>/<session>_<file>" with the image's bytes; the
+    // point landmarks by bitmask in the result file.
+    void tracing()
+    {
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        storeAccount(kEmail, kPassword);
+        QDir(m_store.bucketFolder() + "/ceph").removeRecursively();
+        QDir(m_output).removeRecursively();
+        QDir().mkpath(m_output);
+        QFile stale(resultPath());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("{\"S\": [1, 1]}");
+        stale.close();
+        CModalDriver driver;
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        QCOMPARE(workflow.run(m_image, m_output), 0);
+        QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
+        QVERIFY(driver.messages().isEmpty());
+
+        QStringList objects = QDir(m_store.bucketFolder() + "/ceph").entryList(QDir::Files);
+        QCOMPARE(objects.size(), 1);
+        QVERIFY(objects.first().endsWith("_ceph.bmp"));
+        QFile object(m_store.bucketFolder() + "/ceph/" + objects.first());
+        QVERIFY(object.open(QIODevice::ReadOnly));
+        QFile image(m_image);
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(object.readAll(), image.readAll());
+
+        QFile result(resultPath());
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        const QJsonObject traced = QJsonDocument::fromJson(result.readAll()).object();
+        QCOMPARE(traced.keys(), (QStringList {"A", "B", "N", "S"}));
+        QCOMPARE(traced.value("S").toArray(), (QJsonArray {170.0, 195.0}));
+        // Secrets never reach the log.
+        QFile log(m_cloudLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(!log.readAll().contains(kPassword.toUtf8()));
+    }
+
+    // A refused stored account: the service's message, then the sign-in
+    // dialog; cancelled ends the tracing without a log-out.
+    void refusedLogIn_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("10") << QStringList {"--login-error", "10"} << "ID or password does not match.";
+        QTest::newRow("11") << QStringList {"--login-error", "11"} << "NIMBREL is not yet available in your region.";
+        QTest::newRow("12") << QStringList {"--login-error", "12"}
+                            << "This account is currently being used from another location.\nPlease note that NIMBREL "
+                               "Web does not allow concurrent access.";
+        QTest::newRow("7") << QStringList {"--login-error", "7"} << "Failed to connect to NIMBREL Web.";
+        QTest::newRow("-1") << QStringList {"--login-error", "-1"} << "Failed to connect to NIMBREL Web.";
+        QTest::newRow("401") << QStringList {"--login-status", "401"} << "Failed to connect to NIMBREL Web.";
+        QTest::newRow("stalled") << QStringList {"--stall", "/v1/auth/login"}
+                                 << "Your connection to NIMBREL Web has timed out.Please try again.";
+    }
+    void refusedLogIn()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(QString, message);
+        QVERIFY2(startCloud(switches), qPrintable(m_cloud->errorText()));
+        storeAccount(kEmail, kPassword);
+        bool dialog = false;
+        CModalDriver driver;
+        driver.expectMessage();
+        driver.expect(cancelSignIn(&dialog));
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        QCOMPARE(workflow.run(m_image, m_output), -1);
+        QCOMPARE(driver.messageTexts(), QStringList {message});
+        QVERIFY(dialog);
+        QCOMPARE(cloudPaths(), QStringList {"/v1/auth/login"});
+    }
+
+    // Signing in through the dialog; the account is kept only with "Remember me".
+    void signingIn_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("remembered") << true;
+        QTest::newRow("not remembered") << false;
+    }
+    void signingIn()
+    {
+        QFETCH(bool, remember);
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        storeAccount(QString(), QString());
+        bool dialog = false;
+        CModalDriver driver;
+        driver.expectMessage();
+        driver.expect(signIn(kEmail, kPassword, remember, &dialog));
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        QCOMPARE(workflow.run(m_image, m_output), 0);
+        QCOMPARE(driver.messageTexts(), QStringList {"ID or password does not match."});
+        QVERIFY(dialog);
+        QCOMPARE(service()->getNIMBRELId(), remember ? kEmail : QString());
+        QCOMPARE(service()->getNIMBRELPassword(), remember ? kPassword : QString());
+        QTRY_COMPARE(cloudPaths().last(), QStringLiteral("/v1/auth/logout"));
+    }
+
+    // Failures after the log-in always end with the log-out and leave no result.
+    void afterLogIn_data()
+    {
+        QTest::addColumn<QStringList>("cloudSwitches");
+        QTest::addColumn<QStringList>("storeSwitches");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused tracing") << QStringList {"--refuse-tracing"} << QStringList() << false
+                                         << "NIMBREL is unable to trace this image.";
+        QTest::newRow("stalled tracing") << QStringList {"--stall", "/v1/lumitrace/request"} << QStringList() << false
+                                         << "Your connection to NIMBREL Web has timed out.Please try again.";
+        QTest::newRow("stalled upload") << QStringList() << QStringList {"--stall-after", "1000"} << false
+                                        << "Failed to upload image.";
+        QTest::newRow("cancelled upload") << QStringList() << QStringList {"--stall-after", "1000"} << true
+                                          << "Image uploading canceled.";
+    }
+    void afterLogIn()
+    {
+        QFETCH(QStringList, cloudSwitches);
+        QFETCH(QStringList, storeSwitches);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        if (!storeSwitches.isEmpty()) {
+            m_store.stop();
+            QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki, storeSwitches), qPrintable(m_store.errorText()));
+            m_settings->getLocalSettingData()->setS3Address(m_store.address());
+        }
+        QVERIFY2(startCloud(cloudSwitches), qPrintable(m_cloud->errorText()));
+        storeAccount(kEmail, kPassword);
+        QFile::remove(resultPath());
+        CModalDriver driver;
+        driver.expectMessage();
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        // Cancel once the upload is under way, as its Cancel button does.
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, &workflow, [&] {
+            if (workflow.progressDialog()) {
+                canceller.stop();
+                emit workflow.progressDialog()->canceled();
+            }
+        });
+        if (cancel)
+            canceller.start(50);
+        QCOMPARE(workflow.run(m_image, m_output), -1);
+        QCOMPARE(driver.messageTexts(), QStringList {message});
+        QTRY_COMPARE(cloudPaths().last(), QStringLiteral("/v1/auth/logout"));
+        QVERIFY(!QFile::exists(resultPath()));
+        if (!storeSwitches.isEmpty()) {
+            m_store.stop();
+            QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki), qPrintable(m_store.errorText()));
+            m_settings->getLocalSettingData()->setS3Address(m_store.address());
+        }
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestCloudTracing, QApplication)
+#include "test_cloudtracing.moc"
