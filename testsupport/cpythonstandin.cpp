@@ -24,7 +24,12 @@ bool CPythonStandin::launch(const QString& module, const QStringList& arguments)
     env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("/usr/bin/python3"), QStringList {QStringLiteral("-m"), module} + arguments);
+    // The stand-in ends with the test process, also when the test crashes: an
+    // orphaned server would hold the test's output open and stall CTest.
+    m_process.start(QStringLiteral("/usr/bin/setpriv"),
+                    QStringList {QStringLiteral("--pdeathsig"), QStringLiteral("TERM"), QStringLiteral("/usr/bin/python3"),
+                                 QStringLiteral("-m"), module}
+                        + arguments);
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("/usr/bin/python3 did not start");
         return false;

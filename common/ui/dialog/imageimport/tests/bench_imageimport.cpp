@@ -1,6 +1,6 @@
 // The image import dialog with 100 images (camera-sized JPEG and PNG photos and
 // DICOM radiographs with their pixel spacing) in four recordsets of 25 slots,
-// offscreen, against the imaging server stand-in.
+// under Xvfb, against the imaging server stand-in.
 //   ImportDialog/IntoSlots   the drops into the slots: local copy, thumbnails, tags
 //   PlainLoop/CopyDecodeScale the same files copied, decoded, scaled to a thumbnail and saved
 //   ImportDialog/Save        Save: upload and register every pending image
@@ -147,11 +147,14 @@ public:
     CAnswerer()
     {
         connect(&m_timer, &QTimer::timeout, this, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* edit = qobject_cast<CImageEditDialog*>(modal))
-                edit->reject();
-            else if (auto* box = qobject_cast<CUIFXMessageDialog*>(modal))
-                box->done(1);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (!widget->isVisible())
+                    continue;
+                if (auto* edit = qobject_cast<CImageEditDialog*>(widget))
+                    edit->done(QDialog::Rejected);
+                else if (auto* box = qobject_cast<CUIFXMessageDialog*>(widget))
+                    box->done(1);
+            }
         });
         m_timer.start(1);
     }
@@ -197,18 +200,18 @@ SDialogRun runDialog()
         }
         CImageImportDialog dialog;
         dialog.show();
+        // The slot list is rebuilt as images arrive: its items are taken by row each time.
         auto* slotList = dialog.findChild<CImportImageListWidget*>();
-        QVector<QListWidgetItem*> slotItems;
-        for (int row = 0; row < slotList->count() && slotItems.size() < slotsPerRecordset(); ++row)
-            slotItems << slotList->item(row);
+        const int slotCount = qMin(slotList->count(), slotsPerRecordset());
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < slotItems.size(); ++i) {
-            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotItems.at(i));
+        for (int row = 0; row < slotCount; ++row) {
+            QListWidgetItem* slotItem = slotList->item(row);
+            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotItem);
             const QString modality = item ? item->getRecordsetImage().getModality() : QString();
             QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(sourceFor(modality, i))});
-            if (dialog.slotDrop(slotItems.at(i), &data))
+            data.setUrls({QUrl::fromLocalFile(sourceFor(modality, row))});
+            if (slotItem && dialog.slotDrop(slotItem, &data))
                 ++result.images;
         }
         result.importSeconds += timer.nsecsElapsed() / 1e9;

@@ -1,4 +1,4 @@
-# Speed of the import dialog with 100 images against the stand-in: the drops
+# Speed of the import dialog with 100 images against the stand-in (run under Xvfb): the drops
 # into the slots beside a plain copy, decode and scale loop, and Save beside
 # curl uploads. CTest runs it once on four small images as a smoke pass only.
 find_package(benchmark QUIET)
@@ -8,7 +8,9 @@ if(benchmark_FOUND)
   target_include_directories(bench_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
   set_target_properties(bench_imageimport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
   kalvora_warnings(bench_imageimport)
-  add_test(NAME bench_imageimport_smoke COMMAND bench_imageimport)
+  # Under Xvfb: an added lateral photo opens the image edit dialog, which draws with OpenGL.
+  add_test(NAME bench_imageimport_smoke
+           COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_imageimport>)
   set_tests_properties(bench_imageimport_smoke PROPERTIES TIMEOUT 240
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVORA_BENCH_SMOKE=1;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1;KALVORA_BENCH_SMOKE=1;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
