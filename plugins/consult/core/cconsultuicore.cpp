@@ -119,16 +119,13 @@ void setUpStrip(CThumbnailListWidget* list)
 
 CConsultUICore::CConsultUICore(QObject* plugin)
     : CUIFXPluginUICore(plugin)
-    , m_widget(new viewdeck::CWidget)
     , m_pBlocker(new Inputguard::CAutoBlocker)
 {
 }
 
 CConsultUICore::~CConsultUICore()
 {
-    delete m_pBlocker;
-    if (!m_pTabPage)
-        delete m_widget; // otherwise the page owns it
+    delete m_pBlocker; // the views widget goes with the tab page
 }
 
 void CConsultUICore::log(int level, const QString& text) const
@@ -145,6 +142,7 @@ CUIFXTabPage* CConsultUICore::createTabPage()
 {
     m_pTabPage = new CUIFXTabPage(nullptr);
     m_pTabPage->setObjectName(QStringLiteral("ConsultTabPage"));
+    m_widget = new viewdeck::CWidget; // made with the page, whose workspace keeps it
     auto* panel = new CUIFXControlPanel(m_pTabPage);
 
     auto* search = new CUIFXControlPanelitemContainer(msg("SEARCH"), 1, nullptr);
@@ -252,14 +250,17 @@ void CConsultUICore::buildWorkspace(QWidget* content)
     connect(m_pContentList, &CContentListWidget::signalDragContent, this, &CConsultUICore::slotDragContent);
 }
 
+// The core is the context: replies never reach a core that is gone.
 void CConsultUICore::connectDataManager()
 {
     CConsultDtMan* man = CConsultDtMan::getInstance();
-    connect(man, &CConsultDtMan::signalCategoryReady, man, [this](bool bSuccess, QVector<SConsultCategory> list) {
+    connect(man, &CConsultDtMan::signalCategoryReady, this, [this](bool bSuccess, QVector<SConsultCategory> list) {
+        if (bSuccess)
+            m_listedCategories = list;
         if (!m_bBusy && bSuccess && m_pContentsItem)
             m_pContentsItem->refreshCategories(list);
     });
-    connect(man, &CConsultDtMan::signalContentReady, man,
+    connect(man, &CConsultDtMan::signalContentReady, this,
             [this](bool bSuccess, bool bFavorite, int nCategoryId, bool bRecent, QVector<SConsultContent> list) {
                 if (m_bBusy)
                     return;
@@ -267,12 +268,12 @@ void CConsultUICore::connectDataManager()
                     warn(msg("Failed to load the consultation contents."));
                 onContentsReady(bFavorite, nCategoryId, bRecent, list);
             });
-    connect(man, &CConsultDtMan::signalPutfavoritedcategoriesbycontentidandisfavorite, man,
+    connect(man, &CConsultDtMan::signalPutfavoritedcategoriesbycontentidandisfavorite, this,
             [this](bool bSuccess, bool bFavorite, viewdeck::CView* view) {
                 if (!m_bBusy)
                     onFavoriteResult(bSuccess, bFavorite, view);
             });
-    connect(man, &CConsultDtMan::signalPostPatientsForCondition, man,
+    connect(man, &CConsultDtMan::signalPostPatientsForCondition, this,
             [this](bool bSuccess, QVector<SSearchedPatient> list, int nErrorCode) {
                 onPatientsFound(bSuccess, list, nErrorCode);
             });
@@ -282,6 +283,12 @@ void CConsultUICore::onContentsReady(bool bFavorite, int nCategoryId, bool bRece
                                      const QVector<SConsultContent>& list)
 {
     m_currentCategory = CConsultDtMan::getInstance()->findCategoryById(nCategoryId);
+    // The manager's tree holds only the users' categories; the built-in ones
+    // below "basic" and "favorites" (carted ones among them) are in the list.
+    for (int i = 0; m_currentCategory.strCategoryName.isEmpty() && i < m_listedCategories.size(); ++i) {
+        if (m_listedCategories.at(i).nCategoryId == nCategoryId)
+            m_currentCategory = m_listedCategories.at(i);
+    }
     m_bFavoritesShown = bFavorite;
     m_bRecentShown = bRecent;
     m_pContentList->clear();
@@ -395,6 +402,8 @@ QString CConsultUICore::locateLayoutFile(const QString& name)
 
 bool CConsultUICore::changeLayout(const QString& name)
 {
+    if (!m_widget)
+        return false; // no tab page yet
     const QString path = locateLayoutFile(name);
     if (path.isEmpty())
         return false;
@@ -463,9 +472,9 @@ QString CConsultUICore::locateContentFile(const SConsultContent& content)
 
 bool CConsultUICore::showImageInSelectedView(const QString& path, const viewdeck::SImageFileInfo& info)
 {
-    viewdeck::CView* selected = m_widget->selectedView();
+    viewdeck::CView* selected = m_widget ? m_widget->selectedView() : nullptr;
     auto* view = qobject_cast<viewdeck::CView2D*>(selected);
-    if (!view && selected)
+    if (!view && selected && m_widget)
         view = qobject_cast<viewdeck::CView2D*>(m_widget->replaceSelectedView(viewdeck::ViewType2D));
     if (!view) {
         log(Logsink::Warning, QStringLiteral("No selected view"));

@@ -114,6 +114,7 @@ private:
     CRecordsetImage m_currentImage;
     consultds::SConsultContent m_currentContent;
     SConsultCategory m_currentCategory;
+    QVector<SConsultCategory> m_listedCategories; // the last category list of the server
     Inputguard::CAutoBlocker* m_pBlocker = nullptr;
     bool m_bBusy = false;
     bool m_bFavoritesShown = false;
