@@ -35,7 +35,9 @@
 #include "programfolders.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "srecordsetiteminfo.h"
 #include "sthumbnailstyle.h"
+#include "layout/tile.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
@@ -55,6 +57,7 @@
 namespace kalvora {
 
 const QString CConsultUICore::kDefaultLayout = QStringLiteral("CST_Frame2x2.lay");
+const QString CConsultUICore::kCaptureLayout = QStringLiteral("CST_Frame2x1.lay");
 
 namespace {
 
@@ -626,8 +629,27 @@ void CConsultUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordse
 
 void CConsultUICore::slotJobRequested(SJobItem jobItem)
 {
-    Q_UNUSED(jobItem)
-    // "open_recordset_item" comes with the captures sent from the patient tab.
+    if (jobItem.strCommand != QLatin1String("open_recordset_item"))
+        return;
+    SRecordsetItemInfo item;
+    if (!item.fromJson(jobItem.strParameter) || item.strItemType != QLatin1String("captured_image"))
+        return;
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    const SRecordsetKey key(QDate::fromString(item.strCreatedDate, Qt::ISODate), item.strSeqNo.toInt());
+    const CRecordsetImage image = data ? data->getRecordsetImageByFileName(key, item.strImage) : CRecordsetImage();
+    if (image.getFileName().isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("No recordset image %1 to open").arg(item.strImage));
+        return;
+    }
+    changeLayout(kCaptureLayout);
+    if (m_pRecordsetItem) {
+        m_pRecordsetItem->updateRecordsetList();
+        m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+    }
+    refreshImageStrip();
+    if (m_widget && !m_widget->selectedView() && !m_widget->views().isEmpty())
+        m_widget->views().first()->layoutTile()->setSelected(true);
+    openRecordsetImage(image);
 }
 
 } // namespace kalvora

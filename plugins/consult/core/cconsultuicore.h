@@ -39,6 +39,7 @@ class CConsultUICore : public CUIFXPluginUICore, public CConsultToolBar::IEventH
     Q_OBJECT
 public:
     static const QString kDefaultLayout; // "CST_Frame2x2.lay"
+    static const QString kCaptureLayout; // "CST_Frame2x1.lay", for a capture sent from the patient tab
 
     explicit CConsultUICore(QObject* plugin);
     ~CConsultUICore() override;

@@ -17,6 +17,8 @@
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
+#include "crecordsetimagelistwidget.h"
+#include "data/recordset/crecordsetdata.h"
 #include "programfolders.h"
 #include "cpatientselectdialog.h"
 #include <QJsonDocument>
@@ -244,6 +246,48 @@ private slots:
         QTRY_VERIFY(boxes.texts.size() >= 2);
         QVERIFY(boxes.texts.contains(QStringLiteral("This kind of file cannot be opened here.\nx")));
         QVERIFY(boxes.texts.contains(QStringLiteral("Failed to download the content file.\nGone")));
+    }
+
+    void captureSentFromThePatientTab()
+    {
+        CHubFixture* hub = m_standin.hub();
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub->patients()->setPatientInfo(patient);
+        hub->recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : hub->recordsets()->getRecordsets())
+            hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        STab tab;
+        tab.core()->slotPatientChanged(QStringLiteral("K0001"));
+        auto job = [](const char* type) {
+            const QJsonObject key {{"created_date", "2024-02-01"}, {"seq_no", "1"}};
+            const QJsonObject info {{"image", "20240201_0002.jpg"}, {"modality", "Photo_Lateral"},
+                                    {"vtosto_name", ""}, {"registered_filename", ""}};
+            const QJsonObject parameter {{"chart_no", "K0001"}, {"item_type", type}, {"recordset_key", key},
+                                         {"item_info", info}};
+            SJobItem item;
+            item.strComponent = QStringLiteral("Consult");
+            item.strCommand = QStringLiteral("open_recordset_item");
+            item.strParameter = QString::fromUtf8(QJsonDocument(parameter).toJson(QJsonDocument::Compact));
+            return item;
+        };
+        for (const char* ignored : {"image", "Photo_3D"}) {
+            tab.core()->slotJobRequested(job(ignored));
+            QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x2.lay"));
+        }
+        tab.core()->slotJobRequested(job("captured_image"));
+        QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x1.lay"));
+        QCOMPARE(tab.core()->viewWidget()->views().size(), 2);
+        viewdeck::CView* view = tab.core()->viewWidget()->selectedView();
+        QVERIFY(view);
+        QCOMPARE(view->property("recordsetimage").value<CRecordsetImage>().getFileName(),
+                 QStringLiteral("20240201_0002.jpg"));
+        QCOMPARE(tab.core()->recordsetItem()->getSelectedRecordset().getRecordsetKey(),
+                 SRecordsetKey(QDate(2024, 2, 1), 1));
+        QVERIFY(tab.core()->imageStrip()->count() > 0);
+        hub->patients()->clear();
+        hub->recordsets()->clear();
     }
 
     void patientSearchReplies()
