@@ -23,6 +23,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
+#include "cuifxtoolbarex.h"
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
 #include "datetimetext.h"
@@ -370,14 +371,94 @@ void CConsultUICore::onActivated() { setPatientItemsEnabled(!currentChartNo().is
 
 void CConsultUICore::onDeactivated()
 {
-    if (m_pToolBar)
-        m_pToolBar->uncheckAllToolBars();
+    if (!m_pToolBar)
+        return;
+    // Every tool ends with the tab, the grid too.
+    m_pToolBar->uncheckAllToolBars();
+    if (CUIFXToolBarEx* bar = m_pToolBar->getFirstToolBar()) {
+        for (int id = CConsultToolBar::ePanning; id <= CConsultToolBar::eResetView; ++id) {
+            if (bar->isItemChecked(id))
+                bar->uncheckItem(id);
+        }
+    }
+    m_pToolBar->clearCheckedButton();
 }
 
-void CConsultUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int nItemId, bool bChecked)
+void CConsultUICore::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int, int nItemId, bool bChecked)
 {
-    // The tools themselves come with the tab's tool actions.
-    log(Logsink::Debug, QStringLiteral("Tool %1 %2").arg(nItemId).arg(bChecked ? 1 : 0));
+    static const char* const labels[] = {"Panning", "Zoom", "Capture Region", "Capture Selected Window",
+                                         "Capture Viewframe", "Pointer", "Grid", "Reset View"};
+    if (bChecked && m_pToolBar) {
+        m_pToolBar->uncheckOtherToolBars(pToolBar, {nItemId});
+        if (nItemId != CConsultToolBar::ePointer && nItemId != CConsultToolBar::eGrid
+            && nItemId != CConsultToolBar::eResetView)
+            m_pToolBar->setCheckedButton(nItemId);
+    }
+    if (nItemId < 0 || nItemId > 7)
+        return;
+    log(Logsink::Info, QLatin1String(labels[nItemId]));
+    switch (nItemId) {
+    case CConsultToolBar::ePanning:
+        slotPanning(bChecked);
+        break;
+    case CConsultToolBar::eZoom:
+        slotZooming(bChecked);
+        break;
+    case CConsultToolBar::eGrid:
+        slotGrid(bChecked);
+        break;
+    case CConsultToolBar::eResetView:
+        slotResetView(bChecked);
+        break;
+    default:
+        // The captures and the pointer come with the tab's capture and pointer tools.
+        break;
+    }
+}
+
+void CConsultUICore::slotPanning(VBOOL bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotPanning(%1)").arg(bChecked ? 1 : 0));
+    for (viewdeck::CView* view : m_widget ? m_widget->views() : QList<viewdeck::CView*>())
+        view->setPanningEnabled(bChecked);
+}
+
+void CConsultUICore::slotZooming(VBOOL bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotZooming(%1)").arg(bChecked ? 1 : 0));
+    for (viewdeck::CView* view : m_widget ? m_widget->views() : QList<viewdeck::CView*>())
+        view->setZoomingEnabled(bChecked);
+}
+
+void CConsultUICore::slotGrid(VBOOL bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotGrid(%1)").arg(bChecked ? 1 : 0));
+    const CSharingSettingData* sharing = sharingSettings();
+    for (viewdeck::CView* view : m_widget ? m_widget->views() : QList<viewdeck::CView*>()) {
+        if (view->inherits("viewdeck::CViewVideo"))
+            continue; // video views have no grid
+        if (bChecked && sharing) {
+            const CSharingSettingData::CGraphicProps* grid = sharing->getTools()->getGrid();
+            view->setGridLineColor(grid->getStroke());
+            view->setGridLineThickness(static_cast<int>(grid->getStrokeThickness()));
+            view->setGridLineOpacity(grid->getStrokeOpacity());
+            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+                view2D->setGridSizeInMillimeter(static_cast<float>(grid->getSpacing()));
+        }
+        view->setGridLineEnabled(bChecked);
+    }
+}
+
+void CConsultUICore::slotResetView(VBOOL)
+{
+    viewdeck::CView* view = m_widget ? m_widget->selectedView() : nullptr;
+    if (!view)
+        log(Logsink::Debug, QStringLiteral("No selected view"));
+    log(Logsink::Info, QStringLiteral("fit to page"));
+    if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view)) {
+        view2D->fillModeChanged(true);
+        view2D->transformImageToFit(QString());
+    }
 }
 
 // ---- layouts ----

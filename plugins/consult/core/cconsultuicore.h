@@ -87,6 +87,10 @@ public slots:
     void slotDragContent(consultds::SConsultContent content);
     void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
     void refreshViews();
+    void slotPanning(VBOOL bChecked);
+    void slotZooming(VBOOL bChecked);
+    void slotGrid(VBOOL bChecked);
+    void slotResetView(VBOOL bChecked);
 
 private:
     void buildWorkspace(QWidget* content);

@@ -24,6 +24,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include "view/cview2d.h"
+#include "controller/cviewcontroller.h"
+#include "cuifxtoolbarex.h"
 #include "widget/cwidget.h"
 
 #include "layout/tile.h"
@@ -78,6 +80,11 @@ struct STab
         return view;
     }
 };
+
+viewdeck::CViewController* controllerOf(viewdeck::CView* view)
+{
+    return qobject_cast<viewdeck::CViewController*>(view->layoutTile()->controller());
+}
 
 SConsultContent content(int categoryType, const QString& path, const QString& name = QStringLiteral("x"))
 {
@@ -288,6 +295,37 @@ private slots:
         QVERIFY(tab.core()->imageStrip()->count() > 0);
         hub->patients()->clear();
         hub->recordsets()->clear();
+    }
+
+    void toolBarTools()
+    {
+        STab tab;
+        m_standin.hub()->settings()->getSharingSettingData()->getTools()->getGrid()->setStroke(QStringLiteral("#00ff00"));
+        CUIFXToolBarEx* bar = tab.core()->toolBar()->getFirstToolBar();
+        const QList<viewdeck::CView*> views = tab.core()->viewWidget()->views();
+        QVERIFY(!views.isEmpty());
+        CLogCapture log({QStringLiteral("Consult")});
+        bar->findAction(CConsultToolBar::ePanning)->trigger();
+        for (viewdeck::CView* view : views)
+            QVERIFY(controllerOf(view)->panningEnabled());
+        bar->findAction(CConsultToolBar::eZoom)->trigger();
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::ePanning));
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), int(CConsultToolBar::eZoom));
+        for (viewdeck::CView* view : views)
+            QVERIFY(controllerOf(view)->zoomingEnabled());
+        bar->findAction(CConsultToolBar::eGrid)->trigger();
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), int(CConsultToolBar::eZoom)); // Grid is not remembered
+        for (viewdeck::CView* view : views) {
+            QVERIFY(controllerOf(view)->gridLineEnabled());
+            QVERIFY(controllerOf(view)->gridLineColor().endsWith(QLatin1String("00ff00"), Qt::CaseInsensitive));
+        }
+        bar->findAction(CConsultToolBar::eResetView)->trigger();
+        for (const char* line : {"Panning", "slotPanning(1)", "Zoom", "slotZooming(1)", "Grid", "slotGrid(1)",
+                                 "Reset View", "fit to page"})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+        tab.plugin.deactivate(); // leaving the tab unchecks every tool
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eZoom));
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eGrid));
     }
 
     void patientSearchReplies()
