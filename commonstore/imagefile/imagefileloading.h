@@ -30,7 +30,7 @@ COMMONSTORE_EXPORT S3DPhotoFile unpack3DPhotoFile(const QString& path);
 namespace imagefile {
 // The same as loadImageFile; the library's own callers use this name so that a
 // program defining another loadImageFile does not take their calls over.
-QImage decodeImageFile(const QString& path);
+COMMONSTORE_EXPORT QImage decodeImageFile(const QString& path);
 } // namespace imagefile
 
 } // namespace kalvora

@@ -425,7 +425,7 @@ void CConsultDtMan::putContentsByIDForLastAccess(int contentId)
     emit signalPutContentsByIDForLastAccess(wait(request, nullptr) == EWait::eReply);
 }
 
-void CConsultDtMan::putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CView* view, SConsultContent content)
+bool CConsultDtMan::putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CView* view, SConsultContent content)
 {
     auto* request = new CPutFavoritedCategoriesByContentIDAndIsFavorite(httpClient());
     request->nContentId = content.nContentId;
@@ -433,6 +433,7 @@ void CConsultDtMan::putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CVi
     const bool ok = wait(request, nullptr) == EWait::eReply;
     if (view)
         emit signalPutfavoritedcategoriesbycontentidandisfavorite(ok, !content.bFavorite, view);
+    return ok;
 }
 
 // ---- patients ----

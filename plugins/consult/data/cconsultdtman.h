@@ -46,7 +46,8 @@ public:
     void patchContentsByIDAndNewName(SConsultContent content);
     void deleteContentsByID(SConsultContent content);
     void putContentsByIDForLastAccess(int contentId);
-    void putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CView* view, SConsultContent content);
+    // True when the server stored the new state (also when no view is given).
+    bool putFavoritedCategoriesByContentIDAndIsFavorite(viewdeck::CView* view, SConsultContent content);
     void postPatientsForCondition(const QString& keyword, const QDate& from, const QDate& to,
                                   const QString& accountName, int select);
 
@@ -63,9 +64,9 @@ public:
     void requestRecentContents() { getRecentlyAccessedContents(); }
     void renameContent(const SConsultContent& content) { patchContentsByIDAndNewName(content); }
     void deleteContent(const SConsultContent& content) { deleteContentsByID(content); }
-    void setContentFavorite(viewdeck::CView* view, const SConsultContent& content)
+    bool setContentFavorite(viewdeck::CView* view, const SConsultContent& content)
     {
-        putFavoritedCategoriesByContentIDAndIsFavorite(view, content);
+        return putFavoritedCategoriesByContentIDAndIsFavorite(view, content);
     }
     bool addContent(int categoryId, const QString& name, const QString& filePath)
     {

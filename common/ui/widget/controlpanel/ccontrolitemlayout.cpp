@@ -84,6 +84,13 @@ CControlitemLayout::CControlitemLayout(QWidget* parent)
     slotCheckScrollButtonState();
 }
 
+void CControlitemLayout::setLayoutListVisible(bool bVisible)
+{
+    m_pScrollArea->setVisible(bVisible);
+    m_pBtnUp->setVisible(bVisible);
+    m_pBtnDown->setVisible(bVisible);
+}
+
 bool CControlitemLayout::addLayout(const QString& fileName, const QString& text)
 {
     auto* item = new CLayoutListWidgetItem(fileName, text);

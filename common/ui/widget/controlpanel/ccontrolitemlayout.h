@@ -22,6 +22,9 @@ public:
     // Marks the layout of that file name (any case) current and shows it.
     bool selectLayout(const QString& name);
 
+    // Shows or hides the layout list with its scroll buttons; "Change Layout" stays.
+    void setLayoutListVisible(bool bVisible);
+
     QListWidget* list() const { return m_pList; }
     QPushButton* scrollUpButton() const { return m_pBtnUp; }
     QPushButton* scrollDownButton() const { return m_pBtnDown; }

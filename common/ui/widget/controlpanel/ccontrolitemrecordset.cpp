@@ -94,6 +94,10 @@ CControlitemRecordset::CControlitemRecordset(QWidget* parent, int nListMode)
 
 CControlitemRecordset::~CControlitemRecordset() = default;
 
+void CControlitemRecordset::setImportButtonVisible(bool bVisible) { m_pBtnImport->setVisible(bVisible); }
+
+void CControlitemRecordset::setThumbnailAreaVisible(bool bVisible) { m_pWdgThumbnail->setVisible(bVisible); }
+
 bool CControlitemRecordset::isThumbnailAreaVisible() const { return m_pWdgThumbnail->isVisible(); }
 
 int CControlitemRecordset::findRecordset(const kalvora::SRecordsetKey& key) const

@@ -47,6 +47,10 @@ public:
 
     CThumbPane* thumbPane() const { return m_pThumbPane; }
 
+    // Shows or hides the import button or the thumbnail area, nothing else.
+    void setImportButtonVisible(bool bVisible);
+    void setThumbnailAreaVisible(bool bVisible);
+
     // Set by the owner right after construction for 133 x 122 thumbnails without header.
     bool m_bCompactThumbnail = false;
 

@@ -1,0 +1,355 @@
+// The Consult tab under Xvfb against the stand-in's demo catalogue: the
+// plug-in file, the tab page and its panels, the default layout and its
+// failures, the content strip, opening pictures and documents, confined
+// paths and the patient search replies.
+#include "cbriefing.h"
+#include "ccontentlistwidget.h"
+#include "ccontentlistwidgetitem.h"
+#include "consultstandin.h"
+#include "ccontrolitemconsultcart.h"
+#include "ccontrolitemconsultcontents.h"
+#include "ccontrolitemlayout.h"
+#include "ccontrolitemrecordset.h"
+#include "ccontrolitemsearch.h"
+#include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxtabpage.h"
+#include "layout/clayout.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "crecordsetimagelistwidget.h"
+#include "data/recordset/crecordsetdata.h"
+#include "programfolders.h"
+#include "cpatientselectdialog.h"
+#include <QJsonDocument>
+#include <QTimer>
+#include "view/cview2d.h"
+#include "controller/cviewcontroller.h"
+#include "cuifxtoolbarex.h"
+#include "widget/cwidget.h"
+
+#include "layout/tile.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+// Records the URLs handed to the desktop.
+class CUrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+struct STab
+{
+    CJobRecorder jobs;
+    CBriefing plugin;
+    QScopedPointer<QWidget> page;
+
+    STab()
+    {
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        page.reset(plugin.getTabPage());
+        page->resize(1280, 800);
+        page->show();
+    }
+    ~STab()
+    {
+        plugin.uninitialize();
+        page.reset();
+    }
+    CConsultUICore* core() { return plugin.getUICore(); }
+    viewdeck::CView* selectFirstView()
+    {
+        viewdeck::CView* view = core()->viewWidget()->views().value(0);
+        if (view)
+            view->layoutTile()->setSelected(true);
+        return view;
+    }
+};
+
+viewdeck::CViewController* controllerOf(viewdeck::CView* view)
+{
+    return qobject_cast<viewdeck::CViewController*>(view->layoutTile()->controller());
+}
+
+SConsultContent content(int categoryType, const QString& path, const QString& name = QStringLiteral("x"))
+{
+    SConsultContent c;
+    c.nCategoryType = categoryType;
+    c.strContentFilePath = path;
+    c.strContentName = name;
+    return c;
+}
+
+} // namespace
+
+class TestConsultTab : public QObject
+{
+    Q_OBJECT
+    CConsultStandin m_standin;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                  QStringLiteral("/api/v1/x9ds/patientsforconditionp2"), QStringLiteral("1")}),
+                 qPrintable(m_standin.errorText()));
+    }
+
+    void pluginFile()
+    {
+        QPluginLoader loader(QStringLiteral(KALVORA_PLUGIN_DIR) + QStringLiteral("/libConsultPlugin.so"));
+        const QJsonObject meta = loader.metaData();
+        QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral("com.velmora.kalvora.IPlugin"));
+        QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("CBriefing"));
+        QVERIFY(meta.value(QStringLiteral("MetaData")).toObject().isEmpty());
+        QObject* first = loader.instance();
+        QVERIFY2(first, qPrintable(loader.errorString()));
+        QCOMPARE(loader.instance(), first);
+        QCOMPARE(first->qt_metacast("kalvora::CBriefing"), static_cast<void*>(first));
+        QVERIFY(first->qt_metacast("com.velmora.kalvora.IPlugin"));
+        QVERIFY(!first->qt_metacast(nullptr));
+        auto* plugin = qobject_cast<IPlugin*>(first);
+        QVERIFY(plugin);
+        QCOMPARE(plugin->getName(), QStringLiteral("Consult"));
+    }
+
+    void tabPageAndDefaultLayout()
+    {
+        QFile::remove(getConsultLayoutFolder() + QStringLiteral("/CST_Frame2x2.lay"));
+        m_standin.mark();
+        {
+            STab tab;
+            const QStringList requests = m_standin.requests();
+            QCOMPARE(requests.filter(QStringLiteral("/type/LCO/")).size(), 1);
+            QVERIFY(requests.contains(QStringLiteral("GET /api/v1/consultds/categories")));
+            QVERIFY(QFile::exists(getConsultLayoutFolder() + QStringLiteral("/CST_Frame2x2.lay")));
+            QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x2.lay"));
+            QCOMPARE(tab.core()->viewWidget()->views().size(), 4);
+
+            QVERIFY(tab.core()->searchItem()->isVisibleTo(tab.page.data()));
+            QVERIFY(!tab.core()->recordsetItem()
+                         ->findChild<QWidget*>(QStringLiteral("btnControlRecordsetImport"))
+                         ->isVisibleTo(tab.page.data()));
+            QVERIFY(!tab.core()->layoutItem()
+                         ->findChild<QWidget*>(QStringLiteral("scrollAreaControllPanel"))
+                         ->isVisibleTo(tab.page.data()));
+            QVERIFY(tab.core()->layoutItem()
+                        ->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"))
+                        ->isVisibleTo(tab.page.data()));
+            // The categories fill the combos; the cart filled itself.
+            QCOMPARE(tab.core()->contentsItem()->topCombo()->itemText(0), QStringLiteral("My Cases (User)"));
+            QVERIFY(tab.core()->cartItem()->list()->count() > 0);
+
+            // Without a patient only SEARCH can be used.
+            tab.plugin.activate();
+            QVERIFY(tab.core()->searchItem()->isEnabled());
+            for (QWidget* w : std::initializer_list<QWidget*> {tab.core()->recordsetItem(), tab.core()->contentsItem(),
+                                                               tab.core()->cartItem(), tab.core()->layoutItem(),
+                                                               tab.core()->toolBar()})
+                QVERIFY(!w->isEnabled());
+            CPatientInfo patient;
+            patient.setChartNo(QStringLiteral("K0001"));
+            m_standin.hub()->patients()->setPatientInfo(patient);
+            tab.plugin.deactivate();
+            tab.plugin.activate();
+            QVERIFY(tab.core()->cartItem()->isEnabled());
+            QVERIFY(tab.core()->toolBar()->isEnabled());
+            m_standin.hub()->patients()->clear();
+        }
+        // On disk now: not fetched again.
+        m_standin.mark();
+        STab again;
+        QCOMPARE(m_standin.requests().filter(QStringLiteral("/type/LCO/")).size(), 0);
+        QCOMPARE(again.core()->viewWidget()->views().size(), 4);
+    }
+
+    void layoutFailuresKeepTheViews()
+    {
+        STab tab;
+        const QList<viewdeck::CView*> before = tab.core()->viewWidget()->views();
+        const QString broken = getConsultLayoutFolder() + QStringLiteral("/Broken.lay");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Layout><Item");
+        file.close();
+        struct SCase { QString name; QString log; };
+        const QList<SCase> cases = {
+            {QStringLiteral("Missing.lay"), QStringLiteral("Failed to download layout file: Missing.lay")},
+            {QStringLiteral("Broken.lay"), QStringLiteral("Layout file parsing error :Broken.lay")},
+            {QStringLiteral("../Outside.lay"), QStringLiteral("Refused the layout name \"../Outside.lay\"")}};
+        for (const SCase& c : cases) {
+            CLogCapture log({QStringLiteral("Consult")});
+            m_standin.mark();
+            QVERIFY(!tab.core()->changeLayout(c.name));
+            QVERIFY2(log.contains(c.log), qPrintable(log.lines().join(QLatin1Char('\n'))));
+            QCOMPARE(tab.core()->viewWidget()->views(), before);
+            QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x2.lay"));
+        }
+        QVERIFY(!QFile::exists(broken));
+    }
+
+    void contentStripAndOpening()
+    {
+        CMessageBoxWatcher boxes;
+        STab tab;
+        CConsultDtMan* man = CConsultDtMan::getInstance();
+        man->requestCategories();
+        QSignalSpy ready(man, &CConsultDtMan::signalContentReady);
+        man->requestContents(7, 2); // "Orthodontic Tx": a picture and a DICOM file
+        QVERIFY(ready.last().at(0).toBool());
+        QCOMPARE(ready.last().at(4).value<QVector<SConsultContent>>().size(), 2);
+        CContentListWidget* strip = tab.core()->contentStrip();
+        QCOMPARE(strip->count(), 2);
+        QCOMPARE(strip->item(0)->text(), QStringLiteral("Metal bracket"));
+        QCOMPARE(tab.core()->currentCategory().nCategoryId, 7);
+        man->requestContents(999, 3); // unknown category: an empty strip, and the user is told
+        QCOMPARE(strip->count(), 0);
+        QCOMPARE(boxes.texts, QStringList {"Failed to load the consultation contents."});
+        boxes.texts.clear();
+        man->requestContents(7, 2);
+
+        viewdeck::CView* view = tab.selectFirstView();
+        QVERIFY(view);
+        m_standin.mark();
+        tab.core()->slotContentDoubleClicked(strip->item(0));
+        QVERIFY(m_standin.requests().contains(QStringLiteral("PUT /api/v1/consultds/contentsbyidforlastaccess")));
+        viewdeck::CView* shown = tab.core()->viewWidget()->selectedView();
+        QVERIFY(qobject_cast<viewdeck::CView2D*>(shown));
+        QCOMPARE(shown->property("content").value<SConsultContent>().strContentName, QStringLiteral("Metal bracket"));
+        QVERIFY(QFile::exists(getConsultFolder() + QStringLiteral("/Metal_bracket.jpg")));
+
+        // Documents go to the desktop as local files; other kinds and escaping paths never.
+        CUrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+        QVERIFY(tab.core()->openContent(content(3, QStringLiteral("Treatment_plan.pdf"))));
+        QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(getConsultFolder() + QStringLiteral("/Treatment_plan.pdf"))});
+        m_standin.mark();
+        CLogCapture log({QStringLiteral("Consult")});
+        QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("../../secret.pdf"))));
+        QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("/etc/passwd.pdf"))));
+        QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("notes.exe"))));
+        QCOMPARE(recorder.urls.size(), 1);
+        QVERIFY(log.contains(QStringLiteral("Refused the content path \"../../secret.pdf\"")));
+        QVERIFY(m_standin.requests().filter(QStringLiteral("sysfiles")).isEmpty());
+        // A content missing on the server says so.
+        QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("Gone.pdf"), QStringLiteral("Gone"))));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QTRY_VERIFY(boxes.texts.size() >= 2);
+        QVERIFY(boxes.texts.contains(QStringLiteral("This kind of file cannot be opened here.\nx")));
+        QVERIFY(boxes.texts.contains(QStringLiteral("Failed to download the content file.\nGone")));
+    }
+
+    void captureSentFromThePatientTab()
+    {
+        CHubFixture* hub = m_standin.hub();
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        hub->patients()->setPatientInfo(patient);
+        hub->recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : hub->recordsets()->getRecordsets())
+            hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        STab tab;
+        tab.core()->slotPatientChanged(QStringLiteral("K0001"));
+        auto job = [](const char* type) {
+            const QJsonObject key {{"created_date", "2024-02-01"}, {"seq_no", "1"}};
+            const QJsonObject info {{"image", "20240201_0002.jpg"}, {"modality", "Photo_Lateral"},
+                                    {"vtosto_name", ""}, {"registered_filename", ""}};
+            const QJsonObject parameter {{"chart_no", "K0001"}, {"item_type", type}, {"recordset_key", key},
+                                         {"item_info", info}};
+            SJobItem item;
+            item.strComponent = QStringLiteral("Consult");
+            item.strCommand = QStringLiteral("open_recordset_item");
+            item.strParameter = QString::fromUtf8(QJsonDocument(parameter).toJson(QJsonDocument::Compact));
+            return item;
+        };
+        for (const char* ignored : {"image", "Photo_3D"}) {
+            tab.core()->slotJobRequested(job(ignored));
+            QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x2.lay"));
+        }
+        tab.core()->slotJobRequested(job("captured_image"));
+        QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x1.lay"));
+        QCOMPARE(tab.core()->viewWidget()->views().size(), 2);
+        viewdeck::CView* view = tab.core()->viewWidget()->selectedView();
+        QVERIFY(view);
+        QCOMPARE(view->property("recordsetimage").value<CRecordsetImage>().getFileName(),
+                 QStringLiteral("20240201_0002.jpg"));
+        QCOMPARE(tab.core()->recordsetItem()->getSelectedRecordset().getRecordsetKey(),
+                 SRecordsetKey(QDate(2024, 2, 1), 1));
+        QVERIFY(tab.core()->imageStrip()->count() > 0);
+        hub->patients()->clear();
+        hub->recordsets()->clear();
+    }
+
+    void toolBarTools()
+    {
+        STab tab;
+        m_standin.hub()->settings()->getSharingSettingData()->getTools()->getGrid()->setStroke(QStringLiteral("#00ff00"));
+        CUIFXToolBarEx* bar = tab.core()->toolBar()->getFirstToolBar();
+        const QList<viewdeck::CView*> views = tab.core()->viewWidget()->views();
+        QVERIFY(!views.isEmpty());
+        CLogCapture log({QStringLiteral("Consult")});
+        bar->findAction(CConsultToolBar::ePanning)->trigger();
+        for (viewdeck::CView* view : views)
+            QVERIFY(controllerOf(view)->panningEnabled());
+        bar->findAction(CConsultToolBar::eZoom)->trigger();
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::ePanning));
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), int(CConsultToolBar::eZoom));
+        for (viewdeck::CView* view : views)
+            QVERIFY(controllerOf(view)->zoomingEnabled());
+        bar->findAction(CConsultToolBar::eGrid)->trigger();
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), int(CConsultToolBar::eZoom)); // Grid is not remembered
+        for (viewdeck::CView* view : views) {
+            QVERIFY(controllerOf(view)->gridLineEnabled());
+            QVERIFY(controllerOf(view)->gridLineColor().endsWith(QLatin1String("00ff00"), Qt::CaseInsensitive));
+        }
+        bar->findAction(CConsultToolBar::eResetView)->trigger();
+        for (const char* line : {"Panning", "slotPanning(1)", "Zoom", "slotZooming(1)", "Grid", "slotGrid(1)",
+                                 "Reset View", "fit to page"})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+        tab.plugin.deactivate(); // leaving the tab unchecks every tool
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eZoom));
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eGrid));
+    }
+
+    void patientSearchReplies()
+    {
+        STab tab;
+        CModalDriver driver;
+        driver.expectMessage();
+        tab.core()->searchPatients(QStringLiteral("Kim")); // the first search is refused
+        QCOMPARE(driver.messageTexts(), QStringList {"Failed to search patients.(9001)"});
+        driver.expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CPatientSelectDialog*>(widget);
+            if (!dialog)
+                return false;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return true;
+        });
+        m_standin.mark();
+        tab.core()->searchPatients(QString());
+        QVERIFY(!driver.pending());
+        const QList<QJsonObject> bodies = m_standin.bodies(QStringLiteral("/api/v1/x9ds/patientsforconditionp2"));
+        QCOMPARE(bodies.size(), 1);
+        QVERIFY(QJsonDocument(bodies.first()).toJson().contains("1900-01-01T00:00:00"));
+    }
+};
+
+KALVORA_TEST_MAIN(TestConsultTab)
+#include "test_consulttab.moc"

@@ -1,0 +1,59 @@
+#include "ccontentlistwidget.h"
+
+#include "ccontentlistwidgetitem.h"
+#include "consultfiles.h"
+#include "controller/cviewcontroller2d.h"
+#include "dragdrop/objectmimedata.h"
+#include "translation.h"
+
+#include <QDrag>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+CContentListWidget::CContentListWidget(QWidget* parent)
+    : CThumbnailListWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(this, &QListWidget::itemDoubleClicked, this, &CContentListWidget::itemDoubleClicked);
+}
+
+DragDrop::ObjectMimeData* CContentListWidget::createContentMimeData(const consultds::SConsultContent& content)
+{
+    const int kind = kalvora::getConsultFileKind(QFileInfo(content.strContentFilePath).suffix());
+    // Videos need the video view's controller, which the view library does not offer yet.
+    if (kind != consultds::SConsultContent::eImage)
+        return nullptr;
+    viewdeck::SImageFileInfo info;
+    info.strModality = kalvora::translate("messages", "Consult");
+    info.strFileName = content.strContentFilePath;
+    auto* mimeData = new DragDrop::ObjectMimeData;
+    mimeData->setObject(new viewdeck::CViewController2D(info)); // the tile taking the drop takes it over
+    return mimeData;
+}
+
+void CContentListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QListWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    const consultds::SConsultContent content = CContentListWidgetItem::contentOf(item);
+    DragDrop::ObjectMimeData* mimeData = createContentMimeData(content);
+    if (!mimeData)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData);
+    drag->setHotSpot(event->pos());
+    emit signalDragContent(content);
+    drag->exec(Qt::CopyAction);
+    // A controller no tile took goes with the drag's data.
+    drag->deleteLater();
+    event->ignore();
+}
+
+void CContentListWidget::itemDoubleClicked(QListWidgetItem* pItem)
+{
+    if (pItem)
+        emit signalItemDoubleClicked(pItem);
+}
