@@ -121,7 +121,7 @@ public slots:
     void slotImageInfo(QVector2D oldPos, VBOOL bForceUseOldPos);
     void slotImageInfo(QVector2D oldPos);
     void slotImageInfo();
-    void slotMouseEventOnView(viewdeck::CView* view, viewdeck::SMouseEventData mouse);
+    virtual void slotMouseEventOnView(viewdeck::CView* view, viewdeck::SMouseEventData mouse);
     void slotRequestOverlayContextMenu(viewdeck::CView2D* pView2D, viewdeck::SOverlayInfo overlayInfo, QVector2D pos);
     void slotRecordsetListUpdated(QString strChartNo) override;
     void slotRecordsetVTOSTOUpdated(QString strChartNo, SRecordsetKey rsKey) override;

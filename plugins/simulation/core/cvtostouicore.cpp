@@ -5,6 +5,7 @@
 #include "aplugin.h"
 #include "ccontrolitemanalysischart.h"
 #include "ccontrolitemimage.h"
+#include "cshortcut.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
@@ -76,8 +77,19 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
     m_pImageContainer = new CUIFXControlPanelitemContainer(msg("IMAGE"), 1, nullptr);
     m_pImageContainer->setObjectName(QStringLiteral("ImageItemContainer"));
     auto* imageItem = new CControlitemImage(nullptr);
+    imageItem->setAnalysisChecked(true);
+    imageItem->setXrayChecked(false);
+    imageItem->setOpacity(1.0f);
     m_pImageContainer->addItem(imageItem);
     setImageItem(imageItem);
+    connect(imageItem, &CControlitemImage::signalClickedAnlaysis, this, &CVTOSTOUICore::slotClickedAnalysis);
+    connect(imageItem, &CControlitemImage::signalClickedPhoto, this, &CVTOSTOUICore::slotClickedPhoto);
+    connect(imageItem, &CControlitemImage::signalClickedXray, this, &CVTOSTOUICore::slotClickedXray);
+    connect(imageItem, &CControlitemImage::signalChangedPhotoOpacity, this, &CVTOSTOUICore::slotChangedPhotoOpacity);
+    connect(imageItem, &CControlitemImage::signalCheckedFusionToOriginal, this, [this](bool bChecked) {
+        m_bFusionToOriginal = bChecked;
+        slotFusionToOriginal();
+    });
     panel->addItem(m_pImageContainer);
 
     m_pAnalysisChartContainer = new CUIFXControlPanelitemContainer(QString(), 1, nullptr);
@@ -139,11 +151,21 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
                     for (const QString& layer : followers)
                         view->setContrast(value, layer);
             });
+    connect(m_pViewWidget, &viewdeck::CWidget::signalSelectedOverlayChanged, this,
+            [this](viewdeck::CView* view, viewdeck::SOverlayInfo overlay) { slotSelectedOverlayChanged(view, overlay); });
+    connect(m_pViewWidget, &viewdeck::CWidget::signalHoveredOverlayChanged, this,
+            [this](viewdeck::CView* view, viewdeck::SOverlayInfo overlay, QVector2D pos) {
+                slotHoveredOverlayChanged(view, overlay, pos);
+            });
+    connect(m_pTabPage, SIGNAL(signalResizeTabPage(QResizeEvent*)), this, SLOT(slotResizeTabpage()),
+            Qt::QueuedConnection);
     connect(this, &CVTOSTOUICore::signalRetryTracing, this, &CVTOSTOUICore::slotRetryTracing);
     connect(this, &CSimulationUICore::signalVTODataListLoadingCompleted, this,
             &CVTOSTOUICore::slotVTODataListLoadingCompleted);
     loadControlPoints();
     loadVtoStoSettings();
+    auto* shortcut = new CShortcut(m_pTabPage);
+    connect(shortcut, &CShortcut::signalShotcutActivated, this, &CVTOSTOUICore::slotHandleShortCut);
     return m_pTabPage;
 }
 
@@ -209,7 +231,7 @@ void CVTOSTOUICore::deactivate()
 void CVTOSTOUICore::leaveSimulation()
 {
     if (auto* view = qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView()))
-        view->setInfoVisible(viewdeck::CView::InfoBottomRight, false);
+        view->setInfoVisible(viewdeck::CView::InfoTopCenter, false);
     if (m_pToolBar)
         m_pToolBar->uncheckAllToolBars();
     clearView();

@@ -13,6 +13,7 @@
 #include "vtosto/crecordsetvtosto.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -65,6 +66,14 @@ public:
 
     static const QStringList& layerOrder();
 
+    void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
+    // True when a view tool was on and the press only ended it.
+    bool cancelActiveTool();
+    void showViewContextMenu(viewdeck::CView* view, const viewdeck::SMouseEventData& mouse);
+    // Refused access, a missing cephalogram or render and a cancelled dialog write nothing; a failed write is told.
+    bool exportImageWithOverlay(viewdeck::CView* view, const QString& chosenFile = QString());
+    void copyImageToClipboard(viewdeck::CView* view);
+
 signals:
     void signalRetryTracing();
 
@@ -73,6 +82,20 @@ public slots:
     void slotRetryTracing();
     void slotVTODataListLoadingCompleted();
     void slotPatientChanged(QString strChartNo) override;
+    void slotHandleShortCut(const QKeySequence& key);
+    void slotMouseEventOnView(viewdeck::CView* view, viewdeck::SMouseEventData mouse) override;
+    void slotHoveredOverlayChanged(viewdeck::CView* view, viewdeck::SOverlayInfo overlay, QVector2D pos);
+    void slotSelectedOverlayChanged(viewdeck::CView* view, viewdeck::SOverlayInfo overlay);
+    void slotClickedAnalysis(bool bChecked) override;
+    void slotClickedPhoto(bool bChecked);
+    void slotClickedXray(bool bChecked);
+    void slotChangedPhotoOpacity(float fValue);
+    void slotFusionToOriginal();
+    void slotResizeTabpage();
+    void slotMorphing();
+    void slotComparing();
+    void slotCreate3DPhoto();
+    void slotImportRecordset();
 
 private:
     bool addLayer(viewdeck::CView2D* view, const QString& layer, const QString& kind, CRecordsetImage image,
@@ -99,6 +122,7 @@ private:
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;
     bool m_bPartnerIntegrated = false;
+    bool m_bFusionToOriginal = false;
 };
 
 } // namespace kalvora

@@ -5,6 +5,8 @@
 
 #include "analysis/canalysisdata.h"
 #include "ccapturehelper.h"
+#include "settings/clocalsettingdata.h"
+#include "settings/csettingdata.h"
 #include "cforecaster.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
@@ -21,7 +23,10 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QMenu>
+#include <QTimer>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QSignalSpy>
@@ -255,6 +260,74 @@ private slots:
         QVERIFY(!tab.core()->isTracingRetried());
         QCOMPARE(tab.core()->findRecordsetImage(view, QStringLiteral("Cephalo_Lateral")).getFileName(),
                  QStringLiteral("20240305_0001.dcm"));
+
+        // The image item's switches drive the layers.
+        tab.core()->slotClickedXray(true);
+        QCOMPARE(view->opacity(QStringLiteral("LAYER_CEPHALO_BACKGROUND")), 1.0f);
+        tab.core()->slotClickedXray(false);
+        QCOMPARE(view->opacity(QStringLiteral("LAYER_CEPHALO_BACKGROUND")), 0.0f);
+        tab.core()->slotChangedPhotoOpacity(0.3f);
+        QCOMPARE(view->opacity(QStringLiteral("LAYER_WAPPING_TARGET")), 0.3f);
+        tab.core()->slotClickedPhoto(false);
+        QCOMPARE(view->opacity(QStringLiteral("LAYER_WAPPING_TARGET")), 0.0f);
+
+        // Space shows and hides the patient information box.
+        const bool boxShown = view->getInfoTextVisible(viewdeck::CView::InfoTopCenter);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoTopCenter), !boxShown);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoTopCenter), boxShown);
+
+        // Without movements the morphing refuses; no frontal photo, no 3D photo.
+        QStringList said = messagesDuring([&] {
+            tab.core()->slotMorphing();
+            tab.core()->slotComparing();
+            tab.core()->slotCreate3DPhoto();
+        });
+        QCOMPARE(said, QStringList({"VTO/STO data does not exist. Please retry after adding the data.",
+                                    "VTO/STO data does not exist. Please retry after adding the data.",
+                                    "Creating a 3D Photo requires PA photo and lateral photo."}));
+
+        // A right press with a tool on only releases it; the next one opens the menu.
+        QStringList menus;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&menus] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QStringList texts;
+                for (QAction* action : menu->actions())
+                    texts << action->text();
+                menus << texts.join(QLatin1Char(','));
+                menu->close();
+            }
+        });
+        poll.start(20);
+        tab.core()->toolBar()->getFirstToolBar()->findAction(CSimulationUICore::eBtnZoom)->trigger();
+        QVERIFY(tab.core()->toolBar()->isButtonChecked(CSimulationUICore::eBtnZoom));
+        viewdeck::SMouseEventData right;
+        right.eventType = 2;
+        right.button = 2;
+        tab.core()->slotMouseEventOnView(view, right);
+        QVERIFY(!tab.core()->toolBar()->isButtonChecked(CSimulationUICore::eBtnZoom));
+        QVERIFY(menus.isEmpty());
+        tab.core()->slotMouseEventOnView(view, right);
+        QCOMPARE(menus, QStringList({"Export Image with Overlay,Copy to Clipboard"}));
+        poll.stop();
+
+        // The export writes the chosen file and keeps its folder; a failed write is told.
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.bDataExport = true;
+        user.strAccountName = QStringLiteral("clerk");
+        tab.hub.account()->setLoginedUser(user);
+        QTemporaryDir out;
+        const QString png = out.filePath(QStringLiteral("export.png"));
+        QVERIFY(tab.core()->exportImageWithOverlay(view, png));
+        QVERIFY(!QImage(png).isNull());
+        QCOMPARE(tab.hub.settings()->getLocalSettingData()->getLastImageImportdPath(), out.path());
+        said = messagesDuring([&] {
+            QVERIFY(!tab.core()->exportImageWithOverlay(view, out.filePath(QStringLiteral("missing/x.png"))));
+        });
+        QCOMPARE(said, QStringList({"The image could not be written to the chosen file."}));
+
         tab.plugin.deactivate();
         QVERIFY(view->getImages().isEmpty());
     }
