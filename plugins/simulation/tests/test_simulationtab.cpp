@@ -261,6 +261,20 @@ private slots:
         QCOMPARE(tab.core()->findRecordsetImage(view, QStringLiteral("Cephalo_Lateral")).getFileName(),
                  QStringLiteral("20240305_0001.dcm"));
 
+        // Moves and zoom steps of the foreground carry to the other layers.
+        view->setScale(2.0f, QStringLiteral("LAYER_WAPPING_TARGET"));
+        view->setScale(2.0f, QStringLiteral("LAYER_ORIGINAL_PHOTO"));
+        view->setScale(1.0f, QStringLiteral("LAYER_CEPHALO_BACKGROUND"));
+        emit tab.core()->viewWidget()->signalSelectedImageZoomed(view, 0.5f);
+        QCOMPARE(view->scale(QStringLiteral("LAYER_WAPPING_TARGET")), 3.0f);
+        QCOMPARE(view->scale(QStringLiteral("LAYER_ORIGINAL_PHOTO")), 3.0f);
+        QCOMPARE(view->scale(QStringLiteral("LAYER_CEPHALO_BACKGROUND")), 1.5f);
+        const QVector2D before = view->pos(QStringLiteral("LAYER_CEPHALO_BACKGROUND"));
+        const QVector2D photoBefore = view->pos(QStringLiteral("LAYER_WAPPING_TARGET"));
+        emit tab.core()->viewWidget()->signalSelectedImageMoved(view, QVector2D(10, -4));
+        QCOMPARE(view->pos(QStringLiteral("LAYER_CEPHALO_BACKGROUND")), before + QVector2D(10, -4));
+        QCOMPARE(view->pos(QStringLiteral("LAYER_WAPPING_TARGET")), photoBefore + QVector2D(10, -4));
+
         // The image item's switches drive the layers.
         tab.core()->slotClickedXray(true);
         QCOMPARE(view->opacity(QStringLiteral("LAYER_CEPHALO_BACKGROUND")), 1.0f);
