@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "cvtostorenderer.h"
+#include "warpinghistorytag.h"
 #include "view/cview2d.h"
 
 #include <QCoreApplication>
@@ -44,16 +45,13 @@ void CVtoStoMorpher::showFrame()
     const int k = m_nCurrentFrame / m_nFramesPerStep + 1;
     int i = 1;
     while (i < k && i < rows - 1) {
-        const SWarpingHistoryItem& row = m_history.at(i);
-        m_movement.applyMovement(row.name, row.x, row.y, row.angle);
+        applyWarpingHistoryRow(m_movement, m_history.at(i));
         ++i;
     }
     CVtoStoRenderer renderer(m_pView, &m_movement);
     renderer.warpLayer(CVtoStoRenderer::kOriginalPhotoImage, CVtoStoRenderer::kForegroundImage);
-    if (i < rows) {
-        const SWarpingHistoryItem& row = m_history.at(i);
-        m_movement.applyMovement(row.name, row.x, row.y, row.angle);
-    }
+    if (i < rows)
+        applyWarpingHistoryRow(m_movement, m_history.at(i));
     renderer.warpLayer(CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage);
 }
 

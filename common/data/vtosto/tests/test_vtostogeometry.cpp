@@ -2,12 +2,17 @@
 // the overlay set, jaw outline splitting and the hard-tissue movement, on a
 // small definition registry of its own.
 #include "ctestenvironment.h"
+#include "ctaginforeader.h"
+#include "ctaginfowriter.h"
 #include "ctagmanager.h"
+#include "tag/ctaginfo.h"
+#include "warpinghistorytag.h"
 #include "cvtostomovement.h"
 #include "cvtostooverlay.h"
 #include "logcapture.h"
 #include "vtostofixture.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 #include <memory>
@@ -16,6 +21,9 @@
 using kalvora::CVtoStoMovement;
 using kalvora::CVtoStoOverlay;
 using kalvora::SVtoStoOutline;
+using kalvora::CTagTransform;
+using kalvora::CTagWarpingHistory;
+using kalvora::CTagWarpingHistoryList;
 using namespace vtostotest;
 
 Q_DECLARE_METATYPE(QVector<QVector2D>)
@@ -472,6 +480,124 @@ private slots:
             QCOMPARE(list.at(3).value(QStringLiteral("X")).toFloat(), 7.0f);
             QCOMPARE(list.at(3).value(QStringLiteral("Y")).toFloat(), 8.0f);
         }
+    }
+
+    // ---- the warping history in the tag ----
+
+    // A combined row is stored as its translation, then its rotation; the
+    // record written to a tag file and read back replays to the positions
+    // of the live movement. Records in the other order are still read.
+    void warpingHistoryRecord()
+    {
+        QVector<SVtoStoControlPoint> points = controlPoints();
+        QVector<SVtoStoSetting> ratios = settings();
+        auto row = [](const char* name, int kind, float x, float y, float angle) {
+            SWarpingHistoryItem item;
+            item.name = QString::fromLatin1(name);
+            item.kind = kind;
+            item.x = x;
+            item.y = y;
+            item.angle = angle;
+            return item;
+        };
+        const QVector<SWarpingHistoryItem> rows = {row("Primitive", 0, 0, 0, 0), row("Upper incisor tip", 1, 3, 4, 0),
+                                                   row("Upper incisor tip", 2, 2, 0, 5), row("Pogonion", 2, 0, 0, -7)};
+        const CTagWarpingHistoryList record =
+            kalvora::makeWarpingHistoryRecord(QStringLiteral("Plan B"), QDate(2024, 5, 6), rows);
+        QCOMPARE(record.getName(), QStringLiteral("Plan B"));
+        QCOMPARE(record.getCreated(), QStringLiteral("2024-05-06"));
+        QStringList stored;
+        for (const CTagWarpingHistory& entry : record.getWarpingHistories()) {
+            QCOMPARE(entry.getTransforms().size(), 1);
+            const CTagTransform t = entry.getTransforms().first();
+            stored << QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(entry.getControlPoint(), t.getType())
+                          .arg(double(t.getX()))
+                          .arg(double(t.getY()))
+                          .arg(double(t.getAngle()));
+        }
+        QCOMPARE(stored, QStringList({"Upper incisor tip Translate 3 4 0", "Upper incisor tip Translate 2 0 0",
+                                      "Upper incisor tip Rotate 0 0 5", "Pogonion Rotate 0 0 -7"}));
+
+        // Through a tag file and back.
+        kalvora::CTagInfo tag;
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), record);
+        QBuffer file;
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(kalvora::CTagWriter(&tag).write(&file));
+        file.seek(0);
+        kalvora::CTagInfo reread;
+        QVERIFY(kalvora::CTagReader(&reread).read(&file));
+        const QVector<SWarpingHistoryItem> replayed = kalvora::warpingHistoryRows(
+            reread.getSimulation()->getWarpingHistoryList(QStringLiteral("Plan B")),
+            [](const QString& name) { return name.left(3); });
+        QCOMPARE(replayed.size(), 4);
+        QCOMPARE(replayed.at(2).label, QStringLiteral("Upp"));
+
+        CVtoStoMovement live;
+        live.setModality(QStringLiteral("Cephalo_Lateral"));
+        live.setClassName(QStringLiteral("Class I"));
+        live.setControlPoints(&points);
+        live.setSettings(&ratios);
+        live.setOverlay(builtSet());
+        CVtoStoMovement reloaded = live;
+        for (const SWarpingHistoryItem& item : rows)
+            kalvora::applyWarpingHistoryRow(live, item);
+        for (const SWarpingHistoryItem& item : replayed)
+            kalvora::applyWarpingHistoryRow(reloaded, item);
+        for (const QString& name : {QStringLiteral("Upper incisor tip"), QStringLiteral("Centre"),
+                                    QStringLiteral("Pronasale"), QStringLiteral("Pogonion"), QStringLiteral("Menton")})
+            QVERIFY2(near(pointOf(live.getMovedOverlay(), name), pointOf(reloaded.getMovedOverlay(), name)),
+                     qPrintable(name));
+        QVERIFY(!near(pointOf(live.getMovedOverlay(), QStringLiteral("Upper incisor tip")),
+                      pointOf(live.getInitialOverlay(), QStringLiteral("Upper incisor tip"))));
+
+        // The older order, rotation before translation, reads as it stands; an unknown type is a zero row.
+        CTagWarpingHistoryList old;
+        old.setName(QStringLiteral("Old"));
+        CTagWarpingHistory turn;
+        turn.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform r;
+        r.setType(QStringLiteral("Rotate"));
+        r.setAngle(4.0f);
+        turn.addTransform(r);
+        CTagWarpingHistory move;
+        move.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform t;
+        t.setType(QStringLiteral("Translate"));
+        t.setX(1.0f);
+        t.setY(2.0f);
+        move.addTransform(t);
+        CTagWarpingHistory odd;
+        odd.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform scale;
+        scale.setType(QStringLiteral("Scale"));
+        scale.setX(9.0f);
+        odd.addTransform(scale);
+        old.addWarpingHistory(turn);
+        old.addWarpingHistory(move);
+        old.addWarpingHistory(odd);
+        const QVector<SWarpingHistoryItem> oldRows = kalvora::warpingHistoryRows(old, nullptr);
+        QCOMPARE(oldRows.size(), 3);
+        QCOMPARE(oldRows.at(0).kind, 2);
+        QCOMPARE(oldRows.at(0).angle, 4.0f);
+        QCOMPARE(oldRows.at(1).kind, 1);
+        QCOMPARE(oldRows.at(1).y, 2.0f);
+        QCOMPARE(oldRows.at(2).kind, 0);
+        QCOMPARE(oldRows.at(2).x, 0.0f);
+
+        // One record per name: saving again replaces, renaming and removing find it by name.
+        CTagWarpingHistoryList again = kalvora::makeWarpingHistoryRecord(QStringLiteral("Plan B"), QDate(2024, 6, 1), {});
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), old);
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), again);
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().size(), 2);
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().first().getCreated(), QStringLiteral("2024-06-01"));
+        QVERIFY(kalvora::renameWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Old"), QStringLiteral("New")));
+        QVERIFY(!kalvora::renameWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Old"), QStringLiteral("X")));
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().at(1).getName(), QStringLiteral("New"));
+        QVERIFY(kalvora::removeWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Plan B")));
+        QVERIFY(!kalvora::removeWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Plan B")));
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().size(), 1);
     }
 
     void rotationAndTranslationHelpers()
