@@ -5,6 +5,7 @@
 #include "ctestenvironment.h"
 #include "settingkeys.h"
 #include "sharedkeys.h"
+#include "simulationkeys.h"
 
 #include <QtTest>
 
@@ -53,6 +54,31 @@ private slots:
         QFETCH(QString, constant);
         QFETCH(QString, text);
         QCOMPARE(constant, text);
+    }
+
+    // The movement panel's names: exact spellings in order, the shared ones equal to the shared names.
+    void simulationNames()
+    {
+        QCOMPARE(vtoControlPointNames(),
+                 QStringList({"Anterior Nasal Spine", "A-Point", "B-Point", "Mandible 1 crown", "Maxilla 1 crown",
+                              "Posterior Nasal Spine", "Pogonion"}));
+        QCOMPARE(vtoResultNames(), QStringList({"Interincisal Angle (dg)", "Md1 Inclination (dg)", "Md1 to A-Pog (mm)",
+                                                "Md Rotation", "Cant of Occlusal Plane (dg)"}));
+        const QStringList constants = {VTO_CP_ANTERIOR_NASAL_SPINE, VTO_CP_A_POINT, VTO_CP_B_POINT,
+                                       VTO_CP_MANDIBLE_1_CROWN, VTO_CP_MAXILLA_1_CROWN, VTO_CP_POSTERIOR_NASAL_SPINE,
+                                       VTO_CP_POGONION};
+        QCOMPARE(constants, vtoControlPointNames());
+        QCOMPARE(QStringList({VTO_RESULT_INTERINCISAL_ANGLE, VTO_RESULT_MD1_INCLINATION, VTO_RESULT_MD1_TO_A_POG,
+                              VTO_RESULT_MD_ROTATION, VTO_RESULT_CANT_OF_OCCLUSAL_PLANE}),
+                 vtoResultNames());
+        const QStringList shared = {SIM_ANTERIOR_NASAL_SPINE, SIM_A_POINT, SIM_B_POINT, SIM_MANDIBLE_1_CROWN,
+                                    SIM_MAXILLA_1_CROWN, SIM_POSTERIOR_NASAL_SPINE, SIM_POGONION};
+        QCOMPARE(constants, shared);
+        QCOMPARE(VTO_RESULT_INTERINCISAL_ANGLE, SIM_MEASUREMENT_INTERINCISAL_ANGLE_DG);
+        QCOMPARE(VTO_RESULT_MD1_INCLINATION, SIM_MEASUREMENT_MD1_INCLINATION_DG);
+        QCOMPARE(VTO_RESULT_MD1_TO_A_POG, SIM_MEASUREMENT_MD1_TO_A_POG_MM);
+        QCOMPARE(VTO_RESULT_CANT_OF_OCCLUSAL_PLANE, SIM_MEASUREMENT_CANT_OF_OCCLUSAL_PLANE_DG);
+        QVERIFY(VTO_RESULT_MD_ROTATION != QStringLiteral("Md rotation"));
     }
 
     void listsKeepTheirOrder()

@@ -10,6 +10,9 @@
 #include "cuifxtoolbar.h"
 #include "cuifxtoolbuttonaction.h"
 #include "cviewanalysistoolbar.h"
+#include "ccomparingtoolbar.h"
+#include "cmorphingtoolbar.h"
+#include "csimulationtoolbar.h"
 #include "logcapture.h"
 
 #include <QApplication>
@@ -495,6 +498,81 @@ private slots:
         QCOMPARE(recorder.events, QStringList({"1:0:1", "1:0:0", "1:8:1"}));
         bar->setItemsEnabled(false);
         QVERIFY(!slider->isEnabled());
+    }
+
+    // The three simulation bars: order, dividers, title and flags (257 checkable, 256 release only, 0 neither).
+    void simulationBars_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<bool>("fullSet");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("flags"); // id:flags, ...
+        QTest::addColumn<QStringList>("tips");
+        QTest::newRow("simulation, full set")
+            << "simulation" << true << "Simulation" << QStringList({"0", "1", "2", "|", "3", "4", "|", "5", "6", "7", "8"})
+            << "0:257 1:257 2:256 3:257 4:257 5:257 6:256 7:256 8:0"
+            << QStringList({"Panning", "Zoom", "Reset View", "Capture Region", "Capture View Frame",
+                            "Realign Soft Tissue", "Reset Soft Tissue", "Print", "Image Information"});
+        QTest::newRow("simulation, no soft-tissue buttons")
+            << "simulation" << false << "Simulation" << QStringList({"0", "1", "2", "|", "3", "4", "|", "7", "8"})
+            << "0:257 1:257 2:256 3:257 4:257 7:256 8:0"
+            << QStringList({"Panning", "Zoom", "Reset View", "Capture Region", "Capture View Frame", "Print",
+                            "Image Information"});
+        QTest::newRow("morphing, full set") << "morphing" << true << "Morphing"
+                                            << QStringList({"0", "1", "2", "3", "|", "4"}) << "0:257 1:257 2:257 3:256 4:256"
+                                            << QStringList({"Panning", "Zoom", "Capture View Frame", "Export to Video",
+                                                            "Pointer"});
+        QTest::newRow("morphing, short") << "morphing" << false << "Morphing" << QStringList({"2", "3", "|", "4"})
+                                         << "2:257 3:256 4:256"
+                                         << QStringList({"Capture View Frame", "Export to Video", "Pointer"});
+        QTest::newRow("comparing, full set") << "comparing" << true << "Comparing"
+                                             << QStringList({"0", "1", "2", "|", "3"}) << "0:257 1:257 2:257 3:256"
+                                             << QStringList({"Panning", "Zoom", "Capture View Frame", "Pointer"});
+        QTest::newRow("comparing, short") << "comparing" << false << "Comparing" << QStringList({"2", "|", "3"})
+                                          << "2:257 3:256" << QStringList({"Capture View Frame", "Pointer"});
+    }
+    void simulationBars()
+    {
+        QFETCH(QString, bar);
+        QFETCH(bool, fullSet);
+        QFETCH(QString, title);
+        QFETCH(QStringList, layout);
+        QFETCH(QString, flags);
+        QFETCH(QStringList, tips);
+        CRecorderOf<CSimulationToolBar::IEventHandler> simulationRecorder;
+        CRecorderOf<CMorphingToolBar::IEventHandler> morphingRecorder;
+        CRecorderOf<CComparingToolBar::IEventHandler> comparingRecorder;
+        CSimulationToolBar simulation(&simulationRecorder, nullptr, 1);
+        CMorphingToolBar morphing(&morphingRecorder, nullptr, 1);
+        CComparingToolBar comparing(&comparingRecorder, nullptr, 1);
+        QVERIFY(!simulation.isFullSet() && morphing.isFullSet() && comparing.isFullSet());
+        CUIFXToolBarContainer* container = bar == QLatin1String("simulation") ? static_cast<CUIFXToolBarContainer*>(&simulation)
+                                           : bar == QLatin1String("morphing") ? static_cast<CUIFXToolBarContainer*>(&morphing)
+                                                                              : &comparing;
+        simulation.setFullSet(fullSet);
+        morphing.setFullSet(fullSet);
+        comparing.setFullSet(fullSet);
+        QVERIFY(!container->createToolBar(0));
+        QVERIFY(!container->createToolBar(2));
+        container->reinitialize();
+        CUIFXToolBarEx* built = container->getFirstToolBar();
+        QVERIFY(built);
+        QCOMPARE(built->getTitle(), title);
+        QCOMPARE(layoutOf(built), layout);
+        QStringList got;
+        QStringList gotTips;
+        for (QAction* action : built->actions()) {
+            auto* item = qobject_cast<CUIFXToolButtonAction*>(action);
+            if (!item)
+                continue;
+            got << QStringLiteral("%1:%2").arg(item->getItemId()).arg((item->isAutoRelease() ? 256 : 0)
+                                                                       + (item->isCheckable() ? 1 : 0));
+            gotTips << item->toolTip();
+            QVERIFY(item->text().isEmpty() || item->text() == item->toolTip());
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), flags);
+        QCOMPARE(gotTips, tips);
     }
 
     void patientBars()

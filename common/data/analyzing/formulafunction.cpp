@@ -158,7 +158,7 @@ double formulaNumber(const QVariant& value)
     return ok ? number : 0.0;
 }
 
-bool fuzzyEqual(double a, double b)
+bool fuzzyEqualRelative(double a, double b)
 {
     return std::fabs(a - b) * 1000000000000.0 <= std::min(std::fabs(a), std::fabs(b));
 }
@@ -168,7 +168,7 @@ bool fuzzyEqualPoint(const QVector2D& a, const QVector2D& b)
     auto same = [](double u, double v) {
         if (u == 0.0 || v == 0.0)
             return std::fabs(u - v) <= 1e-12;
-        return fuzzyEqual(u, v);
+        return fuzzyEqualRelative(u, v);
     };
     return same(a.x(), b.x()) && same(a.y(), b.y());
 }
@@ -791,10 +791,10 @@ QVariant TPt(const QVector<QVariant>& vecArg)
         }
         QPointF from;
         QPointF to;
-        if (fuzzyEqual(p.y(), minY)) {
+        if (fuzzyEqualRelative(p.y(), minY)) {
             from = p;
             to = QPointF(p.x(), maxY);
-        } else if (fuzzyEqual(p.y(), maxY)) {
+        } else if (fuzzyEqualRelative(p.y(), maxY)) {
             from = QPointF(p.x(), minY);
             to = p;
         } else {

@@ -27,8 +27,9 @@ QVariant callFormula(const FormulaTable& table, const QByteArray& name, const QV
 QVector2D formulaPoint(const QVariant& value);
 double formulaNumber(const QVariant& value);
 
-// Geometry shared by the formulas.
-bool fuzzyEqual(double a, double b);
+// Geometry shared by the formulas. Relative equality (about 1e-12), apart from
+// the program's absolute kalvora::fuzzyEqual.
+bool fuzzyEqualRelative(double a, double b);
 bool fuzzyEqualPoint(const QVector2D& a, const QVector2D& b);
 double directionAngle(const QVector2D& v);
 double angleAtVertex(const QVector2D& p, const QVector2D& vertex, const QVector2D& q);

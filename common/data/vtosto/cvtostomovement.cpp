@@ -2,10 +2,13 @@
 
 #include "analysis/canalysisdata.h"
 #include "analysis/clandmark.h"
+#include "analysis/sformulaparam.h"
 #include "hub/ccommonstore.h"
 
+#include <QLineF>
 #include <QTransform>
 
+#include <algorithm>
 #include <functional>
 
 namespace kalvora {
@@ -142,6 +145,62 @@ void CVtoStoMovement::moveSkeletonOutline(const SVtoStoAffectedLandmark& affecte
     QVector2D centre;
     if ((affected.type == 0 || affected.type == 2) && angle != 0.0f && rotationCentre(controlPoint, &centre))
         eachPart([&centre, angle](QVector<QVector2D>& points) { rotatePoints(points, centre, angle); });
+}
+
+void CVtoStoMovement::analyze()
+{
+    // The engine's landmark table follows the moved records first.
+    m_moved.setLandmarks(m_moved.getOverlays());
+    m_moved.CCephAnalyzing::analyze();
+}
+
+double CVtoStoMovement::calcDragAngle(float startX, float startY, float currentX, float currentY, const QString& name)
+{
+    const SVtoStoControlPoint controlPoint = findControlPoint(name);
+    if (controlPoint.rotateCenterLandmarkName == name) {
+        // Below 180 px the integer divisor would be 0: one pixel is one degree then.
+        const int divisor = std::max(1, m_moved.imageSize().height() / 180);
+        return (double(currentY) - double(startY)) / double(divisor);
+    }
+    const viewdeck::SOverlayInfo& centre = m_moved.findOverlay(controlPoint.rotateCenterLandmarkName);
+    if (centre.strName.isEmpty() || centre.points.isEmpty())
+        return 0.0;
+    const QPointF o = centre.points.first().toPointF();
+    const QLineF toCurrent(o, QPointF(double(currentX), double(currentY)));
+    const QLineF toStart(o, QPointF(double(startX), double(startY)));
+    return toCurrent.angleTo(toStart);
+}
+
+double CVtoStoMovement::getMeasurementValue(const QString& name)
+{
+    return m_moved.measurementValues().value(name, 0.0);
+}
+
+float CVtoStoMovement::evaluateMeasurement(const QString& name)
+{
+    return m_moved.paramValue(QStringLiteral("Cephalo_Lateral"), SFormulaParam {QStringLiteral("measurement"), name});
+}
+
+double CVtoStoMovement::getInterincisalAngle() { return getMeasurementValue(QStringLiteral("Interincisal Angle (dg)")); }
+
+double CVtoStoMovement::getMd1Inclination() { return getMeasurementValue(QStringLiteral("Md1 Inclination (dg)")); }
+
+double CVtoStoMovement::getMd1ToAPog() { return getMeasurementValue(QStringLiteral("Md1 to A-Pog (mm)")); }
+
+float CVtoStoMovement::getCantOfOcclusalPlane() { return evaluateMeasurement(QStringLiteral("Cant of Occlusal Plane (dg)")); }
+
+double CVtoStoMovement::getMandibleRotation()
+{
+    const viewdeck::SOverlayInfo a = m_initial.findOverlay(QStringLiteral("Constructed Gnathion"));
+    const viewdeck::SOverlayInfo d = m_initial.findOverlay(QStringLiteral("DC-point"));
+    const viewdeck::SOverlayInfo moved = m_moved.findOverlay(QStringLiteral("Constructed Gnathion"));
+    if (a.points.isEmpty() || d.points.isEmpty() || moved.points.isEmpty())
+        return 0.0;
+    const QPointF centre(double(d.points.first().x()), double(d.points.first().y()));
+    const QLineF before(centre, QPointF(double(a.points.first().x()), double(a.points.first().y())));
+    const QLineF after(centre, QPointF(double(moved.points.first().x()), double(moved.points.first().y())));
+    const double angle = before.angleTo(after);
+    return angle > 180.0 ? 360.0 - angle : -angle;
 }
 
 void CVtoStoMovement::translatePoints(QVector<QVector2D>& points, float dx, float dy)

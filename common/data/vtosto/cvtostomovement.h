@@ -28,6 +28,25 @@ public:
 
     CVtoStoOverlay& getInitialOverlay() { return m_initial; }
     CVtoStoOverlay& getMovedOverlay() { return m_moved; }
+    // The working (moved) set, its analysis engine and the control points given.
+    CVtoStoOverlay& overlay() { return m_moved; }
+    CCephAnalyzing& analyzing() { return m_moved; }
+    const QVector<SVtoStoControlPoint>* controlPoints() const { return m_pControlPoints; }
+
+    // Recomputes constructed landmarks and measurement values of the working set.
+    void analyze();
+    // Degrees: vertical drag over (image height / 180) for a control point that
+    // turns about itself, else the angle from centre->current to centre->start.
+    double calcDragAngle(float startX, float startY, float currentX, float currentY, const QString& name);
+    // The working analysis's value of the measurement; 0 when it has none.
+    double getMeasurementValue(const QString& name);
+    float evaluateMeasurement(const QString& name);
+    double getInterincisalAngle();
+    double getMd1Inclination();
+    double getMd1ToAPog();
+    // In (-180, 180]; 0 when a needed landmark is untraced.
+    double getMandibleRotation();
+    float getCantOfOcclusalPlane();
 
     // Offsets in image pixels; the angle in degrees from +x toward +y.
     CVtoStoOverlay& applyMovement(const QString& controlPointName, float dx, float dy, float angle);

@@ -35,6 +35,7 @@ public:
 
     void setImageSize(const QSize& size);
     QSize getImageSize() const { return m_imageSize; }
+    QSize imageSize() const { return m_imageSize; }
     void setPixelSpacing(float x, float y);
 
     void setOverlays(const QVector<viewdeck::SOverlayInfo>& overlays, const QString& analysisName);

@@ -3,6 +3,7 @@
 #include "ctoothfigure.h"
 #include "cvtostomovement.h"
 #include "hub/ccommonstore.h"
+#include "logsink.h"
 #include "overlaystyles.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -12,6 +13,8 @@ namespace kalvora {
 
 const QString CVtoStoRenderer::kForegroundImage = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 const QString CVtoStoRenderer::kWarpTargetImage = QStringLiteral("LAYER_WAPPING_TARGET");
+const QString CVtoStoRenderer::kOriginalPhotoImage = QStringLiteral("LAYER_ORIGINAL_PHOTO");
+const QString CVtoStoRenderer::kBackgroundImage = QStringLiteral("LAYER_CEPHALO_BACKGROUND");
 
 CVtoStoRenderer::CVtoStoRenderer(viewdeck::CView2D* view, CVtoStoMovement* movement)
     : m_pView(view)
@@ -35,6 +38,71 @@ void CVtoStoRenderer::update(bool warp, bool analysisLines)
         drawAnalysisLines(moved);
     if (warp)
         setWarpPoints(m_pMovement->getInitialOverlay(), moved, kWarpTargetImage, kForegroundImage);
+}
+
+void CVtoStoRenderer::updateOnOriginalImage()
+{
+    if (!m_pMovement)
+        return;
+    m_collect = 1;
+    m_collected.clear();
+    if (!m_pView) {
+        Logsink::GetInstance().Assert("m_pView != nullptr", nullptr, "kalvora::CVtoStoRenderer::updateOnOriginalImage",
+                                      "common/data/vtosto/cvtostorenderer", __LINE__,
+                                      static_cast<const char*>(nullptr));
+        m_collect = 0;
+        return;
+    }
+    CVtoStoOverlay& moved = m_pMovement->getMovedOverlay();
+    drawOutline(moved, QStringLiteral("Maxilla"));
+    drawOutline(moved, QStringLiteral("Symphysis"));
+    drawOutline(moved, QStringLiteral("Mandible"));
+    drawProfiles(moved);
+    addGuidelineSplines();
+    drawToothFigures(moved);
+    m_collect = 0;
+    m_pView->setOverlays(m_collected, kOriginalPhotoImage);
+}
+
+void CVtoStoRenderer::updateOnWarpingTarget()
+{
+    if (!m_pView || !m_pMovement)
+        return;
+    m_collect = 0;
+    CVtoStoOverlay& moved = m_pMovement->getMovedOverlay();
+    drawOutline(moved, QStringLiteral("Maxilla"));
+    drawOutline(moved, QStringLiteral("Symphysis"));
+    drawOutline(moved, QStringLiteral("Mandible"));
+    drawProfiles(moved);
+    addGuidelineSplines();
+    drawToothFigures(moved);
+    drawControlPoints(moved);
+    warpLayer(kWarpTargetImage, kForegroundImage);
+}
+
+void CVtoStoRenderer::warpLayer(const QString& targetLayer, const QString& sourceLayer)
+{
+    if (!m_pView || !m_pMovement)
+        return;
+    setWarpPoints(m_pMovement->getInitialOverlay(), m_pMovement->getMovedOverlay(), targetLayer, sourceLayer);
+}
+
+void CVtoStoRenderer::setControlPointsEnabled(bool enabled)
+{
+    const QVector<SVtoStoControlPoint>* controlPoints = m_pMovement ? m_pMovement->getControlPoints() : nullptr;
+    if (!m_pView || !controlPoints)
+        return;
+    for (const SVtoStoControlPoint& controlPoint : *controlPoints) {
+        const viewdeck::SOverlayInfo shown = m_pView->getOverlay(controlPoint.controlPointLandmarkName);
+        if (!shown.strName.isEmpty())
+            m_pView->setOverlayEnabled(shown.strName, enabled);
+    }
+}
+
+void CVtoStoRenderer::addGuidelineSplines()
+{
+    if (m_pMovement)
+        drawAnalysisLines(m_pMovement->getMovedOverlay());
 }
 
 void CVtoStoRenderer::drawPolygon(viewdeck::SOverlayInfo record) { draw(std::move(record), true); }
@@ -130,8 +198,10 @@ void CVtoStoRenderer::drawAnalysisLines(CVtoStoOverlay& set)
     set.clear();
     set.setModality(QStringLiteral("Cephalo_Lateral"));
     set.setAnalysisName(QStringLiteral("Ricketts"));
-    const OverlayInfoList computed = set.setLandmarks(set.getOverlays());
-    for (const OverlayInfoPtr& record : computed) {
+    OverlayInfoList computed = set.setLandmarks(set.getOverlays());
+    set.analyze();
+    computed += set.measurementOverlays();
+    for (const OverlayInfoPtr& record : qAsConst(computed)) {
         if (record->type != viewdeck::OverlaySimpleArc && record->type != viewdeck::OverlaySimpleLine)
             continue;
         viewdeck::SOverlayInfo line = *record;

@@ -24,10 +24,22 @@ class CVtoStoRenderer
 public:
     static const QString kForegroundImage; // "LAYER_CEPHALO_FOREGROUND"
     static const QString kWarpTargetImage; // "LAYER_WAPPING_TARGET"
+    static const QString kOriginalPhotoImage; // "LAYER_ORIGINAL_PHOTO"
+    static const QString kBackgroundImage; // "LAYER_CEPHALO_BACKGROUND"
 
     CVtoStoRenderer(viewdeck::CView2D* view, CVtoStoMovement* movement);
 
     void update(bool warp, bool analysisLines);
+
+    // The simulated tracing, mapped onto the photograph, as the overlays of "LAYER_ORIGINAL_PHOTO".
+    void updateOnOriginalImage();
+    // The simulated tracing on the view, and "LAYER_WAPPING_TARGET" warped along the moved profile.
+    void updateOnWarpingTarget();
+    // Warp key points of `targetLayer` from the original to the working profiles, mapped from `sourceLayer`.
+    void warpLayer(const QString& targetLayer, const QString& sourceLayer);
+    void setControlPointsEnabled(bool enabled);
+    // The "Ricketts" guidelines of the working set as tracing-guideline splines.
+    void addGuidelineSplines();
     void drawPolygon(viewdeck::SOverlayInfo record);
     void drawSpline(viewdeck::SOverlayInfo record);
 

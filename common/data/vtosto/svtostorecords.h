@@ -10,3 +10,9 @@ using SVtoStoAffectedLandmark = kpquellarclient::zezedor::SAffectedLandmarkInfo;
 using SVtoStoControlPoint = kpquellarclient::zezedor::SVTOSTOControlPointInfo;
 using SVtoStoSoftTissueMovement = kpquellarclient::zezedor::SSoftTissueMovementInfo;
 using SVtoStoSetting = kpquellarclient::zezedor::SVTOSTOSettingInfo;
+
+// The same records under the names the simulation tabs use.
+using SVTOSTOControlPoint = SVtoStoControlPoint;
+using SAffectedLandmark = SVtoStoAffectedLandmark;
+using SVTOSTOSetting = SVtoStoSetting;
+using SSoftTissueMovement = SVtoStoSoftTissueMovement;

@@ -256,8 +256,8 @@ private slots:
         QCOMPARE(directionAngle(QVector2D(0, 0)), 0.0);
         QCOMPARE(directionAngle(QVector2D(1, -1)), 360.0 - directionAngle(QVector2D(1, 1)));
         QVERIFY(qAbs(directionAngle(QVector2D(-1, 1)) - 135.0) < 1e-5);
-        QVERIFY(fuzzyEqual(1.0, 1.0 + 1e-13));
-        QVERIFY(!fuzzyEqual(0.0, 1e-20));
+        QVERIFY(fuzzyEqualRelative(1.0, 1.0 + 1e-13));
+        QVERIFY(!fuzzyEqualRelative(0.0, 1e-20));
         QVERIFY(fuzzyEqualPoint(QVector2D(0, 1), QVector2D(0, 1)));
     }
 

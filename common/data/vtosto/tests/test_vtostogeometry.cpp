@@ -2,11 +2,17 @@
 // the overlay set, jaw outline splitting and the hard-tissue movement, on a
 // small definition registry of its own.
 #include "ctestenvironment.h"
+#include "ctaginforeader.h"
+#include "ctaginfowriter.h"
+#include "ctagmanager.h"
+#include "tag/ctaginfo.h"
+#include "warpinghistorytag.h"
 #include "cvtostomovement.h"
 #include "cvtostooverlay.h"
 #include "logcapture.h"
 #include "vtostofixture.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 #include <memory>
@@ -15,6 +21,9 @@
 using kalvora::CVtoStoMovement;
 using kalvora::CVtoStoOverlay;
 using kalvora::SVtoStoOutline;
+using kalvora::CTagTransform;
+using kalvora::CTagWarpingHistory;
+using kalvora::CTagWarpingHistoryList;
 using namespace vtostotest;
 
 Q_DECLARE_METATYPE(QVector<QVector2D>)
@@ -333,6 +342,262 @@ private slots:
         QCOMPARE(after.secondPartPieces.first().points, before.secondPartPieces.first().points);
         QVERIFY(near(after.firstPartCutPoints.at(0), after.secondPartCutPoints.at(0) + QVector2D(6, 8)));
         QCOMPARE(after.secondPartCutPoints, before.secondPartCutPoints);
+    }
+
+    // ---- drag angle and results of the moved tracing ----
+
+    void dragAngle_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QVector2D>("start");
+        QTest::addColumn<QVector2D>("current");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("self-centred, 1000 px: 50 px give 10 degrees") << "Menton" << 1000 << QVector2D(0, 100)
+                                                                      << QVector2D(0, 150) << 10.0;
+        QTest::newRow("self-centred, 900 px: 5 px a degree") << "Menton" << 900 << QVector2D(0, 0) << QVector2D(3, -5)
+                                                             << -1.0;
+        QTest::newRow("self-centred, 1079 px: divisor still 5") << "Menton" << 1079 << QVector2D(0, 0)
+                                                                << QVector2D(0, 12) << 2.4;
+        QTest::newRow("self-centred, below 180 px: divisor 1") << "Menton" << 100 << QVector2D(0, 0)
+                                                               << QVector2D(0, 7) << 7.0;
+        // Centre (200, 300): from the line to (200, 200) counter-clockwise to the line to (300, 300).
+        QTest::newRow("about another landmark") << "Upper incisor tip" << 1000 << QVector2D(300, 300)
+                                                << QVector2D(200, 200) << 270.0;
+        QTest::newRow("about another landmark, back") << "Upper incisor tip" << 1000 << QVector2D(200, 200)
+                                                      << QVector2D(300, 300) << 90.0;
+    }
+    void dragAngle()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, height);
+        QFETCH(QVector2D, start);
+        QFETCH(QVector2D, current);
+        QFETCH(double, angle);
+        QVector<SVtoStoControlPoint> points = controlPoints();
+        SVtoStoControlPoint self;
+        self.controlPointLandmarkName = QStringLiteral("Menton");
+        self.rotateCenterLandmarkName = QStringLiteral("Menton");
+        points.append(self);
+        CVtoStoOverlay set = builtSet();
+        set.setImageSize(QSize(800, height));
+        CVtoStoMovement movement;
+        movement.setControlPoints(&points);
+        movement.setOverlay(set);
+        QCOMPARE(movement.overlay().imageSize(), QSize(800, height));
+        QCOMPARE(movement.controlPoints(), &points);
+        QVERIFY(qAbs(movement.calcDragAngle(start.x(), start.y(), current.x(), current.y(), name) - angle) < 1e-6);
+    }
+
+    void mandibleRotation_data()
+    {
+        QTest::addColumn<bool>("traced");
+        QTest::addColumn<QVector2D>("moved");
+        QTest::addColumn<double>("rotation");
+        const double small = qRadiansToDegrees(std::atan(0.1));
+        QTest::newRow("chin up") << true << QVector2D(100, -10) << -small;
+        QTest::newRow("chin down") << true << QVector2D(100, 10) << small;
+        QTest::newRow("not moved") << true << QVector2D(100, 0) << 0.0;
+        QTest::newRow("DC-point untraced") << false << QVector2D(100, 10) << 0.0;
+    }
+    void mandibleRotation()
+    {
+        QFETCH(bool, traced);
+        QFETCH(QVector2D, moved);
+        QFETCH(double, rotation);
+        CVtoStoMovement movement;
+        movement.setOverlay(builtSet());
+        for (CVtoStoOverlay* set : {&movement.getInitialOverlay(), &movement.getMovedOverlay()}) {
+            set->getOverlays().append(landmark(QStringLiteral("Constructed Gnathion"), {100, 0}));
+            if (traced)
+                set->getOverlays().append(landmark(QStringLiteral("DC-point"), {0, 0}));
+        }
+        movement.getMovedOverlay().findOverlay(QStringLiteral("Constructed Gnathion")).points = {moved};
+        QVERIFY(qAbs(movement.getMandibleRotation() - rotation) < 1e-4);
+    }
+
+    void measurementsWithoutDefinitions()
+    {
+        CVtoStoMovement movement;
+        movement.setOverlay(builtSet());
+        movement.analyze();
+        QCOMPARE(movement.getMeasurementValue(QStringLiteral("Interincisal Angle (dg)")), 0.0);
+        QCOMPARE(movement.getInterincisalAngle(), 0.0);
+        QCOMPARE(movement.getMd1Inclination(), 0.0);
+        QCOMPARE(movement.getMd1ToAPog(), 0.0);
+        QCOMPARE(movement.getCantOfOcclusalPlane(), 0.0f);
+        QCOMPARE(&movement.analyzing(), static_cast<kalvora::CCephAnalyzing*>(&movement.overlay()));
+        static_assert(std::is_same<SVTOSTOControlPoint, SVtoStoControlPoint>::value, "one record");
+        static_assert(std::is_same<SAffectedLandmark, SVtoStoAffectedLandmark>::value, "one record");
+        static_assert(std::is_same<SVTOSTOSetting, SVtoStoSetting>::value, "one record");
+        static_assert(std::is_same<SSoftTissueMovement, SVtoStoSoftTissueMovement>::value, "one record");
+    }
+
+    // ---- realigned soft-tissue landmarks ----
+
+    void realignedLandmarks_data()
+    {
+        QTest::addColumn<QVector<QString>>("upperTexts");
+        QTest::addColumn<QVector<QString>>("lowerTexts");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("upper three first, then lower two")
+            << QVector<QString> {"Glabella|G", "Pronasale", "|x"} << QVector<QString> {"Lower lip|LL|3", "B"}
+            << QStringList {"Glabella", "Pronasale", "", "Lower lip", "B"} << 0;
+        QTest::newRow("upper texts missing one") << QVector<QString> {"Glabella", "Pronasale"}
+                                                 << QVector<QString> {"Lower lip", "B"} << QStringList() << 1;
+        QTest::newRow("lower texts missing one") << QVector<QString> {"Glabella", "Pronasale", "S"}
+                                                 << QVector<QString> {"Lower lip"} << QStringList() << 1;
+        QTest::newRow("two empty overlays") << QVector<QString>() << QVector<QString>() << QStringList() << 0;
+    }
+    void realignedLandmarks()
+    {
+        QFETCH(QVector<QString>, upperTexts);
+        QFETCH(QVector<QString>, lowerTexts);
+        QFETCH(QStringList, names);
+        QFETCH(int, warnings);
+        const bool empty = upperTexts.isEmpty() && lowerTexts.isEmpty();
+        const QVector<QVector2D> upperPoints =
+            empty ? QVector<QVector2D>() : QVector<QVector2D> {{1, 2}, {3, 4}, {5, 6}};
+        const QVector<QVector2D> lowerPoints = empty ? QVector<QVector2D>() : QVector<QVector2D> {{7, 8}, {9, 10}};
+        CLogCapture log({QStringLiteral("CommonModule")});
+        const QList<QVariantMap> list = kalvora::CTagManager::getTagRealignedLandmarkFromView(
+            spline(QStringLiteral("Upper profile"), upperPoints, upperTexts),
+            spline(QStringLiteral("Lower profile"), lowerPoints, lowerTexts));
+        int found = 0;
+        for (const QString& line : log.lines())
+            found += line.endsWith(QStringLiteral("getTagRealignedLandmarkFromView() Failed: Invalid arguments")) ? 1 : 0;
+        QCOMPARE(found, warnings);
+        QStringList got;
+        for (const QVariantMap& map : list) {
+            got << map.value(QStringLiteral("Name")).toString();
+            QCOMPARE(QStringList(map.keys()), QStringList({"Name", "Spline", "Type", "X", "Y"}));
+            QCOMPARE(map.value(QStringLiteral("Spline")), QVariant(false));
+            QCOMPARE(map.value(QStringLiteral("Type")).toString(), QStringLiteral("SL"));
+        }
+        QCOMPARE(got, names);
+        if (!list.isEmpty()) {
+            QCOMPARE(list.at(3).value(QStringLiteral("X")).toFloat(), 7.0f);
+            QCOMPARE(list.at(3).value(QStringLiteral("Y")).toFloat(), 8.0f);
+        }
+    }
+
+    // ---- the warping history in the tag ----
+
+    // A combined row is stored as its translation, then its rotation; the
+    // record written to a tag file and read back replays to the positions
+    // of the live movement. Records in the other order are still read.
+    void warpingHistoryRecord()
+    {
+        QVector<SVtoStoControlPoint> points = controlPoints();
+        QVector<SVtoStoSetting> ratios = settings();
+        auto row = [](const char* name, int kind, float x, float y, float angle) {
+            SWarpingHistoryItem item;
+            item.name = QString::fromLatin1(name);
+            item.kind = kind;
+            item.x = x;
+            item.y = y;
+            item.angle = angle;
+            return item;
+        };
+        const QVector<SWarpingHistoryItem> rows = {row("Primitive", 0, 0, 0, 0), row("Upper incisor tip", 1, 3, 4, 0),
+                                                   row("Upper incisor tip", 2, 2, 0, 5), row("Pogonion", 2, 0, 0, -7)};
+        const CTagWarpingHistoryList record =
+            kalvora::makeWarpingHistoryRecord(QStringLiteral("Plan B"), QDate(2024, 5, 6), rows);
+        QCOMPARE(record.getName(), QStringLiteral("Plan B"));
+        QCOMPARE(record.getCreated(), QStringLiteral("2024-05-06"));
+        QStringList stored;
+        for (const CTagWarpingHistory& entry : record.getWarpingHistories()) {
+            QCOMPARE(entry.getTransforms().size(), 1);
+            const CTagTransform t = entry.getTransforms().first();
+            stored << QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(entry.getControlPoint(), t.getType())
+                          .arg(double(t.getX()))
+                          .arg(double(t.getY()))
+                          .arg(double(t.getAngle()));
+        }
+        QCOMPARE(stored, QStringList({"Upper incisor tip Translate 3 4 0", "Upper incisor tip Translate 2 0 0",
+                                      "Upper incisor tip Rotate 0 0 5", "Pogonion Rotate 0 0 -7"}));
+
+        // Through a tag file and back.
+        kalvora::CTagInfo tag;
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), record);
+        QBuffer file;
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(kalvora::CTagWriter(&tag).write(&file));
+        file.seek(0);
+        kalvora::CTagInfo reread;
+        QVERIFY(kalvora::CTagReader(&reread).read(&file));
+        const QVector<SWarpingHistoryItem> replayed = kalvora::warpingHistoryRows(
+            reread.getSimulation()->getWarpingHistoryList(QStringLiteral("Plan B")),
+            [](const QString& name) { return name.left(3); });
+        QCOMPARE(replayed.size(), 4);
+        QCOMPARE(replayed.at(2).label, QStringLiteral("Upp"));
+
+        CVtoStoMovement live;
+        live.setModality(QStringLiteral("Cephalo_Lateral"));
+        live.setClassName(QStringLiteral("Class I"));
+        live.setControlPoints(&points);
+        live.setSettings(&ratios);
+        live.setOverlay(builtSet());
+        CVtoStoMovement reloaded = live;
+        for (const SWarpingHistoryItem& item : rows)
+            kalvora::applyWarpingHistoryRow(live, item);
+        for (const SWarpingHistoryItem& item : replayed)
+            kalvora::applyWarpingHistoryRow(reloaded, item);
+        for (const QString& name : {QStringLiteral("Upper incisor tip"), QStringLiteral("Centre"),
+                                    QStringLiteral("Pronasale"), QStringLiteral("Pogonion"), QStringLiteral("Menton")})
+            QVERIFY2(near(pointOf(live.getMovedOverlay(), name), pointOf(reloaded.getMovedOverlay(), name)),
+                     qPrintable(name));
+        QVERIFY(!near(pointOf(live.getMovedOverlay(), QStringLiteral("Upper incisor tip")),
+                      pointOf(live.getInitialOverlay(), QStringLiteral("Upper incisor tip"))));
+
+        // The older order, rotation before translation, reads as it stands; an unknown type is a zero row.
+        CTagWarpingHistoryList old;
+        old.setName(QStringLiteral("Old"));
+        CTagWarpingHistory turn;
+        turn.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform r;
+        r.setType(QStringLiteral("Rotate"));
+        r.setAngle(4.0f);
+        turn.addTransform(r);
+        CTagWarpingHistory move;
+        move.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform t;
+        t.setType(QStringLiteral("Translate"));
+        t.setX(1.0f);
+        t.setY(2.0f);
+        move.addTransform(t);
+        CTagWarpingHistory odd;
+        odd.setControlPoint(QStringLiteral("Pogonion"));
+        CTagTransform scale;
+        scale.setType(QStringLiteral("Scale"));
+        scale.setX(9.0f);
+        odd.addTransform(scale);
+        old.addWarpingHistory(turn);
+        old.addWarpingHistory(move);
+        old.addWarpingHistory(odd);
+        const QVector<SWarpingHistoryItem> oldRows = kalvora::warpingHistoryRows(old, nullptr);
+        QCOMPARE(oldRows.size(), 3);
+        QCOMPARE(oldRows.at(0).kind, 2);
+        QCOMPARE(oldRows.at(0).angle, 4.0f);
+        QCOMPARE(oldRows.at(1).kind, 1);
+        QCOMPARE(oldRows.at(1).y, 2.0f);
+        QCOMPARE(oldRows.at(2).kind, 0);
+        QCOMPARE(oldRows.at(2).x, 0.0f);
+
+        // One record per name: saving again replaces, renaming and removing find it by name.
+        CTagWarpingHistoryList again = kalvora::makeWarpingHistoryRecord(QStringLiteral("Plan B"), QDate(2024, 6, 1), {});
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), old);
+        kalvora::putWarpingHistoryRecord(*tag.getSimulation(), again);
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().size(), 2);
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().first().getCreated(), QStringLiteral("2024-06-01"));
+        QVERIFY(kalvora::renameWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Old"), QStringLiteral("New")));
+        QVERIFY(!kalvora::renameWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Old"), QStringLiteral("X")));
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().at(1).getName(), QStringLiteral("New"));
+        QVERIFY(kalvora::removeWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Plan B")));
+        QVERIFY(!kalvora::removeWarpingHistoryRecord(*tag.getSimulation(), QStringLiteral("Plan B")));
+        QCOMPARE(tag.getSimulation()->getWarpingHistoryLists().size(), 1);
     }
 
     void rotationAndTranslationHelpers()

@@ -2,6 +2,8 @@
 // Xvfb, over a foreground cephalogram layer and a warp target layer.
 #include "controller/cviewcontroller2d.h"
 #include "ctestenvironment.h"
+#include "appfolders.h"
+#include "cvtostomorpher.h"
 #include "cvtostomovement.h"
 #include "cvtostorenderer.h"
 #include "layout/clayout.h"
@@ -11,6 +13,9 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +33,35 @@ QStringList namesOf(const QVector<viewdeck::SOverlayInfo>& records)
     for (const viewdeck::SOverlayInfo& r : records)
         names << r.strName;
     return names;
+}
+
+// Stripes and a gradient, so that a warp shows.
+QImage texturedLayer()
+{
+    QImage picture(800, 800, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 800, 0);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(picture.rect(), gradient);
+    painter.setPen(QPen(Qt::red, 3));
+    for (int y = 0; y < 800; y += 12)
+        painter.drawLine(0, y, 800, y);
+    return picture;
+}
+
+// Mean absolute grey difference of two captures inside a rectangle.
+double meanDifference(const QImage& a, const QImage& b, const QRect& region)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = region.top(); y <= region.bottom(); y += 2) {
+        for (int x = region.left(); x <= region.right(); x += 2) {
+            sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            ++n;
+        }
+    }
+    return n ? sum / n : 0.0;
 }
 
 QImage layer()
@@ -65,15 +99,18 @@ class TestVtoStoRenderer : public QObject
     }
 
     // Both layers, the foreground selected, its overlay host ready.
-    static viewdeck::CView2D* layeredView(viewdeck::CWidget& widget)
+    static viewdeck::CView2D* layeredView(viewdeck::CWidget& widget, bool textured = false)
     {
         widget.resize(800, 800);
         widget.show();
         if (!QTest::qWaitForWindowExposed(&widget))
             return nullptr;
         auto* view = qobject_cast<viewdeck::CView2D*>(widget.views().first());
-        view->addImage(viewdeck::SImageFileInfo {QString(), CVtoStoRenderer::kWarpTargetImage, QString()}, layer(),
-                       viewdeck::CView2D::KeepTransform);
+        if (textured)
+            view->addImage(viewdeck::SImageFileInfo {QString(), CVtoStoRenderer::kOriginalPhotoImage, QString()},
+                           texturedLayer(), viewdeck::CView2D::KeepTransform);
+        view->addImage(viewdeck::SImageFileInfo {QString(), CVtoStoRenderer::kWarpTargetImage, QString()},
+                       textured ? texturedLayer() : layer(), viewdeck::CView2D::KeepTransform);
         view->addImage(viewdeck::SImageFileInfo {QString(), CVtoStoRenderer::kForegroundImage, QString()}, layer(),
                        viewdeck::CView2D::KeepTransform);
         auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
@@ -198,6 +235,197 @@ private slots:
         QVERIFY(renderer.collected().isEmpty());
         CVtoStoRenderer nothing(nullptr, &movement);
         nothing.update(true, true);
+    }
+
+    // ---- the simulation's own renderer steps ----
+
+    void originalImageAndWarpingTarget()
+    {
+        viewdeck::CWidget widget;
+        viewdeck::CView2D* view = layeredView(widget);
+        QVERIFY(view);
+        CVtoStoMovement movement;
+        prepare(movement);
+        movement.applyMovement(QStringLiteral("Upper incisor tip"), 10, -4, 0);
+        CVtoStoRenderer renderer(view, &movement);
+        renderer.updateOnOriginalImage();
+        // Collected for the photograph: the view's own layers keep nothing of it.
+        const QStringList onPhoto = namesOf(renderer.collected());
+        QVERIFY2(onPhoto.contains(QStringLiteral("Upper profile")), qPrintable(onPhoto.join(',')));
+        QVERIFY(!onPhoto.contains(QStringLiteral("Upper incisor tip")));
+        QVERIFY(!namesOf(view->getOverlays()).contains(QStringLiteral("Upper profile")));
+
+        renderer.updateOnWarpingTarget();
+        const QStringList shown = namesOf(view->getOverlays());
+        QVERIFY(shown.contains(QStringLiteral("Upper profile")) && shown.contains(QStringLiteral("Upper incisor tip")));
+
+        // A renderer without a view reports and draws nothing.
+        CVtoStoRenderer blind(nullptr, &movement);
+        blind.updateOnOriginalImage();
+        QVERIFY(blind.collected().isEmpty());
+    }
+
+    void morphFrames_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("total");
+        QTest::newRow("initial row only") << 1 << 0;
+        QTest::newRow("one movement") << 2 << 10;
+        QTest::newRow("two movements") << 3 << 20;
+        QTest::newRow("five movements") << 6 << 50;
+    }
+    void morphFrames()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, total);
+        CVtoStoMovement movement;
+        prepare(movement);
+        QVector<SWarpingHistoryItem> history(rows);
+        kalvora::CVtoStoMorpher morpher(nullptr, movement.getInitialOverlay(), movement, history);
+        QCOMPARE(morpher.totalFrames(), total);
+    }
+
+    // Stepping, searching, repeat and the saved state of a 20-frame morph.
+    void morphPlayback()
+    {
+        viewdeck::CWidget widget;
+        viewdeck::CView2D* view = layeredView(widget, true);
+        QVERIFY(view);
+        CVtoStoMovement movement;
+        prepare(movement);
+        kalvora::CVtoStoMorpher morpher(view, movement.getInitialOverlay(), movement, history());
+        QSignalSpy moved(&morpher, &kalvora::CVtoStoMorpher::signalOffsetMoved);
+        QSignalSpy stopped(&morpher, &kalvora::CVtoStoMorpher::signalStopPlaying);
+        QCOMPARE(morpher.totalFrames(), 20);
+        morpher.slotSearch(15);
+        QCOMPARE(morpher.currentFrame(), 15);
+        QCOMPARE(view->opacity(CVtoStoRenderer::kWarpTargetImage), 0.5f);
+        morpher.slotFastForward();
+        QCOMPARE(morpher.currentFrame(), 19);
+        QCOMPARE(view->opacity(CVtoStoRenderer::kWarpTargetImage), 0.9f);
+        morpher.slotSearch(20);
+        morpher.slotSearch(-1);
+        QCOMPARE(morpher.currentFrame(), 19);
+        morpher.slotSearch(3);
+        morpher.slotRewind();
+        QCOMPARE(morpher.currentFrame(), 0);
+        QCOMPARE(moved.count(), 4);
+        QCOMPARE(moved.last().first().toInt(), 0);
+
+        // Play from 17 without repeat: 18 and 19 shown, then stopped at 0 without a frame.
+        morpher.slotSearch(17);
+        moved.clear();
+        morpher.slotPlay();
+        QVERIFY(morpher.isPlaying());
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 10000);
+        QVERIFY(!morpher.isPlaying());
+        QCOMPARE(morpher.currentFrame(), 0);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(moved.last().first().toInt(), 19);
+
+        // With repeat playback goes on through frame 0.
+        morpher.slotSetRepeat(true);
+        morpher.slotSearch(18);
+        moved.clear();
+        morpher.slotPlay();
+        QTRY_VERIFY_WITH_TIMEOUT(moved.count() >= 3, 10000);
+        QCOMPARE(moved.at(1).first().toInt(), 0);
+        QVERIFY(morpher.isPlaying());
+        morpher.savePlaybackState();
+        const int saved = morpher.currentFrame();
+        morpher.slotStop();
+        QVERIFY(!morpher.isPlaying());
+        morpher.restorePlaybackState();
+        QCOMPARE(morpher.currentFrame(), saved);
+        QVERIFY(morpher.isPlaying());
+        morpher.slotPause();
+    }
+
+    // The photograph fades from row to row: frame 10 shows the first movement
+    // on the photograph layer, so it differs from frame 0 around the moved
+    // profile and not far from it (by tolerance: llvmpipe draws, not us).
+    void morphWarpsTheProfileRegion()
+    {
+        viewdeck::CWidget widget;
+        viewdeck::CView2D* view = layeredView(widget, true);
+        QVERIFY(view);
+        view->setOpacity(0.0f, CVtoStoRenderer::kForegroundImage);
+        CVtoStoMovement movement;
+        prepare(movement);
+        kalvora::CVtoStoMorpher morpher(view, movement.getInitialOverlay(), movement, history());
+        morpher.slotSearch(0);
+        const QImage first = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+        morpher.slotSearch(10);
+        const QImage later = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+        QCOMPARE(first.size(), later.size());
+        const QRect profile(400, 200, 80, 80);  // around "Pronasale" (460, 250)
+        const QRect far(20, 600, 150, 150);
+        const double inside = meanDifference(first, later, profile.intersected(first.rect()));
+        const double outside = meanDifference(first, later, far.intersected(first.rect()));
+        QVERIFY2(inside > 2.0 && outside < 1.0, qPrintable(QStringLiteral("%1 %2").arg(inside).arg(outside)));
+    }
+
+    // Frames as "<Images>/sim/sim_NNN.bmp", ending at frame 0; names that are
+    // not a plain file-name part are refused and remove nothing.
+    void writingFrames()
+    {
+        viewdeck::CWidget widget;
+        viewdeck::CView2D* view = layeredView(widget, true);
+        QVERIFY(view);
+        CVtoStoMovement movement;
+        prepare(movement);
+        kalvora::CVtoStoMorpher morpher(view, movement.getInitialOverlay(), movement, history());
+        const QString images = kalvora::getImagesFolder();
+        QVERIFY(QDir().mkpath(images));
+        QFile sentinel(images + QStringLiteral("/keep.jpg"));
+        QVERIFY(sentinel.open(QIODevice::WriteOnly));
+        sentinel.close();
+        QVERIFY(QDir().mkpath(images + QStringLiteral("/sim/old")));
+
+        QVERIFY(morpher.writeFrames(QStringLiteral("sim")));
+        QCOMPARE(morpher.currentFrame(), 0);
+        QVERIFY(!morpher.isWriting());
+        const QStringList frames = QDir(images + QStringLiteral("/sim")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(frames.size(), 20);
+        QCOMPARE(frames.first(), QStringLiteral("sim_000.bmp"));
+        QCOMPARE(frames.last(), QStringLiteral("sim_019.bmp"));
+        QVERIFY(!QImage(images + QStringLiteral("/sim/sim_007.bmp")).isNull());
+
+        for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                                   QStringLiteral("..\\x"), QStringLiteral("../Images")}) {
+            QVERIFY2(!morpher.writeFrames(bad), qPrintable(bad));
+            QVERIFY(QFile::exists(sentinel.fileName()));
+        }
+        QVERIFY(QFile::exists(images + QStringLiteral("/sim/sim_000.bmp")));
+
+        // A "%" stays in the file names and is doubled for a frame pattern.
+        QVERIFY(morpher.writeFrames(QStringLiteral("a%1")));
+        QVERIFY(QFile::exists(images + QStringLiteral("/a%1/a%1_019.bmp")));
+        QCOMPARE(kalvora::CVtoStoMorpher::escapedPatternName(QStringLiteral("a%1%")), QStringLiteral("a%%1%%"));
+
+        // Cancelled from a pending event: false, frames so far kept.
+        QTimer::singleShot(0, &morpher, [&morpher] { morpher.cancelWriting(); });
+        QVERIFY(!morpher.writeFrames(QStringLiteral("cut")));
+        QCOMPARE(morpher.currentFrame(), 0);
+        QVERIFY(QFile::exists(images + QStringLiteral("/cut/cut_000.bmp")));
+        QVERIFY(!QFile::exists(images + QStringLiteral("/cut/cut_019.bmp")));
+    }
+
+private:
+    // Primitive, then the incisor forward and the chin forward.
+    static QVector<SWarpingHistoryItem> history()
+    {
+        SWarpingHistoryItem primitive;
+        primitive.name = QStringLiteral("Primitive");
+        SWarpingHistoryItem incisor;
+        incisor.name = QStringLiteral("Upper incisor tip");
+        incisor.kind = 1;
+        incisor.x = 60.0f;
+        SWarpingHistoryItem chin;
+        chin.name = QStringLiteral("Pogonion");
+        chin.kind = 1;
+        chin.x = 30.0f;
+        return {primitive, incisor, chin};
     }
 };
 

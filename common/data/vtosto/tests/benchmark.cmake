@@ -1,0 +1,8 @@
+# Benchmark, not a test: the soft-tissue warp of a profile photograph against
+# a plain frame of it. Run under Xvfb with Mesa:
+#   xvfb-run -a -s "-screen 0 1600x1200x24" build/testbin/bench_vtostowarp
+find_package(Qt5 5.15 REQUIRED COMPONENTS Quick Widgets)
+add_executable(bench_vtostowarp ${CMAKE_CURRENT_LIST_DIR}/bench_vtostowarp.cpp)
+target_link_libraries(bench_vtostowarp PRIVATE vtosto viewdeck commonstore Qt5::Quick Qt5::Widgets)
+set_target_properties(bench_vtostowarp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+kalvora_warnings(bench_vtostowarp)

@@ -1,0 +1,61 @@
+#include "cforecaster.h"
+
+#include "cuifxmainmenu.h"
+#include "cuifxtabpage.h"
+#include "cvtostouicore.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
+#include "translation.h"
+
+namespace kalvora {
+
+CForecaster::CForecaster()
+    : m_pUICore(new CVTOSTOUICore(this)) // the plug-in is its Qt parent
+{
+    setName(QStringLiteral("VTOSTO"));
+    setTitle(translate("messages", "VTOSTO"));
+}
+
+CForecaster::~CForecaster()
+{
+    delete m_pUICore;
+    m_pUICore = nullptr;
+}
+
+void CForecaster::initialize()
+{
+    CPlugin::initialize();
+    setTabPage(m_pUICore->createTabPage());
+    setInitialized(true);
+}
+
+void CForecaster::activate()
+{
+    emit signalSetTabBarEnable(false);
+    CPlugin::activate();
+    m_pUICore->activate();
+    emit signalSetTabBarEnable(true);
+    requestBackgroundProcessing();
+}
+
+void CForecaster::deactivate()
+{
+    CPlugin::deactivate();
+    m_pUICore->deactivate();
+}
+
+bool CForecaster::showMainMenu(QWidget* anchor)
+{
+    if (!CPlugin::showMainMenu(anchor))
+        return false;
+    CUIFXMainMenu* menu = getMainMenu(anchor);
+    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
+    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
+                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
+    menu->show();
+    return true;
+}
+
+} // namespace kalvora
