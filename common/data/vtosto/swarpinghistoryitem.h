@@ -8,10 +8,12 @@
 
 struct SWarpingHistoryItem
 {
-    QString name;
-    QString label;
-    int kind = 0;
-    float x = 0.0f;     // pixels of the lateral cephalogram
+    enum EKind { ePrimitive = 0, eTranslation = 1, eRotation = 2 };
+
+    QString name;  // control-point landmark; "Primitive" in the first row
+    QString label; // shown in the "Landmark" column
+    int kind = ePrimitive;
+    float x = 0.0f; // pixels of the lateral cephalogram
     float y = 0.0f;
     float angle = 0.0f; // degrees
 };

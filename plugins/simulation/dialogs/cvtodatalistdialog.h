@@ -4,6 +4,7 @@
 
 #include "cuifxdialogbase.h"
 #include "swarpinghistoryitem.h"
+#include "vtosto/srecordsetvtosto.h"
 #include "svtostorecords.h"
 
 #include <QVector>

@@ -4,6 +4,7 @@
 
 #include "cuifxcontrolpanelitem.h"
 #include "swarpinghistoryitem.h"
+#include "vtosto/srecordsetvtosto.h"
 
 class QComboBox;
 

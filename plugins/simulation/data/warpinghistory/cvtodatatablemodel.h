@@ -2,6 +2,7 @@
 // The saved simulation data sets of one recordset: name and created date.
 
 #include "swarpinghistoryitem.h"
+#include "vtosto/srecordsetvtosto.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

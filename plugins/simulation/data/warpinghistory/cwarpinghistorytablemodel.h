@@ -3,6 +3,7 @@
 // movement, shown in millimetres through the cephalogram's pixel spacing.
 
 #include "swarpinghistoryitem.h"
+#include "vtosto/srecordsetvtosto.h"
 
 #include <QAbstractTableModel>
 #include <QVector>
