@@ -385,6 +385,9 @@ private slots:
         QVERIFY(!tab.core()->isMaximized());
 
         // Replacing the cephalogram's tile: the layout becomes the temporary one.
+        // (Maximising and restoring rebuild the tiles: the view is looked up again.)
+        ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(ceph);
         tab.core()->slotViewToBeChanged(ceph);
         QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kTemporaryLayout);
         for (CView* view : tab.core()->viewWidget()->views())
