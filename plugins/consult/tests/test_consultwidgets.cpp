@@ -12,6 +12,7 @@
 #include "ccontrolitemlayout.h"
 #include "ccontrolitemrecordset.h"
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewcontrollervideo.h"
 #include "cpatientselectdialog.h"
 #include "dragdrop/objectmimedata.h"
 
@@ -191,17 +192,24 @@ private slots:
         QVERIFY(!plain->isFavoriteMarked());
         QCOMPARE(plain->data(259).value<QImage>(), QImage(QStringLiteral(":/images/img/img_movie.jpg")));
 
-        // Pictures and DICOM files drag a 2D controller; documents and other suffixes nothing.
-        const QList<QPair<const char*, bool>> drags = {
-            {"a/Ceph.dcm", true}, {"b.PNG", true},    {"c.tif", true},  {"d.tiff", true},
-            {"e.JPG", true},      {"f.bmp", true},    {"g.jpeg", false}, {"h.pdf", false},
-            {"i.docx", false},    {"j.MP4", false}};
+        // Pictures and DICOM files drag a 2D controller, videos a video controller;
+        // documents and other suffixes nothing.
+        enum EDrag { eNone, e2D, eVideo };
+        const QList<QPair<const char*, int>> drags = {
+            {"a/Ceph.dcm", e2D}, {"b.PNG", e2D},   {"c.tif", e2D},    {"d.tiff", e2D},  {"e.JPG", e2D},
+            {"f.bmp", e2D},      {"g.jpeg", eNone}, {"h.pdf", eNone}, {"i.docx", eNone}, {"j.MP4", eVideo}};
         for (const auto& drag : drags) {
             std::unique_ptr<DragDrop::ObjectMimeData> data(
                 CContentListWidget::createContentMimeData(content(1, drag.first)));
-            QCOMPARE(data != nullptr, drag.second);
+            QCOMPARE(data != nullptr, drag.second != eNone);
             if (!data)
                 continue;
+            if (drag.second == eVideo) {
+                auto* video = qobject_cast<viewdeck::CViewControllerVideo*>(data->object());
+                QVERIFY(video);
+                QCOMPARE(video->imageFileInfo().strFileName, QLatin1String(drag.first));
+                continue;
+            }
             auto* controller = qobject_cast<viewdeck::CViewController2D*>(data->object());
             QVERIFY(controller);
             QCOMPARE(controller->imageFileInfo().strModality, QStringLiteral("Consult"));

@@ -3,6 +3,7 @@
 #include "ccontentlistwidgetitem.h"
 #include "consultfiles.h"
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewcontrollervideo.h"
 #include "dragdrop/objectmimedata.h"
 #include "translation.h"
 
@@ -20,14 +21,17 @@ CContentListWidget::CContentListWidget(QWidget* parent)
 DragDrop::ObjectMimeData* CContentListWidget::createContentMimeData(const consultds::SConsultContent& content)
 {
     const int kind = kalvora::getConsultFileKind(QFileInfo(content.strContentFilePath).suffix());
-    // Videos need the video view's controller, which the view library does not offer yet.
-    if (kind != consultds::SConsultContent::eImage)
+    if (kind != consultds::SConsultContent::eImage && kind != consultds::SConsultContent::eVideo)
         return nullptr;
     viewdeck::SImageFileInfo info;
     info.strModality = kalvora::translate("messages", "Consult");
     info.strFileName = content.strContentFilePath;
     auto* mimeData = new DragDrop::ObjectMimeData;
-    mimeData->setObject(new viewdeck::CViewController2D(info)); // the tile taking the drop takes it over
+    // The tile taking the drop takes the controller over.
+    if (kind == consultds::SConsultContent::eVideo)
+        mimeData->setObject(new viewdeck::CViewControllerVideo(info));
+    else
+        mimeData->setObject(new viewdeck::CViewController2D(info));
     return mimeData;
 }
 
