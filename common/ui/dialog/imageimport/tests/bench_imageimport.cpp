@@ -236,7 +236,8 @@ QStringList plainFiles()
     return files;
 }
 
-void ImportIntoSlots(benchmark::State& state)
+// Runs the whole import and reports one of its two timed parts.
+void dialogBenchmark(benchmark::State& state, double SDialogRun::*part)
 {
     if (!server().ready || !sources().ready) {
         state.SkipWithError("stand-in or fixtures missing");
@@ -252,30 +253,19 @@ void ImportIntoSlots(benchmark::State& state)
             state.SkipWithError("no image was imported");
             return;
         }
-        state.SetIterationTime(run.importSeconds);
+        state.SetIterationTime(run.*part);
         state.counters["images"] = run.images;
     }
 }
 
+void ImportIntoSlots(benchmark::State& state)
+{
+    dialogBenchmark(state, &SDialogRun::importSeconds);
+}
+
 void ImportSave(benchmark::State& state)
 {
-    if (!server().ready || !sources().ready) {
-        state.SkipWithError("stand-in or fixtures missing");
-        return;
-    }
-    for (auto _ : state) {
-        const SDialogRun run = runDialog();
-        if (!run.ok) {
-            state.SkipWithError("the import did not save");
-            return;
-        }
-        if (run.images == 0) {
-            state.SkipWithError("no image was imported");
-            return;
-        }
-        state.SetIterationTime(run.saveSeconds);
-        state.counters["images"] = run.images;
-    }
+    dialogBenchmark(state, &SDialogRun::saveSeconds);
 }
 
 void PlainCopyDecodeScale(benchmark::State& state)
