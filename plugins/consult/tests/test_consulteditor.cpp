@@ -90,6 +90,9 @@ void expectFileChoice(CModalDriver& driver, const QString& path)
         } else {
             dialog->setDirectory(QFileInfo(path).absolutePath());
             dialog->selectFile(QFileInfo(path).fileName());
+            // The name typed whole: the folder model may catch up after the selection.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(path).absoluteFilePath());
         }
         QTimer::singleShot(0, dialog, &QDialog::accept);
         return true;
@@ -352,8 +355,12 @@ private slots:
             auto* files = qobject_cast<QFileDialog*>(widget);
             if (!files)
                 return false;
-            files->setDirectory(QFileInfo(first).absolutePath());
+            const QString folder = QFileInfo(first).absolutePath();
+            files->setDirectory(folder);
             files->selectFile(QStringLiteral("\"first.jpg\" \"second.jpg\""));
+            // The names typed whole: the folder model may catch up after the selection.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QStringLiteral("\"%1/first.jpg\" \"%1/second.jpg\"").arg(folder));
             QTimer::singleShot(0, files, &QDialog::accept);
             return true;
         });
