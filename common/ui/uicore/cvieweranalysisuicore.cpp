@@ -22,6 +22,7 @@
 #include "layout/clayout.h"
 #include "overlaystyles.h"
 #include "patient/cpatientdata.h"
+#include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
@@ -35,6 +36,9 @@
 #include "widget/cwidget.h"
 #include "controller/cviewtitle.h"
 
+#include <QFileDialog>
+#include <QDir>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -656,6 +660,35 @@ void CViewerAnalysisUICore::auditExportWithOverlay(const QString& strImage, cons
     const QString chartNo = patients ? patients->getPatientInfo().getChartNo() : QString();
     postAnalyticsEvent(2, QStringLiteral("Export image with overlay to local. ChartNo is %1. The image %2 is exported %3")
                               .arg(chartNo, strImage, strTarget));
+}
+
+bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QString& sourceFileName,
+                                                const QString& proposedBaseName)
+{
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
+    QString folder = local ? local->getLastImageImportdPath() : QString();
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    const QString proposed = QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedBaseName + QStringLiteral(".jpg"));
+    const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
+                                                        QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),
+                                                        nullptr, QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo target(chosen);
+    const QString suffix = target.suffix().toLower();
+    const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
+    // Mend: the write is checked; the folder and the audit follow only a written file.
+    if (!picture.save(chosen, format)) {
+        log(Logsink::Warning, QStringLiteral("Export with overlay: cannot write %1").arg(chosen));
+        showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2, workspaceWidget());
+        return false;
+    }
+    if (local)
+        local->setLastImageImportdPath(target.absolutePath());
+    auditExportWithOverlay(sourceFileName, target.absoluteFilePath());
+    return true;
 }
 
 void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CView* pView)

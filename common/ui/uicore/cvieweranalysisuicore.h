@@ -133,6 +133,10 @@ public:
     void copyImageToClipboard(CView* view);
     void showFileInformation(CView* view);
     void auditExportWithOverlay(const QString& strImage, const QString& strTarget);
+    // Proposes "<base>.jpg" in the last import folder (the program folder the
+    // first time), writes the picture as the chosen suffix says and logs the
+    // export; false when nothing was chosen or the write failed (told to the user).
+    bool saveExportedPicture(const QImage& picture, const QString& sourceFileName, const QString& proposedBaseName);
     void uploadCaptureImageToServer(const QImage& image, CView* pView);
     void resetAll(bool bChecked);
 

@@ -10,15 +10,11 @@
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "layout/clayout.h"
-#include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "translation.h"
 #include "view/cview2d.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -108,32 +104,7 @@ bool CAnalysisUICore::exportOverlayImage(viewdeck::CView* view)
         view2D->setOverlayVisible(kPatientInfoOverlay, true);
     if (picture.isNull())
         return false;
-    CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    const QString proposed =
-        QDir::toNativeSeparators(folder + QLatin1Char('/') + QFileInfo(image.getFileName()).completeBaseName()
-                                 + QStringLiteral(".jpg"));
-    const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
-                                                        QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),
-                                                        nullptr, QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty())
-        return false;
-    const QFileInfo target(chosen);
-    const QString suffix = target.suffix().toLower();
-    const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
-    // Mend: the write is checked; the folder and the audit follow only a written file.
-    if (!picture.save(chosen, format)) {
-        log(Logsink::Warning, QStringLiteral("exportOverlayImage: cannot write %1").arg(chosen));
-        showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2,
-                       workspaceWidget());
-        return false;
-    }
-    if (local)
-        local->setLastImageImportdPath(target.absolutePath());
-    auditExportWithOverlay(image.getFileName(), target.absoluteFilePath());
-    return true;
+    return saveExportedPicture(picture, image.getFileName(), QFileInfo(image.getFileName()).completeBaseName());
 }
 
 } // namespace kalvora

@@ -15,7 +15,6 @@
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "layout/clayout.h"
-#include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "translation.h"
@@ -24,11 +23,8 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidgetItem>
 #include <QMenu>
@@ -51,9 +47,7 @@ enum EViewerTool {
     eToolLength = 2,
     eToolFreeDraw = 3,
     eToolMagnifier = 6,
-    eToolMultiLength = 8,
     eToolEraser = 13,
-    eToolCaptureViewFrame = 18,
     eToolOverlay = 19,
     eToolResetAll = 20
 };
@@ -222,30 +216,7 @@ bool CViewerUICore::exportViewWithOverlay(viewdeck::CView* view)
         log(Logsink::Warning, QStringLiteral("Export with overlay: the view gave no picture"));
         return false;
     }
-    CSettingData* settings = CCommonstore::getInstance().getSettingData();
-    CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    const QString proposed = QDir::toNativeSeparators(
-        folder + QLatin1Char('/') + image.getFileName().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".jpg"));
-    const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
-                                                        QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"));
-    if (chosen.isEmpty())
-        return false;
-    const QFileInfo target(chosen);
-    if (local)
-        local->setLastImageImportdPath(target.absolutePath());
-    const QString suffix = target.suffix().toLower();
-    const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
-    // Mend: the write is checked; only a written file is logged as an export.
-    if (!picture.save(chosen, format)) {
-        log(Logsink::Warning, QStringLiteral("Cannot write %1").arg(chosen));
-        showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2, workspaceWidget());
-        return false;
-    }
-    auditExportWithOverlay(image.getFileName(), target.absoluteFilePath());
-    return true;
+    return saveExportedPicture(picture, image.getFileName(), image.getFileName().section(QLatin1Char('.'), 0, 0));
 }
 
 int CViewerUICore::referenceLineCount() const
