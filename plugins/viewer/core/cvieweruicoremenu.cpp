@@ -47,6 +47,7 @@ enum EViewerTool {
     eToolLength = 2,
     eToolFreeDraw = 3,
     eToolMagnifier = 6,
+    eToolMultiLength = 8,
     eToolEraser = 13,
     eToolOverlay = 19,
     eToolResetAll = 20
@@ -334,7 +335,7 @@ void CViewerUICore::slotSwitchPresentationMode()
         connect(m_pPresentationView, &CPresentationView::signalPresentViewClosed, this,
                 &CViewerUICore::slotPresentViewClosed);
         connect(m_pPresentationView, &CViewerPresentationView::signalRecordsetImageDoubleClicked, this,
-                &CViewerUICore::slotRecordsetImageDoubleClicked);
+                &CViewerUICore::slotRecordsetImageDoubleClickedPresentation);
     }
     if (isPresentationVisible()) {
         m_pPresentationView->closePresentation();
@@ -374,7 +375,39 @@ void CViewerUICore::applyViewToolRules(viewdeck::CView* view)
     if (is3D && m_widget->hasFocus() && !recordsetHasModality(4)) {
         showMessageBox(msg("WARNING"), msg("3D Photo does not exist. Please create a 3D Photo first and try again."), 2,
                        workspaceWidget());
+        return;
     }
+    auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
+    if (!view2D)
+        return;
+    const bool measuring = m_pToolBar->isButtonChecked(eToolLength) || m_pToolBar->isButtonChecked(eToolMultiLength)
+                           || (isPresentationVisible() && m_pPresentationView->isLengthToolChecked());
+    // A failed check emits signalCancelLength, which ends the tools.
+    if (measuring)
+        checkImageCalibration(view2D, nullptr, false);
+}
+
+void CViewerUICore::slotCancelLength()
+{
+    if (isPresentationVisible()) {
+        m_pPresentationView->cancelLengthTool();
+        return;
+    }
+    if (!m_pToolBar)
+        return;
+    for (int button : {int(eToolLength), int(eToolMultiLength)}) {
+        if (m_pToolBar->isButtonChecked(button))
+            m_pToolBar->uncheckButton(button);
+    }
+}
+
+void CViewerUICore::slotRecordsetImageDoubleClickedPresentation(QListWidgetItem* pItem)
+{
+    viewdeck::CView* view = selectedView();
+    if (!view)
+        return;
+    view->setDedicatedModality(QString());
+    CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(pItem);
 }
 
 void CViewerUICore::slotPresenstaionViewClosed()
