@@ -96,6 +96,8 @@ public slots:
     void applyViewToolRules(viewdeck::CView* view);
     // Ends the Length tools: the presentation view's own, or Length and Multi Length.
     void slotCancelLength();
+    // In presentation mode the capture frame shows over the presentation view.
+    void slotCaptureViewFrame(VBOOL bChecked) override;
     // An image double-clicked in the presentation strip replaces the selected
     // view's image whatever modality the view was dedicated to.
     void slotRecordsetImageDoubleClickedPresentation(QListWidgetItem* pItem);

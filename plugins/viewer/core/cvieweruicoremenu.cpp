@@ -4,6 +4,8 @@
 
 #include "cvieweruicore.h"
 
+#include "ccaptureoverlaywidget.h"
+
 #include "cfeaturesecurity.h"
 #include "clayoutmanager.h"
 #include "cuifxmessagedialog.h"
@@ -385,6 +387,37 @@ void CViewerUICore::applyViewToolRules(viewdeck::CView* view)
     // A failed check emits signalCancelLength, which ends the tools.
     if (measuring)
         checkImageCalibration(view2D, nullptr, false);
+}
+
+void CViewerUICore::slotCaptureViewFrame(bool bChecked)
+{
+    if (!isPresentationVisible()) {
+        CViewerAnalysisUICore::slotCaptureViewFrame(bChecked);
+        return;
+    }
+    log(Logsink::Info, QStringLiteral("slotCaptureViewFrame(%1)").arg(bChecked ? 1 : 0));
+    if (!bChecked) {
+        if (m_pCaptureOverlay)
+            m_pCaptureOverlay->hide();
+        return;
+    }
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(false));
+    overlay->setParent(m_pPresentationView);
+    disconnect(overlay, nullptr, nullptr, nullptr);
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this](bool) {
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureViewFrame);
+        slotDoCaptureViewFrame();
+    });
+    connect(overlay, &CCaptureOverlayWidget::signalCancelCapture, this, [this] {
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else
+            exitCurrentTool();
+    });
+    overlay->showCentered(m_widget->geometry());
 }
 
 void CViewerUICore::slotCancelLength()

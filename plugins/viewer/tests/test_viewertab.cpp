@@ -11,7 +11,11 @@
 #include "clightbox.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "ctestenvironment.h"
+#include "ccaptureoverlaywidget.h"
 #include "cuifxmessagedialog.h"
+#include "cuifxtoolbar.h"
+#include "cviewerpresentationtoolbar.h"
+#include "cviewerpresentationview.h"
 #include "cuifxtabpage.h"
 #include "cviewanalysistoolbar.h"
 #include "cvieweruicore.h"
@@ -390,6 +394,36 @@ private slots:
         // Without a measuring tool on, selecting it asks nothing.
         emit tab.core()->viewWidget()->signalSelectedViewChanged(photo);
         QCOMPARE(asked.size(), 1);
+    }
+
+    // Capture View Frame from the presentation tool bar shows its frame over the
+    // presentation view; cancelling it releases the presentation's tool.
+    void captureFrameInPresentationMode()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
+        tab.core()->slotSwitchPresentationMode();
+        CViewerPresentationView* presentation = tab.core()->presentationView();
+        QVERIFY(presentation);
+        QTRY_VERIFY(presentation->isVisible());
+        CUIFXToolBar* common = presentation->toolBar()->commonToolBar();
+        common->findAction(18)->trigger();
+        auto* overlay = presentation->findChild<CCaptureOverlayWidget*>();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        emit overlay->signalCancelCapture();
+        QVERIFY(!presentation->toolBar()->isAnyToolActive());
+        QVERIFY(!overlay->isVisible());
+
+        tab.core()->slotSwitchPresentationMode();
+        QTRY_VERIFY(!presentation->isVisible());
+        tab.core()->slotCaptureViewFrame(true);
+        QVERIFY(overlay->parentWidget() != presentation);
+        QVERIFY(tab.page->isAncestorOf(overlay));
+        QVERIFY(overlay->isVisible());
+        tab.core()->slotCaptureViewFrame(false);
     }
 
     // "Copy to Clipboard" hands the picture to other programs on the display.
