@@ -28,6 +28,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QQuickItem>
@@ -105,10 +106,15 @@ void CViewerUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& glo
     QMenu menu(menuParent());
     menu.setObjectName(QStringLiteral("ContextMenu"));
     menu.setToolTipsVisible(true);
-    auto add = [this](QMenu* into, const char* text, std::function<void()> action, bool logged = true) {
+    // The tiles can be rebuilt while the menu runs (queued recordset reloads):
+    // an entry chosen after its view is gone does nothing.
+    const QPointer<viewdeck::CView> guarded(view);
+    auto add = [this, guarded](QMenu* into, const char* text, std::function<void()> action, bool logged = true) {
         QAction* entry = into->addAction(msg(text));
         entry->setShortcut(QKeySequence());
-        connect(entry, &QAction::triggered, this, [this, text, action, logged]() {
+        connect(entry, &QAction::triggered, this, [this, text, action, logged, guarded]() {
+            if (!guarded)
+                return;
             if (logged)
                 log(Logsink::Debug, QLatin1String(text));
             action();
@@ -201,9 +207,15 @@ bool CViewerUICore::exportViewWithOverlay(viewdeck::CView* view)
     const CRecordsetImage image = viewImage(view);
     if (!view2D || image.getFileName().isEmpty())
         return false;
+    const QPointer<viewdeck::CView2D> guarded(view2D);
     CFeatureSecurity security(workspaceWidget());
     if (!security.checkAccess(CFeatureSecurity::eExportData))
         return false;
+    // The check can run a dialog, during which the tiles may be rebuilt.
+    if (!guarded) {
+        log(Logsink::Warning, QStringLiteral("Export with overlay: the view was closed"));
+        return false;
+    }
     QImage picture;
     {
         const bool presenting = isPresentationVisible();

@@ -426,6 +426,62 @@ private slots:
         tab.core()->slotCaptureViewFrame(false);
     }
 
+    // "Export Image with Overlay": a 2x picture of the tile, "<image base>.jpg"
+    // proposed, the format chosen by the suffix; an unwritable target is no export.
+    void exportWithOverlay()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Photo_Lateral"))), kPhoto);
+        const QString folder = ktest::environment().root() + QStringLiteral("/export");
+        QVERIFY(QDir().mkpath(folder));
+        QString proposed;
+        auto answer = [&proposed](const QString& file) {
+            return [&proposed, file](QWidget* widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog)
+                    return false;
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        // The export right is checked first.
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("demo");
+        user.bDataExport = false;
+        tab.hub.account()->setLoginedUser(user);
+        {
+            CModalDriver refused;
+            refused.expectMessage();
+            QVERIFY(!tab.core()->exportViewWithOverlay(tab.view(QStringLiteral("Photo_Lateral"))));
+            QCOMPARE(refused.messageTexts().value(0),
+                     QStringLiteral("The function has not been enabled in demo user account."));
+        }
+        user.bDataExport = true;
+        tab.hub.account()->setLoginedUser(user);
+
+        CModalDriver driver;
+        const QString target = folder + QStringLiteral("/photo.png");
+        driver.expect(answer(target));
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        const QSizeF size = photo->size();
+        QVERIFY(tab.core()->exportViewWithOverlay(photo));
+        QVERIFY(!driver.pending());
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("20240201_0002.jpg"));
+        QCOMPARE(QImageReader(target).format(), QByteArray("png"));
+        const QSize written = QImageReader(target).size();
+        QVERIFY2(qAbs(written.width() - 2 * size.width()) <= 2, qPrintable(QString::number(written.width())));
+
+        driver.expect(answer(folder + QStringLiteral("/missing/folder/photo.jpg")));
+        driver.expectMessage();
+        QVERIFY(!tab.core()->exportViewWithOverlay(tab.view(QStringLiteral("Photo_Lateral"))));
+        QVERIFY(!driver.pending());
+        QVERIFY(driver.messageTexts().value(0).startsWith(QStringLiteral("The image could not be written to")));
+    }
+
     // "Copy to Clipboard" hands the picture to other programs on the display.
     void copyToClipboardReadBackWithXclip()
     {
