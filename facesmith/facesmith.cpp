@@ -161,11 +161,15 @@ Facesmith::Facesmith() = default;
 
 void Facesmith::setDataDirPath(const wchar_t* path)
 {
-    m_dataDirPath = wide(path);
-    std::string folder = fcsmUtf8(m_dataDirPath);
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-        folder += '/';
-    Facekit::setDataDirectory(folder);
+    try {
+        m_dataDirPath = wide(path);
+        std::string folder = fcsmUtf8(m_dataDirPath);
+        if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+            folder += '/';
+        Facekit::setDataDirectory(folder);
+    } catch (...) {
+        // Out of memory: the kit keeps its earlier folder.
+    }
 }
 
 Facesmith::EResult Facesmith::createFaceGenFile(const SImageInfo& frontal, const SImageInfo& profile,
@@ -391,6 +395,9 @@ Facesmith::EResult Facesmith::setVertexValue(const wchar_t* modelPath, const wch
 
 void Facesmith::cancelJob()
 {
-    Facekit::textOut("Facesmith::cancelJob");
+    try {
+        Facekit::textOut("Facesmith::cancelJob");
+    } catch (...) {
+    }
     g_cancel.store(1);
 }

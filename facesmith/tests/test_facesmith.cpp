@@ -242,12 +242,15 @@ private:
         return text;
     }
 
+    // The points go in shuffled, or in list order.
     Facesmith::EResult create(const QString& output, bool fromMemory = true, const QString& folder = QString(),
-                              int percent = 50, int minimum = 10000)
+                              int percent = 50, int minimum = 10000, bool shuffled = true)
     {
         const QString base = folder.isEmpty() ? m_dir.path() : folder;
-        Facesmith::SImageInfo frontal = imageInfo(m_frontal, base + QStringLiteral("/front.png"), fromMemory, {3, 0, 10, 5, 1, 8, 2, 9, 4, 7, 6});
-        Facesmith::SImageInfo profile = imageInfo(m_profile, base + QStringLiteral("/side.png"), fromMemory, {8, 6, 4, 2, 0, 1, 3, 5, 7});
+        const std::vector<int> frontalOrder = shuffled ? std::vector<int> {3, 0, 10, 5, 1, 8, 2, 9, 4, 7, 6} : std::vector<int> {};
+        const std::vector<int> profileOrder = shuffled ? std::vector<int> {8, 6, 4, 2, 0, 1, 3, 5, 7} : std::vector<int> {};
+        Facesmith::SImageInfo frontal = imageInfo(m_frontal, base + QStringLiteral("/front.png"), fromMemory, frontalOrder);
+        Facesmith::SImageInfo profile = imageInfo(m_profile, base + QStringLiteral("/side.png"), fromMemory, profileOrder);
         return m_smith.createFaceGenFile(frontal, profile, wide(output).c_str(), 2, percent, minimum);
     }
 
@@ -377,11 +380,11 @@ private slots:
         QTemporaryDir again;
         const QString first = path(QStringLiteral("photo3d.fg"));
         const QString second = again.filePath(QStringLiteral("photo3d.fg"));
-        QCOMPARE(create(second, false, again.path()), Facesmith::eSuccess);
+        QCOMPARE(create(second, false, again.path(), 50, 10000, false), Facesmith::eSuccess);
         QCOMPARE(m_smith.exportToObjFile(wide(second).c_str(), wide(again.filePath(QStringLiteral("photo3d.obj"))).c_str()),
                  Facesmith::eSuccess);
         takeText();
-        // From the file or from memory (blue, green, red, alpha): the same model.
+        // From the file or from memory (blue, green, red, alpha), points in any order: the same model.
         for (const char* file : {"photo3d.fg", "front.bpt.xml", "side.bpt.xml", "photo3d.obj", "photo3d.mtl", "photo3d1.png"})
             QVERIFY2(fileBytes(path(QLatin1String(file))) == fileBytes(again.filePath(QLatin1String(file))), file);
         QVERIFY(!fileBytes(first).isEmpty());
