@@ -151,7 +151,8 @@ struct CPhotoFitter::SPrivate
         }
         const Eigen::MatrixXd normal = jac.transpose() * jac + 1e-9 * Eigen::MatrixXd::Identity(cols, cols);
         const Eigen::VectorXd delta = normal.ldlt().solve(-jac.transpose() * res);
-        c += delta.head(k);
+        // Shapes stay within the model's range.
+        c = (c + delta.head(k)).cwiseMax(-coefficientLimit).cwiseMin(coefficientLimit);
         for (size_t p = 0; p < photos.size(); ++p) {
             SSimilarity& s = photos[p].similarity;
             const int col = k + 4 * static_cast<int>(p);
@@ -287,7 +288,7 @@ int CPhotoFitter::fit(float fieldOfView, ProgressCallback progress, int flags, i
     d->remaining = 0;
     for (const SPhotoState& photo : d->photos)
         d->remaining = std::max(d->remaining, d->photoError(photo, c));
-    if (!std::isfinite(d->remaining) || d->remaining > d->threshold || c.cwiseAbs().maxCoeff() > d->coefficientLimit)
+    if (!std::isfinite(d->remaining) || d->remaining > d->threshold)
         return -3;
     d->coefficients.assign(c.data(), c.data() + k);
     return 0;

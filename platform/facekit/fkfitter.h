@@ -2,7 +2,8 @@
 // Photo fitting: per photograph a 2D similarity of the model's orthographic
 // view (frontal: image x from y, image y from x; profile: image x from +z or
 // -z by the facing, image y from x) and shared shape coefficients, solved by
-// regularised Gauss-Newton least squares on the marked points.
+// regularised Gauss-Newton least squares on the marked points, the
+// coefficients kept within the fitting data's limit.
 
 #include "facekit_global.h"
 #include "fkfiducials.h"

@@ -209,7 +209,7 @@ int main(int argc, char** argv)
                   "mesh si.tri\n"
                   "model si\n"
                   "regularisation 0.00001\n"
-                  "threshold 0.08\n"
+                  "threshold 0.25\n"
                   "coefficientlimit 5\n"
                   "steps -1 40 0 30 1 20 2 12\n");
 
