@@ -225,7 +225,7 @@ void CControls::load(const std::string& path)
     int modes = 0;
     if (!(in >> word >> version) || word != "facekit-ctl" || version != 1)
         throw CError("Facekit: not a controls file: " + path);
-    if (!(in >> word >> controls >> modes) || word != "symmetric" || controls < 0 || modes < 1)
+    if (!(in >> word >> controls >> modes) || word != "symmetric" || controls < 0 || modes < 1 || modes > 4096)
         throw CError("Facekit: controls file: bad header");
     CControls out;
     for (int c = 0; c < controls; ++c) {
