@@ -973,13 +973,18 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
             doctors[0] = exportedDoctors.value(0);
     }
     if (ticked(eDoctor2)) {
-        while (doctors.size() < 1)
-            doctors.append(QString());
-        if (doctors.size() < 2)
-            doctors.append(exportedDoctors.value(1));
-        else
-            doctors[1] = exportedDoctors.value(1);
+        // The second doctor stays second: an empty first place is kept for it.
+        const QString second = exportedDoctors.value(1);
+        if (doctors.size() >= 2)
+            doctors[1] = second;
+        else if (!second.isEmpty()) {
+            if (doctors.isEmpty())
+                doctors.append(QString());
+            doctors.append(second);
+        }
     }
+    while (!doctors.isEmpty() && doctors.last().isEmpty())
+        doctors.removeLast();
     info.setDoctorList(doctors);
     // The record goes through the data object that read it (its source type is this patient's).
     const int result = server.updatePatientOnServer(exported.getChartNo(), info);

@@ -377,6 +377,58 @@ private slots:
         QVERIFY(!QFileInfo::exists(dialog.importFolder()));
     }
 
+    void chartNumberCheckOffersWhatTheLoginAllows_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("clinic, existing") << false << "K0001" << "Merge the patient data or add a new patient with another chart number."
+                                          << QStringList{"Merge", "New Patient", "Cancel"};
+        QTest::newRow("partner, existing") << true << "K0001" << "Please note that the existing patient may not be the same patient."
+                                           << QStringList{"Merge", "Cancel"};
+        QTest::newRow("partner, unknown") << true << "K9404" << "Retry after adding a patient in Luminor."
+                                          << QStringList{"Close"};
+    }
+    void chartNumberCheckOffersWhatTheLoginAllows()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QString, chartNo);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        const QString package = ktest::environment().root() + QStringLiteral("/check-") + chartNo + QStringLiteral(".zip");
+        QVERIFY(repack(m_plainPackage, package, chartNo));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        hub.account()->setLoginLuminor(partner);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        QStringList shown;
+        answerFile(driver, package, false);
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            QAbstractButton* last = nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                if (b->isVisible()) {
+                    shown << b->text();
+                    last = b;
+                }
+            }
+            if (last) // the last one stops: Cancel or Close
+                QTimer::singleShot(0, last, &QAbstractButton::click);
+            return true;
+        });
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).contains(text), qPrintable(texts.at(0)));
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("Patient ID : ") + chartNo));
+        QCOMPARE(shown, buttons);
+    }
+
     void exportedPackageComesBackAsANewPatient()
     {
         const QString package = ktest::environment().root() + QStringLiteral("/K9001.ZIP");
