@@ -2,6 +2,7 @@
 
 #include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
+#include "cuiprogressdialog.h"
 #include "controller/cviewtitle.h"
 #include "cuifxmessagedialog.h"
 #include "cvideoexporthelper.h"
@@ -154,6 +155,7 @@ CVtoStoMorphingDialog::~CVtoStoMorphingDialog()
     m_pViewTools->endPointer();
     delete m_pExportHelper; // its destructor ends a running encode
     delete m_pMorpher;
+    delete m_pProgress3D;
 }
 
 void CVtoStoMorphingDialog::log(int level, const QString& text) const
@@ -319,6 +321,108 @@ void CVtoStoMorphingDialog::slotRadio3DClicked(bool bChecked)
     m_pRadio2D->setChecked(true);
 }
 
+QString CVtoStoMorphingDialog::morphBasePath() const
+{
+    const kalvora::CRecordsetImage photo3D = support::recordsetImage(m_recordset, support::eKind3DPhoto);
+    return kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(photo3D.getFileName()).baseName()
+           + QStringLiteral("_morph");
+}
+
+void CVtoStoMorphingDialog::slotFinished3DPhotoCreateThread()
+{
+    m_b3DPhotoPrepared = true;
+    auto* view = qobject_cast<viewdeck::CView3D*>(m_pWidget3D->selectedView());
+    kalvora::CRecordsetImage photo3D = support::recordsetImage(m_recordset, support::eKind3DPhoto);
+    const kalvora::S3DPhotoFile file = photo3D.get3DPFile(false);
+    if (!view || file.objFilePath.isEmpty() || file.texFilePath.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(photo3D.getLocalFileName()));
+        return;
+    }
+    const QString base = morphBasePath();
+    view->setMesh(file.objFilePath, base + QStringLiteral("1.png"), QStringLiteral("%1.obj").arg(base));
+    setViewTitle(view, m_title);
+}
+
+QSize CVtoStoMorphingDialog::morphFrameSize()
+{
+    const QStringList parts = qEnvironmentVariable("KALVORA_TEST_3DMORPH_EXPORT").split(QLatin1Char(':'));
+    const QStringList size = parts.first().split(QLatin1Char('x'));
+    if (parts.size() == 2 && size.size() == 2 && size.at(0).toInt() > 0 && size.at(1).toInt() > 0)
+        return QSize(size.at(0).toInt(), size.at(1).toInt());
+    return QSize(1920, 1080);
+}
+
+int CVtoStoMorphingDialog::morphDuration()
+{
+    const QStringList parts = qEnvironmentVariable("KALVORA_TEST_3DMORPH_EXPORT").split(QLatin1Char(':'));
+    if (parts.size() == 2 && parts.at(1).toInt() > 0)
+        return parts.at(1).toInt();
+    return 4000;
+}
+
+void CVtoStoMorphingDialog::start3DExport(const QString& file)
+{
+    auto* view = qobject_cast<viewdeck::CView3D*>(m_pWidget3D->selectedView());
+    if (!view)
+        return;
+    delete m_pExportHelper;
+    m_pExportHelper = new kalvora::CVideoExportHelper(this, this);
+    m_pExportHelper->setLogComponent(m_pComponent);
+    if (!m_pProgress3D) {
+        m_pProgress3D = new CUIProgressDialog(msg("Preparing a 3D video..."), 0, 100, true, this);
+        connect(m_pProgress3D, &QDialog::rejected, this, [this] {
+            m_b3DExportStopped = true;
+            if (auto* shown = qobject_cast<viewdeck::CView3D*>(m_pWidget3D->selectedView()))
+                shown->stopMorphExport();
+        });
+        connect(m_pWidget3D, &viewdeck::CWidget::signalMorph3DExportProgressUpdate, this,
+                &CVtoStoMorphingDialog::slotMorph3DExportProgressUpdate);
+        connect(m_pWidget3D, &viewdeck::CWidget::signalMorph3DExportFinished, this,
+                &CVtoStoMorphingDialog::slotMorph3DExportFinished);
+    }
+    m_b3DExportStopped = false;
+    m_b3DExportFailed = false;
+    m_pProgress3D->setValue(0);
+    m_pProgress3D->show();
+    const QString folder = kalvora::getImagesFolder() + QStringLiteral("/3dmorph/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString pattern = folder + QStringLiteral("capture") + QStringLiteral("%03d.") + QStringLiteral("jpg");
+    log(Logsink::Debug, QStringLiteral("startMorphExport: %1, %2").arg(folder, pattern));
+    m_pExportHelper->setFramePath(pattern);
+    m_pExportHelper->setOutputPath(file);
+    view->startMorphExport(folder, QStringLiteral("capture"), QStringLiteral("jpg"), morphFrameSize(), morphDuration(),
+                           24);
+}
+
+void CVtoStoMorphingDialog::slotMorph3DExportProgressUpdate(viewdeck::CView3D* view, int nPercent)
+{
+    Q_UNUSED(view)
+    if (nPercent < 0)
+        m_b3DExportFailed = true; // the view's export failed; its end follows
+    if (!m_pProgress3D || nPercent < 0)
+        return;
+    m_pProgress3D->setText(QStringLiteral("%1 (%2%)").arg(msg("Preparing a 3D video...")).arg(nPercent));
+    m_pProgress3D->setValue(nPercent);
+}
+
+void CVtoStoMorphingDialog::slotMorph3DExportFinished(viewdeck::CView3D* view)
+{
+    Q_UNUSED(view)
+    log(Logsink::Debug, QStringLiteral("slotMorph3DExportFinished"));
+    if (m_pProgress3D)
+        m_pProgress3D->hide();
+    if (!m_pExportHelper || m_b3DExportStopped)
+        return; // a stopped export encodes nothing
+    if (m_b3DExportFailed) {
+        log(Logsink::Warning, QStringLiteral("Failed to export to video file."));
+        kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, this);
+        return;
+    }
+    m_pExportHelper->setProgressText(msg("Exporting 3D video file..."));
+    m_pExportHelper->exportFrames(24);
+}
+
 void CVtoStoMorphingDialog::slotMorphingRunningChanged(viewdeck::CView3D* view, bool bRunning)
 {
     if (!view)
@@ -426,6 +530,8 @@ void CVtoStoMorphingDialog::slotExportToVideo()
         local->getLocalSelectedPath()->setLastVTOSTOExportVideoPath(QFileInfo(file).absolutePath());
     if (twoD)
         startExport(file);
+    else
+        start3DExport(file);
 }
 
 void CVtoStoMorphingDialog::startExport(const QString& file)

@@ -20,6 +20,7 @@
 
 class CDialogViewTools;
 class CMovieControlBar;
+class CUIProgressDialog;
 class QRadioButton;
 
 namespace viewdeck {
@@ -70,10 +71,20 @@ public:
 
     // Starts the 2D export into the chosen file, as after the save dialog.
     void startExport(const QString& file);
+    // The 3D morph of the selected 3D view as frames, then encoded into the file.
+    void start3DExport(const QString& file);
+    CUIProgressDialog* progress3D() const { return m_pProgress3D; }
+    // "<images folder>/<3D photo base name>_morph".
+    QString morphBasePath() const;
+    // Frame size and duration of the 3D export: 1920 × 1080 for 4000 ms, or
+    // "<w>x<h>:<ms>" from KALVORA_TEST_3DMORPH_EXPORT (tests only).
+    static QSize morphFrameSize();
+    static int morphDuration();
 
 public slots:
     void slotRadio2DClicked(bool bChecked);
     void slotRadio3DClicked(bool bChecked);
+    void slotFinished3DPhotoCreateThread();
     void slotPointer(bool bChecked);
     void slotPointerExit();
     void slotPointerCaptureViewFrame(bool bChecked);
@@ -85,6 +96,8 @@ public slots:
     void slotExportToVideo();
     void slotHandleShortCut(const QKeySequence& key);
     void slotMorphingRunningChanged(viewdeck::CView3D* view, bool bRunning);
+    void slotMorph3DExportProgressUpdate(viewdeck::CView3D* view, int nPercent);
+    void slotMorph3DExportFinished(viewdeck::CView3D* view);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,6 +123,9 @@ private:
     CMovieControlBar* m_pMovieBar = nullptr;
     kalvora::CVtoStoMorpher* m_pMorpher = nullptr;
     QPointer<kalvora::CVideoExportHelper> m_pExportHelper;
+    CUIProgressDialog* m_pProgress3D = nullptr;
+    bool m_b3DExportStopped = false;
+    bool m_b3DExportFailed = false;
 
     kalvora::CRecordset m_recordset;
     kalvora::CRecordsetVTOSTO m_entry;

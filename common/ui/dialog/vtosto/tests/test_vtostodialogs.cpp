@@ -6,6 +6,7 @@
 #include "ccaptureoverlaywidget.h"
 #include "cimagingserverstandin.h"
 #include "cmoviecontrolbar.h"
+#include "cuiprogressdialog.h"
 #include "controller/cviewtitle.h"
 #include "ctestenvironment.h"
 #include "cvtostocomparingdialog.h"
@@ -16,7 +17,9 @@
 #include "datetime/datetimetext.h"
 #include "folders/appfolders.h"
 #include "layout/clayout.h"
+#include "meshfixtures.h"
 #include "modaldriver.h"
+#include "view/cview3d.h"
 #include "patienttabfixture.h"
 #include "patient/spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
@@ -290,6 +293,38 @@ private slots:
         QSignalSpy rejected(&dialog, &QDialog::rejected);
         dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
         QCOMPARE(rejected.count(), 1);
+    }
+
+    // The 3D view's morph written as frames, then encoded at 24 frames per second.
+    void threeDMorphExportEncodesItsFrames()
+    {
+        QCOMPARE(CVtoStoMorphingDialog::morphFrameSize(), QSize(160, 120)); // shortened by the test's setting
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("face.obj"));
+        const QString target = dir.filePath(QStringLiteral("target.obj"));
+        const QString texture = dir.filePath(QStringLiteral("skin.png"));
+        QVERIFY(meshfixture::writeSquareObj(base, meshfixture::square(-50, -50, 50, 50)));
+        QVERIFY(meshfixture::writeSquareObj(target, meshfixture::square(50, -50, 150, 50)));
+        QVERIFY(meshfixture::writeTexture(texture, QColor(30, 180, 60)));
+        CVtoStoMorphingDialog dialog(1, nullptr);
+        fill(dialog, namedEntry(), threeRows());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.morpher(), 20000);
+        auto* view = qobject_cast<viewdeck::CView3D*>(dialog.viewWidget3D()->selectedView());
+        QVERIFY(view);
+        view->setMesh(base, texture, target);
+        const QString out = dir.filePath(QStringLiteral("face.mp4"));
+        CModalDriver driver;
+        driver.expectMessage();
+        dialog.start3DExport(out);
+        QVERIFY(dialog.progress3D() && dialog.progress3D()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 120000);
+        QCOMPARE(driver.messageTexts(), QStringList {"Successfully saved the video file."});
+        const QStringList frames = QDir(getImagesFolder() + QStringLiteral("/3dmorph")).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(frames.first(), QStringLiteral("capture001.jpg"));
+        QCOMPARE(probe(out), QStringLiteral("24/1,%1").arg(frames.size()));
+        QVERIFY(!dialog.progress3D()->isVisible());
     }
 
     // Last: it adds a 3D photo to the visit.
