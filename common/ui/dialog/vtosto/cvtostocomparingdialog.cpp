@@ -4,15 +4,20 @@
 #include "controller/cviewcontroller2d.h"
 #include "controller/cviewtitle.h"
 #include "cvtostorenderer.h"
+#include "folders/appfolders.h"
 #include "layout/clayout.h"
+#include "layout/tile.h"
 #include "logsink.h"
 #include "translation/translation.h"
 #include "view/cview2d.h"
+#include "view/cview3d.h"
 #include "view/ctile.h"
 #include "vtostodialogsupport.h"
 #include "widget/cwidget.h"
 
+#include <QDebug>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -293,6 +298,57 @@ void CVtoStoComparingDialog::slotRadio3DClicked(bool bChecked)
         log(Logsink::Warning, QStringLiteral("3D photo modifier not available: the 3D comparison cannot be prepared"));
     }
     m_pRadio2D->setChecked(true);
+}
+
+viewdeck::CView3D* CVtoStoComparingDialog::view3D(const QString& title) const
+{
+    const bool left = title == m_leftTitle;
+    for (viewdeck::CView* view : m_pWidget3D->views()) {
+        Layout::Tile* tile = view->layoutTile();
+        if (!tile)
+            continue;
+        qDebug() << "titie: " << title << "left norm" << tile->leftNorm();
+        if ((tile->leftNorm() == 0.0f) == left)
+            return qobject_cast<viewdeck::CView3D*>(view);
+    }
+    return nullptr;
+}
+
+QString CVtoStoComparingDialog::compareBasePath() const
+{
+    const kalvora::CRecordsetImage photo3D = support::recordsetImage(m_recordset, support::eKind3DPhoto);
+    return kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(photo3D.getFileName()).baseName()
+           + QStringLiteral("_compare");
+}
+
+bool CVtoStoComparingDialog::show3DComparison()
+{
+    setViewTitle(view3D(m_rightTitle), m_rightTitle);
+    viewdeck::CView3D* left = view3D(m_leftTitle);
+    if (!left) {
+        log(Logsink::Warning, QStringLiteral("No 3D view for the comparison"));
+        return false;
+    }
+    kalvora::CRecordsetImage photo3D = support::recordsetImage(m_recordset, support::eKind3DPhoto);
+    const kalvora::S3DPhotoFile file = photo3D.get3DPFile(false);
+    if (!file.objFilePath.isEmpty() && !file.texFilePath.isEmpty()) {
+        left->setMesh(file.objFilePath, file.texFilePath, QString());
+        setViewTitle(left, m_leftTitle);
+    } else {
+        log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(photo3D.getLocalFileName()));
+    }
+    return true;
+}
+
+void CVtoStoComparingDialog::slotFinished3DPhotoCreateThread()
+{
+    m_b3DPhotoPrepared = true;
+    viewdeck::CView3D* right = view3D(m_rightTitle);
+    if (!right)
+        return;
+    const QString base = compareBasePath();
+    right->setMesh(QStringLiteral("%1.obj").arg(base), base + QStringLiteral("1.png"), QString());
+    setViewTitle(right, m_rightTitle);
 }
 
 void CVtoStoComparingDialog::slotPointer(bool bChecked)

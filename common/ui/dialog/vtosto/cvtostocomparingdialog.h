@@ -21,6 +21,7 @@ class QRadioButton;
 namespace viewdeck {
 class CLayout;
 class CView2D;
+class CView3D;
 class CWidget;
 } // namespace viewdeck
 
@@ -56,10 +57,18 @@ public:
     bool isCompared() const { return m_bCompared; }
 
     bool show2DComparison();
+    // The patient's model on the left 3D view; the compare model follows on the right once made.
+    bool show3DComparison();
+    // The 3D view of a title: the left tile for the left title, the other for the right.
+    viewdeck::CView3D* view3D(const QString& title) const;
+    // "<images folder>/<3D photo base name>_compare".
+    QString compareBasePath() const;
+    bool is3DPhotoPrepared() const { return m_b3DPhotoPrepared; }
 
 public slots:
     void slotRadio2DClicked(bool bChecked);
     void slotRadio3DClicked(bool bChecked);
+    void slotFinished3DPhotoCreateThread();
     void slotPointer(bool bChecked);
     void slotPointerExit();
     void slotPointerCaptureViewFrame(bool bChecked);

@@ -100,6 +100,7 @@ bool decodeImages(viewdeck::CView2D* view, CRecordsetImage& ceph, CRecordsetImag
 {
     if (!view) {
         Logsink::GetInstance().Log(owner, Logsink::Warning, QStringLiteral("No 2D view for the simulation"));
+        showMessageBox(msg("WARNING"), msg("The simulation view could not be created."), 3, parent);
         return false;
     }
     cephPixels = ceph.getImage(false);

@@ -20,6 +20,8 @@
 #include "meshfixtures.h"
 #include "modaldriver.h"
 #include "view/cview3d.h"
+#include "view/ctile.h"
+#include "controller/cviewcontroller3d.h"
 #include "patienttabfixture.h"
 #include "patient/spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
@@ -370,6 +372,32 @@ private slots:
             }
             QVERIFY(morphing.radio2D()->isChecked() && comparing.radio2D()->isChecked());
         }
+
+        // Once the compare model is made, the right 3D view shows it and 3D opens without asking again.
+        CVtoStoComparingDialog comparing(1, nullptr);
+        fill(comparing, namedEntry(), threeRows());
+        comparing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&comparing));
+        QTRY_VERIFY_WITH_TIMEOUT(comparing.isCompared(), 20000);
+        QVERIFY(comparing.show3DComparison());
+        viewdeck::CView3D* left = comparing.view3D(comparing.leftTitle());
+        viewdeck::CView3D* right = comparing.view3D(comparing.rightTitle());
+        QVERIFY(left && right && left != right);
+        QCOMPARE(right->title()->text(), comparing.rightTitle());
+        const QString base = comparing.compareBasePath();
+        QVERIFY(base.startsWith(getImagesFolder() + QLatin1Char('/')) && base.endsWith(QStringLiteral("_compare")));
+        QVERIFY(meshfixture::writeSquareObj(base + QStringLiteral(".obj"), meshfixture::square(-50, -50, 50, 50)));
+        QVERIFY(meshfixture::writeTexture(base + QStringLiteral("1.png"), QColor(30, 180, 60)));
+        comparing.slotFinished3DPhotoCreateThread();
+        auto* controller = qobject_cast<viewdeck::CViewController3D*>(right->layoutTile()->controller());
+        QVERIFY(controller);
+        QCOMPARE(controller->meshFile(), base + QStringLiteral(".obj"));
+        CModalDriver driver;
+        comparing.radio3D()->click();
+        QTest::qWait(200);
+        QVERIFY(driver.messages().isEmpty());
+        QVERIFY(comparing.radio3D()->isChecked());
+        QVERIFY(comparing.viewWidget3D()->isVisible() && !comparing.viewWidget2D()->isVisible());
     }
 };
 
