@@ -204,6 +204,29 @@ private slots:
         QCOMPARE(dialog.morpher()->totalFrames(), 0);
     }
 
+    // A recordset without its pictures stops the preparation with a message.
+    void missingPicturesAreTold()
+    {
+        CRecordset empty;
+        empty.setRecordsetKey(SRecordsetKey(QDate(2030, 1, 1), 1));
+        CVtoStoMorphingDialog morphing(1, nullptr);
+        CVtoStoComparingDialog comparing(1, nullptr);
+        for (QDialog* dialog : std::initializer_list<QDialog*> {&morphing, &comparing}) {
+            if (dialog == &morphing)
+                morphing.setRecordsetData(empty, namedEntry());
+            else
+                comparing.setRecordsetData(empty, namedEntry());
+            CModalDriver driver;
+            driver.expectMessage();
+            dialog->show();
+            QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+            QCOMPARE(driver.messageTexts(),
+                     QStringList {"The lateral cephalogram or the lateral photo could not be read."});
+        }
+        QVERIFY(!morphing.morpher());
+        QVERIFY(!comparing.isCompared());
+    }
+
     void exportWritesTwentyFramesAndRestoresThePlayer()
     {
         CVtoStoMorphingDialog dialog(1, nullptr);
