@@ -42,6 +42,9 @@ public:
     QString getAnalysisName() const { return m_analysisName; }
     void setImageSize(float width, float height);
     void setPixelSpacing(float x, float y);
+    // Millimetres per pixel; -1 until set.
+    float getPixelSpacingX() const { return m_pixelSpacingX; }
+    float getPixelSpacingY() const { return m_pixelSpacingY; }
 
     OverlayInfoList landmarkOverlays() const;
     OverlayInfoList measurementOverlays() const;

@@ -37,11 +37,6 @@ const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 
 QString msg(const char* text) { return translate("messages", text); }
 
-void noDataWarning(QWidget* parent)
-{
-    showMessageBox(msg("WARNING"), msg("VTO/STO data does not exist. Please retry after adding the data."), 2, parent);
-}
-
 } // namespace
 
 void CVTOSTOUICore::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked)
@@ -258,24 +253,6 @@ void CVTOSTOUICore::slotResizeTabpage()
 }
 
 // ---- dialogs ----
-
-void CVTOSTOUICore::slotMorphing()
-{
-    log(Logsink::Info, QStringLiteral("Morphing"));
-    if (!m_bSimulationExists) {
-        noDataWarning(mainWidget());
-        return;
-    }
-}
-
-void CVTOSTOUICore::slotComparing()
-{
-    log(Logsink::Info, QStringLiteral("Comparing"));
-    if (!m_bSimulationExists) {
-        noDataWarning(mainWidget());
-        return;
-    }
-}
 
 void CVTOSTOUICore::slotCreate3DPhoto()
 {

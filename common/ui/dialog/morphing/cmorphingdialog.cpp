@@ -1,5 +1,6 @@
 #include "cmorphingdialog.h"
 
+#include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
@@ -21,6 +22,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -38,7 +41,7 @@ QString imageKey(int index)
 
 } // namespace
 
-CMorphingDialog::CMorphingDialog(QWidget* parent)
+CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_pThread(new kalvora::CVideoExportThread)
     , m_progressText(msg("Exporting to video..."))
@@ -51,12 +54,42 @@ CMorphingDialog::CMorphingDialog(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    auto* toolRow = new QHBoxLayout();
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(0);
     auto* toolBarArea = new QWidget(this);
-    toolBarArea->setObjectName(QStringLiteral("wdgDialogToolbar"));
+    toolBarArea->setObjectName(QStringLiteral("wdgMorphingToolbar"));
     toolBarArea->setFixedHeight(44);
     m_pToolBarLayout = new QGridLayout(toolBarArea);
+    m_pToolBarLayout->setObjectName(QStringLiteral("grlMorphingToolbar"));
     m_pToolBarLayout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(toolBarArea);
+    m_pToolBarLayout->setSpacing(0);
+    toolRow->addWidget(toolBarArea, 1);
+    m_pDimensionChoice = new QWidget(this);
+    m_pDimensionChoice->setObjectName(QStringLiteral("wdgDialogToolbar"));
+    m_pDimensionChoice->setFixedHeight(44);
+    m_pDimensionChoice->setMaximumWidth(300);
+    auto* choice = new QGridLayout(m_pDimensionChoice);
+    choice->setContentsMargins(0, 0, 0, 0);
+    choice->setHorizontalSpacing(8);
+    choice->setVerticalSpacing(0);
+    m_pRadio2D = new QRadioButton(QStringLiteral("2D"), m_pDimensionChoice);
+    m_pRadio2D->setObjectName(QStringLiteral("rdoMorphing2D"));
+    m_pRadio2D->setMinimumWidth(100);
+    m_pRadio2D->setChecked(true);
+    m_pRadio3D = new QRadioButton(QStringLiteral("3D"), m_pDimensionChoice);
+    m_pRadio3D->setObjectName(QStringLiteral("rdoMorphing3D"));
+    m_pRadio3D->setMinimumWidth(100);
+    choice->addWidget(m_pRadio2D, 0, 0);
+    choice->addWidget(m_pRadio3D, 0, 1);
+    toolRow->addWidget(m_pDimensionChoice);
+    outer->addLayout(toolRow);
+
+    m_pToolBar = new CMorphingToolBar(this, toolBarArea, 1);
+    m_pToolBar->setFullSet(nToolBarFlag != 0);
+    m_pToolBar->initialize(this, 1);
+    m_pToolBar->hideToolBar();
+    m_pToolBarLayout->addWidget(m_pToolBar, 0, 0);
 
     auto* container = new QWidget(this);
     container->setObjectName(QStringLiteral("wdgMorphing"));
@@ -72,6 +105,15 @@ CMorphingDialog::CMorphingDialog(QWidget* parent)
     m_layout->createLayoutModel({viewdeck::STileInfo {QString(), QRectF(0, 0, 1, 1)}});
     m_pViewWidget->setLayout(m_layout.get());
     m_pViewWidget->createViewsByLayout();
+
+    m_pViewTools = new CDialogViewTools(this, m_pViewWidget, m_pToolBar, eBtnCaptureViewFrame);
+    m_pViewTools->setOwner(getOwner());
+    connect(m_pViewTools, &CDialogViewTools::signalPointerCaptureViewFrame, this,
+            &CMorphingDialog::slotPointerCaptureViewFrame);
+    connect(m_pViewTools, &CDialogViewTools::signalPointerExit, this, &CMorphingDialog::slotPointerExit);
+    connect(m_pViewTools, &CDialogViewTools::signalCaptureComplete, this, &CMorphingDialog::slotCaptureComplete);
+    connect(m_pViewTools, &CDialogViewTools::signalCaptureCancelled, this, &CMorphingDialog::slotCaptureCancelled);
+    connect(m_pViewTools, &CDialogViewTools::signalShortcut, this, &CMorphingDialog::slotHandleShortCut);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
     box->setObjectName(QStringLiteral("buttonBox"));
@@ -102,6 +144,7 @@ CMorphingDialog::CMorphingDialog(QWidget* parent)
 
 CMorphingDialog::~CMorphingDialog()
 {
+    m_pViewTools->endPointer();
     if (m_pThread->isRunning()) {
         m_pThread->cancel();
         m_pThread->wait();
@@ -112,6 +155,86 @@ CMorphingDialog::~CMorphingDialog()
 viewdeck::CView2D* CMorphingDialog::selectedView() const
 {
     return qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView());
+}
+
+void CMorphingDialog::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked)
+{
+    Q_UNUSED(pToolBar)
+    Q_UNUSED(nActionGroupId)
+    switch (nItemId) {
+    case eBtnCaptureViewFrame: slotCaptureViewFrame(bChecked); break;
+    case eBtnExportToVideo: slotExportToVideo(); break;
+    case eBtnPointer: slotPointer(bChecked); break;
+    default: break;
+    }
+}
+
+void CMorphingDialog::setDimensionChoiceVisible(bool bVisible)
+{
+    m_pDimensionChoice->setVisible(bVisible);
+}
+
+bool CMorphingDialog::isDimensionChoiceVisible() const
+{
+    return !m_pDimensionChoice->isHidden();
+}
+
+void CMorphingDialog::setSimulationDataList(const SSimulationDataList& dataSets)
+{
+    m_dataSets = dataSets;
+    if (!dataSets.isEmpty()) {
+        m_firstRecordset = dataSets.first().recordset;
+        m_pViewTools->setRecordsetKey(dataSets.first().recordset.getRecordsetKey());
+    }
+}
+
+void CMorphingDialog::setAnalysisName(const QString& name)
+{
+    m_analysisName = name.isEmpty() ? QStringLiteral("Ricketts") : name;
+}
+
+void CMorphingDialog::slotPointer(bool bChecked)
+{
+    Q_UNUSED(bChecked) // the pointer button is not checkable
+    m_pToolBar->setEnabled(false);
+    m_pViewTools->startPointer(m_pViewWidget);
+}
+
+void CMorphingDialog::slotPointerExit()
+{
+    m_pToolBar->setEnabled(true);
+}
+
+void CMorphingDialog::slotPointerCaptureViewFrame(bool bChecked)
+{
+    Q_UNUSED(bChecked)
+    m_pViewTools->captureNow(m_pViewWidget);
+}
+
+void CMorphingDialog::slotCaptureViewFrame(bool bChecked)
+{
+    if (!bChecked) {
+        m_pViewTools->hideCapture();
+        return;
+    }
+    m_pMovieBar->pausePlaying();
+    m_pViewTools->startCapture(m_pViewWidget);
+}
+
+void CMorphingDialog::slotCaptureComplete()
+{
+    m_pToolBar->uncheckAllToolBars();
+}
+
+void CMorphingDialog::slotCaptureCancelled()
+{
+    m_pToolBar->uncheckAllToolBars();
+}
+
+void CMorphingDialog::slotHandleShortCut(const QKeySequence& key)
+{
+    if (m_pViewTools->handleEscape(key))
+        reject();
 }
 
 void CMorphingDialog::setFrameCount(int nFrameCount)

@@ -2,16 +2,24 @@
 // The morph player: plays the images of one 2D view, keyed "0", "1", ..., as
 // a flip-book of ten frames per image, and exports the sequence as a video.
 
+#include "cmorphingtoolbar.h"
 #include "cuifxdialogbase.h"
 
 #include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
+#include "vtosto/ssimulationdataitem.h"
+#include "svtostorecords.h"
+
+#include <QKeySequence>
 
 #include <QTimer>
 #include <memory>
 
+class CDialogViewTools;
 class CMovieControlBar;
 class CUIProgressDialog;
 class QGridLayout;
+class QRadioButton;
 
 namespace viewdeck {
 class CLayout;
@@ -23,15 +31,38 @@ namespace kalvora {
 class CVideoExportThread;
 }
 
-class CMorphingDialog : public CUIFXDialogBase
+class CMorphingDialog : public CUIFXDialogBase, public CMorphingToolBar::IEventHandler
 {
     Q_OBJECT
 public:
     static constexpr int kFramesPerImage = 10;
     static constexpr int kTimerInterval = 100;
+    // Tool-bar buttons.
+    enum EButton { eBtnPanning = 0, eBtnZoom = 1, eBtnCaptureViewFrame = 2, eBtnExportToVideo = 3, eBtnPointer = 4 };
 
-    explicit CMorphingDialog(QWidget* parent = nullptr);
+    // nToolBarFlag: 0 the short tool bar (capture, export, pointer), else the full one.
+    explicit CMorphingDialog(int nToolBarFlag = 0, QWidget* parent = nullptr);
     ~CMorphingDialog() override;
+
+    void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
+    CMorphingToolBar* toolBar() const { return m_pToolBar; }
+    CDialogViewTools* viewTools() const { return m_pViewTools; }
+
+    // The superimposition's content of the player.
+    void setDimensionChoiceVisible(bool bVisible);
+    bool isDimensionChoiceVisible() const;
+    // The first data set names the proposed video file and takes the captures.
+    void setSimulationDataList(const SSimulationDataList& dataSets);
+    SSimulationDataList simulationDataList() const { return m_dataSets; }
+    // "Ricketts" for an empty name.
+    void setAnalysisName(const QString& name);
+    QString analysisName() const { return m_analysisName; }
+    void setRecordsetImageList(const QVector<kalvora::CRecordsetImage*>& images) { m_recordsetImages = images; }
+    QVector<kalvora::CRecordsetImage*> recordsetImageList() const { return m_recordsetImages; }
+    void setControlPointList(const QVector<SVtoStoControlPoint>& points) { m_controlPoints = points; }
+    QVector<SVtoStoControlPoint> controlPointList() const { return m_controlPoints; }
+    void setSimulationSettingList(const QVector<SVtoStoSetting>& settings) { m_settings = settings; }
+    QVector<SVtoStoSetting> simulationSettingList() const { return m_settings; }
 
     viewdeck::CWidget* viewWidget() const { return m_pViewWidget; }
     viewdeck::CView2D* selectedView() const;
@@ -70,7 +101,14 @@ public slots:
     void slotFastForward();
     void slotSearch(int nFrame);
     void slotSetRepeat(bool bRepeat);
+    void slotPointer(bool bChecked);
+    void slotPointerExit();
     void slotExportToVideo();
+    void slotPointerCaptureViewFrame(bool bChecked);
+    void slotCaptureViewFrame(bool bChecked);
+    void slotCaptureComplete();
+    void slotCaptureCancelled();
+    void slotHandleShortCut(const QKeySequence& key);
     void slotVideoExportError();
     void slotVideoExportFinished();
     void slotUpdateProgressRate();
@@ -82,6 +120,11 @@ private:
     void closeProgress();
     void restorePlayback();
 
+    CMorphingToolBar* m_pToolBar = nullptr;
+    CDialogViewTools* m_pViewTools = nullptr;
+    QWidget* m_pDimensionChoice = nullptr;
+    QRadioButton* m_pRadio2D = nullptr;
+    QRadioButton* m_pRadio3D = nullptr;
     viewdeck::CWidget* m_pViewWidget = nullptr;
     std::unique_ptr<viewdeck::CLayout> m_layout;
     CMovieControlBar* m_pMovieBar = nullptr;
@@ -92,6 +135,11 @@ private:
     bool m_bRepeat = false;
     int m_shownImage = 0;
     kalvora::CRecordset m_firstRecordset;
+    SSimulationDataList m_dataSets;
+    QString m_analysisName = QStringLiteral("Ricketts");
+    QVector<kalvora::CRecordsetImage*> m_recordsetImages;
+    QVector<SVtoStoControlPoint> m_controlPoints;
+    QVector<SVtoStoSetting> m_settings;
 
     std::unique_ptr<kalvora::CVideoExportThread> m_pThread;
     CUIProgressDialog* m_pProgress = nullptr;

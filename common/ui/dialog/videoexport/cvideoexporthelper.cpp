@@ -3,6 +3,7 @@
 #include "cuiprogressdialog.h"
 #include "cuifxmessagedialog.h"
 #include "cvideoexportthread.h"
+#include "cvtostomorpher.h"
 #include "folders/appfolders.h"
 #include "logsink.h"
 #include "translation/translation.h"
@@ -106,10 +107,27 @@ void CVideoExportHelper::exportFrames(int frameRate)
 {
     if (m_outputPath.isEmpty() || m_framePath.isEmpty())
         return;
-    start(frameRate);
+    start(frameRate, false);
 }
 
-void CVideoExportHelper::start(int frameRate)
+void CVideoExportHelper::exportMorphing()
+{
+    if (!m_pMorpher || m_outputPath.isEmpty())
+        return;
+    start(5, true);
+}
+
+bool CVideoExportHelper::writeFrames()
+{
+    const QString base = QFileInfo(m_outputPath).baseName();
+    // The morpher refuses names that are not a plain folder name.
+    if (!m_pMorpher || !m_pMorpher->writeFrames(base))
+        return false;
+    m_framePath = framePattern(frameFolder(m_outputPath), base);
+    return true;
+}
+
+void CVideoExportHelper::start(int frameRate, bool writeMorphFrames)
 {
     if (!m_pTimer) {
         m_pTimer = new QTimer(this);
@@ -118,9 +136,17 @@ void CVideoExportHelper::start(int frameRate)
     showProgress();
     m_pTimer->start(300);
     m_progressRate = 0;
-    QTimer::singleShot(500, this, [this, frameRate] {
+    QTimer::singleShot(500, this, [this, frameRate, writeMorphFrames] {
         if (m_outputPath.isEmpty() || m_pThread->isRunning())
             return; // cancelled during the delay
+        if (writeMorphFrames && !writeFrames()) {
+            // A cancel has emptied the output path; anything else is a failure the user is told of.
+            if (!m_outputPath.isEmpty())
+                slotVideoExportError();
+            return;
+        }
+        if (m_outputPath.isEmpty())
+            return;
         m_encodedPath = encodedPath();
         QDir().mkpath(kalvora::getImagesFolder());
         m_pThread->setInputPath(m_framePath);
@@ -175,6 +201,8 @@ void CVideoExportHelper::cancelExport()
         }
         if (!m_encodedPath.isEmpty())
             QFile::remove(m_encodedPath);
+    } else if (m_pMorpher) {
+        m_pMorpher->cancelWriting();
     }
     if (m_pTimer)
         m_pTimer->stop();

@@ -2,6 +2,8 @@
 // Encodes a numbered frame sequence into a video on a worker thread with a
 // progress dialog, and copies the video to the place the user chose.
 
+#include "cvtostomorpher.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,6 +28,12 @@ public:
     void setProgressText(const QString& text) { m_progressText = text; }
     void setFramePath(const QString& pattern) { m_framePath = pattern; }
     QString getFramePath() const { return m_framePath; }
+    // Not owned; its frames are written by exportMorphing.
+    void setMorpher(CVtoStoMorpher* morpher) { m_pMorpher = morpher; }
+
+    // Writes the morpher's frames into the frame folder of the output path
+    // and encodes them at 5 frames per second.
+    void exportMorphing();
 
     // Encodes frames written elsewhere (setFramePath) at the given rate.
     void exportFrames(int frameRate);
@@ -57,7 +65,8 @@ public slots:
     void slotVideoExportFinished();
 
 private:
-    void start(int frameRate);
+    void start(int frameRate, bool writeMorphFrames);
+    bool writeFrames();
     void showProgress();
     void closeProgress();
     void cancelExport();
@@ -71,6 +80,7 @@ private:
     QTimer* m_pTimer = nullptr;
     int m_progressRate = 0;
     QPointer<QWidget> m_pDialogParent;
+    QPointer<CVtoStoMorpher> m_pMorpher;
     QString m_framePath;
     QString m_outputPath;
     QString m_encodedPath;

@@ -2,6 +2,7 @@
 // as the superimposition fills it: frames, steps, search bounds, repeat, the
 // proposed file name, and the export of its 30 frames through a recording
 // ffmpeg, cancelled or completed.
+#include "cdialogviewtools.h"
 #include "cmorphingdialog.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
@@ -126,6 +127,53 @@ private slots:
         dialog.slotStop();
         QCOMPARE(dialog.currentFrame(), 0);
         QCOMPARE(view->opacity(QStringLiteral("0")), 1.0f);
+    }
+
+    // The superimposition's short tool bar, its setters and the view tools.
+    void toolBarSettersAndViewTools()
+    {
+        CMorphingDialog dialog(0, nullptr);
+        QVERIFY(!dialog.toolBar()->isFullSet());
+        dialog.setDimensionChoiceVisible(false);
+        QVERIFY(!dialog.isDimensionChoiceVisible());
+        dialog.setAnalysisName(QString());
+        QCOMPARE(dialog.analysisName(), QStringLiteral("Ricketts"));
+        dialog.setAnalysisName(QStringLiteral("Steiner"));
+        QCOMPARE(dialog.analysisName(), QStringLiteral("Steiner"));
+        SSimulationDataItem first;
+        first.recordset.setRecordsetKey(kalvora::SRecordsetKey(QDate(2024, 3, 5), 1));
+        first.recordset.setStage(QStringLiteral("Initial"));
+        SSimulationDataItem second;
+        second.recordset.setStage(QStringLiteral("Progress"));
+        dialog.setSimulationDataList({first, second});
+        QCOMPARE(dialog.simulationDataList().size(), 2);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        fill(dialog);
+
+        // The toolbar's buttons reach the slots: the pointer disables the bar until it ends.
+        dialog.onToolBarItemChanged(nullptr, 0, CMorphingDialog::eBtnPointer, false);
+        QVERIFY(!dialog.toolBar()->isEnabled());
+        QTRY_VERIFY(dialog.viewTools()->isPointerVisible());
+        dialog.viewTools()->endPointer();
+        QTRY_VERIFY(dialog.toolBar()->isEnabled());
+
+        // A capture pauses playback; Escape ends it, a second Escape closes the dialog.
+        dialog.movieControlBar()->slotPlay();
+        QVERIFY(dialog.isPlaying());
+        dialog.toolBar()->setButtonChecked(CMorphingDialog::eBtnCaptureViewFrame, true);
+        dialog.onToolBarItemChanged(nullptr, 0, CMorphingDialog::eBtnCaptureViewFrame, true);
+        QVERIFY(!dialog.isPlaying());
+        QVERIFY(dialog.viewTools()->captureOverlay()->isVisible());
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QVERIFY(!dialog.toolBar()->isButtonChecked(CMorphingDialog::eBtnCaptureViewFrame));
+        QVERIFY(!dialog.viewTools()->captureOverlay()->isVisible());
+        QCOMPARE(rejected.count(), 0);
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(rejected.count(), 0);
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QCOMPARE(rejected.count(), 1);
     }
 
     void exportWritesEveryFrame()

@@ -4,6 +4,7 @@
 #include "cuiprogressdialog.h"
 #include "cvideoexporthelper.h"
 #include "cvideoexportthread.h"
+#include "cvtostomorpher.h"
 #include "ctestenvironment.h"
 #include "ffmpegstandin.h"
 #include "folders/appfolders.h"
@@ -217,6 +218,35 @@ private slots:
         QCOMPARE(helper.progressRate(), 99);
         helper.progressDialog()->reject();
         QVERIFY(!helper.thread()->isRunning());
+    }
+
+    // Without a morpher or an output nothing starts; a morph whose frames
+    // cannot be written (a name without a base) is reported, not left at 99 %.
+    void morphingExportNeedsAMorpherAndAFrameFolder()
+    {
+        kalvora::CVtoStoMorpher morpher(nullptr, kalvora::CVtoStoOverlay(), kalvora::CVtoStoMovement(), {});
+        CModalDriver driver;
+        {
+            CVideoExportHelper idle(nullptr);
+            idle.setOutputPath(m_out + QStringLiteral("/none.mp4"));
+            idle.exportMorphing();
+            CVideoExportHelper noOutput(nullptr);
+            noOutput.setMorpher(&morpher);
+            noOutput.exportMorphing();
+            QVERIFY(!idle.progressDialog() && !noOutput.progressDialog());
+        }
+        CVideoExportHelper helper(nullptr);
+        helper.setMorpher(&morpher);
+        helper.setOutputPath(m_out + QStringLiteral("/.mp4"));
+        QSignalSpy failed(&helper, &CVideoExportHelper::signalVideoExportError);
+        driver.expectMessage();
+        helper.exportMorphing();
+        QVERIFY(helper.progressDialog());
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+        QCOMPARE(driver.messageTexts(), QStringList {"Failed to export to video."});
+        QVERIFY(!helper.progressDialog());
+        QVERIFY(!helper.thread()->isRunning());
+        QVERIFY(m_standin.calls().isEmpty());
     }
 
     void frameFolderRules()

@@ -1,0 +1,133 @@
+#include "vtostodialogsupport.h"
+
+#include "analysis/imagetypes.h"
+#include "cuifxmessagedialog.h"
+#include "cvtostorenderer.h"
+#include "data/recordset/crecordsetdata.h"
+#include "datetime/datetimetext.h"
+#include "folders/appfolders.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/spatientdisplayinfo.h"
+#include "tag/ctaginfo.h"
+#include "translation/translation.h"
+#include "view/cview2d.h"
+#include "vtostoimagefunctions.h"
+#include "warpinghistorytag.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kalvora::vtostodialog {
+
+namespace {
+
+QString msg(const char* text)
+{
+    return translate("messages", text);
+}
+
+} // namespace
+
+CRecordsetImage recordsetImage(const CRecordset& recordset, int kind)
+{
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return CRecordsetImage();
+    const QVector<CRecordsetImage> images =
+        data->getRecordsetImagesByModality(recordset.getRecordsetKey(), imageTypeToString(kind));
+    return images.isEmpty() ? CRecordsetImage() : images.first();
+}
+
+QString entryTitle(const CRecordsetVTOSTO& entry, const QString& fallback)
+{
+    if (entry.getName().isEmpty())
+        return fallback;
+    return QStringLiteral("%1 (%2)").arg(entry.getName(), dateTimeToString(entry.getCreatedDateTime(), getDateFormat()));
+}
+
+void addLayer(viewdeck::CView2D* view, const QString& layer, const QString& modality, CRecordsetImage& image,
+              const QImage& pixels, const SRecordsetKey& key)
+{
+    viewdeck::SImageFileInfo info;
+    info.strModality = modality;
+    info.strFileName = layer;
+    info.strFilePath = layer;
+    view->addImage(info, pixels, viewdeck::CView2D::FitToTile);
+    view->setSelectedImage(layer);
+    view->setCalValue(float(getImagePixelSpacing(image)), QString());
+    if (const QSharedPointer<CTagInfo> tag = image.getKVATag(key, false))
+        applyImageEdit(view, tag->getImageInitial(), layer, false);
+}
+
+void rebuildMovement(CVtoStoMovement& movement, const CVtoStoOverlay& original,
+                     const QVector<SWarpingHistoryItem>& history)
+{
+    movement.setOverlay(original);
+    for (int row = 1; row < history.size(); ++row)
+        applyWarpingHistoryRow(movement, history.at(row));
+}
+
+QString warpedPhotoPath(const CRecordsetImage& photo)
+{
+    return getImagesFolder() + QLatin1Char('/') + QFileInfo(photo.getFileName()).baseName()
+           + QStringLiteral("_warped.jpg");
+}
+
+QString warpAndSavePhoto(viewdeck::CView2D* view, CVtoStoMovement& movement, const CRecordsetImage& photo)
+{
+    CVtoStoRenderer renderer(view, &movement);
+    renderer.updateOnWarpingTarget();
+    view->setSelectedImage(CVtoStoRenderer::kWarpTargetImage);
+    // The view renders the warp; its picture of the layer alone is what is saved.
+    QMap<QString, float> opacities;
+    for (const QString& key : view->getImages()) {
+        opacities.insert(key, view->opacity(key));
+        view->setOpacity(key == CVtoStoRenderer::kWarpTargetImage ? 1.0f : 0.0f, key);
+    }
+    const QImage picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+    for (auto it = opacities.cbegin(); it != opacities.cend(); ++it)
+        view->setOpacity(it.value(), it.key());
+    const QString path = warpedPhotoPath(photo);
+    QDir().mkpath(getImagesFolder());
+    if (picture.isNull() || !picture.save(path, "JPG", 100))
+        return QString();
+    return path;
+}
+
+bool decodeImages(viewdeck::CView2D* view, CRecordsetImage& ceph, CRecordsetImage& photo, QImage& cephPixels,
+                  QImage& photoPixels, QWidget* parent, const char* owner)
+{
+    if (!view) {
+        Logsink::GetInstance().Log(owner, Logsink::Warning, QStringLiteral("No 2D view for the simulation"));
+        showMessageBox(msg("WARNING"), msg("The simulation view could not be created."), 3, parent);
+        return false;
+    }
+    cephPixels = ceph.getImage(false);
+    photoPixels = photo.getImage(false);
+    if (cephPixels.isNull() || photoPixels.isNull()) {
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("The lateral cephalogram or photo could not be read: %1, %2")
+                                       .arg(ceph.getFileName(), photo.getFileName()));
+        showMessageBox(msg("WARNING"), msg("The lateral cephalogram or the lateral photo could not be read."), 3,
+                       parent);
+        return false;
+    }
+    return true;
+}
+
+bool check3DPhotoImages(const CRecordset& recordset, QWidget* parent)
+{
+    if (recordsetImage(recordset, eKind3DPhoto).getFileName().isEmpty()) {
+        showMessageBox(msg("WARNING"), msg("3D Photo does not exist. Please retry after creating a 3D Photo."), 3,
+                       parent);
+        return false;
+    }
+    if (recordsetImage(recordset, eKindPhotoPA).getFileName().isEmpty()) {
+        showMessageBox(msg("WARNING"), msg("Creating a 3D Photo requires PA photo and lateral photo."), 1, parent);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kalvora::vtostodialog

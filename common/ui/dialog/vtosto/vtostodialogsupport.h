@@ -1,0 +1,53 @@
+#pragma once
+// Steps the simulation's morphing and comparing dialogs share: the recordset's
+// image of a kind, the titles, the image layers with their calibration and
+// stored edits, the movement model rebuilt from the history and the saved
+// warped photograph.
+
+#include "cvtostomovement.h"
+#include "cvtostooverlay.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
+#include "swarpinghistoryitem.h"
+#include "vtosto/crecordsetvtosto.h"
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+class QWidget;
+
+namespace viewdeck {
+class CView2D;
+}
+
+namespace kalvora::vtostodialog {
+
+// Image kinds of the fixed kind list.
+enum EImageKind { eKindPhotoLateral = 0, eKindPhotoPA = 1, eKind3DPhoto = 4, eKindCephaloLateral = 11 };
+
+// The recordset's first image of the kind, or an empty record.
+CRecordsetImage recordsetImage(const CRecordset& recordset, int kind);
+// "%1 (%2)" of the entry's name and creation date-time, or fallback for an unnamed entry.
+QString entryTitle(const CRecordsetVTOSTO& entry, const QString& fallback);
+// Adds the picture as the named layer with its calibration and the stored
+// edits of its tag file, and selects it.
+void addLayer(viewdeck::CView2D* view, const QString& layer, const QString& modality, CRecordsetImage& image,
+              const QImage& pixels, const SRecordsetKey& key);
+// The original set, then rows 1.. of the history in order.
+void rebuildMovement(CVtoStoMovement& movement, const CVtoStoOverlay& original,
+                     const QVector<SWarpingHistoryItem>& history);
+// "<images folder>/<photo base name>_warped.jpg".
+QString warpedPhotoPath(const CRecordsetImage& photo);
+// Warps "LAYER_WAPPING_TARGET" for the movement, draws the moved tracing and
+// saves the warped layer as it shows on the view (JPEG, quality 100); the
+// saved path, empty when it could not be written.
+QString warpAndSavePhoto(viewdeck::CView2D* view, CVtoStoMovement& movement, const CRecordsetImage& photo);
+// The cephalogram and the photograph decoded; a missing view or picture is
+// told to the user and gives false.
+bool decodeImages(viewdeck::CView2D* view, CRecordsetImage& ceph, CRecordsetImage& photo, QImage& cephPixels,
+                  QImage& photoPixels, QWidget* parent, const char* owner);
+// A "Photo_3D" and a "Photo_PA" image, else the matching warning and false.
+bool check3DPhotoImages(const CRecordset& recordset, QWidget* parent);
+
+} // namespace kalvora::vtostodialog
