@@ -103,6 +103,10 @@ bool CVTOSTOUICore::writeWarpingHistory(const QString& name)
 
 bool CVTOSTOUICore::saveAsDataSet(const QString& name)
 {
+    CRecordsetImage ceph = findRecordsetImage(m_pViewWidget->selectedView(), kModality);
+    const QSharedPointer<CTagInfo> tag = tagOf(ceph);
+    const QVector<CTagWarpingHistoryList> before =
+        tag ? tag->getSimulation()->getWarpingHistoryLists() : QVector<CTagWarpingHistoryList>();
     if (!writeWarpingHistory(name)) {
         log(Logsink::Warning, QStringLiteral("Failed to save VTO/STO history for %1").arg(name));
         return false;
@@ -114,12 +118,11 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
     CRecordsetData* data = recordsetData();
     const int result = data ? data->addRecordsetVTOSTODataToServer(key, m_currentEntry) : -1;
     if (result != 0) {
-        // Mend: a refused registration leaves no record behind and says so.
+        // Mend: a refused registration leaves the tag's records as they were and says so.
         m_currentEntry = previous;
-        CRecordsetImage ceph = findRecordsetImage(m_pViewWidget->selectedView(), kModality);
-        if (const QSharedPointer<CTagInfo> tag = tagOf(ceph)) {
-            if (removeWarpingHistoryRecord(*tag->getSimulation(), name))
-                saveImageTag(ceph);
+        if (tag) {
+            tag->getSimulation()->setWarpingHistoryLists(before);
+            saveImageTag(ceph);
         }
         log(Logsink::Warning, QStringLiteral("Failed to register VTO/STO data %1 (%2)").arg(name).arg(result));
         showMessageBox(msg("WARNING"), msg("Failed to save the VTO/STO data."), 2, mainWidget());
@@ -277,6 +280,10 @@ void CVTOSTOUICore::slotVTODataAdded(SRecordsetVTOSTO data)
 
 void CVTOSTOUICore::slotVTODataRemoved(SRecordsetVTOSTO data)
 {
+    // A removed current data set is not stored again when the selection moves on.
+    if (m_currentRecordset.getRecordsetKey() == data.recordset.getRecordsetKey()
+        && m_currentEntry.getName() == data.vtosto.getName())
+        m_currentEntry = CRecordsetVTOSTO();
     removeWarpingHistoryEntry(data);
     if (m_pVtoDataItem)
         m_pVtoDataItem->removeVtoData(data);
