@@ -176,6 +176,12 @@ void CControlitemImage::setXrayChecked(bool bChecked)
     emit signalClickedXray(bChecked);
 }
 
+void CControlitemImage::setPhotoChecked(bool bChecked)
+{
+    m_pBtnPhoto->setChecked(bChecked);
+    slotClickedPhoto(bChecked);
+}
+
 void CControlitemImage::setAnalysisEnabled(bool bEnabled) { m_pBtnAnalysis->setEnabled(bEnabled); }
 
 void CControlitemImage::setPhotoEnabled(bool bEnabled)

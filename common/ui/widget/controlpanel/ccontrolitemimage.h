@@ -29,6 +29,7 @@ public:
     void setContrast(float x);
     void setAnalysisChecked(bool bChecked);
     void setXrayChecked(bool bChecked);
+    void setPhotoChecked(bool bChecked);
     void setAnalysisEnabled(bool bEnabled);
     void setPhotoEnabled(bool bEnabled);
     void setXrayEnabled(bool bEnabled);
