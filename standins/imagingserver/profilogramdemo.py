@@ -120,8 +120,11 @@ def seed_definitions(db, with_analysis=True):
                          "AND kind=?", (CEPH, kind)).fetchone()
         db.execute("INSERT INTO definitions VALUES (?, ?, ?, ?, ?)", (CEPH, kind, name, row["p"], json.dumps(record)))
 
+    # Labels of their own (the classical landmarks keep "Sella", "Nasion", ...), and
+    # numbers below the others', so the next user landmark is numbered as before.
     for i, (name, *_rest) in enumerate(NORMAL_TABLE):
-        insert("landmarks", name, {"name": name, "label": name, "shortName": name, "bitmask": 2001 + i,
+        insert("landmarks", name, {"name": name, "label": name + " (Ricketts)", "shortName": name,
+                                   "bitmask": 901 + i,
                                    "type": "HL", "userAdded": False, "formulaName": "", "params": [],
                                    "description": LANDMARK_TEXTS[name], "descriptionImage": ""})
     for name, formula, params, mean, sd, text in MEASUREMENTS:

@@ -1,12 +1,10 @@
 #include "cprofilogramuicore.h"
 
 #include "ccontrolitemimage.h"
-#include "chttpclient.h"
-#include "layout/clayout.h"
 #include "ccontrolitemprofilogram.h"
 #include "ccontrolitemrecordset.h"
+#include "chttpclient.h"
 #include "controller/cviewcontroller2d.h"
-#include "controller/cviewtitle.h"
 #include "cshortcut.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -15,30 +13,19 @@
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
-#include "initialtag.h"
+#include "layout/clayout.h"
 #include "layout/tile.h"
-#include "overlaystyles.h"
 #include "patient/cpatientdata.h"
-#include "recordsetinfo.h"
-#include "spatientdisplayinfo.h"
-#include "tag/ctaginfo.h"
-#include "tagitems.h"
-#include "tagoverlays.h"
-#include "ctagbridge.h"
 #include "translation.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 #include "zezedor/cgetprofilogramnormaldata.h"
-
-#include <QImageReader>
-#include <QSet>
 
 namespace kalvora {
 
 namespace {
 
 const QString kModality = QStringLiteral("Cephalo_Lateral");
-const QString kPatientInfo = QStringLiteral("PatientInfoOverlay");
 
 QString msg(const char* text) { return translate("messages", text); }
 
@@ -146,12 +133,11 @@ CUIFXControlPanelitemContainer* CProfilogramUICore::createImageItem()
 {
     auto* box = new CUIFXControlPanelitemContainer(msg("IMAGE"), 1, nullptr);
     box->setObjectName(QStringLiteral("ImageItemContainer"));
-    m_pImageItemProfilogram = new CControlitemImage(box);
-    box->addItem(m_pImageItemProfilogram);
-    setImageItem(m_pImageItemProfilogram);
-    m_pImageItemProfilogram->setProfilogramMode();
-    m_pImageItemProfilogram->setXrayChecked(true);
-    connect(m_pImageItemProfilogram, &CControlitemImage::signalClickedXray, this,
+    setImageItem(new CControlitemImage(box));
+    box->addItem(m_pImageItem);
+    m_pImageItem->setProfilogramMode();
+    m_pImageItem->setXrayChecked(true);
+    connect(m_pImageItem, &CControlitemImage::signalClickedXray, this,
             &CProfilogramUICore::slotClickedXray);
     return box;
 }

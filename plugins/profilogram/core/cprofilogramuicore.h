@@ -98,7 +98,7 @@ public:
     QTransform translationTransform() const { return m_translation; }
     CControlitemRecordset* recordsetItem() const { return m_pRecordsetItem; }
     CControlitemProfilogram* optionsItem() const { return m_pOptionsItem; }
-    CControlitemImage* imageItem() const { return m_pImageItemProfilogram; }
+    CControlitemImage* imageItem() const { return m_pImageItem; }
 
 public slots:
     void slotRecordsetSelectionChanged(VBOOL bFromActive) override;
@@ -120,7 +120,6 @@ private:
 
     CControlitemRecordset* m_pRecordsetItem = nullptr;
     CControlitemProfilogram* m_pOptionsItem = nullptr;
-    CControlitemImage* m_pImageItemProfilogram = nullptr;
     CCephAnalyzing m_analyzing;
     QVector<SProfilogramNormalData> m_vecNormalData;
     QVector<double> m_vecAgeClasses;

@@ -9,10 +9,10 @@
 #include "ccontrolitemrecordset.h"
 #include "controller/cviewtitle.h"
 #include "ctagbridge.h"
-#include "layout/clayout.h"
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "layout/clayout.h"
 #include "initialtag.h"
 #include "overlaystyles.h"
 #include "patient/cpatientdata.h"
@@ -25,6 +25,7 @@
 #include "widget/cwidget.h"
 
 #include <QImageReader>
+#include <QPair>
 #include <QSet>
 
 namespace kalvora {
@@ -62,7 +63,7 @@ void CProfilogramUICore::slotRecordsetSelected()
         applyInitialTagToView(view2D, tag->getImageInitial(), image.getFileName());
         showPatientInfoOverlay(tag, view2D);
     }
-    const bool xray = m_pImageItemProfilogram && m_pImageItemProfilogram->isXrayChecked();
+    const bool xray = m_pImageItem && m_pImageItem->isXrayChecked();
     view2D->setOpacity(xray ? 1.0f : 0.0f, image.getFileName());
 }
 
