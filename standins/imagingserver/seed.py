@@ -306,6 +306,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         demotracing.seed(store)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
+        from . import profilogramdemo
+        profilogramdemo.seed(store, work)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:

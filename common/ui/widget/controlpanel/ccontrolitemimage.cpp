@@ -271,6 +271,29 @@ void CControlitemImage::showPhotoOpacityOnly()
         w->hide();
 }
 
+void CControlitemImage::setProfilogramMode()
+{
+    m_xrayOpacity.label->hide();
+    m_xrayOpacity.value->hide();
+    m_xrayOpacity.slider->hide();
+    if (m_pXrayOpacitySpacer) {
+        m_pSliderGrid->removeItem(m_pXrayOpacitySpacer);
+        delete m_pXrayOpacitySpacer;
+        m_pXrayOpacitySpacer = nullptr;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_brightness.slider), static_cast<QWidget*>(m_brightness.label),
+                       static_cast<QWidget*>(m_brightness.value), static_cast<QWidget*>(m_contrast.slider),
+                       static_cast<QWidget*>(m_contrast.label), static_cast<QWidget*>(m_contrast.value),
+                       static_cast<QWidget*>(m_pChkFilm), static_cast<QWidget*>(m_pChkInverse),
+                       static_cast<QWidget*>(m_pChkMaxSharpen), static_cast<QWidget*>(m_pChkSharpen)})
+        w->hide();
+    m_pBtnAnalysis->setChecked(false);
+    emit signalClickedAnlaysis(false);
+    m_pBtnAnalysis->setEnabled(false);
+    m_pBtnPhoto->setEnabled(false);
+    m_pChkFusion->hide();
+}
+
 bool CControlitemImage::isXrayChecked() const { return m_pBtnXray->isChecked(); }
 
 float CControlitemImage::getXRayOpacity() const { return m_xrayOpacity.slider->value() * 0.01f; }

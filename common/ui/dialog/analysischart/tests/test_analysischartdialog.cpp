@@ -37,6 +37,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kalvora;
 
 namespace {
@@ -109,7 +111,11 @@ private slots:
         m_hub->account()->setLoginedUser(user);
         m_hub->recordsets()->setChartNo(kChartNo);
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
-        const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
+        QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
+        // The traced consultation visit (K0002 also has a profile visit).
+        recordsets.erase(std::remove_if(recordsets.begin(), recordsets.end(),
+                                        [](const CRecordset& r) { return r.getCreatedDate() != QDate(2024, 3, 5); }),
+                         recordsets.end());
         QCOMPARE(recordsets.size(), 1);
         const SRecordsetKey key = recordsets.first().getRecordsetKey();
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
