@@ -49,6 +49,10 @@ def tag_file():
             continue
         path = " ".join("%s,%s" % tuple(_number(v) for v in pixel(p)) for p in points)
         rows.append('\t\t<Landmark Name="%s" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>' % (name, path))
+    # The soft-tissue profiles through their landmarks.
+    for name, keys in (("Upper profile", ("Pn", "Sn", "Ls")), ("Lower profile", ("Li", "Pog'"))):
+        path = " ".join("%s,%s" % tuple(_number(v) for v in pixel(demo.TYPICAL_FACE[k])) for k in keys)
+        rows.append('\t\t<Landmark Name="%s" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>' % (name, path))
     maxilla = [pixel(p) for p in ((22.0, 44.0), (45.0, 47.0), (72.0, 42.0), (67.1, 46.6), (70.7, 70.0))]
     rows.append('\t\t<Landmark Name="Maxilla" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>'
                 % " ".join("%s,%s" % (_number(x), _number(y)) for x, y in maxilla))

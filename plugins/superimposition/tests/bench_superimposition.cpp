@@ -118,13 +118,13 @@ SBench* g_bench = nullptr;
 void BM_ApplySuperimposition(benchmark::State& state)
 {
     SBench& b = *g_bench;
-    // The drawing only needs a resolved definition; the reply has filled the cache.
-    b.core()->simulationTypeItem()->getGuidelineList()->setCurrentRow(0);
+    // The reply has resolved the definition into the cache.
+    const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
     for (auto _ : state) {
         state.PauseTiming();
         b.core()->removeDataSetOverlays();
         state.ResumeTiming();
-        b.core()->slotTypeCurrentItemChanged();
+        b.core()->applySuperimposition(definition);
     }
 }
 
@@ -133,10 +133,14 @@ void BM_AddSameOverlays(benchmark::State& state)
     SBench& b = *g_bench;
     viewdeck::CView2D* view = b.view();
     b.core()->removeDataSetOverlays();
-    b.core()->slotTypeCurrentItemChanged();
+    b.core()->applySuperimposition(b.core()->cachedDefinition(QStringLiteral("SN")));
     QVector<QPair<QString, QVector<viewdeck::SOverlayInfo>>> drawn;
-    for (const SSimulationDataEntry& dataSet : b.core()->dataSets())
+    int count = 0;
+    for (const SSimulationDataEntry& dataSet : b.core()->dataSets()) {
         drawn.append({dataSet.imageKey, view->getOverlays(dataSet.imageKey)});
+        count += drawn.last().second.size();
+    }
+    state.counters["overlays"] = count;
     for (auto _ : state) {
         state.PauseTiming();
         b.core()->removeDataSetOverlays();

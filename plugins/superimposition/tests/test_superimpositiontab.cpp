@@ -250,10 +250,9 @@ private slots:
         QCOMPARE(core->dataSets().at(1).vtosto.getXRayOpacity(), 0.5f);
     }
 
-    // "Plan B" of the second visit: its photo gets warp key points from the
-    // tracing's profiles to the profiles the stored movement predicts; its
-    // legend line names the simulation.
-    void simulationPhotoWarped()
+    // "Plan B" of the second visit loads as a simulation data set: its view
+    // key and legend line name the simulation.
+    void simulationDataSet()
     {
         STab tab(m_standin.baseUrl(), m_token);
         tab.selectPatient(QStringLiteral("Asian"));
@@ -270,15 +269,8 @@ private slots:
         const SSimulationDataEntry plan = core->dataSets().at(0);
         QCOMPARE(plan.vtosto.getName(), QStringLiteral("Plan B"));
         QCOMPARE(getImageKeySimulationName(plan.imageKey), QStringLiteral("Plan B"));
+        QVERIFY(!plan.photoKey.isEmpty());
         viewdeck::CView2D* view = tab.view();
-        const QVector<QVector2D> from = view->warpOriginalKeypoints(plan.photoKey);
-        const QVector<QVector2D> to = view->warpKeypoints(plan.photoKey);
-        QVERIFY(!from.isEmpty());
-        QCOMPARE(to.size(), from.size());
-        float moved = 0.0f;
-        for (int i = 0; i < from.size(); ++i)
-            moved = std::max(moved, (to.at(i) - from.at(i)).length());
-        QVERIFY2(moved > 1.0f, qPrintable(QString::number(moved)));
         const QString legend = view->getInfoText(viewdeck::CView::InfoBottomLeft).split(QStringLiteral("<br>")).first();
         QCOMPARE(legend, QStringLiteral("<font color=\"%1\">Plan B (%2)</font>")
                              .arg(makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,

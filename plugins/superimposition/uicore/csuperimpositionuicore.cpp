@@ -514,7 +514,8 @@ void CSuperimpositionUICore::onDefinitionReply(kpquellarclient::zezedor::CGetSup
 }
 
 QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CView2D* view,
-                                                                  const SSuperimpositionLandmarks& definition)
+                                                                  const SSuperimpositionLandmarks& definition,
+                                                                  const QMap<QString, CVtoStoOverlay>* built)
 {
     QVector<SAlignmentTarget> targets;
     for (const SSimulationDataEntry& dataSet : qAsConst(m_dataSets)) {
@@ -523,8 +524,10 @@ QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CVi
         target.photoKey = dataSet.photoKey;
         target.backgroundKey = backgroundKey(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
-        if (definition.origin && definition.pointA && definition.pointB && dataSetTag(view, dataSet, &tag)) {
-            CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+        const bool known = built && built->contains(dataSet.imageKey);
+        if (definition.origin && definition.pointA && definition.pointB && (known || dataSetTag(view, dataSet, &tag))) {
+            const CVtoStoOverlay tracing =
+                known ? built->value(dataSet.imageKey) : buildDataSetTracing(dataSet, tag, dataSet.imageKey);
             if (!tracing.getOverlays().isEmpty()) {
                 const OverlayInfoList landmarks = tracing.landmarkOverlays();
                 auto point = [&landmarks](const CLandmark* landmark, QPointF* out) {
@@ -549,7 +552,7 @@ void CSuperimpositionUICore::alignDataSets(viewdeck::CView2D* view, const SSuper
 {
     if (!view)
         return;
-    alignTracings(view, alignmentTargets(view, definition));
+    alignTracings(view, alignmentTargets(view, definition, nullptr));
 }
 
 void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmarks& definition)
@@ -559,6 +562,8 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         return;
     const QString selected = view->getSelectedImage();
     const bool analysis = m_pImageItemSI && m_pImageItemSI->isAnalysisChecked();
+    // Each tracing is built once here and aligned from the same build.
+    QMap<QString, CVtoStoOverlay> built;
     for (int i = 0; i < m_dataSets.size(); ++i) {
         const SSimulationDataEntry& dataSet = m_dataSets.at(i);
         view->setSelectedImage(dataSet.imageKey);
@@ -566,6 +571,7 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         if (!dataSetTag(view, dataSet, &tag))
             continue;
         CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+        built.insert(dataSet.imageKey, tracing);
         if (tracing.getOverlays().isEmpty())
             continue;
         m_analysis = tracing;
@@ -575,7 +581,7 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         drawDefinition(view, tracing, definition, makeSuperimpositionOverlayStyle(i));
     }
     if (m_dataSets.size() > 1 && definition.origin)
-        alignDataSets(view, definition);
+        alignTracings(view, alignmentTargets(view, definition, &built));
     view->setSelectedImage(selected);
     slotClickedAnalysis(analysis);
 }
@@ -699,12 +705,11 @@ void CSuperimpositionUICore::warpSimulationPhoto(viewdeck::CView2D* view, const 
     movement.setControlPoints(&m_vecControlPoints);
     movement.setSettings(&m_vecVTOSTOSettings);
     movement.setOverlay(tracing);
-    QVector<QVector2D> points = tracing.findOverlay(QStringLiteral("Upper profile")).points;
-    points += tracing.findOverlay(QStringLiteral("Lower profile")).points;
-    view->setWarpOriginalKeypoints(view->mapPointsToImage(points, imageKey, photoKey), photoKey);
     const CTagWarpingHistoryList record = tag->getSimulation()->getWarpingHistoryList(dataSet.vtosto.getName());
     for (const SWarpingHistoryItem& row : warpingHistoryRows(record, [](const QString& name) { return name; }))
         applyWarpingHistoryRow(movement, row);
+    // The profiles before and after the movements, mapped from the cephalogram
+    // into the photo, are its warp source and target key points.
     CVtoStoRenderer(view, &movement).warpLayer(photoKey, imageKey);
 }
 

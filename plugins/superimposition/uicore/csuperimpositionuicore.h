@@ -107,6 +107,7 @@ public:
     const QMap<QString, QString>& photoKeys() const { return m_photoKeys; }
     const QMap<QString, SImageAdjustment>& adjustments() const { return m_adjustments; }
     bool hasDefinition(const QString& name) const { return m_definitions.contains(name); }
+    SSuperimpositionLandmarks cachedDefinition(const QString& name) const { return m_definitions.value(name); }
     QVector2D panOffset() const { return m_panOffset; }
     float zoomDelta() const { return m_zoomDelta; }
     QString lastUploadedFile() const { return m_lastUploadedFile; }
@@ -162,7 +163,9 @@ private:
     CUIFXControlPanelitemContainer* createSettingContainer();
     // The data set's cephalogram with its tag in the view, or false.
     bool dataSetTag(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet, QSharedPointer<CTagInfo>* tag);
-    QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition);
+    // `built`: tracings already built for this pass, by image key.
+    QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition,
+                                               const QMap<QString, CVtoStoOverlay>* built);
     void warpSimulationPhoto(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet,
                              const QSharedPointer<CTagInfo>& tag, const QString& imageKey, const QString& photoKey);
     void drawDefinition(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const SSuperimpositionLandmarks& definition,
