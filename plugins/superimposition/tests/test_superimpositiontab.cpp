@@ -26,6 +26,7 @@
 #include "widget/cwidget.h"
 
 #include <QListWidget>
+#include <QMap>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -275,6 +276,48 @@ private slots:
         QCOMPARE(legend, QStringLiteral("<font color=\"%1\">Plan B (%2)</font>")
                              .arg(makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
                                   plan.recordset.getCreatedDate().toString(getDateFormat())));
+    }
+
+    // A pan of the selected image carries every other image; a zoom step
+    // scales the other tracing to its calibration, and one arriving while
+    // another runs is taken back; a discarding reset empties both sums.
+    void panAndZoomFollow()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        const QString newer = core->dataSets().at(0).imageKey;
+        const QString older = core->dataSets().at(1).imageKey;
+        view->setSelectedImage(older);
+        QMap<QString, QVector2D> before;
+        for (const QString& key : view->getImages())
+            before.insert(key, view->pos(key));
+        QVERIFY(before.size() >= 5);
+        view->setPos(view->pos(older) + QVector2D(5, 5), older);
+        emit core->viewWidget()->signalSelectedImageMoved(view, QVector2D(5, 5));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(view->pos(it.key()), it.value() + QVector2D(5, 5));
+        QCOMPARE(core->panOffset(), QVector2D(5, 5));
+
+        const float scale = view->scale(older);
+        core->zoomMutex().lock();
+        view->setScale(scale + 0.1f, older);
+        emit core->viewWidget()->signalSelectedImageZoomed(view, 0.1f);
+        core->zoomMutex().unlock();
+        QVERIFY(std::fabs(view->scale(older) - scale) < 1e-5f);
+        QCOMPARE(core->zoomDelta(), 0.0f);
+
+        view->setScale(scale + 0.1f, older);
+        emit core->viewWidget()->signalSelectedImageZoomed(view, 0.1f);
+        QCOMPARE(core->zoomDelta(), 0.1f);
+        QVERIFY(std::fabs(view->scale(newer) - 0.9f * (scale + 0.1f)) < 1e-4f);
+
+        core->slotResetView(false);
+        QCOMPARE(core->panOffset(), QVector2D(0, 0));
+        QCOMPARE(core->zoomDelta(), 0.0f);
+        QVERIFY(std::fabs(view->scale(newer) / view->scale(older) - 0.9f) < 1e-3f);
     }
 
     // Checks before morphing; Space twice restores the information elements.
