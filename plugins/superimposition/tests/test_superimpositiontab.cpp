@@ -20,6 +20,7 @@
 #include "patienttabfixture.h"
 #include "spatientdisplayinfo.h"
 #include "superimpositionadjustment.h"
+#include "superimpositionalignment.h"
 #include "superimpositionstyles.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
@@ -373,6 +374,13 @@ private slots:
             emit core->viewWidget()->signalSelectedImageMoved(view, QVector2D(10, -5));
         }
         QCOMPARE(view->pos(background), before + QVector2D(20, -10));
+        // Turns of 30 and 340 degrees: the X-ray follows the tracing, 10 is stored.
+        const float turned = view->rotation(second.imageKey, false);
+        for (float angle : {30.0f, 340.0f}) {
+            view->setRotation(normalizeAngle(view->rotation(second.imageKey, false) + angle), second.imageKey);
+            emit core->viewWidget()->signalSelectedImageRotated(view, angle);
+        }
+        QVERIFY(angleDistance(view->rotation(background, false), normalizeAngle(turned + 10.0f)) < 1e-3f);
         QSignalSpy reloads(core->simulationDataItem(), &CControlitemSimulationData::signalSelectionChanged);
         core->simulationTypeItem()->setPanRotateChecked(false);
         QTRY_VERIFY(!core->isManipulating());
@@ -391,7 +399,7 @@ private slots:
         QVERIFY(readAdjustment(*tag, QStringLiteral("Superimposition"), &adjustment));
         QCOMPARE(adjustment.dx, 20.0f);
         QCOMPARE(adjustment.dy, -10.0f);
-        QCOMPARE(adjustment.rotation, 0.0f);
+        QVERIFY(std::fabs(adjustment.rotation - 10.0f) < 1e-3f);
 
         // A view reset in analysis mode fits and gives the stored position back.
         core->slotResetView(true);
@@ -401,6 +409,7 @@ private slots:
         // Reset takes it back from the view and from the tag.
         core->slotManipulatorResetClicked();
         QCOMPARE(view->pos(background), before);
+        QVERIFY(angleDistance(view->rotation(background, false), turned) < 1e-3f);
         QVERIFY(core->adjustments().isEmpty());
         const QSharedPointer<CTagInfo> reread = stored.getKVATag(second.recordset.getRecordsetKey(), true);
         QVERIFY(reread);
