@@ -111,16 +111,12 @@ private slots:
         m_hub->account()->setLoginedUser(user);
         m_hub->recordsets()->setChartNo(kChartNo);
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
-        QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
-        // The traced consultation visit (K0002 also has a profile visit).
-        recordsets.erase(std::remove_if(recordsets.begin(), recordsets.end(),
-                                        [](const CRecordset& r) { return r.getCreatedDate() != QDate(2024, 3, 5); }),
-                         recordsets.end());
-        QCOMPARE(recordsets.size(), 1);
-        const SRecordsetKey key = recordsets.first().getRecordsetKey();
+        // The first visit, traced by the demo clinic (the others are the profilogram's and the superimposition's).
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        QVERIFY(!m_hub->recordsets()->getRecordset(key).isEmpty());
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(key);
-        m_title = recordsets.first().toString(CRecordset::eDetailFormat);
+        m_title = m_hub->recordsets()->getRecordset(key).toString(CRecordset::eDetailFormat);
         CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
         QVERIFY(image.isTraced());
         QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
