@@ -72,7 +72,8 @@ struct SBench
         }
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        // The two newest visits (K0002 also has an older profile visit).
+        for (int i = 0; i < qMin(2, tree->topLevelItemCount()); ++i)
             tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
         guides->setCurrentRow(0);
         if (!QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000)

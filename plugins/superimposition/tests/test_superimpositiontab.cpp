@@ -90,9 +90,10 @@ struct STab
             return false;
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        if (tree->topLevelItemCount() != 2)
+        // The two newest visits (K0002 also has an older profile visit).
+        if (tree->topLevelItemCount() < 2)
             return false;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int i = 0; i < 2; ++i)
             tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
         guides->setCurrentRow(0);
         return QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000);
@@ -262,7 +263,7 @@ private slots:
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core->simulationDataItem()->getTree();
-        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItemCount(), 3); // with the older profile visit
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
         tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);

@@ -373,7 +373,7 @@ void CSuperimpositionUICore::slotMorphing()
     log(Logsink::Info, QStringLiteral("Morphing"));
     if (!selectedView2D() || !checkTwoDataSets(true) || !checkLateralPhotos(true))
         return;
-    CMorphingDialog dialog(m_pTabPage);
+    CMorphingDialog dialog(0, m_pTabPage);
     // Image-list changes made while the dialog is open do not reload the tab.
     auto* plugin = qobject_cast<CPlugin*>(parent());
     if (plugin)
