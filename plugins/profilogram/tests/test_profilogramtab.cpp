@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -180,6 +181,24 @@ private slots:
         QCOMPARE(plugin->getName(), QStringLiteral("Profilogram"));
         QVERIFY(first->inherits("kalvora::CContourer"));
         delete first;
+
+        // The entry points themselves: one object while it lives, a new one after.
+        QLibrary library(QStringLiteral(KALVORA_PLUGIN_DIR "/libProfilogramPlugin.so"));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        using Query = const char* (*)();
+        using Instance = QObject* (*)();
+        auto query = reinterpret_cast<Query>(library.resolve("qt_plugin_query_metadata"));
+        auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
+        QVERIFY(query && instance);
+        QVERIFY(query());
+        QPointer<QObject> one = instance();
+        QVERIFY(one);
+        QCOMPARE(instance(), one.data());
+        delete one.data();
+        QVERIFY(!one);
+        QObject* again = instance();
+        QVERIFY(again && again->inherits("kalvora::CContourer"));
+        delete again;
     }
 
     // One GET with the token and no body when the page is built, never again.
