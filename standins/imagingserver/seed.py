@@ -304,6 +304,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         patientexport.seed(store, work, _tool)
         from . import demotracing
         demotracing.seed(store)
+        from . import demosimulation
+        demosimulation.seed(store, work)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
     except (OSError, RuntimeError) as e:
