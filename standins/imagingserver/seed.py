@@ -307,6 +307,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         from . import superimpositiondemo
         superimpositiondemo.seed(store, make_images(work, next(p for p in PATIENTS
                                                                if p["strChartNo"] == superimpositiondemo.CHART_NO)))
+        from . import demosimulation
+        demosimulation.seed(store, work)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
         from . import profilogramdemo

@@ -5,7 +5,18 @@
 #include "cvtodatatablemodel.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "cvtostomovement.h"
+#include "cvtostooverlay.h"
+#include "cvtostorenderer.h"
+#include "layout/clayout.h"
 #include "logsink.h"
+#include "tag/ctaginfo.h"
+#include "tagoverlays.h"
+#include "view/cview2d.h"
+#include "controller/cviewtitle.h"
+#include "vtostoimagefunctions.h"
+#include "warpinghistorytag.h"
+#include "widget/cwidget.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,6 +43,14 @@ QPushButton* button(QWidget* parent, QHBoxLayout* row, const QString& text, cons
     b->setFixedHeight(26);
     row->addWidget(b);
     return b;
+}
+
+void setPreviewTitle(viewdeck::CView2D* view, const QString& text)
+{
+    if (viewdeck::CViewTitle* title = view->title()) {
+        title->setText(text);
+        view->setTitle(title);
+    }
 }
 
 } // namespace
@@ -95,6 +114,15 @@ void CVTODataListDialog::buildForm()
     auto* preview = new QWidget(center);
     preview->setObjectName(QStringLiteral("wdgVTOSTOPreview"));
     preview->setFixedHeight(320);
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_pPreview = new viewdeck::CWidget();
+    previewLayout->addWidget(m_pPreview); // the layout parents it
+    m_pPreviewLayout = new viewdeck::CLayout;
+    m_pPreviewLayout->setParent(this);
+    m_pPreviewLayout->createLayoutModel({viewdeck::STileInfo {QString(), QRectF(0, 0, 1, 1)}});
+    m_pPreview->setLayout(m_pPreviewLayout);
+    m_pPreview->createViewsByLayout();
     right->addWidget(preview);
     right->addStretch();
     grid->addLayout(right, 0, 1);
@@ -157,8 +185,99 @@ int CVTODataListDialog::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+viewdeck::CView2D* CVTODataListDialog::previewView() const
+{
+    return m_pPreview ? qobject_cast<viewdeck::CView2D*>(m_pPreview->selectedView()) : nullptr;
+}
+
+void CVTODataListDialog::clearPreview()
+{
+    viewdeck::CView2D* view = previewView();
+    if (!view) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("No selected view"));
+        return;
+    }
+    setPreviewTitle(view, QString());
+    view->deleteOverlays(viewdeck::OverlayAll, QString());
+    view->removeAllImage();
+}
+
+void CVTODataListDialog::showPreview(const SRecordsetVTOSTO& data)
+{
+    clearPreview();
+    kalvora::CRecordsetData* records = recordsetData();
+    viewdeck::CView2D* view = previewView();
+    if (!records || !view)
+        return;
+    const kalvora::SRecordsetKey key = data.recordset.getRecordsetKey();
+    const QVector<kalvora::CRecordsetImage> cephs =
+        records->getRecordsetImagesByModality(key, QStringLiteral("Cephalo_Lateral"));
+    const QVector<kalvora::CRecordsetImage> photos =
+        records->getRecordsetImagesByModality(key, QStringLiteral("Photo_Lateral"));
+    if (cephs.isEmpty() || photos.isEmpty())
+        return;
+    kalvora::CRecordsetImage ceph = cephs.first();
+    kalvora::CRecordsetImage photo = photos.first();
+    const QImage cephPixels = ceph.getImage(false);
+    const QImage photoPixels = photo.getImage(false);
+    if (cephPixels.isNull() || photoPixels.isNull())
+        return;
+    const QSharedPointer<kalvora::CTagInfo> cephTag = ceph.getKVATag(key, false);
+    const QSharedPointer<kalvora::CTagInfo> photoTag = photo.getKVATag(key, false);
+    const double cephSpacing = kalvora::getImagePixelSpacing(ceph);
+    const double photoSpacing = kalvora::getImagePixelSpacing(photo);
+    const QString warpTarget = kalvora::CVtoStoRenderer::kWarpTargetImage;
+    const QString foreground = kalvora::CVtoStoRenderer::kForegroundImage;
+
+    viewdeck::SImageFileInfo photoInfo;
+    photoInfo.strModality = QStringLiteral("Photo_Lateral");
+    photoInfo.strFileName = warpTarget;
+    photoInfo.strFilePath = warpTarget;
+    view->addImage(photoInfo, photoPixels, viewdeck::CView2D::FitToTile);
+    view->setCalValue(float(photoSpacing), warpTarget);
+    if (photoTag)
+        kalvora::applyImageEdit(view, photoTag->getImageInitial(), warpTarget, false);
+    viewdeck::SImageFileInfo cephInfo;
+    cephInfo.strModality = QStringLiteral("Cephalo_Lateral");
+    cephInfo.strFileName = foreground;
+    cephInfo.strFilePath = foreground;
+    view->addImage(cephInfo, cephPixels, viewdeck::CView2D::FitToTile);
+    view->setCalValue(float(cephSpacing), foreground);
+    view->setOpacity(0.0f, foreground);
+    if (cephTag)
+        kalvora::applyImageEdit(view, cephTag->getImageInitial(), foreground, false);
+    setPreviewTitle(view, data.vtosto.getName());
+    if (!cephTag)
+        return;
+
+    kalvora::CVtoStoOverlay overlay;
+    overlay.setSimulationOverlays(kalvora::overlaysFromTagInfo(cephTag, QStringLiteral("Cephalo_Lateral")));
+    overlay.applyOverlays(kalvora::outlineOverlays(*cephTag->getSimulation(), QStringLiteral("Cephalo_Lateral")));
+    overlay.setImageSize(cephPixels.size());
+    overlay.setPixelSpacing(float(cephSpacing), float(cephSpacing));
+    overlay.extractProfileLandmarks();
+    if (overlay.hasAllLandmarks())
+        overlay.buildOverlays();
+    QVector<QVector2D> profile = overlay.findOverlay(QStringLiteral("Upper profile")).points;
+    profile += overlay.findOverlay(QStringLiteral("Lower profile")).points;
+    view->setWarpOriginalKeypoints(view->mapPointsToImage(profile, foreground, warpTarget), warpTarget);
+
+    kalvora::CVtoStoMovement movement;
+    movement.setModality(QStringLiteral("Cephalo_Lateral"));
+    movement.setClassName(data.recordset.getClassification());
+    movement.setControlPoints(m_pControlPoints);
+    movement.setSettings(m_pSettings);
+    movement.setOverlay(overlay);
+    // The stored entries in their order, each applied as the live movement applies it.
+    const kalvora::CTagWarpingHistoryList record = cephTag->getSimulation()->getWarpingHistoryList(data.vtosto.getName());
+    for (const SWarpingHistoryItem& row : kalvora::warpingHistoryRows(record, nullptr))
+        kalvora::applyWarpingHistoryRow(movement, row);
+    kalvora::CVtoStoRenderer(view, &movement).updateOnWarpingTarget();
+}
+
 void CVTODataListDialog::slotSelectedRecordsetChanged()
 {
+    clearPreview();
     m_pModel->clearRecordsetVTOSTO();
     const kalvora::CRecordset recordset = currentRecordset();
     m_pBtnAdd->setEnabled(!recordset.isEmpty() && recordset.getRecordsetKey() == m_recordset.getRecordsetKey());
@@ -186,10 +305,12 @@ void CVTODataListDialog::slotVtoDataSelected(const SRecordsetVTOSTO& data)
     slotSelectedRecordsetChanged();
 }
 
-void CVTODataListDialog::slotVtoDataSelected(const QModelIndex&)
+void CVTODataListDialog::slotVtoDataSelected(const QModelIndex& index)
 {
     m_pBtnRename->setEnabled(true);
     m_pBtnDelete->setEnabled(true);
+    if (index.isValid())
+        showPreview(m_pModel->getRecordsetVTOSTO(index.row()));
 }
 
 void CVTODataListDialog::slotSaveVtoData()

@@ -9,6 +9,12 @@
 
 #include <QVector>
 
+namespace viewdeck {
+class CLayout;
+class CView2D;
+class CWidget;
+}
+
 class QComboBox;
 class QPushButton;
 class QTableView;
@@ -27,6 +33,8 @@ public:
     QPushButton* addButton() const { return m_pBtnAdd; }
     QPushButton* renameButton() const { return m_pBtnRename; }
     QPushButton* deleteButton() const { return m_pBtnDelete; }
+    viewdeck::CWidget* previewWidget() const { return m_pPreview; }
+    viewdeck::CView2D* previewView() const;
 
 signals:
     void signalVtoDataSaveRequest(QString name);
@@ -47,6 +55,8 @@ protected:
 
 private:
     void buildForm();
+    void clearPreview();
+    void showPreview(const SRecordsetVTOSTO& data);
     void fillRecordsets();
     kalvora::CRecordset currentRecordset() const;
     int selectedRow() const;
@@ -60,5 +70,7 @@ private:
     QPushButton* m_pBtnAdd = nullptr;
     QPushButton* m_pBtnRename = nullptr;
     QPushButton* m_pBtnDelete = nullptr;
+    viewdeck::CWidget* m_pPreview = nullptr;
+    viewdeck::CLayout* m_pPreviewLayout = nullptr;
     bool m_filled = false;
 };

@@ -9,6 +9,9 @@
 #include "ccontrolitemvtodata.h"
 #include "ccontrolitemvtoresult.h"
 #include "cmeasurementtablemodel.h"
+#include "controller/cviewtitle.h"
+#include "cvtodatalistdialog.h"
+#include "cvtodatatablemodel.h"
 #include "cwarpinghistorytablemodel.h"
 #include "tag/ctaginfo.h"
 #include "ccapturehelper.h"
@@ -37,6 +40,8 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QSignalSpy>
+#include <QComboBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -211,7 +216,7 @@ class TestSimulationTab : public QObject
             {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"UIT","label":"UIT","simulationName":"VTOSTO"},
             {"name":"LIT","label":"LIT","simulationName":"VTOSTO"}]})").object());
         const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
-        // The photo's registration reloads the data-set lists once more; let it settle.
+        // The patient change reported after activation reloads the data-set lists once more; let it settle.
         QTest::qWait(300);
         for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
             QTest::qWait(50);
@@ -518,6 +523,27 @@ private slots:
         QCOMPARE(samePositions(positions(core->movement().overlay()), original), QString());
         core->slotAnalysisChanged(core->resultItem()->getAnalysisName());
         QCOMPARE(core->measurementModel()->getRow(0).second.size(), 3);
+
+        // Hovering a row shows the floating result panel; leaving hides it.
+        core->slotEnterMeasurement(core->measurementModel()->index(0, 0), QPoint(400, 300), 20);
+        QVERIFY(core->resultWidget()->isVisible());
+        core->slotLeaveMeasurement();
+        QVERIFY(!core->resultWidget()->isVisible());
+
+        // Realign mode disables the panel but not the tool bar; leaving it enables both.
+        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(2, 0, 0));
+        core->slotRealignSoftTissue(true);
+        QVERIFY(!core->historyItem()->isEnabled());
+        QVERIFY(core->toolBar()->isEnabled());
+        QCOMPARE(core->historyItem()->getSelectedRow(), 0);
+        core->slotRealignSoftTissue(false);
+        QVERIFY(core->historyItem()->isEnabled());
+        QCOMPARE(history->rowCount(), 2);
+        // "Reset Soft Tissue" empties the tag's realigned profile and the history.
+        core->slotResetSoftTissue(false);
+        QCOMPARE(history->rowCount(), 1);
+        QVERIFY(core->realignedOverlays().isEmpty());
+        QVERIFY(cephTag(tab)->getSimulation()->getRealignedLandmarks().isEmpty());
         tab.plugin.deactivate();
     }
 
@@ -588,10 +614,73 @@ private slots:
         QCOMPARE(tab.core()->historyModel()->rowCount(), 4);
         QCOMPARE(samePositions(positions(tab.core()->movement().overlay()), saved), QString());
 
+        // The list dialog previews the data set: the photo under the invisible
+        // cephalogram, titled by the name, the control points where the history put them.
+        {
+            CVTODataListDialog dialog(tab.core()->getCurrentRecordset(), &tab.core()->controlPoints(),
+                                      &tab.core()->vtoStoSettings());
+            dialog.show();
+            int row = -1;
+            for (int i = 0; i < dialog.model()->rowCount(); ++i)
+                if (dialog.model()->getRecordsetVTOSTO(i).vtosto.getName() == name)
+                    row = i;
+            QVERIFY(row >= 0);
+            dialog.table()->selectRow(row);
+            dialog.slotVtoDataSelected(dialog.model()->index(row, 0));
+            viewdeck::CView2D* preview = dialog.previewView();
+            QVERIFY(preview);
+            QCOMPARE(preview->getImages().size(), 2);
+            QCOMPARE(preview->opacity(QStringLiteral("LAYER_CEPHALO_FOREGROUND")), 0.0f);
+            QCOMPARE(preview->title()->text(), name);
+            const viewdeck::SOverlayInfo tip = preview->getOverlay(QStringLiteral("UIT"));
+            QVERIFY(!tip.points.isEmpty());
+            QVERIFY((tip.points.first() - saved.value(QStringLiteral("UIT"))).length() < 0.01f);
+            // Another recordset empties the preview.
+            dialog.slotSelectedRecordsetChanged();
+            QVERIFY(preview->getImages().isEmpty());
+        }
+
         // The list dialog's removal takes the tag record away too.
         SRecordsetVTOSTO current = tab.core()->vtoDataItem()->getCurrentVtoData();
         tab.core()->slotVTODataRemoved(current);
         QVERIFY(!recordNames(tab).contains(name));
+        tab.plugin.deactivate();
+    }
+
+    // The demo clinic's simulation visit prepares with the full landmark list,
+    // and its saved data set opens from the job as the tab's own.
+    void demoSimulationVisit()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QDate(2024, 9, 10));
+        CLogCapture log({QStringLiteral("VTOSTO")});
+        const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
+        QVERIFY2(texts.isEmpty(), qPrintable(texts.join('\n') + log.lines().join('\n')));
+        // The patient change the host reports after activation starts the tab once more; let it settle.
+        QTest::qWait(300);
+        for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
+            QTest::qWait(50);
+        QVERIFY(tab.core()->isVtoStoEnabled());
+        QCOMPARE(tab.view()->getImages().size(), 4);
+        const QVector2D tip = positions(tab.core()->movement().overlay()).value(QStringLiteral("UIT"));
+        const QJsonObject parameter {
+            {QStringLiteral("item_type"), QStringLiteral("vto_sto")},
+            {QStringLiteral("recordset_key"),
+             QJsonObject {{QStringLiteral("created_date"), QStringLiteral("2024-09-10")},
+                          {QStringLiteral("seq_no"), QStringLiteral("1")}}},
+            {QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), QStringLiteral("Plan A")}}}};
+        tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
+                                              QString::fromUtf8(QJsonDocument(parameter).toJson())));
+        QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
+        QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
+        QCOMPARE(positions(tab.core()->movement().overlay()).value(QStringLiteral("UIT")), tip + QVector2D(12, 0));
+        // Another item type changes nothing.
+        QJsonObject other = parameter;
+        other.insert(QStringLiteral("item_type"), QStringLiteral("image"));
+        other.insert(QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), QString()}});
+        tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
+                                              QString::fromUtf8(QJsonDocument(other).toJson())));
+        QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
         tab.plugin.deactivate();
     }
 
