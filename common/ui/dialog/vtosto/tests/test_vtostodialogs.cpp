@@ -268,6 +268,18 @@ private slots:
         dialog.viewTools()->endPointer();
         QTRY_VERIFY(dialog.toolBar()->isEnabled());
         QVERIFY(dialog.radio3D()->isEnabled());
+        // The pointer's capture stores the view as a "Captured" image of the visit.
+        const int before = m_hub->recordsets()->getRecordsetImagesByModality(kVisit, QStringLiteral("Captured")).size();
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            dialog.slotPointerCaptureViewFrame(true);
+            QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+            QCOMPARE(driver.messageTexts(), QStringList {"Storing files on the server..."});
+        }
+        m_hub->recordsets()->loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(m_hub->recordsets()->getRecordsetImagesByModality(kVisit, QStringLiteral("Captured")).size(),
+                 before + 1);
         // A capture pauses the player; Escape ends the capture, a second Escape closes.
         dialog.movieControlBar()->slotPlay();
         QVERIFY(dialog.morpher()->isPlaying());
