@@ -7,6 +7,7 @@
 #include "cimagingserverstandin.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
+#include "cvideoexportthread.h"
 #include "controller/cviewtitle.h"
 #include "ctestenvironment.h"
 #include "cvtostocomparingdialog.h"
@@ -362,6 +363,16 @@ private slots:
         QCOMPARE(frames.first(), QStringLiteral("capture001.jpg"));
         QCOMPARE(probe(out), QStringLiteral("24/1,%1").arg(frames.size()));
         QVERIFY(!dialog.progress3D()->isVisible());
+
+        // Cancelling the frame export stops the view's export and encodes nothing.
+        const QString cancelled = dir.filePath(QStringLiteral("cancelled.mp4"));
+        CModalDriver quiet;
+        dialog.start3DExport(cancelled);
+        dialog.progress3D()->reject();
+        QTest::qWait(2000);
+        QVERIFY(quiet.messages().isEmpty());
+        QVERIFY(!QFile::exists(cancelled));
+        QVERIFY(!dialog.exportHelper()->thread()->isRunning());
     }
 
     // Last: it adds a 3D photo to the visit.
