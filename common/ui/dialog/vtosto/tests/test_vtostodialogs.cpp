@@ -169,7 +169,21 @@ private slots:
         QCOMPARE(view->calValue(CVtoStoRenderer::kWarpTargetImage), float(getImagePixelSpacing(photo)));
         // The warped photo of the simulation is saved beside the images.
         QCOMPARE(dialog.warpedPhotoPath(), getImagesFolder() + QStringLiteral("/20240201_0002_warped.jpg"));
-        QVERIFY(!QImage(dialog.warpedPhotoPath()).isNull());
+        // At the photograph's own size.
+        const QSize saved = QImage(dialog.warpedPhotoPath()).size();
+        const QSize photoSize = photo.getImage(false).size();
+        QVERIFY2(qAbs(saved.width() - photoSize.width()) <= 2 && qAbs(saved.height() - photoSize.height()) <= 2,
+                 qPrintable(QStringLiteral("%1x%2 / %3x%4").arg(saved.width()).arg(saved.height())
+                                .arg(photoSize.width()).arg(photoSize.height())));
+        // Far from the profile the warped photo is the photo.
+        const QImage savedPicture(dialog.warpedPhotoPath());
+        const QImage photoPicture = photo.getImage(false);
+        for (const QPoint& at : {QPoint(8, 8), QPoint(8, photoSize.height() - 9)}) {
+            const QColor a = savedPicture.pixelColor(at);
+            const QColor b = photoPicture.pixelColor(at);
+            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60,
+                     qPrintable(a.name() + QLatin1Char('/') + b.name()));
+        }
         // The working tracing is the one after every row.
         CVtoStoMovement expected = m_movement;
         vtostodialog::rebuildMovement(expected, m_original, threeRows());
