@@ -1,9 +1,28 @@
 """The threaded HTTP server the stand-ins share: plain or TLS on one socket."""
 
 import http.server
+import socket
 import socketserver
 import ssl
 import sys
+
+
+class LowLatencyHandler(http.server.BaseHTTPRequestHandler):
+    """Answers without the kernel's small-segment waits.
+
+    Headers and body leave in separate writes, and an HTTP client that does not
+    set TCP_NODELAY holds a small request body back until its headers are
+    acknowledged: without TCP_NODELAY here and quick ACKs, each such exchange
+    waits out a delayed ACK (about 40 ms on Linux)."""
+
+    disable_nagle_algorithm = True
+
+    def handle_one_request(self):
+        try:
+            self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_QUICKACK, 1)
+        except (AttributeError, OSError):
+            pass  # not Linux, or the connection is gone
+        super().handle_one_request()
 
 
 class TlsHttpServer(socketserver.ThreadingMixIn, http.server.HTTPServer):

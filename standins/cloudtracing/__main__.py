@@ -43,7 +43,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "cloudtracing"
 
-from tlshttpserver import TlsHttpServer  # noqa: E402
+from tlshttpserver import LowLatencyHandler, TlsHttpServer  # noqa: E402
 from imagingserver import analyses, tlsutil  # noqa: E402
 from tracingengine import result  # noqa: E402
 
@@ -126,7 +126,7 @@ class Service:
 
 
 def handler_for(service):
-    class Handler(http.server.BaseHTTPRequestHandler):
+    class Handler(LowLatencyHandler):
         protocol_version = "HTTP/1.1"
 
         def log_message(self, *args):

@@ -30,6 +30,8 @@ Usage:
   --token-lifetime S   lifetime of access tokens in seconds (default 3600)
   --no-login       seed LogInSettings/isEnabled as "false" (first start only)
   --no-practice    seed no clinic record, opening hours or chairs (first start only)
+  --no-profilogram-normal-data
+                   answer the profilogram's normal data with an empty list
   --security-code C    a feature security code the server accepts (repeatable)
   --server-version V   the version "/api/v1/info/versions" reports (default 5.6.0)
   --setting SECTION/KEY=VALUE
@@ -65,7 +67,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "imagingserver"
 
-from imagingserver import definitionstore, patientlists, seed, server, tlsutil  # noqa: E402
+from imagingserver import definitionstore, patientlists, profilogramdemo, seed, server, tlsutil  # noqa: E402
 from imagingserver.oauth import OAuth  # noqa: E402
 from imagingserver.store import Store, digest  # noqa: E402
 
@@ -101,6 +103,8 @@ def parse_args(argv):
                    help="on first start, also generated patients P00001 and on (for measuring large lists)")
     p.add_argument("--no-analyses", action="store_true",
                    help="on first start, seed no analysis definitions (formulas, modalities and races stay)")
+    p.add_argument("--no-profilogram-normal-data", action="store_true",
+                   help="answer the profilogram's normal data with an empty list")
     p.add_argument("--migrated-version", type=int,
                    help="marks that orthodontic data version as migrated")
     p.add_argument("--fail-request", nargs=4, action="append", default=[],
@@ -198,6 +202,7 @@ def prepare_store(args):
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     store = prepare_store(args)
+    profilogramdemo.serve_normal_data = not args.no_profilogram_normal_data
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
                            release_version=args.release_version, request_log=args.request_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request])

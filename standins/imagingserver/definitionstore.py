@@ -8,7 +8,7 @@ contents; a refused or malformed request writes nothing.
 import json
 import threading
 
-from . import analyses, catalog
+from . import analyses, catalog, profilogramdemo
 from .api import ok, route
 from .store import StoreError
 
@@ -70,6 +70,7 @@ class StoredDefinitions:
                             record = {k: v for k, v in obj.items() if k != "usingAnalysisList"}
                         db.execute("INSERT OR REPLACE INTO definitions VALUES (?, ?, ?, ?, ?)",
                                    (modality, kind, record["name"], position, json.dumps(record)))
+            profilogramdemo.seed_definitions(db, seed_analyses)
             for position, (name, label) in enumerate(catalog.RACES):
                 db.execute("INSERT OR REPLACE INTO races VALUES (?, ?, 0, ?)", (name, label, position))
             for number, date, description in ORTHO_VERSIONS:

@@ -304,8 +304,13 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         patientexport.seed(store, work, _tool)
         from . import demotracing
         demotracing.seed(store)
+        from . import superimpositiondemo
+        superimpositiondemo.seed(store, make_images(work, next(p for p in PATIENTS
+                                                               if p["strChartNo"] == superimpositiondemo.CHART_NO)))
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
+        from . import profilogramdemo
+        profilogramdemo.seed(store, work)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:

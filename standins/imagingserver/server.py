@@ -12,7 +12,7 @@ import threading
 import traceback
 import urllib.parse
 
-from tlshttpserver import TlsHttpServer
+from tlshttpserver import LowLatencyHandler, TlsHttpServer
 
 from . import api, multipart, patientexport, patientlists  # noqa: F401 (they register their routes)
 from .oauth import OAuthError, is_loopback_redirect, with_query
@@ -59,7 +59,7 @@ class App:
         self.config = config
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(LowLatencyHandler):
     protocol_version = "HTTP/1.1"
     server_version = "Quellar-standin/1.0"
     timeout = 120

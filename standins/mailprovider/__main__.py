@@ -34,6 +34,7 @@ import threading
 import urllib.parse
 
 from smtp import record
+from tlshttpserver import LowLatencyHandler
 
 SEND_SCOPE_SUFFIX = "/auth/gmail.send"
 
@@ -74,7 +75,7 @@ def s256(verifier):
     return base64.urlsafe_b64encode(hashlib.sha256(verifier.encode()).digest()).rstrip(b"=").decode()
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(LowLatencyHandler):
     protocol_version = "HTTP/1.1"
     state = None
 

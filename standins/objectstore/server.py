@@ -18,7 +18,7 @@ from botocore.auth import S3SigV4Auth
 from botocore.awsrequest import AWSRequest
 from botocore.credentials import Credentials
 
-from tlshttpserver import TlsHttpServer
+from tlshttpserver import LowLatencyHandler, TlsHttpServer
 
 UNSIGNED_PAYLOAD = "UNSIGNED-PAYLOAD"
 MAX_BODY = 1024 * 1024 * 1024
@@ -91,7 +91,7 @@ def etag_of(path):
     return '"%s"' % digest.hexdigest()
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
+class Handler(LowLatencyHandler):
     protocol_version = "HTTP/1.1"
     server_version = "objectstore-standin/1.0"
     timeout = 120

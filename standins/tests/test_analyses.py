@@ -2,7 +2,7 @@
 
 import math
 
-from imagingserver import catalog, seed
+from imagingserver import catalog, profilogramdemo, seed
 from .support import ServerTestCase
 
 
@@ -88,7 +88,7 @@ class AnalysisDefinitions(ServerTestCase):
         analyses = self.all_of("analyses")
         formulas = {f["name"]: f for f in self.ok("GET", "/api/v1/zezedor/formulas")["formulas"]}
         self.assertEqual(len(formulas), 40)
-        self.assertEqual({a["analysisName"] for a in analyses}, {"Steiner", "Downs"})
+        self.assertEqual({a["analysisName"] for a in analyses}, {"Steiner", "Downs", "Ricketts"})
         self.assertEqual(len({l["bitmask"] for l in landmarks.values()}), len(landmarks))
 
         for lm in landmarks.values():
@@ -139,6 +139,8 @@ class AnalysisDefinitions(ServerTestCase):
         landmarks = {l["name"]: l for l in self.all_of("landmarks")}
         measurements = {m["name"]: m for m in self.all_of("measurements")}
         points = dict(seed.TYPICAL_FACE)
+        # The profilogram's landmarks, traced on the same face.
+        points.update(profilogramdemo.TRACED_MM)
         for lm in landmarks.values():
             if lm["type"] == "CL":
                 points[lm["name"]] = FORMULAS[lm["formulaName"]](

@@ -76,14 +76,14 @@ class DefinitionWrites(ServerTestCase):
         self.assertEqual(self.snapshot(), before)
 
     def test_fault_switch_and_order(self):
-        order = {"analysesNames": ["Downs", "Steiner"], "modality": CEPH}
+        order = {"analysesNames": ["Downs", "Steiner", "Ricketts"], "modality": CEPH}
         self.ok("POST", Z + "analysesfororder", order)
-        self.fails("POST", Z + "analysesfororder", dict(order, analysesNames=["Steiner", "Downs"]), 503)
+        self.fails("POST", Z + "analysesfororder", dict(order, analysesNames=["Steiner", "Downs", "Ricketts"]), 503)
         names = [a["name"] for a in self.ok("GET", Z + "analysesp2/modality/" + CEPH)["analyses"]]
-        self.assertEqual(names, ["Downs", "Steiner"])
-        self.ok("POST", Z + "analysesfororder", dict(order, analysesNames=["Steiner", "Downs"]))
+        self.assertEqual(names, ["Downs", "Steiner", "Ricketts"])
+        self.ok("POST", Z + "analysesfororder", dict(order, analysesNames=["Steiner", "Downs", "Ricketts"]))
         names = [a["name"] for a in self.ok("GET", Z + "analysesp2/modality/" + CEPH)["analyses"]]
-        self.assertEqual(names, ["Steiner", "Downs"])
+        self.assertEqual(names, ["Steiner", "Downs", "Ricketts"])
 
     def test_versions(self):
         versions = self.ok("GET", Z + "orthodataversions")["orthoDataVersions"]

@@ -5,6 +5,7 @@
 #include "spatientdisplayinfo.h"
 
 #include <QWidget>
+#include <QPointer>
 
 namespace kalvora {
 
@@ -50,8 +51,10 @@ QImage CViewdeckHelperObj::captureImage(viewdeck::CView2D* view, viewdeck::CView
 {
     int mode = -1;
     if (askAnonymize) {
+        // The view can be closed while the question runs.
+        const QPointer<viewdeck::CView2D> guarded(view);
         CAnonymizePatientInfo question(qobject_cast<QWidget*>(m_pParent.data()));
-        if (question.exec() != QDialog::Accepted)
+        if (question.exec() != QDialog::Accepted || !guarded)
             return QImage();
         mode = question.isAnonymized() ? 1 : 0;
     }

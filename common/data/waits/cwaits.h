@@ -23,6 +23,7 @@ public:
     static constexpr int kConsult = 30000;   // the consultation data manager's wait for each request
     static constexpr int kMailBrowser = 300000;     // the user's answer to the mail account's grant page
     static constexpr int kMailRefreshMargin = 60000; // mail access token refreshed this long before it expires
+    static constexpr int kLandmarkDetector = 60000;  // the landmark detector's run on one photo
 
     // The wait named `name` (upper case, e.g. "REQUEST"), `defaultMs` unless overridden.
     static int get(const char* name, int defaultMs);
@@ -37,6 +38,7 @@ public:
     static int consult() { return get("CONSULT", kConsult); }
     static int mailBrowser() { return get("MAILBROWSER", kMailBrowser); }
     static int mailRefreshMargin() { return get("MAILREFRESHMARGIN", kMailRefreshMargin); }
+    static int landmarkDetector() { return get("LANDMARKDETECTOR", kLandmarkDetector); }
 };
 
 } // namespace kalvora

@@ -225,7 +225,7 @@ public slots:
     void slotImageInfo(VBOOL bChecked);
     void slotCaptureRegion(VBOOL bChecked);
     void slotCaptureSelectedWindow(VBOOL bChecked);
-    void slotCaptureViewFrame(VBOOL bChecked);
+    virtual void slotCaptureViewFrame(VBOOL bChecked);
     void slotOverlay(VBOOL bChecked);
     void slotPointer(VBOOL bChecked);
     void slotPointerExit();

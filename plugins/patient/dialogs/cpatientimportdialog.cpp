@@ -7,6 +7,7 @@
 #include "cpatientimportenterpassworddialog.h"
 #include "cpatientinformationdialog.h"
 #include "cuifxmessagedialog.h"
+#include "cthumbset.h"
 #include "cuiprogressdialog.h"
 #include "cwaits.h"
 #include "cziphelper.h"
@@ -64,6 +65,12 @@ SRecordsetKey recordsetKey(const CPatientExportRecordSet& recordSet)
 
 const char kPatient[] = "Patient";
 
+// A button of the yes role also accepts the message box, which then ends Accepted.
+bool mergeChosen(int result)
+{
+    return result == QDialogButtonBox::YesRole || result == QDialog::Accepted;
+}
+
 } // namespace
 
 CPatientImportDialog::CPatientImportDialog(QWidget* parent)
@@ -72,10 +79,15 @@ CPatientImportDialog::CPatientImportDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("CPatientImportDialog"));
     setWindowTitle(tr_("IMPORT"));
+    buildForm();
 }
 
 CPatientImportDialog::~CPatientImportDialog()
 {
+    // Panes going away untick themselves: that is no choice of the user's.
+    m_closing = true;
+    if (m_pImportThumbSet)
+        disconnect(m_pImportThumbSet, nullptr, this, nullptr);
     delete m_pProgressDialog;
     removeImportFolder();
 }
@@ -262,18 +274,19 @@ void CPatientImportDialog::VerifyChartNumber()
             addNewPatient(chartNo);
             return;
         }
-        // Merging into the server patient is not part of this build: the
-        // package can come in as a new patient with another chart number.
         const QString text = head
                              + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>%3")
                                    .arg(tr_("A patient with the same chart number already exists."),
                                         tr_("Please note that the existing patient may not be the same patient."),
-                                        tr_("Add a new patient with another chart number."));
+                                        tr_("Merge the patient data or add a new patient with another chart number."));
         const int role = showMessageBoxEx(tr_("Message"), text, 3,
-                                          {{tr_("New Patient"), QDialogButtonBox::ActionRole},
+                                          {{tr_("Merge"), QDialogButtonBox::YesRole},
+                                           {tr_("New Patient"), QDialogButtonBox::ActionRole},
                                            {tr_("Cancel"), QDialogButtonBox::RejectRole}},
                                           this);
-        if (role == QDialogButtonBox::ActionRole)
+        if (mergeChosen(role))
+            execMergeDialog();
+        else if (role == QDialogButtonBox::ActionRole)
             addNewPatient(QString());
         return;
     }
@@ -287,7 +300,12 @@ void CPatientImportDialog::VerifyChartNumber()
                          + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>")
                                .arg(tr_("A patient with the same chart number already exists."),
                                     tr_("Please note that the existing patient may not be the same patient."));
-    showMessageBoxEx(tr_("Message"), text, 3, {{tr_("Close"), QDialogButtonBox::RejectRole}}, this);
+    const int role = showMessageBoxEx(tr_("Message"), text, 3,
+                                      {{tr_("Merge"), QDialogButtonBox::YesRole},
+                                       {tr_("Cancel"), QDialogButtonBox::RejectRole}},
+                                      this);
+    if (mergeChosen(role))
+        execMergeDialog();
 }
 
 QString CPatientImportDialog::packageFile(const QString& name, const QString& what, bool report)
@@ -578,22 +596,26 @@ void CPatientImportDialog::repairRegisteredNames(const SRecordsetKey& key)
     }
 }
 
-void CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo)
+bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo)
 {
     if (charts.isEmpty())
-        return;
+        return true;
+    bool all = true;
     const float step = 30.0f / float(charts.size());
     for (const CPatientExportItem& chart : charts) {
         slotImportProgressIncrease(step);
         const QString fileName = chart.getFileName();
         if (chart.getChartType() != 0 && chart.getChartType() != 1) {
             m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            all = false;
             continue;
         }
         const int type = chart.getChartType() + 7;
         const QString file = packageFile(fileName, tr_("Patient Chart"));
-        if (file.isEmpty())
+        if (file.isEmpty()) {
+            all = false;
             continue;
+        }
         const QString thumbnail = packageFile(patientexport::chartThumbnailName(fileName), QString(), false);
         QString serverName;
         const int result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
@@ -606,9 +628,12 @@ void CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         if (result != 0
             || updatePatientChartOnServer(chartNo, chart.getUpdatedDatetime(), serverName + QStringLiteral(".xml"),
                                           chart.getCreatedDatetime(), chart.getChartType())
-                   != 0)
+                   != 0) {
             m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            all = false;
+        }
     }
+    return all;
 }
 
 int CPatientImportDialog::updatePatientChartOnServer(const QString& chartNo, const QString& updatedDateTime,

@@ -2,10 +2,13 @@
 // Brings a patient export package back into the server: asks for the zip
 // (and its password when protected), unzips it into "<app data>/patientImport/",
 // reads "patientExport.xml", checks the chart number against the server and
-// adds the package as a new patient with its recordsets, images, side
-// files, simulation entries and charts.
+// either merges the ticked fields, recordsets and charts into the server
+// patient of that chart number (shown side by side) or adds the package as a
+// new patient with its recordsets, images, side files, simulation entries and
+// charts.
 
 #include "cuifxdialogbase.h"
+#include "spatientdisplayinfo.h"
 
 #include <QMap>
 #include <QStringList>
@@ -13,6 +16,16 @@
 #include <memory>
 
 class CUIProgressDialog;
+class CThumbPane;
+class CThumbSet;
+class CThumbnailWidget;
+class QAbstractButton;
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+struct SThumbnailInfo;
 
 namespace kalvora {
 
@@ -43,6 +56,22 @@ public:
     void VerifyChartNumber();
     void addNewPatient(const QString& chartNo);
     CPatientInfo makeNewPatientInfo();
+    // The side-by-side view of the package and the server patient; OK merges.
+    int execMergeDialog();
+
+    // The patient fields of the merge view, in the order of its rows.
+    enum EField {
+        ePhoto, eName, eGender, eBirth, eRace, eDoctor1, eDoctor2, eJob, eSocialID, ePhone, eMobile, eEmail,
+        eAddress, eZipcode, eFieldCount
+    };
+    QCheckBox* fieldCheckBox(EField field) const { return m_fields[field].check; }
+    QLineEdit* serverFieldEdit(EField field) const { return m_fields[field].orthoEdit; }
+    QLabel* serverPhotoLabel() const { return m_pOrthoPhoto; }
+    QCheckBox* selectAllCheckBox() const { return m_pChkAll; }
+    CThumbSet* importThumbSet() const { return m_pImportThumbSet; }
+    CThumbSet* serverThumbSet() const { return m_pOrthoThumbSet; }
+    CThumbPane* importChartPane() const { return m_pImportChartPane; }
+    CThumbPane* serverChartPane() const { return m_pOrthoChartPane; }
 
     QString importFolder() const { return m_importFolder; }
     const CPatientExportData* exportData() const { return m_pExportData.get(); }
@@ -57,10 +86,82 @@ signals:
 
 public slots:
     void slotPasswordEntered(QString strPassword, QString strZipPath);
+    void slotClickedChkPatientAll(bool bIsAll);
+    void slotClickedChkImportPatientAddress(bool bIsChecked) { showField(eAddress, bIsChecked); }
+    void slotClickedChkImportPatientZipcode(bool bIsChecked) { showField(eZipcode, bIsChecked); }
+    void slotClickedChkImportPatientBirth(bool bIsChecked) { showField(eBirth, bIsChecked); }
+    void slotClickedChkImportPatientSocialID(bool bIsChecked) { showField(eSocialID, bIsChecked); }
+    void slotClickedChkImportPatientPhoto(bool bIsChecked) { showField(ePhoto, bIsChecked); }
+    void slotClickedChkImportPatientRace(bool bIsChecked) { showField(eRace, bIsChecked); }
+    void slotClickedChkImportPatientPhone(bool bIsChecked) { showField(ePhone, bIsChecked); }
+    void slotClickedChkImportPatientDoctor2(bool bIsChecked) { showField(eDoctor2, bIsChecked); }
+    void slotClickedChkImportPatientDoctor1(bool bIsChecked) { showField(eDoctor1, bIsChecked); }
+    void slotClickedChkImportPatientGender(bool bIsChecked) { showField(eGender, bIsChecked); }
+    void slotClickedChkImportPatientEmail(bool bIsChecked) { showField(eEmail, bIsChecked); }
+    void slotClickedChkImportPatientName(bool bIsChecked) { showField(eName, bIsChecked); }
+    void slotClickedChkImportPatientMobile(bool bIsChecked) { showField(eMobile, bIsChecked); }
+    void slotClickedChkImportPatientJob(bool bIsChecked) { showField(eJob, bIsChecked); }
+    void slotClickedButtonBox(QAbstractButton* pButton);
+    void slotPaneToggleSelected(CThumbPane* pSelectedPane, bool bIsSelected);
     void slotImportProgressUpdate(float fprogress);
     void slotImportProgressIncrease(float fprogressInCrease);
 
 private:
+    struct SFieldRow {
+        QCheckBox* check = nullptr;
+        QLineEdit* importEdit = nullptr;
+        QLabel* orthoLabel = nullptr;
+        QLineEdit* orthoEdit = nullptr;
+    };
+
+    // The merge view.
+    void buildForm();
+    void showField(EField field, bool checked);
+    QString importFieldText(EField field) const;
+    QString serverFieldText(EField field) const;
+    static void showPicture(QLabel* label, const QString& path);
+    void updateImportPatientInfoUI();
+    void updateKalvoraPatientInfoUI();
+    void updateImportPatientRecordsetChartUI();
+    void loadServerRecordsetUI();
+    void loadServerPatientCharts();
+    void onServerRecordsetImagesLoaded(const QString& chartNo, const SRecordsetKey& key);
+    void onServerVTOSTOLoaded(const QString& chartNo, const SRecordsetKey& key);
+    struct SServerChart {
+        QString created;
+        QString updated;
+        int type = 0;
+        QString fileName;
+    };
+    void onServerChartsFetched(bool ok, const QVector<SServerChart>& charts);
+    // A server file in the import folder's "server/" subfolder, fetched when missing; empty when it cannot be.
+    QString serverFile(int fileType, const QString& name);
+    QString downloadServerPatientPhoto(const QString& photoName) { return serverFile(10, photoName); }
+    CThumbSet* makeThumbSet(bool withSignal);
+    CThumbPane* addNamedPane(CThumbSet* set, const QString& name);
+    CThumbPane* makeChartPane(CThumbSet* set, QVBoxLayout* place, bool selectable);
+    static CThumbnailWidget* categoryWidget(CThumbPane* pane, int key, bool titled = true);
+    static QString categoryTitle(int key);
+    static int imageCategory(const CRecordsetImage& image);
+    void fillExportedRecordsetPane(CThumbPane* pane, const CPatientExportRecordSet& recordSet);
+    void addImageItems(CThumbPane* pane, const CRecordsetImage& image);
+    SThumbnailInfo makeImageInfo(const CRecordsetImage& image, bool traced) const;
+    static SThumbnailInfo makeSimulationInfo(const CRecordsetVTOSTO& entry, const SRecordsetKey& key);
+    SThumbnailInfo makeChartThumbnailInfo(int chartType, const QString& created, const QString& updated,
+                                          const QString& fileName, const QString& thumbnail, bool server) const;
+    void mergeRecordsetPaneUI(CThumbPane* pane);
+    void mergeChartPaneUI(CThumbPane* pane);
+    void mergeThumbnailWidgetUI(CThumbPane* pane, int key, int index);
+    static void copyPaneWidgets(CThumbPane* from, CThumbPane* to, const char* owner);
+    static QString noneIfEmpty(const QString& text);
+
+    // The merge upload.
+    bool updatePatientInfoOnServer();
+    void updateRecordSetToServer();
+    void updateExportRecordSetToServer(const CPatientExportRecordSet& recordSet, float step);
+    void updateChartToServer();
+    void reportFailure(const QString& what, const QString& name);
+
     bool openPatientInfoXml(const QString& path);
     CRecordsetImage makeRecordsetImage(const CPatientExportImage& image, const SRecordsetKey& key) const;
     static CRecordsetVTOSTO makeRecordsetVTOSTO(const CPatientExportItem& entry);
@@ -74,7 +175,8 @@ private:
     void uploadImageSideFiles(const QString& fileName, const QString& serverFileName, const SRecordsetKey& key,
                               const QString& modality);
     void repairRegisteredNames(const SRecordsetKey& key);
-    void uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo);
+    // True when every chart was stored and registered.
+    bool uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo);
     int updatePatientChartOnServer(const QString& chartNo, const QString& updatedDateTime, const QString& chartFileName,
                                    const QString& createdDateTime, int chartType);
     void endImport();
@@ -82,7 +184,21 @@ private:
 
     std::unique_ptr<CPatientExportData> m_pExportData;
     QString m_importFolder;
+    // The dialog's own recordset data of the chart number it works on.
     std::unique_ptr<CRecordsetData> m_pOrthoRecordsetData;
+    SPatientDisplayInfo m_serverDisplayInfo;
+    QString m_serverBirthText;
+    CThumbSet* m_pImportThumbSet = nullptr;
+    CThumbSet* m_pOrthoThumbSet = nullptr;
+    // Hidden, filled like m_pOrthoThumbSet from the server, for reverting the preview.
+    CThumbSet* m_pOrthoThumbSetCopy = nullptr;
+    // The chart panes (their headers are hidden, so they have no name to be found by).
+    CThumbPane* m_pImportChartPane = nullptr;
+    CThumbPane* m_pOrthoChartPane = nullptr;
+    CThumbPane* m_pOrthoChartPaneCopy = nullptr;
+    bool m_serverPatientLoaded = false;
+    bool m_chartsSelecting = false;
+    bool m_closing = false;
     ::CUIProgressDialog* m_pProgressDialog = nullptr;
     float m_fProgress = 0;
     QMap<QString, QString> m_mapUploadedFileName;
@@ -90,6 +206,23 @@ private:
     // What could not be stored or read, shown once at the end of an import.
     QStringList m_failures;
     QString m_uploadedPhoto;
+
+    // The form of the merge view.
+    SFieldRow m_fields[eFieldCount];
+    QCheckBox* m_pChkAll = nullptr;
+    QLabel* m_pImportPhoto = nullptr;
+    QLabel* m_pOrthoPhoto = nullptr;
+    QLabel* m_pLblImportChart = nullptr;
+    QLabel* m_pLblImportChartKalvora = nullptr;
+    QLabel* m_pLblImportRecordsetTitle = nullptr;
+    QLabel* m_pLblImportChartTitle = nullptr;
+    QLabel* m_pLblOrthoRecordsetTitle = nullptr;
+    QLabel* m_pLblOrthoPatientChart = nullptr;
+    QVBoxLayout* m_pVblImportRecordset = nullptr;
+    QVBoxLayout* m_pVblImportChart = nullptr;
+    QVBoxLayout* m_pVblOrthoRecordset = nullptr;
+    QVBoxLayout* m_pVblOrthoPatientChart = nullptr;
+    QDialogButtonBox* m_pButtonBox = nullptr;
 };
 
 } // namespace kalvora

@@ -9,6 +9,13 @@
 #include "cpatientimportdialog.h"
 #include "cpatientimportenterpassworddialog.h"
 #include "cpatientinformationdialog.h"
+#include "cthumbheaderframe.h"
+#include "cuiprogressdialog.h"
+#include "cthumbnaillistwidget.h"
+#include "cthumbnaillistwidgetitem.h"
+#include "cthumbnailwidget.h"
+#include "cthumbpane.h"
+#include "cthumbset.h"
 #include "ctestenvironment.h"
 #include "data/cserverwait.h"
 #include "data/recordset/crecordset.h"
@@ -25,6 +32,7 @@
 #include "x9ds/saccountinfo.h"
 #include "zezedor/cgetpatientcharts.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -51,20 +59,26 @@ int python(const QString& script, const QStringList& arguments)
 }
 
 // Copies a flat zip, replacing texts in its index, optionally with a password (zip -P).
-bool repack(const QString& from, const QString& to, const QString& chartNo, const QString& password = QString())
+bool repack(const QString& from, const QString& to, const QString& chartNo, const QString& password = QString(),
+            const QStringList& replacements = {})
 {
     const QString work = to + QStringLiteral(".d");
     const QString script = QStringLiteral(
-        "import zipfile,sys,os\n"
+        "import zipfile,sys,os,shutil\n"
         "src,dst,chart,work=sys.argv[1:5]\n"
+        "pairs=sys.argv[5:]\n"
+        "shutil.rmtree(work,ignore_errors=True)\n"
         "os.makedirs(work,exist_ok=True)\n"
         "with zipfile.ZipFile(src) as z:\n"
         "    for n in z.namelist():\n"
         "        data=z.read(n)\n"
         "        if n=='patientExport.xml':\n"
         "            data=data.replace(b'<ChartNo>K0001</ChartNo>',('<ChartNo>%s</ChartNo>'%chart).encode())\n"
+        "            for a,b in zip(pairs[0::2],pairs[1::2]):\n"
+        "                assert a.encode() in data, a\n"
+        "                data=data.replace(a.encode(),b.encode())\n"
         "        open(os.path.join(work,n),'wb').write(data)\n");
-    if (python(script, {from, to, chartNo, work}) != 0)
+    if (python(script, QStringList{from, to, chartNo, work} + replacements) != 0)
         return false;
     QProcess zip;
     QStringList arguments = {QStringLiteral("-q"), QStringLiteral("-j")};
@@ -138,6 +152,69 @@ void answerMessage(CModalDriver& driver, QStringList* texts, const QString& butt
         return true;
     });
 }
+
+// Ticks a recordset pane of the merge view by its header, as a click does.
+void tickPane(CThumbSet* set, const QString& name, bool ticked)
+{
+    CThumbPane* pane = set->getPane(set->indexOfPane(name, nullptr));
+    if (!pane) {
+        qWarning("no pane %s", qPrintable(name));
+        return;
+    }
+    pane->header()->setTitleChecked(ticked);
+    pane->slotHeaderLabelClicked();
+}
+
+// Clicks the first chart of the package, which ticks or unticks the chart pane.
+void clickChart(CPatientImportDialog& dialog)
+{
+    QListWidget* list = dialog.importChartPane()->getThumbnailWidget(2)->listWidget();
+    list->item(0)->setSelected(!list->item(0)->isSelected());
+}
+
+QStringList paneNames(CThumbSet* set)
+{
+    QStringList names;
+    for (int i = 0; i < set->paneCount(); ++i)
+        names << set->getPane(i)->getName();
+    names.sort();
+    return names;
+}
+
+QStringList chartItemFiles(CThumbPane* pane)
+{
+    QStringList files;
+    QListWidget* list = pane ? pane->getThumbnailWidget(2)->listWidget() : nullptr;
+    for (int row = 0; list && row < list->count(); ++row)
+        files << static_cast<CThumbnailListWidgetItem*>(list->item(row))->itemData().urlText(0);
+    return files;
+}
+
+QStringList recordsetFiles(CRecordsetData& recordsets, const SRecordsetKey& key)
+{
+    recordsets.clearRecordsetImages(key);
+    recordsets.loadRecordsetImagesFromServer(key);
+    QStringList files;
+    for (const CRecordsetImage& image : recordsets.getRecordsetImages(key))
+        files << image.getModality() + QLatin1Char('=') + image.getFileName();
+    files.sort();
+    return files;
+}
+
+QStringList serverCharts(kprestclient::CHttpClient* client, const QString& chartNo)
+{
+    auto* charts = new kpquellarclient::zezedor::CGetPatientCharts(client); // the wait disposes of it
+    charts->chartNo = chartNo;
+    QStringList names;
+    waitForRequest(charts, 10000, [] {}, [&](bool, int, int) {
+        for (const auto& chart : charts->patientCharts)
+            names << chart.chartFileName;
+    });
+    return names;
+}
+
+const SRecordsetKey kInitial(QDate(2024, 2, 1), 1);
+const SRecordsetKey kProgress(QDate(2024, 8, 20), 1);
 
 } // namespace
 
@@ -300,6 +377,58 @@ private slots:
         QVERIFY(!QFileInfo::exists(dialog.importFolder()));
     }
 
+    void chartNumberCheckOffersWhatTheLoginAllows_data()
+    {
+        QTest::addColumn<bool>("partner");
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("clinic, existing") << false << "K0001" << "Merge the patient data or add a new patient with another chart number."
+                                          << QStringList{"Merge", "New Patient", "Cancel"};
+        QTest::newRow("partner, existing") << true << "K0001" << "Please note that the existing patient may not be the same patient."
+                                           << QStringList{"Merge", "Cancel"};
+        QTest::newRow("partner, unknown") << true << "K9404" << "Retry after adding a patient in Luminor."
+                                          << QStringList{"Close"};
+    }
+    void chartNumberCheckOffersWhatTheLoginAllows()
+    {
+        QFETCH(bool, partner);
+        QFETCH(QString, chartNo);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        const QString package = ktest::environment().root() + QStringLiteral("/check-") + chartNo + QStringLiteral(".zip");
+        QVERIFY(repack(m_plainPackage, package, chartNo));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        hub.account()->setLoginLuminor(partner);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        QStringList shown;
+        answerFile(driver, package, false);
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            QAbstractButton* last = nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                if (b->isVisible()) {
+                    shown << b->text();
+                    last = b;
+                }
+            }
+            if (last) // the last one stops: Cancel or Close
+                QTimer::singleShot(0, last, &QAbstractButton::click);
+            return true;
+        });
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).contains(text), qPrintable(texts.at(0)));
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("Patient ID : ") + chartNo));
+        QCOMPARE(shown, buttons);
+    }
+
     void exportedPackageComesBackAsANewPatient()
     {
         const QString package = ktest::environment().root() + QStringLiteral("/K9001.ZIP");
@@ -408,6 +537,229 @@ private slots:
         }
         QCOMPARE(images, 5);
         refusing.stop();
+    }
+
+    void mergeViewShowsTheChoiceAndReverts()
+    {
+        const QString package = ktest::environment().root() + QStringLiteral("/merge-view.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QString(),
+                       {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>"),
+                        QStringLiteral("jane.doe@example.invalid"), QStringLiteral("jane@new.invalid"),
+                        QStringLiteral("<CreatedDate>2024-08-20</CreatedDate>"), QStringLiteral("<CreatedDate>2024-08-21</CreatedDate>")}));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        QMap<QString, QString> seen;
+        QStringList panesBefore, panesTicked, panesUnticked, chartsBefore, chartsTicked, chartsUnticked;
+        answerFile(driver, package, false);
+        answerMessage(driver, &texts, QStringLiteral("Merge"));
+        driver.expect([&](QWidget* widget) {
+            if (widget != &dialog)
+                return false;
+            using F = CPatientImportDialog;
+            seen[QStringLiteral("title")] = dialog.windowTitle();
+            seen[QStringLiteral("name")] = dialog.serverFieldEdit(F::eName)->text();
+            dialog.fieldCheckBox(F::eName)->click();
+            seen[QStringLiteral("name ticked")] = dialog.serverFieldEdit(F::eName)->text();
+            seen[QStringLiteral("email")] = dialog.serverFieldEdit(F::eEmail)->text();
+            dialog.selectAllCheckBox()->click();
+            dialog.fieldCheckBox(F::ePhoto)->click();
+            seen[QStringLiteral("email all")] = dialog.serverFieldEdit(F::eEmail)->text();
+            seen[QStringLiteral("doctor2 all")] = dialog.serverFieldEdit(F::eDoctor2)->text();
+            seen[QStringLiteral("photo box")] = dialog.fieldCheckBox(F::ePhoto)->isChecked() ? "ticked" : "not ticked";
+            seen[QStringLiteral("name box")] = dialog.fieldCheckBox(F::eName)->isChecked() ? "ticked" : "not ticked";
+            // A recordset the server lacks comes and goes on the right.
+            panesBefore = paneNames(dialog.serverThumbSet());
+            tickPane(dialog.importThumbSet(), QStringLiteral("Progress : 2024-08-21"), true);
+            panesTicked = paneNames(dialog.serverThumbSet());
+            tickPane(dialog.importThumbSet(), QStringLiteral("Progress : 2024-08-21"), false);
+            panesUnticked = paneNames(dialog.serverThumbSet());
+            // The chart pane replaces the server's charts and reverts from the hidden copy.
+            chartsBefore = chartItemFiles(dialog.serverChartPane());
+            clickChart(dialog);
+            chartsTicked = chartItemFiles(dialog.serverChartPane());
+            clickChart(dialog);
+            chartsUnticked = chartItemFiles(dialog.serverChartPane());
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            return true;
+        });
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.at(0).contains(QLatin1String("Merge the patient data or add a new patient with another chart number.")),
+                 qPrintable(texts.at(0)));
+        QCOMPARE(seen.value("title"), QStringLiteral("IMPORT"));
+        QCOMPARE(seen.value("name"), formatPatientName(QStringLiteral("Jane"), QStringLiteral("Doe")));
+        QCOMPARE(seen.value("name ticked"), formatPatientName(QStringLiteral("Jane"), QStringLiteral("Dough")));
+        QCOMPARE(seen.value("email"), QStringLiteral("jane.doe@example.invalid"));
+        QCOMPARE(seen.value("email all"), QStringLiteral("jane@new.invalid"));
+        QCOMPARE(seen.value("doctor2 all"), QStringLiteral("None"));
+        QCOMPARE(seen.value("photo box"), QStringLiteral("not ticked"));
+        QCOMPARE(seen.value("name box"), QStringLiteral("ticked"));
+        QCOMPARE(panesBefore, (QStringList{QString(), QStringLiteral("Initial : 2024-02-01"), QStringLiteral("Progress : 2024-08-20")}));
+        QCOMPARE(panesTicked, panesBefore + QStringList{QStringLiteral("Progress : 2024-08-21")});
+        QCOMPARE(panesUnticked, panesBefore);
+        QCOMPARE(chartsBefore.size(), 1);
+        QVERIFY(!chartsBefore.at(0).isEmpty());
+        QCOMPARE(chartsTicked, QStringList{QString()}); // the package's chart, not yet on the server
+        QCOMPARE(chartsUnticked, chartsBefore);
+        // Nothing was written.
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K0001")), 0);
+        QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Doe"));
+        QCOMPARE(serverCharts(&hub.client(), QStringLiteral("K0001")), chartsBefore);
+    }
+
+private:
+    // The merge against a server of its own; `refusal` makes it refuse one request.
+    struct SMergeRun {
+        QStringList messages;
+        int done = 0;
+        QStringList initialBefore, progressBefore, chartsBefore, vtostoBefore;
+        QStringList initialAfter, progressAfter, chartsAfter, vtostoAfter;
+        CPatientInfo patient;
+    };
+    void runMerge(const QString& folder, const QStringList& refusal, bool recordset, bool charts, SMergeRun* run)
+    {
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(ktest::environment().root() + QLatin1Char('/') + folder,
+                              refusal.isEmpty() ? QStringList() : QStringList{QStringLiteral("--refuse-request")} + refusal),
+                 qPrintable(server.errorText()));
+        const QString package = ktest::environment().root() + QLatin1Char('/') + folder + QStringLiteral(".zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QString(),
+                       {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>"),
+                        QStringLiteral("jane.doe@example.invalid"), QStringLiteral("jane@new.invalid")}));
+        CHubFixture hub(server.baseUrl(), server.requestUserToken());
+        prepare(hub);
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        auto vtosto = [&recordsets] {
+            recordsets.loadRecordsetVTOSTODataListFromServer(kInitial);
+            QStringList names;
+            for (const CRecordsetVTOSTO& entry : recordsets.getRecordsetVTOSTODataList(kInitial))
+                names << entry.getName();
+            return names;
+        };
+        run->initialBefore = recordsetFiles(recordsets, kInitial);
+        run->progressBefore = recordsetFiles(recordsets, kProgress);
+        run->chartsBefore = serverCharts(&hub.client(), QStringLiteral("K0001"));
+        run->vtostoBefore = vtosto();
+        {
+            CModalDriver driver;
+            CPatientImportDialog dialog;
+            QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+            QStringList boxes;
+            answerFile(driver, package, false);
+            answerMessage(driver, &boxes, QStringLiteral("Merge"));
+            driver.expect([&](QWidget* widget) {
+                if (widget != &dialog)
+                    return false;
+                dialog.fieldCheckBox(CPatientImportDialog::eName)->click();
+                if (recordset)
+                    tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
+                if (charts)
+                    clickChart(dialog);
+                clickLater(dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
+                return true;
+            });
+            answerMessage(driver, &run->messages, QStringLiteral("OK"));
+            answerMessage(driver, &run->messages);
+            dialog.openZipFile();
+            run->done = done.size();
+            if (!done.isEmpty())
+                QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("K0001"));
+            QVERIFY(!dialog.findChild<CUIProgressDialog*>());
+        }
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K0001")), 0);
+        run->patient = patients.getPatientInfo();
+        run->initialAfter = recordsetFiles(recordsets, kInitial);
+        run->progressAfter = recordsetFiles(recordsets, kProgress);
+        run->chartsAfter = serverCharts(&hub.client(), QStringLiteral("K0001"));
+        recordsets.clear();
+        recordsets.setChartNo(QStringLiteral("K0001"));
+        recordsets.loadRecordsetsFromServer();
+        run->vtostoAfter = vtosto();
+        server.stop();
+    }
+
+private slots:
+    void mergeReplacesOnlyWhatWasTicked()
+    {
+        SMergeRun run;
+        runMerge(QStringLiteral("merge"), {}, true, true, &run);
+        QCOMPARE(run.done, 1);
+        QCOMPARE(run.messages.size(), 1); // the confirmation only
+        QVERIFY2(run.messages.at(0).startsWith(QLatin1String("The existing patient data will be replaced")), qPrintable(run.messages.at(0)));
+        QCOMPARE(run.patient.getLastName(), QStringLiteral("Dough"));
+        QCOMPARE(run.patient.getEmail(), QStringLiteral("jane.doe@example.invalid"));
+        QCOMPARE(run.patient.getDoctorList(), QStringList{QStringLiteral("Dr. Alvarez")});
+        // The ticked recordset's images were replaced modality for modality.
+        QCOMPARE(run.initialAfter.size(), run.initialBefore.size());
+        for (int i = 0; i < run.initialAfter.size(); ++i) {
+            QCOMPARE(run.initialAfter.at(i).section(QLatin1Char('='), 0, 0), run.initialBefore.at(i).section(QLatin1Char('='), 0, 0));
+            QVERIFY(!run.initialBefore.contains(run.initialAfter.at(i)));
+        }
+        QCOMPARE(run.vtostoAfter, run.vtostoBefore);
+        QCOMPARE(run.progressAfter, run.progressBefore);
+        // The server's chart gave way to the package's.
+        QCOMPARE(run.chartsAfter.size(), 1);
+        QVERIFY(run.chartsAfter != run.chartsBefore);
+    }
+
+    void aMergeFailingPartWayLosesNothing_data()
+    {
+        QTest::addColumn<QStringList>("refusal");
+        QTest::addColumn<bool>("recordset");
+        QTest::addColumn<bool>("charts");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("chart upload") << QStringList{"POST", "/api/v1/fs/filesbychartnor2", "1"} << false << true
+                                      << "The patient was imported, but these could not be stored:";
+        QTest::newRow("image record") << QStringList{"POST", "/api/v1/zezedor/recordsetimages", "1"} << true << false
+                                      << "The patient was imported, but these could not be stored:";
+        QTest::newRow("simulation entry") << QStringList{"PUT", "/api/v1/zezedor/vtostodata", "1"} << true << false
+                                          << "The patient was imported, but these could not be stored:";
+        QTest::newRow("server patient") << QStringList{"GET", "/api/v1/x9ds/patientsbychartnor2", "3"} << true << true
+                                        << "The patient of this chart number could not be read from the server, so nothing was merged.";
+    }
+    void aMergeFailingPartWayLosesNothing()
+    {
+        QFETCH(QStringList, refusal);
+        QFETCH(bool, recordset);
+        QFETCH(bool, charts);
+        QFETCH(QString, message);
+        SMergeRun run;
+        runMerge(QStringLiteral("refuse-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')),
+                 refusal, recordset, charts, &run);
+        QCOMPARE(run.messages.size(), 2);
+        QVERIFY2(run.messages.at(1).startsWith(message), qPrintable(run.messages.at(1)));
+        const bool stopped = refusal.at(0) == QLatin1String("GET");
+        QCOMPARE(run.done, stopped ? 0 : 1);
+        QCOMPARE(run.patient.getLastName(), stopped ? QStringLiteral("Doe") : QStringLiteral("Dough"));
+        // What the server had is still there.
+        QCOMPARE(run.vtostoAfter, run.vtostoBefore);
+        for (const QString& chart : run.chartsBefore)
+            QVERIFY2(run.chartsAfter.contains(chart), qPrintable(chart));
+        auto modalities = [](const QStringList& files) {
+            QStringList list;
+            for (const QString& file : files)
+                list << file.section(QLatin1Char('='), 0, 0);
+            return list;
+        };
+        QCOMPARE(modalities(run.initialAfter), modalities(run.initialBefore));
+        if (refusal.at(1).endsWith(QLatin1String("recordsetimages"))) {
+            int kept = 0;
+            for (const QString& file : run.initialBefore)
+                kept += run.initialAfter.contains(file) ? 1 : 0;
+            QCOMPARE(kept, 1); // the image whose replacement was refused
+        }
+        if (stopped) {
+            QCOMPARE(run.initialAfter, run.initialBefore);
+            QCOMPARE(run.chartsAfter, run.chartsBefore);
+        }
+        QCOMPARE(run.progressAfter, run.progressBefore);
     }
 
     void hostileNamesNeverLeaveTheFolder()

@@ -3,10 +3,21 @@
 #include "analysis/canalysisdata.h"
 #include "analysis/clandmark.h"
 #include "aplugin.h"
+#include "canalysisresultwidget.h"
+#include "ccontrolitemhistoryvto.h"
+#include "ccontrolitemsimulationfunction.h"
+#include "ccontrolitemvtocontrol.h"
+#include "ccontrolitemvtodata.h"
+#include "ccontrolitemvtomovement.h"
+#include "ccontrolitemvtoresult.h"
+#include "ccontrolitemvtosettings.h"
+#include "cmeasurementtablemodel.h"
+#include "cwarpinghistorytablemodel.h"
 #include "ccontrolitemanalysischart.h"
 #include "ccontrolitemimage.h"
 #include "cshortcut.h"
 #include "cuifxcontrolpanel.h"
+#include "cuifxcontrolpanelitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
@@ -24,6 +35,7 @@
 #include "layout/tile.h"
 #include "widget/cwidget.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +69,8 @@ CVTOSTOUICore::CVTOSTOUICore(QObject* plugin)
     : CSimulationUICore(plugin)
 {
     m_pszLogComponent = "VTOSTO";
+    m_pHistoryModel = new CWarpingHistoryTableModel(this);
+    m_pMeasurementModel = new CMeasurementTableModel(this);
 }
 
 CVTOSTOUICore::~CVTOSTOUICore() = default;
@@ -74,10 +88,44 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
     m_pTabPage = new CUIFXTabPage(nullptr);
     auto* panel = new CUIFXControlPanel(m_pTabPage);
 
+    m_pHistoryContainer = new CUIFXControlPanelitemContainer(msg("HISTORY LIST"), 1, nullptr);
+    m_pHistoryItem = new CControlitemHistoryVTO(nullptr);
+    m_pHistoryItem->setModel(m_pHistoryModel);
+    m_pHistoryContainer->addItem(m_pHistoryItem);
+    connect(m_pHistoryItem, &CControlitemHistoryVTO::signalSaveVTO, this, &CVTOSTOUICore::slotSaveVTO);
+    connect(m_pHistoryItem, &CControlitemHistoryVTO::signalEditVTO, this, &CVTOSTOUICore::slotEditVTO);
+    connect(m_pHistoryItem, &CControlitemHistoryVTO::signalCustomContextMenuRequest, this,
+            &CVTOSTOUICore::slotWarpingHistoryContextMenu);
+    connect(m_pHistoryItem, &CControlitemHistoryVTO::signalItemClicked, this,
+            &CVTOSTOUICore::slotWarpingHistorySelected);
+    connect(m_pHistoryModel, &QAbstractItemModel::dataChanged, this, &CVTOSTOUICore::slotWarpingHistoryChanged);
+    connect(m_pHistoryModel, &QAbstractItemModel::rowsInserted, this, &CVTOSTOUICore::slotWarpingHistoryChanged);
+    connect(m_pHistoryModel, &QAbstractItemModel::rowsRemoved, this, &CVTOSTOUICore::slotWarpingHistoryChanged);
+    panel->addItem(m_pHistoryContainer);
+
+    m_pSimulationContainer = new CUIFXControlPanelitemContainer(msg("SIMULATION"), 1, nullptr);
+    m_pSimulationFunctionItem = new CControlitemSimulationFunction(nullptr);
+    m_pSimulationContainer->addItem(m_pSimulationFunctionItem);
+    connect(m_pSimulationFunctionItem, &CControlitemSimulationFunction::signalCreate3DPhoto, this,
+            &CVTOSTOUICore::slotCreate3DPhoto);
+    connect(m_pSimulationFunctionItem, &CControlitemSimulationFunction::signalMorphing, this,
+            &CVTOSTOUICore::slotMorphing);
+    connect(m_pSimulationFunctionItem, &CControlitemSimulationFunction::signalComparing, this,
+            &CVTOSTOUICore::slotComparing);
+    panel->addItem(m_pSimulationContainer);
+
+    m_pVtoDataContainer = new CUIFXControlPanelitemContainer(msg("SIMULATION DATA"), 1, nullptr);
+    m_pVtoDataItem = new CControlItemVTOData(nullptr);
+    m_pVtoDataContainer->addItem(m_pVtoDataItem);
+    connect(m_pVtoDataItem, &CControlItemVTOData::signalCurrentIndexChanged, this,
+            &CVTOSTOUICore::slotVTODataSelected);
+    panel->addItem(m_pVtoDataContainer);
+
     m_pImageContainer = new CUIFXControlPanelitemContainer(msg("IMAGE"), 1, nullptr);
     m_pImageContainer->setObjectName(QStringLiteral("ImageItemContainer"));
     auto* imageItem = new CControlitemImage(nullptr);
     imageItem->setAnalysisChecked(true);
+    imageItem->setPhotoChecked(true);
     imageItem->setXrayChecked(false);
     imageItem->setOpacity(1.0f);
     m_pImageContainer->addItem(imageItem);
@@ -95,8 +143,15 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
     m_pAnalysisChartContainer = new CUIFXControlPanelitemContainer(QString(), 1, nullptr);
     m_pAnalysisChartItem = new CControlitemAnalysisChart(nullptr);
     m_pAnalysisChartContainer->addItem(m_pAnalysisChartItem);
+    connect(m_pAnalysisChartItem, &CControlitemAnalysisChart::signalAnalysisChart, this,
+            &CVTOSTOUICore::slotAnalysisChart);
     panel->addItem(m_pAnalysisChartContainer);
     panel->addStretch();
+    m_pSettingsContainer = new CUIFXControlPanelitemContainer(QString(), 1, nullptr);
+    auto* settingsItem = new CControlitemVTOSettings(nullptr);
+    m_pSettingsContainer->addItem(settingsItem);
+    connect(settingsItem, &CControlitemVTOSettings::signalVTOSettings, this, &CVTOSTOUICore::slotVTOSettings);
+    panel->addItem(m_pSettingsContainer);
     m_pTabPage->setControlPanel(panel);
 
     m_pToolBar = new CSimulationToolBar(this, m_pTabPage, 0x0FFFFFFF);
@@ -107,9 +162,42 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
 
     m_pWorkspace = new CUIFXWorkspace(nullptr);
     m_pWorkspace->setWidget(m_pViewWidget);
+    auto* side = new CUIFXControlPanel(nullptr);
+    m_pVtoControlContainer = new CUIFXControlPanelitemContainer(msg("VTO/STO CONTROL"), 0, nullptr);
+    auto* control = new CControlitemVTOControl(nullptr);
+    m_pVtoControlContainer->addItem(control);
+    connect(control, &CControlitemVTOControl::signalLandmarkMovement, this, &CVTOSTOUICore::slotLandmarkMovement);
+    connect(control, &CControlitemVTOControl::signalAnalysisResult, this, &CVTOSTOUICore::slotAnalysisResult);
+    side->addItem(m_pVtoControlContainer);
+    m_pMovementContainer = new CUIFXControlPanelitemContainer(QString(), 0, nullptr);
+    m_pMovementItem = new CControlitemVTOMovement(nullptr);
+    m_pMovementContainer->addItem(m_pMovementItem);
+    auto* filler = new CUIFXControlPanelitem(nullptr);
+    filler->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    filler->setMinimumHeight(0);
+    m_pMovementContainer->addItem(filler);
+    connect(m_pMovementItem, &CControlitemVTOMovement::signalControlPointMoved, this,
+            &CVTOSTOUICore::slotControlPointMoved);
+    side->addItem(m_pMovementContainer);
+    m_pResultContainer = new CUIFXControlPanelitemContainer(QString(), 0, nullptr);
+    m_pResultItem = new CControlitemVTOResult(nullptr);
+    m_pResultItem->setModel(m_pMeasurementModel);
+    m_pResultContainer->addItem(m_pResultItem);
+    connect(m_pResultItem, &CControlitemVTOResult::signalAnalysisChanged, this, &CVTOSTOUICore::slotAnalysisChanged);
+    connect(m_pResultItem, &CControlitemVTOResult::signalEnterMeasurement, this,
+            &CVTOSTOUICore::slotEnterMeasurement);
+    connect(m_pResultItem, &CControlitemVTOResult::signalLeaveMeasurement, this,
+            &CVTOSTOUICore::slotLeaveMeasurement);
+    side->addItem(m_pResultContainer);
+    m_pWorkspace->setControlPanel(side);
+    m_pWorkspace->setControlPanelVisible(true);
     m_pTabPage->setWorkspace(m_pWorkspace);
+    m_pResultWidget = new CAnalysisResultWidget(m_pWorkspace);
+    m_pResultWidget->hide();
 
     log(Logsink::Info, QStringLiteral("LandmarkMovement"));
+    m_pResultContainer->hide();
+    m_pMovementContainer->show();
     setDefaultLayout();
     // The one simulation view is the selected one.
     if (viewdeck::CView* view = m_pViewWidget->views().value(0))
@@ -157,6 +245,11 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
             [this](viewdeck::CView* view, viewdeck::SOverlayInfo overlay, QVector2D pos) {
                 slotHoveredOverlayChanged(view, overlay, pos);
             });
+    connect(m_pViewWidget, &viewdeck::CWidget::signalLandmarkDragged, this, &CVTOSTOUICore::slotLandmarkDragged);
+    connect(m_pViewWidget, &viewdeck::CWidget::signalLandmarkDraggingFinished, this,
+            &CVTOSTOUICore::slotLandmarkDraggingFinished);
+    connect(m_pViewWidget, &viewdeck::CWidget::signalLandmarkDraggedNotChangePos, this,
+            &CVTOSTOUICore::slotLandmarkDraggedNotChangePos);
     connect(m_pTabPage, SIGNAL(signalResizeTabPage(QResizeEvent*)), this, SLOT(slotResizeTabpage()),
             Qt::QueuedConnection);
     connect(this, &CVTOSTOUICore::signalRetryTracing, this, &CVTOSTOUICore::slotRetryTracing);
@@ -175,8 +268,11 @@ void CVTOSTOUICore::setControlPanelEnabled(bool bEnabled)
 {
     if (m_pToolBar)
         m_pToolBar->setEnabled(bEnabled);
-    for (QWidget* widget : {static_cast<QWidget*>(m_pImageContainer.data()),
-                            static_cast<QWidget*>(m_pAnalysisChartContainer.data())}) {
+    const QList<QWidget*> widgets = {m_pHistoryItem.data(),          m_pImageItem,
+                                     m_pAnalysisChartContainer.data(), m_pVtoDataItem.data(),
+                                     m_pSimulationFunctionItem.data(), m_pMovementContainer.data(),
+                                     m_pResultContainer.data(),        m_pImageContainer.data()};
+    for (QWidget* widget : widgets) {
         if (widget)
             widget->setEnabled(bEnabled);
     }
@@ -225,11 +321,14 @@ void CVTOSTOUICore::deactivate()
 {
     if (m_pToolBar)
         m_pToolBar->uncheckAllToolBars();
+    savePatientInfoOverlay();
     leaveSimulation();
 }
 
 void CVTOSTOUICore::leaveSimulation()
 {
+    if (!m_currentEntry.getName().isEmpty())
+        resaveCurrentDataSet();
     if (auto* view = qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView()))
         view->setInfoVisible(viewdeck::CView::InfoTopCenter, false);
     if (m_pToolBar)
@@ -246,20 +345,30 @@ void CVTOSTOUICore::slotPatientChanged(QString strChartNo)
     setCurrentRecordsetKey(SRecordsetKey());
 }
 
-void CVTOSTOUICore::slotVTODataListLoadingCompleted() { reloadSimulation(); }
-
 bool CVTOSTOUICore::reloadSimulation()
 {
-    leaveSimulation();
+    // The view is emptied here without storing: the current data set may already be another one.
+    if (m_pToolBar)
+        m_pToolBar->uncheckAllToolBars();
+    clearView();
+    m_bVtoStoEnabled = false;
     getCurrentRecordset();
     if (!prepareVtoSto()) {
-        m_bVtoStoEnabled = false;
         setControlPanelEnabled(false);
         return false;
     }
     m_bVtoStoEnabled = true;
     setControlPanelEnabled(true);
+    if (m_pImageItem) {
+        slotClickedXray(m_pImageItem->isXrayChecked());
+        slotClickedPhoto(m_pImageItem->isPhotoChecked());
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     setupVtoStoMovement();
+    loadWarpingHistory();
+    replayWarpingHistory();
+    updateSimulation();
+    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -424,6 +533,9 @@ bool CVTOSTOUICore::prepareVtoSto()
     }
     const double cephSpacing = getImagePixelSpacing(ceph);
     const double photoSpacing = getImagePixelSpacing(photo);
+    m_pHistoryModel->setPixelSpacing(cephSpacing);
+    if (m_pMovementItem)
+        m_pMovementItem->setPixelSpacing(cephSpacing);
     addLayer(view, kBackground, QStringLiteral("Cephalo_Lateral"), ceph, cephPixels, cephSpacing, 0.0f);
     addLayer(view, kWarpTarget, QStringLiteral("Photo_Lateral"), photo, photoPixels, photoSpacing, 1.0f);
     if (!hasRequiredLandmarks()) {
@@ -459,6 +571,9 @@ void CVTOSTOUICore::restorePatientInfoOverlay(viewdeck::CView2D* view, CRecordse
 
 void CVTOSTOUICore::readImageCalibration(viewdeck::CView2D* view)
 {
+    if (!view)
+        return;
+    view->setSelectedImage(kForeground);
     m_imageSize = view->imageSize(kForeground);
     const double spacing = double(view->calValue());
     m_calibration = qMakePair(spacing, spacing);
@@ -489,11 +604,15 @@ void CVTOSTOUICore::slotJobRequested(SJobItem jobItem)
         return;
     }
     if (jobItem.strCommand == QLatin1String("open_recordset_item")) {
-        // Selecting a named data set needs the data-set list of the control panel.
         if (!document.isObject()
             || document.object().value(QStringLiteral("item_type")).toString() != QLatin1String("vto_sto"))
             return;
-        qDebug() << "doRecordsetVTOSTOAction: no data-set list";
+        const QJsonObject parameter = document.object();
+        const QJsonObject key = parameter.value(QStringLiteral("recordset_key")).toObject();
+        const QDate created = QDate::fromString(key.value(QStringLiteral("created_date")).toString(), Qt::ISODate);
+        const int number = key.value(QStringLiteral("seq_no")).toString().toInt();
+        doRecordsetVTOSTOAction(SRecordsetKey(created, number),
+                                parameter.value(QStringLiteral("item_info")).toObject().value(QStringLiteral("vtosto_name")).toString());
     }
 }
 

@@ -5,8 +5,19 @@
 // lateral photo, the movement model's data, the jobs of the other tabs and
 // the tracing retry when landmarks are missing.
 
+#include "canalysisresultwidget.h"
+#include "ccontrolitemhistoryvto.h"
+#include "ccontrolitemsimulationfunction.h"
+#include "ccontrolitemvtodata.h"
+#include "ccontrolitemvtomovement.h"
+#include "ccontrolitemvtoresult.h"
+#include "cmeasurementtablemodel.h"
 #include "csimulationuicore.h"
+#include "cwarpinghistorytablemodel.h"
 #include "cvtostomovement.h"
+#include "scontrolpointmovement.h"
+#include "swarpinghistoryitem.h"
+#include "vtosto/srecordsetvtosto.h"
 #include "cvtostooverlay.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
@@ -14,13 +25,20 @@
 
 #include <QImage>
 #include <QKeySequence>
+#include <QMap>
+#include <QModelIndex>
 #include <QPointer>
+#include <QVector2D>
 #include <QSize>
 #include <QString>
 #include <QVector>
 
 class CControlitemAnalysisChart;
 class CUIFXControlPanelitemContainer;
+
+namespace viewdeck {
+class CView2D;
+}
 
 namespace kalvora {
 
@@ -54,6 +72,41 @@ public:
     QImage decodeImage(CRecordsetImage image);
     bool loadTagOverlays(viewdeck::CView* view);
     bool hasRequiredLandmarks();
+    void loadWarpingHistory();
+    void doRecordsetVTOSTOAction(const SRecordsetKey& key, const QString& name);
+
+    // Movements and the history that replays them.
+    void recordStartPositions(const QString& name);
+    void addMovementToPanel(const QString& name, const SControlPointMovement& movement);
+    void replayWarpingHistory();
+    void updateSimulation();
+    void updateVtoStoOverlayOnView(bool bUpdateWarp, bool bUpdateOutlines);
+    void undoMovement();
+    void redoMovement();
+    // True when the image had a tag and its upload succeeded.
+    bool saveImageTag(CRecordsetImage image);
+    void setControlPanelEnabled(bool bEnabled);
+    void readImageCalibration(viewdeck::CView2D* view);
+
+    // Data sets in the cephalogram's tag and on the server.
+    bool writeWarpingHistory(const QString& name);
+    bool saveAsDataSet(const QString& name);
+    bool resaveCurrentDataSet();
+    void setCurrentVtoData(const SRecordsetVTOSTO& data);
+    void savePatientInfoOverlay();
+    bool removeWarpingHistoryEntry(const SRecordsetVTOSTO& data);
+    bool renameWarpingHistoryEntry(const SRecordsetVTOSTO& oldData, const SRecordsetVTOSTO& newData);
+
+    CWarpingHistoryTableModel* historyModel() const { return m_pHistoryModel; }
+    CMeasurementTableModel* measurementModel() const { return m_pMeasurementModel; }
+    CControlitemHistoryVTO* historyItem() const { return m_pHistoryItem; }
+    CControlItemVTOData* vtoDataItem() const { return m_pVtoDataItem; }
+    CControlitemVTOMovement* movementItem() const { return m_pMovementItem; }
+    CControlitemVTOResult* resultItem() const { return m_pResultItem; }
+    CAnalysisResultWidget* resultWidget() const { return m_pResultWidget; }
+    const QVector<SWarpingHistoryItem>& redoList() const { return m_vecRedo; }
+    bool simulationExists() const { return m_bSimulationExists; }
+    const QVector<viewdeck::SOverlayInfo>& realignedOverlays() const { return m_vecRealignedOverlays; }
 
     bool isVtoStoEnabled() const { return m_bVtoStoEnabled; }
     bool isPartnerIntegrated() const { return m_bPartnerIntegrated; }
@@ -76,6 +129,8 @@ public:
 
 signals:
     void signalRetryTracing();
+    void signalVtoDataSelected(SRecordsetVTOSTO data);
+    void signalVtoDataSaved(SRecordsetVTOSTO data);
 
 public slots:
     void slotJobRequested(SJobItem jobItem) override;
@@ -96,15 +151,64 @@ public slots:
     void slotComparing();
     void slotCreate3DPhoto();
     void slotImportRecordset();
+    void slotVTOSettings();
+
+    void slotLandmarkDragged(viewdeck::CView2D* view, Qt::MouseButton button, QVector2D pos, QString strName,
+                             QSizeF size);
+    void slotLandmarkDraggingFinished(viewdeck::CView2D* view, Qt::MouseButton button, QVector2D pos, QString strName,
+                                      QSizeF size);
+    void slotLandmarkDraggedNotChangePos(viewdeck::CView2D* view, Qt::MouseButton button, QVector2D pos,
+                                         QString strName);
+    void slotControlPointMoved(QString strName, SControlPointMovement movement);
+
+    void slotRealignSoftTissue(bool bChecked);
+    void slotResetSoftTissue(bool bChecked);
+    void slotWarpingHistorySelected(QModelIndex index);
+    void slotWarpingHistoryChanged();
+    void slotWarpingHistoryContextMenu(QPoint pos);
+    void slotDeleteLastWarpingHistory();
+    void slotResetWarpingHistory();
+
+    void slotAnalysisChanged(QString strName);
+    void slotLandmarkMovement();
+    void slotAnalysisResult();
+    void slotEnterMeasurement(QModelIndex index, QPoint pos, int nHeight);
+    void slotLeaveMeasurement();
+    void slotAnalysisChart();
+
+    void slotSaveVTO();
+    void slotEditVTO();
+    void slotVTODataSelected(int nIndex);
+    void slotVTODataAdded(SRecordsetVTOSTO data);
+    void slotVTODataRemoved(SRecordsetVTOSTO data);
+    void slotVTODataUpdated(SRecordsetVTOSTO oldData, SRecordsetVTOSTO newData);
 
 private:
     bool addLayer(viewdeck::CView2D* view, const QString& layer, const QString& kind, CRecordsetImage image,
                   const QImage& pixels, double spacing, float opacity);
     void restorePatientInfoOverlay(viewdeck::CView2D* view, CRecordsetImage ceph);
-    void readImageCalibration(viewdeck::CView2D* view);
-    void setControlPanelEnabled(bool bEnabled);
+    void setRealignMode(bool bEnter);
+    void saveRealignedSoftTissues();
+    void setSplinesVisible(bool bVisible);
+    CRecordsetImage lateralImageOf(const SRecordsetVTOSTO& data);
+    SWarpingHistoryItem historyItem(const QString& name, const SControlPointMovement& movement) const;
     void sendJobs(const QList<SJobItem>& jobs, bool clearFirst);
 
+    QPointer<CControlItemVTOData> m_pVtoDataItem;
+    QPointer<CUIFXControlPanelitemContainer> m_pVtoControlContainer;
+    QPointer<CUIFXControlPanelitemContainer> m_pMovementContainer;
+    QPointer<CControlitemVTOMovement> m_pMovementItem;
+    QPointer<CUIFXControlPanelitemContainer> m_pResultContainer;
+    QPointer<CControlitemVTOResult> m_pResultItem;
+    QPointer<CControlitemHistoryVTO> m_pHistoryItem;
+    QPointer<CControlitemSimulationFunction> m_pSimulationFunctionItem;
+    QPointer<CUIFXControlPanelitemContainer> m_pSettingsContainer;
+    QPointer<CUIFXControlPanelitemContainer> m_pHistoryContainer;
+    QPointer<CUIFXControlPanelitemContainer> m_pSimulationContainer;
+    QPointer<CUIFXControlPanelitemContainer> m_pVtoDataContainer;
+    QPointer<CAnalysisResultWidget> m_pResultWidget;
+    CWarpingHistoryTableModel* m_pHistoryModel = nullptr;
+    CMeasurementTableModel* m_pMeasurementModel = nullptr;
     QPointer<CUIFXControlPanelitemContainer> m_pImageContainer;
     QPointer<CUIFXControlPanelitemContainer> m_pAnalysisChartContainer;
     CControlitemAnalysisChart* m_pAnalysisChartItem = nullptr;
@@ -117,6 +221,9 @@ private:
     QSize m_imageSize;
     CVtoStoOverlay m_originalOverlay;
     CVtoStoMovement m_movement;
+    QMap<QString, QVector2D> m_mapStartPositions;
+    QVector<SWarpingHistoryItem> m_vecRedo;
+    QString m_strDraggedLandmark;
     bool m_bVtoStoEnabled = false;
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;

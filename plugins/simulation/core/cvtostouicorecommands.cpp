@@ -44,9 +44,13 @@ void CVTOSTOUICore::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGr
     if (nItemId == eBtnRealignSoftTissue || nItemId == eBtnResetSoftTissue) {
         if (bChecked && m_pToolBar)
             m_pToolBar->uncheckOtherToolBars(pToolBar, {nItemId});
-        // The realignment works on the warping history of the simulation panels.
-        log(Logsink::Info, nItemId == eBtnRealignSoftTissue ? QStringLiteral("Realign Soft Tissue")
-                                                            : QStringLiteral("Reset Soft Tissue"));
+        if (nItemId == eBtnRealignSoftTissue) {
+            log(Logsink::Info, QStringLiteral("Realign Soft Tissue"));
+            slotRealignSoftTissue(bChecked);
+        } else {
+            log(Logsink::Info, QStringLiteral("Reset Soft Tissue"));
+            slotResetSoftTissue(bChecked);
+        }
         return;
     }
     CSimulationUICore::onToolBarItemChanged(pToolBar, nActionGroupId, nItemId, bChecked);
@@ -78,8 +82,11 @@ void CVTOSTOUICore::slotHandleShortCut(const QKeySequence& key)
             view->setInfoVisible(viewdeck::CView::InfoTopCenter, shown);
             view->setOverlayVisible(QStringLiteral("PatientInfoOverlay"), shown);
         }
+    } else if (key == QKeySequence(Qt::CTRL | Qt::Key_Z)) {
+        undoMovement();
+    } else if (key == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+        redoMovement();
     }
-    // Ctrl+Z and Ctrl+Y step the warping history of the simulation panels.
 }
 
 void CVTOSTOUICore::slotMouseEventOnView(viewdeck::CView* view, viewdeck::SMouseEventData mouse)

@@ -1,9 +1,16 @@
 // The treatment simulation tab on the imaging server stand-in's demo clinic:
 // the plug-in file, activation with its jobs and warnings, the four image
-// layers of a traced recordset, the tracing retry for missing landmarks and
-// the partner answer.
+// layers of a traced recordset, the tracing retry for missing landmarks, the
+// partner answer, movements replayed from the warping history, and named
+// data sets kept in the cephalogram's tag across a restart.
 
 #include "analysis/canalysisdata.h"
+#include "ccontrolitemhistoryvto.h"
+#include "ccontrolitemvtodata.h"
+#include "ccontrolitemvtoresult.h"
+#include "cmeasurementtablemodel.h"
+#include "cwarpinghistorytablemodel.h"
+#include "tag/ctaginfo.h"
 #include "ccapturehelper.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
@@ -107,6 +114,57 @@ QStringList messagesDuring(const std::function<void()>& run)
     return driver.messageTexts();
 }
 
+// First points of every overlay of a tracing, by name.
+QMap<QString, QVector2D> positions(CVtoStoOverlay& set)
+{
+    QMap<QString, QVector2D> out;
+    for (const viewdeck::SOverlayInfo& record : set.getOverlays()) {
+        if (!record.strName.isEmpty() && !record.points.isEmpty())
+            out.insert(record.strName, record.points.first());
+    }
+    return out;
+}
+
+// Equal within a hundredth of a pixel; the first differing name otherwise.
+QString samePositions(const QMap<QString, QVector2D>& a, const QMap<QString, QVector2D>& b)
+{
+    if (a.keys() != b.keys())
+        return QStringLiteral("names differ");
+    for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+        if ((it.value() - b.value(it.key())).length() > 0.01f)
+            return QStringLiteral("%1: (%2,%3) vs (%4,%5)")
+                .arg(it.key())
+                .arg(double(it.value().x()))
+                .arg(double(it.value().y()))
+                .arg(double(b.value(it.key()).x()))
+                .arg(double(b.value(it.key()).y()));
+    }
+    return QString();
+}
+
+SControlPointMovement movementOf(float x, float y, float angle)
+{
+    SControlPointMovement movement;
+    movement.x = x;
+    movement.y = y;
+    movement.angle = angle;
+    return movement;
+}
+
+QSharedPointer<CTagInfo> cephTag(STab& tab)
+{
+    return tab.core()->findRecordsetImage(tab.view(), QStringLiteral("Cephalo_Lateral")).getKVATag(SRecordsetKey(), false);
+}
+
+QStringList recordNames(STab& tab)
+{
+    QStringList names;
+    if (const QSharedPointer<CTagInfo> tag = cephTag(tab))
+        for (const CTagWarpingHistoryList& record : tag->getSimulation()->getWarpingHistoryLists())
+            names << record.getName();
+    return names;
+}
+
 } // namespace
 
 class TestSimulationTab : public QObject
@@ -138,6 +196,26 @@ class TestSimulationTab : public QObject
         helper.setRecordsetKey(SRecordsetKey(QDate(2024, 3, 5), 1));
         const int added = helper.addRecordsetImageOnServer(image);
         return added == 0 ? QString() : QStringLiteral("register %1").arg(added);
+    }
+
+    // K0002's traced recordset with a photo, prepared in an activated tab.
+    bool prepareTraced(STab& tab)
+    {
+        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QDate(2024, 3, 5));
+        if (!addLateralPhoto(tab).isEmpty())
+            return false;
+        tab.hub.recordsets()->loadRecordsetImagesFromServer(SRecordsetKey(QDate(2024, 3, 5), 1));
+        tab.definitions.takeSimulationLandmarksReply(QJsonDocument::fromJson(R"({"errorCode":0,"landmarks":[
+            {"name":"N","label":"N","simulationName":"VTOSTO"},{"name":"A","label":"A","simulationName":"VTOSTO"},
+            {"name":"B","label":"B","simulationName":"VTOSTO"},{"name":"Pog","label":"Pog","simulationName":"VTOSTO"},
+            {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"UIT","label":"UIT","simulationName":"VTOSTO"},
+            {"name":"LIT","label":"LIT","simulationName":"VTOSTO"}]})").object());
+        const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
+        // The photo's registration reloads the data-set lists once more; let it settle.
+        QTest::qWait(300);
+        for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
+            QTest::qWait(50);
+        return texts.isEmpty() && tab.core()->isVtoStoEnabled();
     }
 
 private slots:
@@ -344,6 +422,177 @@ private slots:
 
         tab.plugin.deactivate();
         QVERIFY(view->getImages().isEmpty());
+    }
+
+
+    // Drags and typed movements add one row each and empty the redo list; the
+    // replay from the history gives the live positions; undo and redo are a
+    // stack; a movement after a middle row drops the later rows.
+    void movementsReplayFromTheHistory()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(prepareTraced(tab));
+        CVTOSTOUICore* core = tab.core();
+        CWarpingHistoryTableModel* history = core->historyModel();
+        QCOMPARE(history->rowCount(), 1);
+        const QMap<QString, QVector2D> original = positions(core->movement().overlay());
+        QVERIFY(original.contains(QStringLiteral("UIT")) && original.contains(QStringLiteral("UIA")));
+
+        // A left drag moves the control point under the mouse and its followers rigidly.
+        const QVector2D tip = original.value(QStringLiteral("UIT"));
+        const QVector2D to = tip + QVector2D(10, 5);
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("UIT"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, to, QStringLiteral("UIT"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, to, QStringLiteral("UIT"), QSizeF());
+        QCOMPARE(history->rowCount(), 2);
+        const SWarpingHistoryItem row = history->getWarpingHistoryList().at(1);
+        QCOMPARE(row.kind, int(SWarpingHistoryItem::eTranslation));
+        QCOMPARE(row.x, 10.0f);
+        QCOMPARE(row.y, 5.0f);
+        QMap<QString, QVector2D> moved = positions(core->movement().overlay());
+        QCOMPARE(moved.value(QStringLiteral("UIT")), to);
+        QCOMPARE(moved.value(QStringLiteral("UIA")), original.value(QStringLiteral("UIA")) + QVector2D(10, 5));
+        QCOMPARE(moved.value(QStringLiteral("N")), original.value(QStringLiteral("N")));
+
+        // Drags that move nothing record nothing; other buttons are ignored.
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, to, QStringLiteral("Constructed Gnathion"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, to, QStringLiteral("Constructed Gnathion"),
+                                           QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::MiddleButton, to, QStringLiteral("LIT"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::MiddleButton, to, QStringLiteral("LIT"), QSizeF());
+        QCOMPARE(history->rowCount(), 2);
+
+        // Typed movements: translation, rotation, and both at once; each live
+        // result equals the replay of the whole history.
+        const struct {
+            const char* name;
+            SControlPointMovement movement;
+            int kind;
+        } typed[] = {{"LIT", movementOf(4, 0, 0), 1}, {"Pog", movementOf(0, 0, 5), 2}, {"UIT", movementOf(2, 1, 3), 2}};
+        for (const auto& step : typed) {
+            core->slotControlPointMoved(QString::fromLatin1(step.name), step.movement);
+            QCOMPARE(history->getWarpingHistoryList().last().kind, step.kind);
+            const QMap<QString, QVector2D> live = positions(core->movement().overlay());
+            core->replayWarpingHistory();
+            const QString difference = samePositions(live, positions(core->movement().overlay()));
+            QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(step.name) + ": " + difference));
+        }
+        QCOMPARE(history->rowCount(), 5);
+        QVERIFY(core->simulationExists());
+
+        // Ctrl+Z twice, Ctrl+Y once: the row undone last comes back.
+        core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(history->rowCount(), 3);
+        core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(history->rowCount(), 4);
+        QCOMPARE(history->getWarpingHistoryList().last().name, QStringLiteral("Pog"));
+        QCOMPARE(core->redoList().size(), 1);
+        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(-1, 0, 0));
+        QVERIFY(core->redoList().isEmpty());
+        core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(history->rowCount(), 5);
+
+        // Measurements: four values with movements; no norm for this race is -999999.
+        CLogCapture log({QStringLiteral("VTOSTO")});
+        core->slotAnalysisChanged(core->resultItem()->getAnalysisName());
+        QVERIFY(core->measurementModel()->rowCount() > 0);
+        CMeasurementTableModel::Row first = core->measurementModel()->getRow(0);
+        QCOMPARE(first.second.size(), 4);
+        QCOMPARE(first.second.at(1), CMeasurementTableModel::kMissing);
+        QVERIFY(log.lines().join('\n').contains(QStringLiteral("No standard data for measurement: ") + first.first));
+
+        // A movement after a selected middle row drops the later rows.
+        core->historyItem()->setCurrentIndex(history->index(1, 0));
+        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(3, 3, 0));
+        QCOMPARE(history->rowCount(), 3);
+        QCOMPARE(history->getWarpingHistoryList().at(1).name, QStringLiteral("UIT"));
+        QCOMPARE(history->getWarpingHistoryList().at(2).name, QStringLiteral("LIT"));
+
+        // Delete last, then reset: back to the original tracing.
+        core->slotDeleteLastWarpingHistory();
+        QCOMPARE(history->rowCount(), 2);
+        core->slotResetWarpingHistory();
+        QCOMPARE(history->rowCount(), 1);
+        QVERIFY(!core->simulationExists());
+        QCOMPARE(samePositions(positions(core->movement().overlay()), original), QString());
+        core->slotAnalysisChanged(core->resultItem()->getAnalysisName());
+        QCOMPARE(core->measurementModel()->getRow(0).second.size(), 3);
+        tab.plugin.deactivate();
+    }
+
+    // A saved data set is a tag record and a server entry; the same name
+    // replaces its record; a refused registration leaves the tag as it was;
+    // after a restart the job "open_recordset_item" brings the same positions back.
+    void dataSetsSurviveARestart()
+    {
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        const QString name = QStringLiteral("Plan%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        QMap<QString, QVector2D> saved;
+        {
+            STab tab(m_standin.baseUrl(), m_token);
+            QVERIFY(prepareTraced(tab));
+            CVTOSTOUICore* core = tab.core();
+            core->slotControlPointMoved(QStringLiteral("UIT"), movementOf(6, -2, 4));
+            core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(0, 0, -3));
+            saved = positions(core->movement().overlay());
+            QVERIFY(core->saveAsDataSet(name));
+            QCOMPARE(recordNames(tab).count(name), 1);
+            const CTagWarpingHistoryList record = cephTag(tab)->getSimulation()->getWarpingHistoryList(name);
+            QCOMPARE(record.getCreated(), QDate::currentDate().toString(Qt::ISODate));
+            QCOMPARE(record.getWarpingHistories().size(), 3);
+            QCOMPARE(core->currentEntry().getName(), name);
+            QCOMPARE(core->vtoDataItem()->getCurrentVtoData().vtosto.getName(), name);
+            QVERIFY(!tab.hub.recordsets()->getRecordsetVTOSTODataByName(key, name).getName().isEmpty());
+            // Shown again from its record: the row that moved and turned is two rows now.
+            QCOMPARE(core->historyModel()->rowCount(), 4);
+            QCOMPARE(samePositions(positions(core->movement().overlay()), saved), QString());
+
+            // Writing the same name again replaces the record.
+            QVERIFY(core->writeWarpingHistory(name));
+            QCOMPARE(recordNames(tab).count(name), 1);
+
+            // The server refuses a second entry of the name: told, tag unchanged, entry kept.
+            const QStringList before = recordNames(tab);
+            core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(1, 1, 0));
+            const QStringList said = messagesDuring([&] { QVERIFY(!core->saveAsDataSet(name)); });
+            QCOMPARE(said, QStringList({"Failed to save the VTO/STO data."}));
+            QCOMPARE(recordNames(tab), before);
+            QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(name).getWarpingHistories().size(), 3);
+            QCOMPARE(core->currentEntry().getName(), name);
+            core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+
+            // Renaming and removing update the tag record.
+            SRecordsetVTOSTO oldData = core->vtoDataItem()->getCurrentVtoData();
+            SRecordsetVTOSTO renamed = oldData;
+            renamed.vtosto.setName(name + QStringLiteral("x"));
+            QVERIFY(core->renameWarpingHistoryEntry(oldData, renamed));
+            QVERIFY(recordNames(tab).contains(renamed.vtosto.getName()));
+            QVERIFY(!recordNames(tab).contains(name));
+            QVERIFY(core->renameWarpingHistoryEntry(renamed, oldData));
+            tab.plugin.deactivate();
+        }
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(prepareTraced(tab));
+        QCOMPARE(tab.core()->historyModel()->rowCount(), 1);
+        const QJsonObject parameter {
+            {QStringLiteral("chart_no"), QStringLiteral("K0002")},
+            {QStringLiteral("item_type"), QStringLiteral("vto_sto")},
+            {QStringLiteral("recordset_key"),
+             QJsonObject {{QStringLiteral("created_date"), QStringLiteral("2024-03-05")},
+                          {QStringLiteral("seq_no"), QStringLiteral("1")}}},
+            {QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), name}}}};
+        tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
+                                              QString::fromUtf8(QJsonDocument(parameter).toJson())));
+        QCOMPARE(tab.core()->currentEntry().getName(), name);
+        QCOMPARE(tab.core()->historyModel()->rowCount(), 4);
+        QCOMPARE(samePositions(positions(tab.core()->movement().overlay()), saved), QString());
+
+        // The list dialog's removal takes the tag record away too.
+        SRecordsetVTOSTO current = tab.core()->vtoDataItem()->getCurrentVtoData();
+        tab.core()->slotVTODataRemoved(current);
+        QVERIFY(!recordNames(tab).contains(name));
+        tab.plugin.deactivate();
     }
 
     void partnerAnswer_data()

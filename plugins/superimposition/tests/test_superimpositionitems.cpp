@@ -200,7 +200,7 @@ private slots:
         QTRY_COMPARE(guides->count(), 2);
         QCOMPARE(rowTexts(guides, Qt::DisplayRole), (QStringList{"S-N at S", "Frankfort at Or"}));
         QCOMPARE(rowTexts(guides, Qt::UserRole), (QStringList{"SN", "FH"}));
-        QCOMPARE(rowTexts(item.getAnalysisList(), Qt::UserRole), (QStringList{"Steiner", "Downs"}));
+        QCOMPARE(rowTexts(item.getAnalysisList(), Qt::UserRole), (QStringList{"Steiner", "Downs", "Ricketts"}));
         const CAnalysis* steiner = m_analyses->getAnalysisByModalityAndName(QStringLiteral("Cephalo_Lateral"),
                                                                              QStringLiteral("Steiner"));
         QCOMPARE(item.getAnalysisList()->item(0)->text(), steiner->getLabel());

@@ -169,6 +169,8 @@ CUIFXTabPage* CViewerUICore::createTabPage()
     connect(this, &CViewerAnalysisUICore::signalSelectedViewChanged, this,
             &CViewerAnalysisUICore::slotSelectedViewChanged);
     connect(this, &CViewerAnalysisUICore::signalSelectedViewChanged, this, &CViewerUICore::applyViewToolRules);
+    connect(m_widget, &viewdeck::CWidget::signalSelectedViewChanged, this, &CViewerUICore::applyViewToolRules);
+    connect(this, &CViewerAnalysisUICore::signalCancelLength, this, &CViewerUICore::slotCancelLength);
     connect(this, &CViewerAnalysisUICore::signalResetAll, this, &CViewerUICore::slotResetAll);
     connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CViewerUICore::slotResizeTabpage,
             Qt::QueuedConnection);

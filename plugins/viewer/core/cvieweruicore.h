@@ -94,6 +94,13 @@ public slots:
     // The tools a selected tile allows: none for the clinic logo, no measuring
     // or annotating on a 3D tile; a 3D tile without a 3D photo is warned of.
     void applyViewToolRules(viewdeck::CView* view);
+    // Ends the Length tools: the presentation view's own, or Length and Multi Length.
+    void slotCancelLength();
+    // In presentation mode the capture frame shows over the presentation view.
+    void slotCaptureViewFrame(VBOOL bChecked) override;
+    // An image double-clicked in the presentation strip replaces the selected
+    // view's image whatever modality the view was dedicated to.
+    void slotRecordsetImageDoubleClickedPresentation(QListWidgetItem* pItem);
 
 private:
     QWidget* menuParent() const;

@@ -4,6 +4,8 @@
 
 #include "cvieweruicore.h"
 
+#include "ccaptureoverlaywidget.h"
+
 #include "cfeaturesecurity.h"
 #include "clayoutmanager.h"
 #include "cuifxmessagedialog.h"
@@ -26,6 +28,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QQuickItem>
@@ -47,6 +50,7 @@ enum EViewerTool {
     eToolLength = 2,
     eToolFreeDraw = 3,
     eToolMagnifier = 6,
+    eToolMultiLength = 8,
     eToolEraser = 13,
     eToolOverlay = 19,
     eToolResetAll = 20
@@ -102,10 +106,15 @@ void CViewerUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& glo
     QMenu menu(menuParent());
     menu.setObjectName(QStringLiteral("ContextMenu"));
     menu.setToolTipsVisible(true);
-    auto add = [this](QMenu* into, const char* text, std::function<void()> action, bool logged = true) {
+    // The tiles can be rebuilt while the menu runs (queued recordset reloads):
+    // an entry chosen after its view is gone does nothing.
+    const QPointer<viewdeck::CView> guarded(view);
+    auto add = [this, guarded](QMenu* into, const char* text, std::function<void()> action, bool logged = true) {
         QAction* entry = into->addAction(msg(text));
         entry->setShortcut(QKeySequence());
-        connect(entry, &QAction::triggered, this, [this, text, action, logged]() {
+        connect(entry, &QAction::triggered, this, [this, text, action, logged, guarded]() {
+            if (!guarded)
+                return;
             if (logged)
                 log(Logsink::Debug, QLatin1String(text));
             action();
@@ -198,9 +207,15 @@ bool CViewerUICore::exportViewWithOverlay(viewdeck::CView* view)
     const CRecordsetImage image = viewImage(view);
     if (!view2D || image.getFileName().isEmpty())
         return false;
+    const QPointer<viewdeck::CView2D> guarded(view2D);
     CFeatureSecurity security(workspaceWidget());
     if (!security.checkAccess(CFeatureSecurity::eExportData))
         return false;
+    // The check can run a dialog, during which the tiles may be rebuilt.
+    if (!guarded) {
+        log(Logsink::Warning, QStringLiteral("Export with overlay: the view was closed"));
+        return false;
+    }
     QImage picture;
     {
         const bool presenting = isPresentationVisible();
@@ -334,7 +349,7 @@ void CViewerUICore::slotSwitchPresentationMode()
         connect(m_pPresentationView, &CPresentationView::signalPresentViewClosed, this,
                 &CViewerUICore::slotPresentViewClosed);
         connect(m_pPresentationView, &CViewerPresentationView::signalRecordsetImageDoubleClicked, this,
-                &CViewerUICore::slotRecordsetImageDoubleClicked);
+                &CViewerUICore::slotRecordsetImageDoubleClickedPresentation);
     }
     if (isPresentationVisible()) {
         m_pPresentationView->closePresentation();
@@ -374,7 +389,70 @@ void CViewerUICore::applyViewToolRules(viewdeck::CView* view)
     if (is3D && m_widget->hasFocus() && !recordsetHasModality(4)) {
         showMessageBox(msg("WARNING"), msg("3D Photo does not exist. Please create a 3D Photo first and try again."), 2,
                        workspaceWidget());
+        return;
     }
+    auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
+    if (!view2D)
+        return;
+    const bool measuring = m_pToolBar->isButtonChecked(eToolLength) || m_pToolBar->isButtonChecked(eToolMultiLength)
+                           || (isPresentationVisible() && m_pPresentationView->isLengthToolChecked());
+    // A failed check emits signalCancelLength, which ends the tools.
+    if (measuring)
+        checkImageCalibration(view2D, nullptr, false);
+}
+
+void CViewerUICore::slotCaptureViewFrame(bool bChecked)
+{
+    if (!isPresentationVisible()) {
+        CViewerAnalysisUICore::slotCaptureViewFrame(bChecked);
+        return;
+    }
+    log(Logsink::Info, QStringLiteral("slotCaptureViewFrame(%1)").arg(bChecked ? 1 : 0));
+    if (!bChecked) {
+        if (m_pCaptureOverlay)
+            m_pCaptureOverlay->hide();
+        return;
+    }
+    auto* overlay = static_cast<CCaptureOverlayWidget*>(prepareCaptureOverlay(false));
+    overlay->setParent(m_pPresentationView);
+    disconnect(overlay, nullptr, nullptr, nullptr);
+    connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this](bool) {
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else if (m_pToolBar)
+            m_pToolBar->uncheckButton(eBtnCaptureViewFrame);
+        slotDoCaptureViewFrame();
+    });
+    connect(overlay, &CCaptureOverlayWidget::signalCancelCapture, this, [this] {
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else
+            exitCurrentTool();
+    });
+    overlay->showCentered(m_widget->geometry());
+}
+
+void CViewerUICore::slotCancelLength()
+{
+    if (isPresentationVisible()) {
+        m_pPresentationView->cancelLengthTool();
+        return;
+    }
+    if (!m_pToolBar)
+        return;
+    for (int button : {int(eToolLength), int(eToolMultiLength)}) {
+        if (m_pToolBar->isButtonChecked(button))
+            m_pToolBar->uncheckButton(button);
+    }
+}
+
+void CViewerUICore::slotRecordsetImageDoubleClickedPresentation(QListWidgetItem* pItem)
+{
+    viewdeck::CView* view = selectedView();
+    if (!view)
+        return;
+    view->setDedicatedModality(QString());
+    CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(pItem);
 }
 
 void CViewerUICore::slotPresenstaionViewClosed()

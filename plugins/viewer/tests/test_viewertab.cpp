@@ -11,7 +11,13 @@
 #include "clightbox.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "ctestenvironment.h"
+#include "ccaptureoverlaywidget.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxtoolbar.h"
+#include "cviewerpresentationtoolbar.h"
+#include "cviewerpresentationview.h"
 #include "cuifxtabpage.h"
+#include "cviewanalysistoolbar.h"
 #include "cvieweruicore.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -34,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -335,6 +342,171 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Same Image already loaded")));
         QCOMPARE(tab.shown(single), kCeph);
     }
+    // From the presentation strip the image goes into the selected tile, which
+    // loses its dedicated modality; the layout stays.
+    void presentationStripDoubleClick()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        CView2D* ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(ceph);
+        QTRY_COMPARE(tab.shown(ceph), kCeph);
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(ceph);
+        QCOMPARE(tab.core()->selectedView(), ceph);
+        CRecordsetImage photo = tab.hub.recordsets()->getRecordsetImageByFileName(tab.core()->currentRecordsetKey(), kPhoto);
+        CRecordsetImageListWidgetItem item(photo);
+        tab.core()->slotRecordsetImageDoubleClickedPresentation(&item);
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kDefaultLayout);
+        QVERIFY(ceph->dedicatedModality().isEmpty());
+        QTRY_COMPARE(tab.shown(ceph), kPhoto);
+    }
+
+    // With Length on, selecting the uncalibrated photo's tile asks about the
+    // calibration; "No" ends Length and Multi Length.
+    void selectingAnUncalibratedTileWhileMeasuring()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        QVERIFY(photo);
+        QTRY_COMPARE(tab.shown(photo), kPhoto);
+        CViewAnalysisToolBar* bar = tab.core()->toolBar();
+        bar->checkButton(CViewerAnalysisUICore::eBtnMultiLength);
+        QVERIFY(bar->isButtonChecked(CViewerAnalysisUICore::eBtnMultiLength));
+
+        CModalDriver driver;
+        QStringList asked;
+        driver.expect([&](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            asked << box->textLabel()->text();
+            box->done(0);
+            return true;
+        });
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(photo);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().startsWith(QStringLiteral("The image has no calibration information.")));
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMultiLength));
+        QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnLength));
+
+        // Without a measuring tool on, selecting it asks nothing.
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(photo);
+        QCOMPARE(asked.size(), 1);
+    }
+
+    // Capture View Frame from the presentation tool bar shows its frame over the
+    // presentation view; cancelling it releases the presentation's tool.
+    void captureFrameInPresentationMode()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
+        tab.core()->slotSwitchPresentationMode();
+        CViewerPresentationView* presentation = tab.core()->presentationView();
+        QVERIFY(presentation);
+        QTRY_VERIFY(presentation->isVisible());
+        CUIFXToolBar* common = presentation->toolBar()->commonToolBar();
+        common->findAction(18)->trigger();
+        auto* overlay = presentation->findChild<CCaptureOverlayWidget*>();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        emit overlay->signalCancelCapture();
+        QVERIFY(!presentation->toolBar()->isAnyToolActive());
+        QVERIFY(!overlay->isVisible());
+
+        tab.core()->slotSwitchPresentationMode();
+        QTRY_VERIFY(!presentation->isVisible());
+        tab.core()->slotCaptureViewFrame(true);
+        QVERIFY(overlay->parentWidget() != presentation);
+        QVERIFY(tab.page->isAncestorOf(overlay));
+        QVERIFY(overlay->isVisible());
+        tab.core()->slotCaptureViewFrame(false);
+    }
+
+    // "Export Image with Overlay": a 2x picture of the tile, "<image base>.jpg"
+    // proposed, the format chosen by the suffix; an unwritable target is no export.
+    void exportWithOverlay()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Photo_Lateral"))), kPhoto);
+        const QString folder = ktest::environment().root() + QStringLiteral("/export");
+        QVERIFY(QDir().mkpath(folder));
+        QString proposed;
+        auto answer = [&proposed](const QString& file) {
+            return [&proposed, file](QWidget* widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog)
+                    return false;
+                proposed = dialog->selectedFiles().value(0);
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        // The export right is checked first.
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("demo");
+        user.bDataExport = false;
+        tab.hub.account()->setLoginedUser(user);
+        {
+            CModalDriver refused;
+            refused.expectMessage();
+            QVERIFY(!tab.core()->exportViewWithOverlay(tab.view(QStringLiteral("Photo_Lateral"))));
+            QCOMPARE(refused.messageTexts().value(0),
+                     QStringLiteral("The function has not been enabled in demo user account."));
+        }
+        user.bDataExport = true;
+        tab.hub.account()->setLoginedUser(user);
+
+        CModalDriver driver;
+        const QString target = folder + QStringLiteral("/photo.png");
+        driver.expect(answer(target));
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        const QSizeF size = photo->size();
+        QVERIFY(tab.core()->exportViewWithOverlay(photo));
+        QVERIFY(!driver.pending());
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("20240201_0002.jpg"));
+        QCOMPARE(QImageReader(target).format(), QByteArray("png"));
+        const QSize written = QImageReader(target).size();
+        QVERIFY2(qAbs(written.width() - 2 * size.width()) <= 2, qPrintable(QString::number(written.width())));
+
+        driver.expect(answer(folder + QStringLiteral("/missing/folder/photo.jpg")));
+        driver.expectMessage();
+        QVERIFY(!tab.core()->exportViewWithOverlay(tab.view(QStringLiteral("Photo_Lateral"))));
+        QVERIFY(!driver.pending());
+        QVERIFY(driver.messageTexts().value(0).startsWith(QStringLiteral("The image could not be written to")));
+    }
+
+    // "Copy to Clipboard" hands the picture to other programs on the display.
+    void copyToClipboardReadBackWithXclip()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        QVERIFY(photo);
+        QTRY_COMPARE(tab.shown(photo), kPhoto);
+        tab.core()->copyImageToClipboard(photo);
+        const QImage expected(tab.core()->viewImage(photo).getLocalFileName());
+        QVERIFY(!expected.isNull());
+
+        // xclip asks this process for the selection: keep the event loop running.
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                             QStringLiteral("image/png"), QStringLiteral("-o")});
+        QVERIFY(xclip.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xclip.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(xclip.exitCode(), 0);
+        const QImage pasted = QImage::fromData(xclip.readAllStandardOutput(), "PNG");
+        QCOMPARE(pasted.size(), expected.size());
+        QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32).pixel(10, 10), expected.convertToFormat(QImage::Format_RGB32).pixel(10, 10));
+    }
+
     // The 2D tile's context menu, Space and Enter on the selected tile, the
     // export with overlays, and a replaced modality tile making the layout
     // temporary. Runs last: it changes the demo recordset on the stand-in.

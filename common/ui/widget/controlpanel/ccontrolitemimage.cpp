@@ -176,6 +176,12 @@ void CControlitemImage::setXrayChecked(bool bChecked)
     emit signalClickedXray(bChecked);
 }
 
+void CControlitemImage::setPhotoChecked(bool bChecked)
+{
+    m_pBtnPhoto->setChecked(bChecked);
+    slotClickedPhoto(bChecked);
+}
+
 void CControlitemImage::setAnalysisEnabled(bool bEnabled) { m_pBtnAnalysis->setEnabled(bEnabled); }
 
 void CControlitemImage::setPhotoEnabled(bool bEnabled)
@@ -263,6 +269,29 @@ void CControlitemImage::showPhotoOpacityOnly()
                        static_cast<QWidget*>(m_pChkSharpen), static_cast<QWidget*>(m_pChkMaxSharpen),
                        static_cast<QWidget*>(m_pChkFusion)})
         w->hide();
+}
+
+void CControlitemImage::setProfilogramMode()
+{
+    m_xrayOpacity.label->hide();
+    m_xrayOpacity.value->hide();
+    m_xrayOpacity.slider->hide();
+    if (m_pXrayOpacitySpacer) {
+        m_pSliderGrid->removeItem(m_pXrayOpacitySpacer);
+        delete m_pXrayOpacitySpacer;
+        m_pXrayOpacitySpacer = nullptr;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_brightness.slider), static_cast<QWidget*>(m_brightness.label),
+                       static_cast<QWidget*>(m_brightness.value), static_cast<QWidget*>(m_contrast.slider),
+                       static_cast<QWidget*>(m_contrast.label), static_cast<QWidget*>(m_contrast.value),
+                       static_cast<QWidget*>(m_pChkFilm), static_cast<QWidget*>(m_pChkInverse),
+                       static_cast<QWidget*>(m_pChkMaxSharpen), static_cast<QWidget*>(m_pChkSharpen)})
+        w->hide();
+    m_pBtnAnalysis->setChecked(false);
+    emit signalClickedAnlaysis(false);
+    m_pBtnAnalysis->setEnabled(false);
+    m_pBtnPhoto->setEnabled(false);
+    m_pChkFusion->hide();
 }
 
 bool CControlitemImage::isXrayChecked() const { return m_pBtnXray->isChecked(); }

@@ -29,6 +29,7 @@ public:
     void setContrast(float x);
     void setAnalysisChecked(bool bChecked);
     void setXrayChecked(bool bChecked);
+    void setPhotoChecked(bool bChecked);
     void setAnalysisEnabled(bool bEnabled);
     void setPhotoEnabled(bool bEnabled);
     void setXrayEnabled(bool bEnabled);
@@ -48,6 +49,10 @@ public:
     // brightness, contrast, the filter check boxes and "Overlay Original
     // Image" are hidden, the three switches and both opacity sliders stay.
     void showPhotoOpacityOnly();
+    // The profilogram's form: only the photo opacity slider and the X-ray
+    // switch stay usable; the analysis switch is turned off (emitted as a
+    // click would) and, with the photo switch, disabled. Once per item.
+    void setProfilogramMode();
     bool isXrayChecked() const;
     // The X-ray opacity slider as 0..1 (slider value x 0.01); the setter emits nothing.
     float getXRayOpacity() const;

@@ -37,6 +37,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kalvora;
 
 namespace {
@@ -109,12 +111,12 @@ private slots:
         m_hub->account()->setLoginedUser(user);
         m_hub->recordsets()->setChartNo(kChartNo);
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
-        const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
-        QCOMPARE(recordsets.size(), 1);
-        const SRecordsetKey key = recordsets.first().getRecordsetKey();
+        // The first visit, traced by the demo clinic (the others are the profilogram's and the superimposition's).
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        QVERIFY(!m_hub->recordsets()->getRecordset(key).isEmpty());
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(key);
-        m_title = recordsets.first().toString(CRecordset::eDetailFormat);
+        m_title = m_hub->recordsets()->getRecordset(key).toString(CRecordset::eDetailFormat);
         CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
         QVERIFY(image.isTraced());
         QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);

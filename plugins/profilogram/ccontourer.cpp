@@ -1,0 +1,73 @@
+#include "ccontourer.h"
+
+#include "cprofilogramuicore.h"
+#include "cuifxmainmenu.h"
+#include "cuifxtabpage.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
+#include "translation.h"
+
+namespace kalvora {
+
+CContourer::CContourer()
+    : m_pUICore(new CProfilogramUICore(this)) // the plug-in is its Qt parent
+{
+    setName(QStringLiteral("Profilogram"));
+    setTitle(translate("messages", "Profilogram"));
+}
+
+CContourer::~CContourer()
+{
+    delete m_pUICore;
+    m_pUICore = nullptr;
+}
+
+void CContourer::initialize()
+{
+    CPlugin::initialize();
+    setTabPage(m_pUICore->createTabPage());
+    setInitialized(true);
+}
+
+void CContourer::activate()
+{
+    emit signalSetTabBarEnable(false);
+    CPlugin::activate();
+    m_pUICore->onActivate();
+    emit signalSetTabBarEnable(true);
+    requestBackgroundProcessing();
+}
+
+void CContourer::deactivate()
+{
+    CPlugin::deactivate();
+    m_pUICore->onDeactivate();
+}
+
+bool CContourer::showMainMenu(QWidget* anchor)
+{
+    if (!CPlugin::showMainMenu(anchor))
+        return false;
+    CUIFXMainMenu* menu = getMainMenu(anchor);
+    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
+    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
+                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
+    menu->show();
+    return true;
+}
+
+void CContourer::slotSettingChanged()
+{
+    CPlugin::slotSettingChanged();
+    m_pUICore->updateGenderFromPatient();
+}
+
+void CContourer::slotPatientChanged(QString strChartNo)
+{
+    CPlugin::slotPatientChanged(strChartNo);
+    m_pUICore->updateGenderFromPatient();
+}
+
+} // namespace kalvora

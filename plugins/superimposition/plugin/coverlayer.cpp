@@ -1,0 +1,72 @@
+#include "coverlayer.h"
+
+#include "ccontrolitemsimulationtype.h"
+#include "cuifxmainmenu.h"
+#include "cuifxtabpage.h"
+#include "hub/ccommonstore.h"
+#include "layout/clayout.h"
+#include "patient/cpatientdata.h"
+#include "translation.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+namespace kalvora {
+
+COverlayer::COverlayer()
+    : m_uiCore(this)
+{
+    setName(QStringLiteral("Superimposition"));
+    setTitle(translate("messages", "Superimposition"));
+}
+
+COverlayer::~COverlayer() = default;
+
+void COverlayer::initialize()
+{
+    CPlugin::initialize();
+    setTabPage(m_uiCore.createTabPage());
+    setInitialized(true);
+}
+
+void COverlayer::activate()
+{
+    emit signalSetTabBarEnable(false);
+    CPlugin::activate();
+    m_uiCore.refreshForPatient();
+    emit signalSetTabBarEnable(true);
+    requestBackgroundProcessing();
+}
+
+void COverlayer::deactivate()
+{
+    CPlugin::deactivate();
+    if (m_uiCore.isManipulating())
+        if (CControlitemSimulationType* type = m_uiCore.simulationTypeItem())
+            type->setPanRotateChecked(false);
+    if (CSimulationToolBar* toolBar = m_uiCore.toolBar())
+        toolBar->uncheckAllToolBars();
+}
+
+bool COverlayer::showMainMenu(QWidget* anchor)
+{
+    if (!CPlugin::showMainMenu(anchor))
+        return false;
+    CUIFXMainMenu* menu = getMainMenu(anchor);
+    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
+    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
+                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
+    menu->show();
+    return true;
+}
+
+void COverlayer::slotPatientChanged(QString strChartNo)
+{
+    CPlugin::slotPatientChanged(strChartNo);
+    if (viewdeck::CWidget* widget = m_uiCore.viewWidget())
+        if (auto* view = qobject_cast<viewdeck::CView2D*>(widget->selectedView()))
+            view->setInfoVisible(viewdeck::CView::InfoTopLeft, false);
+}
+
+} // namespace kalvora

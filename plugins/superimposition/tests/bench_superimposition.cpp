@@ -1,0 +1,181 @@
+// Applying the "SN" definition to K0002's two visits of the stand-in's demo
+// clinic, their tags grown to 200 landmarks each (with the jaw outlines): one
+// applySuperimposition (each tracing built to draw and again to align), beside
+// adding the very overlay records it drew to the same view without computing
+// anything. Target: the apply costs at most 3 x the bare drawing.
+#include "benchratioreporter.h"
+#include "analysis/canalysisdata.h"
+#include "ccontrolitemsimulationdata.h"
+#include "ccontrolitemsimulationtype.h"
+#include "cimagingserverstandin.h"
+#include "coverlayer.h"
+#include "csuperimpositionuicore.h"
+#include "ctestenvironment.h"
+#include "layout/clayout.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "superimpositionoverlays.h"
+#include "tag/ctaginfo.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLandmarks = 200;
+
+struct SBench
+{
+    ktest::CImagingServerStandin standin;
+    std::unique_ptr<CHubFixture> hub;
+    std::unique_ptr<kalvora::CAnalysisData> definitions;
+    std::unique_ptr<kalvora::COverlayer> plugin;
+    QScopedPointer<QWidget> page;
+    QString error;
+
+    kalvora::CSuperimpositionUICore* core() { return plugin->getUICore(); }
+    viewdeck::CView2D* view() { return qobject_cast<viewdeck::CView2D*>(core()->viewWidget()->views().value(0)); }
+
+    bool start()
+    {
+        if (!standin.start(ktest::environment().root() + QStringLiteral("/server"))) {
+            error = standin.errorText();
+            return false;
+        }
+        hub = std::make_unique<CHubFixture>(standin.baseUrl(), standin.requestClientToken());
+        definitions = std::make_unique<kalvora::CAnalysisData>(&hub->client());
+        definitions->loadAllAnalysisDataFromServer(true);
+        kalvora::CCommonstore::getInstance().setAnalysisData(definitions.get());
+        plugin = std::make_unique<kalvora::COverlayer>();
+        plugin->initialize();
+        page.reset(plugin->getTabPage());
+        page->resize(1200, 800);
+        page->show();
+        kalvora::CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        hub->patients()->setPatientInfo(patient);
+        hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        hub->recordsets()->loadRecordsetsFromServer();
+        for (const kalvora::CRecordset& recordset : hub->recordsets()->getRecordsets())
+            hub->recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
+        QListWidget* guides = core()->simulationTypeItem()->getGuidelineList();
+        if (!QTest::qWaitFor([guides] { return guides->count() >= 1; }, 10000)) {
+            error = QStringLiteral("no definitions");
+            return false;
+        }
+        core()->simulationDataItem()->updateSimulationDataList();
+        QTreeWidget* tree = core()->simulationDataItem()->getTree();
+        // The two newest visits (K0002 also has an older profile visit).
+        for (int i = 0; i < qMin(2, tree->topLevelItemCount()); ++i)
+            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        guides->setCurrentRow(0);
+        if (!QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000)
+            || core()->dataSets().size() != 2) {
+            error = QStringLiteral("the two visits did not load");
+            return false;
+        }
+        growTags();
+        return true;
+    }
+
+    // Every data set's tracing padded to 200 landmarks; the tags are shared
+    // with the images the UI core keeps.
+    void growTags()
+    {
+        for (const SSimulationDataEntry& dataSet : core()->dataSets()) {
+            kalvora::CRecordsetImage ceph =
+                core()->findViewImage(view(), QStringLiteral("Cephalo_Lateral"), dataSet.imageKey);
+            const QSharedPointer<kalvora::CTagInfo> tag = ceph.getKVATag(kalvora::SRecordsetKey(), false);
+            if (!tag)
+                continue;
+            QVector<kalvora::CTagLandmarkList> lists = tag->getLandmarksList();
+            if (lists.isEmpty())
+                continue;
+            kalvora::CTagLandmarkList& list = lists.last();
+            for (int i = list.getLandmarks().size(); i < kLandmarks; ++i) {
+                kalvora::CTagLandmark landmark;
+                landmark.setName(QStringLiteral("Extra %1").arg(i));
+                landmark.setType(QStringLiteral("HL"));
+                landmark.setX(float(40 + (i * 37) % 400));
+                landmark.setY(float(40 + (i * 53) % 400));
+                list.addLandmark(landmark);
+            }
+            tag->clearLandmarksList();
+            for (const kalvora::CTagLandmarkList& l : qAsConst(lists))
+                tag->addLandmarks(l);
+        }
+    }
+};
+
+SBench* g_bench = nullptr;
+
+void BM_ApplySuperimposition(benchmark::State& state)
+{
+    SBench& b = *g_bench;
+    // The reply has resolved the definition into the cache.
+    const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.core()->removeDataSetOverlays();
+        state.ResumeTiming();
+        b.core()->applySuperimposition(definition);
+    }
+}
+
+void BM_AddSameOverlays(benchmark::State& state)
+{
+    SBench& b = *g_bench;
+    viewdeck::CView2D* view = b.view();
+    b.core()->removeDataSetOverlays();
+    b.core()->applySuperimposition(b.core()->cachedDefinition(QStringLiteral("SN")));
+    QVector<QPair<QString, QVector<viewdeck::SOverlayInfo>>> drawn;
+    int count = 0;
+    for (const SSimulationDataEntry& dataSet : b.core()->dataSets()) {
+        drawn.append({dataSet.imageKey, view->getOverlays(dataSet.imageKey)});
+        count += drawn.last().second.size();
+    }
+    state.counters["overlays"] = count;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.core()->removeDataSetOverlays();
+        state.ResumeTiming();
+        for (const auto& entry : qAsConst(drawn)) {
+            view->setSelectedImage(entry.first);
+            for (const viewdeck::SOverlayInfo& overlay : entry.second)
+                kalvora::addDataSetOverlay(view, overlay, overlay.style);
+        }
+    }
+}
+
+BENCHMARK(BM_ApplySuperimposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSameOverlays)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SBench bench;
+    if (!bench.start()) {
+        std::fprintf(stderr, "bench_superimposition: %s\n", qPrintable(bench.error));
+        return 1;
+    }
+    g_bench = &bench;
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("apply / bare drawing", "BM_ApplySuperimposition", "BM_AddSameOverlays", 3.0);
+    g_bench = nullptr;
+    bench.plugin->uninitialize();
+    bench.page.reset();
+    kalvora::CCommonstore::getInstance().setAnalysisData(nullptr);
+    bench.standin.stop();
+    return 0;
+}

@@ -1,0 +1,422 @@
+// The superimposition tab under Xvfb against the imaging server stand-in: the
+// plug-in file, activation and menu, K0002's two traced visits laid over one
+// another on the "SN" definition with their legend, opacities, calibration
+// scaling and alignment, the commands' checks and shortcuts, and a manual
+// adjustment stored in the second cephalogram's tag on the server.
+
+#include "analysis/canalysisdata.h"
+#include "ccontrolitemimage.h"
+#include "ccontrolitemsimulationdata.h"
+#include "ccontrolitemsimulationtype.h"
+#include "cimagingserverstandin.h"
+#include "coverlayer.h"
+#include "csuperimpositionuicore.h"
+#include "ctestenvironment.h"
+#include "cuifxmainmenu.h"
+#include "data/recordset/crecordsetdata.h"
+#include "layout/clayout.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "patienttabfixture.h"
+#include "spatientdisplayinfo.h"
+#include "superimpositionadjustment.h"
+#include "superimpositionalignment.h"
+#include "superimpositionstyles.h"
+#include "tag/ctaginfo.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QListWidget>
+#include <QMap>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kChart = QStringLiteral("K0002");
+
+struct STab
+{
+    CHubFixture hub;
+    CAnalysisData definitions {&hub.client()};
+    CJobRecorder jobs;
+    COverlayer plugin;
+    QScopedPointer<QWidget> page;
+
+    STab(const QString& url, const QString& token)
+        : hub(url, token)
+    {
+        definitions.loadAllAnalysisDataFromServer(true);
+        CCommonstore::getInstance().setAnalysisData(&definitions);
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        page.reset(plugin.getTabPage());
+        page->resize(1200, 800);
+        page->show();
+    }
+    ~STab()
+    {
+        plugin.uninitialize();
+        page.reset();
+        CCommonstore::getInstance().setAnalysisData(nullptr);
+    }
+    CSuperimpositionUICore* core() { return plugin.getUICore(); }
+    viewdeck::CView2D* view() { return qobject_cast<viewdeck::CView2D*>(core()->viewWidget()->views().value(0)); }
+    void selectPatient(const QString& race)
+    {
+        CPatientInfo patient;
+        patient.setChartNo(kChart);
+        patient.setRace(race);
+        hub.patients()->setPatientInfo(patient);
+        hub.recordsets()->setChartNo(kChart);
+        hub.recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& recordset : hub.recordsets()->getRecordsets()) {
+            hub.recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
+            hub.recordsets()->loadRecordsetVTOSTODataListFromServer(recordset.getRecordsetKey());
+        }
+    }
+    // Both visits checked on the "SN" definition, its reply applied.
+    bool loadBothVisits()
+    {
+        QListWidget* guides = core()->simulationTypeItem()->getGuidelineList();
+        if (!QTest::qWaitFor([guides] { return guides->count() >= 2; }, 10000))
+            return false;
+        core()->simulationDataItem()->updateSimulationDataList();
+        QTreeWidget* tree = core()->simulationDataItem()->getTree();
+        // The two newest visits (K0002 also has an older profile visit).
+        if (tree->topLevelItemCount() < 2)
+            return false;
+        for (int i = 0; i < 2; ++i)
+            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        guides->setCurrentRow(0);
+        return QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000);
+    }
+};
+
+QStringList messagesDuring(const std::function<void()>& run)
+{
+    CModalDriver driver;
+    for (int i = 0; i < 3; ++i)
+        driver.expectMessage();
+    run();
+    QTest::qWait(100);
+    return driver.messageTexts();
+}
+
+float angleDistance(float a, float b)
+{
+    const float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+} // namespace
+
+class TestSuperimpositionTab : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_standin;
+    QString m_token;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanupTestCase() { m_standin.stop(); }
+
+    void pluginFile()
+    {
+        QPluginLoader loader(QStringLiteral(KALVORA_PLUGIN_DIR "/libSuperimpositionPlugin.so"));
+        const QJsonObject meta = loader.metaData();
+        QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral("com.velmora.kalvora.IPlugin"));
+        QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("COverlayer"));
+        QVERIFY(meta.value(QStringLiteral("MetaData")).toObject().isEmpty());
+        QObject* first = loader.instance();
+        QVERIFY2(first, qPrintable(loader.errorString()));
+        QCOMPARE(loader.instance(), first);
+        auto* plugin = qobject_cast<IPlugin*>(first);
+        QVERIFY(plugin);
+        QCOMPARE(plugin->getName(), QStringLiteral("Superimposition"));
+        delete first;
+    }
+
+    // Without a chart number the page is off and the menu offers none of the
+    // three items; a patient without race is warned about on every activation.
+    void activationAndMenu()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        QSignalSpy tabBar(&tab.plugin, &APlugin::signalSetTabBarEnable);
+        tab.plugin.activate();
+        QVERIFY(!tab.page->isEnabled());
+        QCOMPARE(tabBar.count(), 2);
+        QCOMPARE(tabBar.at(0).first().toBool(), false);
+        QCOMPARE(tabBar.at(1).first().toBool(), true);
+        QVERIFY(tab.view()->getImages().isEmpty());
+        QVERIFY(tab.plugin.showMainMenu(tab.page.data()));
+        CUIFXMainMenu* menu = tab.plugin.getMainMenu(tab.page.data());
+        for (auto item : {CUIFXMainMenu::eExportPatient, CUIFXMainMenu::eExportImage, CUIFXMainMenu::eFileInformation})
+            QVERIFY(!menu->findAction(item)->isEnabled());
+        menu->hide();
+        tab.plugin.deactivate();
+
+        tab.selectPatient(QString());
+        for (int round = 0; round < 2; ++round) {
+            const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
+            QCOMPARE(texts, QStringList({"No race has been set for the selected patient. Race-related function may "
+                                         "not work properly."}));
+            QVERIFY(tab.page->isEnabled());
+            tab.plugin.deactivate();
+        }
+        QVERIFY(tab.plugin.showMainMenu(tab.page.data()));
+        QVERIFY(menu->findAction(CUIFXMainMenu::eExportPatient)->isEnabled());
+        QVERIFY(!menu->findAction(CUIFXMainMenu::eExportImage)->isEnabled());
+        QVERIFY(!menu->findAction(CUIFXMainMenu::eFileInformation)->isEnabled());
+        menu->hide();
+    }
+
+    // The two visits: cephalograms invisible, X-rays at 0.5, the legend in
+    // its form, the second tracing scaled by its calibration (0.45 against
+    // 0.5) and turned onto the first's S-N line.
+    void twoVisitsSuperimposed()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        QCOMPARE(core->dataSets().size(), 2);
+        // The newer visit is listed first.
+        const QString second = core->dataSets().at(0).imageKey;
+        const QString first = core->dataSets().at(1).imageKey;
+        QCOMPARE(getImageKeyFileName(first), QStringLiteral("20240305_0001.dcm"));
+        QCOMPARE(getImageKeyFileName(second), QStringLiteral("20250305_0001.dcm"));
+        QVERIFY(core->dataSets().at(1).photoKey.isEmpty());
+        QCOMPARE(getImageKeyFileName(core->dataSets().at(0).photoKey), QStringLiteral("20250305_0002.jpg"));
+        for (const QString& key : {first, second}) {
+            QCOMPARE(view->opacity(key), 0.0f);
+            QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(key)), 0.5f);
+        }
+        // The photo switch starts off.
+        QCOMPARE(view->opacity(core->dataSets().at(0).photoKey), 0.0f);
+        QCOMPARE(view->calValue(first), 0.5f);
+        QCOMPARE(view->calValue(second), 0.45f);
+        QVERIFY(std::fabs(view->scale(second) / view->scale(first) - 0.9f) < 1e-3f);
+        QVERIFY(std::fabs(view->scale(CSuperimpositionUICore::backgroundKey(second)) / view->scale(second) - 1.0f)
+                < 1e-3f);
+
+        const QStringList legend = view->getInfoText(viewdeck::CView::InfoBottomLeft).split(QStringLiteral("<br>"));
+        QCOMPARE(legend.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString colour = makeSuperimpositionOverlayStyle(i).lineStyles.value(1).strColor;
+            const CRecordset visit = core->dataSets().at(i).recordset;
+            QCOMPARE(legend.at(i), QStringLiteral("<font color=\"%1\">%2 (%3/%4)</font>")
+                                       .arg(colour, visit.getCreatedDate().toString(getDateFormat()),
+                                            QStringLiteral("Class II Division 1"),
+                                            visit.getDentalAgeByType(eChronologicAge)));
+        }
+
+        // The visits were traced four degrees apart: the older one is turned onto the newer, the reference.
+        QTRY_VERIFY(angleDistance(view->rotation(second, false), view->rotation(first, false)) > 3.0f);
+        QVERIFY(angleDistance(view->rotation(second, false), view->rotation(first, false)) < 5.0f);
+        QCOMPARE(view->rotation(CSuperimpositionUICore::backgroundKey(first), false), view->rotation(first, false));
+        // Every drawn overlay carries its data set's colour.
+        const QVector<viewdeck::SOverlayInfo> drawn = view->getOverlays(first);
+        QVERIFY(!drawn.isEmpty());
+        const QString colour = makeSuperimpositionOverlayStyle(1).lineStyles.value(1).strColor;
+        for (const viewdeck::SOverlayInfo& overlay : drawn)
+            QCOMPARE(overlay.style.lineStyles.value(1).strColor, colour);
+
+        // Choosing the same definition again fetches nothing and keeps the drawing.
+        core->slotTypeCurrentItemChanged();
+        QVERIFY(!view->getOverlays(first).isEmpty());
+
+        // The X-ray switch and a remembered opacity on reload.
+        core->slotCurrentSimulationDataChanged(core->dataSets().at(0).name);
+        core->slotChangedXRayOpacity(0.2f);
+        QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(second)), 0.2f);
+        core->slotClickedXray(false);
+        QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(first)), 0.0f);
+        core->slotClickedXray(true);
+        core->slotSelectionChanged();
+        QCOMPARE(core->dataSets().at(0).vtosto.getXRayOpacity(), 0.2f);
+        QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(core->dataSets().at(0).imageKey)), 0.2f);
+        QCOMPARE(core->dataSets().at(1).vtosto.getXRayOpacity(), 0.5f);
+    }
+
+    // "Plan B" of the second visit loads as a simulation data set: its view
+    // key and legend line name the simulation.
+    void simulationDataSet()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QTRY_VERIFY(!tab.core()->controlPoints().isEmpty() && !tab.core()->vtoStoSettings().isEmpty());
+        CSuperimpositionUICore* core = tab.core();
+        core->simulationDataItem()->updateSimulationDataList();
+        QTreeWidget* tree = core->simulationDataItem()->getTree();
+        QCOMPARE(tree->topLevelItemCount(), 3); // with the older profile visit
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QCOMPARE(core->dataSets().size(), 2);
+        const SSimulationDataEntry plan = core->dataSets().at(0);
+        QCOMPARE(plan.vtosto.getName(), QStringLiteral("Plan B"));
+        QCOMPARE(getImageKeySimulationName(plan.imageKey), QStringLiteral("Plan B"));
+        QVERIFY(!plan.photoKey.isEmpty());
+        viewdeck::CView2D* view = tab.view();
+        const QString legend = view->getInfoText(viewdeck::CView::InfoBottomLeft).split(QStringLiteral("<br>")).first();
+        QCOMPARE(legend, QStringLiteral("<font color=\"%1\">Plan B (%2)</font>")
+                             .arg(makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
+                                  plan.recordset.getCreatedDate().toString(getDateFormat())));
+    }
+
+    // A pan of the selected image carries every other image; a zoom step
+    // scales the other tracing to its calibration, and one arriving while
+    // another runs is taken back; a discarding reset empties both sums.
+    void panAndZoomFollow()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        const QString newer = core->dataSets().at(0).imageKey;
+        const QString older = core->dataSets().at(1).imageKey;
+        view->setSelectedImage(older);
+        QMap<QString, QVector2D> before;
+        for (const QString& key : view->getImages())
+            before.insert(key, view->pos(key));
+        QVERIFY(before.size() >= 5);
+        view->setPos(view->pos(older) + QVector2D(5, 5), older);
+        emit core->viewWidget()->signalSelectedImageMoved(view, QVector2D(5, 5));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(view->pos(it.key()), it.value() + QVector2D(5, 5));
+        QCOMPARE(core->panOffset(), QVector2D(5, 5));
+
+        const float scale = view->scale(older);
+        core->zoomMutex().lock();
+        view->setScale(scale + 0.1f, older);
+        emit core->viewWidget()->signalSelectedImageZoomed(view, 0.1f);
+        core->zoomMutex().unlock();
+        QVERIFY(std::fabs(view->scale(older) - scale) < 1e-5f);
+        QCOMPARE(core->zoomDelta(), 0.0f);
+
+        view->setScale(scale + 0.1f, older);
+        emit core->viewWidget()->signalSelectedImageZoomed(view, 0.1f);
+        QCOMPARE(core->zoomDelta(), 0.1f);
+        QVERIFY(std::fabs(view->scale(newer) - 0.9f * (scale + 0.1f)) < 1e-4f);
+
+        core->slotResetView(false);
+        QCOMPARE(core->panOffset(), QVector2D(0, 0));
+        QCOMPARE(core->zoomDelta(), 0.0f);
+        QVERIFY(std::fabs(view->scale(newer) / view->scale(older) - 0.9f) < 1e-3f);
+    }
+
+    // Checks before morphing; Space twice restores the information elements.
+    void commands()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        QCOMPARE(messagesDuring([&] { core->slotMorphing(); }),
+                 QStringList({"Morphing and Comparing requires lateral photo."}));
+        const bool name = view->getInfoTextVisible(viewdeck::CView::InfoTopCenter);
+        const bool legend = view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft);
+        core->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft), !name);
+        core->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoTopCenter), name);
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft), legend);
+
+        // One data set: pan and rotate refuses with its warning and stays off.
+        tab.core()->simulationDataItem()->getTree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(core->dataSets().size(), 1);
+        QCOMPARE(messagesDuring([&] { core->simulationTypeItem()->setPanRotateChecked(true); }),
+                 QStringList({"Select at least two simulation data."}));
+        QVERIFY(!core->isManipulating());
+        QVERIFY(!core->simulationTypeItem()->isPanRotateChecked());
+    }
+
+    // Two moves of (10, -5) store (20, -10) under "Superimposition" in the
+    // second cephalogram's tag on the server; the own upload does not reload.
+    void manualAdjustmentStoredInTag()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        // Tracings are adjusted in analysis mode.
+        auto* tabs = core->simulationTypeItem()->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        QVERIFY(core->simulationTypeItem()->isAnalysisType());
+        QCOMPARE(core->dataSets().size(), 2);
+        const SSimulationDataEntry second = core->dataSets().at(0);
+        core->slotCurrentSimulationDataChanged(second.name);
+        core->simulationTypeItem()->setPanRotateChecked(true);
+        QVERIFY(core->isManipulating());
+        const QString background = CSuperimpositionUICore::backgroundKey(second.imageKey);
+        const QVector2D before = view->pos(background);
+        for (int i = 0; i < 2; ++i) {
+            view->setPos(view->pos(second.imageKey) + QVector2D(10, -5), second.imageKey);
+            emit core->viewWidget()->signalSelectedImageMoved(view, QVector2D(10, -5));
+        }
+        QCOMPARE(view->pos(background), before + QVector2D(20, -10));
+        // Turns of 30 and 340 degrees: the X-ray follows the tracing, 10 is stored.
+        const float turned = view->rotation(second.imageKey, false);
+        for (float angle : {30.0f, 340.0f}) {
+            view->setRotation(normalizeAngle(view->rotation(second.imageKey, false) + angle), second.imageKey);
+            emit core->viewWidget()->signalSelectedImageRotated(view, angle);
+        }
+        QVERIFY(angleDistance(view->rotation(background, false), normalizeAngle(turned + 10.0f)) < 1e-3f);
+        QSignalSpy reloads(core->simulationDataItem(), &CControlitemSimulationData::signalSelectionChanged);
+        core->simulationTypeItem()->setPanRotateChecked(false);
+        QTRY_VERIFY(!core->isManipulating());
+        QCOMPARE(core->lastUploadedFile(), QStringLiteral("20250305_0001.dcm"));
+        emit tab.plugin.signalRecordsetImageUpdated(kChart, second.recordset.getRecordsetKey(),
+                                                    QStringLiteral("20250305_0001.dcm"));
+        QCOMPARE(reloads.count(), 0);
+        QCOMPARE(core->dataSets().size(), 2);
+
+        CRecordsetImage stored;
+        stored.setModality(QStringLiteral("Cephalo_Lateral"));
+        stored.setFileName(QStringLiteral("20250305_0001.dcm"));
+        const QSharedPointer<CTagInfo> tag = stored.getKVATag(second.recordset.getRecordsetKey(), true);
+        QVERIFY(tag);
+        SImageAdjustment adjustment;
+        QVERIFY(readAdjustment(*tag, QStringLiteral("Superimposition"), &adjustment));
+        QCOMPARE(adjustment.dx, 20.0f);
+        QCOMPARE(adjustment.dy, -10.0f);
+        QVERIFY(std::fabs(adjustment.rotation - 10.0f) < 1e-3f);
+
+        // A view reset in analysis mode fits and gives the stored position back.
+        core->slotResetView(true);
+        QCOMPARE(view->pos(background), before + QVector2D(20, -10));
+        QCOMPARE(core->adjustments().value(second.imageKey).dx, 20.0f);
+
+        // Reset takes it back from the view and from the tag.
+        core->slotManipulatorResetClicked();
+        QCOMPARE(view->pos(background), before);
+        QVERIFY(angleDistance(view->rotation(background, false), turned) < 1e-3f);
+        QVERIFY(core->adjustments().isEmpty());
+        const QSharedPointer<CTagInfo> reread = stored.getKVATag(second.recordset.getRecordsetKey(), true);
+        QVERIFY(reread);
+        QVERIFY(!readAdjustment(*reread, QStringLiteral("Superimposition"), &adjustment));
+    }
+};
+
+QTEST_MAIN(TestSuperimpositionTab)
+#include "test_superimpositiontab.moc"
