@@ -22,6 +22,9 @@
 #include "ctestenvironment.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
+#include "cvtostocomparingdialog.h"
+#include "cvtostomorpher.h"
+#include "cvtostomorphingdialog.h"
 #include "cvtostouicore.h"
 #include "data/recordset/crecordsetdata.h"
 #include "layout/clayout.h"
@@ -706,6 +709,62 @@ private slots:
         plugin.getUICore()->slotJobRequested(
             SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("get_brightmoor_info"), parameter));
         QCOMPARE(plugin.getUICore()->isPartnerIntegrated(), integrated);
+    }
+
+    // With a movement, Morphing and Comparing open their dialogs on the history.
+    void morphingAndComparingOpenOnTheHistory()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(prepareTraced(tab));
+        CVTOSTOUICore* core = tab.core();
+        const QVector2D tip = positions(core->movement().overlay()).value(QStringLiteral("UIT"));
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("UIT"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("UIT"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("UIT"),
+                                           QSizeF());
+        QCOMPARE(core->historyModel()->rowCount(), 2);
+        QStringList opened;
+        int frames = -1;
+        bool compared = false;
+        CModalDriver driver;
+        // Each dialog closes itself once it has built its views.
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CVtoStoMorphingDialog*>(widget);
+            if (!dialog)
+                return false;
+            opened << dialog->windowTitle();
+            auto* poll = new QTimer(dialog);
+            QObject::connect(poll, &QTimer::timeout, dialog, [dialog, &frames] {
+                if (dialog->morpher()) {
+                    frames = dialog->morpher()->totalFrames();
+                    dialog->reject();
+                }
+            });
+            poll->start(20);
+            QTimer::singleShot(20000, dialog, &QDialog::reject);
+            return true;
+        });
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CVtoStoComparingDialog*>(widget);
+            if (!dialog)
+                return false;
+            opened << dialog->windowTitle();
+            auto* poll = new QTimer(dialog);
+            QObject::connect(poll, &QTimer::timeout, dialog, [dialog, &compared] {
+                if (dialog->isCompared()) {
+                    compared = true;
+                    dialog->reject();
+                }
+            });
+            poll->start(20);
+            QTimer::singleShot(20000, dialog, &QDialog::reject);
+            return true;
+        });
+        core->slotMorphing();
+        core->slotComparing();
+        QCOMPARE(opened, QStringList({"MORPHING", "COMPARING"}));
+        QCOMPARE(frames, 10); // one movement: ten frames
+        QVERIFY(compared);
     }
 };
 

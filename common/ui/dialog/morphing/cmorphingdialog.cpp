@@ -407,10 +407,16 @@ bool CMorphingDialog::exportFrames()
     m_timer.stop();
     m_currentFrame = 0;
     showFrame(true);
+    // The view changes only when the next image shows; its ten frames share one picture.
+    QImage picture;
+    int captured = -1;
     for (int frame = 0; frame < m_frameCount; ++frame) {
         m_currentFrame = frame;
         showFrame(false);
-        const QImage picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+        if (picture.isNull() || m_shownImage != captured) {
+            picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+            captured = m_shownImage;
+        }
         picture.save(QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0')));
         QApplication::processEvents();
         if (!m_bExporting) {

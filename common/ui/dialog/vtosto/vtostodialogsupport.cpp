@@ -85,7 +85,18 @@ QString warpAndSavePhoto(viewdeck::CView2D* view, CVtoStoMovement& movement, con
         opacities.insert(key, view->opacity(key));
         view->setOpacity(key == CVtoStoRenderer::kWarpTargetImage ? 1.0f : 0.0f, key);
     }
-    const QImage picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
+    // Printed at the photograph's own scale and cut to its place in the tile.
+    const QString key = CVtoStoRenderer::kWarpTargetImage;
+    const float shown = view->scale(key);
+    const float k = qBound(0.25f, shown > 0.0f ? 1.0f / shown : 1.0f, 4.0f);
+    QImage picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, k);
+    const QPointF offset = view->imageOffset(key);
+    const QSize size = view->imageSize(key);
+    const QRect area = QRect(qRound(offset.x() * k), qRound(offset.y() * k), qRound(size.width() * shown * k),
+                             qRound(size.height() * shown * k))
+                           .intersected(picture.rect());
+    if (!area.isEmpty())
+        picture = picture.copy(area);
     for (auto it = opacities.cbegin(); it != opacities.cend(); ++it)
         view->setOpacity(it.value(), it.key());
     const QString path = warpedPhotoPath(photo);

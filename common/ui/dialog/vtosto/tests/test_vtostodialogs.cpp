@@ -7,6 +7,7 @@
 #include "cimagingserverstandin.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
+#include "cvideoexportthread.h"
 #include "controller/cviewtitle.h"
 #include "ctestenvironment.h"
 #include "cvtostocomparingdialog.h"
@@ -168,7 +169,21 @@ private slots:
         QCOMPARE(view->calValue(CVtoStoRenderer::kWarpTargetImage), float(getImagePixelSpacing(photo)));
         // The warped photo of the simulation is saved beside the images.
         QCOMPARE(dialog.warpedPhotoPath(), getImagesFolder() + QStringLiteral("/20240201_0002_warped.jpg"));
-        QVERIFY(!QImage(dialog.warpedPhotoPath()).isNull());
+        // At the photograph's own size.
+        const QSize saved = QImage(dialog.warpedPhotoPath()).size();
+        const QSize photoSize = photo.getImage(false).size();
+        QVERIFY2(qAbs(saved.width() - photoSize.width()) <= 2 && qAbs(saved.height() - photoSize.height()) <= 2,
+                 qPrintable(QStringLiteral("%1x%2 / %3x%4").arg(saved.width()).arg(saved.height())
+                                .arg(photoSize.width()).arg(photoSize.height())));
+        // Far from the profile the warped photo is the photo.
+        const QImage savedPicture(dialog.warpedPhotoPath());
+        const QImage photoPicture = photo.getImage(false);
+        for (const QPoint& at : {QPoint(8, 8), QPoint(8, photoSize.height() - 9)}) {
+            const QColor a = savedPicture.pixelColor(at);
+            const QColor b = photoPicture.pixelColor(at);
+            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60,
+                     qPrintable(a.name() + QLatin1Char('/') + b.name()));
+        }
         // The working tracing is the one after every row.
         CVtoStoMovement expected = m_movement;
         vtostodialog::rebuildMovement(expected, m_original, threeRows());
@@ -268,6 +283,18 @@ private slots:
         dialog.viewTools()->endPointer();
         QTRY_VERIFY(dialog.toolBar()->isEnabled());
         QVERIFY(dialog.radio3D()->isEnabled());
+        // The pointer's capture stores the view as a "Captured" image of the visit.
+        const int before = m_hub->recordsets()->getRecordsetImagesByModality(kVisit, QStringLiteral("Captured")).size();
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            dialog.slotPointerCaptureViewFrame(true);
+            QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+            QCOMPARE(driver.messageTexts(), QStringList {"Storing files on the server..."});
+        }
+        m_hub->recordsets()->loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(m_hub->recordsets()->getRecordsetImagesByModality(kVisit, QStringLiteral("Captured")).size(),
+                 before + 1);
         // A capture pauses the player; Escape ends the capture, a second Escape closes.
         dialog.movieControlBar()->slotPlay();
         QVERIFY(dialog.morpher()->isPlaying());
@@ -350,6 +377,16 @@ private slots:
         QCOMPARE(frames.first(), QStringLiteral("capture001.jpg"));
         QCOMPARE(probe(out), QStringLiteral("24/1,%1").arg(frames.size()));
         QVERIFY(!dialog.progress3D()->isVisible());
+
+        // Cancelling the frame export stops the view's export and encodes nothing.
+        const QString cancelled = dir.filePath(QStringLiteral("cancelled.mp4"));
+        CModalDriver quiet;
+        dialog.start3DExport(cancelled);
+        dialog.progress3D()->reject();
+        QTest::qWait(2000);
+        QVERIFY(quiet.messages().isEmpty());
+        QVERIFY(!QFile::exists(cancelled));
+        QVERIFY(!dialog.exportHelper()->thread()->isRunning());
     }
 
     // Last: it adds a 3D photo to the visit.
