@@ -1,6 +1,23 @@
 #include "cconsultuicore.h"
 
 #include "aplugin.h"
+#include "analysis/imagetypes.h"
+#include "clayoutchangedialog.h"
+#include "controller/cviewcontroller2d.h"
+#include "controller/cviewtitle.h"
+#include "controller/cviewcontrollervideo.h"
+#include "dicom/dicomimagefile.h"
+#include "fuzzycompare.h"
+#include "initialtag.h"
+#include "overlaystyles.h"
+#include "measurementdisplay.h"
+#include "recordsetcaption.h"
+#include "recordsetinfo.h"
+#include "tagoverlays.h"
+#include "ctagbridge.h"
+#include "tag/ctaginfo.h"
+#include "view/cview3d.h"
+#include "view/cviewvideo.h"
 #include "cautoblocker.h"
 #include "ccontentlistwidget.h"
 #include "ccontentlistwidgetitem.h"
@@ -45,6 +62,7 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -54,6 +72,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QUrl>
+#include <QVector2D>
 
 namespace kalvora {
 
@@ -68,6 +87,7 @@ constexpr int kUserContentFileType = 23;    // "SCU"
 constexpr int kInformationIcon = 1;
 constexpr int kWarningIcon = 2;
 constexpr int kPatientLoadBlock = 30000;
+constexpr int kPhoto3D = 4; // image kind of "Photo_3D"
 
 QString msg(const char* text) { return translate("messages", text); }
 
@@ -147,6 +167,7 @@ CUIFXTabPage* CConsultUICore::createTabPage()
     m_pTabPage = new CUIFXTabPage(nullptr);
     m_pTabPage->setObjectName(QStringLiteral("ConsultTabPage"));
     m_widget = new viewdeck::CWidget; // made with the page, whose workspace keeps it
+    connectViews();
     auto* panel = new CUIFXControlPanel(m_pTabPage);
 
     auto* search = new CUIFXControlPanelitemContainer(msg("SEARCH"), 1, nullptr);
@@ -198,10 +219,12 @@ CUIFXTabPage* CConsultUICore::createTabPage()
     m_pTabPage->setWorkspace(m_pWorkspace);
 
     connectDataManager();
+    createPointerTool();
+    createShortcuts();
     CThumbnailManager::downloadConsultLayoutThumbnails();
     const CSharingSettingData* sharing = sharingSettings();
     const QString name = sharing ? sharing->getEnvironment()->getDefaultLayoutConsult() : QString();
-    changeLayout(name.isEmpty() ? kDefaultLayout : name);
+    loadLayoutByName(name.isEmpty() ? kDefaultLayout : name);
     CConsultDtMan::getInstance()->getCategories();
     return m_pTabPage;
 }
@@ -252,6 +275,8 @@ void CConsultUICore::buildWorkspace(QWidget* content)
     connect(m_pContentList, &CContentListWidget::signalItemDoubleClicked, this,
             &CConsultUICore::slotContentDoubleClicked);
     connect(m_pContentList, &CContentListWidget::signalDragContent, this, &CConsultUICore::slotDragContent);
+    connect(m_pImageList, &CRecordsetImageListWidget::signalDragRecordsetImage, this,
+            &CConsultUICore::slotDragRecordsetImage);
 }
 
 // The core is the context: replies never reach a core that is gone.
@@ -369,11 +394,12 @@ void CConsultUICore::setPatientItemsEnabled(bool bEnabled)
 
 void CConsultUICore::onActivated() { setPatientItemsEnabled(!currentChartNo().isEmpty()); }
 
-void CConsultUICore::onDeactivated()
+void CConsultUICore::onDeactivated() { uncheckAllTools(); } // every tool ends with the tab, the grid too
+
+void CConsultUICore::uncheckAllTools()
 {
     if (!m_pToolBar)
         return;
-    // Every tool ends with the tab, the grid too.
     m_pToolBar->uncheckAllToolBars();
     if (CUIFXToolBarEx* bar = m_pToolBar->getFirstToolBar()) {
         for (int id = CConsultToolBar::ePanning; id <= CConsultToolBar::eResetView; ++id) {
@@ -410,8 +436,19 @@ void CConsultUICore::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int, int nIt
     case CConsultToolBar::eResetView:
         slotResetView(bChecked);
         break;
+    case CConsultToolBar::ePointer:
+        slotPointer(bChecked);
+        break;
+    case CConsultToolBar::eCaptureRegion:
+        slotCaptureRegion(bChecked);
+        break;
+    case CConsultToolBar::eCaptureSelected:
+        slotCaptureSelectedWindow(bChecked);
+        break;
+    case CConsultToolBar::eCaptureViewFrame:
+        slotCaptureViewFrame(bChecked);
+        break;
     default:
-        // The captures and the pointer come with the tab's capture and pointer tools.
         break;
     }
 }
@@ -433,32 +470,20 @@ void CConsultUICore::slotZooming(VBOOL bChecked)
 void CConsultUICore::slotGrid(VBOOL bChecked)
 {
     log(Logsink::Info, QStringLiteral("slotGrid(%1)").arg(bChecked ? 1 : 0));
-    const CSharingSettingData* sharing = sharingSettings();
     for (viewdeck::CView* view : m_widget ? m_widget->views() : QList<viewdeck::CView*>()) {
-        if (view->inherits("viewdeck::CViewVideo"))
-            continue; // video views have no grid
-        if (bChecked && sharing) {
-            const CSharingSettingData::CGraphicProps* grid = sharing->getTools()->getGrid();
-            view->setGridLineColor(grid->getStroke());
-            view->setGridLineThickness(static_cast<int>(grid->getStrokeThickness()));
-            view->setGridLineOpacity(grid->getStrokeOpacity());
-            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
-                view2D->setGridSizeInMillimeter(static_cast<float>(grid->getSpacing()));
-        }
-        view->setGridLineEnabled(bChecked);
+        if (!qobject_cast<viewdeck::CViewVideo*>(view))
+            applyGridStyle(view, bChecked); // video views have no grid
     }
 }
 
 void CConsultUICore::slotResetView(VBOOL)
 {
     viewdeck::CView* view = m_widget ? m_widget->selectedView() : nullptr;
-    if (!view)
+    if (!view) {
         log(Logsink::Debug, QStringLiteral("No selected view"));
-    log(Logsink::Info, QStringLiteral("fit to page"));
-    if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view)) {
-        view2D->fillModeChanged(true);
-        view2D->transformImageToFit(QString());
+        return;
     }
+    fitView(view);
 }
 
 // ---- layouts ----
@@ -484,33 +509,50 @@ QString CConsultUICore::locateLayoutFile(const QString& name)
     return path;
 }
 
-bool CConsultUICore::changeLayout(const QString& name)
+bool CConsultUICore::loadLayoutByName(const QString& name)
 {
     if (!m_widget)
         return false; // no tab page yet
     const QString path = locateLayoutFile(name);
-    if (path.isEmpty())
-        return false;
+    return !path.isEmpty() && loadLayoutFile(path);
+}
+
+bool CConsultUICore::loadLayoutFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         log(Logsink::Critical, QStringLiteral("Layout file open error :%1").arg(path));
         return false;
     }
     CLayoutInfo info;
+    info.setFileName(QFileInfo(path).fileName());
     CLayoutInfoReader reader(&info);
     if (!reader.read(&file)) {
-        log(Logsink::Critical, QStringLiteral("Layout file parsing error :%1").arg(name));
+        log(Logsink::Critical, QStringLiteral("Layout file parsing error :%1").arg(QFileInfo(path).fileName()));
         file.close();
         QFile::remove(path); // fetched again next time
         return false;
     }
-    QVector<viewdeck::STileInfo> tiles;
-    for (int i = 0; i < info.getItemCount(); ++i) {
-        const SLayoutItem item = info.getItemAt(i);
-        tiles.append({item.getModality(), QRectF(item.getLeft(), item.getTop(), item.getWidth(), item.getHeight())});
-    }
     m_layoutInfo = info;
     m_layoutInfo.setFileName(QFileInfo(path).fileName());
+    applyCurrentLayout();
+    return true;
+}
+
+void CConsultUICore::applyCurrentLayout()
+{
+    if (!m_widget || m_layoutInfo.getItemCount() == 0)
+        return;
+    // A video still playing in a view that goes away would keep its player.
+    for (viewdeck::CView* view : m_widget->views()) {
+        if (auto* video = qobject_cast<viewdeck::CViewVideo*>(view))
+            video->setVideo(QString(), msg("Consult"));
+    }
+    QVector<viewdeck::STileInfo> tiles;
+    for (int i = 0; i < m_layoutInfo.getItemCount(); ++i) {
+        const SLayoutItem item = m_layoutInfo.getItemAt(i);
+        tiles.append({item.getModality(), QRectF(item.getLeft(), item.getTop(), item.getWidth(), item.getHeight())});
+    }
     viewdeck::CLayout* previous = m_widget->layout();
     auto* layout = new viewdeck::CLayout;
     layout->setParent(this);
@@ -518,13 +560,351 @@ bool CConsultUICore::changeLayout(const QString& name)
     m_widget->setLayout(layout);
     m_widget->createViewsByLayout();
     delete previous;
-    return true;
+    m_bViewMaximized = false;
+    uncheckAllTools();
 }
 
 void CConsultUICore::slotChangeLayout()
 {
-    // The layout change dialog comes with the layout tools of this tab.
     log(Logsink::Info, QStringLiteral("Change layout"));
+    CLayoutChangeDialog dialog(m_pWorkspace, CLayoutChangeDialog::eConsult, currentLayoutFileName());
+    dialog.setOwner("Consult");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The dialog stored the default layout and wrote the setting files.
+    const QString name = dialog.getSelectedLayoutName();
+    if (!name.isEmpty())
+        loadLayoutByName(name);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (m_pToolBar)
+        m_pToolBar->clearCheckedButton();
+}
+
+// ---- views ----
+
+void CConsultUICore::connectViews()
+{
+    connect(m_widget, &viewdeck::CWidget::signalRequestImage, this,
+            [this](viewdeck::CView2D* view, viewdeck::SImageFileInfo info) { onRequestImage(view, info); });
+    connect(m_widget, &viewdeck::CWidget::signalRequestMesh, this,
+            [this](viewdeck::CView3D* view, viewdeck::SMeshFileInfo info) { onRequestMesh(view, info); });
+    connect(m_widget, &viewdeck::CWidget::signalRequestVideo, this,
+            [this](viewdeck::CViewVideo* view, viewdeck::SImageFileInfo info) { onRequestVideo(view, info); });
+    connect(m_widget, &viewdeck::CWidget::signalMouseEventOnView, this,
+            [this](viewdeck::CView* view, viewdeck::SMouseEventData mouse) { onViewMouseEvent(view, mouse); });
+    connect(m_widget, &viewdeck::CWidget::signalSelectedViewChanged, this, &CConsultUICore::slotSelectedViewChanged);
+    connect(m_widget, &viewdeck::CWidget::signalRubberbandRegionSelected, this,
+            &CConsultUICore::slotRubberbandRegionSelected);
+    connect(m_widget, &viewdeck::CWidget::signalMouseEventOnTitle, this,
+            [this](viewdeck::CView* view, viewdeck::SMouseEventData mouse) { onTitleMouseEvent(view, mouse); });
+    connect(m_widget, &viewdeck::CWidget::signalVideoRepeatAllEnabledChanged, this,
+            [](viewdeck::CViewVideo* view, bool enabled) {
+                if (view)
+                    view->setProperty("repeat_all", enabled);
+            });
+    connect(m_widget, &viewdeck::CWidget::signalVideoPlayingFinished, this,
+            [this](viewdeck::CViewVideo* view, QString) { onVideoFinished(view); });
+}
+
+// The selected view when it is of the type, else the selected view replaced
+// by one; null without a selected view or when the replacement fails.
+viewdeck::CView* CConsultUICore::selectedViewOfType(int type)
+{
+    viewdeck::CView* view = m_widget ? m_widget->selectedView() : nullptr;
+    if (!view) {
+        log(Logsink::Debug, QStringLiteral("No selected view"));
+        return nullptr;
+    }
+    if (view->viewType() == type)
+        return view;
+    view = m_widget->replaceSelectedView(static_cast<viewdeck::EViewType>(type));
+    return view && view->viewType() == type ? view : nullptr;
+}
+
+// A drop or a new view asks for its picture; a new empty view asks for nothing.
+void CConsultUICore::onRequestImage(viewdeck::CView2D* view, const viewdeck::SImageFileInfo& info)
+{
+    if (!view || info.strFileName.isEmpty())
+        return;
+    if (info.strModality != msg("Consult")) {
+        if (imageTypeFromString(info.strModality) == kPhoto3D)
+            return; // a 3D photo goes into a 3D view by double click
+        CRecordsetImage image = m_currentImage;
+        if (image.getFileName() != info.strFileName)
+            image = CRecordsetImage();
+        setViewItemProperties(view, image);
+        openRecordsetImageFile(view, info.strFileName, info.strModality);
+        return;
+    }
+    if (m_currentContent.strContentFilePath != info.strFileName)
+        return; // not the content dragged last
+    CConsultDtMan::getInstance()->putContentsByIDForLastAccess(m_currentContent.nContentId);
+    view->setProperty("content", QVariant::fromValue(m_currentContent));
+    openImageContent(view, m_currentContent);
+}
+
+void CConsultUICore::onRequestMesh(viewdeck::CView3D* view, const viewdeck::SMeshFileInfo& info)
+{
+    if (!view || info.strFileName.isEmpty() || info.strFileName != m_currentImage.getFileName())
+        return;
+    show3DPhoto(view, m_currentImage);
+}
+
+void CConsultUICore::onRequestVideo(viewdeck::CViewVideo* view, const viewdeck::SImageFileInfo& info)
+{
+    if (!view || m_bBusy || info.strFileName.isEmpty() || info.strFileName != m_currentContent.strContentFilePath)
+        return;
+    CConsultDtMan::getInstance()->putContentsByIDForLastAccess(m_currentContent.nContentId);
+    view->setProperty("content", QVariant::fromValue(m_currentContent));
+    view->setProperty("repeat_all_list", QVariant::fromValue(videoContents()));
+    openVideoContent(view, m_currentContent);
+}
+
+void CConsultUICore::onVideoFinished(viewdeck::CViewVideo* view)
+{
+    requestRefreshAuth();
+    if (!view || !view->property("repeat_all").toBool())
+        return;
+    const QVariant property = view->property("content");
+    if (!property.canConvert<SConsultContent>())
+        return;
+    const SConsultContent current = property.value<SConsultContent>();
+    SConsultContent next = current;
+    const QVector<SConsultContent> list = view->property("repeat_all_list").value<QVector<SConsultContent>>();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).strContentName == current.strContentName) {
+            next = list.at((i + 1) % list.size());
+            break;
+        }
+    }
+    view->setProperty("content", QVariant::fromValue(next));
+    openVideoContent(view, next);
+}
+
+void CConsultUICore::onTitleMouseEvent(viewdeck::CView* view, const viewdeck::SMouseEventData& mouse)
+{
+    if (!view || !m_widget || !m_widget->layout() || mouse.eventType != QEvent::MouseButtonDblClick
+        || mouse.button != Qt::LeftButton)
+        return;
+    if (m_bViewMaximized) {
+        m_widget->layout()->restoreLayout();
+        for (viewdeck::CView* each : m_widget->views())
+            fitView(each);
+    } else {
+        m_widget->layout()->maximizeView(view);
+        fitView(view);
+    }
+    m_bViewMaximized = !m_bViewMaximized;
+}
+
+void CConsultUICore::fitView(viewdeck::CView* view)
+{
+    log(Logsink::Info, QStringLiteral("fit to page"));
+    if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view)) {
+        view2D->fillModeChanged(true);
+        view2D->transformImageToFit(QString());
+    } else if (auto* view3D = qobject_cast<viewdeck::CView3D*>(view)) {
+        view3D->resetView();
+    }
+}
+
+void CConsultUICore::reapplyViewTool(viewdeck::CView* view)
+{
+    if (!view || !m_pToolBar)
+        return;
+    const bool grid = m_pToolBar->isButtonChecked(CConsultToolBar::eGrid);
+    if (qobject_cast<viewdeck::CView3D*>(view)) {
+        if (grid)
+            view->setGridLineEnabled(true);
+        return;
+    }
+    if (!qobject_cast<viewdeck::CView2D*>(view))
+        return;
+    if (m_pToolBar->isButtonChecked(CConsultToolBar::ePanning)) {
+        view->setPanningEnabled(false);
+        view->setPanningEnabled(true);
+    } else if (m_pToolBar->isButtonChecked(CConsultToolBar::eZoom)) {
+        view->setZoomingEnabled(false);
+        view->setZoomingEnabled(true);
+    }
+    if (grid)
+        applyGridStyle(view, true);
+}
+
+void CConsultUICore::applyGridStyle(viewdeck::CView* view, bool bOn)
+{
+    const CSharingSettingData* sharing = sharingSettings();
+    if (bOn && sharing) {
+        const CSharingSettingData::CGraphicProps* grid = sharing->getTools()->getGrid();
+        view->setGridLineColor(grid->getStroke());
+        view->setGridLineThickness(static_cast<int>(grid->getStrokeThickness()));
+        view->setGridLineOpacity(grid->getStrokeOpacity());
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            view2D->setGridSizeInMillimeter(static_cast<float>(grid->getSpacing()));
+    }
+    view->setGridLineEnabled(bOn);
+}
+
+CRecordsetImage CConsultUICore::viewRecordsetImage(viewdeck::CView* view) const
+{
+    if (!qobject_cast<viewdeck::CView2D*>(view))
+        return CRecordsetImage();
+    const QVariant property = view->property("recordsetimage");
+    if (!property.canConvert<CRecordsetImage>())
+        return CRecordsetImage();
+    CRecordsetImage image = property.value<CRecordsetImage>();
+    image.setRecordsetKey(view->property("recordset").value<CRecordset>().getRecordsetKey());
+    return image;
+}
+
+void CConsultUICore::applyImageAdjustments(viewdeck::CView2D* view)
+{
+    CRecordsetImage image = viewRecordsetImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    const QSharedPointer<CTagInfo> tag = image.getKVATag(image.getKVATagKey(), false);
+    if (!tag)
+        return;
+    applyInitialTagToView(view, tag->getImageInitial(), image.getFileName(), false);
+    const CTagImageFiltering filtering = tag->getImageFiltering();
+    view->setBrightness(filtering.getBrightness(), QString());
+    view->setContrast(filtering.getContrast(), QString());
+    view->setSharpening(filtering.getSharpen(), QString());
+    view->setMaxSharpening(filtering.getMaxSharpen(), QString());
+    view->setInvert(filtering.getInverse(), QString());
+    view->setFilmEffect(filtering.getFilmEffect(), QString());
+    fitView(view);
+}
+
+void CConsultUICore::restoreViewEdits(viewdeck::CView2D* view)
+{
+    CRecordsetImage image = viewRecordsetImage(view);
+    const QSharedPointer<CTagInfo> tag =
+        image.getFileName().isEmpty() ? QSharedPointer<CTagInfo>() : image.getKVATag(image.getKVATagKey(), false);
+    if (!tag) {
+        applyMeasurementDisplaySettings(view);
+        return;
+    }
+    const QString layoutName = currentLayoutFileName();
+    for (const CTagLayout& entry : tag->getLayoutTransforms()) {
+        if (entry.getName() != layoutName)
+            continue;
+        view->fillModeChanged(false);
+        for (const CTagTransform& operation : entry.getTransforms()) {
+            if (operation.getType() == QLatin1String("Scale"))
+                view->setScale(operation.getXScale(), QString());
+            else if (operation.getType() == QLatin1String("Translate"))
+                view->setPos(QVector2D(operation.getX(), operation.getY()), QString());
+        }
+    }
+    QVector<viewdeck::SOverlayInfo> overlays = annotationOverlays(*tag->getAnnotations());
+    updatePatientInfoOverlayText(overlays);
+    applyMeasurementDisplaySettings(view);
+    view->setOverlays(overlays, QString());
+    view->setOverlayItemEnable(false, QString());
+}
+
+bool CConsultUICore::isCalibrationMismatch(viewdeck::CView* view)
+{
+    CRecordsetImage image = viewRecordsetImage(view);
+    if (image.getFileName().isEmpty())
+        return false;
+    // Only DICOM files have a header to compare with.
+    if (QFileInfo(image.getFileName()).suffix().compare(QLatin1String("dcm"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    QSizeF spacing;
+    if (!tag || !readPixelSpacing(image.getLocalFileName(), &spacing))
+        return false;
+    switch (tag->getCalibrationState()) {
+    case UserCalibration:
+        return true;
+    case None: {
+        const QPair<double, double> own = tag->getPixelSpacing();
+        if (fuzzyEqual(own.first, spacing.width()) && fuzzyEqual(own.second, spacing.height())) {
+            tag->setCalibarationSate(DICOMTag);
+            return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CConsultUICore::applyCalibration(viewdeck::CView2D* view, const QString& fileName)
+{
+    CRecordsetImage image;
+    image.setFileName(fileName);
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (view && tag && tag->isCalibrated())
+        view->setCalValue(static_cast<float>(tag->getPixelSpacing().first), QString());
+}
+
+bool CConsultUICore::showImageFile(viewdeck::CView2D* view, const QString& localPath, const QString& modality)
+{
+    if (!view)
+        return false;
+    const QImage image = imagefile::decodeImageFile(localPath);
+    if (image.isNull()) {
+        log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(localPath));
+        warn(msg("Failed to decode image file: %1").arg(QFileInfo(localPath).fileName()));
+        return false;
+    }
+    const QString fileName = localPath.mid(localPath.lastIndexOf(QLatin1Char('/')) + 1);
+    view->removeAllImage();
+    view->addImage({modality, fileName, localPath}, image, viewdeck::CView2D::FitToTile);
+    applyImageAdjustments(view);
+    applyCalibration(view, fileName);
+    if (m_pToolBar && m_pToolBar->isButtonChecked(CConsultToolBar::eGrid))
+        applyGridStyle(view, true);
+    if (auto* controller = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller())) {
+        controller->setShortcutBrightnessEnabled(false);
+        controller->setShortcutContrastEnabled(false);
+    }
+    reapplyViewTool(view);
+    if (isCalibrationMismatch(view)) {
+        makeOverlayTextStyle(view, viewdeck::CView::InfoTopCenter);
+        view->setInfoText(viewdeck::CView::InfoTopCenter,
+                          msg("The current calibration and DICOM header do not match."));
+        view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+    } else {
+        view->setInfoVisible(viewdeck::CView::InfoTopCenter, false);
+    }
+    return true;
+}
+
+void CConsultUICore::setViewItemProperties(viewdeck::CView* view, const CRecordsetImage& image)
+{
+    if (!view)
+        return;
+    view->setProperty("recordsetimage", image.getFileName().isEmpty() ? QVariant() : QVariant::fromValue(image));
+    view->setProperty("content", QVariant());
+    view->setProperty("recordset", QVariant::fromValue(m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset()
+                                                                         : CRecordset()));
+}
+
+bool CConsultUICore::openRecordsetImageFile(viewdeck::CView2D* view, const QString& fileName, const QString& modality)
+{
+    const QString path = pathInside(getImagesFolder(), fileName);
+    if (path.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("Refused the image file name \"%1\"").arg(fileName));
+        return false;
+    }
+    CRecordsetImage image;
+    image.setFileName(fileName);
+    if (!view || image.getImage(false).isNull())
+        return false;
+    view->deleteOverlays(viewdeck::OverlayFreeDraw, QString());
+    if (!showImageFile(view, path, modality))
+        return false;
+    const QVariant shown = view->property("recordsetimage");
+    if (shown.canConvert<CRecordsetImage>())
+        setViewRecordsetInfo(view, view->property("recordset").value<CRecordset>().getRecordsetKey());
+    restoreViewEdits(view);
+    emit signalSetImageToView(view);
+    return true;
 }
 
 // ---- contents ----
@@ -554,27 +934,6 @@ QString CConsultUICore::locateContentFile(const SConsultContent& content)
     return path;
 }
 
-bool CConsultUICore::showImageInSelectedView(const QString& path, const viewdeck::SImageFileInfo& info)
-{
-    viewdeck::CView* selected = m_widget ? m_widget->selectedView() : nullptr;
-    auto* view = qobject_cast<viewdeck::CView2D*>(selected);
-    if (!view && selected && m_widget)
-        view = qobject_cast<viewdeck::CView2D*>(m_widget->replaceSelectedView(viewdeck::ViewType2D));
-    if (!view) {
-        log(Logsink::Warning, QStringLiteral("No selected view"));
-        return false;
-    }
-    const QImage image = imagefile::decodeImageFile(path);
-    if (image.isNull()) {
-        warn(msg("Failed to decode image file: %1").arg(QFileInfo(path).fileName()));
-        return false;
-    }
-    view->removeAllImage();
-    view->addImage(info, image, viewdeck::CView2D::FitToTile);
-    emit signalSetImageToView(view);
-    return true;
-}
-
 void CConsultUICore::openDocument(const QString& path)
 {
     if (!isOpenableDocument(QFileInfo(path).suffix())) {
@@ -585,33 +944,99 @@ void CConsultUICore::openDocument(const QString& path)
         warn(msg("The document could not be opened.") + QLatin1Char('\n') + QFileInfo(path).fileName());
 }
 
+bool CConsultUICore::openImageContent(viewdeck::CView2D* view, const SConsultContent& content)
+{
+    const QString path = locateContentFile(content);
+    if (!view || path.isEmpty() || !showImageFile(view, path, msg("Consult")))
+        return false;
+    view->setProperty("recordsetimage", QVariant());
+    return true;
+}
+
+bool CConsultUICore::openVideoContent(viewdeck::CViewVideo* view, const SConsultContent& content)
+{
+    if (!view || content.strContentFilePath.isEmpty())
+        return false;
+    const bool wasBusy = m_bBusy;
+    m_bBusy = true;
+    const QString path = locateContentFile(content);
+    if (path.isEmpty()) {
+        log(Logsink::Debug, QStringLiteral("avi file download fail"));
+    } else {
+        // The same file again starts over only from an empty player.
+        auto* controller = qobject_cast<viewdeck::CViewControllerVideo*>(view->layoutTile()->controller());
+        if (controller && controller->videoFile() == path)
+            view->setVideo(QString(), msg("Consult"));
+        view->setVideo(path, msg("Consult"));
+    }
+    m_bBusy = wasBusy;
+    return !path.isEmpty();
+}
+
+void CConsultUICore::openDocumentContent(const SConsultContent& content)
+{
+    if (!isOpenableDocument(QFileInfo(content.strContentFilePath).suffix())) {
+        warn(msg("This kind of file cannot be opened here.") + QLatin1Char('\n') + content.strContentName);
+        return;
+    }
+    const QString path = locateContentFile(content);
+    if (!path.isEmpty())
+        openDocument(path);
+}
+
 bool CConsultUICore::openContent(const SConsultContent& content)
 {
     const QString suffix = QFileInfo(content.strContentFilePath).suffix();
     const int kind = getConsultFileKind(suffix);
     if (kind == SConsultContent::eVideo) {
-        // Video views come with the view library's video controller.
-        log(Logsink::Warning, QStringLiteral("Videos cannot be shown yet: %1").arg(content.strContentFilePath));
-        return false;
+        auto* view = qobject_cast<viewdeck::CViewVideo*>(selectedViewOfType(viewdeck::ViewTypeVideo));
+        if (!view)
+            return false;
+        m_currentContent = content;
+        view->setProperty("repeat_all_list", QVariant::fromValue(videoContents()));
+        view->setProperty("content", QVariant::fromValue(content));
+        view->setProperty("recordsetimage", QVariant());
+        return openVideoContent(view, content);
     }
-    if (kind != SConsultContent::eImage && !isOpenableDocument(suffix)) {
-        warn(msg("This kind of file cannot be opened here.") + QLatin1Char('\n') + content.strContentName);
-        return false;
-    }
-    const QString path = locateContentFile(content);
-    if (path.isEmpty())
-        return false;
     if (kind != SConsultContent::eImage) {
+        if (!isOpenableDocument(suffix)) {
+            warn(msg("This kind of file cannot be opened here.") + QLatin1Char('\n') + content.strContentName);
+            return false;
+        }
+        const QString path = locateContentFile(content);
+        if (path.isEmpty())
+            return false;
         openDocument(path);
         return true;
     }
-    viewdeck::SImageFileInfo info {msg("Consult"), content.strContentFilePath, QString()};
-    if (!showImageInSelectedView(path, info))
+    auto* view = qobject_cast<viewdeck::CView2D*>(selectedViewOfType(viewdeck::ViewType2D));
+    if (!view)
         return false;
     m_currentContent = content;
-    m_widget->selectedView()->setProperty("content", QVariant::fromValue(content));
-    m_widget->selectedView()->setProperty("recordsetimage", QVariant());
+    view->setProperty("content", QVariant::fromValue(content));
+    if (!openImageContent(view, content)) {
+        view->setProperty("content", QVariant());
+        return false;
+    }
     return true;
+}
+
+QVector<SConsultContent> CConsultUICore::allContents() const
+{
+    QVector<SConsultContent> list;
+    for (int i = 0; m_pContentList && i < m_pContentList->count(); ++i)
+        list.append(CContentListWidgetItem::contentOf(m_pContentList->item(i)));
+    return list;
+}
+
+QVector<SConsultContent> CConsultUICore::videoContents() const
+{
+    QVector<SConsultContent> list;
+    for (const SConsultContent& content : allContents()) {
+        if (content.nContentType == SConsultContent::eVideo)
+            list.append(content);
+    }
+    return list;
 }
 
 void CConsultUICore::slotContentDoubleClicked(QListWidgetItem* pItem)
@@ -624,6 +1049,8 @@ void CConsultUICore::slotContentDoubleClicked(QListWidgetItem* pItem)
 }
 
 void CConsultUICore::slotDragContent(SConsultContent content) { m_currentContent = content; }
+
+void CConsultUICore::slotDragRecordsetImage(CRecordsetImage rsImage) { m_currentImage = rsImage; }
 
 void CConsultUICore::slotConsultContentsEdit()
 {
@@ -648,64 +1075,116 @@ void CConsultUICore::slotConsultContentsEdit()
 
 // ---- recordset images ----
 
-bool CConsultUICore::openRecordsetImage(CRecordsetImage image)
+void CConsultUICore::showViewRecordset(viewdeck::CView* view, const CRecordsetImage& image, const QString& fileName)
 {
-    if (image.getFileName().isEmpty() || image.getModality() == QLatin1String("Photo_3D"))
+    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    if (recordset.isEmpty()) {
+        setViewRecordsetInfoByFileName(view, fileName);
+        return;
+    }
+    setViewItemProperties(view, image);
+    setViewRecordsetInfo(view, recordset.getRecordsetKey());
+}
+
+bool CConsultUICore::show3DPhoto(viewdeck::CView3D* view, CRecordsetImage image)
+{
+    const S3DPhotoFile files = image.get3DPFile(false);
+    if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
         return false;
-    const QString path = pathInside(getImagesFolder(), image.getFileName());
-    if (path.isEmpty()) {
+    }
+    view->setMesh(files.objFilePath, files.texFilePath, QString());
+    reapplyViewTool(view);
+    showViewRecordset(view, image, image.getFileName());
+    return true;
+}
+
+bool CConsultUICore::openRecordsetImageInSelectedView(CRecordsetImage image)
+{
+    if (image.getFileName().isEmpty())
+        return false;
+    if (pathInside(getImagesFolder(), image.getFileName()).isEmpty()) {
         log(Logsink::Warning, QStringLiteral("Refused the image file name \"%1\"").arg(image.getFileName()));
         return false;
     }
-    if (image.getImage(false).isNull())
+    m_currentImage = image;
+    if (imageTypeFromString(image.getModality()) == kPhoto3D) {
+        const S3DPhotoFile files = image.get3DPFile(false);
+        if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
+            log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
+            return false;
+        }
+        auto* view = qobject_cast<viewdeck::CView3D*>(selectedViewOfType(viewdeck::ViewType3D));
+        return view && show3DPhoto(view, image);
+    }
+    auto* view = qobject_cast<viewdeck::CView2D*>(selectedViewOfType(viewdeck::ViewType2D));
+    if (!view)
         return false;
-    viewdeck::SImageFileInfo info {image.getModality(), image.getFileName(), path};
-    if (!showImageInSelectedView(path, info))
+    setViewItemProperties(view, image);
+    if (!openRecordsetImageFile(view, image.getFileName(), image.getModality()))
+        return false;
+    if (m_pToolBar) {
+        m_pToolBar->setButtonEnabled(CConsultToolBar::ePanning, true);
+        m_pToolBar->setButtonEnabled(CConsultToolBar::eZoom, true);
+    }
+    return true;
+}
+
+bool CConsultUICore::openRecordsetImage(const SRecordsetKey& key, CRecordsetImage image)
+{
+    loadLayoutByName(kCaptureLayout);
+    // A new layout has no selected view: the image goes into the first one.
+    if (m_widget && !m_widget->selectedView() && !m_widget->views().isEmpty())
+        m_widget->views().first()->layoutTile()->setSelected(true);
+    if (!m_widget || !m_widget->selectedView()) {
+        log(Logsink::Debug, QStringLiteral("No selected view"));
+        return false;
+    }
+    if (imageTypeFromString(image.getModality()) == kPhoto3D)
+        return false;
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (m_pRecordsetItem && data)
+        m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+    auto* view = qobject_cast<viewdeck::CView2D*>(selectedViewOfType(viewdeck::ViewType2D));
+    if (!view)
         return false;
     m_currentImage = image;
-    m_widget->selectedView()->setProperty("recordsetimage", QVariant::fromValue(image));
-    m_widget->selectedView()->setProperty("content", QVariant());
-    return true;
+    setViewItemProperties(view, image);
+    return openRecordsetImageFile(view, image.getFileName(), image.getModality());
 }
 
 void CConsultUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pItem)
 {
     auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(pItem);
     if (item)
-        openRecordsetImage(item->getRecordsetImage());
+        openRecordsetImageInSelectedView(item->getRecordsetImage());
 }
 
-void CConsultUICore::refreshImageStrip()
+// ---- jobs ----
+
+void CConsultUICore::sendJob(const QString& command, const QString& parameter)
 {
-    m_pImageList->clear();
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
-    const SRecordsetKey key = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset().getRecordsetKey()
-                                               : SRecordsetKey();
-    if (!data || !key.isValid())
+    auto* plugin = qobject_cast<APlugin*>(parent());
+    if (!plugin)
         return;
-    for (const CRecordsetImage& image : data->getRecordsetImages(key))
-        m_pImageList->addItem(new CRecordsetImageListWidgetItem(image));
+    SJobItem item(QStringLiteral("PluginManager"), command, parameter);
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
+    plugin->requestJobAction(QStringLiteral("add"), &item);
+    plugin->requestJobAction(QStringLiteral("execute"), nullptr);
+    plugin->requestJobAction(QStringLiteral("clear"), nullptr);
 }
 
-void CConsultUICore::refreshViews() { refreshImageStrip(); }
+void CConsultUICore::requestRefreshAuth() { sendJob(QStringLiteral("refresh_auth"), QString()); }
 
-void CConsultUICore::slotPatientChanged(QString strChartNo)
+void CConsultUICore::setToolsEnabled(bool on)
 {
-    CUIFXPluginUICore::slotPatientChanged(strChartNo);
-    if (m_pRecordsetItem)
-        m_pRecordsetItem->updateRecordsetList();
-    refreshImageStrip();
-    setPatientItemsEnabled(!strChartNo.isEmpty());
-}
-
-void CConsultUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key)
-{
-    if (strChartNo != currentChartNo()) {
-        log(Logsink::Warning, QStringLiteral("Invalid chartNo of ImageListUpdated signal"));
-        return;
+    for (QWidget* widget : std::initializer_list<QWidget*> {m_pSearchItem, m_pRecordsetItem, m_pContentsItem,
+                                                            m_pCartItem, m_pLayoutItem, m_pToolBar, m_pImageList,
+                                                            m_pContentList}) {
+        if (widget)
+            widget->setEnabled(on);
     }
-    Q_UNUSED(key)
-    refreshImageStrip();
+    sendJob(QStringLiteral("enable_main_tab_bar"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void CConsultUICore::slotJobRequested(SJobItem jobItem)
@@ -718,19 +1197,142 @@ void CConsultUICore::slotJobRequested(SJobItem jobItem)
     CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
     const SRecordsetKey key(QDate::fromString(item.strCreatedDate, Qt::ISODate), item.strSeqNo.toInt());
     const CRecordsetImage image = data ? data->getRecordsetImageByFileName(key, item.strImage) : CRecordsetImage();
-    if (image.getFileName().isEmpty()) {
-        log(Logsink::Warning, QStringLiteral("No recordset image %1 to open").arg(item.strImage));
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->updateRecordsetList();
+    openRecordsetImage(key, image);
+    refreshViews();
+}
+
+// ---- data updates ----
+
+void CConsultUICore::refreshImageStrip()
+{
+    m_pImageList->clear();
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    const SRecordsetKey key = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset().getRecordsetKey()
+                                               : SRecordsetKey();
+    if (!data || !key.isValid())
+        return;
+    if (!data->readyRecordsetImages(key)) {
+        // The images announce themselves (image-list update) while this call
+        // loads them, and that update may already fill the strip.
+        data->loadRecordsetImagesFromServer(key);
+        if (!data->readyRecordsetImages(key) || m_pImageList->count() > 0)
+            return;
+    }
+    for (const CRecordsetImage& image : data->getRecordsetImages(key))
+        m_pImageList->addItem(new CRecordsetImageListWidgetItem(image));
+}
+
+void CConsultUICore::clearView(viewdeck::CView* view)
+{
+    if (auto* view3D = qobject_cast<viewdeck::CView3D*>(view)) {
+        view3D->setMesh(QString(), QString(), QString());
+        view3D->setMeshCamButtonsVisible(false);
+    } else if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view)) {
+        view2D->removeAllImage();
+    }
+    view->setProperty("recordsetimage", QVariant());
+    if (view->title())
+        view->title()->setText(QString());
+    for (int pos = viewdeck::CView::InfoTopLeft; pos <= viewdeck::CView::InfoTopList; ++pos) {
+        view->setInfoText(static_cast<viewdeck::CView::EInformationPos>(pos), QString());
+        view->setInfoVisible(static_cast<viewdeck::CView::EInformationPos>(pos), false);
+    }
+}
+
+void CConsultUICore::refreshViews()
+{
+    refreshImageStrip();
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (!m_widget || !data)
+        return;
+    const QList<viewdeck::CView*> views = m_widget->views();
+    for (viewdeck::CView* view : views) {
+        if (view->property("content").canConvert<SConsultContent>())
+            continue; // contents do not go with the patient's data
+        const QVariant shown = view->property("recordsetimage");
+        if (!shown.canConvert<CRecordsetImage>())
+            continue;
+        CRecordsetImage image = shown.value<CRecordsetImage>();
+        const SRecordsetKey key = view->property("recordset").value<CRecordset>().getRecordsetKey();
+        if (qobject_cast<viewdeck::CView3D*>(view)
+            && !data->getRecordsetImagesByModality(key, QStringLiteral("Photo_3D")).isEmpty())
+            continue;
+        if (data->getRecordsetImageByFileName(key, image.getFileName()).getFileName().isEmpty())
+            clearView(view);
+    }
+}
+
+void CConsultUICore::refreshForPatient(bool reapplyLayout)
+{
+    if (reapplyLayout)
+        applyCurrentLayout();
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (currentChartNo().isEmpty() && data)
+        data->clear();
+    if (m_pRecordsetItem && m_pRecordsetItem->getSelectedRecordset().getStage().isEmpty())
+        applyCurrentLayout();
+}
+
+void CConsultUICore::slotPatientChanged(QString strChartNo)
+{
+    CUIFXPluginUICore::slotPatientChanged(strChartNo);
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->updateRecordsetList();
+    refreshForPatient(true);
+    refreshViews();
+    setPatientItemsEnabled(!strChartNo.isEmpty());
+}
+
+void CConsultUICore::slotRecordsetListUpdated(QString strChartNo)
+{
+    CUIFXPluginUICore::slotRecordsetListUpdated(strChartNo);
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->updateRecordsetList();
+    refreshForPatient(false);
+    refreshViews();
+}
+
+void CConsultUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordsetKey key)
+{
+    Q_UNUSED(key)
+    if (strChartNo != currentChartNo()) {
+        log(Logsink::Info, QStringLiteral("Invalid chartNo of ImageListUpdated signal"));
         return;
     }
-    changeLayout(kCaptureLayout);
-    if (m_pRecordsetItem) {
-        m_pRecordsetItem->updateRecordsetList();
-        m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+    if (m_pWorkspace && m_pWorkspace->isVisible())
+        refreshViews();
+}
+
+void CConsultUICore::slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename)
+{
+    if (m_pRecordsetItem)
+        m_pRecordsetItem->onRecordsetImageListUpdated(strChartNo, key, strImageFilename);
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    if (currentChartNo().isEmpty() && data)
+        data->clear();
+    if (!data || !m_widget)
+        return;
+    CRecordsetImage updated = data->getRecordsetImageByFileName(key, strImageFilename);
+    for (viewdeck::CView* view : m_widget->views()) {
+        const QVariant shown = view->property("recordsetimage");
+        if (!shown.canConvert<CRecordsetImage>()
+            || shown.value<CRecordsetImage>().getFileName() != strImageFilename)
+            continue;
+        if (auto* view3D = qobject_cast<viewdeck::CView3D*>(view)) {
+            const S3DPhotoFile files = updated.get3DPFile(false);
+            view3D->setMesh(files.objFilePath, files.texFilePath, QString());
+        } else if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view)) {
+            openRecordsetImageFile(view2D, updated.getFileName(), updated.getModality());
+        }
     }
-    refreshImageStrip();
-    if (m_widget && !m_widget->selectedView() && !m_widget->views().isEmpty())
-        m_widget->views().first()->layoutTile()->setSelected(true);
-    openRecordsetImage(image);
+}
+
+void CConsultUICore::slotRecordsetSelectionChanged(VBOOL bFromActive)
+{
+    if (!bFromActive && m_pRecordsetItem)
+        m_pRecordsetItem->syncWithSelectedRecordset();
 }
 
 } // namespace kalvora

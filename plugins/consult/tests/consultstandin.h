@@ -56,6 +56,17 @@ public:
         return result;
     }
 
+    // The short text fields of the multipart requests since the mark whose path starts with `prefix`.
+    QList<QJsonObject> fields(const QString& prefix) const
+    {
+        QList<QJsonObject> result;
+        for (const QJsonObject& line : ktest::readJsonLines(m_log)) {
+            if (line.value(QStringLiteral("path")).toString().startsWith(prefix))
+                result << line.value(QStringLiteral("fields")).toObject();
+        }
+        return result;
+    }
+
 private:
     std::unique_ptr<ktest::CImagingServerStandin> m_server;
     std::unique_ptr<CHubFixture> m_hub;

@@ -2,6 +2,7 @@
 # the plug-in file itself is loaded as a shared object.
 kalvora_add_test(NAME test_consulttab GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_consulttab.cpp ${CMAKE_CURRENT_LIST_DIR}/consultstandin.h
+          ${CMAKE_CURRENT_LIST_DIR}/consulttabfixture.h
           ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h
           ${CMAKE_CURRENT_SOURCE_DIR}/cbriefing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cbriefing.h
   LIBS consultcore kalvora_modaldriver

@@ -6,6 +6,7 @@
 #include "ccontentlistwidget.h"
 #include "ccontentlistwidgetitem.h"
 #include "consultstandin.h"
+#include "consulttabfixture.h"
 #include "ccontrolitemconsultcart.h"
 #include "ccontrolitemconsultcontents.h"
 #include "ccontrolitemlayout.h"
@@ -51,49 +52,6 @@ public:
 public slots:
     void open(const QUrl& url) { urls << url; }
 };
-
-struct STab
-{
-    CJobRecorder jobs;
-    CBriefing plugin;
-    QScopedPointer<QWidget> page;
-
-    STab()
-    {
-        plugin.setJobManager(&jobs);
-        plugin.initialize();
-        page.reset(plugin.getTabPage());
-        page->resize(1280, 800);
-        page->show();
-    }
-    ~STab()
-    {
-        plugin.uninitialize();
-        page.reset();
-    }
-    CConsultUICore* core() { return plugin.getUICore(); }
-    viewdeck::CView* selectFirstView()
-    {
-        viewdeck::CView* view = core()->viewWidget()->views().value(0);
-        if (view)
-            view->layoutTile()->setSelected(true);
-        return view;
-    }
-};
-
-viewdeck::CViewController* controllerOf(viewdeck::CView* view)
-{
-    return qobject_cast<viewdeck::CViewController*>(view->layoutTile()->controller());
-}
-
-SConsultContent content(int categoryType, const QString& path, const QString& name = QStringLiteral("x"))
-{
-    SConsultContent c;
-    c.nCategoryType = categoryType;
-    c.strContentFilePath = path;
-    c.strContentName = name;
-    return c;
-}
 
 } // namespace
 
@@ -195,7 +153,7 @@ private slots:
         for (const SCase& c : cases) {
             CLogCapture log({QStringLiteral("Consult")});
             m_standin.mark();
-            QVERIFY(!tab.core()->changeLayout(c.name));
+            QVERIFY(!tab.core()->loadLayoutByName(c.name));
             QVERIFY2(log.contains(c.log), qPrintable(log.lines().join(QLatin1Char('\n'))));
             QCOMPARE(tab.core()->viewWidget()->views(), before);
             QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("CST_Frame2x2.lay"));

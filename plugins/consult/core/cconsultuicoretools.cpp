@@ -1,0 +1,261 @@
+// The consultation tab's pointer tool and keyboard shortcuts.
+#include "cconsultuicore.h"
+
+#include "cconsultcontentseditdialog.h"
+#include "ccontrolitemsearch.h"
+#include "cfeaturesecurity.h"
+#include "cuifxmessagedialog.h"
+#include "cuifxworkspace.h"
+#include "hub/ccommonstore.h"
+#include "labeltext.h"
+#include "programfolders.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "translation.h"
+#include "cpointertooldialog.h"
+#include "cscreenkeyboard.h"
+#include "cshortcut.h"
+#include "cuifxtabpage.h"
+#include "layout/clayout.h"
+#include "logsink.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopedPointer>
+
+namespace kalvora {
+
+namespace {
+
+QString msgText(const char* text) { return translate("messages", text); }
+
+} // namespace
+
+void CConsultUICore::createPointerTool()
+{
+    if (m_pPointerHelper || !m_widget)
+        return;
+    auto* dialog = new CPointerToolDialog(m_widget); // the views widget owns it
+    m_pPointerHelper = new CPointerToolDialogHelper(m_widget, dialog);
+    m_pPointerHelper->setParent(this);
+    connect(m_pPointerHelper, &CPointerToolDialogHelper::signalPointerExit, this, &CConsultUICore::slotPointerExit);
+}
+
+bool CConsultUICore::isPointerDialogVisible() const { return m_pPointerHelper && m_pPointerHelper->isDialogVisible(); }
+
+void CConsultUICore::slotPointer(VBOOL bChecked)
+{
+    log(Logsink::Info, QStringLiteral("slotPointer(%1)").arg(bChecked ? 1 : 0));
+    createPointerTool();
+    if (m_pToolBar)
+        m_pToolBar->clearCheckedButton();
+    setToolsEnabled(false);
+    if (!m_pPointerHelper)
+        return;
+    m_pPointerHelper->setWidget(m_widget);
+    m_pPointerHelper->applyPointerToViews();
+}
+
+void CConsultUICore::slotPointerExit() { setToolsEnabled(true); }
+
+void CConsultUICore::createShortcuts()
+{
+    if (m_pShortcut || !m_pTabPage)
+        return;
+    m_pShortcut = new CShortcut(m_pTabPage);
+    m_pShortcut->setParent(this);
+    connect(m_pShortcut, &CShortcut::signalShotcutActivated, this, &CConsultUICore::slotHandleShortCut);
+}
+
+bool CConsultUICore::isSearchActive() const
+{
+    if (!m_pSearchItem)
+        return false;
+    const CScreenKeyboard* keyboard = m_pSearchItem->getScreenKeyboard();
+    return (m_pSearchItem->getSearchField() && m_pSearchItem->getSearchField()->hasFocus())
+        || (keyboard && keyboard->isRunning());
+}
+
+void CConsultUICore::closeScreenKeyboard()
+{
+    if (CScreenKeyboard* keyboard = m_pSearchItem ? m_pSearchItem->getScreenKeyboard() : nullptr)
+        keyboard->close();
+}
+
+void CConsultUICore::toggleMaximizedView()
+{
+    viewdeck::CView* view = m_widget ? m_widget->selectedView() : nullptr;
+    if (!view || !m_widget->layout())
+        return;
+    if (m_bViewMaximized) {
+        m_widget->layout()->restoreLayout();
+        for (viewdeck::CView* each : m_widget->views())
+            fitView(each);
+    } else {
+        m_widget->layout()->maximizeView(view);
+        fitView(view);
+    }
+    m_bViewMaximized = !m_bViewMaximized;
+}
+
+void CConsultUICore::toggleOverlays()
+{
+    auto* view = qobject_cast<viewdeck::CView2D*>(m_widget ? m_widget->selectedView() : nullptr);
+    if (!view)
+        return;
+    const bool shown = !view->getAllOverlayVisibleState();
+    for (int type = 0; type <= 7; ++type)
+        view->setOverlaysVisible(static_cast<viewdeck::EOverlayType>(type), shown, QString());
+    view->setOverlaysVisible(viewdeck::OverlayTextInfo, shown, QString());
+    view->setInfoVisible(viewdeck::CView::InfoTopRight, shown);
+    view->setAllOverlayVisibleState(shown);
+}
+
+void CConsultUICore::slotHandleShortCut(QKeySequence keyseq)
+{
+    log(Logsink::Info, QStringLiteral("slotHandleShortCut: %1").arg(keyseq.toString(QKeySequence::PortableText)));
+    const int key = keyseq.isEmpty() ? 0 : keyseq[0];
+    switch (key) {
+    case Qt::Key_Escape:
+        if (isSearchActive())
+            closeScreenKeyboard();
+        if (isPointerDialogVisible())
+            return;
+        uncheckAllTools();
+        break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (isSearchActive()) {
+            searchPatients(m_pSearchItem->getSearchField()->text());
+            return;
+        }
+        toggleMaximizedView();
+        break;
+    case Qt::Key_Space:
+        toggleOverlays();
+        break;
+    case int(Qt::CTRL) | Qt::Key_Enter:
+    case int(Qt::CTRL) | Qt::Key_Return:
+        // The full-screen presentation comes with the presentation view of this tab.
+        log(Logsink::Info, QStringLiteral("slotSwitchPresentationMode"));
+        break;
+    default:
+        break; // Z, Ctrl+Z, Ctrl+Y and Delete do nothing here
+    }
+}
+
+// ---- the views' menu ----
+
+void CConsultUICore::onViewMouseEvent(viewdeck::CView* view, const viewdeck::SMouseEventData& mouse)
+{
+    if (!view || mouse.eventType != QEvent::MouseButtonPress || mouse.button != Qt::RightButton
+        || isPointerDialogVisible())
+        return;
+    if (stopViewTool())
+        return; // the right click only ended the tool
+    QScopedPointer<QMenu> menu(createViewMenu(view));
+    if (menu)
+        menu->exec(m_widget->mapToGlobal(QPoint(qRound(mouse.x), qRound(mouse.y))));
+}
+
+QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
+{
+    const QVariant shownContent = view ? view->property("content") : QVariant();
+    const QVariant shownImage = view ? view->property("recordsetimage") : QVariant();
+    QPointer<viewdeck::CView> target(view);
+    if (shownContent.canConvert<SConsultContent>()) {
+        const SConsultContent content = shownContent.value<SConsultContent>();
+        auto* menu = new QMenu(m_pWorkspace);
+        menu->setObjectName(QStringLiteral("ContextMenu"));
+        menu->addAction(content.bFavorite ? msgText("Remove from Favorites") : msgText("Add to Favorites"), this,
+                        [target, content] {
+                            if (target)
+                                CConsultDtMan::getInstance()->putFavoritedCategoriesByContentIDAndIsFavorite(
+                                    target, content);
+                        });
+        menu->addAction(msgText("Property"), this, [this, content] { editContentProperty(content); });
+        return menu;
+    }
+    if (!shownImage.canConvert<CRecordsetImage>())
+        return nullptr;
+    const CRecordsetImage image = shownImage.value<CRecordsetImage>();
+    if (image.getModality() == QLatin1String("Photo_3D"))
+        return nullptr;
+    auto* menu = new QMenu(m_pWorkspace);
+    menu->setObjectName(QStringLiteral("ContextMenu"));
+    menu->addAction(msgText("Add Consult Contents"), this, [this, target, image] {
+        if (target)
+            addConsultContent(target, image);
+    });
+    menu->addAction(msgText("Property"))->setEnabled(false);
+    menu->setToolTipsVisible(true);
+    QFont font = menu->font();
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (settings && !settings->getSharingSettingData()->getEnvironment()->getFont().isEmpty())
+        font.setFamily(settings->getSharingSettingData()->getEnvironment()->getFont());
+    elideText(menu, font, 190);
+    return menu;
+}
+
+QString CConsultUICore::capturedContentPath(const CRecordsetImage& image)
+{
+    return QDir(getImagesFolder()).absoluteFilePath(image.getFileName() + QStringLiteral("_captured.jpg"));
+}
+
+void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetImage& image)
+{
+    CFeatureSecurity security(m_pWorkspace);
+    if (!security.checkAccess(CFeatureSecurity::eModifySharedData))
+        return;
+    // An image file name never leaves the images folder.
+    const QString name = image.getFileName();
+    const bool confined = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+                       && name != QLatin1String("..");
+    const QString path = confined ? capturedContentPath(image) : QString();
+    auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
+    const QImage picture = view2D ? view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 1.0f) : QImage();
+    // Mend: a picture that cannot be written opens no editor.
+    if (path.isEmpty() || picture.isNull() || !picture.save(path, "JPG")) {
+        warn(msgText("Failed to write the captured image."));
+        return;
+    }
+    const bool wasBusy = m_bBusy;
+    m_bBusy = true;
+    {
+        CConsultContentsEditDialog dialog(m_pWorkspace, CConsultContentsEditDialog::kCaptureMode, path,
+                                          SConsultContent());
+        SConsultCategory category;
+        if (dialog.exec() == QDialog::Accepted && dialog.getCurrentCategory(category)) {
+            // Mend: success only when the content was stored.
+            if (CConsultDtMan::getInstance()->addContentFile(category.nCategoryId, dialog.getContentName().trimmed(),
+                                                             path))
+                showMessageBox(msgText("SUCCESS"), msgText("The content is saved successfully."), 1, m_pWorkspace);
+            else
+                warn(msgText("The content could not be saved."));
+        }
+    }
+    m_bBusy = wasBusy;
+    CConsultDtMan::getInstance()->requestCategories();
+    CConsultDtMan::getInstance()->requestCartedCategories();
+}
+
+void CConsultUICore::editContentProperty(const SConsultContent& content)
+{
+    CFeatureSecurity security(m_pWorkspace);
+    if (!security.checkAccess(CFeatureSecurity::eModifySharedData))
+        return;
+    const bool wasBusy = m_bBusy;
+    m_bBusy = true;
+    {
+        CConsultContentsEditDialog dialog(m_pWorkspace, CConsultContentsEditDialog::kEditMode, QString(), content);
+        dialog.exec();
+    }
+    m_bBusy = wasBusy;
+    CConsultDtMan::getInstance()->requestCategories();
+    CConsultDtMan::getInstance()->requestCartedCategories();
+}
+
+} // namespace kalvora

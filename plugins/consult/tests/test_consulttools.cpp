@@ -1,0 +1,322 @@
+// The Consult tab's tools under Xvfb against the stand-in: the pointer and
+// the main tab bar, the shortcuts, the views' menu, saving a view as a
+// content and the captures into the selected recordset.
+#include "ccaptureoverlaywidget.h"
+#include "cconsultcontentseditdialog.h"
+#include "ccontentlistwidget.h"
+#include "ccontrolitemconsultcontents.h"
+#include "ccontrolitemrecordset.h"
+#include "ccontrolitemsearch.h"
+#include "consultstandin.h"
+#include "consulttabfixture.h"
+#include "cpatientselectdialog.h"
+#include "cpointertooldialog.h"
+#include "crecordsetimagelistwidget.h"
+#include "crecordsetimagelistwidgetitem.h"
+#include "cuifxtoolbarex.h"
+#include "layout/clayout.h"
+#include "data/recordset/crecordsetdata.h"
+#include "logcapture.h"
+#include "modaldriver.h"
+#include "patient/cpatientinfo.h"
+#include "programfolders.h"
+#include "view/cview2d.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+namespace {
+
+const QString kChartNo = QStringLiteral("K0001");
+const SRecordsetKey kFirstVisit(QDate(2024, 2, 1), 1);
+const QString kImageUpload = QStringLiteral("POST /api/v1/zezedor/recordsetimages");
+
+QStringList entries(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+        texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    return texts;
+}
+
+// Rejects the next dialog of the type.
+template <class T>
+std::function<bool(QWidget*)> rejecting(bool* seen = nullptr)
+{
+    return [seen](QWidget* widget) {
+        auto* dialog = qobject_cast<T*>(widget);
+        if (!dialog)
+            return false;
+        if (seen)
+            *seen = true;
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return true;
+    };
+}
+
+} // namespace
+
+class TestConsultTools : public QObject
+{
+    Q_OBJECT
+    CConsultStandin m_standin;
+
+    // The demo patient's first visit selected and its radiograph in the first view.
+    viewdeck::CView2D* showRadiograph(STab& tab)
+    {
+        CHubFixture* hub = m_standin.hub();
+        CPatientInfo patient;
+        patient.setChartNo(kChartNo);
+        hub->patients()->setPatientInfo(patient);
+        hub->recordsets()->setChartNo(kChartNo);
+        hub->recordsets()->loadRecordsetsFromServer();
+        tab.core()->slotPatientChanged(kChartNo);
+        if (!tab.core()->recordsetItem()->selectRecordset(hub->recordsets()->getRecordset(kFirstVisit)))
+            return nullptr;
+        tab.core()->refreshViews();
+        CRecordsetImageListWidget* strip = tab.core()->imageStrip();
+        for (int i = 0; i < strip->count(); ++i) {
+            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(strip->item(i));
+            if (item && item->getRecordsetImage().getFileName() == QLatin1String("20240201_0001.dcm")) {
+                tab.selectFirstView();
+                tab.core()->slotRecordsetImageDoubleClicked(item);
+                return qobject_cast<viewdeck::CView2D*>(tab.core()->viewWidget()->selectedView());
+            }
+        }
+        return nullptr;
+    }
+    void dropPatient()
+    {
+        m_standin.hub()->patients()->clear();
+        m_standin.hub()->recordsets()->clear();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_standin.start(), qPrintable(m_standin.errorText())); }
+
+    void pointerTakesTheTabAndTheTabBar()
+    {
+        STab tab;
+        CUIFXToolBarEx* bar = tab.core()->toolBar()->getFirstToolBar();
+        bar->findAction(CConsultToolBar::eZoom)->trigger();
+        bar->findAction(CConsultToolBar::eGrid)->trigger();
+        bar->findAction(CConsultToolBar::ePointer)->trigger();
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eZoom)); // the remembered tool ends
+        QCOMPARE(tab.jobs.names(), QStringList({"clear", "add:PluginManager:enable_main_tab_bar", "execute", "clear"}));
+        QCOMPARE(tab.jobs.actions.at(1).parameter, QStringLiteral("0"));
+        QVERIFY(tab.core()->isPointerDialogVisible());
+        for (QWidget* w : std::initializer_list<QWidget*> {tab.core()->searchItem(), tab.core()->contentsItem(),
+                                                           tab.core()->toolBar(), tab.core()->contentStrip()})
+            QVERIFY(!w->isEnabled());
+        // Escape with the pointer dialog open changes nothing.
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QVERIFY(bar->isItemChecked(CConsultToolBar::eGrid));
+        tab.jobs.actions.clear();
+        QVERIFY(QMetaObject::invokeMethod(tab.core()->pointerHelper(), "slotPointerExit"));
+        QCOMPARE(tab.jobs.names(), QStringList({"clear", "add:PluginManager:enable_main_tab_bar", "execute", "clear"}));
+        QCOMPARE(tab.jobs.actions.at(1).parameter, QStringLiteral("1"));
+        QVERIFY(tab.core()->contentsItem()->isEnabled());
+        // Without the dialog Escape unchecks every tool.
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        QVERIFY(!bar->isItemChecked(CConsultToolBar::eGrid));
+    }
+
+    void shortcuts()
+    {
+        STab tab;
+        CModalDriver driver;
+        // Enter in the search field searches.
+        tab.core()->searchItem()->getSearchField()->setText(QStringLiteral("Kim"));
+        tab.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tab.page.data()));
+        tab.core()->searchItem()->getSearchField()->setFocus();
+        QTRY_VERIFY(tab.core()->searchItem()->getSearchField()->hasFocus());
+        bool picked = false;
+        driver.expect(rejecting<CPatientSelectDialog>(&picked));
+        m_standin.mark();
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QVERIFY(picked);
+        QCOMPARE(m_standin.bodies(QStringLiteral("/api/v1/x9ds/patientsforconditionp2")).size(), 1);
+        QVERIFY(!tab.core()->isViewMaximized());
+        // Elsewhere Enter maximises the selected view and restores the layout.
+        tab.core()->contentStrip()->setFocus();
+        QTRY_VERIFY(!tab.core()->searchItem()->getSearchField()->hasFocus());
+        viewdeck::CView* view = tab.selectFirstView();
+        const QSizeF tile = view->size();
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Enter));
+        QVERIFY(tab.core()->isViewMaximized());
+        QTRY_VERIFY(view->size().width() > tile.width() * 1.5);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Return));
+        QVERIFY(!tab.core()->isViewMaximized());
+        QTRY_COMPARE(view->size(), tile);
+        // The others are only logged.
+        CLogCapture log({QStringLiteral("Consult")});
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::Key_Delete)})
+            tab.core()->slotHandleShortCut(key);
+        QVERIFY(log.contains(QStringLiteral("slotHandleShortCut: Ctrl+Y")));
+        QVERIFY(!tab.core()->isViewMaximized());
+    }
+
+    void spaceTogglesOverlaysAndCaption()
+    {
+        STab tab;
+        viewdeck::CView2D* view = showRadiograph(tab);
+        QVERIFY(view);
+        QVERIFY(view->getInfoTextVisible(viewdeck::CView::InfoTopRight));
+        const bool before = view->getAllOverlayVisibleState();
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getAllOverlayVisibleState(), !before);
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoTopRight), !before);
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Space));
+        QCOMPARE(view->getAllOverlayVisibleState(), before);
+        QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoTopRight), before);
+        dropPatient();
+    }
+
+    void viewMenus()
+    {
+        STab tab;
+        viewdeck::CView2D* image = showRadiograph(tab);
+        QVERIFY(image);
+        viewdeck::CView* contentView = STab::select(tab.core()->viewWidget()->views().at(1));
+        SConsultContent bracket = content(2, QStringLiteral("Metal_bracket.jpg"), QStringLiteral("Metal bracket"));
+        bracket.bFavorite = true;
+        QVERIFY(tab.core()->openContent(bracket));
+        viewdeck::CView* empty = tab.core()->viewWidget()->views().at(2);
+
+        struct SCase { viewdeck::CView* view; QStringList entries; };
+        for (const SCase& c : {SCase {contentView, {"Remove from Favorites", "Property"}},
+                               SCase {image, {"Add Consult Contents", "Property (off)"}},
+                               SCase {empty, {}}}) {
+            QScopedPointer<QMenu> menu(tab.core()->createViewMenu(c.view));
+            QCOMPARE(entries(menu.data()), c.entries);
+            if (menu)
+                QCOMPARE(menu->objectName(), QStringLiteral("ContextMenu"));
+        }
+        // A right click while zooming only ends the zoom.
+        tab.core()->toolBar()->getFirstToolBar()->findAction(CConsultToolBar::eZoom)->trigger();
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), int(CConsultToolBar::eZoom));
+        QVERIFY(tab.core()->stopViewTool());
+        QCOMPARE(tab.core()->toolBar()->getCheckedButton(), -1);
+        QVERIFY(!tab.core()->stopViewTool());
+        dropPatient();
+    }
+
+    void savingAViewAsAContent()
+    {
+        STab tab;
+        viewdeck::CView2D* view = showRadiograph(tab);
+        QVERIFY(view);
+        const CRecordsetImage image = view->property("recordsetimage").value<CRecordsetImage>();
+        const QString path = CConsultUICore::capturedContentPath(image);
+        QCOMPARE(path, getImagesFolder() + QStringLiteral("/20240201_0001.dcm_captured.jpg"));
+        QFile::remove(path);
+        CModalDriver driver;
+        bool fileBeforeDialog = false;
+        // Without the right to edit shared contents: the warning, no file.
+        driver.expectMessage();
+        tab.core()->addConsultContent(view, image);
+        QCOMPARE(driver.messageTexts(), QStringList {"The function has not been enabled in  user account."});
+        QVERIFY(!QFile::exists(path));
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.bSharedContentsEdit = true;
+        m_standin.hub()->account()->setLoginedUser(user);
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CConsultContentsEditDialog*>(widget);
+            if (!dialog)
+                return false;
+            fileBeforeDialog = QImage(path).format() != QImage::Format_Invalid;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return true;
+        });
+        m_standin.mark();
+        tab.core()->addConsultContent(view, image);
+        QVERIFY(!driver.pending());
+        QVERIFY(fileBeforeDialog);
+        const QStringList requests = m_standin.requests();
+        QVERIFY(requests.contains(QStringLiteral("GET /api/v1/consultds/categories")));
+        QVERIFY(requests.contains(QStringLiteral("GET /api/v1/consultds/cartedcategories")));
+        QVERIFY(!requests.contains(QStringLiteral("POST /api/v1/fs/sysfiles")));
+
+        // OK on a user leaf category: uploaded, then the success message.
+        driver.expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CConsultContentsEditDialog*>(widget);
+            if (!dialog)
+                return false;
+            QTimer::singleShot(0, dialog, [dialog] {
+                for (QTreeWidgetItemIterator it(dialog->form().tree); *it; ++it) {
+                    if ((*it)->data(1, CConsultDtMan::kCategoryRole).value<SConsultCategory>().strCategoryName
+                        == QLatin1String("Before and After"))
+                        dialog->form().tree->setCurrentItem(*it);
+                }
+                dialog->form().name->setText(QStringLiteral("Lateral ceph"));
+                dialog->form().ok->click();
+                if (dialog->isVisible())
+                    dialog->reject(); // never left open
+            });
+            return true;
+        });
+        driver.expectMessage();
+        m_standin.mark();
+        tab.core()->addConsultContent(view, image);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messages().last().title, QStringLiteral("SUCCESS"));
+        QCOMPARE(driver.messages().last().text, QStringLiteral("The content is saved successfully."));
+        const QList<QJsonObject> uploads = m_standin.fields(QStringLiteral("/api/v1/fs/sysfiles"));
+        // The content and its thumbnail.
+        QCOMPARE(uploads.size(), 2);
+        QCOMPARE(uploads.first().value(QStringLiteral("contentType")).toString(), QStringLiteral("3"));
+        QCOMPARE(uploads.first().value(QStringLiteral("contentExt")).toString(), QStringLiteral("jpg"));
+        QVERIFY(m_standin.requests().contains(QStringLiteral("GET /api/v1/consultds/cartedcategories")));
+        m_standin.hub()->account()->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        dropPatient();
+    }
+
+    void capturesGoIntoTheSelectedRecordset()
+    {
+        STab tab;
+        viewdeck::CView2D* view = showRadiograph(tab);
+        QVERIFY(view);
+        CUIFXToolBarEx* bar = tab.core()->toolBar()->getFirstToolBar();
+        struct SCase { int item; bool withOverlays; };
+        for (const SCase& c : {SCase {CConsultToolBar::eCaptureViewFrame, false},
+                               SCase {CConsultToolBar::eCaptureSelected, true},
+                               SCase {CConsultToolBar::eCaptureRegion, true}}) {
+            bar->findAction(c.item)->trigger();
+            CCaptureOverlayWidget* overlay = tab.core()->captureOverlay();
+            QVERIFY(overlay);
+            QVERIFY(overlay->isVisible());
+            m_standin.mark();
+            emit overlay->signalCapture(c.withOverlays);
+            QVERIFY2(m_standin.requests().contains(kImageUpload), qPrintable(m_standin.requests().join('\n')));
+            QVERIFY(!bar->isItemChecked(c.item));
+        }
+        // The overlay of the selected-window capture follows the selected view.
+        bar->findAction(CConsultToolBar::eCaptureSelected)->trigger();
+        const QRect first = tab.core()->captureOverlay()->geometry();
+        STab::select(tab.core()->viewWidget()->views().at(1));
+        QVERIFY(tab.core()->captureOverlay()->isVisible());
+        QVERIFY(tab.core()->captureOverlay()->geometry() != first || first.isEmpty());
+        bar->findAction(CConsultToolBar::eCaptureSelected)->trigger(); // unchecked: the overlay goes
+        QVERIFY(!tab.core()->captureOverlay()->isVisible());
+
+        // Without a recordset nothing is uploaded.
+        dropPatient();
+        tab.core()->slotPatientChanged(QString());
+        CLogCapture log({QStringLiteral("Consult")});
+        m_standin.mark();
+        tab.core()->slotDoCaptureViewFrame();
+        QVERIFY(log.contains(QStringLiteral("uploadCaptureImageToServer : recordset stage is empty")));
+        QVERIFY(!m_standin.requests().contains(kImageUpload));
+    }
+};
+
+KALVORA_TEST_MAIN(TestConsultTools)
+#include "test_consulttools.moc"
