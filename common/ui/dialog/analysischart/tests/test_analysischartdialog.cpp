@@ -37,6 +37,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kalvora;
 
 namespace {
@@ -110,11 +112,16 @@ private slots:
         m_hub->recordsets()->setChartNo(kChartNo);
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
         const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
-        QCOMPARE(recordsets.size(), 1);
-        const SRecordsetKey key = recordsets.first().getRecordsetKey();
+        // The traced consultation and the model-photo visit.
+        QCOMPARE(recordsets.size(), 2);
+        const auto traced = std::find_if(recordsets.begin(), recordsets.end(), [](const CRecordset& r) {
+            return r.getRecordsetKey().createdDate == QDate(2024, 3, 5);
+        });
+        QVERIFY(traced != recordsets.end());
+        const SRecordsetKey key = traced->getRecordsetKey();
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(key);
-        m_title = recordsets.first().toString(CRecordset::eDetailFormat);
+        m_title = traced->toString(CRecordset::eDetailFormat);
         CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
         QVERIFY(image.isTraced());
         QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
