@@ -10,6 +10,7 @@
 #include "account/caccountinfo.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarklist.h"
+#include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemrecordset.h"
 #include "cmodelanalyzing.h"
 #include "ccontrolitemtracing.h"
@@ -32,6 +33,8 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
+#include "ctagbridge.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -939,6 +942,65 @@ private slots:
         driver.expectMessage();
         QVERIFY(!core()->recalibrateFromLength(first, -3.0f));
         environment->setImageScale(scale);
+    }
+
+    // K0002's model visit: the calibrated model photo opens in model-photo
+    // mode, and measuring lists the demo's model items in their order.
+    void modelPhotoOfTheSecondPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        const SRecordsetKey key(QDate(2024, 9, 10), 1);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        CRecordsetImage image =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240910_0001.jpg"));
+        QCOMPARE(image.getModality(), QStringLiteral("ModelPhoto"));
+        // Calibrated on the server at 0.2 mm a pixel (a local copy from an
+        // earlier run would be read instead).
+        QFile::remove(CTagFileManager::getTagFolder() + QLatin1Char('/') + CRecordsetImage::getX9TagFileName(image.getFileName()));
+        const QSharedPointer<CTagbridge> calibration = image.getX9Tag(true);
+        QVERIFY(calibration && calibration->isCalibrated());
+        QVERIFY(qAbs(calibration->getPixelSpacing().first - 0.2) < 1e-6);
+        core()->recordsetItem()->updateRecordsetList();
+        core()->doRecordsetImageAction(key, image);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240910_0001.jpg"));
+        QCOMPARE(core()->currentModality(), QStringLiteral("ModelPhoto"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
+
+        CModalDriver driver;
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        const QListWidget* list = core()->measurementListItem()->getList();
+        QCOMPARE(list->count(), CModelAnalyzing::modelItems().size());
+        const QString first = CModelAnalyzing::modelItems().value(0).key();
+        QCOMPARE(list->item(0)->text(), first);
+        QCOMPARE(list->currentRow(), 0);
+
+        // The first tooth measured over 40 pixels at the view's calibration.
+        const float spacing = view()->calValue(QString());
+        viewdeck::SOverlayInfo length;
+        length.type = viewdeck::OverlaySingleLength;
+        length.strName = first;
+        length.points = {QVector2D(100, 100), QVector2D(140, 100)};
+        view()->cancelCreatingOverlay();
+        view()->addOverlay(length, core()->currentFileName());
+        emit core()->viewWidget()->signalOverlayCreated(view(), length);
+        QVERIFY(qAbs(core()->modelAnalysis().value(first) - 40.0f * spacing) < 1e-3f);
+
+        // Ending without saving leaves the photo as it was.
+        // A recalibration made before (the photo of the test above) does not
+        // carry over: "No" leaves this photo's calibration alone.
+        QVERIFY(!core()->pixelSpacingChanged());
+        driver.expect(clickButton(QStringLiteral("No")));
+        core()->slotEndTracing();
+        QVERIFY(!core()->isTracingMode());
+        QVERIFY(!driver.pending());
+        QVERIFY(qAbs(image.getX9Tag(true)->getPixelSpacing().first - 0.2) < 1e-6);
     }
 
     // K0002's stored tracing: opening the traced cephalogram shows Steiner's
