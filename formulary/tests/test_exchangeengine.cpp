@@ -74,7 +74,14 @@ private slots:
                          &output),
                  qPrintable(output));
 
-        const analyzingtest::STracing tracing = analyzingtest::loadTracing(QStringLiteral("tracing_steiner.json"));
+        analyzingtest::STracing tracing = analyzingtest::loadTracing(QStringLiteral("tracing_steiner.json"));
+        // The demo clinic names the incisor landmarks after their teeth.
+        const QList<QPair<QString, QString>> demoNames {{"UIT", "Maxilla 1 crown"}, {"UIA", "Maxilla 1 root"},
+                                                        {"LIT", "Mandible 1 crown"}, {"LIA", "Mandible 1 root"}};
+        for (const auto& name : demoNames) {
+            QVERIFY(tracing.landmarks.contains(name.first));
+            tracing.landmarks.insert(name.second, tracing.landmarks.take(name.first));
+        }
         kprestclient::CHttpClient sourceClient;
         sourceClient.setBaseUrl(source.baseUrl());
         sourceClient.setBearerToken(source.requestUserToken());

@@ -225,7 +225,7 @@ private slots:
         QVERIFY(registry.getSimpleLandmarkListByAnalysis(kCeph, QStringLiteral("Nowhere")).isEmpty());
 
         QVERIFY(registry.isLandmarkInUse(QStringLiteral("Pog")));
-        QVERIFY(!registry.isLandmarkInUse(QStringLiteral("Pn"))); // only a landmark and analyses name it
+        QVERIFY(!registry.isLandmarkInUse(QStringLiteral("Pronasale"))); // only a landmark and analyses name it
     }
 
     // Landmarks stay per modality in reply order, a name held twice included.

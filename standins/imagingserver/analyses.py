@@ -6,10 +6,25 @@ age index (ten chronological, eight Hellman) and both sexes.
 """
 
 from . import catalog
+from . import demomodelphoto
 
 CEPH = "Cephalo_Lateral"
 STEINER = "Steiner"
 DOWNS = "Downs"
+
+# The demo's incisor and soft-tissue landmark names, used all through below.
+UPPER_INCISOR, UPPER_APEX = "Maxilla 1 crown", "Maxilla 1 root"
+LOWER_INCISOR, LOWER_APEX = "Mandible 1 crown", "Mandible 1 root"
+SUBNASALE, PRONASALE, SOFT_POGONION = "Subnasale", "Pronasale", "Soft tissue pogonion"
+UPPER_LIP, LOWER_LIP = "Labrale superior", "Labrale inferius"
+
+# The soft-tissue profiles' key points, in tracing order.
+UPPER_PROFILE = ("Glabella", "Point 1", "Soft tissue nasion", "Point 2", "Dorsum of nose", "Pronasale",
+                 "Columella point", "Subnasale", "Soft tissue A-point", "Labrale superior", "Upper lip",
+                 "Stomion superius", "Upper embrasure")
+LOWER_PROFILE = ("Lower embrasure", "Stomion inferius", "Lower lip", "Labrale inferius", "Point 3",
+                 "Soft tissue B-point", "Mentolabial sulcus", "Soft tissue pogonion", "Soft tissue gnathion",
+                 "Soft Menton", "Point 4", "Cervical point")
 
 # name, label, short name, type code, formula, parameter landmarks, description
 _LANDMARKS = [
@@ -25,30 +40,66 @@ _LANDMARKS = [
     ("Gn", "Gnathion", "Gn", "HL", "", (), "Midpoint between pogonion and menton"),
     ("Me", "Menton", "Me", "HL", "", (), "Lowest point of the mandibular symphysis"),
     ("Go", "Gonion", "Go", "HL", "", (), "Most posterior inferior point of the mandibular angle"),
-    ("UIT", "Upper incisor tip", "U1", "HL", "", (), "Incisal edge of the most prominent upper incisor"),
-    ("UIA", "Upper incisor apex", "U1A", "HL", "", (), "Root apex of the upper incisor"),
-    ("LIT", "Lower incisor tip", "L1", "HL", "", (), "Incisal edge of the most prominent lower incisor"),
-    ("LIA", "Lower incisor apex", "L1A", "HL", "", (), "Root apex of the lower incisor"),
+    ("Maxilla 1 crown", "Upper incisor tip", "U1", "HL", "", (),
+     "Incisal edge of the most prominent upper incisor"),
+    ("Maxilla 1 root", "Upper incisor apex", "U1A", "HL", "", (), "Root apex of the upper incisor"),
+    ("Mandible 1 crown", "Lower incisor tip", "L1", "HL", "", (),
+     "Incisal edge of the most prominent lower incisor"),
+    ("Mandible 1 root", "Lower incisor apex", "L1A", "HL", "", (), "Root apex of the lower incisor"),
     ("UMT", "Upper molar mesial cusp", "U6", "HL", "", (), "Mesial cusp tip of the upper first molar"),
-    ("Sn", "Subnasale", "Sn", "SL", "", (), "Junction of the nasal septum and the upper lip"),
-    ("Pn", "Pronasale", "Pn", "SL", "", (), "Most prominent point of the nose"),
-    ("Ls", "Labrale superius", "Ls", "SL", "", (), "Most anterior point of the upper lip"),
-    ("Li", "Labrale inferius", "Li", "SL", "", (), "Most anterior point of the lower lip"),
-    ("Pog'", "Soft tissue pogonion", "Pog'", "SL", "", (), "Most anterior point of the soft tissue chin"),
-    ("OccI", "Incisal occlusal point", "OcI", "CL", "MidPtAB", ("UIT", "LIT"),
+    ("Subnasale", "Subnasale", "Sn", "SL", "", (), "Junction of the nasal septum and the upper lip"),
+    ("Pronasale", "Pronasale", "Pn", "SL", "", (), "Most prominent point of the nose"),
+    ("Labrale superior", "Labrale superius", "Ls", "SL", "", (), "Most anterior point of the upper lip"),
+    ("Labrale inferius", "Labrale inferius", "Li", "SL", "", (), "Most anterior point of the lower lip"),
+    ("Soft tissue pogonion", "Soft tissue pogonion", "Pog'", "SL", "", (),
+     "Most anterior point of the soft tissue chin"),
+    ("OccI", "Incisal occlusal point", "OcI", "CL", "MidPtAB", (UPPER_INCISOR, LOWER_INCISOR),
      "Midpoint of the incisal overlap"),
-    ("Scl", "S-line point", "Scl", "CL", "MidPtAB", ("Sn", "Pn"),
+    ("Scl", "S-line point", "Scl", "CL", "MidPtAB", (SUBNASALE, PRONASALE),
      "Midpoint of the S-shaped curve between subnasale and pronasale"),
     # The soft-tissue profiles whose key points the soft-tissue landmarks are.
-    ("Upper profile", "Upper profile", "UP", "SO", "", ("Pn", "Sn", "Ls"),
-     "Soft-tissue profile from pronasale over subnasale to the upper lip"),
-    ("Lower profile", "Lower profile", "LP", "SO", "", ("Li", "Pog'"),
-     "Soft-tissue profile from the lower lip to the soft tissue chin"),
-]
+    ("Upper profile", "Upper profile", "UP", "SO", "", UPPER_PROFILE,
+     "Soft-tissue profile from the glabella over the nose to the upper lip"),
+    ("Lower profile", "Lower profile", "LP", "SO", "", LOWER_PROFILE,
+     "Soft-tissue profile from the lower lip over the chin to the throat"),
+    # Added after the profiles, so the numbers of the landmarks above stay.
+    ("Maxilla 6 root", "Upper first molar root", "U6R", "HL", "", (), "Root apex of the upper first molar"),
+    ("Maxilla 6 distal", "Upper first molar distal", "U6D", "HL", "", (),
+     "Distal contact point of the upper first molar crown"),
+    ("Mandible 6 root", "Lower first molar root", "L6R", "HL", "", (), "Root apex of the lower first molar"),
+    ("Mandible 6 distal", "Lower first molar distal", "L6D", "HL", "", (),
+     "Distal contact point of the lower first molar crown"),
+    ("Maxilla", "Maxilla", "Mx", "KO", "", (), "Outline of the maxilla from the nasal floor to the palate"),
+    ("Mandible", "Mandible", "Md", "KO", "", (), "Lower border of the mandibular body"),
+    ("Symphysis", "Symphysis", "Sy", "KO", "", (), "Outline of the mandibular symphysis"),
+] + [(name, name, short, "SL", "", (), desc) for name, short, desc in (
+    ("Glabella", "G'", "Most prominent point of the soft-tissue forehead"),
+    ("Point 1", "P1", "Profile point between glabella and soft tissue nasion"),
+    ("Soft tissue nasion", "N'", "Deepest point of the soft tissue between forehead and nose"),
+    ("Point 2", "P2", "Profile point between soft tissue nasion and the dorsum of the nose"),
+    ("Dorsum of nose", "DN", "Midpoint of the nasal dorsum"),
+    ("Columella point", "Cm", "Most anterior point of the columella"),
+    ("Soft tissue A-point", "A'", "Deepest point of the upper lip concavity"),
+    ("Upper lip", "UL", "Lower part of the upper lip's vermilion"),
+    ("Stomion superius", "Sts", "Lowest point of the upper lip"),
+    ("Upper embrasure", "UE", "Upper lip's end at the lip embrasure"),
+    ("Lower embrasure", "LE", "Lower lip's end at the lip embrasure"),
+    ("Stomion inferius", "Sti", "Highest point of the lower lip"),
+    ("Lower lip", "LL", "Upper part of the lower lip's vermilion"),
+    ("Point 3", "P3", "Profile point between the lower lip and soft tissue B-point"),
+    ("Soft tissue B-point", "B'", "Deepest point of the lower lip concavity"),
+    ("Mentolabial sulcus", "Ms", "Fold between the lower lip and the chin"),
+    ("Soft tissue gnathion", "Gn'", "Midpoint between soft tissue pogonion and soft menton"),
+    ("Soft Menton", "Me'", "Lowest point of the soft-tissue chin"),
+    ("Point 4", "P4", "Profile point between soft menton and the cervical point"),
+    ("Cervical point", "C", "Junction of the submental area and the neck"))]
 
-# The profiles are numbered below the others, so the numbers the server hands
-# to landmarks added later stay as they were before the profiles.
+# The profiles and everything after them are numbered below the others,
+# counting down, so the numbers the server hands to landmarks added later
+# stay as they were before them.
 _BITMASKS = {"Upper profile": 999, "Lower profile": 1000}
+_AFTER_PROFILES = [l[0] for l in _LANDMARKS].index("Lower profile") + 1
+_BITMASKS.update({l[0]: 998 - i for i, l in enumerate(_LANDMARKS[_AFTER_PROFILES:])})
 
 # name, label, type, parameter landmarks, starting, ending
 _GUIDELINES = [
@@ -62,9 +113,9 @@ _GUIDELINES = [
     ("FP", "Facial plane", "L", ("N", "Pog"), 0.2, 0.4),
     ("AB", "A-B plane", "L", ("A", "B"), 0.4, 0.4),
     ("YA", "Y-axis", "L", ("S", "Gn"), 0.0, 0.4),
-    ("U1", "Upper incisor axis", "L", ("UIA", "UIT"), 0.0, 0.2),
-    ("L1", "Lower incisor axis", "L", ("LIA", "LIT"), 0.0, 0.2),
-    ("SL", "S-line", "L", ("Pog'", "Scl"), 0.2, 0.2),
+    ("U1", "Upper incisor axis", "L", (UPPER_APEX, UPPER_INCISOR), 0.0, 0.2),
+    ("L1", "Lower incisor axis", "L", (LOWER_APEX, LOWER_INCISOR), 0.0, 0.2),
+    ("SL", "S-line", "L", (SOFT_POGONION, "Scl"), 0.2, 0.2),
     ("APog", "A-Pog line", "L", ("A", "Pog"), 0.2, 0.2),
 ]
 
@@ -77,19 +128,20 @@ _MEASUREMENTS = [
     ("ANB", "ANB", "SubAB", (("measurement", "SNA"), ("measurement", "SNB")),
      "SNA minus SNB: sagittal jaw relation"),
     ("U1-NA", "U1 to NA (angle)", "AngleABCD",
-     (("landmark", "UIT"), ("landmark", "UIA"), ("landmark", "N"), ("landmark", "A")),
+     (("landmark", UPPER_INCISOR), ("landmark", UPPER_APEX), ("landmark", "N"), ("landmark", "A")),
      "Angle between the upper incisor axis and the N-A line"),
     ("U1-NA mm", "U1 to NA (mm)", "PtToLine2",
-     (("landmark", "N"), ("landmark", "A"), ("landmark", "UIT")),
+     (("landmark", "N"), ("landmark", "A"), ("landmark", UPPER_INCISOR)),
      "Distance of the upper incisor edge in front of the N-A line"),
     ("L1-NB", "L1 to NB (angle)", "AngleABCD",
-     (("landmark", "LIT"), ("landmark", "LIA"), ("landmark", "B"), ("landmark", "N")),
+     (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", "B"), ("landmark", "N")),
      "Angle between the lower incisor axis and the N-B line"),
     ("L1-NB mm", "L1 to NB (mm)", "PtToLine2",
-     (("landmark", "N"), ("landmark", "B"), ("landmark", "LIT")),
+     (("landmark", "N"), ("landmark", "B"), ("landmark", LOWER_INCISOR)),
      "Distance of the lower incisor edge in front of the N-B line"),
     ("U1-L1", "Interincisal angle", "AngleABCD",
-     (("landmark", "UIT"), ("landmark", "UIA"), ("landmark", "LIA"), ("landmark", "LIT")),
+     (("landmark", UPPER_INCISOR), ("landmark", UPPER_APEX), ("landmark", LOWER_APEX),
+      ("landmark", LOWER_INCISOR)),
      "Angle between the long axes of the upper and lower incisors"),
     ("SN-OP", "Occlusal plane to SN", "AngleABCD",
      (("landmark", "N"), ("landmark", "S"), ("landmark", "UMT"), ("landmark", "OccI")),
@@ -98,10 +150,10 @@ _MEASUREMENTS = [
      (("landmark", "N"), ("landmark", "S"), ("landmark", "Go"), ("landmark", "Gn")),
      "Angle between the Go-Gn line and the S-N line"),
     ("Ls-SL", "Upper lip to S-line", "PtToLine2",
-     (("landmark", "Pog'"), ("landmark", "Scl"), ("landmark", "Ls")),
+     (("landmark", SOFT_POGONION), ("landmark", "Scl"), ("landmark", UPPER_LIP)),
      "Distance of the upper lip in front of the S-line"),
     ("Li-SL", "Lower lip to S-line", "PtToLine2",
-     (("landmark", "Pog'"), ("landmark", "Scl"), ("landmark", "Li")),
+     (("landmark", SOFT_POGONION), ("landmark", "Scl"), ("landmark", LOWER_LIP)),
      "Distance of the lower lip in front of the S-line"),
     ("Facial angle", "Facial angle", "AngleABCD",
      (("landmark", "Po"), ("landmark", "Or"), ("landmark", "N"), ("landmark", "Pog")),
@@ -122,13 +174,13 @@ _MEASUREMENTS = [
      (("landmark", "Or"), ("landmark", "Po"), ("landmark", "UMT"), ("landmark", "OccI")),
      "Angle between the occlusal plane and Frankfort horizontal"),
     ("L1-OP", "L1 to occlusal plane", "AngleABCDMinus90Deg",
-     (("landmark", "LIT"), ("landmark", "LIA"), ("landmark", "OccI"), ("landmark", "UMT")),
+     (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", "OccI"), ("landmark", "UMT")),
      "Angle between the lower incisor axis and the occlusal plane, minus 90 degrees"),
     ("L1-MP", "L1 to mandibular plane", "AngleABCDMinus90Deg",
-     (("landmark", "LIT"), ("landmark", "LIA"), ("landmark", "Me"), ("landmark", "Go")),
+     (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", "Me"), ("landmark", "Go")),
      "Angle between the lower incisor axis and the mandibular plane, minus 90 degrees"),
     ("U1-APog", "U1 to A-Pog", "PtToLine2",
-     (("landmark", "A"), ("landmark", "Pog"), ("landmark", "UIT")),
+     (("landmark", "A"), ("landmark", "Pog"), ("landmark", UPPER_INCISOR)),
      "Distance of the upper incisor edge in front of the A-Pog line"),
 ]
 
@@ -151,19 +203,20 @@ _ANALYSES = {
                ("Dental", ["U1-NA", "U1-NA mm", "L1-NB", "L1-NB mm", "U1-L1"]),
                ("Soft tissue", ["Ls-SL", "Li-SL"])],
               ["SN", "NA", "NB", "GoGn", "OP", "U1", "L1", "SL"],
-              ["S", "N", "A", "B", "Gn", "Go", "UIT", "UIA", "LIT", "LIA", "UMT", "Sn", "Pn",
-               "Ls", "Li", "Pog'", "OccI", "Scl"]),
+              ["S", "N", "A", "B", "Gn", "Go", UPPER_INCISOR, UPPER_APEX, LOWER_INCISOR, LOWER_APEX, "UMT",
+               SUBNASALE, PRONASALE, UPPER_LIP, LOWER_LIP, SOFT_POGONION, "OccI", "Scl"]),
     DOWNS: ("Downs Analysis",
             [("Skeletal", ["Facial angle", "Convexity", "AB-FP", "FMA", "Y-axis"]),
              ("Dental", ["FH-OP", "U1-L1", "L1-OP", "L1-MP", "U1-APog"])],
             ["FH", "FP", "AB", "MP", "YA", "OP", "U1", "L1", "APog"],
-            ["Po", "Or", "N", "A", "B", "Pog", "Gn", "Me", "Go", "S", "UIT", "UIA", "LIT",
-             "LIA", "UMT", "OccI"]),
+            ["Po", "Or", "N", "A", "B", "Pog", "Gn", "Me", "Go", "S", UPPER_INCISOR, UPPER_APEX, LOWER_INCISOR,
+             LOWER_APEX, "UMT", "OccI"]),
 }
 
 # Landmarks the treatment simulation and the profilogram work with.
 SIMULATION_LANDMARKS = {
-    "VTOSTO": ["N", "A", "B", "Pog", "Me", "UIT", "LIT", "Sn", "Pn", "Ls", "Li", "Pog'"],
+    "VTOSTO": ["N", "A", "B", "Pog", "Me", UPPER_INCISOR, LOWER_INCISOR, SUBNASALE, PRONASALE, UPPER_LIP,
+               LOWER_LIP, SOFT_POGONION],
     "Profilogram": ["S", "N", "Po", "Or", "ANS", "PNS", "A", "B", "Pog", "Gn", "Me", "Go"],
 }
 
@@ -273,7 +326,8 @@ class Definitions:
         self.by_modality = {CEPH: {"analyses": analysis_objects(),
                                    "landmarks": landmark_objects(),
                                    "guidelines": guideline_objects(),
-                                   "measurements": measurement_objects()}}
+                                   "measurements": measurement_objects()},
+                            demomodelphoto.MODALITY: {"measurements": demomodelphoto.measurement_objects()}}
         self.formulas = catalog.formulas_json()
         self.simulation = SIMULATION_LANDMARKS
 
@@ -302,38 +356,38 @@ class Definitions:
 # far the soft tissue follows it, per skeletal class (textbook VTO ratios).
 # Movement kinds: 0 rotation, 1 translation, 2 both.
 VTOSTO_CONTROL_POINTS = [
-    {"controlPointLandmarkName": "UIT", "rotateCenterLandmarkName": "UIA",
-     "affectedLandmarks": [{"name": "UIT", "type": 2, "part": 0}, {"name": "UIA", "type": 1, "part": 0},
-                           {"name": "Ls", "type": 1, "part": 0}, {"name": "Sn", "type": 1, "part": 0}]},
-    {"controlPointLandmarkName": "LIT", "rotateCenterLandmarkName": "LIA",
-     "affectedLandmarks": [{"name": "LIT", "type": 2, "part": 0}, {"name": "LIA", "type": 1, "part": 0},
-                           {"name": "Li", "type": 1, "part": 0}]},
+    {"controlPointLandmarkName": UPPER_INCISOR, "rotateCenterLandmarkName": UPPER_APEX,
+     "affectedLandmarks": [{"name": UPPER_INCISOR, "type": 2, "part": 0}, {"name": UPPER_APEX, "type": 1, "part": 0},
+                           {"name": UPPER_LIP, "type": 1, "part": 0}, {"name": SUBNASALE, "type": 1, "part": 0}]},
+    {"controlPointLandmarkName": LOWER_INCISOR, "rotateCenterLandmarkName": LOWER_APEX,
+     "affectedLandmarks": [{"name": LOWER_INCISOR, "type": 2, "part": 0}, {"name": LOWER_APEX, "type": 1, "part": 0},
+                           {"name": LOWER_LIP, "type": 1, "part": 0}]},
     {"controlPointLandmarkName": "Pog", "rotateCenterLandmarkName": "Go",
      "affectedLandmarks": [{"name": "Pog", "type": 2, "part": 0}, {"name": "B", "type": 2, "part": 0},
                            {"name": "Gn", "type": 2, "part": 0}, {"name": "Me", "type": 2, "part": 0},
-                           {"name": "LIT", "type": 2, "part": 0}, {"name": "LIA", "type": 2, "part": 0},
-                           {"name": "Li", "type": 2, "part": 0}, {"name": "Pog'", "type": 2, "part": 0}]},
+                           {"name": LOWER_INCISOR, "type": 2, "part": 0}, {"name": LOWER_APEX, "type": 2, "part": 0},
+                           {"name": LOWER_LIP, "type": 2, "part": 0}, {"name": SOFT_POGONION, "type": 2, "part": 0}]},
 ]
 
 _VTOSTO_RATIOS = {
-    # control point: [(soft-tissue landmark, label, x, y)] per class
-    "Class I": {"UIT": [("Ls", "Labrale superius", 0.6, 0.4), ("Sn", "Subnasale", 0.3, 0.2)],
-                "LIT": [("Li", "Labrale inferius", 0.7, 0.5)],
-                "Pog": [("Pog'", "Soft tissue pogonion", 1.0, 1.0), ("Li", "Labrale inferius", 0.3, 0.4)]},
-    "Class II Division 1": {"UIT": [("Ls", "Labrale superius", 0.5, 0.4), ("Sn", "Subnasale", 0.2, 0.2)],
-                            "LIT": [("Li", "Labrale inferius", 0.8, 0.5)],
-                            "Pog": [("Pog'", "Soft tissue pogonion", 0.9, 1.0), ("Li", "Labrale inferius", 0.4, 0.4)]},
-    "Class III": {"UIT": [("Ls", "Labrale superius", 0.7, 0.4), ("Sn", "Subnasale", 0.3, 0.2)],
-                  "LIT": [("Li", "Labrale inferius", 0.6, 0.5)],
-                  "Pog": [("Pog'", "Soft tissue pogonion", 1.0, 0.9), ("Li", "Labrale inferius", 0.3, 0.3)]},
+    # control point: [(soft-tissue landmark, x, y)] per class
+    "Class I": {UPPER_INCISOR: [(UPPER_LIP, 0.6, 0.4), (SUBNASALE, 0.3, 0.2)],
+                LOWER_INCISOR: [(LOWER_LIP, 0.7, 0.5)],
+                "Pog": [(SOFT_POGONION, 1.0, 1.0), (LOWER_LIP, 0.3, 0.4)]},
+    "Class II Division 1": {UPPER_INCISOR: [(UPPER_LIP, 0.5, 0.4), (SUBNASALE, 0.2, 0.2)],
+                            LOWER_INCISOR: [(LOWER_LIP, 0.8, 0.5)],
+                            "Pog": [(SOFT_POGONION, 0.9, 1.0), (LOWER_LIP, 0.4, 0.4)]},
+    "Class III": {UPPER_INCISOR: [(UPPER_LIP, 0.7, 0.4), (SUBNASALE, 0.3, 0.2)],
+                  LOWER_INCISOR: [(LOWER_LIP, 0.6, 0.5)],
+                  "Pog": [(SOFT_POGONION, 1.0, 0.9), (LOWER_LIP, 0.3, 0.3)]},
 }
 
-_CONTROL_POINT_LABEL = {"UIT": "Upper incisor tip", "LIT": "Lower incisor tip", "Pog": "Pogonion"}
+_CONTROL_POINT_LABEL = {UPPER_INCISOR: "Upper incisor tip", LOWER_INCISOR: "Lower incisor tip", "Pog": "Pogonion"}
 
 VTOSTO_SETTINGS = [
     {"raceName": "Caucasian", "raceLabel": "Caucasian", "className": cls, "landmarkName": cp,
      "landmarkLabel": _CONTROL_POINT_LABEL[cp],
-     "softTissueLandmarkMovements": [{"name": n, "label": label, "x": x, "y": y, "userUpdated": False}
-                                     for n, label, x, y in moves]}
+     "softTissueLandmarkMovements": [{"name": n, "label": _LANDMARK_LABEL[n], "x": x, "y": y,
+                                      "userUpdated": False} for n, x, y in moves]}
     for cls, points in _VTOSTO_RATIOS.items() for cp, moves in points.items()
 ]

@@ -1,6 +1,6 @@
 """K0002's stored tracing: the tag file the analysis tab keeps for a traced
-cephalogram, with the face model's hard-tissue landmarks in image pixels, and
-the image marked traced. K0001's cephalogram stays untraced for tracing by hand.
+cephalogram, with the face model's landmarks, profile key points and skeleton
+outlines in image pixels, and the image marked traced. K0001's cephalogram stays untraced for tracing by hand.
 """
 
 from xml.sax.saxutils import quoteattr
@@ -30,6 +30,13 @@ def traced_landmarks():
     return out
 
 
+def traced_outlines():
+    """(name, [(x, y), ...]) of every skeleton outline the tracing holds."""
+    types = {l[0]: l[3] for l in analyses._LANDMARKS}
+    return [(name, [pixel(p) for p in points]) for name, points in demo.TYPICAL_OUTLINES.items()
+            if types.get(name) == "KO"]
+
+
 def _number(value):
     text = ("%.4f" % value).rstrip("0").rstrip(".")
     return text or "0"
@@ -40,6 +47,10 @@ def tag_file():
         "\t\t<Landmark Name=%s Type=%s X=\"%s\" Y=\"%s\" Path=\"\" Spline=\"false\"/>"
         % (quoteattr(name), quoteattr(code), _number(x), _number(y))
         for name, code, x, y in traced_landmarks())
+    rows += "".join(
+        "\n\t\t<Landmark Name=%s Type=\"KO\" X=\"0\" Y=\"0\" Path=%s Spline=\"true\"/>"
+        % (quoteattr(name), quoteattr(" ".join("%s,%s" % (_number(x), _number(y)) for x, y in points)))
+        for name, points in traced_outlines())
     return ("""<?xml version="1.0" encoding="UTF-8"?>
 <KalvoraTag Name="" Version="1" Locale="C">
 \t<ImageEdit>

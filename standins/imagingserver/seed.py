@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 
+from . import analyses
 from . import consult
 from . import demomail
 from . import importdemo
@@ -27,9 +28,23 @@ TYPICAL_FACE = {
     "S": (0.0, 0.0), "N": (68.0, -8.4), "Po": (-12.0, 22.0), "Or": (58.0, 22.0),
     "ANS": (72.0, 42.0), "PNS": (22.0, 44.0), "A": (67.1, 46.6), "B": (63.1, 86.5),
     "Pog": (64.2, 101.5), "Gn": (61.0, 106.0), "Me": (55.0, 109.0), "Go": (-4.0, 80.0),
-    "UIT": (70.7, 70.0), "UIA": (62.44, 48.53), "LIT": (67.9, 71.0), "LIA": (57.58, 90.43),
-    "UMT": (39.5, 66.86), "Sn": (80.0, 45.0), "Pn": (92.0, 30.0), "Ls": (84.0, 62.0),
-    "Li": (82.0, 80.0), "Pog'": (76.0, 112.0),
+    "Maxilla 1 crown": (70.7, 70.0), "Maxilla 1 root": (62.44, 48.53),
+    "Mandible 1 crown": (67.9, 71.0), "Mandible 1 root": (57.58, 90.43),
+    "UMT": (39.5, 66.86),
+    # First molars: root and distal crown point of the drawn molar pair.
+    "Maxilla 6 root": (39.5, 52.0), "Maxilla 6 distal": (34.5, 67.5),
+    "Mandible 6 root": (39.5, 84.0), "Mandible 6 distal": (34.5, 72.5),
+    # Soft-tissue profile points, forehead to throat, along the drawn face.
+    "Glabella": (76.0, -22.0), "Point 1": (75.0, -16.0), "Soft tissue nasion": (74.0, -10.0),
+    "Point 2": (78.0, 0.0), "Dorsum of nose": (84.0, 14.0), "Pronasale": (92.0, 30.0),
+    "Columella point": (86.0, 40.0), "Subnasale": (80.0, 45.0), "Soft tissue A-point": (80.5, 52.0),
+    "Labrale superior": (84.0, 62.0), "Upper lip": (82.5, 67.0), "Stomion superius": (79.0, 71.0),
+    "Upper embrasure": (77.0, 72.0),
+    "Lower embrasure": (77.0, 73.0), "Stomion inferius": (79.0, 74.0), "Lower lip": (81.5, 77.0),
+    "Labrale inferius": (82.0, 80.0), "Point 3": (79.5, 86.0), "Soft tissue B-point": (76.5, 92.0),
+    "Mentolabial sulcus": (76.0, 97.0), "Soft tissue pogonion": (76.0, 112.0),
+    "Soft tissue gnathion": (72.0, 118.0), "Soft Menton": (62.0, 122.0), "Point 4": (48.0, 125.0),
+    "Cervical point": (34.0, 126.0),
 }
 
 
@@ -45,6 +60,7 @@ def _arc(centre, rx, ry, start_deg, end_deg, count):
 # Skeleton outlines in mm, on the shapes the cephalogram draws below.
 TYPICAL_OUTLINES = {
     "Sella turcica": _arc((0, 0), 6, 5, 0, 180, 7),
+    "Maxilla": _arc((47, 44), 27, 9, 0, 180, 9),
     "Symphysis": _arc((60, 96), 9, 15, -90, 270, 13),
     "Mandible": _arc((30, 92), 36, 16, 0, 180, 9),
 }
@@ -168,7 +184,21 @@ def cephalogram_pixels():
         cx, cy = px(*c)
         _fill_ellipse(rows, cx, cy, rx / PIXEL_SPACING, ry / PIXEL_SPACING, value)
 
+    def profile(value):
+        # Rows the soft-tissue profile spans: soft tissue up to it, background after.
+        points = [px(*TYPICAL_FACE[n]) for n in analyses.UPPER_PROFILE + analyses.LOWER_PROFILE]
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            for y in range(int(round(y0)), int(round(y1))):
+                if not 0 <= y < height or y1 == y0:
+                    continue
+                edge = int(round(x0 + (x1 - x0) * (y - y0) / (y1 - y0)))
+                start = int(px(35, 0)[0])
+                edge = max(start, min(width, edge))
+                rows[y][start:edge] = bytes((value,)) * (edge - start)
+                rows[y][edge:] = bytes((18 + y * 20 // height,)) * (width - edge)
+
     ellipse((35, 45), 62, 82, 70)          # soft tissue of face and neck
+    profile(70)                            # the face's profile in front of it
     ellipse((-15, -30), 88, 70, 160)       # cranium
     ellipse((-15, -34), 80, 62, 105)       # brain case
     ellipse((0, 0), 6, 5, 60)              # sella turcica
@@ -460,3 +490,5 @@ def _seed_images(store, work):
     importdemo.seed_unassigned_images(store, make_images(work, next(p for p in PATIENTS
                                                                     if p["strChartNo"] == importdemo.CHART_NO)))
     importdemo.seed_models(store, _scan_thumbnails())
+    from . import demomodelphoto
+    demomodelphoto.seed(store, work, _bmp, _tool, imaging_tag)

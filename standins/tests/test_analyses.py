@@ -75,11 +75,24 @@ class AnalysisDefinitions(ServerTestCase):
         super().setUpClass()
         cls.defs = {}
 
-    def all_of(self, kind):
+    def all_of(self, kind, modality="Cephalo_Lateral"):
         reply = self.ok("GET", "/api/v1/zezedor/%sbyallmodalities" % kind)
-        (entry,) = reply["modalities"]
-        self.assertEqual(entry["modality"], "Cephalo_Lateral")
-        return entry[kind]
+        self.assertEqual([m["modality"] for m in reply["modalities"]], ["Cephalo_Lateral", "ModelPhoto"])
+        return next(m for m in reply["modalities"] if m["modality"] == modality)[kind]
+
+    def test_model_photo_measurements_are_the_model_items(self):
+        # The model-analysis item keys, in the items' order.
+        teeth = ["Central Incisor", "Lateral Incisor", "Canine", "1st Premolar", "2nd Premolar", "1st Molar"]
+        keys = ["%s %s" % (p, t) for p in ("Maxillar Left", "Maxillar Right", "Mandible Left", "Mandible Right")
+                for t in teeth]
+        keys += ["Maxillar Available Space", "Mandible Available Space", "PMBAW", "Lower Intermolar Width",
+                 "Maxillar Available Space 1st Molar", "Mandible Available Space 1st Molar"]
+        self.assertEqual([m["name"] for m in self.all_of("measurements", "ModelPhoto")], keys)
+        self.assertEqual(self.all_of("landmarks", "ModelPhoto"), [])
+        # K0002's model visit holds the calibrated model photo.
+        images = self.ok("GET", "/api/v1/zezedor/recordsetimages/chartno/K0002/createddate/2024-09-10/seqno/1")
+        self.assertEqual([(i["fileName"], i["modality"]) for i in images["recordsetImages"]],
+                         [("20240910_0001.jpg", "ModelPhoto")])
 
     def test_definitions_are_complete_and_consistent(self):
         landmarks = {l["name"]: l for l in self.all_of("landmarks")}

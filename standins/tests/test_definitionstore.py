@@ -95,7 +95,7 @@ class WithoutAnalyses(ServerTestCase):
 
     def test_start_without_analyses(self):
         modalities = self.ok("GET", Z + "analysesbyallmodalities")["modalities"]
-        self.assertEqual([len(m["analyses"]) for m in modalities], [0])
+        self.assertEqual([len(m["analyses"]) for m in modalities], [0, 0])
         landmarks = self.ok("GET", Z + "landmarksbyallmodalities")["modalities"][0]["landmarks"]
         self.assertTrue(landmarks)
         self.assertTrue(all(l["usingAnalysisList"] == [] for l in landmarks))

@@ -73,6 +73,9 @@ public:
     void checkCalibrationWarning();
     void selectRememberedAnalysis();
     void applyAnalysis(const QString& analysisName);
+    // Evaluates the measurements from the engine's landmarks as they are and
+    // replaces their texts, with norm marks.
+    void refreshMeasurementTexts();
 
     // Tag files.
     void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory);

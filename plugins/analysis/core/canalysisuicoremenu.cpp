@@ -7,6 +7,7 @@
 #include "cfeaturesecurity.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
+#include "cviewdeckhelperobj.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "layout/clayout.h"
@@ -25,8 +26,6 @@ namespace kalvora {
 namespace {
 
 QString msg(const char* text) { return translate("messages", text); }
-
-const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
 
 } // namespace
 
@@ -88,20 +87,10 @@ bool CAnalysisUICore::exportOverlayImage(viewdeck::CView* view)
     CFeatureSecurity security(workspaceWidget());
     if (!security.checkAccess(CFeatureSecurity::eExportData))
         return false;
-    // Anonymised export: without the anonymisation options the patient line
-    // is left out of the picture altogether.
-    bool anonymise = false;
-    CSettingData* settings = CCommonstore::getInstance().getSettingData();
-    if (settings) {
-        const auto* privacy = settings->getSharingSettingData()->getPrivacyPolicy();
-        anonymise = privacy->isUsePrivacyPolicySetting() && privacy->isUseAnonymizeExport();
-    }
-    const bool patientInfoShown = view2D->getOverlayVisible(kPatientInfoOverlay);
-    if (anonymise && patientInfoShown)
-        view2D->setOverlayVisible(kPatientInfoOverlay, false);
-    const QImage picture = view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 2.0f);
-    if (anonymise && patientInfoShown)
-        view2D->setOverlayVisible(kPatientInfoOverlay, true);
+    // The rendering object asks for the anonymisation options when the
+    // privacy policy wants anonymised exports; refused, it gives no picture.
+    CViewdeckHelperObj helper(workspaceWidget());
+    const QImage picture = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, 2.0f);
     if (picture.isNull())
         return false;
     return saveExportedPicture(picture, image.getFileName(), QFileInfo(image.getFileName()).completeBaseName());

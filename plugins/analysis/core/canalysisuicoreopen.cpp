@@ -524,22 +524,45 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
             }
         }
     }
+    refreshMeasurementTexts();
+}
+
+void CAnalysisUICore::refreshMeasurementTexts()
+{
+    auto* view = currentView2D();
+    if (!view)
+        return;
+    const QString key = currentFileName();
     m_cephAnalyzing.analyze();
 
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
     const bool lookUpNorms = recordset.getRecordsetKey().isValid();
-    const QString mainAnalysis = m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : analysisName;
+    const QString mainAnalysis =
+        m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : m_cephAnalyzing.getAnalysisName();
+    // What the view shows now, by kind and name: a result shown unchanged
+    // stays, so the view redraws only what moved.
+    QHash<QPair<int, QString>, viewdeck::SOverlayInfo> current;
+    for (const viewdeck::SOverlayInfo& o : view->getOverlays(key))
+        current.insert(qMakePair(int(o.type), o.strName), o);
+    auto replace = [&](const viewdeck::SOverlayInfo& shown) {
+        const auto it = current.constFind(qMakePair(int(shown.type), shown.strName));
+        if (it != current.constEnd() && it->points == shown.points && it->texts == shown.texts)
+            return;
+        view->deleteOverlaysInType(shown.type, shown.strName, key);
+        view->addPreviewOverlay(shown);
+    };
     for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
         if (!result)
             continue;
         viewdeck::SOverlayInfo shown = *result;
         if (shown.type != viewdeck::OverlaySimpleText) {
-            view->addPreviewOverlay(shown);
+            replace(shown);
             continue;
         }
-        view->deleteOverlaysInType(viewdeck::OverlaySimpleText, shown.strName, key);
-        if (shown.texts.size() != 1)
+        if (shown.texts.size() != 1) {
+            view->deleteOverlaysInType(viewdeck::OverlaySimpleText, shown.strName, key);
             continue;
+        }
         const float value = shown.texts.first().toFloat();
         float deviation = 0.0f;
         float mean = 0.0f;
@@ -555,7 +578,7 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
                 shown.style = makeChartTextStyle(1);
             }
         }
-        view->addPreviewOverlay(shown);
+        replace(shown);
     }
 }
 

@@ -222,6 +222,8 @@ void CAnalysisUICore::slotStartTracing()
     const int mode = askTracingMode();
     if (mode == 0)
         return;
+    // A recalibration belongs to the tracing it was made in.
+    m_bPixelSpacingChanged = false;
     saveTagFile(false, false);
     if (mode == 1)
         clearTracing();

@@ -28,7 +28,8 @@ if(benchmark_FOUND)
                  ${CMAKE_CURRENT_LIST_DIR}/../ctracework.cpp ${CMAKE_CURRENT_LIST_DIR}/../ctracework.h
                  ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h)
   target_link_libraries(bench_analysistab PRIVATE analysiscore kalvora_testsupport benchmark::benchmark)
-  target_include_directories(bench_analysistab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+  target_include_directories(bench_analysistab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests
+                             ${CMAKE_SOURCE_DIR}/common/data/analyzing/tests)
   set_target_properties(bench_analysistab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR}
                         AUTOMOC ON ENABLE_EXPORTS ON)
   kalvora_warnings(bench_analysistab)

@@ -1,13 +1,18 @@
-// Speed of the analysis tab on the demo cephalogram traced with Steiner at
-// the face model's positions: one drag step of a landmark (its constructed
-// dependants re-shown) beside the full evaluation of the analysis.
+// Speed of the analysis tab, on K0002's stored Steiner tracing and on a
+// generated analysis of 60 landmarks and 50 measurements: (a) one drag step
+// of a landmark (its constructed dependants re-shown), (b) the incremental
+// re-evaluation (a landmark moved, the measurements evaluated again and their
+// texts replaced) and (c) the full evaluation of the analysis.
 #include "analysis/canalysisdata.h"
+#include "benchratioreporter.h"
 #include "canalysisuicore.h"
 #include "ccontrolitemanalysis.h"
+#include "ccontrolitemrecordset.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "ctracework.h"
 #include "cuifxtabpage.h"
+#include "generatedanalysis.h"
 #include "layout/clayout.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
@@ -28,6 +33,11 @@ using namespace kalvora;
 namespace {
 
 CTracework* g_plugin = nullptr;
+CAnalysisData* g_demoRegistry = nullptr;
+CAnalysisData* g_generatedRegistry = nullptr;
+
+enum EScene { eNone, eSteiner, eGenerated };
+EScene g_scene = eNone;
 
 viewdeck::CView2D* view()
 {
@@ -39,47 +49,80 @@ QVector2D pixel(double x, double y)
     return QVector2D(float(170.0 + x / 0.5), float(195.0 + y / 0.5));
 }
 
-viewdeck::SOverlayInfo landmark(const char* name, const QVector2D& at)
+// The landmarks of the view as the stored tracing of K0002 gave them.
+QVector<viewdeck::SOverlayInfo> g_storedTracing;
+
+// Puts the scene's registry in place, its tracing into the view and
+// evaluates its analysis once.
+void useScene(EScene scene)
 {
-    viewdeck::SOverlayInfo info;
-    info.type = viewdeck::OverlayLandmark;
-    info.strName = QLatin1String(name);
-    info.points = {at};
-    info.texts = {info.strName};
-    return info;
+    if (g_scene == scene)
+        return;
+    g_scene = scene;
+    CAnalysisUICore* core = g_plugin->getUICore();
+    const bool generated = scene == eGenerated;
+    CCommonstore::getInstance().setAnalysisData(generated ? g_generatedRegistry : g_demoRegistry);
+    view()->setOverlays(generated ? analyzingtest::generated::tracing() : g_storedTracing, core->currentFileName());
+    core->applyAnalysis(generated ? analyzingtest::generated::kAnalysis : QStringLiteral("Steiner"));
 }
 
-QVector<viewdeck::SOverlayInfo> faceModel()
+struct SCase {
+    EScene scene;
+    const char* landmark;
+    QVector2D at;
+};
+
+SCase sceneCase(int scene)
 {
-    return {landmark("S", pixel(0, 0)),         landmark("N", pixel(68, -8.4)),
-            landmark("A", pixel(67.1, 46.6)),   landmark("B", pixel(63.1, 86.5)),
-            landmark("Gn", pixel(61, 106)),     landmark("Go", pixel(-4, 80)),
-            landmark("UIT", pixel(70.7, 70)),   landmark("UIA", pixel(62.44, 48.53)),
-            landmark("LIT", pixel(67.9, 71)),   landmark("LIA", pixel(57.58, 90.43)),
-            landmark("UMT", pixel(39.5, 66.86)), landmark("Sn", pixel(80, 45)),
-            landmark("Pn", pixel(92, 30)),      landmark("Ls", pixel(84, 62)),
-            landmark("Li", pixel(82, 80)),      landmark("Pog'", pixel(76, 112))};
+    if (scene == eGenerated)
+        return {eGenerated, "L0", QVector2D(1600, 1200)};
+    return {eSteiner, "N", pixel(68, -8.4)};
 }
 
-// (a) One drag step of "N", on which the S-N line and three measurements hang.
+// (a) One drag step: "N" carries the S-N line and three measurements; "L0"
+// two constructed landmarks and their guide lines.
 void BM_DragStep(benchmark::State& state)
 {
-    const QVector2D at = pixel(68, -8.4);
+    const SCase c = sceneCase(int(state.range(0)));
+    useScene(c.scene);
+    const QString name = QLatin1String(c.landmark);
     int step = 0;
     for (auto _ : state) {
-        const QVector2D pos = at + QVector2D(float(step++ % 5), 0.0f);
-        g_plugin->getUICore()->slotLandmarkDragged(view(), Qt::LeftButton, pos, QStringLiteral("N"), QSizeF());
+        const QVector2D pos = c.at + QVector2D(float(step++ % 5), 0.0f);
+        g_plugin->getUICore()->slotLandmarkDragged(view(), Qt::LeftButton, pos, name, QSizeF());
     }
 }
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+// (b) The drag step and the measurements evaluated again, their texts replaced.
+void BM_Incremental(benchmark::State& state)
+{
+    const SCase c = sceneCase(int(state.range(0)));
+    useScene(c.scene);
+    const QString name = QLatin1String(c.landmark);
+    int step = 0;
+    for (auto _ : state) {
+        const QVector2D pos = c.at + QVector2D(float(step++ % 5), 0.0f);
+        g_plugin->getUICore()->slotLandmarkDragged(view(), Qt::LeftButton, pos, name, QSizeF());
+        g_plugin->getUICore()->refreshMeasurementTexts();
+    }
+}
 
 // (c) The full evaluation: every landmark fed, every result computed and shown.
 void BM_FullEvaluation(benchmark::State& state)
 {
+    const EScene scene = sceneCase(int(state.range(0))).scene;
+    useScene(scene);
+    const QString analysis = scene == eGenerated ? analyzingtest::generated::kAnalysis : QStringLiteral("Steiner");
     for (auto _ : state)
-        g_plugin->getUICore()->applyAnalysis(QStringLiteral("Steiner"));
+        g_plugin->getUICore()->applyAnalysis(analysis);
 }
-BENCHMARK(BM_FullEvaluation)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DragStep)->Arg(eSteiner)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Incremental)->Arg(eSteiner)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullEvaluation)->Arg(eSteiner)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragStep)->Arg(eGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Incremental)->Arg(eGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullEvaluation)->Arg(eGenerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -96,15 +139,18 @@ int main(int argc, char** argv)
     CAnalysisData registry(&hub.client());
     if (registry.loadAllAnalysisDataFromServer(true) != 0)
         return 1;
+    std::unique_ptr<CAnalysisData> generated(analyzingtest::generated::generatedRegistry());
+    g_demoRegistry = &registry;
+    g_generatedRegistry = generated.get();
     CCommonstore::getInstance().setAnalysisData(&registry);
     CPatientInfo patient;
-    patient.setChartNo(QStringLiteral("K0001"));
-    patient.setRace(QStringLiteral("Caucasian"));
-    patient.setGender(QStringLiteral("F"));
+    patient.setChartNo(QStringLiteral("K0002"));
+    patient.setRace(QStringLiteral("Asian"));
+    patient.setGender(QStringLiteral("M"));
     hub.patients()->setPatientInfo(patient);
-    hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+    hub.recordsets()->setChartNo(QStringLiteral("K0002"));
     hub.recordsets()->loadRecordsetsFromServer();
-    const SRecordsetKey key(QDate(2024, 2, 1), 1);
+    const SRecordsetKey key(QDate(2024, 3, 5), 1);
     hub.recordsets()->loadRecordsetImagesFromServer(key);
 
     CJobRecorder jobs;
@@ -117,16 +163,27 @@ int main(int argc, char** argv)
     page->show();
     plugin->activate();
     CAnalysisUICore* core = plugin->getUICore();
-    core->recordsetItem();
+    core->recordsetItem()->updateRecordsetList();
     core->doRecordsetImageAction(key,
-                                 hub.recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240201_0001.dcm")));
+                                 hub.recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240305_0001.dcm")));
     if (!view())
         return 1;
-    view()->setOverlays(faceModel(), core->currentFileName());
+    // The stored tracing as it opened: its landmarks and outlines.
+    for (const viewdeck::SOverlayInfo& o : view()->getOverlays(core->currentFileName())) {
+        if (o.type == viewdeck::OverlayLandmark || o.type == viewdeck::OverlaySpline)
+            g_storedTracing.append(o);
+    }
+    if (g_storedTracing.isEmpty()) {
+        std::fprintf(stderr, "K0002's stored tracing did not open\n");
+        return 1;
+    }
     core->mainAnalysisItem()->selectAnalysisByName(QStringLiteral("Steiner"));
-    core->applyAnalysis(QStringLiteral("Steiner"));
 
-    benchmark::RunSpecifiedBenchmarks();
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("(b)/(c) on the generated analysis", "BM_Incremental/2/real_time",
+                        "BM_FullEvaluation/2/real_time", 0.5);
+    reporter.printRatio("(b)/(c) on Steiner", "BM_Incremental/1/real_time", "BM_FullEvaluation/1/real_time", 0.5);
     benchmark::Shutdown();
     plugin.reset();
     CCommonstore::getInstance().setAnalysisData(nullptr);

@@ -10,6 +10,7 @@
 #include "account/caccountinfo.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarklist.h"
+#include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemrecordset.h"
 #include "cmodelanalyzing.h"
 #include "ccontrolitemtracing.h"
@@ -19,6 +20,7 @@
 #include "ctracework.h"
 #include "cuifxcontrolpanel.h"
 #include "canalysischartdialog.h"
+#include "canonymizepatientinfo.h"
 #include "ccontrolitemanalysischart.h"
 #include "ccontrolitemrecordset.h"
 #include "cuifxmainmenu.h"
@@ -31,6 +33,8 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
+#include "ctagbridge.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -41,6 +45,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -68,12 +73,22 @@ QVector2D pixel(double x, double y)
 const QMap<QString, QVector2D>& faceModel()
 {
     static const QMap<QString, QVector2D> points {
-        {"S", pixel(0.0, 0.0)},      {"N", pixel(68.0, -8.4)},      {"A", pixel(67.1, 46.6)},
-        {"B", pixel(63.1, 86.5)},    {"Gn", pixel(61.0, 106.0)},    {"Go", pixel(-4.0, 80.0)},
-        {"UIT", pixel(70.7, 70.0)},  {"UIA", pixel(62.44, 48.53)},  {"LIT", pixel(67.9, 71.0)},
-        {"LIA", pixel(57.58, 90.43)}, {"UMT", pixel(39.5, 66.86)},  {"Sn", pixel(80.0, 45.0)},
-        {"Pn", pixel(92.0, 30.0)},   {"Ls", pixel(84.0, 62.0)},     {"Li", pixel(82.0, 80.0)},
-        {"Pog'", pixel(76.0, 112.0)}};
+        {"S", pixel(0.0, 0.0)},
+        {"N", pixel(68.0, -8.4)},
+        {"A", pixel(67.1, 46.6)},
+        {"B", pixel(63.1, 86.5)},
+        {"Gn", pixel(61.0, 106.0)},
+        {"Go", pixel(-4.0, 80.0)},
+        {"Maxilla 1 crown", pixel(70.7, 70.0)},
+        {"Maxilla 1 root", pixel(62.44, 48.53)},
+        {"Mandible 1 crown", pixel(67.9, 71.0)},
+        {"Mandible 1 root", pixel(57.58, 90.43)},
+        {"UMT", pixel(39.5, 66.86)},
+        {"Subnasale", pixel(80.0, 45.0)},
+        {"Pronasale", pixel(92.0, 30.0)},
+        {"Labrale superior", pixel(84.0, 62.0)},
+        {"Labrale inferius", pixel(82.0, 80.0)},
+        {"Soft tissue pogonion", pixel(76.0, 112.0)}};
     return points;
 }
 
@@ -430,7 +445,7 @@ private slots:
         // OccI is constructed as the midpoint of the incisor tips.
         const viewdeck::SOverlayInfo occi = overlayNamed(view(), QStringLiteral("OccI"), viewdeck::OverlayLandmark);
         QCOMPARE(occi.points.size(), 1);
-        QVERIFY((occi.points.first() - (p["UIT"] + p["LIT"]) / 2.0f).length() < 0.01f);
+        QVERIFY((occi.points.first() - (p["Maxilla 1 crown"] + p["Mandible 1 crown"]) / 2.0f).length() < 0.01f);
         bool guide = false;
         for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
             guide = guide || (o.type == viewdeck::OverlaySimpleLine && o.strName == QLatin1String("SN"));
@@ -442,6 +457,30 @@ private slots:
         for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
             snaTexts += o.strName == QLatin1String("SNA") && o.type == viewdeck::OverlaySimpleText;
         QCOMPARE(snaTexts, 1);
+
+        // A landmark moved: the values evaluated again replace their texts,
+        // the others stay as they were.
+        auto textOf = [this](const char* name) {
+            int count = 0;
+            QString text;
+            for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph)) {
+                if (o.type == viewdeck::OverlaySimpleText && o.strName == QLatin1String(name)) {
+                    ++count;
+                    text = o.texts.value(0);
+                }
+            }
+            return count == 1 ? text : QStringLiteral("%1 texts").arg(count);
+        };
+        const QString snbBefore = textOf("SNB");
+        const QVector2D movedA = p["A"] + QVector2D(8.0f, 0.0f);
+        core()->slotLandmarkDragged(view(), Qt::LeftButton, movedA, QStringLiteral("A"), QSizeF());
+        core()->refreshMeasurementTexts();
+        const double movedSna = angleAt(p["S"], p["N"], movedA);
+        QVERIFY2(qAbs(textOf("SNA").remove(QRegularExpression(QStringLiteral("[+-]$"))).toDouble() - movedSna) < 0.11,
+                 qPrintable(textOf("SNA")));
+        QCOMPARE(textOf("SNB"), snbBefore);
+        core()->applyAnalysis(QStringLiteral("Steiner"));
+        QVERIFY(qAbs(textOf("SNA").toDouble() - sna) < 0.11);
     }
 
     // Steiner's SNA norm is 82 +- 2: A moved forward gives "+", back "-".
@@ -525,7 +564,7 @@ private slots:
             storedNames << item.getName();
         // Soft-tissue points are stored as key points of their profiles.
         for (const QString& name : faceModel().keys()) {
-            if (QStringList {"Sn", "Pn", "Ls", "Li", "Pog'"}.contains(name))
+            if (QStringList {"Subnasale", "Pronasale", "Labrale superior", "Labrale inferius", "Soft tissue pogonion"}.contains(name))
                 continue;
             QVERIFY2(storedNames.contains(name), qPrintable(name + QStringLiteral(" in ") + storedNames.join(QLatin1Char(','))));
         }
@@ -542,9 +581,9 @@ private slots:
         const QMap<QString, QVector2D>& p = faceModel();
         QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
 
-        // Every analysis overlay gone: the image is untraced again.
-        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(kCeph))
-            view()->deleteOverlaysInType(o.type, o.strName, kCeph);
+        // Every analysis overlay gone (the tooth figures on the incisors too):
+        // the image is untraced again.
+        view()->deleteOverlays(viewdeck::OverlayAll, kCeph);
         core()->saveTagFile(false, false);
         core()->updateTracedState();
         QVERIFY(!serverImage().isTraced());
@@ -616,9 +655,9 @@ private slots:
             view()->addOverlay(info, kCeph);
             emit core()->viewWidget()->signalOverlayCreated(view(), info);
         };
-        for (const char* name : {"S", "N", "A", "B", "UIT", "LIT"})
+        for (const char* name : {"S", "N", "A", "B", "Maxilla 1 crown", "Mandible 1 crown"})
             place(QLatin1String(name));
-        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("LIT")));
+        QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("Mandible 1 crown")));
         // Constructions appear as inert previews.
         const viewdeck::SOverlayInfo occi = overlayNamed(view(), QStringLiteral("OccI"), viewdeck::OverlayLandmark);
         QCOMPARE(occi.points.size(), 1);
@@ -804,6 +843,43 @@ private slots:
         QCOMPARE(local->getLastImageImportdPath(), QStringLiteral("/"));
         QCOMPARE(driver.messages().size(), 1);
 
+        // Anonymised exports ask for the anonymisation options first: refused,
+        // no file dialog and nothing written; accepted, the export goes on.
+        auto* privacy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
+        const bool usePolicy = privacy->isUsePrivacyPolicySetting();
+        const bool anonymiseExport = privacy->isUseAnonymizeExport();
+        privacy->setUsePrivacyPolicySetting(true);
+        privacy->setUseAnonymizeExport(true);
+        auto options = [](bool accept) {
+            return [accept](QWidget* widget) {
+                if (!qobject_cast<CAnonymizePatientInfo*>(widget))
+                    return false;
+                QMetaObject::invokeMethod(widget, accept ? "accept" : "reject", Qt::QueuedConnection);
+                return true;
+            };
+        };
+        {
+            CModalDriver refusing;
+            bool fileDialog = false;
+            refusing.expect(options(false));
+            refusing.expect([&fileDialog](QWidget* widget) {
+                fileDialog = fileDialog || qobject_cast<QFileDialog*>(widget);
+                QMetaObject::invokeMethod(widget, "reject", Qt::QueuedConnection);
+                return true;
+            });
+            QVERIFY(!core()->exportOverlayImage(view()));
+            QVERIFY(!fileDialog);
+        }
+        const QString anonymised = folder.path() + QStringLiteral("/anonymised.jpg");
+        local->setLastImageImportdPath(folder.path());
+        driver.expect(options(true));
+        driver.expect(answer(anonymised));
+        QVERIFY(core()->exportOverlayImage(view()));
+        QVERIFY(!QImage(anonymised).isNull());
+        QVERIFY(!driver.pending());
+        privacy->setUsePrivacyPolicySetting(usePolicy);
+        privacy->setUseAnonymizeExport(anonymiseExport);
+
         // Copy: the picture and the file's URL in one clipboard entry.
         QGuiApplication::clipboard()->clear();
         core()->copyImageToClipboard(view());
@@ -866,6 +942,65 @@ private slots:
         driver.expectMessage();
         QVERIFY(!core()->recalibrateFromLength(first, -3.0f));
         environment->setImageScale(scale);
+    }
+
+    // K0002's model visit: the calibrated model photo opens in model-photo
+    // mode, and measuring lists the demo's model items in their order.
+    void modelPhotoOfTheSecondPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        const SRecordsetKey key(QDate(2024, 9, 10), 1);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        CRecordsetImage image =
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240910_0001.jpg"));
+        QCOMPARE(image.getModality(), QStringLiteral("ModelPhoto"));
+        // Calibrated on the server at 0.2 mm a pixel (a local copy from an
+        // earlier run would be read instead).
+        QFile::remove(CTagFileManager::getTagFolder() + QLatin1Char('/') + CRecordsetImage::getX9TagFileName(image.getFileName()));
+        const QSharedPointer<CTagbridge> calibration = image.getX9Tag(true);
+        QVERIFY(calibration && calibration->isCalibrated());
+        QVERIFY(qAbs(calibration->getPixelSpacing().first - 0.2) < 1e-6);
+        core()->recordsetItem()->updateRecordsetList();
+        core()->doRecordsetImageAction(key, image);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240910_0001.jpg"));
+        QCOMPARE(core()->currentModality(), QStringLiteral("ModelPhoto"));
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
+
+        CModalDriver driver;
+        core()->slotStartTracing();
+        QVERIFY(core()->isTracingMode());
+        const QListWidget* list = core()->measurementListItem()->getList();
+        QCOMPARE(list->count(), CModelAnalyzing::modelItems().size());
+        const QString first = CModelAnalyzing::modelItems().value(0).key();
+        QCOMPARE(list->item(0)->text(), first);
+        QCOMPARE(list->currentRow(), 0);
+
+        // The first tooth measured over 40 pixels at the view's calibration.
+        const float spacing = view()->calValue(QString());
+        viewdeck::SOverlayInfo length;
+        length.type = viewdeck::OverlaySingleLength;
+        length.strName = first;
+        length.points = {QVector2D(100, 100), QVector2D(140, 100)};
+        view()->cancelCreatingOverlay();
+        view()->addOverlay(length, core()->currentFileName());
+        emit core()->viewWidget()->signalOverlayCreated(view(), length);
+        QVERIFY(qAbs(core()->modelAnalysis().value(first) - 40.0f * spacing) < 1e-3f);
+
+        // Ending without saving leaves the photo as it was.
+        // A recalibration made before (the photo of the test above) does not
+        // carry over: "No" leaves this photo's calibration alone.
+        QVERIFY(!core()->pixelSpacingChanged());
+        driver.expect(clickButton(QStringLiteral("No")));
+        core()->slotEndTracing();
+        QVERIFY(!core()->isTracingMode());
+        QVERIFY(!driver.pending());
+        QVERIFY(qAbs(image.getX9Tag(true)->getPixelSpacing().first - 0.2) < 1e-6);
     }
 
     // K0002's stored tracing: opening the traced cephalogram shows Steiner's

@@ -320,13 +320,8 @@ private slots:
         const QString added = addLateralPhoto(tab);
         QVERIFY2(added.isEmpty(), qPrintable(added));
         tab.hub.recordsets()->loadRecordsetImagesFromServer(SRecordsetKey(QDate(2024, 3, 5), 1));
-        // The demo tracing keeps its soft tissue outside the profile splines:
-        // the simulation list here names its hard-tissue landmarks only.
-        tab.definitions.takeSimulationLandmarksReply(QJsonDocument::fromJson(R"({"errorCode":0,"landmarks":[
-            {"name":"N","label":"N","simulationName":"VTOSTO"},{"name":"A","label":"A","simulationName":"VTOSTO"},
-            {"name":"B","label":"B","simulationName":"VTOSTO"},{"name":"Pog","label":"Pog","simulationName":"VTOSTO"},
-            {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"UIT","label":"UIT","simulationName":"VTOSTO"},
-            {"name":"LIT","label":"LIT","simulationName":"VTOSTO"}]})").object());
+        // The demo's simulation landmarks: the soft tissue among them comes
+        // back from the stored tracing's profile splines.
         CLogCapture log({QStringLiteral("VTOSTO")});
         const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
         QVERIFY2(texts.isEmpty(), qPrintable(log.lines().join('\n')));

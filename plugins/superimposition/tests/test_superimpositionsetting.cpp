@@ -128,7 +128,9 @@ private slots:
         CLogCapture log({QStringLiteral("CommonModule")});
         CSuperimpositionSettingDialog dialog;
         for (const char* line : {"Fetch Superimpostion setting label succeeded: 2", "Fetch Superimpostion setting label: FH",
-                                 "Fetchinteresting succeeded: 0", "Update UI: list size: 0"})
+                                 // the two soft-tissue profiles, then the three skeleton outlines
+                                 "Fetchinteresting succeeded: 2", "Fetchinteresting succeeded: 3",
+                                 "Update UI: list size: 0"})
             QVERIFY2(log.contains(QString::fromLatin1(line)), line);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Superimposition Setting"));
         QCOMPARE(dialog.width(), 984);
@@ -154,7 +156,7 @@ private slots:
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(choices, sorted);
-        QVERIFY(choices.contains(QStringLiteral("Pog'")));
+        QVERIFY(choices.contains(QStringLiteral("Soft tissue pogonion")));
         auto* guides = child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide");
         QVERIFY(guides->count() > 2);
         for (int i = 0; i < guides->count(); ++i)
@@ -385,7 +387,7 @@ private slots:
             names << landmark.name;
             QCOMPARE(landmark.type, 1);
         }
-        QVERIFY2(names.contains(QStringLiteral("Pog'")) && !names.contains(QStringLiteral("S")),
+        QVERIFY2(names.contains(QStringLiteral("Soft tissue pogonion")) && !names.contains(QStringLiteral("S")),
                  qPrintable(names.join(QLatin1Char(','))));
         delete soft;
 

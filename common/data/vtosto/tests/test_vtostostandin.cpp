@@ -80,8 +80,8 @@ private slots:
                                                  }),
                  0);
         QVERIFY(points.size() >= 3);
-        QCOMPARE(points.first().controlPointLandmarkName, QStringLiteral("UIT"));
-        QCOMPARE(points.first().rotateCenterLandmarkName, QStringLiteral("UIA"));
+        QCOMPARE(points.first().controlPointLandmarkName, QStringLiteral("Maxilla 1 crown"));
+        QCOMPARE(points.first().rotateCenterLandmarkName, QStringLiteral("Maxilla 1 root"));
         QVERIFY(ratios.size() >= 9);
         QVERIFY(!ratios.first().softTissueLandmarkMovements.first().userUpdated);
 
@@ -91,10 +91,10 @@ private slots:
         set.setPixelSpacing(0.1f, 0.1f);
         set.setSimulationOverlays({landmark("N", 700, 300), landmark("A", 720, 700), landmark("B", 700, 950),
                                    landmark("Pog", 710, 1050), landmark("Me", 680, 1120), landmark("Gn", 700, 1100),
-                                   landmark("Go", 350, 950), landmark("UIT", 740, 820), landmark("UIA", 690, 680),
-                                   landmark("LIT", 730, 830), landmark("LIA", 680, 960), landmark("Sn", 800, 690),
-                                   landmark("Pn", 860, 600), landmark("Ls", 820, 780), landmark("Li", 810, 880),
-                                   landmark("Pog'", 780, 1070)});
+                                   landmark("Go", 350, 950), landmark("Maxilla 1 crown", 740, 820), landmark("Maxilla 1 root", 690, 680),
+                                   landmark("Mandible 1 crown", 730, 830), landmark("Mandible 1 root", 680, 960), landmark("Subnasale", 800, 690),
+                                   landmark("Pronasale", 860, 600), landmark("Labrale superior", 820, 780), landmark("Labrale inferius", 810, 880),
+                                   landmark("Soft tissue pogonion", 780, 1070)});
         set.extractProfileLandmarks();
         QVERIFY(set.hasAllLandmarks());
 
@@ -104,17 +104,17 @@ private slots:
         movement.setControlPoints(&points);
         movement.setSettings(&ratios);
         movement.setOverlay(set);
-        CVtoStoOverlay& moved = movement.applyMovement(QStringLiteral("UIT"), 10, -5, 0);
-        QCOMPARE(pointOf(moved, "UIT"), QVector2D(750, 815));
-        QCOMPARE(pointOf(moved, "UIA"), QVector2D(700, 675));
-        QCOMPARE(pointOf(moved, "Ls"), QVector2D(826, 778)); // 0.6 and 0.4 of the drag
-        QCOMPARE(pointOf(moved, "Sn"), QVector2D(803, 689));
-        QCOMPARE(pointOf(moved, "Li"), QVector2D(810, 880));
+        CVtoStoOverlay& moved = movement.applyMovement(QStringLiteral("Maxilla 1 crown"), 10, -5, 0);
+        QCOMPARE(pointOf(moved, "Maxilla 1 crown"), QVector2D(750, 815));
+        QCOMPARE(pointOf(moved, "Maxilla 1 root"), QVector2D(700, 675));
+        QCOMPARE(pointOf(moved, "Labrale superior"), QVector2D(826, 778)); // 0.6 and 0.4 of the drag
+        QCOMPARE(pointOf(moved, "Subnasale"), QVector2D(803, 689));
+        QCOMPARE(pointOf(moved, "Labrale inferius"), QVector2D(810, 880));
 
         // The chin turned about gonion carries the lower incisor and the soft chin.
         movement.applyMovement(QStringLiteral("Pog"), 0, 0, -5.0f);
         QVERIFY(pointOf(moved, "Pog").y() < 1050.0f);
-        QVERIFY(pointOf(moved, "Pog'") != QVector2D(780, 1070));
+        QVERIFY(pointOf(moved, "Soft tissue pogonion") != QVector2D(780, 1070));
         QCOMPARE(pointOf(movement.getInitialOverlay(), "Pog"), QVector2D(710, 1050));
     }
 };

@@ -154,12 +154,12 @@ private slots:
         core.loadVtoStoSettings();
         QTRY_COMPARE(core.controlPoints().size(), 3);
         QTRY_COMPARE(core.vtoStoSettings().size(), 9);
-        QCOMPARE(core.controlPoints().at(0).controlPointLandmarkName, QStringLiteral("UIT"));
+        QCOMPARE(core.controlPoints().at(0).controlPointLandmarkName, QStringLiteral("Maxilla 1 crown"));
         QCOMPARE(core.controlPoints().at(2).affectedLandmarks.size(), 8);
         QCOMPARE(core.vtoStoSettings().at(0).className, QStringLiteral("Class I"));
-        QCOMPARE(core.vtoStoSettings().at(0).softTissueLandmarkMovements.at(0).name, QStringLiteral("Ls"));
+        QCOMPARE(core.vtoStoSettings().at(0).softTissueLandmarkMovements.at(0).name, QStringLiteral("Labrale superior"));
         QVERIFY(log.contains(QStringLiteral("load VTOSTO Settings")));
-        QCOMPARE(movement.findControlPoint(QStringLiteral("LIT")).rotateCenterLandmarkName, QStringLiteral("LIA"));
+        QCOMPARE(movement.findControlPoint(QStringLiteral("Mandible 1 crown")).rotateCenterLandmarkName, QStringLiteral("Mandible 1 root"));
         const QVector<SVTOSTOControlPoint>* before = &core.controlPoints();
         core.loadControlPoints();
         QTest::qWait(300);

@@ -111,7 +111,7 @@ private slots:
         m_hub->account()->setLoginedUser(user);
         m_hub->recordsets()->setChartNo(kChartNo);
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
-        // The first visit, traced by the demo clinic (the others are the profilogram's and the superimposition's).
+        // The first visit, traced by the demo clinic (K0002 has more visits for other tabs).
         const SRecordsetKey key(QDate(2024, 3, 5), 1);
         QVERIFY(!m_hub->recordsets()->getRecordset(key).isEmpty());
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
