@@ -2,3 +2,9 @@
 # detection image, the detector's result file and runs of a recording detector.
 kalvora_add_test(NAME test_photolandmarks SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photolandmarks.cpp
                  LIBS kalvoraphoto3d)
+# The guide and landmark list items and the tool bar.
+kalvora_add_test(NAME test_photo3dwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dwidgets.cpp
+                 LIBS kalvoraphoto3d)
+# The fitting worker with the real face library, and the package.
+kalvora_add_test(NAME test_photo3dcreate SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dcreate.cpp
+                 LIBS kalvoraphoto3d facekit)
