@@ -7,8 +7,8 @@ import math
 import os
 
 CHART_NO = "K0002"
-DATE = "2024-09-10"
-IMAGE = "20240910_0001.jpg"
+DATE = "2024-06-18"
+IMAGE = "20240618_0001.jpg"
 MODALITY = "ModelPhoto"
 PIXEL_SPACING = 0.2             # mm per pixel of the picture
 SIZE = (640, 480)

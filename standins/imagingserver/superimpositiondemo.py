@@ -44,18 +44,12 @@ def tag_file():
             x, y = pixel(mm)
             rows.append('\t\t<Landmark Name="%s" Type="%s" X="%s" Y="%s" Path="" Spline="false"/>'
                         % (name, types[name], _number(x), _number(y)))
+    # The skeleton outlines of the definitions; the profiles come from their key points above.
     for name, points in demo.TYPICAL_OUTLINES.items():
-        if name == "Sella turcica":
+        if types.get(name) != "KO":
             continue
         path = " ".join("%s,%s" % tuple(_number(v) for v in pixel(p)) for p in points)
-        rows.append('\t\t<Landmark Name="%s" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>' % (name, path))
-    # The soft-tissue profiles through their landmarks.
-    for name, keys in (("Upper profile", ("Pn", "Sn", "Ls")), ("Lower profile", ("Li", "Pog'"))):
-        path = " ".join("%s,%s" % tuple(_number(v) for v in pixel(demo.TYPICAL_FACE[k])) for k in keys)
-        rows.append('\t\t<Landmark Name="%s" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>' % (name, path))
-    maxilla = [pixel(p) for p in ((22.0, 44.0), (45.0, 47.0), (72.0, 42.0), (67.1, 46.6), (70.7, 70.0))]
-    rows.append('\t\t<Landmark Name="Maxilla" Type="SO" X="0" Y="0" Path="%s" Spline="true"/>'
-                % " ".join("%s,%s" % (_number(x), _number(y)) for x, y in maxilla))
+        rows.append('\t\t<Landmark Name="%s" Type="KO" X="0" Y="0" Path="%s" Spline="true"/>' % (name, path))
     first = demotracing.tag_file().decode("utf-8")
     head, _, rest = first.partition("\t<Landmarks FromNIMBREL=\"false\">\n")
     _, _, tail = rest.partition("\t</Landmarks>\n")

@@ -90,9 +90,9 @@ class AnalysisDefinitions(ServerTestCase):
         self.assertEqual([m["name"] for m in self.all_of("measurements", "ModelPhoto")], keys)
         self.assertEqual(self.all_of("landmarks", "ModelPhoto"), [])
         # K0002's model visit holds the calibrated model photo.
-        images = self.ok("GET", "/api/v1/zezedor/recordsetimages/chartno/K0002/createddate/2024-09-10/seqno/1")
+        images = self.ok("GET", "/api/v1/zezedor/recordsetimages/chartno/K0002/createddate/2024-06-18/seqno/1")
         self.assertEqual([(i["fileName"], i["modality"]) for i in images["recordsetImages"]],
-                         [("20240910_0001.jpg", "ModelPhoto")])
+                         [("20240618_0001.jpg", "ModelPhoto")])
 
     def test_definitions_are_complete_and_consistent(self):
         landmarks = {l["name"]: l for l in self.all_of("landmarks")}

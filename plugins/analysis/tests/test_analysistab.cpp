@@ -955,10 +955,10 @@ private slots:
         m_hub->patients()->setPatientInfo(patient);
         m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
         m_hub->recordsets()->loadRecordsetsFromServer();
-        const SRecordsetKey key(QDate(2024, 9, 10), 1);
+        const SRecordsetKey key(QDate(2024, 6, 18), 1);
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         CRecordsetImage image =
-            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240910_0001.jpg"));
+            m_hub->recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240618_0001.jpg"));
         QCOMPARE(image.getModality(), QStringLiteral("ModelPhoto"));
         // Calibrated on the server at 0.2 mm a pixel (a local copy from an
         // earlier run would be read instead).
@@ -968,7 +968,7 @@ private slots:
         QVERIFY(qAbs(calibration->getPixelSpacing().first - 0.2) < 1e-6);
         core()->recordsetItem()->updateRecordsetList();
         core()->doRecordsetImageAction(key, image);
-        QCOMPARE(core()->currentFileName(), QStringLiteral("20240910_0001.jpg"));
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240618_0001.jpg"));
         QCOMPARE(core()->currentModality(), QStringLiteral("ModelPhoto"));
         QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
 
