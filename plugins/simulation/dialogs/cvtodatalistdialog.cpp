@@ -222,8 +222,9 @@ void CVTODataListDialog::showPreview(const SRecordsetVTOSTO& data)
     const QImage photoPixels = photo.getImage(false);
     if (cephPixels.isNull() || photoPixels.isNull())
         return;
-    const QSharedPointer<kalvora::CTagInfo> cephTag = ceph.getKVATag(key, false);
-    const QSharedPointer<kalvora::CTagInfo> photoTag = photo.getKVATag(key, false);
+    // The server's tags: the simulation tab may have stored the data set a moment ago.
+    const QSharedPointer<kalvora::CTagInfo> cephTag = ceph.getKVATag(key, true);
+    const QSharedPointer<kalvora::CTagInfo> photoTag = photo.getKVATag(key, true);
     const double cephSpacing = kalvora::getImagePixelSpacing(ceph);
     const double photoSpacing = kalvora::getImagePixelSpacing(photo);
     const QString warpTarget = kalvora::CVtoStoRenderer::kWarpTargetImage;

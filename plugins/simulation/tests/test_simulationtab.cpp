@@ -632,7 +632,13 @@ private slots:
             QCOMPARE(preview->title()->text(), name);
             const viewdeck::SOverlayInfo tip = preview->getOverlay(QStringLiteral("UIT"));
             QVERIFY(!tip.points.isEmpty());
-            QVERIFY((tip.points.first() - saved.value(QStringLiteral("UIT"))).length() < 0.01f);
+            const QVector2D want = saved.value(QStringLiteral("UIT"));
+            QVERIFY2((tip.points.first() - want).length() < 0.01f,
+                     qPrintable(QStringLiteral("(%1,%2) vs (%3,%4)")
+                                    .arg(double(tip.points.first().x()))
+                                    .arg(double(tip.points.first().y()))
+                                    .arg(double(want.x()))
+                                    .arg(double(want.y()))));
             // Another recordset empties the preview.
             dialog.slotSelectedRecordsetChanged();
             QVERIFY(preview->getImages().isEmpty());
