@@ -109,6 +109,10 @@ void CConsultUICore::toggleMaximizedView()
 
 void CConsultUICore::toggleOverlays()
 {
+    if (isPresentationVisible()) {
+        m_pPresentationView->toggleOverlaysAndInfo();
+        return;
+    }
     auto* view = qobject_cast<viewdeck::CView2D*>(m_widget ? m_widget->selectedView() : nullptr);
     if (!view)
         return;
