@@ -235,10 +235,10 @@ void CConsultUICore::buildWorkspace(QWidget* content)
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* views = new QWidget;
-    auto* viewsLayout = new QGridLayout(views);
-    viewsLayout->setSpacing(0);
-    viewsLayout->setContentsMargins(0, 0, 0, 0);
-    viewsLayout->addWidget(m_widget);
+    m_pViewsLayout = new QGridLayout(views);
+    m_pViewsLayout->setSpacing(0);
+    m_pViewsLayout->setContentsMargins(0, 0, 0, 0);
+    m_pViewsLayout->addWidget(m_widget);
     grid->addWidget(views, 0, 0);
 
     auto* strips = new QWidget;
@@ -635,6 +635,10 @@ void CConsultUICore::onRequestImage(viewdeck::CView2D* view, const viewdeck::SIm
             image = CRecordsetImage();
         setViewItemProperties(view, image);
         openRecordsetImageFile(view, info.strFileName, info.strModality);
+        if (isPresentationVisible()) {
+            m_pPresentationView->arrangeWidgets(false);
+            m_pPresentationView->updatePatientInfo();
+        }
         return;
     }
     if (m_currentContent.strContentFilePath != info.strFileName)
@@ -711,7 +715,7 @@ void CConsultUICore::fitView(viewdeck::CView* view)
 
 void CConsultUICore::reapplyViewTool(viewdeck::CView* view)
 {
-    if (!view || !m_pToolBar)
+    if (!view || !m_pToolBar || isPresentationVisible())
         return;
     const bool grid = m_pToolBar->isButtonChecked(CConsultToolBar::eGrid);
     if (qobject_cast<viewdeck::CView3D*>(view)) {
@@ -754,7 +758,8 @@ CRecordsetImage CConsultUICore::viewRecordsetImage(viewdeck::CView* view) const
     if (!property.canConvert<CRecordsetImage>())
         return CRecordsetImage();
     CRecordsetImage image = property.value<CRecordsetImage>();
-    image.setRecordsetKey(view->property("recordset").value<CRecordset>().getRecordsetKey());
+    image.setRecordsetKey(isPresentationVisible() ? m_pPresentationView->currentRecordset().getRecordsetKey()
+                                                  : view->property("recordset").value<CRecordset>().getRecordsetKey());
     return image;
 }
 
@@ -875,14 +880,26 @@ bool CConsultUICore::showImageFile(viewdeck::CView2D* view, const QString& local
     return true;
 }
 
+// The recordset of the views: the presentation's while it is shown.
+CRecordset CConsultUICore::shownRecordset() const
+{
+    if (isPresentationVisible())
+        return m_pPresentationView->currentRecordset();
+    return m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+}
+
+QWidget* CConsultUICore::dialogParent() const
+{
+    return isPresentationVisible() ? static_cast<QWidget*>(m_pPresentationView.data()) : m_pWorkspace;
+}
+
 void CConsultUICore::setViewItemProperties(viewdeck::CView* view, const CRecordsetImage& image)
 {
     if (!view)
         return;
     view->setProperty("recordsetimage", image.getFileName().isEmpty() ? QVariant() : QVariant::fromValue(image));
     view->setProperty("content", QVariant());
-    view->setProperty("recordset", QVariant::fromValue(m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset()
-                                                                         : CRecordset()));
+    view->setProperty("recordset", QVariant::fromValue(shownRecordset()));
 }
 
 bool CConsultUICore::openRecordsetImageFile(viewdeck::CView2D* view, const QString& fileName, const QString& modality)
@@ -1061,7 +1078,7 @@ void CConsultUICore::slotConsultContentsEdit()
     m_bBusy = true;
     bool changed = false;
     {
-        CConsultContentsEditDialog dialog(m_pWorkspace, CConsultContentsEditDialog::kEditMode, QString(),
+        CConsultContentsEditDialog dialog(dialogParent(), CConsultContentsEditDialog::kEditMode, QString(),
                                           SConsultContent());
         dialog.exec();
         changed = dialog.m_changed;
@@ -1077,7 +1094,7 @@ void CConsultUICore::slotConsultContentsEdit()
 
 void CConsultUICore::showViewRecordset(viewdeck::CView* view, const CRecordsetImage& image, const QString& fileName)
 {
-    const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+    const CRecordset recordset = shownRecordset();
     if (recordset.isEmpty()) {
         setViewRecordsetInfoByFileName(view, fileName);
         return;
@@ -1303,6 +1320,8 @@ void CConsultUICore::slotRecordsetImageListUpdated(QString strChartNo, SRecordse
     }
     if (m_pWorkspace && m_pWorkspace->isVisible())
         refreshViews();
+    if (isPresentationVisible())
+        m_pPresentationView->refreshRecordsetImages();
 }
 
 void CConsultUICore::slotRecordsetImageUpdated(QString strChartNo, SRecordsetKey key, QString strImageFilename)

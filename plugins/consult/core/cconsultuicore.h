@@ -8,6 +8,7 @@
 // the patient's data.
 
 #include "ccaptureoverlaywidget.h"
+#include "cconsultpresentation.h"
 #include "cconsultdtman.h"
 #include "cconsulttoolbar.h"
 #include "cuifxpluginuicore.h"
@@ -20,6 +21,7 @@
 #include <QRect>
 #include <QPointer>
 
+class CConsultPresentationView;
 class CContentListWidget;
 class QMenu;
 class CPointerToolDialogHelper;
@@ -30,6 +32,7 @@ class CControlitemRecordset;
 class CControlitemSearch;
 class CRecordsetImageListWidget;
 class CThumbnailWidget;
+class QGridLayout;
 class QListWidgetItem;
 
 namespace Inputguard {
@@ -124,6 +127,8 @@ public:
     bool isBusy() const { return m_bBusy; }
     bool isViewMaximized() const { return m_bViewMaximized; }
     bool isPointerDialogVisible() const;
+    bool isPresentationVisible() const;
+    CConsultPresentationView* presentationView() const { return m_pPresentationView; }
     CPointerToolDialogHelper* pointerHelper() const { return m_pPointerHelper; }
     const SConsultCategory& currentCategory() const { return m_currentCategory; }
 
@@ -159,6 +164,10 @@ public slots:
     void slotDoCaptureRegion(QRect cropRect, bool bIsCaptureOverlay);
     void slotDoCaptureSelectedWindow(viewdeck::CView* pView, QRect cropRect, bool bIsCaptureOverlay);
     void slotDoCaptureViewFrame();
+    void slotSwitchPresentationMode();
+    void slotPresenstaionViewClosed();
+    void slotPresentViewClosed();
+    void slotResizeTabpage();
 
 private:
     void buildWorkspace(QWidget* content);
@@ -188,6 +197,9 @@ private:
     void closeScreenKeyboard();
     void toggleMaximizedView();
     void toggleOverlays();
+    QMenu* newViewMenu();
+    CRecordset shownRecordset() const;
+    QWidget* dialogParent() const;
     void onViewMouseEvent(viewdeck::CView* view, const viewdeck::SMouseEventData& mouse);
     QRect tileRect(viewdeck::CView* view, bool inFrame) const;
     CCaptureOverlayWidget* prepareCaptureOverlay(bool bWithOverlay);
@@ -214,6 +226,8 @@ private:
     CPointerToolDialogHelper* m_pPointerHelper = nullptr;
     CShortcut* m_pShortcut = nullptr;
     QPointer<CCaptureOverlayWidget> m_pCaptureOverlay;
+    QPointer<CConsultPresentationView> m_pPresentationView;
+    QGridLayout* m_pViewsLayout = nullptr;
     bool m_bCapturing = false;
     bool m_bBusy = false;
     bool m_bViewMaximized = false;

@@ -38,8 +38,8 @@ QRect CConsultUICore::tileRect(viewdeck::CView* view, bool inFrame) const
 CCaptureOverlayWidget* CConsultUICore::prepareCaptureOverlay(bool bWithOverlay)
 {
     if (!m_pCaptureOverlay)
-        m_pCaptureOverlay = new CCaptureOverlayWidget(m_pWorkspace); // the frame owns it
-    m_pCaptureOverlay->setParent(m_pWorkspace);
+        m_pCaptureOverlay = new CCaptureOverlayWidget(dialogParent()); // its parent owns it
+    m_pCaptureOverlay->setParent(dialogParent());
     m_pCaptureOverlay->setWithOverlay(bWithOverlay);
     disconnect(m_pCaptureOverlay, nullptr, nullptr, nullptr);
     return m_pCaptureOverlay;
@@ -91,11 +91,18 @@ void CConsultUICore::slotCaptureSelectedWindow(VBOOL bChecked)
     CCaptureOverlayWidget* overlay = prepareCaptureOverlay(false);
     QPointer<viewdeck::CView> target(view);
     connect(overlay, &CCaptureOverlayWidget::signalCapture, this, [this, target, crop](bool bIsCaptureOverlay) {
-        if (m_pToolBar)
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else if (m_pToolBar)
             m_pToolBar->uncheckButton(CConsultToolBar::eCaptureSelected);
         slotDoCaptureSelectedWindow(target, crop, bIsCaptureOverlay);
     });
-    connect(overlay, &CCaptureOverlayWidget::signalCancelCapture, this, [this] { stopViewTool(); });
+    connect(overlay, &CCaptureOverlayWidget::signalCancelCapture, this, [this] {
+        if (isPresentationVisible())
+            m_pPresentationView->cancelActiveTool();
+        else
+            stopViewTool();
+    });
     overlay->showCentered(tileRect(view, true));
 }
 
@@ -132,8 +139,8 @@ void CConsultUICore::slotRubberbandRegionSelected(viewdeck::CView2D* pView2D, QR
                       static_cast<int>(region.y() + (tile.height() - height) * 0.5));
     }
     if (!m_pCaptureOverlay)
-        m_pCaptureOverlay = new CCaptureOverlayWidget(m_pWorkspace);
-    m_pCaptureOverlay->setParent(m_pWorkspace);
+        m_pCaptureOverlay = new CCaptureOverlayWidget(dialogParent());
+    m_pCaptureOverlay->setParent(dialogParent());
     m_pCaptureOverlay->hide();
     disconnect(m_pCaptureOverlay, nullptr, nullptr, nullptr);
     QPointer<viewdeck::CView> target(pView2D);

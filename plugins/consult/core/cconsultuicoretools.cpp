@@ -4,6 +4,8 @@
 #include "cconsultcontentseditdialog.h"
 #include "ccontrolitemsearch.h"
 #include "cfeaturesecurity.h"
+#include "ccontrolitemrecordset.h"
+#include "cuifxtabpage.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
 #include "hub/ccommonstore.h"
@@ -23,8 +25,12 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QScopedPointer>
+#include <QTimer>
+#include <QApplication>
+#include <QGridLayout>
 
 namespace kalvora {
 
@@ -103,6 +109,10 @@ void CConsultUICore::toggleMaximizedView()
 
 void CConsultUICore::toggleOverlays()
 {
+    if (isPresentationVisible()) {
+        m_pPresentationView->toggleOverlaysAndInfo();
+        return;
+    }
     auto* view = qobject_cast<viewdeck::CView2D*>(m_widget ? m_widget->selectedView() : nullptr);
     if (!view)
         return;
@@ -125,6 +135,8 @@ void CConsultUICore::slotHandleShortCut(QKeySequence keyseq)
         if (isPointerDialogVisible())
             return;
         uncheckAllTools();
+        if (m_pPresentationView)
+            m_pPresentationView->closePopups();
         break;
     case Qt::Key_Enter:
     case Qt::Key_Return:
@@ -139,8 +151,7 @@ void CConsultUICore::slotHandleShortCut(QKeySequence keyseq)
         break;
     case int(Qt::CTRL) | Qt::Key_Enter:
     case int(Qt::CTRL) | Qt::Key_Return:
-        // The full-screen presentation comes with the presentation view of this tab.
-        log(Logsink::Info, QStringLiteral("slotSwitchPresentationMode"));
+        slotSwitchPresentationMode();
         break;
     default:
         break; // Z, Ctrl+Z, Ctrl+Y and Delete do nothing here
@@ -151,11 +162,21 @@ void CConsultUICore::slotHandleShortCut(QKeySequence keyseq)
 
 void CConsultUICore::onViewMouseEvent(viewdeck::CView* view, const viewdeck::SMouseEventData& mouse)
 {
+    if (view && mouse.eventType == QEvent::MouseButtonDblClick && mouse.button == Qt::LeftButton) {
+        QTimer::singleShot(200, this, &CConsultUICore::slotSwitchPresentationMode);
+        return;
+    }
     if (!view || mouse.eventType != QEvent::MouseButtonPress || mouse.button != Qt::RightButton
         || isPointerDialogVisible())
         return;
+    if (isPresentationVisible() && m_pPresentationView->isPointerDialogVisible())
+        return;
     if (stopViewTool())
         return; // the right click only ended the tool
+    if (isPresentationVisible() && m_pPresentationView->toolBar() && m_pPresentationView->toolBar()->isAnyToolActive()) {
+        m_pPresentationView->toolBar()->resetCommonTools();
+        return;
+    }
     QScopedPointer<QMenu> menu(createViewMenu(view));
     if (menu)
         menu->exec(m_widget->mapToGlobal(QPoint(qRound(mouse.x), qRound(mouse.y))));
@@ -168,8 +189,7 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
     QPointer<viewdeck::CView> target(view);
     if (shownContent.canConvert<SConsultContent>()) {
         const SConsultContent content = shownContent.value<SConsultContent>();
-        auto* menu = new QMenu(m_pWorkspace);
-        menu->setObjectName(QStringLiteral("ContextMenu"));
+        QMenu* menu = newViewMenu();
         menu->addAction(content.bFavorite ? msgText("Remove from Favorites") : msgText("Add to Favorites"), this,
                         [target, content] {
                             if (target)
@@ -184,13 +204,18 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
     const CRecordsetImage image = shownImage.value<CRecordsetImage>();
     if (image.getModality() == QLatin1String("Photo_3D"))
         return nullptr;
-    auto* menu = new QMenu(m_pWorkspace);
-    menu->setObjectName(QStringLiteral("ContextMenu"));
+    QMenu* menu = newViewMenu();
     menu->addAction(msgText("Add Consult Contents"), this, [this, target, image] {
         if (target)
             addConsultContent(target, image);
     });
     menu->addAction(msgText("Property"))->setEnabled(false);
+    if (isPresentationVisible()) {
+        menu->addAction(msgText("Patient Information (On/Off)"), this, [this, target] {
+            if (target && m_pPresentationView)
+                m_pPresentationView->toggleViewPatientInfo(target);
+        });
+    }
     menu->setToolTipsVisible(true);
     QFont font = menu->font();
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
@@ -198,6 +223,79 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
         font.setFamily(settings->getSharingSettingData()->getEnvironment()->getFont());
     elideText(menu, font, 190);
     return menu;
+}
+
+// The menu with its first entry, the presentation switch.
+QMenu* CConsultUICore::newViewMenu()
+{
+    auto* menu = new QMenu(isPresentationVisible() ? static_cast<QWidget*>(m_pPresentationView.data()) : m_pWorkspace);
+    menu->setObjectName(QStringLiteral("ContextMenu"));
+    menu->addAction(isPresentationVisible() ? msgText("Presentation Mode Off") : msgText("Presentation Mode On"), this,
+                    [this] {
+                        log(Logsink::Debug, QStringLiteral("Presentation On/Off"));
+                        slotSwitchPresentationMode();
+                    });
+    return menu;
+}
+
+// ---- presentation ----
+
+bool CConsultUICore::isPresentationVisible() const { return m_pPresentationView && m_pPresentationView->isVisible(); }
+
+void CConsultUICore::slotSwitchPresentationMode()
+{
+    if (!m_widget)
+        return;
+    if (!m_pPresentationView) {
+        QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : m_pTabPage->window();
+        m_pPresentationView = new CConsultPresentationView(window); // the window owns it
+        m_pPresentationView->createControls();
+        m_pPresentationView->setViewWidget(m_widget);
+        CConsultPresentationView* view = m_pPresentationView;
+        connect(view, &CConsultPresentationView::signalRecordsetImageDoubleClicked, this,
+                &CConsultUICore::slotRecordsetImageDoubleClicked);
+        connect(view, &CConsultPresentationView::signalDragRecordsetImage, this, &CConsultUICore::slotDragRecordsetImage);
+        connect(view, &CConsultPresentationView::signalContentDoubleClicked, this,
+                &CConsultUICore::slotContentDoubleClicked);
+        connect(view, &CConsultPresentationView::signalDragContent, this, &CConsultUICore::slotDragContent);
+        connect(view, &CPresentationView::signalFullscreenClosed, this, &CConsultUICore::slotPresenstaionViewClosed);
+        connect(view, &CPresentationView::signalPanning, this, &CConsultUICore::slotPanning);
+        connect(view, &CPresentationView::signalZooming, this, &CConsultUICore::slotZooming);
+        connect(view, &CPresentationView::signalCaptureViewFrame, this, &CConsultUICore::slotCaptureSelectedWindow);
+        connect(view, &CPresentationView::signalPointerCaptureViewFrame, this,
+                [this](bool) { slotDoCaptureViewFrame(); });
+        connect(this, &CConsultUICore::signalSetImageToView, view, &CConsultPresentationView::slotSetImageToView);
+        connect(view, &CPresentationView::signalPresentViewClosed, this, &CConsultUICore::slotPresentViewClosed);
+    }
+    if (isPresentationVisible()) {
+        m_pPresentationView->closePresentation();
+        return;
+    }
+    uncheckAllTools();
+    m_pPresentationView->setCurrentRecordset(m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset());
+    m_pPresentationView->setConsultContents(allContents());
+    m_pPresentationView->showPresentation();
+}
+
+void CConsultUICore::slotPresenstaionViewClosed()
+{
+    if (m_pViewsLayout && m_widget)
+        m_pViewsLayout->addWidget(m_widget);
+    QTimer::singleShot(100, this, &CConsultUICore::slotResizeTabpage);
+}
+
+void CConsultUICore::slotPresentViewClosed()
+{
+    if (m_pToolBar)
+        m_pToolBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+void CConsultUICore::slotResizeTabpage()
+{
+    for (viewdeck::CView* view : m_widget ? m_widget->views() : QList<viewdeck::CView*>()) {
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            view2D->transformImageToFit(QString());
+    }
 }
 
 QString CConsultUICore::capturedContentPath(const CRecordsetImage& image)
@@ -250,7 +348,7 @@ void CConsultUICore::editContentProperty(const SConsultContent& content)
     const bool wasBusy = m_bBusy;
     m_bBusy = true;
     {
-        CConsultContentsEditDialog dialog(m_pWorkspace, CConsultContentsEditDialog::kEditMode, QString(), content);
+        CConsultContentsEditDialog dialog(dialogParent(), CConsultContentsEditDialog::kEditMode, QString(), content);
         dialog.exec();
     }
     m_bBusy = wasBusy;

@@ -3,7 +3,9 @@
 // content and the captures into the selected recordset.
 #include "ccaptureoverlaywidget.h"
 #include "cconsultcontentseditdialog.h"
+#include "cconsultpresentation.h"
 #include "ccontentlistwidget.h"
+#include "ccontentlistwidgetitem.h"
 #include "ccontrolitemconsultcontents.h"
 #include "ccontrolitemrecordset.h"
 #include "ccontrolitemsearch.h"
@@ -192,8 +194,8 @@ private slots:
         viewdeck::CView* empty = tab.core()->viewWidget()->views().at(2);
 
         struct SCase { viewdeck::CView* view; QStringList entries; };
-        for (const SCase& c : {SCase {contentView, {"Remove from Favorites", "Property"}},
-                               SCase {image, {"Add Consult Contents", "Property (off)"}},
+        for (const SCase& c : {SCase {contentView, {"Presentation Mode On", "Remove from Favorites", "Property"}},
+                               SCase {image, {"Presentation Mode On", "Add Consult Contents", "Property (off)"}},
                                SCase {empty, {}}}) {
             QScopedPointer<QMenu> menu(tab.core()->createViewMenu(c.view));
             QCOMPARE(entries(menu.data()), c.entries);
@@ -276,6 +278,46 @@ private slots:
         QCOMPARE(uploads.first().value(QStringLiteral("contentExt")).toString(), QStringLiteral("jpg"));
         QVERIFY(m_standin.requests().contains(QStringLiteral("GET /api/v1/consultds/cartedcategories")));
         m_standin.hub()->account()->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        dropPatient();
+    }
+
+    void presentationMode()
+    {
+        STab tab;
+        viewdeck::CView2D* view = showRadiograph(tab);
+        QVERIFY(view);
+        new CContentListWidgetItem(content(2, QStringLiteral("Metal_bracket.jpg"), QStringLiteral("Metal bracket")),
+                                   tab.core()->contentStrip(), false);
+        viewdeck::CWidget* widget = tab.core()->viewWidget();
+        QVERIFY(!tab.page->isFullScreen());
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        CConsultPresentationView* presentation = tab.core()->presentationView();
+        QVERIFY(presentation && tab.core()->isPresentationVisible());
+        QVERIFY(presentation->isAncestorOf(widget));
+        QVERIFY(tab.page->windowState() & Qt::WindowFullScreen);
+        // Its strip: the held recordset's images and the tab's contents.
+        auto* strip = qobject_cast<CConsultPresentationThumbnailViewer*>(presentation->thumbnailViewer());
+        QVERIFY(strip);
+        QCOMPARE(presentation->currentRecordset().getRecordsetKey(), kFirstVisit);
+        QVERIFY(strip->imageList()->count() > 0);
+        QCOMPARE(strip->contentList()->count(), tab.core()->contentStrip()->count());
+        // The menus know the mode.
+        QScopedPointer<QMenu> menu(tab.core()->createViewMenu(view));
+        QCOMPARE(entries(menu.data()), QStringList({"Presentation Mode Off", "Add Consult Contents", "Property (off)",
+                                                    "Patient Information (On/Off)"}));
+        // Tool items 0 and 1 pan and zoom the views; 2 is not this tab's.
+        presentation->onToolBarItemChanged(nullptr, 0, 0, true);
+        QVERIFY(controllerOf(view)->panningEnabled());
+        presentation->onToolBarItemChanged(nullptr, 0, 1, true);
+        QVERIFY(controllerOf(view)->zoomingEnabled());
+        presentation->onToolBarItemChanged(nullptr, 0, 2, true);
+        // Off again: the views come back to the tab, the window as it was.
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Enter));
+        QVERIFY(!tab.core()->isPresentationVisible());
+        QVERIFY(tab.page->isAncestorOf(widget));
+        QVERIFY(!(tab.page->windowState() & Qt::WindowFullScreen));
+        menu.reset(tab.core()->createViewMenu(view));
+        QCOMPARE(entries(menu.data()).value(0), QStringLiteral("Presentation Mode On"));
         dropPatient();
     }
 
