@@ -17,7 +17,7 @@ TAG_NAME = "20240910_0001_rs20240910_1.kavrtag"
 DATA_SET = "Plan A"
 
 _HISTORY = ("\t\t\t<WarpingHistoryList Name=\"%s\" Created=\"%s\">\n"
-            "\t\t\t\t<WarpingHistory ControlPoint=\"UIT\">\n"
+            "\t\t\t\t<WarpingHistory ControlPoint=\"Maxilla 1 crown\">\n"
             "\t\t\t\t\t<Transform Type=\"Translate\" X=\"12\" Y=\"0\" Angle=\"0\" XScale=\"0\" YScale=\"0\"/>\n"
             "\t\t\t\t</WarpingHistory>\n"
             "\t\t\t</WarpingHistoryList>\n")

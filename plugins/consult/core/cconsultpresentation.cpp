@@ -104,7 +104,6 @@ CConsultPresentationThumbnailViewer::CConsultPresentationThumbnailViewer(QWidget
     imageHeader->addWidget(m_pCmbRecordset);
     m_pImageList = new CRecordsetImageListWidget(m_pImageColumn, CRecordsetImageListWidget::kDragSourceMode);
     m_pImageList->setObjectName(QStringLiteral("listWidgetRecordsetImage"));
-    m_pImageList->setFixedHeight(120);
     m_pImageList->setFrameShape(QFrame::NoFrame);
     images->addLayout(imageHeader);
     images->addWidget(m_pImageList);
@@ -125,7 +124,6 @@ CConsultPresentationThumbnailViewer::CConsultPresentationThumbnailViewer(QWidget
     contentLabel->setObjectName(QStringLiteral("lblConsultContent"));
     m_pContentList = new CContentListWidget(m_pContentColumn);
     m_pContentList->setObjectName(QStringLiteral("listWidgetConsultContent"));
-    m_pContentList->setFixedHeight(120);
     m_pContentList->setFrameShape(QFrame::NoFrame);
     m_pContentList->setLineWidth(0);
     m_pContentList->setDragEnabled(true);
@@ -224,6 +222,14 @@ void CConsultPresentationThumbnailViewer::fillContentList()
     for (const consultds::SConsultContent& content : qAsConst(m_contents))
         new CContentListWidgetItem(content, m_pContentList, false);
     m_pContentColumn->setVisible(!m_contents.isEmpty());
+}
+
+void CConsultPresentationThumbnailViewer::showEvent(QShowEvent* event)
+{
+    CPresentationThumbnailViewer::showEvent(event);
+    // The lists fit their heights to their rows once they can measure them.
+    emit m_pImageList->signalCalcHeight();
+    emit m_pContentList->signalCalcHeight();
 }
 
 void CConsultPresentationThumbnailViewer::leaveEvent(QEvent* event)

@@ -60,6 +60,7 @@ public slots:
 
 protected:
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillRecordsetList();

@@ -301,6 +301,13 @@ private slots:
         QCOMPARE(presentation->currentRecordset().getRecordsetKey(), kFirstVisit);
         QVERIFY(strip->imageList()->count() > 0);
         QCOMPARE(strip->contentList()->count(), tab.core()->contentStrip()->count());
+        // Shown, both lists fit their heights to their rows.
+        strip->show();
+        for (QListWidget* list : {static_cast<QListWidget*>(strip->imageList()), static_cast<QListWidget*>(strip->contentList())}) {
+            const int rows = list->visualItemRect(list->item(list->count() - 1)).bottom() + 1
+                             - list->visualItemRect(list->item(0)).top();
+            QTRY_COMPARE(list->height(), qMax(10, rows));
+        }
         // The menus know the mode.
         QScopedPointer<QMenu> menu(tab.core()->createViewMenu(view));
         QCOMPARE(entries(menu.data()), QStringList({"Presentation Mode Off", "Add Consult Contents", "Property (off)",

@@ -216,8 +216,8 @@ class TestSimulationTab : public QObject
         tab.definitions.takeSimulationLandmarksReply(QJsonDocument::fromJson(R"({"errorCode":0,"landmarks":[
             {"name":"N","label":"N","simulationName":"VTOSTO"},{"name":"A","label":"A","simulationName":"VTOSTO"},
             {"name":"B","label":"B","simulationName":"VTOSTO"},{"name":"Pog","label":"Pog","simulationName":"VTOSTO"},
-            {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"UIT","label":"UIT","simulationName":"VTOSTO"},
-            {"name":"LIT","label":"LIT","simulationName":"VTOSTO"}]})").object());
+            {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"Maxilla 1 crown","label":"Maxilla 1 crown","simulationName":"VTOSTO"},
+            {"name":"Mandible 1 crown","label":"Mandible 1 crown","simulationName":"VTOSTO"}]})").object());
         const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
         // The patient change reported after activation reloads the data-set lists once more; let it settle.
         QTest::qWait(300);
@@ -439,30 +439,30 @@ private slots:
         CWarpingHistoryTableModel* history = core->historyModel();
         QCOMPARE(history->rowCount(), 1);
         const QMap<QString, QVector2D> original = positions(core->movement().overlay());
-        QVERIFY(original.contains(QStringLiteral("UIT")) && original.contains(QStringLiteral("UIA")));
+        QVERIFY(original.contains(QStringLiteral("Maxilla 1 crown")) && original.contains(QStringLiteral("Maxilla 1 root")));
 
         // A left drag moves the control point under the mouse and its followers rigidly.
-        const QVector2D tip = original.value(QStringLiteral("UIT"));
+        const QVector2D tip = original.value(QStringLiteral("Maxilla 1 crown"));
         const QVector2D to = tip + QVector2D(10, 5);
-        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("UIT"), QSizeF());
-        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, to, QStringLiteral("UIT"), QSizeF());
-        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, to, QStringLiteral("UIT"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("Maxilla 1 crown"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, to, QStringLiteral("Maxilla 1 crown"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, to, QStringLiteral("Maxilla 1 crown"), QSizeF());
         QCOMPARE(history->rowCount(), 2);
         const SWarpingHistoryItem row = history->getWarpingHistoryList().at(1);
         QCOMPARE(row.kind, int(SWarpingHistoryItem::eTranslation));
         QCOMPARE(row.x, 10.0f);
         QCOMPARE(row.y, 5.0f);
         QMap<QString, QVector2D> moved = positions(core->movement().overlay());
-        QCOMPARE(moved.value(QStringLiteral("UIT")), to);
-        QCOMPARE(moved.value(QStringLiteral("UIA")), original.value(QStringLiteral("UIA")) + QVector2D(10, 5));
+        QCOMPARE(moved.value(QStringLiteral("Maxilla 1 crown")), to);
+        QCOMPARE(moved.value(QStringLiteral("Maxilla 1 root")), original.value(QStringLiteral("Maxilla 1 root")) + QVector2D(10, 5));
         QCOMPARE(moved.value(QStringLiteral("N")), original.value(QStringLiteral("N")));
 
         // Drags that move nothing record nothing; other buttons are ignored.
         core->slotLandmarkDragged(tab.view(), Qt::LeftButton, to, QStringLiteral("Constructed Gnathion"), QSizeF());
         core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, to, QStringLiteral("Constructed Gnathion"),
                                            QSizeF());
-        core->slotLandmarkDragged(tab.view(), Qt::MiddleButton, to, QStringLiteral("LIT"), QSizeF());
-        core->slotLandmarkDraggingFinished(tab.view(), Qt::MiddleButton, to, QStringLiteral("LIT"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::MiddleButton, to, QStringLiteral("Mandible 1 crown"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::MiddleButton, to, QStringLiteral("Mandible 1 crown"), QSizeF());
         QCOMPARE(history->rowCount(), 2);
 
         // Typed movements: translation, rotation, and both at once; each live
@@ -471,7 +471,7 @@ private slots:
             const char* name;
             SControlPointMovement movement;
             int kind;
-        } typed[] = {{"LIT", movementOf(4, 0, 0), 1}, {"Pog", movementOf(0, 0, 5), 2}, {"UIT", movementOf(2, 1, 3), 2}};
+        } typed[] = {{"Mandible 1 crown", movementOf(4, 0, 0), 1}, {"Pog", movementOf(0, 0, 5), 2}, {"Maxilla 1 crown", movementOf(2, 1, 3), 2}};
         for (const auto& step : typed) {
             core->slotControlPointMoved(QString::fromLatin1(step.name), step.movement);
             QCOMPARE(history->getWarpingHistoryList().last().kind, step.kind);
@@ -491,7 +491,7 @@ private slots:
         QCOMPARE(history->rowCount(), 4);
         QCOMPARE(history->getWarpingHistoryList().last().name, QStringLiteral("Pog"));
         QCOMPARE(core->redoList().size(), 1);
-        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(-1, 0, 0));
+        core->slotControlPointMoved(QStringLiteral("Mandible 1 crown"), movementOf(-1, 0, 0));
         QVERIFY(core->redoList().isEmpty());
         core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Y));
         QCOMPARE(history->rowCount(), 5);
@@ -507,10 +507,10 @@ private slots:
 
         // A movement after a selected middle row drops the later rows.
         core->historyItem()->setCurrentIndex(history->index(1, 0));
-        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(3, 3, 0));
+        core->slotControlPointMoved(QStringLiteral("Mandible 1 crown"), movementOf(3, 3, 0));
         QCOMPARE(history->rowCount(), 3);
-        QCOMPARE(history->getWarpingHistoryList().at(1).name, QStringLiteral("UIT"));
-        QCOMPARE(history->getWarpingHistoryList().at(2).name, QStringLiteral("LIT"));
+        QCOMPARE(history->getWarpingHistoryList().at(1).name, QStringLiteral("Maxilla 1 crown"));
+        QCOMPARE(history->getWarpingHistoryList().at(2).name, QStringLiteral("Mandible 1 crown"));
 
         // Delete last, then reset: back to the original tracing.
         core->slotDeleteLastWarpingHistory();
@@ -529,7 +529,7 @@ private slots:
         QVERIFY(!core->resultWidget()->isVisible());
 
         // Realign mode disables the panel but not the tool bar; leaving it enables both.
-        core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(2, 0, 0));
+        core->slotControlPointMoved(QStringLiteral("Mandible 1 crown"), movementOf(2, 0, 0));
         core->slotRealignSoftTissue(true);
         QVERIFY(!core->historyItem()->isEnabled());
         QVERIFY(core->toolBar()->isEnabled());
@@ -557,7 +557,7 @@ private slots:
             STab tab(m_standin.baseUrl(), m_token);
             QVERIFY(prepareTraced(tab));
             CVTOSTOUICore* core = tab.core();
-            core->slotControlPointMoved(QStringLiteral("UIT"), movementOf(6, -2, 4));
+            core->slotControlPointMoved(QStringLiteral("Maxilla 1 crown"), movementOf(6, -2, 4));
             core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(0, 0, -3));
             saved = positions(core->movement().overlay());
             QVERIFY(core->saveAsDataSet(name));
@@ -578,7 +578,7 @@ private slots:
 
             // The server refuses a second entry of the name: told, tag unchanged, entry kept.
             const QStringList before = recordNames(tab);
-            core->slotControlPointMoved(QStringLiteral("LIT"), movementOf(1, 1, 0));
+            core->slotControlPointMoved(QStringLiteral("Mandible 1 crown"), movementOf(1, 1, 0));
             const QStringList said = messagesDuring([&] { QVERIFY(!core->saveAsDataSet(name)); });
             QCOMPARE(said, QStringList({"Failed to save the VTO/STO data."}));
             QCOMPARE(recordNames(tab), before);
@@ -630,9 +630,9 @@ private slots:
             QCOMPARE(preview->getImages().size(), 2);
             QCOMPARE(preview->opacity(QStringLiteral("LAYER_CEPHALO_FOREGROUND")), 0.0f);
             QCOMPARE(preview->title()->text(), name);
-            const viewdeck::SOverlayInfo tip = preview->getOverlay(QStringLiteral("UIT"));
+            const viewdeck::SOverlayInfo tip = preview->getOverlay(QStringLiteral("Maxilla 1 crown"));
             QVERIFY(!tip.points.isEmpty());
-            const QVector2D want = saved.value(QStringLiteral("UIT"));
+            const QVector2D want = saved.value(QStringLiteral("Maxilla 1 crown"));
             QVERIFY2((tip.points.first() - want).length() < 0.01f,
                      qPrintable(QStringLiteral("(%1,%2) vs (%3,%4)")
                                     .arg(double(tip.points.first().x()))
@@ -666,7 +666,7 @@ private slots:
             QTest::qWait(50);
         QVERIFY(tab.core()->isVtoStoEnabled());
         QCOMPARE(tab.view()->getImages().size(), 4);
-        const QVector2D tip = positions(tab.core()->movement().overlay()).value(QStringLiteral("UIT"));
+        const QVector2D tip = positions(tab.core()->movement().overlay()).value(QStringLiteral("Maxilla 1 crown"));
         const QJsonObject parameter {
             {QStringLiteral("item_type"), QStringLiteral("vto_sto")},
             {QStringLiteral("recordset_key"),
@@ -677,7 +677,7 @@ private slots:
                                               QString::fromUtf8(QJsonDocument(parameter).toJson())));
         QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
         QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
-        QCOMPARE(positions(tab.core()->movement().overlay()).value(QStringLiteral("UIT")), tip + QVector2D(12, 0));
+        QCOMPARE(positions(tab.core()->movement().overlay()).value(QStringLiteral("Maxilla 1 crown")), tip + QVector2D(12, 0));
         // Another item type changes nothing.
         QJsonObject other = parameter;
         other.insert(QStringLiteral("item_type"), QStringLiteral("image"));
@@ -718,10 +718,10 @@ private slots:
         STab tab(m_standin.baseUrl(), m_token);
         QVERIFY(prepareTraced(tab));
         CVTOSTOUICore* core = tab.core();
-        const QVector2D tip = positions(core->movement().overlay()).value(QStringLiteral("UIT"));
-        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("UIT"), QSizeF());
-        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("UIT"), QSizeF());
-        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("UIT"),
+        const QVector2D tip = positions(core->movement().overlay()).value(QStringLiteral("Maxilla 1 crown"));
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(4, 2), QStringLiteral("Maxilla 1 crown"), QSizeF());
+        core->slotLandmarkDragged(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("Maxilla 1 crown"), QSizeF());
+        core->slotLandmarkDraggingFinished(tab.view(), Qt::LeftButton, tip + QVector2D(10, 5), QStringLiteral("Maxilla 1 crown"),
                                            QSizeF());
         QCOMPARE(core->historyModel()->rowCount(), 2);
         QStringList opened;

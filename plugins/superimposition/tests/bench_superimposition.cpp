@@ -6,6 +6,7 @@
 #include "benchratioreporter.h"
 #include "analysis/canalysisdata.h"
 #include "ccontrolitemsimulationdata.h"
+#include "vtosto/srecordsetvtosto.h"
 #include "ccontrolitemsimulationtype.h"
 #include "cimagingserverstandin.h"
 #include "coverlayer.h"
@@ -72,9 +73,13 @@ struct SBench
         }
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The two newest visits (K0002 also has an older profile visit).
-        for (int i = 0; i < qMin(2, tree->topLevelItemCount()); ++i)
-            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        // The two traced visits (K0002 has more visits for other tabs).
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QDate date =
+                tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getRecordsetKey().createdDate;
+            if (date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5))
+                tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        }
         guides->setCurrentRow(0);
         if (!QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000)
             || core()->dataSets().size() != 2) {

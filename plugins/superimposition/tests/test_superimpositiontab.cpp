@@ -83,6 +83,15 @@ struct STab
         }
     }
     // Both visits checked on the "SN" definition, its reply applied.
+    static QTreeWidgetItem* visitItem(QTreeWidget* tree, const QDate& date)
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getRecordsetKey().createdDate == date)
+                return item;
+        }
+        return nullptr;
+    }
     bool loadBothVisits()
     {
         QListWidget* guides = core()->simulationTypeItem()->getGuidelineList();
@@ -90,11 +99,13 @@ struct STab
             return false;
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The two newest visits (K0002 also has an older profile visit).
-        if (tree->topLevelItemCount() < 2)
+        // The first and the second traced visit (K0002 has more visits for other tabs).
+        QTreeWidgetItem* first = visitItem(tree, QDate(2024, 3, 5));
+        QTreeWidgetItem* second = visitItem(tree, QDate(2025, 3, 5));
+        if (!first || !second)
             return false;
-        for (int i = 0; i < 2; ++i)
-            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        first->setCheckState(0, Qt::Checked);
+        second->setCheckState(0, Qt::Checked);
         guides->setCurrentRow(0);
         return QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000);
     }
@@ -263,11 +274,13 @@ private slots:
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core->simulationDataItem()->getTree();
-        QCOMPARE(tree->topLevelItemCount(), 3); // with the older profile visit
-        QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
-        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
-        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTreeWidgetItem* second = STab::visitItem(tree, QDate(2025, 3, 5));
+        QTreeWidgetItem* first = STab::visitItem(tree, QDate(2024, 3, 5));
+        QVERIFY(first && second);
+        QCOMPARE(second->childCount(), 1);
+        second->setCheckState(0, Qt::Unchecked);
+        second->child(0)->setCheckState(0, Qt::Checked);
+        first->setCheckState(0, Qt::Checked);
         QCOMPARE(core->dataSets().size(), 2);
         const SSimulationDataEntry plan = core->dataSets().at(0);
         QCOMPARE(plan.vtosto.getName(), QStringLiteral("Plan B"));
@@ -341,7 +354,7 @@ private slots:
         QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft), legend);
 
         // One data set: pan and rotate refuses with its warning and stays off.
-        tab.core()->simulationDataItem()->getTree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        STab::visitItem(tab.core()->simulationDataItem()->getTree(), QDate(2024, 3, 5))->setCheckState(0, Qt::Unchecked);
         QCOMPARE(core->dataSets().size(), 1);
         QCOMPARE(messagesDuring([&] { core->simulationTypeItem()->setPanRotateChecked(true); }),
                  QStringList({"Select at least two simulation data."}));
