@@ -6,7 +6,10 @@
 #include "fkmesh.h"
 #include "fkmodel.h"
 #include "fktext.h"
+#include "hub/ccommonstore.h"
 #include "photo3dpackage.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +97,21 @@ Facesmith::SImageInfo photoRecord(bool frontal, const QString& path, bool onALin
     return info;
 }
 
+// The shared scale-down settings for one test.
+struct SSharedSettings
+{
+    SSharedSettings(int percent, int minimum)
+        : settings(nullptr)
+    {
+        auto* environment = settings.getSharingSettingData()->getEnvironment();
+        environment->set3DPhotoCreateScaleDown(percent);
+        environment->set3DPhotoCreateScaleDownMinSize(minimum);
+        kalvora::CCommonstore::getInstance().setSettingData(&settings);
+    }
+    ~SSharedSettings() { kalvora::CCommonstore::getInstance().setSettingData(nullptr); }
+    kalvora::CSettingData settings;
+};
+
 // Records the worker's signals as they reach the GUI thread.
 struct SSignalLog
 {
@@ -148,17 +166,28 @@ private slots:
         thread.setModelPath(path("photo3d.fg"));
         thread.setObjPath(path("photo3d.obj"));
         thread.setImageInfos({photoRecord(true, path("front_photo3d.jpg")), photoRecord(false, path("side_photo3d.jpg"))});
+        std::string text;
+        g_hook.onText = [&text](const std::string& part) { text += part; };
         QCOMPARE(log.run(&thread), (QStringList{"export", "finished"}));
+        g_hook.onText = nullptr;
+        // Without settings: 50 % and 1024 px, so a 600 px photo is not scaled.
+        QVERIFY(text.find("width:600, scaledown:50%, scaleDownMin:1024") != std::string::npos);
+        QVERIFY(text.find("scale down photo image") == std::string::npos);
         for (const QString& name : kalvora::photo3d::packageEntryNames() + QStringList{"photo3d.fg"})
             QVERIFY2(QFileInfo(path(name)).size() > 0, qPrintable(name));
         for (const char* points : {"front_photo3d.bpt.xml", "side_photo3d.bpt.xml"})
             QVERIFY2(QFile::exists(path(points)), points);
 
-        // The thread runs again with new records.
+        // The thread runs again with new records, now under the shared scale-down settings.
+        SSharedSettings shared(50, 200);
+        text.clear();
+        g_hook.onText = [&text](const std::string& part) { text += part; };
         QFile::remove(path("photo3d.obj"));
         thread.setImageInfos({photoRecord(true, path("front_photo3d.jpg")), photoRecord(false, path("side_photo3d.jpg"))});
         QCOMPARE(log.run(&thread), (QStringList{"export", "finished"}));
+        g_hook.onText = nullptr;
         QVERIFY(QFile::exists(path("photo3d.obj")));
+        QVERIFY2(text.find("scale down photo image to created 3d : 600 to 300") != std::string::npos, text.c_str());
     }
 
     void failingFitEmitsOnlyTheError()
