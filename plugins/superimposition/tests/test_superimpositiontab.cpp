@@ -94,11 +94,17 @@ struct STab
             return false;
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The two newest visits (K0002 also has an older profile visit).
-        if (tree->topLevelItemCount() < 2)
+        // The two traced visits, by date (K0002 has other visits too).
+        int checked = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QDate date = tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
+            if (date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5)) {
+                tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                ++checked;
+            }
+        }
+        if (checked != 2)
             return false;
-        for (int i = 0; i < 2; ++i)
-            tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
         guides->setCurrentRow(0);
         return QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000);
     }
@@ -267,11 +273,21 @@ private slots:
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core->simulationDataItem()->getTree();
-        QCOMPARE(tree->topLevelItemCount(), 3); // with the older profile visit
-        QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
-        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
-        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTreeWidgetItem* second = nullptr;
+        QTreeWidgetItem* first = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = tree->topLevelItem(i);
+            const QDate date = top->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
+            if (date == QDate(2025, 3, 5))
+                second = top;
+            else if (date == QDate(2024, 3, 5))
+                first = top;
+        }
+        QVERIFY(second && first);
+        QCOMPARE(second->childCount(), 1);
+        second->setCheckState(0, Qt::Unchecked);
+        second->child(0)->setCheckState(0, Qt::Checked);
+        first->setCheckState(0, Qt::Checked);
         QCOMPARE(core->dataSets().size(), 2);
         const SSimulationDataEntry plan = core->dataSets().at(0);
         QCOMPARE(plan.vtosto.getName(), QStringLiteral("Plan B"));
@@ -410,7 +426,11 @@ private slots:
         QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft), legend);
 
         // One data set: pan and rotate refuses with its warning and stays off.
-        tab.core()->simulationDataItem()->getTree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QTreeWidget* tree = tab.core()->simulationDataItem()->getTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate()
+                == QDate(2024, 3, 5))
+                tree->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(core->dataSets().size(), 1);
         QCOMPARE(messagesDuring([&] { core->simulationTypeItem()->setPanRotateChecked(true); }),
                  QStringList({"Select at least two simulation data."}));
