@@ -1,13 +1,15 @@
 // The superimposition tab under Xvfb against the imaging server stand-in: the
 // plug-in file, activation and menu, K0002's two traced visits laid over one
 // another on the "SN" definition with their legend, opacities, calibration
-// scaling and alignment, the commands' checks and shortcuts, and a manual
-// adjustment stored in the second cephalogram's tag on the server.
+// scaling and alignment, the commands' checks and shortcuts, the morphing
+// dialog's content, and a manual adjustment stored in the second
+// cephalogram's tag on the server.
 
 #include "analysis/canalysisdata.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemsimulationdata.h"
 #include "ccontrolitemsimulationtype.h"
+#include "cmorphingdialog.h"
 #include "cimagingserverstandin.h"
 #include "coverlayer.h"
 #include "csuperimpositionuicore.h"
@@ -22,6 +24,7 @@
 #include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
 #include "superimpositionstyles.h"
+#include "vtosto/srecordsetvtosto.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPluginLoader>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -83,15 +87,6 @@ struct STab
         }
     }
     // Both visits checked on the "SN" definition, its reply applied.
-    static QTreeWidgetItem* visitItem(QTreeWidget* tree, const QDate& date)
-    {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = tree->topLevelItem(i);
-            if (item->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getRecordsetKey().createdDate == date)
-                return item;
-        }
-        return nullptr;
-    }
     bool loadBothVisits()
     {
         QListWidget* guides = core()->simulationTypeItem()->getGuidelineList();
@@ -99,13 +94,17 @@ struct STab
             return false;
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The first and the second traced visit (K0002 has more visits for other tabs).
-        QTreeWidgetItem* first = visitItem(tree, QDate(2024, 3, 5));
-        QTreeWidgetItem* second = visitItem(tree, QDate(2025, 3, 5));
-        if (!first || !second)
+        // The two traced visits, by date (K0002 has other visits too).
+        int checked = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QDate date = tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
+            if (date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5)) {
+                tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                ++checked;
+            }
+        }
+        if (checked != 2)
             return false;
-        first->setCheckState(0, Qt::Checked);
-        second->setCheckState(0, Qt::Checked);
         guides->setCurrentRow(0);
         return QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000);
     }
@@ -274,9 +273,17 @@ private slots:
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core->simulationDataItem()->getTree();
-        QTreeWidgetItem* second = STab::visitItem(tree, QDate(2025, 3, 5));
-        QTreeWidgetItem* first = STab::visitItem(tree, QDate(2024, 3, 5));
-        QVERIFY(first && second);
+        QTreeWidgetItem* second = nullptr;
+        QTreeWidgetItem* first = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = tree->topLevelItem(i);
+            const QDate date = top->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
+            if (date == QDate(2025, 3, 5))
+                second = top;
+            else if (date == QDate(2024, 3, 5))
+                first = top;
+        }
+        QVERIFY(second && first);
         QCOMPARE(second->childCount(), 1);
         second->setCheckState(0, Qt::Unchecked);
         second->child(0)->setCheckState(0, Qt::Checked);
@@ -291,6 +298,71 @@ private slots:
         QCOMPARE(legend, QStringLiteral("<font color=\"%1\">Plan B (%2)</font>")
                              .arg(makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
                                   plan.recordset.getCreatedDate().toString(getDateFormat())));
+    }
+
+    // Morphing the 2025-03-05 visit with its "Plan B": the dialog gets both
+    // data sets with their view keys, the tab's analysis name, the view's
+    // images under those keys, and the simulation control points and settings.
+    void morphingDialogContent()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        CSuperimpositionUICore* core = tab.core();
+        QTRY_VERIFY(!core->controlPoints().isEmpty() && !core->vtoStoSettings().isEmpty());
+        core->simulationDataItem()->updateSimulationDataList();
+        QTreeWidget* tree = core->simulationDataItem()->getTree();
+        QTreeWidgetItem* visit = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = tree->topLevelItem(i);
+            top->setCheckState(0, Qt::Unchecked);
+            if (top->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate() == QDate(2025, 3, 5))
+                visit = top;
+        }
+        QVERIFY(visit && visit->childCount() == 1);
+        visit->setCheckState(0, Qt::Checked);
+        visit->child(0)->setCheckState(0, Qt::Checked);
+        QTRY_COMPARE(core->dataSets().size(), 2);
+        const QVector<SSimulationDataEntry> expected = core->dataSets();
+
+        CModalDriver driver;
+        bool seen = false;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CMorphingDialog*>(widget);
+            if (!dialog)
+                return false;
+            seen = true;
+            [&] {
+                QVERIFY(!dialog->isDimensionChoiceVisible());
+                const SSimulationDataList dataSets = dialog->simulationDataList();
+                QCOMPARE(dataSets.size(), expected.size());
+                QSet<QString> names;
+                for (int i = 0; i < dataSets.size(); ++i) {
+                    QCOMPARE(dataSets.at(i).imageKey, expected.at(i).imageKey);
+                    QCOMPARE(dataSets.at(i).photoKey, expected.at(i).photoKey);
+                    QVERIFY(!dataSets.at(i).photoKey.isEmpty());
+                    names << dataSets.at(i).vtosto.getName();
+                }
+                QCOMPARE(names, QSet<QString>({QString(), QStringLiteral("Plan B")}));
+                QCOMPARE(dialog->analysisName(),
+                         core->analysisName().isEmpty() ? QStringLiteral("Ricketts") : core->analysisName());
+                QMap<QString, QString> shown; // view key -> modality
+                for (const CRecordsetImage* image : dialog->recordsetImageList()) {
+                    QVERIFY(image);
+                    shown.insert(image->getFileName(), image->getModality());
+                }
+                for (const SSimulationDataEntry& dataSet : expected) {
+                    QCOMPARE(shown.value(dataSet.imageKey), QStringLiteral("Cephalo_Lateral"));
+                    QCOMPARE(shown.value(dataSet.photoKey), QStringLiteral("Photo_Lateral"));
+                }
+                QCOMPARE(dialog->controlPointList().size(), core->controlPoints().size());
+                QCOMPARE(dialog->simulationSettingList().size(), core->vtoStoSettings().size());
+            }();
+            dialog->reject();
+            return true;
+        });
+        core->slotMorphing();
+        QVERIFY(seen);
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     // A pan of the selected image carries every other image; a zoom step
@@ -354,7 +426,11 @@ private slots:
         QCOMPARE(view->getInfoTextVisible(viewdeck::CView::InfoBottomLeft), legend);
 
         // One data set: pan and rotate refuses with its warning and stays off.
-        STab::visitItem(tab.core()->simulationDataItem()->getTree(), QDate(2024, 3, 5))->setCheckState(0, Qt::Unchecked);
+        QTreeWidget* tree = tab.core()->simulationDataItem()->getTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate()
+                == QDate(2024, 3, 5))
+                tree->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(core->dataSets().size(), 1);
         QCOMPARE(messagesDuring([&] { core->simulationTypeItem()->setPanRotateChecked(true); }),
                  QStringList({"Select at least two simulation data."}));

@@ -27,6 +27,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvora {
@@ -373,7 +374,23 @@ void CSuperimpositionUICore::slotMorphing()
     log(Logsink::Info, QStringLiteral("Morphing"));
     if (!selectedView2D() || !checkTwoDataSets(true) || !checkLateralPhotos(true))
         return;
+    viewdeck::CView2D* view = selectedView2D();
+    // The view's images in the order they were loaded; the dialog looks them up
+    // by their view keys (their file names) and keeps pointers into this list.
+    QList<CRecordsetImage> images = imagesOfView(view);
+    std::reverse(images.begin(), images.end());
+    QVector<CRecordsetImage*> imagePointers;
+    imagePointers.reserve(images.size());
+    for (CRecordsetImage& image : images)
+        imagePointers.append(&image);
+
     CMorphingDialog dialog(0, m_pTabPage);
+    dialog.setDimensionChoiceVisible(false);
+    dialog.setSimulationDataList(m_dataSets);
+    dialog.setAnalysisName(m_analysisName);
+    dialog.setRecordsetImageList(imagePointers);
+    dialog.setControlPointList(controlPoints());
+    dialog.setSimulationSettingList(vtoStoSettings());
     // Image-list changes made while the dialog is open do not reload the tab.
     auto* plugin = qobject_cast<CPlugin*>(parent());
     if (plugin)
