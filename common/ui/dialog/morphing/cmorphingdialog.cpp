@@ -1,5 +1,6 @@
 #include "cmorphingdialog.h"
 
+#include "dimensionchoice.h"
 #include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
 #include "cuifxmessagedialog.h"
@@ -65,23 +66,10 @@ CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
     m_pToolBarLayout->setContentsMargins(0, 0, 0, 0);
     m_pToolBarLayout->setSpacing(0);
     toolRow->addWidget(toolBarArea, 1);
-    m_pDimensionChoice = new QWidget(this);
-    m_pDimensionChoice->setObjectName(QStringLiteral("wdgDialogToolbar"));
-    m_pDimensionChoice->setFixedHeight(44);
-    m_pDimensionChoice->setMaximumWidth(300);
-    auto* choice = new QGridLayout(m_pDimensionChoice);
-    choice->setContentsMargins(0, 0, 0, 0);
-    choice->setHorizontalSpacing(8);
-    choice->setVerticalSpacing(0);
-    m_pRadio2D = new QRadioButton(QStringLiteral("2D"), m_pDimensionChoice);
-    m_pRadio2D->setObjectName(QStringLiteral("rdoMorphing2D"));
-    m_pRadio2D->setMinimumWidth(100);
-    m_pRadio2D->setChecked(true);
-    m_pRadio3D = new QRadioButton(QStringLiteral("3D"), m_pDimensionChoice);
-    m_pRadio3D->setObjectName(QStringLiteral("rdoMorphing3D"));
-    m_pRadio3D->setMinimumWidth(100);
-    choice->addWidget(m_pRadio2D, 0, 0);
-    choice->addWidget(m_pRadio3D, 0, 1);
+    const kalvora::SDimensionChoice choice = kalvora::makeDimensionChoice(this, QStringLiteral("Morphing"));
+    m_pDimensionChoice = choice.widget;
+    m_pRadio2D = choice.radio2D;
+    m_pRadio3D = choice.radio3D;
     toolRow->addWidget(m_pDimensionChoice);
     outer->addLayout(toolRow);
 

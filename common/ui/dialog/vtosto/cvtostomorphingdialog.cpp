@@ -1,5 +1,6 @@
 #include "cvtostomorphingdialog.h"
 
+#include "dimensionchoice.h"
 #include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
@@ -79,23 +80,10 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
     toolBarGrid->setContentsMargins(0, 0, 0, 0);
     toolBarGrid->setSpacing(0);
     grid->addWidget(toolBarArea, 0, 0);
-    auto* choice = new QWidget(this);
-    choice->setObjectName(QStringLiteral("wdgDialogToolbar"));
-    choice->setFixedHeight(44);
-    choice->setMaximumWidth(300);
-    auto* choiceGrid = new QGridLayout(choice);
-    choiceGrid->setObjectName(QStringLiteral("gridLayout_4"));
-    choiceGrid->setContentsMargins(0, 0, 0, 0);
-    choiceGrid->setHorizontalSpacing(8);
-    choiceGrid->setVerticalSpacing(0);
-    m_pRadio2D = new QRadioButton(QStringLiteral("2D"), choice);
-    m_pRadio2D->setObjectName(QStringLiteral("rdoMorphing2D"));
-    m_pRadio2D->setMinimumWidth(100);
-    m_pRadio3D = new QRadioButton(QStringLiteral("3D"), choice);
-    m_pRadio3D->setObjectName(QStringLiteral("rdoMorphing3D"));
-    m_pRadio3D->setMinimumWidth(100);
-    choiceGrid->addWidget(m_pRadio2D, 0, 0);
-    choiceGrid->addWidget(m_pRadio3D, 0, 1);
+    const kalvora::SDimensionChoice dimension = kalvora::makeDimensionChoice(this, QStringLiteral("Morphing"));
+    QWidget* choice = dimension.widget;
+    m_pRadio2D = dimension.radio2D;
+    m_pRadio3D = dimension.radio3D;
     grid->addWidget(choice, 0, 1);
     auto* viewArea = new QWidget(this);
     viewArea->setObjectName(QStringLiteral("wdgMorphingView"));

@@ -1,0 +1,33 @@
+#include "dimensionchoice.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace kalvora {
+
+SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName)
+{
+    SDimensionChoice choice;
+    choice.widget = new QWidget(parent);
+    choice.widget->setObjectName(QStringLiteral("wdgDialogToolbar"));
+    choice.widget->setFixedHeight(44);
+    choice.widget->setMaximumWidth(300);
+    auto* grid = new QGridLayout(choice.widget);
+    grid->setObjectName(QStringLiteral("gridLayout_4"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(0);
+    choice.radio2D = new QRadioButton(QStringLiteral("2D"), choice.widget);
+    choice.radio2D->setObjectName(QStringLiteral("rdo%1%2").arg(dialogName, QStringLiteral("2D")));
+    choice.radio2D->setMinimumWidth(100);
+    choice.radio2D->setChecked(true);
+    choice.radio3D = new QRadioButton(QStringLiteral("3D"), choice.widget);
+    choice.radio3D->setObjectName(QStringLiteral("rdo%1%2").arg(dialogName, QStringLiteral("3D")));
+    choice.radio3D->setMinimumWidth(100);
+    grid->addWidget(choice.radio2D, 0, 0);
+    grid->addWidget(choice.radio3D, 0, 1);
+    return choice;
+}
+
+} // namespace kalvora

@@ -1,0 +1,22 @@
+#pragma once
+// The "2D"/"3D" choice at the right of the morphing and comparing dialogs'
+// tool-bar row: "wdgDialogToolbar", 44 pixels high, at most 300 wide, with
+// "rdo<dialog>2D" (checked) and "rdo<dialog>3D".
+
+class QRadioButton;
+class QString;
+class QWidget;
+
+namespace kalvora {
+
+struct SDimensionChoice
+{
+    QWidget* widget = nullptr;
+    QRadioButton* radio2D = nullptr;
+    QRadioButton* radio3D = nullptr;
+};
+
+// dialogName: "Morphing" or "Comparing".
+SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName);
+
+} // namespace kalvora
