@@ -391,7 +391,10 @@ private slots:
         QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMultiLength));
         QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnLength));
 
-        // Without a measuring tool on, selecting it asks nothing.
+        // Without a measuring tool on, selecting it asks nothing. (The tiles can
+        // be rebuilt while the question runs: the view is looked up again.)
+        photo = tab.view(QStringLiteral("Photo_Lateral"));
+        QVERIFY(photo);
         emit tab.core()->viewWidget()->signalSelectedViewChanged(photo);
         QCOMPARE(asked.size(), 1);
     }
