@@ -1,10 +1,7 @@
 #include "ccontourer.h"
 
 #include "cprofilogramuicore.h"
-#include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
-#include "hub/ccommonstore.h"
-#include "patient/cpatientdata.h"
 #include "translation.h"
 
 namespace kalvora {
@@ -46,16 +43,7 @@ void CContourer::deactivate()
 
 bool CContourer::showMainMenu(QWidget* anchor)
 {
-    if (!CPlugin::showMainMenu(anchor))
-        return false;
-    CUIFXMainMenu* menu = getMainMenu(anchor);
-    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
-    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
-    CPatientData* patients = CCommonstore::getInstance().getPatientData();
-    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
-                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
-    menu->show();
-    return true;
+    return showMainMenuWithoutImageItems(anchor);
 }
 
 void CContourer::slotSettingChanged()

@@ -1,10 +1,7 @@
 #include "cforecaster.h"
 
-#include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
 #include "cvtostouicore.h"
-#include "hub/ccommonstore.h"
-#include "patient/cpatientdata.h"
 #include "translation.h"
 
 namespace kalvora {
@@ -46,16 +43,7 @@ void CForecaster::deactivate()
 
 bool CForecaster::showMainMenu(QWidget* anchor)
 {
-    if (!CPlugin::showMainMenu(anchor))
-        return false;
-    CUIFXMainMenu* menu = getMainMenu(anchor);
-    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
-    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
-    CPatientData* patients = CCommonstore::getInstance().getPatientData();
-    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
-                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
-    menu->show();
-    return true;
+    return showMainMenuWithoutImageItems(anchor);
 }
 
 } // namespace kalvora

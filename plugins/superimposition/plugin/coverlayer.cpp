@@ -1,11 +1,8 @@
 #include "coverlayer.h"
 
 #include "ccontrolitemsimulationtype.h"
-#include "cuifxmainmenu.h"
 #include "cuifxtabpage.h"
-#include "hub/ccommonstore.h"
 #include "layout/clayout.h"
-#include "patient/cpatientdata.h"
 #include "translation.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -49,16 +46,7 @@ void COverlayer::deactivate()
 
 bool COverlayer::showMainMenu(QWidget* anchor)
 {
-    if (!CPlugin::showMainMenu(anchor))
-        return false;
-    CUIFXMainMenu* menu = getMainMenu(anchor);
-    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
-    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
-    CPatientData* patients = CCommonstore::getInstance().getPatientData();
-    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
-                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
-    menu->show();
-    return true;
+    return showMainMenuWithoutImageItems(anchor);
 }
 
 void COverlayer::slotPatientChanged(QString strChartNo)

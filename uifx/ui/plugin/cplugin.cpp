@@ -185,6 +185,20 @@ bool CPlugin::showMainMenu(QWidget* anchor)
     return true;
 }
 
+bool CPlugin::showMainMenuWithoutImageItems(QWidget* anchor)
+{
+    if (!CPlugin::showMainMenu(anchor))
+        return false;
+    CUIFXMainMenu* menu = getMainMenu(anchor);
+    menu->setItemEnabled(CUIFXMainMenu::eExportImage, false);
+    menu->setItemEnabled(CUIFXMainMenu::eFileInformation, false);
+    CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    menu->setItemEnabled(CUIFXMainMenu::eExportPatient,
+                         patients && !patients->getPatientInfo().getChartNo().isEmpty());
+    menu->show();
+    return true;
+}
+
 CUIFXMainMenu* CPlugin::getMainMenu(QWidget* anchor)
 {
     if (!m_pMainMenu) {

@@ -48,6 +48,9 @@ public:
 
     // Created on first use with the anchor as parent; null without a job manager.
     CUIFXMainMenu* getMainMenu(QWidget* anchor);
+    // The main menu of a tab without its own image: no image export or file
+    // information; patient export only while a patient is chosen.
+    bool showMainMenuWithoutImageItems(QWidget* anchor);
     void updateTabPagePatientInfo();
 
     bool isPendingChange(int code) const;
