@@ -491,51 +491,54 @@ void CSimulationUICore::slotClickedAnalysis(bool bChecked) { Q_UNUSED(bChecked) 
 
 // ---- control points and soft-tissue ratios ----
 
-void CSimulationUICore::loadControlPoints()
+namespace {
+
+// Sends a settings request whose reply the core keeps; failures are logged
+// under the request's name as the other tabs' loads log them.
+template <class Request, class Log, class Take>
+void sendSettingsRequest(CSimulationUICore* core, Request* request, const QString& name, const QString& sendFailure,
+                         Log log, Take take)
 {
-    auto* request = new kpquellarclient::zezedor::CGetVTOSTOControlPoints(CCommonstore::getInstance().getHttpClient());
     if (request->send() != 0) {
-        log(Logsink::Critical, QStringLiteral("Failed to load control points."));
+        log(Logsink::Critical, sendFailure);
         request->deleteLater();
         return;
     }
-    connect(request, &kpquellarclient::CApiBase::signalError, this, [this](QNetworkReply::NetworkError error) {
-        log(Logsink::Critical, QStringLiteral("CGetVTOSTOControlPoints OnError : %1").arg(int(error)));
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, core, [log, name](QNetworkReply::NetworkError error) {
+        log(Logsink::Critical, QStringLiteral("%1 OnError : %2").arg(name).arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [this, request](bool bNoError) {
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, core, [log, take, name, request](bool bNoError) {
         if (bNoError)
-            m_vecControlPoints = request->controlPoints;
+            take(request);
         else
             log(Logsink::Warning,
-                QStringLiteral("CGetVTOSTOControlPoints : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                QStringLiteral("%1 : QNetworkReply::NetworkError (%2), Quellar Response Error Code (%3)")
+                    .arg(name)
                     .arg(request->getNetworkError())
                     .arg(request->getErrorCode()));
         request->deleteLater();
     });
 }
 
+} // namespace
+
+void CSimulationUICore::loadControlPoints()
+{
+    sendSettingsRequest(
+        this, new kpquellarclient::zezedor::CGetVTOSTOControlPoints(CCommonstore::getInstance().getHttpClient()),
+        QStringLiteral("CGetVTOSTOControlPoints"), QStringLiteral("Failed to load control points."),
+        [this](Logsink::Level level, const QString& text) { log(level, text); },
+        [this](kpquellarclient::zezedor::CGetVTOSTOControlPoints* request) { m_vecControlPoints = request->controlPoints; });
+}
+
 void CSimulationUICore::loadVtoStoSettings()
 {
     log(Logsink::Info, QStringLiteral("load VTOSTO Settings"));
-    auto* request = new kpquellarclient::zezedor::CGetVTOSTOSettings(CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
-        log(Logsink::Critical, QStringLiteral("Failed to load VTOSTO settings."));
-        request->deleteLater();
-        return;
-    }
-    connect(request, &kpquellarclient::CApiBase::signalError, this, [this](QNetworkReply::NetworkError error) {
-        log(Logsink::Critical, QStringLiteral("CGetVTOSTOSettings OnError : %1").arg(int(error)));
-    });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [this, request](bool bNoError) {
-        if (bNoError)
-            m_vecVTOSTOSettings = request->settings;
-        else
-            log(Logsink::Warning,
-                QStringLiteral("CGetVTOSTOSettings : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
-                    .arg(request->getNetworkError())
-                    .arg(request->getErrorCode()));
-        request->deleteLater();
-    });
+    sendSettingsRequest(
+        this, new kpquellarclient::zezedor::CGetVTOSTOSettings(CCommonstore::getInstance().getHttpClient()),
+        QStringLiteral("CGetVTOSTOSettings"), QStringLiteral("Failed to load VTOSTO settings."),
+        [this](Logsink::Level level, const QString& text) { log(level, text); },
+        [this](kpquellarclient::zezedor::CGetVTOSTOSettings* request) { m_vecVTOSTOSettings = request->settings; });
 }
 
 // ---- layout and views ----
