@@ -172,6 +172,40 @@ void Facesmith::setDataDirPath(const wchar_t* path)
     }
 }
 
+namespace {
+
+// No exception leaves an exported operation.
+template <class Body>
+Facesmith::EResult guarded(Body body)
+{
+    try {
+        return body();
+    } catch (const CFcsmModelMissing&) {
+        return Facesmith::eModelMissing;
+    } catch (const std::exception& error) {
+        Facekit::textOut(error.what());
+        return Facesmith::eInitFailed;
+    } catch (...) {
+        return Facesmith::eInitFailed;
+    }
+}
+
+// Writes an edited model to outputPath; an empty path writes nothing.
+Facesmith::EResult saveEdited(Facekit::CFaceCoords& coords, const wchar_t* outputPath)
+{
+    const std::string output = fcsmUtf8(wide(outputPath));
+    if (output.empty())
+        return Facesmith::eSuccess;
+    try {
+        coords.save(output);
+    } catch (const Facekit::CError& error) {
+        Facekit::textOut(error.what());
+    }
+    return Facekit::fileExists(output) ? Facesmith::eSuccess : Facesmith::eOutputMissing;
+}
+
+} // namespace
+
 Facesmith::EResult Facesmith::createFaceGenFile(const SImageInfo& frontal, const SImageInfo& profile,
                                                 const wchar_t* outputPath, int speedup, int scaleDownPercent,
                                                 int scaleDownMinWidth)
@@ -235,7 +269,7 @@ Facesmith::EResult Facesmith::createFaceGenFile(const SImageInfo& frontal, const
 
 Facesmith::EResult Facesmith::exportToObjFile(const wchar_t* modelPath, const wchar_t* objPath)
 {
-    try {
+    return guarded([&]() -> EResult {
         const Clock::time_point start = Clock::now();
         if (g_cancel.load() != 0)
             return eCancelled;
@@ -285,65 +319,36 @@ Facesmith::EResult Facesmith::exportToObjFile(const wchar_t* modelPath, const wc
         Facekit::textOut("Facesmith::exportToObjFile elapsed:" + elapsed(start) + "s");
         Facekit::textFlush();
         return Facekit::fileExists(obj) ? eSuccess : eOutputMissing;
-    } catch (const CFcsmModelMissing&) {
-        return eModelMissing;
-    } catch (const std::exception& error) {
-        Facekit::textOut(error.what());
-        return eInitFailed;
-    } catch (...) {
-        return eInitFailed;
-    }
+    });
 }
 
 Facesmith::EResult Facesmith::getShapeValue(const wchar_t* modelPath, EShapeSymm control, float& value)
 {
-    try {
+    return guarded([&]() -> EResult {
         Facekit::CControls controls;
         controls.load(Facekit::dataDirectory() + "main/si.ctl");
         Facekit::CFaceCoords& coords = fcsmLoadModel(wide(modelPath));
         value = controls.value(coords, control);
         return eSuccess;
-    } catch (const CFcsmModelMissing&) {
-        return eModelMissing;
-    } catch (const std::exception& error) {
-        Facekit::textOut(error.what());
-        return eInitFailed;
-    } catch (...) {
-        return eInitFailed;
-    }
+    });
 }
 
 Facesmith::EResult Facesmith::setShapeValue(const wchar_t* modelPath, const wchar_t* outputPath, EShapeSymm control,
                                             float value)
 {
-    try {
+    return guarded([&]() -> EResult {
         Facekit::CControls controls;
         controls.load(Facekit::dataDirectory() + "main/si.ctl");
         Facekit::CFaceCoords& coords = fcsmLoadModel(wide(modelPath));
         controls.setValue(coords, control, value);
-        const std::string output = fcsmUtf8(wide(outputPath));
-        if (output.empty())
-            return eSuccess;
-        try {
-            coords.save(output);
-        } catch (const Facekit::CError& error) {
-            Facekit::textOut(error.what());
-        }
-        return Facekit::fileExists(output) ? eSuccess : eOutputMissing;
-    } catch (const CFcsmModelMissing&) {
-        return eModelMissing;
-    } catch (const std::exception& error) {
-        Facekit::textOut(error.what());
-        return eInitFailed;
-    } catch (...) {
-        return eInitFailed;
-    }
+        return saveEdited(coords, outputPath);
+    });
 }
 
 Facesmith::EResult Facesmith::setVertexValue(const wchar_t* modelPath, const wchar_t* outputPath,
                                              const wchar_t* label, float x, float y, float z)
 {
-    try {
+    return guarded([&]() -> EResult {
         std::string name;
         for (const wchar_t* c = label; c && *c; ++c)
             name.push_back(static_cast<char>(static_cast<uint32_t>(*c) & 0xff));
@@ -374,23 +379,8 @@ Facesmith::EResult Facesmith::setVertexValue(const wchar_t* modelPath, const wch
             return eOutputMissing;
         }
 
-        const std::string output = fcsmUtf8(wide(outputPath));
-        if (output.empty())
-            return eSuccess;
-        try {
-            coords.save(output);
-        } catch (const Facekit::CError& error) {
-            Facekit::textOut(error.what());
-        }
-        return Facekit::fileExists(output) ? eSuccess : eOutputMissing;
-    } catch (const CFcsmModelMissing&) {
-        return eModelMissing;
-    } catch (const std::exception& error) {
-        Facekit::textOut(error.what());
-        return eInitFailed;
-    } catch (...) {
-        return eInitFailed;
-    }
+        return saveEdited(coords, outputPath);
+    });
 }
 
 void Facesmith::cancelJob()
