@@ -1,0 +1,62 @@
+#pragma once
+// Storing a created 3D photo and reading back the points of an earlier one:
+// the photos' stored point files, the ".3dp" package as the recordset's
+// "Photo_3D" image, the face model, and the thumbnail for the upload.
+// All calls block on the server (GUI thread, as the transfer helpers do).
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kalvora {
+
+class CRecordset;
+struct SRecordsetKey;
+
+namespace photo3d {
+
+// "<base name of imageFileName>_photo3d.bpt.xml": the local and given name of
+// a photo's stored points.
+QString storedPointFileName(const QString& imageFileName);
+
+// The stored-points name on the server:
+// "<base>_photo3d_rs<yyyyMMdd>_<number>.<extension>".
+QString sideFileServerName(const SRecordsetKey& key, const QString& imageFileName, const QString& extension);
+
+// Reads a stored point file (the face library's XML archive). 0 when its
+// count is at least 1 and matches the items, else -1.
+int readStoredPoints(const QString& path, QVector<QPoint>* points);
+
+// Puts the library's points into landmark-list order (11 frontal, 9 profile).
+// -1 for a point set of another length than its table.
+int reorderStoredPoints(QVector<QPoint>* points, bool frontal);
+
+// For one photo of the recordset: downloads its stored points into the Images
+// folder, reads and reorders them. 0 or -1.
+int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, bool frontal,
+                     QVector<QPoint>* points);
+
+// Uploads the stored point file of every recordset image whose modality is in
+// modalities (recordset order). 0, or -1 at the first missing file or failure.
+int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modalities);
+
+// Writes the thumbnail of a new 3D photo into the Images folder once; its
+// path in *path. False when it cannot be written.
+bool makeThumbnailFile(QString* path);
+
+// Adds a "Photo_3D" image of fileName to the recordset (imported now).
+int addPhoto3DImage(CRecordset& recordset, const QString& fileName);
+
+// Packs the exported mesh of the Images folder and stores it: mode 0 as a new
+// "Photo_3D" image of the recordset, modes 1 and 2 over the recordset's first
+// "Photo_3D" image (its cached copy removed, the recordset's images reloaded).
+// *resultFileName is the server file name, set only once stored. 0 or -1.
+int savePackage(CRecordset& recordset, int mode, QString* resultFileName);
+
+// Uploads the fitted model at modelPath as "<base of resultFileName>.fg".
+// 0 or -1 (also when modelPath does not exist).
+int uploadModelFile(const CRecordset& recordset, const QString& modelPath, const QString& resultFileName);
+
+} // namespace photo3d
+} // namespace kalvora
