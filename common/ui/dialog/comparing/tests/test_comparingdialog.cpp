@@ -5,6 +5,8 @@
 #include "ccomparingdialog.h"
 #include "cdialogviewtools.h"
 #include "controller/cviewtitle.h"
+#include "ctagbridge.h"
+#include "tag/ctagfilemanager.h"
 #include "folders/appfolders.h"
 #include "layout/clayout.h"
 #include "patient/spatientdisplayinfo.h"
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
 #include <list>
 
 using namespace kalvora;
@@ -90,6 +93,37 @@ private slots:
             QCOMPARE(tiles.at(k).strAcceptableModality, QString::number(k));
             QCOMPARE(tiles.at(k).rect, QRectF((k % columns) * w, (k / columns) * h, w, h));
         }
+    }
+
+    void pixelSpacing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("calibrated");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("expected");
+        const double nan = std::nan("");
+        QTest::newRow("calibrated") << "cal.png" << true << 0.2 << 0.2;
+        QTest::newRow("calibrated 0") << "zero.png" << true << 0.0 << kUncalibratedPixelSpacing;
+        QTest::newRow("calibrated NaN") << "nan.png" << true << nan << kUncalibratedPixelSpacing;
+        QTest::newRow("no tag") << "" << false << 0.0 << kUncalibratedPixelSpacing;
+    }
+    // Read for the view key's first field, the image's own file name.
+    void pixelSpacing()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, calibrated);
+        QFETCH(double, stored);
+        QFETCH(double, expected);
+        QString name = QStringLiteral("untagged.png");
+        if (!file.isEmpty()) {
+            name = file;
+            auto tag = QSharedPointer<CTagbridge>::create();
+            tag->setCalibrated(calibrated);
+            tag->setPixelSpacing({stored, stored});
+            QCOMPARE(CTagFileManager::writeX9TagFile(tag, CRecordsetImage::getX9TagFileName(file)), 0);
+        }
+        CComparingDialog dialog;
+        QCOMPARE(dialog.getPixelSpacing(name + QStringLiteral("\t20250305\t1\tPlan B")), expected);
     }
 
     // Two photo tiles, none for the data set without a photo; the plain data
