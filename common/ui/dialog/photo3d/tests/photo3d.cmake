@@ -8,3 +8,10 @@ kalvora_add_test(NAME test_photo3dwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/test
 # The fitting worker with the real face library, and the package.
 kalvora_add_test(NAME test_photo3dcreate SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dcreate.cpp
                  LIBS kalvoraphoto3d facekit)
+# Storing a created 3D photo on the imaging server stand-in and reading its
+# points back; refusals from the recording server.
+kalvora_add_test(NAME test_photo3dstore SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dstore.cpp
+                 LIBS kalvoraphoto3d TIMEOUT 240)
+# The preview dialog under Xvfb with Mesa.
+kalvora_add_test(NAME test_photo3dpreview GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dpreview.cpp
+                 LIBS kalvoraphoto3d ENV QSG_RENDER_LOOP=basic)
