@@ -15,3 +15,7 @@ kalvora_add_test(NAME test_photo3dstore SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_p
 # The preview dialog under Xvfb with Mesa.
 kalvora_add_test(NAME test_photo3dpreview GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dpreview.cpp
                  LIBS kalvoraphoto3d ENV QSG_RENDER_LOOP=basic)
+# The demo clinic's frontal photo on the stand-in, with the real landmark detector.
+kalvora_add_test(NAME test_photo3ddemo SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3ddemo.cpp
+                 LIBS kalvoraphoto3d ENV "POINTFINDER_PROGRAM=$<TARGET_FILE:pointfinder>")
+add_dependencies(test_photo3ddemo pointfinder)
