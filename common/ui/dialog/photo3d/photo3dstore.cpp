@@ -138,9 +138,12 @@ int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, 
 
 int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modalities)
 {
+    // A 3D photo is made of the first photo of each modality; later ones have no points.
+    QStringList done;
     for (const CRecordsetImage& image : recordsetImages(recordset)) {
-        if (!modalities.contains(image.getModality()))
+        if (!modalities.contains(image.getModality()) || done.contains(image.getModality()))
             continue;
+        done << image.getModality();
         const QString name = storedPointFileName(image.getFileName());
         const QString local = imagesPath(name);
         if (!QFileInfo::exists(local))

@@ -225,6 +225,23 @@ private slots:
         QVERIFY(points.isEmpty());
     }
 
+    void onlyTheFirstPhotoOfAModalityHasPoints()
+    {
+        // A second lateral photo in the visit, made after the first: it has no point file.
+        const QString local = ktest::environment().root() + QStringLiteral("/second.jpg");
+        QVERIFY(QImage(16, 16, QImage::Format_RGB32).save(local, "JPG"));
+        QString second;
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_client, kChart, 0, QString(), local, &second, QString(),
+                                                              QString()),
+                 0);
+        CRecordsetImage image(QStringLiteral("Photo_Lateral"), QDateTime::currentDateTime(), second, false, QDateTime(),
+                              QString());
+        QCOMPARE(image.addToRecordset(kKey), 0);
+        QCOMPARE(m_data->getRecordsetImagesByModality(kKey, QStringLiteral("Photo_Lateral")).size(), 2);
+        QVERIFY(!QFile::exists(imagesPath(photo3d::storedPointFileName(second))));
+        QCOMPARE(photo3d::uploadStoredPointFiles(recordset(), {QStringLiteral("Photo_Lateral")}), 0);
+    }
+
     void newPackageStoredAsImage()
     {
         QVERIFY(writeMesh("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
