@@ -345,7 +345,7 @@ private slots:
         QVERIFY(!zipEntries(zip).contains(QStringLiteral("ghost.xml")));
         const SRun index = run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("patientExport.xml")});
         QVERIFY(!index.out.contains("ghost.xml"));
-        QVERIFY(index.out.contains("<Stage>Initial</Stage>"));
+        QVERIFY2(index.out.contains("<Stage>Initial</Stage>"), (index.out + QByteArray::number(index.code) + zipEntries(zip).join(QLatin1Char(',')).toUtf8()).constData());
     }
 
     void cancelledSaveKeepsTheDialogOpen()
