@@ -22,7 +22,14 @@ ImagesModel::ImagesModel(QObject* parent)
 {
 }
 
-ImagesModel::~ImagesModel() = default;
+ImagesModel::~ImagesModel()
+{
+    // Engines outlive models (the prints' engine is kept): each drops this model's provider.
+    for (const QPointer<QQmlEngine>& engine : qAsConst(m_engines)) {
+        if (engine)
+            engine->removeImageProvider(m_providerIdentifier);
+    }
+}
 
 int ImagesModel::rowCount(const QModelIndex&) const { return m_images.size(); }
 

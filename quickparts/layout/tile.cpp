@@ -69,31 +69,47 @@ ViewController* Tile::takeController()
     return ctrl;
 }
 
-QImage Tile::print(float scale)
+QImage Tile::print(float scale, const std::function<void(ViewController*)>& prepare)
 {
     if (!m_controller)
         return QImage();
-    // The clone drives the off-screen scene; it outlives the renderer, which
-    // deletes the scene bound to it.
+    // The clone drives the off-screen scene; the scene goes before it.
     std::unique_ptr<ViewController> clone(m_controller->clone(nullptr));
     if (!clone)
         return QImage();
-    ItemRenderer renderer;
+    if (prepare)
+        prepare(clone.get());
+    // Prints share the kept renderer; a print started while another one waits gets its own.
+    static bool sharedBusy = false;
+    std::unique_ptr<ItemRenderer> own;
+    ItemRenderer* renderer = sharedBusy ? nullptr : ItemRenderer::shared();
+    if (!renderer) {
+        own = std::make_unique<ItemRenderer>();
+        renderer = own.get();
+    }
+    const bool shared = !own;
+    if (shared)
+        sharedBusy = true;
     QImage image;
     bool done = false;
-    QEventLoop loop;
-    const QSize size{int(m_width), int(m_height)};
-    connect(&renderer, &ItemRenderer::itemChanged, &loop, [&] {
-        if (renderer.rootItem())
-            image = renderer.render(size, scale);
-        done = true;
-        loop.quit();
-    });
-    renderer.init(clone->qmlFile(), clone.get());
-    if (!done) {
-        QTimer::singleShot(kPrintWaitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        QEventLoop loop;
+        const QSize size{int(m_width), int(m_height)};
+        connect(renderer, &ItemRenderer::itemChanged, &loop, [&] {
+            if (renderer->rootItem())
+                image = renderer->render(size, scale);
+            done = true;
+            loop.quit();
+        });
+        renderer->init(clone->qmlFile(), clone.get());
+        if (!done) {
+            QTimer::singleShot(kPrintWaitMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
+    renderer->clear();
+    if (shared)
+        sharedBusy = false;
     return done ? image : QImage();
 }
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace Layout {
 
 class ViewController;
@@ -51,7 +53,8 @@ public:
     ViewController* takeController();
     // The view rendered off screen through a clone of the controller, at the
     // tile's size times scale; null without a controller or when the scene fails.
-    QImage print(float scale);
+    // prepare, when given, adjusts the clone before its scene loads.
+    QImage print(float scale, const std::function<void(ViewController*)>& prepare = {});
 
 public slots:
     void setTopNorm(float value);

@@ -3,16 +3,38 @@
 #include "layout/viewcontroller.h"
 #include "quickpartsplugin.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickRenderControl>
 #include <QQuickWindow>
+#include <QThread>
+
+namespace {
+QPointer<ItemRenderer> sharedRenderer;
+
+void deleteSharedRenderer() { delete sharedRenderer.data(); }
+} // namespace
+
+ItemRenderer* ItemRenderer::shared()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    if (!sharedRenderer) {
+        sharedRenderer = new ItemRenderer;
+        // Before the platform goes, which the context and window need to be released.
+        qAddPostRoutine(deleteSharedRenderer);
+    }
+    return sharedRenderer.data();
+}
 
 ItemRenderer::ItemRenderer(QObject* parent)
     : QObject(parent)
@@ -53,6 +75,22 @@ ItemRenderer::~ItemRenderer()
     delete m_surface;
     delete m_context;
     delete m_rootItem;
+}
+
+void ItemRenderer::clear()
+{
+    delete m_component;
+    m_component = nullptr;
+    if (!m_rootItem)
+        return;
+    delete m_rootItem;
+    m_rootItem = nullptr;
+    // The next sync releases the deleted items' nodes and textures.
+    if (m_controlInitialised && m_context->makeCurrent(m_surface)) {
+        m_renderControl->polishItems();
+        m_renderControl->sync();
+        m_context->doneCurrent();
+    }
 }
 
 void ItemRenderer::init(QString qmlFile, Layout::ViewController* controller)

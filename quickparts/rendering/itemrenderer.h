@@ -1,6 +1,7 @@
 #pragma once
 // Renders one QML scene off screen: its own OpenGL context, surface, render
-// control, window and engine. Tile prints are its user.
+// control, window and engine. Tile prints are its user; they share one
+// renderer, so shaders and scenes are compiled once, not on every print.
 
 #include "quickparts_global.h"
 
@@ -34,6 +35,13 @@ public:
     // The root item in a frame buffer of size x scale; null without a root item.
     QImage render(QSize size, double scale);
     QQuickItem* rootItem() const { return m_rootItem; }
+    // Deletes the scene now and lets go of its textures; the renderer can load the next one.
+    void clear();
+
+    // The renderer of the GUI thread kept for prints, made on first use and
+    // deleted when the application object goes; none on other threads or
+    // without an application.
+    static ItemRenderer* shared();
 
 signals:
     void itemChanged();

@@ -4,6 +4,7 @@
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
 #include "quickharness.h"
+#include "rendering/itemrenderer.h"
 #include "testcontrollers.h"
 
 #include <QGuiApplication>
@@ -202,6 +203,46 @@ private slots:
         const QImage image = tile.print(2);
         QCOMPARE(image.size(), QSize(600, 400));
         QUICK_COMPARE_COLOR(image.pixelColor(599, 399), QColor(0, 128, 255), 2);
+    }
+
+    void printsOneAfterAnother()
+    {
+        // Prints reuse one renderer; each shows only its own scene and leaves none behind.
+        Tile red(0, 1, 0, 1);
+        red.setWidth(40);
+        red.setHeight(30);
+        red.setController(new quicktest::CSolidController(QColor(220, 30, 30)));
+        Tile blue(0, 1, 0, 1);
+        blue.setWidth(50);
+        blue.setHeight(20);
+        blue.setController(new quicktest::CSolidController(QColor(30, 30, 220)));
+        const QImage first = red.print(1);
+        QVERIFY(ItemRenderer::shared() && !ItemRenderer::shared()->rootItem());
+        const QImage other = blue.print(2);
+        const QImage again = red.print(1);
+        QCOMPARE(first.size(), QSize(40, 30));
+        QCOMPARE(other.size(), QSize(100, 40));
+        QUICK_COMPARE_COLOR(first.pixelColor(39, 29), QColor(220, 30, 30), 2);
+        QUICK_COMPARE_COLOR(other.pixelColor(0, 0), QColor(30, 30, 220), 2);
+        QUICK_COMPARE_COLOR(other.pixelColor(99, 39), QColor(30, 30, 220), 2);
+        QCOMPARE(again, first);
+    }
+
+    void printPreparesTheClone()
+    {
+        Tile tile(0, 1, 0, 1);
+        tile.setWidth(20);
+        tile.setHeight(20);
+        tile.setController(new quicktest::CSolidController(Qt::green));
+        ViewController* prepared = nullptr;
+        QString scene;
+        const QImage image = tile.print(1, [&](ViewController* clone) {
+            prepared = clone;
+            scene = ItemRenderer::shared()->rootItem() ? QStringLiteral("loaded") : QStringLiteral("none");
+        });
+        QCOMPARE(image.size(), QSize(20, 20));
+        QVERIFY(prepared && prepared != tile.controller());
+        QCOMPARE(scene, QStringLiteral("none"));
     }
 
     void printOfAFailingScene_data()

@@ -59,6 +59,25 @@ private slots:
         QVERIFY(renderer.render(QSize(10, 10), 1).isNull());
     }
 
+    void clearDeletesTheSceneAtOnce()
+    {
+        quicktest::CSolidController red(Qt::red);
+        quicktest::CSolidController blue(Qt::blue);
+        ItemRenderer renderer;
+        renderer.clear();
+        renderer.init(red.qmlFile(), &red);
+        QPointer<QQuickItem> first = renderer.rootItem();
+        QVERIFY(!renderer.render(QSize(8, 8), 1).isNull());
+        renderer.clear();
+        QVERIFY(!renderer.rootItem());
+        QVERIFY(first.isNull());
+        QVERIFY(renderer.render(QSize(8, 8), 1).isNull());
+        // The same renderer draws the next scene.
+        renderer.init(blue.qmlFile(), &blue);
+        const QImage image = renderer.render(QSize(8, 8), 1);
+        QUICK_COMPARE_COLOR(image.pixelColor(4, 4), QColor(Qt::blue), 2);
+    }
+
     void secondInitReplacesTheScene()
     {
         quicktest::CSolidController controller(Qt::red);

@@ -3,7 +3,7 @@
 // Quick Image of the same picture in a window of the same size:
 //   - the time per frame while one landmark is dragged;
 //   - the time from addImage to the first frame.
-// Run under Xvfb with Mesa; prints both frame times and their ratio.
+// Run under Xvfb with Mesa; prints the frame times and their ratios.
 #include "controller/cviewcontroller2d.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QQuickWidget>
+#include <QSurfaceFormat>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -157,14 +158,27 @@ const char kBareScene[] = "import QtQuick 2.9\n"
                           "          asynchronous: false; cache: false }\n"
                           "  Rectangle { id: mover; width: 8; height: 8; color: 'red' } }\n";
 
-// The bare picture, in a window of its own or, with hosted, in a Qt Quick widget like the tile's.
-double benchBareImage(const QString& png, const QString& qml, bool hosted)
+enum class Host { Window, Widget, WidgetLikeTile };
+
+// The bare picture, in a window of its own, in a Qt Quick widget, or in one
+// with the tile host's surface format (3.2 core when offered, 16 samples).
+double benchBareImage(const QString& png, const QString& qml, Host host)
 {
     QQuickView view;
     QQuickWidget widget;
     QQuickItem* root = nullptr;
     QQuickWindow* window = nullptr;
-    if (hosted) {
+    if (host != Host::Window) {
+        if (host == Host::WidgetLikeTile) {
+            QSurfaceFormat format = widget.format();
+            if (viewdeck::CWidget::m_openGLVerMajor > 3
+                || (viewdeck::CWidget::m_openGLVerMajor == 3 && viewdeck::CWidget::m_openGLVerMinor > 1)) {
+                format.setVersion(3, 2);
+                format.setProfile(QSurfaceFormat::CoreProfile);
+            }
+            format.setSamples(16);
+            widget.setFormat(format);
+        }
         widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
         widget.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
         widget.setSource(QUrl::fromLocalFile(qml));
@@ -221,8 +235,9 @@ int main(int argc, char** argv)
     if (!scene.open(QIODevice::WriteOnly) || scene.write(kBareScene) < 0 || !scene.flush())
         return 1;
     scene.close();
-    const double bare = benchBareImage(png, qml, false);
-    const double bareHosted = benchBareImage(png, qml, true);
+    const double bare = benchBareImage(png, qml, Host::Window);
+    const double bareHosted = benchBareImage(png, qml, Host::Widget);
+    const double bareLikeTile = benchBareImage(png, qml, Host::WidgetLikeTile);
     kalvora::CCommonstore::getInstance().setSettingData(nullptr);
     std::printf("picture %dx%d, window %dx%d, %d frames\n", picture.width(), picture.height(), kWindow.width(),
                 kWindow.height(), kFrames);
@@ -230,10 +245,13 @@ int main(int argc, char** argv)
     std::printf("empty tile (widget alone): %.2f ms per frame\n", empty);
     std::printf("bare Qt Quick Image:       %.2f ms per frame\n", bare);
     std::printf("bare Image in a QQuickWidget: %.2f ms per frame\n", bareHosted);
+    std::printf("bare Image in a QQuickWidget of the tile's format: %.2f ms per frame\n", bareLikeTile);
     std::printf("addImage to first frame:   %.2f ms\n", firstFrame);
     if (tile > 0 && bare > 0)
         std::printf("ratio tile / bare:         %.2f (target at most 1.5)\n", tile / bare);
     if (tile > 0 && bareHosted > 0)
         std::printf("ratio tile / bare in a QQuickWidget: %.2f\n", tile / bareHosted);
+    if (tile > 0 && bareLikeTile > 0)
+        std::printf("ratio tile / bare in a QQuickWidget of the tile's format: %.2f\n", tile / bareLikeTile);
     return tile > 0 && bare > 0 ? 0 : 1;
 }

@@ -352,6 +352,8 @@ private slots:
         view->addOverlay(line, QStringLiteral("a"));
         const QColor background = view->backgroundColor();
         const QSize tile(int(view->layoutTile()->width()), int(view->layoutTile()->height()));
+        // Only the print is white: the view shown never changes colour for it.
+        QSignalSpy recoloured(c, &viewdeck::CViewController::backgroundColorChanged);
 
         const QImage bare = view->captureImage(CView2D::CaptureImageOnly, 2.0f);
         QCOMPARE(bare.size(), tile * 2);
@@ -364,6 +366,7 @@ private slots:
         const QImage full = view->captureImage(CView2D::CaptureWithOverlays, 2.0f);
         QCOMPARE(full.pixelColor(onLine).red(), 255);
         QVERIFY(full.pixelColor(onLine).green() < 40);
+        QCOMPARE(recoloured.count(), 0);
         // Editing the source later leaves the picture taken as it was.
         view->deleteOverlays(viewdeck::OverlayLine, QStringLiteral("a"));
         QCOMPARE(full.pixelColor(onLine).red(), 255);

@@ -223,10 +223,11 @@ QImage CView2D::captureImage(ECaptureOption option, float scale)
     const CViewController2D::ECloneOption before = c->cloneOption() ? CViewController2D::CloneWithOverlays
                                                                     : CViewController2D::CloneImagesOnly;
     c->setCloneOption(option == CaptureImageOnly ? CViewController2D::CloneImagesOnly : CViewController2D::CloneWithOverlays);
-    const QColor background = backgroundColor();
-    setBackgroundColor(Qt::white);
-    const QImage picture = layoutTile()->print(scale);
-    setBackgroundColor(background);
+    // Only the print is white: the view shown keeps its colour and draws no extra frame.
+    const QImage picture = layoutTile()->print(scale, [](Layout::ViewController* clone) {
+        if (auto* copy = qobject_cast<CViewController*>(clone))
+            copy->setBackgroundColor(Qt::white);
+    });
     c->setCloneOption(before);
     return picture;
 }

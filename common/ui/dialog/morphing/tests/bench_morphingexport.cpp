@@ -64,7 +64,7 @@ void BM_MorphingExport(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         while (watcher.texts.size() == shown && clock.elapsed() < 120000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (watcher.texts.value(shown) != QStringLiteral("Successfully saved the video file.")) {
             state.SkipWithError("export failed");
             return;
