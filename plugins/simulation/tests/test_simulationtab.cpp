@@ -678,6 +678,10 @@ private slots:
         QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
         QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
         QCOMPARE(positions(tab.core()->movement().overlay()).value(QStringLiteral("Maxilla 1 crown")), tip + QVector2D(12, 0));
+        // The demo's profile landmarks carry the moved soft tissue onto the photo's warp.
+        const QString warped = QStringLiteral("LAYER_WAPPING_TARGET");
+        QVERIFY(!tab.view()->warpKeypoints(warped).isEmpty());
+        QVERIFY(tab.view()->warpKeypoints(warped) != tab.view()->warpOriginalKeypoints(warped));
         // Another item type changes nothing.
         QJsonObject other = parameter;
         other.insert(QStringLiteral("item_type"), QStringLiteral("image"));

@@ -1,6 +1,7 @@
 #include "cvtostocomparingdialog.h"
 
 #include "dimensionchoice.h"
+#include "c3dphotomodifier.h"
 #include "cdialogviewtools.h"
 #include "controller/cviewcontroller2d.h"
 #include "controller/cviewtitle.h"
@@ -125,6 +126,7 @@ CVtoStoComparingDialog::CVtoStoComparingDialog(int nToolBarFlag, QWidget* parent
 CVtoStoComparingDialog::~CVtoStoComparingDialog()
 {
     m_pViewTools->endPointer();
+    delete m_pModifier; // cancels and waits for a running export
 }
 
 void CVtoStoComparingDialog::log(int level, const QString& text) const
@@ -282,11 +284,32 @@ void CVtoStoComparingDialog::slotRadio3DClicked(bool bChecked)
         m_pPage3D->show();
         return;
     }
-    if (support::check3DPhotoImages(m_recordset, this)) {
-        // The compare model is made by the face library, which this build does not have.
-        log(Logsink::Warning, QStringLiteral("3D photo modifier not available: the 3D comparison cannot be prepared"));
+    if (m_pModifier && !m_pModifier->isCancelled()) {
+        // Still being prepared.
+        m_pPage2D->hide();
+        m_pPage3D->show();
+        return;
+    }
+    delete m_pModifier; // a cancelled preparation starts again
+    m_pModifier = nullptr;
+    if (!support::check3DPhotoImages(m_recordset, this)) {
+        m_pRadio2D->setChecked(true);
+        return;
+    }
+    m_pPage2D->hide();
+    m_pPage3D->show();
+    if (!show3DComparison())
+        drop3DPreparation();
+}
+
+void CVtoStoComparingDialog::drop3DPreparation()
+{
+    if (m_pModifier) {
+        m_pModifier->deleteLater();
+        m_pModifier = nullptr;
     }
     m_pRadio2D->setChecked(true);
+    slotRadio2DClicked(true);
 }
 
 viewdeck::CView3D* CVtoStoComparingDialog::view3D(const QString& title) const
@@ -326,6 +349,15 @@ bool CVtoStoComparingDialog::show3DComparison()
     } else {
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(photo3D.getLocalFileName()));
     }
+    delete m_pModifier;
+    m_pModifier = support::create3DPhotoModifier(this, m_pComponent, m_recordset, &m_movement, compareBasePath(),
+                                                 msg("Creating a 3D Photo for Comparing..."));
+    connect(m_pModifier, &C3DPhotoModifier::signalFinished3DPhotoCreateThread, this,
+            &CVtoStoComparingDialog::slotFinished3DPhotoCreateThread);
+    connect(m_pModifier, &C3DPhotoModifier::signalError3DPhotoCreateThread, this,
+            &CVtoStoComparingDialog::drop3DPreparation);
+    if (!m_pModifier->start())
+        drop3DPreparation();
     return true;
 }
 

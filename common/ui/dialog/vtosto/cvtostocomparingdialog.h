@@ -15,6 +15,7 @@
 #include <QVector>
 #include <memory>
 
+class C3DPhotoModifier;
 class CDialogViewTools;
 class QRadioButton;
 
@@ -57,13 +58,16 @@ public:
     bool isCompared() const { return m_bCompared; }
 
     bool show2DComparison();
-    // The patient's model on the left 3D view; the compare model follows on the right once made.
+    // The patient's model on the left 3D view, then the 3D photo modifier
+    // makes the compare model for the right one. False without a left 3D view.
     bool show3DComparison();
     // The 3D view of a title: the left tile for the left title, the other for the right.
     viewdeck::CView3D* view3D(const QString& title) const;
     // "<images folder>/<3D photo base name>_compare".
     QString compareBasePath() const;
     bool is3DPhotoPrepared() const { return m_b3DPhotoPrepared; }
+    // The modifier of the 3D preparation while it exists.
+    C3DPhotoModifier* photoModifier() const { return m_pModifier; }
 
 public slots:
     void slotRadio2DClicked(bool bChecked);
@@ -83,6 +87,8 @@ protected:
 
 private:
     void fitImages();
+    // A preparation that did not start or failed: back to 2D, a later switch tries again.
+    void drop3DPreparation();
     viewdeck::CWidget* currentWidget() const;
     void log(int level, const QString& text) const;
 
@@ -109,4 +115,5 @@ private:
     bool m_bPrepared = false;
     bool m_bCompared = false;
     bool m_b3DPhotoPrepared = false;
+    C3DPhotoModifier* m_pModifier = nullptr;
 };

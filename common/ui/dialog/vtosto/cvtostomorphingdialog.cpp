@@ -1,6 +1,7 @@
 #include "cvtostomorphingdialog.h"
 
 #include "dimensionchoice.h"
+#include "c3dphotomodifier.h"
 #include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
@@ -141,8 +142,9 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
 CVtoStoMorphingDialog::~CVtoStoMorphingDialog()
 {
     m_pViewTools->endPointer();
-    delete m_pExportHelper; // its destructor ends a running encode
     delete m_pMorpher;
+    delete m_pModifier; // cancels and waits for a running export
+    delete m_pExportHelper; // its destructor ends a running encode
     delete m_pProgress3D;
 }
 
@@ -302,11 +304,44 @@ void CVtoStoMorphingDialog::slotRadio3DClicked(bool bChecked)
         m_pPage3D->show();
         return;
     }
-    if (support::check3DPhotoImages(m_recordset, this)) {
-        // The face model is deformed by the face library, which this build does not have.
-        log(Logsink::Warning, QStringLiteral("3D photo modifier not available: the 3D morph cannot be prepared"));
+    if (m_pModifier && !m_pModifier->isCancelled()) {
+        // Still being prepared.
+        m_pPage2D->hide();
+        m_pPage3D->show();
+        return;
+    }
+    delete m_pModifier; // a cancelled preparation starts again
+    m_pModifier = nullptr;
+    if (!support::check3DPhotoImages(m_recordset, this)) {
+        m_pRadio2D->setChecked(true);
+        return;
+    }
+    m_pPage2D->hide();
+    m_pPage3D->show();
+    prepare3DPhoto();
+}
+
+void CVtoStoMorphingDialog::prepare3DPhoto()
+{
+    support::rebuildMovement(m_movement, m_original, m_history);
+    m_pModifier = support::create3DPhotoModifier(this, m_pComponent, m_recordset, &m_movement, morphBasePath(),
+                                                 msg("Creating a 3D Photo for Morphing..."));
+    connect(m_pModifier, &C3DPhotoModifier::signalFinished3DPhotoCreateThread, this,
+            &CVtoStoMorphingDialog::slotFinished3DPhotoCreateThread);
+    connect(m_pModifier, &C3DPhotoModifier::signalError3DPhotoCreateThread, this,
+            &CVtoStoMorphingDialog::drop3DPreparation);
+    if (!m_pModifier->start())
+        drop3DPreparation();
+}
+
+void CVtoStoMorphingDialog::drop3DPreparation()
+{
+    if (m_pModifier) {
+        m_pModifier->deleteLater();
+        m_pModifier = nullptr;
     }
     m_pRadio2D->setChecked(true);
+    slotRadio2DClicked(true);
 }
 
 QString CVtoStoMorphingDialog::morphBasePath() const

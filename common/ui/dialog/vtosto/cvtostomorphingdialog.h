@@ -18,6 +18,7 @@
 #include <QVector>
 #include <memory>
 
+class C3DPhotoModifier;
 class CDialogViewTools;
 class CMovieControlBar;
 class CUIProgressDialog;
@@ -66,6 +67,8 @@ public:
     QRadioButton* radio2D() const { return m_pRadio2D; }
     QRadioButton* radio3D() const { return m_pRadio3D; }
     bool is3DPhotoPrepared() const { return m_b3DPhotoPrepared; }
+    // The modifier of the 3D preparation while it exists.
+    C3DPhotoModifier* photoModifier() const { return m_pModifier; }
     // The proposed video file for the title in a folder (the last export's, else the program folder).
     static QString proposedVideoPath(const QString& title, const QString& folder);
 
@@ -105,6 +108,9 @@ protected:
 
 private:
     bool prepare2DMorphing();
+    void prepare3DPhoto();
+    // A preparation that did not start or failed: back to 2D, a later switch tries again.
+    void drop3DPreparation();
     void fitImages();
     viewdeck::CWidget* currentWidget() const;
     void log(int level, const QString& text) const;
@@ -136,4 +142,5 @@ private:
     QString m_warpedPhoto;
     bool m_bPrepared = false;
     bool m_b3DPhotoPrepared = false;
+    C3DPhotoModifier* m_pModifier = nullptr;
 };

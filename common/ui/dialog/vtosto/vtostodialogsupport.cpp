@@ -1,6 +1,7 @@
 #include "vtostodialogsupport.h"
 
 #include "analysis/imagetypes.h"
+#include "c3dphotomodifier.h"
 #include "cuifxmessagedialog.h"
 #include "cvtostorenderer.h"
 #include "data/recordset/crecordsetdata.h"
@@ -139,6 +140,29 @@ bool check3DPhotoImages(const CRecordset& recordset, QWidget* parent)
         return false;
     }
     return true;
+}
+
+QString faceModelFileName(const CRecordset& recordset)
+{
+    const CRecordsetImage photo3D = recordsetImage(recordset, eKind3DPhoto);
+    return QFileInfo(CRecordsetImage::getKVATagFileName(recordset.getRecordsetKey(), photo3D.getFileName())).baseName()
+           + QStringLiteral(".fg");
+}
+
+C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, const CRecordset& recordset,
+                                        CVtoStoMovement* movement, const QString& basePath,
+                                        const QString& progressText)
+{
+    auto* modifier = new C3DPhotoModifier(owner, owner);
+    modifier->setLogComponent(component);
+    modifier->setRecordset(recordset);
+    modifier->setVtoStoMovement(movement);
+    modifier->setModelFileName(faceModelFileName(recordset));
+    modifier->setAlternativeModelFileName(
+        QFileInfo(recordsetImage(recordset, eKind3DPhoto).getFileName()).baseName() + QStringLiteral(".fg"));
+    modifier->setObjFilePath(QStringLiteral("%1.obj").arg(basePath));
+    modifier->setProgressText(progressText);
+    return modifier;
 }
 
 } // namespace kalvora::vtostodialog

@@ -4,6 +4,7 @@
 // export with Debian's ffmpeg, the view tools and the 3D checks.
 #include "cdialogviewtools.h"
 #include "ccaptureoverlaywidget.h"
+#include "c3dphotomodifier.h"
 #include "cimagingserverstandin.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
@@ -439,7 +440,16 @@ private slots:
         comparing.show();
         QVERIFY(QTest::qWaitForWindowExposed(&comparing));
         QTRY_VERIFY_WITH_TIMEOUT(comparing.isCompared(), 20000);
-        QVERIFY(comparing.show3DComparison());
+        {
+            // This 3D photo has no face model on the server: the modifier tells so and goes.
+            CModalDriver noModel;
+            noModel.expectMessage();
+            QVERIFY(comparing.show3DComparison());
+            QTRY_VERIFY_WITH_TIMEOUT(!noModel.pending(), 20000);
+            QCOMPARE(noModel.messageTexts(), QStringList {"Creating a 3D Photo requires PA photo and lateral photo."});
+            QVERIFY(!comparing.photoModifier());
+            QVERIFY(comparing.radio2D()->isChecked());
+        }
         viewdeck::CView3D* left = comparing.view3D(comparing.leftTitle());
         viewdeck::CView3D* right = comparing.view3D(comparing.rightTitle());
         QVERIFY(left && right && left != right);
