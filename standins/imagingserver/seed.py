@@ -339,6 +339,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
                                                                if p["strChartNo"] == superimpositiondemo.CHART_NO)))
         from . import demosimulation
         demosimulation.seed(store, work)
+        from . import demopaphoto
+        demopaphoto.seed(store, work)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
         from . import profilogramdemo

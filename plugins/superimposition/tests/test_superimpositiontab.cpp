@@ -6,6 +6,7 @@
 // cephalogram's tag on the server.
 
 #include "analysis/canalysisdata.h"
+#include "ccomparingdialog.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemsimulationdata.h"
 #include "ccontrolitemsimulationtype.h"
@@ -14,10 +15,12 @@
 #include "coverlayer.h"
 #include "csuperimpositionuicore.h"
 #include "ctestenvironment.h"
+#include "controller/cviewtitle.h"
 #include "cuifxmainmenu.h"
 #include "data/recordset/crecordsetdata.h"
 #include "layout/clayout.h"
 #include "modaldriver.h"
+#include "simulationwarp.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "spatientdisplayinfo.h"
@@ -118,6 +121,25 @@ QStringList messagesDuring(const std::function<void()>& run)
     run();
     QTest::qWait(100);
     return driver.messageTexts();
+}
+
+// Only the 2025-03-05 visit and its "Plan B" checked.
+bool checkPlanB(CSuperimpositionUICore* core)
+{
+    core->simulationDataItem()->updateSimulationDataList();
+    QTreeWidget* tree = core->simulationDataItem()->getTree();
+    QTreeWidgetItem* visit = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree->topLevelItem(i);
+        top->setCheckState(0, Qt::Unchecked);
+        if (top->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate() == QDate(2025, 3, 5))
+            visit = top;
+    }
+    if (!visit || visit->childCount() != 1)
+        return false;
+    visit->setCheckState(0, Qt::Checked);
+    visit->child(0)->setCheckState(0, Qt::Checked);
+    return QTest::qWaitFor([core] { return core->dataSets().size() == 2; }, 10000);
 }
 
 float angleDistance(float a, float b)
@@ -375,6 +397,124 @@ private slots:
         core->slotMorphing();
         QVERIFY(seen);
         QVERIFY(!QTest::currentTestFailed());
+    }
+
+    // Comparing the 2025-03-05 visit with its "Plan B": one tile each, the
+    // visit's photo as it is under the visit's title, the plan's photo warped
+    // to its predicted profile under its name and date; the image-list signal
+    // reaches the tab again afterwards.
+    void comparingDialogFromTab()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        CSuperimpositionUICore* core = tab.core();
+        QTRY_VERIFY(!core->controlPoints().isEmpty() && !core->vtoStoSettings().isEmpty());
+        QVERIFY(checkPlanB(core));
+        const QVector<SSimulationDataEntry> expected = core->dataSets();
+
+        CModalDriver driver;
+        bool seen = false;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CComparingDialog*>(widget);
+            if (!dialog)
+                return false;
+            seen = true;
+            [&] {
+                QVERIFY(!dialog->isDimensionChoiceVisible());
+                QVERIFY(!dialog->toolBar()->isFullSet());
+                QCOMPARE(dialog->simulationDataList().size(), expected.size());
+                QTRY_COMPARE(dialog->viewWidget()->views().size(), 2);
+                for (const SSimulationDataEntry& dataSet : expected) {
+                    viewdeck::CView2D* tile = dialog->viewOfDataSet(dataSet.name);
+                    QVERIFY(tile);
+                    QVERIFY(!tile->imageSize(CComparingDialog::kPhotoKey).isEmpty());
+                    const QVector<QVector2D> from = tile->warpOriginalKeypoints(CComparingDialog::kPhotoKey);
+                    const QVector<QVector2D> to = tile->warpKeypoints(CComparingDialog::kPhotoKey);
+                    if (dataSet.vtosto.getName().isEmpty()) {
+                        QCOMPARE(tile->title()->text(), dataSet.recordset.toString(0));
+                        QVERIFY(to.isEmpty());
+                    } else {
+                        QCOMPARE(tile->title()->text(),
+                                 QStringLiteral("Plan B (%1)").arg(dataSet.recordset.getCreatedDate().toString(
+                                     getDateFormat())));
+                        QCOMPARE(tile->opacity(CComparingDialog::kCephalogramKey), 0.0f);
+                        QVERIFY(!from.isEmpty() && from.size() == to.size() && from != to);
+                    }
+                }
+            }();
+            dialog->reject();
+            return true;
+        });
+        core->slotComparing();
+        QVERIFY(seen);
+        QVERIFY(!QTest::currentTestFailed());
+        // Connected again: a new image list reloads the tab's view.
+        QVERIFY(QObject::disconnect(&tab.plugin, &CPlugin::signalRecordsetImageListUpdated, core,
+                                    &CUIFXPluginUICore::slotRecordsetImageListUpdated));
+    }
+
+    // "Plan B" on the 2025-03-05 visit warps its lateral photo: the tab's own
+    // warp and the dialogs' one (both forms) move the photo's key points from
+    // the traced profile to the simulated one; without a tag or a view nothing
+    // is done.
+    void simulationWarpOnDemoVisit_data()
+    {
+        QTest::addColumn<bool>("onlyWithProfile");
+        QTest::newRow("comparing") << false;
+        QTest::newRow("morphing") << true;
+    }
+    void simulationWarpOnDemoVisit()
+    {
+        QFETCH(bool, onlyWithProfile);
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        CSuperimpositionUICore* core = tab.core();
+        QTRY_VERIFY(!core->controlPoints().isEmpty() && !core->vtoStoSettings().isEmpty());
+        QVERIFY(checkPlanB(core));
+        SSimulationDataEntry plan;
+        for (const SSimulationDataEntry& dataSet : core->dataSets())
+            if (dataSet.vtosto.getName() == QLatin1String("Plan B"))
+                plan = dataSet;
+        QVERIFY(!plan.photoKey.isEmpty());
+        viewdeck::CView2D* view = tab.view();
+        auto moved = [&] {
+            const QVector<QVector2D> from = view->warpOriginalKeypoints(plan.photoKey);
+            const QVector<QVector2D> to = view->warpKeypoints(plan.photoKey);
+            return !from.isEmpty() && from.size() == to.size() && from != to;
+        };
+        QVERIFY2(moved(), "the tab's warp of the simulation photo");
+
+        view->setWarpOriginalKeypoints({}, plan.photoKey);
+        view->setWarpKeypoints({}, plan.photoKey);
+        CRecordsetImage ceph = core->findViewImage(view, QStringLiteral("Cephalo_Lateral"), plan.imageKey);
+        const QSharedPointer<CTagInfo> tag = ceph.getKVATag(SRecordsetKey(), false);
+        QVERIFY(tag);
+        const QVector<SVtoStoControlPoint> points = core->controlPoints();
+        const QVector<SVtoStoSetting> settings = core->vtoStoSettings();
+        SSimulationWarp warp;
+        warp.tagInfo = tag.data();
+        warp.imageSize = view->imageSize(plan.photoKey);
+        warp.pixelSpacing = view->calValue(plan.imageKey);
+        warp.photoKey = plan.photoKey;
+        warp.cephalogramKey = plan.imageKey;
+        warp.analysisName = core->analysisName().isEmpty() ? QStringLiteral("Ricketts") : core->analysisName();
+        warp.classification = plan.recordset.getClassification();
+        warp.simulationName = plan.vtosto.getName();
+        warp.controlPoints = &points;
+        warp.settings = &settings;
+        warp.onlyWithProfile = onlyWithProfile;
+        QVERIFY(!applySimulationWarp(nullptr, warp));
+        SSimulationWarp untagged = warp;
+        untagged.tagInfo = nullptr;
+        QVERIFY(!applySimulationWarp(view, untagged));
+        QVERIFY(view->warpOriginalKeypoints(plan.photoKey).isEmpty());
+        QVERIFY(applySimulationWarp(view, warp));
+        QVERIFY2(moved(), "the dialogs' warp of the simulation photo");
+        // A simulation without recorded movements keeps the traced profile.
+        warp.simulationName = QStringLiteral("No such plan");
+        QVERIFY(applySimulationWarp(view, warp));
+        QVERIFY(!view->warpOriginalKeypoints(plan.photoKey).isEmpty());
+        QCOMPARE(view->warpKeypoints(plan.photoKey), view->warpOriginalKeypoints(plan.photoKey));
     }
 
     // A pan of the selected image carries every other image; a zoom step

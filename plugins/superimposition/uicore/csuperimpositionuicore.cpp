@@ -20,7 +20,7 @@
 #include "cuifxtabpage.h"
 #include "cuifxworkspace.h"
 #include "cvtostomovement.h"
-#include "cvtostorenderer.h"
+#include "simulationwarp.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "layout/clayout.h"
@@ -361,6 +361,8 @@ CVtoStoOverlay CSuperimpositionUICore::buildDataSetTracing(const SSimulationData
     tracing.setPixelSpacing(calibration, calibration);
     tracing.setOverlays(overlaysFromTagInfo(tag, kCephalo), m_analysisName);
     tracing.applyOverlays(outlineOverlays(*tag->getSimulation(), kCephalo));
+    // The soft-tissue landmarks are the profiles' key points.
+    tracing.extractProfileLandmarks();
     if (tracing.hasAllLandmarks())
         tracing.buildOverlays();
     if (dataSet.vtosto.getName().isEmpty())
@@ -696,21 +698,20 @@ void CSuperimpositionUICore::warpSimulationPhoto(viewdeck::CView2D* view, const 
                                                  const QSharedPointer<CTagInfo>& tag, const QString& imageKey,
                                                  const QString& photoKey)
 {
-    CVtoStoOverlay tracing = buildDataSetTracing(SSimulationDataEntry {dataSet.name, dataSet.recordset,
-                                                                       CRecordsetVTOSTO(), imageKey, photoKey},
-                                                 tag, imageKey);
-    CVtoStoMovement movement;
-    movement.setModality(kCephalo);
-    movement.setClassName(dataSet.recordset.getClassification());
-    movement.setControlPoints(&m_vecControlPoints);
-    movement.setSettings(&m_vecVTOSTOSettings);
-    movement.setOverlay(tracing);
-    const CTagWarpingHistoryList record = tag->getSimulation()->getWarpingHistoryList(dataSet.vtosto.getName());
-    for (const SWarpingHistoryItem& row : warpingHistoryRows(record, [](const QString& name) { return name; }))
-        applyWarpingHistoryRow(movement, row);
-    // The profiles before and after the movements, mapped from the cephalogram
-    // into the photo, are its warp source and target key points.
-    CVtoStoRenderer(view, &movement).warpLayer(photoKey, imageKey);
+    // The profiles before and after the simulation's movements, mapped from
+    // the cephalogram into the photo, are its warp source and target key points.
+    SSimulationWarp warp;
+    warp.tagInfo = tag.data();
+    warp.imageSize = m_mapImageSize.value(photoKey);
+    warp.pixelSpacing = view->calValue(imageKey);
+    warp.photoKey = photoKey;
+    warp.cephalogramKey = imageKey;
+    warp.analysisName = m_analysisName;
+    warp.classification = dataSet.recordset.getClassification();
+    warp.simulationName = dataSet.vtosto.getName();
+    warp.controlPoints = &m_vecControlPoints;
+    warp.settings = &m_vecVTOSTOSettings;
+    applySimulationWarp(view, warp);
 }
 
 void CSuperimpositionUICore::slotSelectionChanged()

@@ -10,6 +10,7 @@
 #include "ccontrolitemsimulationtype.h"
 #include "ccontrolitemsuperimpositionsetting.h"
 #include "layout/clayout.h"
+#include "ccomparingdialog.h"
 #include "cmorphingdialog.h"
 #include "superimpositionstyles.h"
 #include "cplugin.h"
@@ -407,8 +408,30 @@ void CSuperimpositionUICore::slotComparing()
     log(Logsink::Info, QStringLiteral("Comparing"));
     if (!selectedView2D() || !checkTwoDataSets(true) || !checkLateralPhotos(true))
         return;
-    // The comparing dialog is not part of this build yet; the checks above are.
-    log(Logsink::Warning, QStringLiteral("Comparing dialog not available"));
+    viewdeck::CView2D* view = selectedView2D();
+    // As for morphing: the view's images by their view keys, in load order.
+    QList<CRecordsetImage> images = imagesOfView(view);
+    std::reverse(images.begin(), images.end());
+    QVector<CRecordsetImage*> imagePointers;
+    imagePointers.reserve(images.size());
+    for (CRecordsetImage& image : images)
+        imagePointers.append(&image);
+
+    CComparingDialog dialog(0, m_pTabPage);
+    dialog.setDimensionChoiceVisible(false);
+    dialog.setSimulationDataList(m_dataSets);
+    dialog.setAnalysisName(m_analysisName);
+    dialog.setRecordsetImageList(imagePointers);
+    dialog.setControlPointList(controlPoints());
+    dialog.setSimulationSettingList(vtoStoSettings());
+    auto* plugin = qobject_cast<CPlugin*>(parent());
+    if (plugin)
+        disconnect(plugin, &CPlugin::signalRecordsetImageListUpdated, this,
+                   &CUIFXPluginUICore::slotRecordsetImageListUpdated);
+    dialog.exec();
+    if (plugin)
+        connect(plugin, &CPlugin::signalRecordsetImageListUpdated, this,
+                &CUIFXPluginUICore::slotRecordsetImageListUpdated);
 }
 
 void CSuperimpositionUICore::slotHandleShortCut(const QKeySequence& key)

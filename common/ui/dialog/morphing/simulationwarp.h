@@ -39,5 +39,8 @@ struct SSimulationWarp
 // points from the profile after the simulation's recorded movements (both
 // mapped from C to P). False when no tag is given or the view is null.
 bool applySimulationWarp(viewdeck::CView2D* view, const SSimulationWarp& warp);
+// The tracing is in C's pixels: the profile overlay takes C's size from the
+// view when the view holds C, else imageSize. A simulation without recorded
+// movements sets equal original and target key points.
 
 } // namespace kalvora

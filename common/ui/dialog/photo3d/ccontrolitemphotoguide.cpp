@@ -4,10 +4,17 @@
 #include <QLabel>
 #include <QPixmap>
 
+// The guide pictures are resources of this static library.
+static void initPhotoGuideResources()
+{
+    Q_INIT_RESOURCE(photo3d);
+}
+
 CControlitemPhotoGuide::CControlitemPhotoGuide(kalvora::PhotoLandmarkMap* landmarks, QWidget* parent)
     : CUIFXControlPanelitem(parent)
     , m_pLandmarks(landmarks)
 {
+    initPhotoGuideResources();
     setObjectName(QStringLiteral("CControlitemPhotoGuide"));
     setWindowTitle(QStringLiteral("Form"));
     resize(240, 240);

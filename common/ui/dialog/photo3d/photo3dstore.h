@@ -39,6 +39,7 @@ int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, 
 
 // Uploads the stored point file of every recordset image whose modality is in
 // modalities (recordset order). 0, or -1 at the first missing file or failure.
+// Only the first image of each modality counts: the one the 3D photo is made of.
 int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modalities);
 
 // Writes the thumbnail of a new 3D photo into the Images folder once; its

@@ -8,3 +8,14 @@ kalvora_add_test(NAME test_photo3dwidgets SOURCES ${CMAKE_CURRENT_LIST_DIR}/test
 # The fitting worker with the real face library, and the package.
 kalvora_add_test(NAME test_photo3dcreate SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dcreate.cpp
                  LIBS kalvoraphoto3d facekit)
+# Storing a created 3D photo on the imaging server stand-in and reading its
+# points back; refusals from the recording server.
+kalvora_add_test(NAME test_photo3dstore SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dstore.cpp
+                 LIBS kalvoraphoto3d TIMEOUT 240)
+# The preview dialog under Xvfb with Mesa.
+kalvora_add_test(NAME test_photo3dpreview GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dpreview.cpp
+                 LIBS kalvoraphoto3d ENV QSG_RENDER_LOOP=basic)
+# The demo clinic's frontal photo on the stand-in, with the real landmark detector.
+kalvora_add_test(NAME test_photo3ddemo SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3ddemo.cpp
+                 LIBS kalvoraphoto3d ENV "POINTFINDER_PROGRAM=$<TARGET_FILE:pointfinder>")
+add_dependencies(test_photo3ddemo pointfinder)

@@ -4,8 +4,11 @@
 #include "ccontrolitemphotolandmarklist.h"
 #include "ccreate3dphototoolbar.h"
 #include "ctestenvironment.h"
+#include "photolandmarks.h"
 
 #include <QAction>
+#include <QDomDocument>
+#include <QImage>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -169,6 +172,31 @@ private slots:
         bar.setButtonEnabled(CCreate3DPhotoToolBar::eRestore, false);
         QVERIFY(!bar.isButtonEnabled(CCreate3DPhotoToolBar::eRestore));
     }
+
+    void shippedGuidePictures()
+    {
+        // Every landmark of the shipped list has its own 240 x 240 guide picture.
+        QDomDocument doc;
+        QVERIFY(readPhotoLandmarkListFile(&doc));
+        PhotoLandmarkMap map;
+        for (const QString& modality : {QStringLiteral("Photo_PA"), QStringLiteral("Photo_Lateral")})
+            for (const QDomElement& group : photoLandmarkGroups(doc))
+                if (isGroupOfModality(group, modality))
+                    map.insert(modality, defaultPhotoLandmarks(group));
+        QCOMPARE(map.value(QStringLiteral("Photo_PA")).size() + map.value(QStringLiteral("Photo_Lateral")).size(), 20);
+        CControlitemPhotoGuide guide(&map);
+        QSet<QByteArray> seen;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            for (const SPhotoLandmark& l : it.value()) {
+                guide.showGuide(it.key(), l.name);
+                const QImage shown = guide.guideLabel()->pixmap(Qt::ReturnByValue).toImage();
+                QVERIFY2(shown.size() == QSize(240, 240), qPrintable(l.name));
+                QByteArray bits(reinterpret_cast<const char*>(shown.constBits()), int(shown.sizeInBytes()));
+                QVERIFY2(!seen.contains(bits), qPrintable(l.name));
+                seen.insert(bits);
+            }
+    }
+
 };
 
 KALVORA_TEST_MAIN(TestPhoto3DWidgets)
