@@ -379,9 +379,9 @@ private slots:
                 }
                 QCOMPARE(dialog->controlPointList().size(), core->controlPoints().size());
                 QCOMPARE(dialog->simulationSettingList().size(), core->vtoStoSettings().size());
-                // Shown: the visit's photo, then warped by "Plan B" over its
-                // hidden cephalogram (after the unwarped photo when the
-                // simulation comes first).
+                // Shown: the visit's photo, then warped by "Plan B"'s chin
+                // movement over its hidden cephalogram (after the unwarped
+                // photo when the simulation comes first).
                 viewdeck::CView2D* view = dialog->selectedView();
                 QVERIFY(view);
                 const bool planFirst = !dataSets.first().vtosto.getName().isEmpty();
@@ -390,6 +390,10 @@ private slots:
                 QCOMPARE(view->opacity(QStringLiteral("1")), 0.0f);
                 QCOMPARE(view->opacity(QStringLiteral("LAYER_CEPHALO_FOREGROUND1")), 0.0f);
                 QVERIFY(std::fabs(view->calValue(QStringLiteral("LAYER_CEPHALO_FOREGROUND1")) - 0.45f) < 1e-5f);
+                const QVector<QVector2D> traced = view->warpOriginalKeypoints(QStringLiteral("1"));
+                QVERIFY(!traced.isEmpty());
+                QVERIFY(view->warpKeypoints(QStringLiteral("1")) != traced);
+                QVERIFY(view->warpOriginalKeypoints(QStringLiteral("0")).isEmpty());
             }();
             dialog->reject();
             return true;

@@ -18,6 +18,7 @@
 #include "ctagbridge.h"
 #include "security/cfeaturesecurity.h"
 #include "settings/csettingdata.h"
+#include "simulationwarp.h"
 #include "translation/translation.h"
 #include "controller/cviewtitle.h"
 #include "view/cview2d.h"
@@ -325,8 +326,23 @@ void CMorphingDialog::addSimulationFrame(const SSimulationDataItem& dataSet, int
                    viewdeck::CView2D::FitToTile);
     view->setCalValue(spacing, cephalogram);
     view->setOpacity(0.0f, cephalogram);
-    if (const QSharedPointer<kalvora::CTagInfo> tag = getTagInfo(dataSet.imageKey))
+    if (const QSharedPointer<kalvora::CTagInfo> tag = getTagInfo(dataSet.imageKey)) {
         kalvora::applyInitialTagToView(view, tag->getImageInitial(), cephalogram);
+        // Photo k warped from the traced profile to the simulated one.
+        kalvora::SSimulationWarp warp;
+        warp.tagInfo = tag.data();
+        warp.imageSize = picture.size();
+        warp.pixelSpacing = spacing;
+        warp.photoKey = imageKey(index);
+        warp.cephalogramKey = cephalogram;
+        warp.analysisName = m_analysisName;
+        warp.classification = dataSet.recordset.getClassification();
+        warp.simulationName = dataSet.vtosto.getName();
+        warp.controlPoints = &m_controlPoints;
+        warp.settings = &m_settings;
+        warp.onlyWithProfile = true;
+        kalvora::applySimulationWarp(view, warp);
+    }
     setFrameTitle(dataSet);
 }
 

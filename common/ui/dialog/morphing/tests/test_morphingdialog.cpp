@@ -7,11 +7,14 @@
 #include "cdialogviewtools.h"
 #include "cimagingserverstandin.h"
 #include "controller/cviewtitle.h"
+#include "analysis/canalysisdata.h"
 #include "ctagbridge.h"
 #include "patient/spatientdisplayinfo.h"
 #include "patienttabfixture.h"
 #include "superimpositionstyles.h"
 #include "tag/ctagfilemanager.h"
+#include "zezedor/cgetvtostocontrolpoints.h"
+#include "zezedor/cgetvtostosettings.h"
 #include "cmorphingdialog.h"
 #include "cmoviecontrolbar.h"
 #include "cuiprogressdialog.h"
@@ -58,6 +61,13 @@ QString probe(const QString& file)
     return QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed();
 }
 
+// Sends a request to the stand-in and waits for its reply.
+bool fetch(kpquellarclient::CApiBase& request)
+{
+    QSignalSpy finished(&request, &kpquellarclient::CApiBase::signalFinished);
+    return request.send() == 0 && finished.wait(30000) && finished.first().first().toBool();
+}
+
 // Answers the save dialog with a file (or cancels it with an empty one) and
 // keeps the proposed path.
 std::function<bool(QWidget*)> answerSave(QString* proposed, const QString& file)
@@ -90,6 +100,7 @@ class TestMorphingDialog : public QObject
     // K0002's two traced visits, picked by date.
     ktest::CImagingServerStandin m_server;
     std::unique_ptr<CHubFixture> m_hub;
+    std::unique_ptr<kalvora::CAnalysisData> m_definitions;
     struct SVisit
     {
         kalvora::CRecordset recordset;
@@ -98,6 +109,9 @@ class TestMorphingDialog : public QObject
     };
     SVisit m_first;  // 2024-09-10, its own tracing
     SVisit m_second; // 2025-03-05, "Plan B" recorded on it
+    // The clinic's simulation control points and settings.
+    QVector<SVtoStoControlPoint> m_controlPoints;
+    QVector<SVtoStoSetting> m_settings;
     // The tab's image list: copies named by their view keys, decoded and tagged.
     std::deque<kalvora::CRecordsetImage> m_viewImages;
 
@@ -199,9 +213,18 @@ private slots:
         const QString token = m_server.requestClientToken();
         QVERIFY(!token.isEmpty());
         m_hub.reset(new CHubFixture(m_server.baseUrl(), token));
+        m_definitions.reset(new kalvora::CAnalysisData(&m_hub->client()));
+        m_definitions->loadAllAnalysisDataFromServer(true);
+        kalvora::CCommonstore::getInstance().setAnalysisData(m_definitions.get());
         m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
         QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
         QVERIFY(loadVisit(QDate(2024, 9, 10), &m_first));
+        kpquellarclient::zezedor::CGetVTOSTOControlPoints points(&m_hub->client());
+        kpquellarclient::zezedor::CGetVTOSTOSettings settings(&m_hub->client());
+        QVERIFY(fetch(points) && fetch(settings));
+        m_controlPoints = points.controlPoints;
+        m_settings = settings.settings;
+        QVERIFY(!m_controlPoints.isEmpty() && !m_settings.isEmpty());
         QVERIFY(loadVisit(QDate(2025, 3, 5), &m_second));
         QImage first(kFirstPhotoSize, QImage::Format_RGB888);
         first.fill(Qt::red);
@@ -209,6 +232,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        kalvora::CCommonstore::getInstance().setAnalysisData(nullptr);
+        m_definitions.reset();
         m_hub.reset();
         m_server.stop();
     }
@@ -339,17 +364,22 @@ private slots:
         QTest::addColumn<QStringList>("dataSets");
         QTest::addColumn<QString>("photos"); // the visit of each frame image
         QTest::addColumn<QList<int>>("simulations");
-        QTest::newRow("A S1 S2") << QStringList {"A", "S1", "S2"} << "ABBB" << QList<int> {2, 3};
-        QTest::newRow("simulation first") << QStringList {"S1", "A"} << "BBA" << QList<int> {1};
-        QTest::newRow("own tracing, then its simulation") << QStringList {"B", "S1"} << "BB" << QList<int> {1};
-        QTest::newRow("no simulation") << QStringList {"A", "B"} << "AB" << QList<int> {};
+        QTest::addColumn<QList<int>>("moved"); // warped by "Plan B"'s movement
+        QTest::newRow("A S1 S2") << QStringList {"A", "S1", "S2"} << "ABBB" << QList<int> {2, 3} << QList<int> {2};
+        QTest::newRow("simulation first") << QStringList {"S1", "A"} << "BBA" << QList<int> {1} << QList<int> {1};
+        QTest::newRow("own tracing, then its simulation")
+            << QStringList {"B", "S1"} << "BB" << QList<int> {1} << QList<int> {1};
+        QTest::newRow("no simulation") << QStringList {"A", "B"} << "AB" << QList<int> {} << QList<int> {};
     }
     void framesOfTheDataSets()
     {
         QFETCH(QStringList, dataSets);
         QFETCH(QString, photos);
         QFETCH(QList<int>, simulations);
+        QFETCH(QList<int>, moved);
         CMorphingDialog dialog(0, nullptr);
+        dialog.setControlPointList(m_controlPoints);
+        dialog.setSimulationSettingList(m_settings);
         fillFromVisits(dialog, dataSets);
         QCOMPARE(dialog.analysisName(), QStringLiteral("Ricketts"));
         dialog.show();
@@ -378,6 +408,15 @@ private slots:
             const QString key = kCephaloKey + QString::number(i);
             QCOMPARE(view->opacity(key), 0.0f);
             QVERIFY(qAbs(view->calValue(key) - 0.45f) < 1e-5f);
+        }
+        // The traced profile on every simulation's photo; only "Plan B" moves
+        // it, "Plan C" has no movements.
+        for (int i = 0; i < photos.size(); ++i) {
+            const QString key = QString::number(i);
+            const QVector<QVector2D> original = view->warpOriginalKeypoints(key);
+            QCOMPARE(original.isEmpty(), !simulations.contains(i));
+            if (simulations.contains(i))
+                QCOMPARE(view->warpKeypoints(key) != original, moved.contains(i));
         }
         // The last data set titles the view.
         const QString last = dataSets.last();
