@@ -324,7 +324,8 @@ private slots:
 
     // Morphing the 2025-03-05 visit with its "Plan B": the dialog gets both
     // data sets with their view keys, the tab's analysis name, the view's
-    // images under those keys, and the simulation control points and settings.
+    // images under those keys, and the simulation control points and settings,
+    // and shows their frame images.
     void morphingDialogContent()
     {
         STab tab(m_standin.baseUrl(), m_token);
@@ -378,6 +379,21 @@ private slots:
                 }
                 QCOMPARE(dialog->controlPointList().size(), core->controlPoints().size());
                 QCOMPARE(dialog->simulationSettingList().size(), core->vtoStoSettings().size());
+                // Shown: the visit's photo, then warped by "Plan B"'s chin
+                // movement over its hidden cephalogram (after the unwarped
+                // photo when the simulation comes first).
+                viewdeck::CView2D* view = dialog->selectedView();
+                QVERIFY(view);
+                const bool planFirst = !dataSets.first().vtosto.getName().isEmpty();
+                QCOMPARE(dialog->frameCount(), planFirst ? 30 : 20);
+                QCOMPARE(view->opacity(QStringLiteral("0")), 1.0f);
+                QCOMPARE(view->opacity(QStringLiteral("1")), 0.0f);
+                QCOMPARE(view->opacity(QStringLiteral("LAYER_CEPHALO_FOREGROUND1")), 0.0f);
+                QVERIFY(std::fabs(view->calValue(QStringLiteral("LAYER_CEPHALO_FOREGROUND1")) - 0.45f) < 1e-5f);
+                const QVector<QVector2D> traced = view->warpOriginalKeypoints(QStringLiteral("1"));
+                QVERIFY(!traced.isEmpty());
+                QVERIFY(view->warpKeypoints(QStringLiteral("1")) != traced);
+                QVERIFY(view->warpOriginalKeypoints(QStringLiteral("0")).isEmpty());
             }();
             dialog->reject();
             return true;

@@ -9,11 +9,18 @@
 #include "cvideoexportthread.h"
 #include "folders/appfolders.h"
 #include "hub/ccommonstore.h"
+#include "initialtag.h"
 #include "layout/clayout.h"
 #include "logsink.h"
+#include "patient/spatientdisplayinfo.h"
+#include "superimpositionstyles.h"
+#include "tag/ctaginfo.h"
+#include "ctagbridge.h"
 #include "security/cfeaturesecurity.h"
 #include "settings/csettingdata.h"
+#include "simulationwarp.h"
 #include "translation/translation.h"
+#include "controller/cviewtitle.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
@@ -26,7 +33,11 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +50,12 @@ QString imageKey(int index)
 {
     return QString::number(index);
 }
+
+const QString kPhoto = QStringLiteral("Photo_Lateral");
+const QString kCephalo = QStringLiteral("Cephalo_Lateral");
+const QString kCephaloKey = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
+// Millimetres per pixel at 96 dots per inch.
+constexpr float kUncalibratedSpacing = 0.26458332f;
 
 } // namespace
 
@@ -225,10 +242,168 @@ void CMorphingDialog::slotHandleShortCut(const QKeySequence& key)
         reject();
 }
 
+void CMorphingDialog::showEvent(QShowEvent* event)
+{
+    CUIFXDialogBase::showEvent(event);
+    if (isMorphingEmpty())
+        prepareMorphing();
+    fitImagesToView();
+}
+
+void CMorphingDialog::resizeEvent(QResizeEvent* event)
+{
+    CUIFXDialogBase::resizeEvent(event);
+    if (!isMorphingEmpty())
+        fitImagesToView();
+}
+
+bool CMorphingDialog::isMorphingEmpty() const
+{
+    viewdeck::CView2D* view = selectedView();
+    return !view || view->getSelectedImage().isEmpty();
+}
+
+void CMorphingDialog::fitImagesToView()
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return;
+    view->fillModeChanged(true);
+    for (const QString& key : view->getImages())
+        view->transformImageToFit(key);
+}
+
+void CMorphingDialog::prepareMorphing()
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return;
+    int index = 0;
+    QString previousPhoto;
+    for (const SSimulationDataItem& dataSet : qAsConst(m_dataSets)) {
+        // Photos are told apart by their files: the view keys of one photo
+        // differ per simulation.
+        const QString photo = kalvora::getImageKeyFileName(dataSet.photoKey);
+        const bool simulation = !dataSet.vtosto.getName().isEmpty();
+        if (photo != previousPhoto && simulation) {
+            addPhotoFrame(dataSet, index);
+            ++index;
+        }
+        addPhotoFrame(dataSet, index);
+        if (simulation)
+            addSimulationFrame(dataSet, index);
+        previousPhoto = photo;
+        ++index;
+    }
+    setFrameCount(index < 1 ? 0 : index * kFramesPerImage);
+    m_shownImage = 0;
+}
+
+void CMorphingDialog::addPhotoFrame(const SSimulationDataItem& dataSet, int index)
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return;
+    const QString key = imageKey(index);
+    view->addImage(viewdeck::SImageFileInfo {kPhoto, key, key}, getImage(dataSet.photoKey),
+                   viewdeck::CView2D::FitToTile);
+    view->setCalValue(getPixelSpacing(dataSet.photoKey), key);
+    if (const QSharedPointer<kalvora::CTagInfo> tag = getTagInfo(dataSet.photoKey))
+        kalvora::applyInitialTagToView(view, tag->getImageInitial(), key);
+    view->setOpacity(index == 0 ? 1.0f : 0.0f, key);
+    setFrameTitle(dataSet);
+}
+
+void CMorphingDialog::addSimulationFrame(const SSimulationDataItem& dataSet, int index)
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view)
+        return;
+    const QString cephalogram = kCephaloKey + QString::number(index);
+    const QImage picture = getImage(dataSet.imageKey);
+    const float spacing = getPixelSpacing(dataSet.imageKey);
+    view->addImage(viewdeck::SImageFileInfo {kCephalo, cephalogram, cephalogram}, picture,
+                   viewdeck::CView2D::FitToTile);
+    view->setCalValue(spacing, cephalogram);
+    view->setOpacity(0.0f, cephalogram);
+    if (const QSharedPointer<kalvora::CTagInfo> tag = getTagInfo(dataSet.imageKey)) {
+        kalvora::applyInitialTagToView(view, tag->getImageInitial(), cephalogram);
+        // Photo k warped from the traced profile to the simulated one.
+        kalvora::SSimulationWarp warp;
+        warp.tagInfo = tag.data();
+        warp.imageSize = picture.size();
+        warp.pixelSpacing = spacing;
+        warp.photoKey = imageKey(index);
+        warp.cephalogramKey = cephalogram;
+        warp.analysisName = m_analysisName;
+        warp.classification = dataSet.recordset.getClassification();
+        warp.simulationName = dataSet.vtosto.getName();
+        warp.controlPoints = &m_controlPoints;
+        warp.settings = &m_settings;
+        warp.onlyWithProfile = true;
+        kalvora::applySimulationWarp(view, warp);
+    }
+    setFrameTitle(dataSet);
+}
+
+void CMorphingDialog::setFrameTitle(const SSimulationDataItem& dataSet)
+{
+    viewdeck::CView2D* view = selectedView();
+    if (!view || !view->title())
+        return;
+    const QString name = dataSet.vtosto.getName();
+    view->title()->setText(name.isEmpty() ? dataSet.recordset.toString(0)
+                                          : QStringLiteral("%1 (%2)").arg(
+                                                name, dataSet.recordset.getCreatedDate().toString(
+                                                          kalvora::getDateFormat())));
+}
+
+kalvora::CRecordsetImage* CMorphingDialog::findRecordsetImage(const QString& key) const
+{
+    for (kalvora::CRecordsetImage* image : m_recordsetImages) {
+        if (image && image->getFileName() == key)
+            return image;
+    }
+    return nullptr;
+}
+
+QImage CMorphingDialog::getImage(const QString& key) const
+{
+    kalvora::CRecordsetImage* image = findRecordsetImage(key);
+    return image ? image->getImage(false) : QImage();
+}
+
+QSharedPointer<kalvora::CTagInfo> CMorphingDialog::getTagInfo(const QString& key) const
+{
+    kalvora::CRecordsetImage* image = findRecordsetImage(key);
+    return image ? image->getKVATag(kalvora::SRecordsetKey(), false) : QSharedPointer<kalvora::CTagInfo>();
+}
+
+float CMorphingDialog::getPixelSpacing(const QString& key)
+{
+    const QString fileName = kalvora::getImageKeyFileName(key);
+    const auto cached = m_pixelSpacings.constFind(fileName);
+    if (cached != m_pixelSpacings.constEnd())
+        return cached.value();
+    float spacing = kUncalibratedSpacing;
+    kalvora::CRecordsetImage image;
+    image.setFileName(fileName);
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (tag && tag->isCalibrated()) {
+        const float value = float(tag->getPixelSpacing().first);
+        // No view gets a calibration of 0.
+        if (value > 0.0f && std::isfinite(value))
+            spacing = value;
+    }
+    m_pixelSpacings.insert(fileName, spacing);
+    return spacing;
+}
+
 void CMorphingDialog::setFrameCount(int nFrameCount)
 {
     m_frameCount = qMax(0, nFrameCount);
-    m_pMovieBar->setRange(m_frameCount);
+    // The bar takes at least one frame.
+    m_pMovieBar->setRange(qMax(1, m_frameCount));
 }
 
 int CMorphingDialog::stepSize(int nFrameCount)
@@ -262,6 +437,11 @@ void CMorphingDialog::showFrame(bool notify)
         emit signalOffsetMoved(m_currentFrame);
 }
 
+void CMorphingDialog::updateFrame()
+{
+    showFrame(true);
+}
+
 void CMorphingDialog::onMorphingTimer()
 {
     ++m_currentFrame;
@@ -272,7 +452,7 @@ void CMorphingDialog::onMorphingTimer()
             emit signalStopPlaying();
         }
     }
-    showFrame(true);
+    updateFrame();
 }
 
 void CMorphingDialog::slotPlay()
@@ -289,20 +469,20 @@ void CMorphingDialog::slotStop()
 {
     m_timer.stop();
     m_currentFrame = 0;
-    showFrame(true);
+    updateFrame();
 }
 
 void CMorphingDialog::slotRewind()
 {
     m_currentFrame = qMax(0, m_currentFrame - stepSize(m_frameCount));
-    showFrame(true);
+    updateFrame();
 }
 
 void CMorphingDialog::slotFastForward()
 {
     // The last frame: the frame count itself shows no image.
     m_currentFrame = qMax(0, qMin(m_frameCount - 1, m_currentFrame + stepSize(m_frameCount)));
-    showFrame(true);
+    updateFrame();
 }
 
 void CMorphingDialog::slotSearch(int nFrame)
@@ -310,7 +490,7 @@ void CMorphingDialog::slotSearch(int nFrame)
     if (nFrame < 0 || nFrame >= m_frameCount)
         return;
     m_currentFrame = nFrame;
-    showFrame(true);
+    updateFrame();
 }
 
 void CMorphingDialog::slotSetRepeat(bool bRepeat)
@@ -382,19 +562,13 @@ bool CMorphingDialog::exportFrames()
         return false;
     const QString base = QFileInfo(m_outputPath).baseName();
     const QString folder = kalvora::CVideoExportHelper::frameFolder(m_outputPath);
-    if (folder.isEmpty() || !kalvora::CVideoExportHelper::resetFrameFolder(folder)) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("No frame folder for the video file name: %1").arg(m_outputPath));
-        closeProgress();
-        kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, this);
-        restorePlayback();
-        return false;
-    }
+    if (folder.isEmpty() || !kalvora::CVideoExportHelper::resetFrameFolder(folder))
+        return failExport(QStringLiteral("No frame folder for the video file name: %1").arg(m_outputPath));
     m_framePattern = kalvora::CVideoExportHelper::framePattern(folder, base);
     m_bExporting = true;
     m_timer.stop();
     m_currentFrame = 0;
-    showFrame(true);
+    updateFrame();
     // The view changes only when the next image shows; its ten frames share one picture.
     QImage picture;
     int captured = -1;
@@ -405,20 +579,38 @@ bool CMorphingDialog::exportFrames()
             picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
             captured = m_shownImage;
         }
-        picture.save(QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0')));
+        const QString file = QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0'));
+        // A gap in the numbering would end the video early: no encoder for it.
+        if (!picture.save(file)) {
+            m_bExporting = false;
+            m_timer.stop();
+            m_currentFrame = 0;
+            updateFrame();
+            return failExport(QStringLiteral("Failed to write the video frame: %1").arg(file));
+        }
         QApplication::processEvents();
         if (!m_bExporting) {
             m_timer.stop();
             m_currentFrame = 0;
-            showFrame(true);
+            updateFrame();
             return false;
         }
     }
     m_timer.stop();
     m_currentFrame = 0;
-    showFrame(true);
+    updateFrame();
     m_bExporting = false;
     return true;
+}
+
+bool CMorphingDialog::failExport(const QString& reason)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Warning, reason);
+    m_outputPath.clear();
+    closeProgress();
+    kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, this);
+    restorePlayback();
+    return false;
 }
 
 void CMorphingDialog::stopVideoExport()
@@ -489,7 +681,7 @@ void CMorphingDialog::restorePlayback()
 {
     if (m_savedFrame > 0 && m_savedFrame < m_frameCount) {
         m_currentFrame = m_savedFrame;
-        showFrame(true);
+        updateFrame();
     }
     m_savedFrame = 0;
     if (m_bSavedPlaying) {

@@ -1,6 +1,8 @@
 #pragma once
 // The morph player: plays the images of one 2D view, keyed "0", "1", ..., as
 // a flip-book of ten frames per image, and exports the sequence as a video.
+// Filled from the superimposition's checked data sets: each one's lateral
+// photo, a simulation's photo warped to its predicted profile.
 
 #include "cmorphingtoolbar.h"
 #include "cuifxdialogbase.h"
@@ -11,6 +13,8 @@
 #include "svtostorecords.h"
 
 #include <QKeySequence>
+#include <QMap>
+#include <QSharedPointer>
 
 #include <QTimer>
 #include <memory>
@@ -28,8 +32,9 @@ class CWidget;
 } // namespace viewdeck
 
 namespace kalvora {
+class CTagInfo;
 class CVideoExportThread;
-}
+} // namespace kalvora
 
 class CMorphingDialog : public CUIFXDialogBase, public CMorphingToolBar::IEventHandler
 {
@@ -68,6 +73,18 @@ public:
     viewdeck::CView2D* selectedView() const;
     CMovieControlBar* movieControlBar() const { return m_pMovieBar; }
     kalvora::CVideoExportThread* exportThread() const { return m_pThread.get(); }
+    // The frame images of the data sets (run by the first show): "0", "1", ...,
+    // a simulation's cephalogram behind its frame image k as
+    // "LAYER_CEPHALO_FOREGROUND" + k.
+    void prepareMorphing();
+    // No selected 2D view, or nothing selected in it.
+    bool isMorphingEmpty() const;
+    void fitImagesToView();
+    // Shows the image of the current frame and moves the bar's slider.
+    void updateFrame();
+    // Millimetres per pixel of an image file (a view key counts by its file
+    // name), read from its imaging tag once; 0.26458332 when uncalibrated.
+    float getPixelSpacing(const QString& key);
     CUIProgressDialog* progressDialog() const { return m_pProgress; }
     // The place of the tool bar above the view.
     QGridLayout* toolBarLayout() const { return m_pToolBarLayout; }
@@ -113,8 +130,19 @@ public slots:
     void slotVideoExportFinished();
     void slotUpdateProgressRate();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void addPhotoFrame(const SSimulationDataItem& dataSet, int index);
+    void addSimulationFrame(const SSimulationDataItem& dataSet, int index);
+    void setFrameTitle(const SSimulationDataItem& dataSet);
+    kalvora::CRecordsetImage* findRecordsetImage(const QString& key) const;
+    QImage getImage(const QString& key) const;
+    QSharedPointer<kalvora::CTagInfo> getTagInfo(const QString& key) const;
     void showFrame(bool notify);
+    bool failExport(const QString& reason);
     bool exportFrames();
     void stopVideoExport();
     void closeProgress();
@@ -140,6 +168,7 @@ private:
     QVector<kalvora::CRecordsetImage*> m_recordsetImages;
     QVector<SVtoStoControlPoint> m_controlPoints;
     QVector<SVtoStoSetting> m_settings;
+    QMap<QString, float> m_pixelSpacings; // by file name
 
     std::unique_ptr<kalvora::CVideoExportThread> m_pThread;
     CUIProgressDialog* m_pProgress = nullptr;
