@@ -271,8 +271,10 @@ Facesmith::EResult Facesmith::exportToObjFile(const wchar_t* modelPath, const wc
 {
     return guarded([&]() -> EResult {
         const Clock::time_point start = Clock::now();
-        if (g_cancel.load() != 0)
-            return eCancelled;
+        // A cancel of an earlier job is forgotten here too: an export also
+        // runs on its own (the simulation's 3D photo), and a stale flag would
+        // refuse every such export until the next fit.
+        g_cancel.store(0);
         const std::wstring model = wide(modelPath);
         if (!Facekit::fileExists(fcsmUtf8(model)))
             return eModelMissing;

@@ -478,7 +478,6 @@ private slots:
 
     void cancelling()
     {
-        const QString model = path(QStringLiteral("photo3d.fg"));
         const QString obj = path(QStringLiteral("cancel.obj"));
 
         // Before a creation: forgotten.
@@ -497,15 +496,23 @@ private slots:
         QVERIFY(takeText().contains(QLatin1String("\nFacesmith::Terminated by operator\n")));
         QVERIFY(!QFile::exists(path(QStringLiteral("cancelled.fg"))));
 
-        // Before an export, through another object: the flag is shared.
+        // Before an export: forgotten too.
+        const QString fitted = path(QStringLiteral("after.fg"));
+        m_smith.cancelJob();
+        QCOMPARE(m_smith.exportToObjFile(wide(fitted).c_str(), wide(obj).c_str()), Facesmith::eSuccess);
+        QVERIFY(QFile::exists(obj));
+
+        // During a fit, through another object: the flag is shared.
         Facesmith other;
         other.setDataDirPath(wide(dataDir()).c_str());
-        QCOMPARE(m_smith.exportToObjFile(wide(model).c_str(), wide(obj).c_str()), Facesmith::eCancelled);
-        QVERIFY(!QFile::exists(obj));
-        QCOMPARE(create(path(QStringLiteral("after.fg"))), Facesmith::eSuccess);
+        g_capture.onText = [&other](const std::string& part) {
+            if (part.find("getPhotos elapsed") != std::string::npos)
+                other.cancelJob();
+        };
+        QCOMPARE(create(path(QStringLiteral("shared.fg"))), Facesmith::eFittingFailed);
+        g_capture.onText = nullptr;
+        QVERIFY(!QFile::exists(path(QStringLiteral("shared.fg"))));
         QCOMPARE(other.exportToObjFile(wide(path(QStringLiteral("nothing.fg"))).c_str(), wide(obj).c_str()), Facesmith::eModelMissing);
-        other.cancelJob();
-        QCOMPARE(m_smith.exportToObjFile(wide(model).c_str(), wide(obj).c_str()), Facesmith::eCancelled);
         QCOMPARE(create(path(QStringLiteral("after.fg"))), Facesmith::eSuccess);
         takeText();
     }

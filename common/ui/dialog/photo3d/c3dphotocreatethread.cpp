@@ -84,6 +84,10 @@ void C3DPhotoCreateThread::run()
     }
 
     emit signalExportToObjFile();
+    // The library forgets a cancel at the start of an export; one that came
+    // before it ends the run here.
+    if (m_bCancelled)
+        return;
     const Facesmith::EResult result = m_facesmith.exportToObjFile(model.c_str(), obj.c_str());
     if (m_bCancelled)
         return;
