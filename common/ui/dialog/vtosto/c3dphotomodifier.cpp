@@ -81,7 +81,10 @@ bool C3DPhotoModifier::start()
         m_pTimer = new QTimer(this);
         connect(m_pTimer, &QTimer::timeout, this, &C3DPhotoModifier::slotUpdateProgressRate);
     }
-    if (!downloadModel()) {
+    if (kalvora::CFileTransferHelper::downloadPatientFileFromServer(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                                   kModelFileType, m_modelFileName,
+                                                                   kalvora::getImagesFolder())
+        != 0) {
         kalvora::showMessageBox(msg("WARNING"), msg("Creating a 3D Photo requires PA photo and lateral photo."), 3,
                                 m_pParentWidget);
         return false;
@@ -95,25 +98,6 @@ bool C3DPhotoModifier::start()
     m_pThread->start(QThread::InheritPriority);
     m_pTimer->start(10);
     m_nProgress = 0;
-    return true;
-}
-
-bool C3DPhotoModifier::downloadModel()
-{
-    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
-    bool absent = false;
-    if (kalvora::CFileTransferHelper::downloadPatientFileFromServer(client, kModelFileType, m_modelFileName,
-                                                                   kalvora::getImagesFolder(), &absent)
-        == 0)
-        return true;
-    if (!absent || m_alternativeFileName.isEmpty() || m_alternativeFileName == m_modelFileName)
-        return false;
-    log(Logsink::Info, QStringLiteral("No face model %1, trying %2").arg(m_modelFileName, m_alternativeFileName));
-    if (kalvora::CFileTransferHelper::downloadPatientFileFromServer(client, kModelFileType, m_alternativeFileName,
-                                                                   kalvora::getImagesFolder())
-        != 0)
-        return false;
-    setModelFileName(m_alternativeFileName);
     return true;
 }
 

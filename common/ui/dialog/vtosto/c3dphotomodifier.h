@@ -34,9 +34,6 @@ public:
     void setProgressText(const QString& text) { m_progressText = text; }
     // "<base>.fg": the morph model becomes "<base>_morph.fg", both in the images folder.
     void setModelFileName(const QString& name);
-    // The name to try when the server has no model of the first name: the 3D
-    // photo store names the model by the 3D photo's own file.
-    void setAlternativeModelFileName(const QString& name) { m_alternativeFileName = name; }
     void setObjFilePath(const QString& path);
 
     // Download, surface-point changes and morph model on the calling thread,
@@ -69,7 +66,6 @@ private:
     void onProgressDialogFinished();
     // False when a library call failed; the morph model is then not written.
     bool faceModification();
-    bool downloadModel();
     void closeProgress();
     void log(int level, const QString& text) const;
 
@@ -92,5 +88,4 @@ private:
     QString m_progressText;
     Facesmith m_facesmith;
     bool m_bCancelled = false;
-    QString m_alternativeFileName;
 };

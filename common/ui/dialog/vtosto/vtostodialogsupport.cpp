@@ -158,8 +158,6 @@ C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, c
     modifier->setRecordset(recordset);
     modifier->setVtoStoMovement(movement);
     modifier->setModelFileName(faceModelFileName(recordset));
-    modifier->setAlternativeModelFileName(
-        QFileInfo(recordsetImage(recordset, eKind3DPhoto).getFileName()).baseName() + QStringLiteral(".fg"));
     modifier->setObjFilePath(QStringLiteral("%1.obj").arg(basePath));
     modifier->setProgressText(progressText);
     return modifier;

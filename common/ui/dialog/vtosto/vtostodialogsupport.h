@@ -53,9 +53,7 @@ bool check3DPhotoImages(const CRecordset& recordset, QWidget* parent);
 // The face model's file name: the base name of the 3D photo's tag file followed by ".fg".
 QString faceModelFileName(const CRecordset& recordset);
 // A 3D photo modifier owned by owner for the simulation, its mesh written to
-// "<basePath>.obj"; without a face model of faceModelFileName on the server it
-// takes "<3D photo base name>.fg", the name the 3D photo store gives it. The
-// caller connects it and starts it.
+// "<basePath>.obj"; the caller connects it and starts it.
 C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, const CRecordset& recordset,
                                         CVtoStoMovement* movement, const QString& basePath,
                                         const QString& progressText);

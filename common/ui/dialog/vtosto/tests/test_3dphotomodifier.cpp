@@ -162,7 +162,6 @@ class TestPhotoModifier : public QObject
     CRecordset m_recordset;
     QTemporaryDir m_dir;
     QString m_modelName;          // the face model's name on the server
-    QString m_storeModelName;     // the same model under the 3D photo store's name
     QVector<QVector3D> m_original; // the fitted model's exported mesh
 
     // Uploads a file as an image of the visit with the given modality.
@@ -280,11 +279,6 @@ private slots:
         QString stored;
         QCOMPARE(CFileTransferHelper::uploadPatientFile(&m_hub->client(), 4, kChart, fitted, m_modelName, &stored), 0);
         QCOMPARE(stored, m_modelName);
-        m_storeModelName =
-            QFileInfo(vtostodialog::recordsetImage(m_recordset, vtostodialog::eKind3DPhoto).getFileName()).baseName()
-            + QStringLiteral(".fg");
-        QCOMPARE(CFileTransferHelper::uploadPatientFile(&m_hub->client(), 4, kChart, fitted, m_storeModelName, &stored),
-                 0);
         const QString broken = m_dir.filePath(QStringLiteral("broken.fg"));
         {
             QFile file(broken);
@@ -430,21 +424,6 @@ private slots:
         QVERIFY(!m->progressTimer()->isActive());
         if (model == QLatin1String("broken.fg"))
             QVERIFY(!QFile::exists(morph));
-    }
-
-    // Without a model of the asked name the store's name is tried.
-    void theStoresModelNameIsTriedNext()
-    {
-        QWidget owner;
-        CVtoStoMovement movement = unmoved();
-        auto m = modifier(&owner, &movement, QStringLiteral("absent.fg"), QStringLiteral("alternative"));
-        m->setAlternativeModelFileName(m_storeModelName);
-        QSignalSpy finished(m.get(), &C3DPhotoModifier::signalFinished3DPhotoCreateThread);
-        QVERIFY(m->start());
-        QCOMPARE(m->modelFileName(), m_storeModelName);
-        QCOMPARE(m->morphModelFileName(), QFileInfo(m_storeModelName).baseName() + QStringLiteral("_morph.fg"));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
-        QVERIFY(QFile::exists(getImagesFolder() + QStringLiteral("/alternative.obj")));
     }
 
     // The dialogs' 3D modes: prepared once, the deformed model on the 3D views.
