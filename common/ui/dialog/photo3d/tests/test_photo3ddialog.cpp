@@ -422,8 +422,9 @@ private slots:
         dialog.reject();
     }
 
-    // Done, a fit of the real library, Save: mode 0 stores a new 3D photo,
-    // mode 1 replaces it, mode 2 restores the points stored with it.
+    // Done, a fit of the real library, the preview: rejected it marks again,
+    // a failing step is told; Save in mode 0 stores a new 3D photo, mode 1
+    // replaces it, mode 2 restores the points stored with it.
     void savingAndEditing()
     {
         // A visit of its own with photos large enough for the library.
@@ -470,6 +471,50 @@ private slots:
                 return QStringLiteral("not stored");
             return dialog.createdFileName();
         };
+
+        {
+            C3DPhotoCreateDialog dialog(&recordset, 0);
+            QVERIFY(openMarked(dialog));
+            placeAt(dialog, kPA, front);
+            placeAt(dialog, kLateral, side);
+            // Rejecting the preview marks the landmarks again, from the lists.
+            CModalDriver driver;
+            driver.expect([](QWidget* widget) {
+                if (widget->objectName() != QLatin1String("C3DPhotoPreviewDialog"))
+                    return false;
+                static_cast<QDialog*>(widget)->reject();
+                return true;
+            });
+            dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+            QVERIFY(!dialog.toolBar()->isButtonEnabled(CCreate3DPhotoToolBar::eSelect));
+            QTRY_VERIFY_WITH_TIMEOUT(!driver.pending() && dialog.toolBar()->isButtonEnabled(CCreate3DPhotoToolBar::eSelect),
+                                     180000);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.windowOpacity(), 1.0);
+            viewdeck::CView2D* v = view(dialog, kPA);
+            const QSize size = v->imageSize(v->getSelectedImage());
+            QCOMPARE(v->getOverlays().first().points.first(),
+                     QVector2D(listDefaults(kPA).first().x * size.width(), listDefaults(kPA).first().y * size.height()));
+
+            // A point file missing at Save is told, and nothing is stored.
+            placeAt(dialog, kPA, front);
+            placeAt(dialog, kLateral, side);
+            const QString pointFile = QDir(getImagesFolder()).filePath(photo3d::storedPointFileName(paName));
+            driver.expect([pointFile](QWidget* widget) {
+                if (widget->objectName() != QLatin1String("C3DPhotoPreviewDialog"))
+                    return false;
+                QFile::remove(pointFile);
+                static_cast<QDialog*>(widget)->accept();
+                return true;
+            });
+            driver.expectMessage();
+            dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 180000);
+            QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("Failed to upload the landmark files of the 3D Photo.")});
+            QVERIFY(dialog.createdFileName().isEmpty());
+            QCOMPARE(data->loadRecordsetImagesFromServer(key), 0);
+            QVERIFY(data->getRecordsetImagesByModality(key, QStringLiteral("Photo_3D")).isEmpty());
+        }
 
         const QString created = createAndSave(0);
         QVERIFY2(created.endsWith(QStringLiteral(".3dp")), qPrintable(created));
