@@ -416,10 +416,24 @@ private slots:
         }
         // Editing an existing 3D photo never starts the detector.
         QVERIFY(QFile::remove(args));
-        C3DPhotoCreateDialog dialog(&m_recordset, 2);
-        QVERIFY(openMarked(dialog));
-        QVERIFY(!QFile::exists(args));
-        dialog.reject();
+        {
+            C3DPhotoCreateDialog dialog(&m_recordset, 2);
+            QVERIFY(openMarked(dialog));
+            QVERIFY(!QFile::exists(args));
+            dialog.reject();
+        }
+        // A dialog closed while the detector still runs is not touched by its end.
+        QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nsleep 1\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(args).toUtf8());
+        script.close();
+        {
+            C3DPhotoCreateDialog dialog(&m_recordset, 0);
+            dialog.show();
+            QTest::qWait(700);
+            QVERIFY(!dialog.landmarkListItem()->isEnabled());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 20000);
+        QTest::qWait(200);
     }
 
     // Done, a fit of the real library, the preview: rejected it marks again,
