@@ -4,10 +4,12 @@
 
 #include "cvtostouicore.h"
 
+#include "c3dphotocreatedialog.h"
 #include "ccontrolitemimage.h"
 #include "cfeaturesecurity.h"
 #include "cuifxmessagedialog.h"
 #include "cviewdeckhelperobj.h"
+#include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
@@ -264,9 +266,21 @@ void CVTOSTOUICore::slotResizeTabpage()
 void CVTOSTOUICore::slotCreate3DPhoto()
 {
     log(Logsink::Info, QStringLiteral("Create 3D Photo"));
-    if (!hasFrontalAndLateralPhotos())
+    if (!hasFrontalAndLateralPhotos()) {
         showMessageBox(msg("Message"), msg("Creating a 3D Photo requires PA photo and lateral photo."), 1,
                        mainWidget());
+        return;
+    }
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    const QVector<CRecordsetImage> photos3D =
+        data ? data->getRecordsetImagesByModality(m_currentRecordset.getRecordsetKey(), QStringLiteral("Photo_3D"))
+             : QVector<CRecordsetImage>();
+    int mode = 0;
+    if (photo3d::askModifyOrCreate(photos3D, &mode, mainWidget()) != 0)
+        return;
+    CRecordset recordset = m_currentRecordset;
+    C3DPhotoCreateDialog dialog(&recordset, mode, mainWidget());
+    dialog.exec();
 }
 
 void CVTOSTOUICore::slotImportRecordset() { log(Logsink::Info, QStringLiteral("Import Recordset")); }

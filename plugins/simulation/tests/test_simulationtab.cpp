@@ -5,6 +5,7 @@
 // data sets kept in the cephalogram's tag across a restart.
 
 #include "analysis/canalysisdata.h"
+#include "c3dphotocreatedialog.h"
 #include "ccontrolitemhistoryvto.h"
 #include "ccontrolitemvtodata.h"
 #include "ccontrolitemvtoresult.h"
@@ -689,6 +690,20 @@ private slots:
         tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
                                               QString::fromUtf8(QJsonDocument(other).toJson())));
         QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
+
+        // Both photos and no 3D photo yet: "Create 3D Photo" opens the creation dialog for a new one.
+        CModalDriver driver;
+        int mode = -1;
+        driver.expect([&mode](QWidget* widget) {
+            auto* dialog = qobject_cast<C3DPhotoCreateDialog*>(widget);
+            if (!dialog)
+                return false;
+            mode = dialog->mode();
+            dialog->reject();
+            return true;
+        });
+        tab.core()->slotCreate3DPhoto();
+        QCOMPARE(mode, 0);
         tab.plugin.deactivate();
     }
 

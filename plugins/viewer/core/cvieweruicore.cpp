@@ -114,9 +114,7 @@ CUIFXTabPage* CViewerUICore::createTabPage()
     photo3D->setObjectName(QStringLiteral("Photo3DItemContainer"));
     m_pCreateImageItem = new CControlitemCreateImage(nullptr);
     photo3D->addItem(m_pCreateImageItem);
-    // Creating a 3D photo needs the face generation library, which this
-    // build does not have yet: the item shows, its button stays disabled.
-    m_pCreateImageItem->button()->setEnabled(false);
+    connect(m_pCreateImageItem, &CControlitemCreateImage::signalCreateImage, this, &CViewerUICore::slotCreate3DImage);
     panel->addItem(photo3D);
 
     panel->addItem(createRecordsetItem());

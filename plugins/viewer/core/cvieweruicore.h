@@ -101,6 +101,8 @@ public slots:
     // An image double-clicked in the presentation strip replaces the selected
     // view's image whatever modality the view was dedicated to.
     void slotRecordsetImageDoubleClickedPresentation(QListWidgetItem* pItem);
+    // A 3D photo of the selected recordset from its frontal and lateral photo.
+    void slotCreate3DImage();
 
 private:
     QWidget* menuParent() const;

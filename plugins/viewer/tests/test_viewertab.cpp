@@ -3,6 +3,9 @@
 // modality, per-layout view state in the tags, jobs and the main tab bar.
 
 #include "account/caccountinfo.h"
+#include "c3dphotocreatedialog.h"
+#include "ccontrolitemcreateimage.h"
+#include "transfer/cfiletransferhelper.h"
 #include "ccontrolitemlayout.h"
 #include "clayoutchangedialog.h"
 #include "clayoutlistwidgetitem.h"
@@ -40,6 +43,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -568,6 +572,78 @@ private slots:
         for (CView* view : tab.core()->viewWidget()->views())
             QVERIFY(view->dedicatedModality().isEmpty());
         QVERIFY(QFileInfo::exists(getCustomLayoutFolder() + QStringLiteral("/User_Temparovlak.lay")));
+    }
+
+    // "Create 3D Photo" of the 3D PHOTO item: both photos needed; with a 3D
+    // photo in the recordset the user chooses editing or a new one.
+    void create3DPhotoEntry()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kSingleLayout);
+        tab.selectPatient();
+        CModalDriver driver;
+        driver.expectMessage();
+        tab.core()->createImageItem3D()->button()->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("Creating a 3D Photo requires PA photo and lateral photo.")});
+
+        // A frontal photo and a 3D photo join the visit.
+        const SRecordsetKey key = tab.core()->currentRecordsetKey();
+        QCOMPARE(key.createdDate, QDate(2024, 2, 1));
+        QImage photo(64, 64, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        const QString path = ktest::environment().root() + QStringLiteral("/front.png");
+        QVERIFY(photo.save(path));
+        for (const auto& kind : {qMakePair(1, QStringLiteral("Photo_PA")), qMakePair(1, QStringLiteral("Photo_3D"))}) {
+            QString name;
+            QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&tab.hub.client(), QStringLiteral("K0001"), kind.first,
+                                                                  QString(), path, &name, QString(), QString()),
+                     0);
+            QCOMPARE(CRecordsetImage(kind.second, QDateTime::currentDateTime(), name, false, QDateTime(), QString())
+                         .addToRecordset(key),
+                     0);
+        }
+        QCOMPARE(tab.hub.recordsets()->loadRecordsetImagesFromServer(key), 0);
+
+        QStringList asked;
+        QList<int> modes;
+        auto answer = [&](const QString& button) {
+            driver.expect([&asked, button](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                asked << box->textLabel()->text();
+                for (QAbstractButton* b : box->buttonBox()->buttons()) {
+                    if (b->text() == button)
+                        b->click();
+                }
+                return true;
+            });
+        };
+        auto creationDialog = [&]() {
+            driver.expect([&modes](QWidget* widget) {
+                auto* dialog = qobject_cast<C3DPhotoCreateDialog*>(widget);
+                if (!dialog)
+                    return false;
+                modes << dialog->mode();
+                dialog->reject();
+                return true;
+            });
+        };
+        answer(QStringLiteral("Cancel"));
+        tab.core()->createImageItem3D()->button()->click();
+        QTRY_VERIFY(!driver.pending());
+        answer(QStringLiteral("Create New"));
+        creationDialog();
+        tab.core()->createImageItem3D()->button()->click();
+        QTRY_VERIFY(!driver.pending());
+        answer(QStringLiteral("Edit"));
+        creationDialog();
+        tab.core()->createImageItem3D()->button()->click();
+        QTRY_VERIFY(!driver.pending());
+        const QString question = QStringLiteral("Modify the current data or create a new one?");
+        QCOMPARE(asked, (QStringList {question, question, question}));
+        // Cancel opened no dialog; the others the new and the editing run.
+        QCOMPARE(modes, (QList<int> {1, 2}));
     }
 };
 

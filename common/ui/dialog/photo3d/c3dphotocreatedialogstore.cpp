@@ -1,0 +1,130 @@
+// The end of a creation run in the 3D photo dialog: the preview, storing the
+// result, and the points of an earlier 3D photo restored for editing.
+#include "c3dphotocreatedialog.h"
+
+#include "c3dphotocreatethread.h"
+#include "c3dphotopreviewdialog.h"
+#include "cuifxmessagedialog.h"
+#include "cuiprogressdialog.h"
+#include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
+#include "appfolders.h"
+#include "layout/clayout.h"
+#include "logsink.h"
+#include "overlaystyles.h"
+#include "photo3dpackage.h"
+#include "photo3dstore.h"
+#include "translation.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QDir>
+#include <QTimer>
+
+using viewdeck::CView;
+using viewdeck::CView2D;
+
+namespace {
+
+QString msg(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+} // namespace
+
+void C3DPhotoCreateDialog::slotFinished3DPhotoCreateThread()
+{
+    if (m_bCancelling)
+        return;
+    Logsink::GetInstance().Log(m_pOwner, Logsink::Debug,
+                               QStringLiteral("Facesmith::C3DPhotoCreateDialog::Elapsed to finish 3d photo creation(success): %1 sec.")
+                                   .arg(double(m_clock.elapsed()) / 1000.0));
+    m_clock.restart();
+    m_pProgressTimer->stop();
+    unsetCursor();
+    if (m_pCreateProgress) {
+        disconnect(m_pCreateProgress, nullptr, this, nullptr);
+        delete m_pCreateProgress;
+        m_pCreateProgress = nullptr;
+    }
+
+    const QDir images(kalvora::getImagesFolder());
+    const QString base = kalvora::photo3d::baseName();
+    C3DPhotoPreviewDialog preview(this);
+    preview.showMesh(images.filePath(base + QStringLiteral(".obj")), images.filePath(base + QStringLiteral("1.png")));
+    if (preview.exec() != QDialog::Accepted) {
+        setWindowOpacity(1.0);
+        slotMarkingLandmark();
+        return;
+    }
+    storeResult();
+    m_bCloseConfirmed = true;
+    close();
+}
+
+// Point files, package, model: the first failing step is told and ends the
+// chain; the result name is set only once the package is stored.
+void C3DPhotoCreateDialog::storeResult()
+{
+    if (!m_pRecordset)
+        return;
+    const char* failure = nullptr;
+    QString resultFileName;
+    if (kalvora::photo3d::uploadStoredPointFiles(*m_pRecordset, {QStringLiteral("Photo_PA"),
+                                                                 QStringLiteral("Photo_Lateral")}) != 0)
+        failure = "Failed to upload the landmark files of the 3D Photo.";
+    else if (kalvora::photo3d::savePackage(*m_pRecordset, m_nMode, &resultFileName) != 0)
+        failure = "Failed to save the 3D Photo.";
+    if (!resultFileName.isEmpty())
+        m_strResultFileName = resultFileName;
+    if (!failure && kalvora::photo3d::uploadModelFile(*m_pRecordset, m_pThread->modelPath(), resultFileName) != 0)
+        failure = "Failed to upload the face model of the 3D Photo.";
+    if (failure) {
+        log(Logsink::Warning, QString::fromLatin1(failure));
+        setWindowOpacity(1.0);
+        kalvora::showMessageBox(msg("WARNING"), msg(failure), 2, this);
+    }
+}
+
+int C3DPhotoCreateDialog::loadStoredLandmarks()
+{
+    if (!m_pRecordset)
+        return -1;
+    QStringList done;
+    for (const kalvora::CRecordsetImage& image : recordsetImages()) {
+        CView* view = m_pViews->viewByDedicatedModality(image.getModality());
+        // The first photo of a modality is the one the 3D photo was made of.
+        if (!view || done.contains(image.getModality()))
+            continue;
+        done << image.getModality();
+        QVector<QPoint> points;
+        const bool frontal = image.getModality() == QLatin1String("Photo_PA");
+        if (kalvora::photo3d::loadStoredPoints(*m_pRecordset, image.getFileName(), frontal, &points) != 0)
+            return -1;
+        if (placeStoredLandmarks(view, points) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int C3DPhotoCreateDialog::placeStoredLandmarks(CView* view, const QVector<QPoint>& points)
+{
+    CView2D* v = view2D(view);
+    if (!v)
+        return -1;
+    v->deleteOverlays(viewdeck::OverlayAll);
+    const QVector<kalvora::SPhotoLandmark> list = m_landmarks.value(v->dedicatedModality());
+    if (list.size() != points.size())
+        return -1;
+    for (int j = 0; j < points.size(); ++j) {
+        viewdeck::SOverlayInfo overlay;
+        overlay.type = viewdeck::OverlayLandmark;
+        overlay.strName = list[j].name;
+        overlay.points = {QVector2D(points[j])};
+        overlay.style = kalvora::makeTracingLandmarkStyle();
+        v->addLandmark(overlay, viewdeck::LandmarkShapeCross);
+        v->setOverlayEnabled(list[j].name, false);
+    }
+    return 0;
+}
