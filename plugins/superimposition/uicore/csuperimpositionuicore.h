@@ -155,6 +155,9 @@ public slots:
 
 private:
     viewdeck::CView2D* selectedView2D() const;
+    // Runs the morphing or comparing dialog on the checked data sets.
+    template <class Dialog>
+    void runDataSetDialog(const QString& name);
     void connectViewController(viewdeck::CView* view);
     CUIFXControlPanelitemContainer* createSimulationDataContainer();
     CUIFXControlPanelitemContainer* createSimulationTypeContainer();

@@ -370,9 +370,10 @@ bool CSuperimpositionUICore::checkLateralPhotos(bool showMessage)
     return ::kalvora::checkLateralPhotos(m_dataSets, showMessage, m_pTabPage);
 }
 
-void CSuperimpositionUICore::slotMorphing()
+template <class Dialog>
+void CSuperimpositionUICore::runDataSetDialog(const QString& name)
 {
-    log(Logsink::Info, QStringLiteral("Morphing"));
+    log(Logsink::Info, name);
     if (!selectedView2D() || !checkTwoDataSets(true) || !checkLateralPhotos(true))
         return;
     viewdeck::CView2D* view = selectedView2D();
@@ -385,7 +386,7 @@ void CSuperimpositionUICore::slotMorphing()
     for (CRecordsetImage& image : images)
         imagePointers.append(&image);
 
-    CMorphingDialog dialog(0, m_pTabPage);
+    Dialog dialog(0, m_pTabPage);
     dialog.setDimensionChoiceVisible(false);
     dialog.setSimulationDataList(m_dataSets);
     dialog.setAnalysisName(m_analysisName);
@@ -403,35 +404,14 @@ void CSuperimpositionUICore::slotMorphing()
                 &CUIFXPluginUICore::slotRecordsetImageListUpdated);
 }
 
+void CSuperimpositionUICore::slotMorphing()
+{
+    runDataSetDialog<CMorphingDialog>(QStringLiteral("Morphing"));
+}
+
 void CSuperimpositionUICore::slotComparing()
 {
-    log(Logsink::Info, QStringLiteral("Comparing"));
-    if (!selectedView2D() || !checkTwoDataSets(true) || !checkLateralPhotos(true))
-        return;
-    viewdeck::CView2D* view = selectedView2D();
-    // As for morphing: the view's images by their view keys, in load order.
-    QList<CRecordsetImage> images = imagesOfView(view);
-    std::reverse(images.begin(), images.end());
-    QVector<CRecordsetImage*> imagePointers;
-    imagePointers.reserve(images.size());
-    for (CRecordsetImage& image : images)
-        imagePointers.append(&image);
-
-    CComparingDialog dialog(0, m_pTabPage);
-    dialog.setDimensionChoiceVisible(false);
-    dialog.setSimulationDataList(m_dataSets);
-    dialog.setAnalysisName(m_analysisName);
-    dialog.setRecordsetImageList(imagePointers);
-    dialog.setControlPointList(controlPoints());
-    dialog.setSimulationSettingList(vtoStoSettings());
-    auto* plugin = qobject_cast<CPlugin*>(parent());
-    if (plugin)
-        disconnect(plugin, &CPlugin::signalRecordsetImageListUpdated, this,
-                   &CUIFXPluginUICore::slotRecordsetImageListUpdated);
-    dialog.exec();
-    if (plugin)
-        connect(plugin, &CPlugin::signalRecordsetImageListUpdated, this,
-                &CUIFXPluginUICore::slotRecordsetImageListUpdated);
+    runDataSetDialog<CComparingDialog>(QStringLiteral("Comparing"));
 }
 
 void CSuperimpositionUICore::slotHandleShortCut(const QKeySequence& key)
