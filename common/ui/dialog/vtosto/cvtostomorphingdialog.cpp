@@ -299,25 +299,8 @@ void CVtoStoMorphingDialog::slotRadio3DClicked(bool bChecked)
 {
     if (!bChecked)
         return;
-    if (m_b3DPhotoPrepared) {
-        m_pPage2D->hide();
-        m_pPage3D->show();
+    if (!support::switchTo3D(m_b3DPhotoPrepared, m_pModifier, m_recordset, m_pPage2D, m_pPage3D, m_pRadio2D, this))
         return;
-    }
-    if (m_pModifier && !m_pModifier->isCancelled()) {
-        // Still being prepared.
-        m_pPage2D->hide();
-        m_pPage3D->show();
-        return;
-    }
-    delete m_pModifier; // a cancelled preparation starts again
-    m_pModifier = nullptr;
-    if (!support::check3DPhotoImages(m_recordset, this)) {
-        m_pRadio2D->setChecked(true);
-        return;
-    }
-    m_pPage2D->hide();
-    m_pPage3D->show();
     prepare3DPhoto();
 }
 

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRadioButton>
 
 namespace kalvora::vtostodialog {
 
@@ -147,6 +148,26 @@ QString faceModelFileName(const CRecordset& recordset)
     const CRecordsetImage photo3D = recordsetImage(recordset, eKind3DPhoto);
     return QFileInfo(CRecordsetImage::getKVATagFileName(recordset.getRecordsetKey(), photo3D.getFileName())).baseName()
            + QStringLiteral(".fg");
+}
+
+bool switchTo3D(bool prepared, C3DPhotoModifier*& modifier, const CRecordset& recordset, QWidget* page2D,
+                QWidget* page3D, QRadioButton* radio2D, QWidget* parent)
+{
+    // Prepared, or still being prepared.
+    if (prepared || (modifier && !modifier->isCancelled())) {
+        page2D->hide();
+        page3D->show();
+        return false;
+    }
+    delete modifier; // a cancelled preparation starts again
+    modifier = nullptr;
+    if (!check3DPhotoImages(recordset, parent)) {
+        radio2D->setChecked(true);
+        return false;
+    }
+    page2D->hide();
+    page3D->show();
+    return true;
 }
 
 C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, const CRecordset& recordset,

@@ -16,6 +16,7 @@
 #include <QVector>
 
 class C3DPhotoModifier;
+class QRadioButton;
 class QWidget;
 
 namespace viewdeck {
@@ -54,6 +55,12 @@ bool check3DPhotoImages(const CRecordset& recordset, QWidget* parent);
 QString faceModelFileName(const CRecordset& recordset);
 // A 3D photo modifier owned by owner for the simulation, its mesh written to
 // "<basePath>.obj"; the caller connects it and starts it.
+// The 3D radio of both dialogs: shows the 3D page when the 3D photo is
+// prepared or being prepared (false), or when a new preparation is to start
+// (true; a cancelled modifier is deleted first); without the photos it goes
+// back to 2D (false).
+bool switchTo3D(bool prepared, C3DPhotoModifier*& modifier, const CRecordset& recordset, QWidget* page2D,
+                QWidget* page3D, QRadioButton* radio2D, QWidget* parent);
 C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, const CRecordset& recordset,
                                         CVtoStoMovement* movement, const QString& basePath,
                                         const QString& progressText);
