@@ -119,6 +119,9 @@ protected:
 
 private:
     void log(int level, const QString& text) const;
+    // The end of a creation run: its elapsed-time line ("error" or "success"),
+    // the progress ticks stopped and the progress dialog gone.
+    void endCreationRun(const QString& outcome);
     void buildForm();
     void prepare();
     void setupViews();

@@ -179,13 +179,11 @@ void C3DPhotoCreateDialog::closeConfirmedDialog()
     close();
 }
 
-void C3DPhotoCreateDialog::slotError3DPhotoCreateThread()
+void C3DPhotoCreateDialog::endCreationRun(const QString& outcome)
 {
-    if (m_bCancelling)
-        return;
-    log(Logsink::Warning, QStringLiteral("Failed to create 3d photo."));
     Logsink::GetInstance().Log(m_pOwner, Logsink::Debug,
-                               QStringLiteral("Facesmith::C3DPhotoCreateDialog::Elapsed to finish 3d photo creation(error): %1 sec.")
+                               QStringLiteral("Facesmith::C3DPhotoCreateDialog::Elapsed to finish 3d photo creation(%1): %2 sec.")
+                                   .arg(outcome)
                                    .arg(double(m_clock.elapsed()) / 1000.0));
     m_clock.restart();
     m_pProgressTimer->stop();
@@ -195,6 +193,14 @@ void C3DPhotoCreateDialog::slotError3DPhotoCreateThread()
         delete m_pCreateProgress;
         m_pCreateProgress = nullptr;
     }
+}
+
+void C3DPhotoCreateDialog::slotError3DPhotoCreateThread()
+{
+    if (m_bCancelling)
+        return;
+    log(Logsink::Warning, QStringLiteral("Failed to create 3d photo."));
+    endCreationRun(QStringLiteral("error"));
     setWindowOpacity(1.0);
     const kalvora::MessageButtons buttons = {{msg("Retry"), QDialogButtonBox::YesRole},
                                              {msg("Cancel"), QDialogButtonBox::RejectRole}};

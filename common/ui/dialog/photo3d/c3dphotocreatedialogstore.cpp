@@ -37,17 +37,7 @@ void C3DPhotoCreateDialog::slotFinished3DPhotoCreateThread()
 {
     if (m_bCancelling)
         return;
-    Logsink::GetInstance().Log(m_pOwner, Logsink::Debug,
-                               QStringLiteral("Facesmith::C3DPhotoCreateDialog::Elapsed to finish 3d photo creation(success): %1 sec.")
-                                   .arg(double(m_clock.elapsed()) / 1000.0));
-    m_clock.restart();
-    m_pProgressTimer->stop();
-    unsetCursor();
-    if (m_pCreateProgress) {
-        disconnect(m_pCreateProgress, nullptr, this, nullptr);
-        delete m_pCreateProgress;
-        m_pCreateProgress = nullptr;
-    }
+    endCreationRun(QStringLiteral("success"));
 
     const QDir images(kalvora::getImagesFolder());
     const QString base = kalvora::photo3d::baseName();
