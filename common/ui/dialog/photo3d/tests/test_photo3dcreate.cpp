@@ -7,6 +7,7 @@
 #include "fkmodel.h"
 #include "fktext.h"
 #include "hub/ccommonstore.h"
+#include "kitmodelphoto.h"
 #include "photo3dpackage.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -48,53 +49,12 @@ protected:
 CTextHook g_hook;
 std::ostream g_stream(&g_hook);
 
-const std::vector<int> kFrontalList = {eEyeRightCentre, eEyeLeftCentre, eNareRight, eNareLeft, eMouthRight, eMouthLeft,
-                                       eChinLower, eJawOuterRight, eJawOuterLeft, eCheekboneRight, eCheekboneLeft};
-const std::vector<int> kProfileList = {eSellion, eEyeRightOuter, eNoseBridge, eNoseTip, eNoseBase,
-                                       eLipTipUpper, eLipTipLower, eChin, eChinLower};
-
-// A photo of the kit's model as the creation dialog hands it over: pixels in a
-// new[] buffer, the points in landmark list order.
+// A photo of the kit's model as the creation dialog hands it over.
 Facesmith::SImageInfo photoRecord(bool frontal, const QString& path, bool onALine = false)
 {
-    const QString dataDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../data/fg/photofit/"));
-    CMesh mesh;
-    CStatModel model;
-    mesh.load(dataDir.toStdString() + "si.tri");
-    model.load(dataDir.toStdString() + "si");
-    const Positions shape = model.positions({0.6f, -0.4f, 0.2f, 0.5f, -0.5f, 0.3f, -0.2f});
-
-    const int width = 600, height = 900; // a face box of at least 512 px
-    const double scale = 4.0;
-    QImage image(width, height, QImage::Format_ARGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, frontal ? QColor(230, 180, 150) : QColor(200, 160, 140));
-    g.setColorAt(1, QColor(90, 60, 50));
-    p.fillRect(image.rect(), g);
-    p.end();
-
-    Facesmith::SImageInfo info {};
-    const std::wstring wide = path.toStdWString();
-    std::wcsncpy(info.imagePath, wide.c_str(), 1023);
-    const double cx = frontal ? width / 2.0 : width / 2.0 - 70;
-    int count = 0;
-    for (int slot : frontal ? kFrontalList : kProfileList) {
-        const SSurface* surface = nullptr;
-        const SSurfacePoint* point = mesh.findPoint(fiducialName(slot), &surface);
-        const Vec3 v = CMesh::pointPosition(*surface, *point, shape);
-        info.points[count].x = int(std::lround(cx + scale * (frontal ? v.y() : v.z())));
-        info.points[count].y = onALine ? 40 + 60 * count : int(std::lround(height / 2.0 + scale * v.x()));
-        if (onALine)
-            info.points[count].x = 100;
-        ++count;
-    }
-    info.pointCount = count;
-    info.width = width;
-    info.height = height;
-    info.pixels = new unsigned char[size_t(width) * size_t(height) * 4];
-    std::memcpy(info.pixels, image.constBits(), size_t(image.sizeInBytes()));
-    return info;
+    return kitphoto::photoRecord(
+        frontal, path, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../data/fg/photofit/")),
+        onALine);
 }
 
 // The shared scale-down settings for one test.

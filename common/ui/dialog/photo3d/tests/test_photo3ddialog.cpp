@@ -2,6 +2,7 @@
 // patient, under Xvfb: set-up and marking, tools, keys and closing, and runs
 // of the real face library (a failing fit, cancelling a fit).
 
+#include "kitmodelphoto.h"
 #include "c3dphotocreatedialog.h"
 
 #include "appfolders.h"
@@ -87,38 +88,14 @@ void answerBox(CModalDriver& driver, const QString& button, QStringList* texts)
     });
 }
 
-const std::vector<int> kFrontalSlots = {Facekit::eEyeRightCentre, Facekit::eEyeLeftCentre, Facekit::eNareRight,
-                                       Facekit::eNareLeft, Facekit::eMouthRight, Facekit::eMouthLeft,
-                                       Facekit::eChinLower, Facekit::eJawOuterRight, Facekit::eJawOuterLeft,
-                                       Facekit::eCheekboneRight, Facekit::eCheekboneLeft};
-const std::vector<int> kProfileSlots = {Facekit::eSellion, Facekit::eEyeRightOuter, Facekit::eNoseBridge,
-                                       Facekit::eNoseTip, Facekit::eNoseBase, Facekit::eLipTipUpper,
-                                       Facekit::eLipTipLower, Facekit::eChin, Facekit::eChinLower};
-constexpr int kPhotoWidth = 600;
-constexpr int kPhotoHeight = 900; // a face box of at least 512 px
+constexpr int kPhotoWidth = kitphoto::kWidth;
+constexpr int kPhotoHeight = kitphoto::kHeight;
 
 // Where the face kit's own model shows its landmarks on a photo of the size
 // above, in landmark list order: points the library can fit.
 QVector<QVector2D> modelPoints(bool frontal)
 {
-    using namespace Facekit;
-    const QString dataDir = getFaceDataFolder() + QStringLiteral("/photofit/");
-    CMesh mesh;
-    CStatModel model;
-    mesh.load(dataDir.toStdString() + "si.tri");
-    model.load(dataDir.toStdString() + "si");
-    const Positions shape = model.positions({0.6f, -0.4f, 0.2f, 0.5f, -0.5f, 0.3f, -0.2f});
-    const double scale = 4.0;
-    const double cx = frontal ? kPhotoWidth / 2.0 : kPhotoWidth / 2.0 - 70;
-    QVector<QVector2D> points;
-    for (int slot : frontal ? kFrontalSlots : kProfileSlots) {
-        const SSurface* surface = nullptr;
-        const SSurfacePoint* point = mesh.findPoint(fiducialName(slot), &surface);
-        const Vec3 v = CMesh::pointPosition(*surface, *point, shape);
-        points << QVector2D(float(std::lround(cx + scale * (frontal ? v.y() : v.z()))),
-                            float(std::lround(kPhotoHeight / 2.0 + scale * v.x())));
-    }
-    return points;
+    return kitphoto::modelPoints(frontal, getFaceDataFolder() + QStringLiteral("/photofit/"));
 }
 
 QString savePhoto(const QString& path, const QColor& colour)

@@ -7,4 +7,5 @@ kalvora_add_test(NAME test_3dphotomodifier GL
   ENV QSG_RENDER_LOOP=basic "LC_ALL=C"
   TIMEOUT 300)
 target_include_directories(test_3dphotomodifier PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests
+                           ${CMAKE_SOURCE_DIR}/common/ui/dialog/photo3d/tests
                            ${CMAKE_SOURCE_DIR}/common/data/vtosto/tests)

@@ -3,6 +3,7 @@
 // photos of the kit's model, its face model and a PA photo; the modifier
 // downloads the model, moves its surface points, writes "<base>_morph.fg"
 // and exports the mesh; the morphing and comparing dialogs show it in 3D.
+#include "kitmodelphoto.h"
 #include "c3dphotocreatethread.h"
 #include "c3dphotomodifier.h"
 #include "ccapturehelper.h"
@@ -57,53 +58,11 @@ const QString kChart = QStringLiteral("K0002");
 const char kFailed[] = "3D Photo creation failed. Please check landmarks on 2D Photos.";
 const char kNoModel[] = "Creating a 3D Photo requires PA photo and lateral photo.";
 
-const std::vector<int> kFrontalList = {Facekit::eEyeRightCentre, Facekit::eEyeLeftCentre, Facekit::eNareRight,
-                                       Facekit::eNareLeft,       Facekit::eMouthRight,    Facekit::eMouthLeft,
-                                       Facekit::eChinLower,      Facekit::eJawOuterRight, Facekit::eJawOuterLeft,
-                                       Facekit::eCheekboneRight, Facekit::eCheekboneLeft};
-const std::vector<int> kProfileList = {Facekit::eSellion,  Facekit::eEyeRightOuter, Facekit::eNoseBridge,
-                                       Facekit::eNoseTip,  Facekit::eNoseBase,      Facekit::eLipTipUpper,
-                                       Facekit::eLipTipLower, Facekit::eChin,       Facekit::eChinLower};
-
 // A photo of the kit's model with its marked points, as the creation dialog hands it over.
 Facesmith::SImageInfo photoRecord(bool frontal, const QString& path)
 {
-    const std::string dataDir =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../data/fg/photofit/")).toStdString();
-    Facekit::CMesh mesh;
-    Facekit::CStatModel model;
-    mesh.load(dataDir + "si.tri");
-    model.load(dataDir + "si");
-    const Facekit::Positions shape = model.positions({0.6f, -0.4f, 0.2f, 0.5f, -0.5f, 0.3f, -0.2f});
-    const int width = 600, height = 900;
-    const double scale = 4.0;
-    QImage image(width, height, QImage::Format_ARGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, frontal ? QColor(230, 180, 150) : QColor(200, 160, 140));
-    g.setColorAt(1, QColor(90, 60, 50));
-    p.fillRect(image.rect(), g);
-    p.end();
-
-    Facesmith::SImageInfo info {};
-    const std::wstring wide = path.toStdWString();
-    std::wcsncpy(info.imagePath, wide.c_str(), 1023);
-    const double cx = frontal ? width / 2.0 : width / 2.0 - 70;
-    int count = 0;
-    for (int slot : frontal ? kFrontalList : kProfileList) {
-        const Facekit::SSurface* surface = nullptr;
-        const Facekit::SSurfacePoint* point = mesh.findPoint(Facekit::fiducialName(slot), &surface);
-        const Facekit::Vec3 v = Facekit::CMesh::pointPosition(*surface, *point, shape);
-        info.points[count].x = int(std::lround(cx + scale * (frontal ? v.y() : v.z())));
-        info.points[count].y = int(std::lround(height / 2.0 + scale * v.x()));
-        ++count;
-    }
-    info.pointCount = count;
-    info.width = width;
-    info.height = height;
-    info.pixels = new unsigned char[size_t(width) * size_t(height) * 4];
-    std::memcpy(info.pixels, image.constBits(), size_t(image.sizeInBytes()));
-    return info;
+    return kitphoto::photoRecord(
+        frontal, path, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../data/fg/photofit/")));
 }
 
 // The "v" lines of an OBJ file.
