@@ -169,7 +169,7 @@ private slots:
         QVERIFY2(names.contains(QStringLiteral("Steiner")) && names.contains(QStringLiteral("Downs")),
                  qPrintable(names.join(',')));
         const QStringList landmarks = registry.getLandmarkNames(QStringLiteral("Cephalo_Lateral"));
-        for (const char* name : {"S", "N", "A", "B", "Go", "Me", "Pog"})
+        for (const char* name : {"S", "N", "A-Point", "B-Point", "Go", "Me", "Pogonion"})
             QVERIFY2(landmarks.contains(QLatin1String(name)), name);
         CCommonstore::getInstance().setAnalysisData(nullptr);
     }

@@ -371,7 +371,7 @@ private slots:
         QStringList landmarks;
         for (const auto& l : a->analysisInfo.landmarks)
             landmarks.append(l.name);
-        QCOMPARE(landmarks, QStringList({"MidSN", "Or", "Po", "S", "N", "B", "A"}));
+        QCOMPARE(landmarks, QStringList({"MidSN", "Or", "Po", "S", "N", "B-Point", "A-Point"}));
 
         // The first modify meets the fault switch; the same one then goes through.
         analysis.setGuidelineNames({QStringLiteral("MidOr"), QStringLiteral("SN")});

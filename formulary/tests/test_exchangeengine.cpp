@@ -75,9 +75,11 @@ private slots:
                  qPrintable(output));
 
         analyzingtest::STracing tracing = analyzingtest::loadTracing(QStringLiteral("tracing_steiner.json"));
-        // The demo clinic names the incisor landmarks after their teeth.
+        // The demo clinic names the incisor landmarks after their teeth, and A, B and Pog in full.
         const QList<QPair<QString, QString>> demoNames {{"UIT", "Maxilla 1 crown"}, {"UIA", "Maxilla 1 root"},
-                                                        {"LIT", "Mandible 1 crown"}, {"LIA", "Mandible 1 root"}};
+                                                        {"LIT", "Mandible 1 crown"}, {"LIA", "Mandible 1 root"},
+                                                        {"A", "A-Point"},           {"B", "B-Point"},
+                                                        {"Pog", "Pogonion"}};
         for (const auto& name : demoNames) {
             QVERIFY(tracing.landmarks.contains(name.first));
             tracing.landmarks.insert(name.second, tracing.landmarks.take(name.first));

@@ -141,8 +141,8 @@ private slots:
 
             f.trdMeasurement->setCurrentItem(measurementItem(f.trdMeasurement, QStringLiteral("ANB")));
             f.cmbType->setCurrentIndex(f.cmbType->findData(ePlacementThirdToB));
-            f.cmbLandmarkA->setCurrentIndex(f.cmbLandmarkA->findData(QStringLiteral("A")));
-            f.cmbLandmarkB->setCurrentIndex(f.cmbLandmarkB->findData(QStringLiteral("B")));
+            f.cmbLandmarkA->setCurrentIndex(f.cmbLandmarkA->findData(QStringLiteral("A-Point")));
+            f.cmbLandmarkB->setCurrentIndex(f.cmbLandmarkB->findData(QStringLiteral("B-Point")));
             f.spbX->setValue(10);
             f.spbY->setValue(-10);
             f.chkShowMeasurementName->setChecked(true);
@@ -162,8 +162,8 @@ private slots:
         const auto& f = again.form();
         f.trdMeasurement->setCurrentItem(measurementItem(f.trdMeasurement, QStringLiteral("ANB")));
         QCOMPARE(f.cmbType->currentData().toInt(), int(ePlacementThirdToB));
-        QCOMPARE(f.cmbLandmarkA->currentData().toString(), QStringLiteral("A"));
-        QCOMPARE(f.cmbLandmarkB->currentData().toString(), QStringLiteral("B"));
+        QCOMPARE(f.cmbLandmarkA->currentData().toString(), QStringLiteral("A-Point"));
+        QCOMPARE(f.cmbLandmarkB->currentData().toString(), QStringLiteral("B-Point"));
         QCOMPARE(f.spbX->value(), 10);
         QCOMPARE(f.spbY->value(), -10);
         QVERIFY(f.chkShowMeasurementName->isChecked());

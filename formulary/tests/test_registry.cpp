@@ -195,7 +195,7 @@ private slots:
         CMeasurement first(&m_client, kCeph, QStringLiteral("CycA"), QStringLiteral("CycA"), true);
         first.setFormulaParams({param("Landmark", "Go"), param("measurement", "CycB"), param("landmark", "Me")});
         CMeasurement second(&m_client, kCeph, QStringLiteral("CycB"), QStringLiteral("CycB"), true);
-        second.setFormulaParams({param("measurement", "CycA"), param("landmark", "Pog")});
+        second.setFormulaParams({param("measurement", "CycA"), param("landmark", "Pogonion")});
         QVERIFY(registry.addMeasurement(&first));
         QVERIFY(registry.addMeasurement(&second));
         CLandmark loopX(&m_client, kCeph, QStringLiteral("LoopX"), QStringLiteral("LoopX"), true);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(registry.addLandmark(&loopY));
 
         QCOMPARE(registry.getLandmarkListFromParams(kCeph, param("measurement", "CycA"), 0),
-                 QVector<QString>({"Me", "Pog", "Go"}));
+                 QVector<QString>({"Me", "Pogonion", "Go"}));
         QCOMPARE(registry.getLandmarNameFromConstructed(kCeph, QStringLiteral("LoopX")), QVector<QString>({"N", "S"}));
         QCOMPARE(registry.getLandmarkListByAnalysis(kCeph, QStringLiteral("Steiner"), 4),
                  QVector<QString>({"OccI", "Scl"}));
@@ -221,10 +221,10 @@ private slots:
         held->setEditedMeasurementGroups({SEditedMeasurementsGroup{QStringLiteral("G"), {QStringLiteral("CycA")}, {}}});
         held->setLandmarkList({QStringLiteral("LoopX")});
         QCOMPARE(registry.getSimpleLandmarkListByAnalysis(kCeph, QStringLiteral("Loops")),
-                 QVector<QString>({"N", "S", "Go", "Pog", "Me"})); // each parameter of CycA walks on its own
+                 QVector<QString>({"N", "S", "Go", "Pogonion", "Me"})); // each parameter of CycA walks on its own
         QVERIFY(registry.getSimpleLandmarkListByAnalysis(kCeph, QStringLiteral("Nowhere")).isEmpty());
 
-        QVERIFY(registry.isLandmarkInUse(QStringLiteral("Pog")));
+        QVERIFY(registry.isLandmarkInUse(QStringLiteral("Pogonion")));
         QVERIFY(!registry.isLandmarkInUse(QStringLiteral("Pronasale"))); // only a landmark and analyses name it
     }
 

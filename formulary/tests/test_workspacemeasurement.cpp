@@ -105,7 +105,7 @@ private slots:
         driver.expectMessage();
         ui.btnEditorMeasureSave->click();
         QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please select the Parameter C."));
-        chooseData(ui.parameters.at(2), QStringLiteral("A"));
+        chooseData(ui.parameters.at(2), QStringLiteral("A-Point"));
         ui.btnEditorMeasureSave->click();
         QVERIFY(!workspace.isEditing());
         QCOMPARE(ui.tbwEditorMeasureList->currentItem()->text(), QStringLiteral("My angle"));
@@ -114,7 +114,7 @@ private slots:
             const CMeasurement* angle = stored(&fresh, QStringLiteral("My angle"));
             QVERIFY(angle);
             QCOMPARE(angle->getFormulaName(), QStringLiteral("AngleABC"));
-            QCOMPARE(angle->getFormulaParams(), (QVector<SFormulaParam> {{"landmark", "S"}, {"landmark", "N"}, {"landmark", "A"}}));
+            QCOMPARE(angle->getFormulaParams(), (QVector<SFormulaParam> {{"landmark", "S"}, {"landmark", "N"}, {"landmark", "A-Point"}}));
             QVERIFY(angle->isUserAdded());
         }
 

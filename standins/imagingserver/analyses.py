@@ -17,6 +17,8 @@ UPPER_INCISOR, UPPER_APEX = "Maxilla 1 crown", "Maxilla 1 root"
 LOWER_INCISOR, LOWER_APEX = "Mandible 1 crown", "Mandible 1 root"
 SUBNASALE, PRONASALE, SOFT_POGONION = "Subnasale", "Pronasale", "Soft tissue pogonion"
 UPPER_LIP, LOWER_LIP = "Labrale superior", "Labrale inferius"
+ANS, PNS = "Anterior Nasal Spine", "Posterior Nasal Spine"
+A_POINT, B_POINT, POGONION = "A-Point", "B-Point", "Pogonion"
 
 # The soft-tissue profiles' key points, in tracing order.
 UPPER_PROFILE = ("Glabella", "Point 1", "Soft tissue nasion", "Point 2", "Dorsum of nose", "Pronasale",
@@ -32,11 +34,11 @@ _LANDMARKS = [
     ("N", "Nasion", "N", "HL", "", (), "Most anterior point of the frontonasal suture"),
     ("Po", "Porion", "Po", "HL", "", (), "Uppermost point of the external auditory meatus"),
     ("Or", "Orbitale", "Or", "HL", "", (), "Lowest point on the inferior margin of the orbit"),
-    ("ANS", "Anterior nasal spine", "ANS", "HL", "", (), "Tip of the anterior nasal spine"),
-    ("PNS", "Posterior nasal spine", "PNS", "HL", "", (), "Tip of the posterior nasal spine"),
-    ("A", "Point A", "A", "HL", "", (), "Deepest point of the anterior maxillary concavity"),
-    ("B", "Point B", "B", "HL", "", (), "Deepest point of the anterior mandibular concavity"),
-    ("Pog", "Pogonion", "Pog", "HL", "", (), "Most anterior point of the bony chin"),
+    (ANS, "Anterior nasal spine", "ANS", "HL", "", (), "Tip of the anterior nasal spine"),
+    (PNS, "Posterior nasal spine", "PNS", "HL", "", (), "Tip of the posterior nasal spine"),
+    (A_POINT, "Point A", "A", "HL", "", (), "Deepest point of the anterior maxillary concavity"),
+    (B_POINT, "Point B", "B", "HL", "", (), "Deepest point of the anterior mandibular concavity"),
+    (POGONION, "Pogonion", "Pog", "HL", "", (), "Most anterior point of the bony chin"),
     ("Gn", "Gnathion", "Gn", "HL", "", (), "Midpoint between pogonion and menton"),
     ("Me", "Menton", "Me", "HL", "", (), "Lowest point of the mandibular symphysis"),
     ("Go", "Gonion", "Go", "HL", "", (), "Most posterior inferior point of the mandibular angle"),
@@ -105,39 +107,39 @@ _BITMASKS.update({l[0]: 998 - i for i, l in enumerate(_LANDMARKS[_AFTER_PROFILES
 _GUIDELINES = [
     ("SN", "S-N line", "L", ("S", "N"), 0.2, 0.8),
     ("FH", "Frankfort horizontal", "L", ("Po", "Or"), 0.4, 0.8),
-    ("NA", "N-A line", "L", ("N", "A"), 0.2, 0.6),
-    ("NB", "N-B line", "L", ("N", "B"), 0.2, 0.6),
+    ("NA", "N-A line", "L", ("N", A_POINT), 0.2, 0.6),
+    ("NB", "N-B line", "L", ("N", B_POINT), 0.2, 0.6),
     ("GoGn", "Go-Gn line", "L", ("Go", "Gn"), 0.4, 0.4),
     ("MP", "Mandibular plane", "L", ("Go", "Me"), 0.4, 0.4),
     ("OP", "Occlusal plane", "L", ("UMT", "OccI"), 0.8, 0.8),
-    ("FP", "Facial plane", "L", ("N", "Pog"), 0.2, 0.4),
-    ("AB", "A-B plane", "L", ("A", "B"), 0.4, 0.4),
+    ("FP", "Facial plane", "L", ("N", POGONION), 0.2, 0.4),
+    ("AB", "A-B plane", "L", (A_POINT, B_POINT), 0.4, 0.4),
     ("YA", "Y-axis", "L", ("S", "Gn"), 0.0, 0.4),
     ("U1", "Upper incisor axis", "L", (UPPER_APEX, UPPER_INCISOR), 0.0, 0.2),
     ("L1", "Lower incisor axis", "L", (LOWER_APEX, LOWER_INCISOR), 0.0, 0.2),
     ("SL", "S-line", "L", (SOFT_POGONION, "Scl"), 0.2, 0.2),
-    ("APog", "A-Pog line", "L", ("A", "Pog"), 0.2, 0.2),
+    ("APog", "A-Pog line", "L", (A_POINT, POGONION), 0.2, 0.2),
 ]
 
 # name, label, formula, params (kind, value), description
 _MEASUREMENTS = [
-    ("SNA", "SNA", "AngleABC", (("landmark", "S"), ("landmark", "N"), ("landmark", "A")),
+    ("SNA", "SNA", "AngleABC", (("landmark", "S"), ("landmark", "N"), ("landmark", A_POINT)),
      "Angle S-N-A: anteroposterior position of the maxilla"),
-    ("SNB", "SNB", "AngleABC", (("landmark", "S"), ("landmark", "N"), ("landmark", "B")),
+    ("SNB", "SNB", "AngleABC", (("landmark", "S"), ("landmark", "N"), ("landmark", B_POINT)),
      "Angle S-N-B: anteroposterior position of the mandible"),
     ("ANB", "ANB", "SubAB", (("measurement", "SNA"), ("measurement", "SNB")),
      "SNA minus SNB: sagittal jaw relation"),
     ("U1-NA", "U1 to NA (angle)", "AngleABCD",
-     (("landmark", UPPER_INCISOR), ("landmark", UPPER_APEX), ("landmark", "N"), ("landmark", "A")),
+     (("landmark", UPPER_INCISOR), ("landmark", UPPER_APEX), ("landmark", "N"), ("landmark", A_POINT)),
      "Angle between the upper incisor axis and the N-A line"),
     ("U1-NA mm", "U1 to NA (mm)", "PtToLine2",
-     (("landmark", "N"), ("landmark", "A"), ("landmark", UPPER_INCISOR)),
+     (("landmark", "N"), ("landmark", A_POINT), ("landmark", UPPER_INCISOR)),
      "Distance of the upper incisor edge in front of the N-A line"),
     ("L1-NB", "L1 to NB (angle)", "AngleABCD",
-     (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", "B"), ("landmark", "N")),
+     (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", B_POINT), ("landmark", "N")),
      "Angle between the lower incisor axis and the N-B line"),
     ("L1-NB mm", "L1 to NB (mm)", "PtToLine2",
-     (("landmark", "N"), ("landmark", "B"), ("landmark", LOWER_INCISOR)),
+     (("landmark", "N"), ("landmark", B_POINT), ("landmark", LOWER_INCISOR)),
      "Distance of the lower incisor edge in front of the N-B line"),
     ("U1-L1", "Interincisal angle", "AngleABCD",
      (("landmark", UPPER_INCISOR), ("landmark", UPPER_APEX), ("landmark", LOWER_APEX),
@@ -156,13 +158,13 @@ _MEASUREMENTS = [
      (("landmark", SOFT_POGONION), ("landmark", "Scl"), ("landmark", LOWER_LIP)),
      "Distance of the lower lip in front of the S-line"),
     ("Facial angle", "Facial angle", "AngleABCD",
-     (("landmark", "Po"), ("landmark", "Or"), ("landmark", "N"), ("landmark", "Pog")),
+     (("landmark", "Po"), ("landmark", "Or"), ("landmark", "N"), ("landmark", POGONION)),
      "Inferior inside angle between the facial plane and Frankfort horizontal"),
     ("Convexity", "Angle of convexity", "AngleABC2",
-     (("landmark", "N"), ("landmark", "Pog"), ("landmark", "A")),
+     (("landmark", "N"), ("landmark", POGONION), ("landmark", A_POINT)),
      "Angle N-A-Pog: positive when point A lies in front of the facial plane"),
     ("AB-FP", "A-B plane to facial plane", "AngleABCD2",
-     (("landmark", "B"), ("landmark", "A"), ("landmark", "N"), ("landmark", "Pog")),
+     (("landmark", B_POINT), ("landmark", A_POINT), ("landmark", "N"), ("landmark", POGONION)),
      "Angle between the A-B plane and the facial plane: negative when B lies behind A"),
     ("FMA", "Mandibular plane angle", "AngleABCD",
      (("landmark", "Or"), ("landmark", "Po"), ("landmark", "Go"), ("landmark", "Me")),
@@ -180,7 +182,7 @@ _MEASUREMENTS = [
      (("landmark", LOWER_INCISOR), ("landmark", LOWER_APEX), ("landmark", "Me"), ("landmark", "Go")),
      "Angle between the lower incisor axis and the mandibular plane, minus 90 degrees"),
     ("U1-APog", "U1 to A-Pog", "PtToLine2",
-     (("landmark", "A"), ("landmark", "Pog"), ("landmark", UPPER_INCISOR)),
+     (("landmark", A_POINT), ("landmark", POGONION), ("landmark", UPPER_INCISOR)),
      "Distance of the upper incisor edge in front of the A-Pog line"),
 ]
 
@@ -203,21 +205,21 @@ _ANALYSES = {
                ("Dental", ["U1-NA", "U1-NA mm", "L1-NB", "L1-NB mm", "U1-L1"]),
                ("Soft tissue", ["Ls-SL", "Li-SL"])],
               ["SN", "NA", "NB", "GoGn", "OP", "U1", "L1", "SL"],
-              ["S", "N", "A", "B", "Gn", "Go", UPPER_INCISOR, UPPER_APEX, LOWER_INCISOR, LOWER_APEX, "UMT",
+              ["S", "N", A_POINT, B_POINT, "Gn", "Go", UPPER_INCISOR, UPPER_APEX, LOWER_INCISOR, LOWER_APEX, "UMT",
                SUBNASALE, PRONASALE, UPPER_LIP, LOWER_LIP, SOFT_POGONION, "OccI", "Scl"]),
     DOWNS: ("Downs Analysis",
             [("Skeletal", ["Facial angle", "Convexity", "AB-FP", "FMA", "Y-axis"]),
              ("Dental", ["FH-OP", "U1-L1", "L1-OP", "L1-MP", "U1-APog"])],
             ["FH", "FP", "AB", "MP", "YA", "OP", "U1", "L1", "APog"],
-            ["Po", "Or", "N", "A", "B", "Pog", "Gn", "Me", "Go", "S", UPPER_INCISOR, UPPER_APEX, LOWER_INCISOR,
-             LOWER_APEX, "UMT", "OccI"]),
+            ["Po", "Or", "N", A_POINT, B_POINT, POGONION, "Gn", "Me", "Go", "S", UPPER_INCISOR, UPPER_APEX,
+             LOWER_INCISOR, LOWER_APEX, "UMT", "OccI"]),
 }
 
 # Landmarks the treatment simulation and the profilogram work with.
 SIMULATION_LANDMARKS = {
-    "VTOSTO": ["N", "A", "B", "Pog", "Me", UPPER_INCISOR, LOWER_INCISOR, SUBNASALE, PRONASALE, UPPER_LIP,
-               LOWER_LIP, SOFT_POGONION],
-    "Profilogram": ["S", "N", "Po", "Or", "ANS", "PNS", "A", "B", "Pog", "Gn", "Me", "Go"],
+    "VTOSTO": ["N", A_POINT, B_POINT, POGONION, "Me", UPPER_INCISOR, LOWER_INCISOR, SUBNASALE, PRONASALE,
+               UPPER_LIP, LOWER_LIP, SOFT_POGONION],
+    "Profilogram": ["S", "N", "Po", "Or", ANS, PNS, A_POINT, B_POINT, POGONION, "Gn", "Me", "Go"],
 }
 
 CHRONOLOGIC_AGE_INDEXES = 10
@@ -362,8 +364,8 @@ VTOSTO_CONTROL_POINTS = [
     {"controlPointLandmarkName": LOWER_INCISOR, "rotateCenterLandmarkName": LOWER_APEX,
      "affectedLandmarks": [{"name": LOWER_INCISOR, "type": 2, "part": 0}, {"name": LOWER_APEX, "type": 1, "part": 0},
                            {"name": LOWER_LIP, "type": 1, "part": 0}]},
-    {"controlPointLandmarkName": "Pog", "rotateCenterLandmarkName": "Go",
-     "affectedLandmarks": [{"name": "Pog", "type": 2, "part": 0}, {"name": "B", "type": 2, "part": 0},
+    {"controlPointLandmarkName": POGONION, "rotateCenterLandmarkName": "Go",
+     "affectedLandmarks": [{"name": POGONION, "type": 2, "part": 0}, {"name": B_POINT, "type": 2, "part": 0},
                            {"name": "Gn", "type": 2, "part": 0}, {"name": "Me", "type": 2, "part": 0},
                            {"name": LOWER_INCISOR, "type": 2, "part": 0}, {"name": LOWER_APEX, "type": 2, "part": 0},
                            {"name": LOWER_LIP, "type": 2, "part": 0}, {"name": SOFT_POGONION, "type": 2, "part": 0}]},
@@ -373,16 +375,16 @@ _VTOSTO_RATIOS = {
     # control point: [(soft-tissue landmark, x, y)] per class
     "Class I": {UPPER_INCISOR: [(UPPER_LIP, 0.6, 0.4), (SUBNASALE, 0.3, 0.2)],
                 LOWER_INCISOR: [(LOWER_LIP, 0.7, 0.5)],
-                "Pog": [(SOFT_POGONION, 1.0, 1.0), (LOWER_LIP, 0.3, 0.4)]},
+                POGONION: [(SOFT_POGONION, 1.0, 1.0), (LOWER_LIP, 0.3, 0.4)]},
     "Class II Division 1": {UPPER_INCISOR: [(UPPER_LIP, 0.5, 0.4), (SUBNASALE, 0.2, 0.2)],
                             LOWER_INCISOR: [(LOWER_LIP, 0.8, 0.5)],
-                            "Pog": [(SOFT_POGONION, 0.9, 1.0), (LOWER_LIP, 0.4, 0.4)]},
+                            POGONION: [(SOFT_POGONION, 0.9, 1.0), (LOWER_LIP, 0.4, 0.4)]},
     "Class III": {UPPER_INCISOR: [(UPPER_LIP, 0.7, 0.4), (SUBNASALE, 0.3, 0.2)],
                   LOWER_INCISOR: [(LOWER_LIP, 0.6, 0.5)],
-                  "Pog": [(SOFT_POGONION, 1.0, 0.9), (LOWER_LIP, 0.3, 0.3)]},
+                  POGONION: [(SOFT_POGONION, 1.0, 0.9), (LOWER_LIP, 0.3, 0.3)]},
 }
 
-_CONTROL_POINT_LABEL = {UPPER_INCISOR: "Upper incisor tip", LOWER_INCISOR: "Lower incisor tip", "Pog": "Pogonion"}
+_CONTROL_POINT_LABEL = {UPPER_INCISOR: "Upper incisor tip", LOWER_INCISOR: "Lower incisor tip", POGONION: "Pogonion"}
 
 VTOSTO_SETTINGS = [
     {"raceName": "Caucasian", "raceLabel": "Caucasian", "className": cls, "landmarkName": cp,

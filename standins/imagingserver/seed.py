@@ -26,8 +26,9 @@ SELLA_AT = (170, 195)            # pixel position of sella
 # Typical adult landmark positions in mm, sella at the origin, face to the right, y down.
 TYPICAL_FACE = {
     "S": (0.0, 0.0), "N": (68.0, -8.4), "Po": (-12.0, 22.0), "Or": (58.0, 22.0),
-    "ANS": (72.0, 42.0), "PNS": (22.0, 44.0), "A": (67.1, 46.6), "B": (63.1, 86.5),
-    "Pog": (64.2, 101.5), "Gn": (61.0, 106.0), "Me": (55.0, 109.0), "Go": (-4.0, 80.0),
+    analyses.ANS: (72.0, 42.0), analyses.PNS: (22.0, 44.0), analyses.A_POINT: (67.1, 46.6),
+    analyses.B_POINT: (63.1, 86.5), analyses.POGONION: (64.2, 101.5), "Gn": (61.0, 106.0),
+    "Me": (55.0, 109.0), "Go": (-4.0, 80.0),
     "Maxilla 1 crown": (70.7, 70.0), "Maxilla 1 root": (62.44, 48.53),
     "Mandible 1 crown": (67.9, 71.0), "Mandible 1 root": (57.58, 90.43),
     "UMT": (39.5, 66.86),

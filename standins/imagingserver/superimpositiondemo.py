@@ -55,7 +55,7 @@ def tag_file():
     _, _, tail = rest.partition("\t</Landmarks>\n")
     history = ('\t\t\t<RealignedLandmarks/>\n'
                '\t\t\t<WarpingHistoryList Name="%s" Created="%sT11:00:00">\n'
-               '\t\t\t\t<WarpingHistory ControlPoint="Pog">\n'
+               '\t\t\t\t<WarpingHistory ControlPoint="Pogonion">\n'
                '\t\t\t\t\t<Transform Type="Translate" X="12" Y="-6" Angle="0" XScale="0" YScale="0"/>\n'
                '\t\t\t\t</WarpingHistory>\n'
                '\t\t\t</WarpingHistoryList>\n' % (SIMULATION, DATE))

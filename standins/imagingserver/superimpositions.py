@@ -22,10 +22,10 @@ OUTLINE_REGIONS = ["Maxilla", "Mandible", "Symphysis", "Upper profile", "Lower p
 BUILT_IN = [
     {"name": "SN", "label": "S-N at S", "order": 1, "origin": "S", "pointA": "S", "pointB": "N",
      "userAdded": False, "guidelines": ["SN"],
-     "interestingLandmarks": ["S", "N", "A", "B", "Pog"] + OUTLINE_REGIONS},
+     "interestingLandmarks": ["S", "N", "A-Point", "B-Point", "Pogonion"] + OUTLINE_REGIONS},
     {"name": "FH", "label": "Frankfort at Or", "order": 2, "origin": "Or", "pointA": "Po",
      "pointB": "Or", "userAdded": False, "guidelines": ["FH"],
-     "interestingLandmarks": ["Po", "Or", "N", "A", "Pog", "Me"] + OUTLINE_REGIONS},
+     "interestingLandmarks": ["Po", "Or", "N", "A-Point", "Pogonion", "Me"] + OUTLINE_REGIONS},
 ]
 
 TEXT_KEYS = ("name", "label", "origin", "pointA", "pointB")

@@ -69,8 +69,8 @@ public:
           ]},
           {"modality": "Cephalo_SMV", "landmarks": [
             {"name": "S", "label": "S", "type": "HL"}, {"name": "N", "label": "N", "type": "HL"},
-            {"name": "A", "label": "A", "type": "HL"}, {"name": "B", "label": "B", "type": "HL"},
-            {"name": "Pog", "label": "Pog", "type": "HL"}, {"name": "Po", "label": "Po", "type": "HL"},
+            {"name": "A-Point", "label": "A-Point", "type": "HL"}, {"name": "B-Point", "label": "B-Point", "type": "HL"},
+            {"name": "Pogonion", "label": "Pogonion", "type": "HL"}, {"name": "Po", "label": "Po", "type": "HL"},
             {"name": "Or", "label": "Or", "type": "HL"}, {"name": "Me", "label": "Me", "type": "HL"},
             {"name": "Mid", "label": "Mid", "type": "CL", "formulaName": "MidPtAB",
              "params": [{"landmark": "S"}, {"landmark": "N"}]},

@@ -75,8 +75,8 @@ const QMap<QString, QVector2D>& faceModel()
     static const QMap<QString, QVector2D> points {
         {"S", pixel(0.0, 0.0)},
         {"N", pixel(68.0, -8.4)},
-        {"A", pixel(67.1, 46.6)},
-        {"B", pixel(63.1, 86.5)},
+        {"A-Point", pixel(67.1, 46.6)},
+        {"B-Point", pixel(63.1, 86.5)},
         {"Gn", pixel(61.0, 106.0)},
         {"Go", pixel(-4.0, 80.0)},
         {"Maxilla 1 crown", pixel(70.7, 70.0)},
@@ -430,8 +430,8 @@ private slots:
         QCOMPARE(m_hub->settings()->getLocalSettingData()->getLastSelectedAnalysisLateral(), QStringLiteral("Steiner"));
 
         const QMap<QString, QVector2D>& p = faceModel();
-        const double sna = angleAt(p["S"], p["N"], p["A"]);
-        const double snb = angleAt(p["S"], p["N"], p["B"]);
+        const double sna = angleAt(p["S"], p["N"], p["A-Point"]);
+        const double snb = angleAt(p["S"], p["N"], p["B-Point"]);
         struct SExpected { const char* name; double value; };
         // ANB's value has no text place of its own in the demo definitions.
         QVERIFY(qAbs(core()->engine().measurementValues().value(QStringLiteral("ANB")) - (sna - snb)) < 0.11);
@@ -472,8 +472,8 @@ private slots:
             return count == 1 ? text : QStringLiteral("%1 texts").arg(count);
         };
         const QString snbBefore = textOf("SNB");
-        const QVector2D movedA = p["A"] + QVector2D(8.0f, 0.0f);
-        core()->slotLandmarkDragged(view(), Qt::LeftButton, movedA, QStringLiteral("A"), QSizeF());
+        const QVector2D movedA = p["A-Point"] + QVector2D(8.0f, 0.0f);
+        core()->slotLandmarkDragged(view(), Qt::LeftButton, movedA, QStringLiteral("A-Point"), QSizeF());
         core()->refreshMeasurementTexts();
         const double movedSna = angleAt(p["S"], p["N"], movedA);
         QVERIFY2(qAbs(textOf("SNA").remove(QRegularExpression(QStringLiteral("[+-]$"))).toDouble() - movedSna) < 0.11,
@@ -499,7 +499,7 @@ private slots:
         QVector<viewdeck::SOverlayInfo> traced;
         for (auto it = faceModel().begin(); it != faceModel().end(); ++it) {
             QVector2D at = it.value();
-            if (it.key() == QLatin1String("A"))
+            if (it.key() == QLatin1String("A-Point"))
                 at += QVector2D(float(shiftMm / 0.5), 0.0f);
             traced.append(landmark(it.key(), at));
         }
@@ -579,7 +579,7 @@ private slots:
         const viewdeck::SOverlayInfo sna = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText);
         QVERIFY(!sna.strName.isEmpty());
         const QMap<QString, QVector2D>& p = faceModel();
-        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
+        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A-Point"])) < 0.11);
 
         // Every analysis overlay gone (the tooth figures on the incisors too):
         // the image is untraced again.
@@ -655,7 +655,7 @@ private slots:
             view()->addOverlay(info, kCeph);
             emit core()->viewWidget()->signalOverlayCreated(view(), info);
         };
-        for (const char* name : {"S", "N", "A", "B", "Maxilla 1 crown", "Mandible 1 crown"})
+        for (const char* name : {"S", "N", "A-Point", "B-Point", "Maxilla 1 crown", "Mandible 1 crown"})
             place(QLatin1String(name));
         QVERIFY(core()->landmarkListItem()->getTracedLandmarks().contains(QStringLiteral("Mandible 1 crown")));
         // Constructions appear as inert previews.
@@ -703,7 +703,7 @@ private slots:
         const viewdeck::SOverlayInfo sna = overlayNamed(view(), QStringLiteral("SNA"), viewdeck::OverlaySimpleText);
         QVERIFY(!sna.strName.isEmpty());
         const QMap<QString, QVector2D>& p = faceModel();
-        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A"])) < 0.11);
+        QVERIFY(qAbs(sna.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["A-Point"])) < 0.11);
         QVERIFY(serverImage().isTraced());
 
         // A new start asks first; "Cancel" leaves everything as it was.
@@ -1028,7 +1028,7 @@ private slots:
         for (const viewdeck::SOverlayInfo& o : view()->getOverlays(QStringLiteral("20240305_0001.dcm"))) {
             if (o.type == viewdeck::OverlaySimpleText && o.strName == QLatin1String("SNB")) {
                 found = true;
-                QVERIFY(qAbs(o.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["B"])) < 0.11);
+                QVERIFY(qAbs(o.texts.value(0).toDouble() - angleAt(p["S"], p["N"], p["B-Point"])) < 0.11);
             }
         }
         QVERIFY(found);
@@ -1057,7 +1057,7 @@ private slots:
             for (const SMeasurementValue& row : dialog->chartValues().value(0)) {
                 if (row.name == QLatin1String("SNB")) {
                     snb = true;
-                    QVERIFY(qAbs(double(row.value) - angleAt(p["S"], p["N"], p["B"])) < 0.11);
+                    QVERIFY(qAbs(double(row.value) - angleAt(p["S"], p["N"], p["B-Point"])) < 0.11);
                 }
             }
             QVERIFY(snb);

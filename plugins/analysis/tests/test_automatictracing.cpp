@@ -265,7 +265,7 @@ private slots:
         QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('\n')));
         QVERIFY(button()->isEnabled());
 
-        for (const char* name : {"S", "N", "A", "B"})
+        for (const char* name : {"S", "N", "A-Point", "B-Point"})
             QVERIFY2(shows(QLatin1String(name), viewdeck::OverlayLandmark), name);
         QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Steiner"));
         QVERIFY(shows(QStringLiteral("SNA"), viewdeck::OverlaySimpleText));

@@ -74,8 +74,8 @@ private slots:
         CMessageBoxWatcher messages;
         CControlitemLandmarkList list;
         // "SN": its guideline's constructed point gives S, N and Me once each,
-        // then A, B, Pog; "FH", whose guideline the registry lacks, still adds Po and Or.
-        QCOMPARE(superimpositionRows(list), (QStringList{"S", "N", "Me", "A", "B", "Pog", "Po", "Or"}));
+        // then A-Point, B-Point, Pogonion; "FH", whose guideline the registry lacks, still adds Po and Or.
+        QCOMPARE(superimpositionRows(list), (QStringList{"S", "N", "Me", "A-Point", "B-Point", "Pogonion", "Po", "Or"}));
         QVERIFY(log.contains(QStringLiteral("Resuest superimpostionP2 succeeded: 2")));
         QVERIFY(log.contains(QStringLiteral("Superimposition Name : FH")));
         QVERIFY(messages.texts.isEmpty());

@@ -215,8 +215,8 @@ class TestSimulationTab : public QObject
             return false;
         tab.hub.recordsets()->loadRecordsetImagesFromServer(SRecordsetKey(QDate(2024, 3, 5), 1));
         tab.definitions.takeSimulationLandmarksReply(QJsonDocument::fromJson(R"({"errorCode":0,"landmarks":[
-            {"name":"N","label":"N","simulationName":"VTOSTO"},{"name":"A","label":"A","simulationName":"VTOSTO"},
-            {"name":"B","label":"B","simulationName":"VTOSTO"},{"name":"Pog","label":"Pog","simulationName":"VTOSTO"},
+            {"name":"N","label":"N","simulationName":"VTOSTO"},{"name":"A-Point","label":"A","simulationName":"VTOSTO"},
+            {"name":"B-Point","label":"B","simulationName":"VTOSTO"},{"name":"Pogonion","label":"Pog","simulationName":"VTOSTO"},
             {"name":"Me","label":"Me","simulationName":"VTOSTO"},{"name":"Maxilla 1 crown","label":"Maxilla 1 crown","simulationName":"VTOSTO"},
             {"name":"Mandible 1 crown","label":"Mandible 1 crown","simulationName":"VTOSTO"}]})").object());
         const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
@@ -429,6 +429,27 @@ private slots:
     }
 
 
+    // A typed movement in the chin row moves the demo tracing's pogonion and the
+    // landmarks that follow it rigidly; the nasion stays.
+    void typedChinMovementMovesTheDemoTracing()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(prepareTraced(tab));
+        CVTOSTOUICore* core = tab.core();
+        const QMap<QString, QVector2D> original = positions(core->movement().overlay());
+        const QStringList followers {QStringLiteral("Pogonion"), QStringLiteral("B-Point"), QStringLiteral("Me")};
+        for (const QString& name : followers)
+            QVERIFY2(original.contains(name), qPrintable(name));
+        core->slotControlPointMoved(QStringLiteral("Pogonion"), movementOf(6, -4, 0));
+        QCOMPARE(core->historyModel()->rowCount(), 2);
+        QCOMPARE(core->historyModel()->getWarpingHistoryList().last().name, QStringLiteral("Pogonion"));
+        const QMap<QString, QVector2D> moved = positions(core->movement().overlay());
+        for (const QString& name : followers)
+            QCOMPARE(moved.value(name), original.value(name) + QVector2D(6, -4));
+        QCOMPARE(moved.value(QStringLiteral("N")), original.value(QStringLiteral("N")));
+        tab.plugin.deactivate();
+    }
+
     // Drags and typed movements add one row each and empty the redo list; the
     // replay from the history gives the live positions; undo and redo are a
     // stack; a movement after a middle row drops the later rows.
@@ -472,7 +493,7 @@ private slots:
             const char* name;
             SControlPointMovement movement;
             int kind;
-        } typed[] = {{"Mandible 1 crown", movementOf(4, 0, 0), 1}, {"Pog", movementOf(0, 0, 5), 2}, {"Maxilla 1 crown", movementOf(2, 1, 3), 2}};
+        } typed[] = {{"Mandible 1 crown", movementOf(4, 0, 0), 1}, {"Pogonion", movementOf(0, 0, 5), 2}, {"Maxilla 1 crown", movementOf(2, 1, 3), 2}};
         for (const auto& step : typed) {
             core->slotControlPointMoved(QString::fromLatin1(step.name), step.movement);
             QCOMPARE(history->getWarpingHistoryList().last().kind, step.kind);
@@ -490,7 +511,7 @@ private slots:
         QCOMPARE(history->rowCount(), 3);
         core->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Y));
         QCOMPARE(history->rowCount(), 4);
-        QCOMPARE(history->getWarpingHistoryList().last().name, QStringLiteral("Pog"));
+        QCOMPARE(history->getWarpingHistoryList().last().name, QStringLiteral("Pogonion"));
         QCOMPARE(core->redoList().size(), 1);
         core->slotControlPointMoved(QStringLiteral("Mandible 1 crown"), movementOf(-1, 0, 0));
         QVERIFY(core->redoList().isEmpty());

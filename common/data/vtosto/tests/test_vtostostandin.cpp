@@ -89,8 +89,8 @@ private slots:
         CVtoStoOverlay set;
         set.setImageSize(QSize(1200, 1500));
         set.setPixelSpacing(0.1f, 0.1f);
-        set.setSimulationOverlays({landmark("N", 700, 300), landmark("A", 720, 700), landmark("B", 700, 950),
-                                   landmark("Pog", 710, 1050), landmark("Me", 680, 1120), landmark("Gn", 700, 1100),
+        set.setSimulationOverlays({landmark("N", 700, 300), landmark("A-Point", 720, 700), landmark("B-Point", 700, 950),
+                                   landmark("Pogonion", 710, 1050), landmark("Me", 680, 1120), landmark("Gn", 700, 1100),
                                    landmark("Go", 350, 950), landmark("Maxilla 1 crown", 740, 820), landmark("Maxilla 1 root", 690, 680),
                                    landmark("Mandible 1 crown", 730, 830), landmark("Mandible 1 root", 680, 960), landmark("Subnasale", 800, 690),
                                    landmark("Pronasale", 860, 600), landmark("Labrale superior", 820, 780), landmark("Labrale inferius", 810, 880),
@@ -112,10 +112,10 @@ private slots:
         QCOMPARE(pointOf(moved, "Labrale inferius"), QVector2D(810, 880));
 
         // The chin turned about gonion carries the lower incisor and the soft chin.
-        movement.applyMovement(QStringLiteral("Pog"), 0, 0, -5.0f);
-        QVERIFY(pointOf(moved, "Pog").y() < 1050.0f);
+        movement.applyMovement(QStringLiteral("Pogonion"), 0, 0, -5.0f);
+        QVERIFY(pointOf(moved, "Pogonion").y() < 1050.0f);
         QVERIFY(pointOf(moved, "Soft tissue pogonion") != QVector2D(780, 1070));
-        QCOMPARE(pointOf(movement.getInitialOverlay(), "Pog"), QVector2D(710, 1050));
+        QCOMPARE(pointOf(movement.getInitialOverlay(), "Pogonion"), QVector2D(710, 1050));
     }
 };
 

@@ -125,7 +125,7 @@ private slots:
             for (const CTagLandmark& landmark : list.getLandmarks())
                 m_landmarks.insert(landmark.getName(), QVector2D(landmark.getX(), landmark.getY()));
         }
-        QVERIFY(m_landmarks.contains(QStringLiteral("S")) && m_landmarks.contains(QStringLiteral("B")));
+        QVERIFY(m_landmarks.contains(QStringLiteral("S")) && m_landmarks.contains(QStringLiteral("B-Point")));
         CAnalysisChartManager::setSaveFileDialog(nullptr);
     }
     void cleanupTestCase()
@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(dialog->chartManager()->valueLists().size(), 1);
 
         const auto& p = m_landmarks;
-        const double sna = angleAt(p["N"], p["S"], p["A"]);
-        const double snb = angleAt(p["N"], p["S"], p["B"]);
+        const double sna = angleAt(p["N"], p["S"], p["A-Point"]);
+        const double snb = angleAt(p["N"], p["S"], p["B-Point"]);
         struct SExpected
         {
             const char* name;
