@@ -17,6 +17,7 @@
 #include "ctestenvironment.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
+#include "layout/clayout.h"
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "photolandmarks.h"
