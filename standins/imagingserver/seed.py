@@ -342,6 +342,8 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         demosimulation.seed(store, work)
         from . import demopaphoto
         demopaphoto.seed(store, work)
+        from . import demo3dphoto
+        demo3dphoto.seed(store, work)
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
         from . import profilogramdemo

@@ -73,12 +73,12 @@ struct SBench
         }
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The two traced visits (K0002 has more visits for other tabs).
+        // The two traced visits (K0002 has more visits for other tabs, the newest checked at first).
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             const QDate date =
                 tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getRecordsetKey().createdDate;
-            if (date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5))
-                tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            const bool traced = date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5);
+            tree->topLevelItem(i)->setCheckState(0, traced ? Qt::Checked : Qt::Unchecked);
         }
         guides->setCurrentRow(0);
         if (!QTest::qWaitFor([this] { return core()->hasDefinition(QStringLiteral("SN")); }, 10000)

@@ -97,13 +97,15 @@ struct STab
             return false;
         core()->simulationDataItem()->updateSimulationDataList();
         QTreeWidget* tree = core()->simulationDataItem()->getTree();
-        // The two traced visits, by date (K0002 has other visits too).
+        // The two traced visits, by date (K0002 has other visits too, the newest checked at first).
         int checked = 0;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             const QDate date = tree->topLevelItem(i)->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
             if (date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5)) {
                 tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
                 ++checked;
+            } else {
+                tree->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
             }
         }
         if (checked != 2)
@@ -304,6 +306,8 @@ private slots:
                 second = top;
             else if (date == QDate(2024, 3, 5))
                 first = top;
+            else
+                top->setCheckState(0, Qt::Unchecked);
         }
         QVERIFY(second && first);
         QCOMPARE(second->childCount(), 1);

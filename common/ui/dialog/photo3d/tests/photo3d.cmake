@@ -19,3 +19,10 @@ kalvora_add_test(NAME test_photo3dpreview GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/t
 kalvora_add_test(NAME test_photo3ddemo SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3ddemo.cpp
                  LIBS kalvoraphoto3d ENV "POINTFINDER_PROGRAM=$<TARGET_FILE:pointfinder>")
 add_dependencies(test_photo3ddemo pointfinder)
+# The demo clinic's 3D photo visit end to end: the real detector beside the
+# program, the real face library, the preview and the stored "Photo_3D".
+kalvora_add_test(NAME test_photo3ddemovisit GL TIMEOUT 900
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3ddemovisit.cpp ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h
+  LIBS kalvoraphoto3d kalvora_modaldriver ENV "POINTFINDER_PROGRAM=$<TARGET_FILE:pointfinder>")
+target_include_directories(test_photo3ddemovisit PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+add_dependencies(test_photo3ddemovisit pointfinder)
