@@ -47,6 +47,7 @@
 #include <QLineF>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvora {
@@ -356,6 +357,7 @@ CVtoStoOverlay CSuperimpositionUICore::buildDataSetTracing(const SSimulationData
     viewdeck::CView2D* view = selectedView2D();
     if (!view || !tag)
         return tracing;
+    ++m_tracingBuilds;
     const float calibration = view->calValue(imageKey);
     tracing.setImageSize(m_mapImageSize.value(imageKey));
     tracing.setPixelSpacing(calibration, calibration);
@@ -380,6 +382,59 @@ CVtoStoOverlay CSuperimpositionUICore::buildDataSetTracing(const SSimulationData
     moved.setAnalysisName(m_analysisName);
     moved.analyze();
     return moved;
+}
+
+bool CSuperimpositionUICore::isTracingCurrent(const SBuiltTracing& built, const SSimulationDataEntry& dataSet,
+                                              const QSharedPointer<CTagInfo>& tag, float calibration) const
+{
+    if (built.tag.toStrongRef() != tag)
+        return false;
+    const CTagAnnotations& a = *tag->getAnnotations();
+    const CTagAnnotations& b = built.annotations;
+    const CTagSimulation& simulation = *tag->getSimulation();
+    // Each getter hands out a shared copy of the tag's own container.
+    return built.landmarks.isSharedWith(tag->getLandmarksList())
+           && built.realignedLandmarks.isSharedWith(simulation.getRealignedLandmarks())
+           && built.histories.isSharedWith(simulation.getWarpingHistoryLists())
+           && a.getLengths().isSharedWith(b.getLengths()) && a.getMultiLengths().isSharedWith(b.getMultiLengths())
+           && a.getAngles().isSharedWith(b.getAngles()) && a.getMemos().isSharedWith(b.getMemos())
+           && a.getFreeDraws().isSharedWith(b.getFreeDraws()) && a.getLines().isSharedWith(b.getLines())
+           && a.getRectangles().isSharedWith(b.getRectangles()) && a.getEllipses().isSharedWith(b.getEllipses())
+           && built.patientInfo.isSharedWith(a.getPatientInfo().properties())
+           && built.controlPoints.isSharedWith(m_vecControlPoints) && built.settings.isSharedWith(m_vecVTOSTOSettings)
+           && built.definitions == CCommonstore::getInstance().getAnalysisData() && built.calibration == calibration
+           && built.imageSize == m_mapImageSize.value(dataSet.imageKey) && built.analysisName == m_analysisName
+           && built.simulationName == dataSet.vtosto.getName()
+           && built.className == dataSet.recordset.getClassification();
+}
+
+CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
+                                                       const QSharedPointer<CTagInfo>& tag)
+{
+    viewdeck::CView2D* view = selectedView2D();
+    const float calibration = view ? view->calValue(dataSet.imageKey) : 0.0f;
+    SBuiltTracing& built = m_tracings[dataSet.imageKey];
+    if (view && tag && isTracingCurrent(built, dataSet, tag, calibration))
+        return built.tracing;
+    built = SBuiltTracing();
+    if (!view || !tag)
+        return built.tracing;
+    built.tag = tag;
+    built.landmarks = tag->getLandmarksList();
+    built.realignedLandmarks = tag->getSimulation()->getRealignedLandmarks();
+    built.histories = tag->getSimulation()->getWarpingHistoryLists();
+    built.annotations = *tag->getAnnotations();
+    built.patientInfo = tag->getAnnotations()->getPatientInfo().properties();
+    built.controlPoints = m_vecControlPoints;
+    built.settings = m_vecVTOSTOSettings;
+    built.definitions = CCommonstore::getInstance().getAnalysisData();
+    built.calibration = calibration;
+    built.imageSize = m_mapImageSize.value(dataSet.imageKey);
+    built.analysisName = m_analysisName;
+    built.simulationName = dataSet.vtosto.getName();
+    built.className = dataSet.recordset.getClassification();
+    built.tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+    return built.tracing;
 }
 
 QVector<viewdeck::SOverlayInfo> CSuperimpositionUICore::guidelineOverlays(const CGuideline* guideline)
@@ -458,7 +513,7 @@ void CSuperimpositionUICore::drawAnalysisOverlays()
         const QSharedPointer<CTagInfo> tag = ceph.getKVATag(SRecordsetKey(), false);
         if (!tag)
             break;
-        CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+        CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
         if (tracing.getOverlays().isEmpty())
             continue;
         m_analysis = tracing;
@@ -516,8 +571,7 @@ void CSuperimpositionUICore::onDefinitionReply(kpquellarclient::zezedor::CGetSup
 }
 
 QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CView2D* view,
-                                                                  const SSuperimpositionLandmarks& definition,
-                                                                  const QMap<QString, CVtoStoOverlay>* built)
+                                                                  const SSuperimpositionLandmarks& definition)
 {
     QVector<SAlignmentTarget> targets;
     for (const SSimulationDataEntry& dataSet : qAsConst(m_dataSets)) {
@@ -526,10 +580,8 @@ QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CVi
         target.photoKey = dataSet.photoKey;
         target.backgroundKey = backgroundKey(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
-        const bool known = built && built->contains(dataSet.imageKey);
-        if (definition.origin && definition.pointA && definition.pointB && (known || dataSetTag(view, dataSet, &tag))) {
-            const CVtoStoOverlay tracing =
-                known ? built->value(dataSet.imageKey) : buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+        if (definition.origin && definition.pointA && definition.pointB && dataSetTag(view, dataSet, &tag)) {
+            const CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
             if (!tracing.getOverlays().isEmpty()) {
                 const OverlayInfoList landmarks = tracing.landmarkOverlays();
                 auto point = [&landmarks](const CLandmark* landmark, QPointF* out) {
@@ -554,7 +606,7 @@ void CSuperimpositionUICore::alignDataSets(viewdeck::CView2D* view, const SSuper
 {
     if (!view)
         return;
-    alignTracings(view, alignmentTargets(view, definition, nullptr));
+    alignTracings(view, alignmentTargets(view, definition));
 }
 
 void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmarks& definition)
@@ -564,16 +616,16 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         return;
     const QString selected = view->getSelectedImage();
     const bool analysis = m_pImageItemSI && m_pImageItemSI->isAnalysisChecked();
-    // Each tracing is built once here and aligned from the same build.
-    QMap<QString, CVtoStoOverlay> built;
+    // Each tracing is built once and kept until what it was built from
+    // changes: drawing and aligning here, and the next apply (zoom step,
+    // resize, another choice), take the kept one.
     for (int i = 0; i < m_dataSets.size(); ++i) {
         const SSimulationDataEntry& dataSet = m_dataSets.at(i);
         view->setSelectedImage(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
         if (!dataSetTag(view, dataSet, &tag))
             continue;
-        CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
-        built.insert(dataSet.imageKey, tracing);
+        CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
         if (tracing.getOverlays().isEmpty())
             continue;
         m_analysis = tracing;
@@ -583,7 +635,7 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         drawDefinition(view, tracing, definition, makeSuperimpositionOverlayStyle(i));
     }
     if (m_dataSets.size() > 1 && definition.origin)
-        alignTracings(view, alignmentTargets(view, definition, &built));
+        alignTracings(view, alignmentTargets(view, definition));
     view->setSelectedImage(selected);
     slotClickedAnalysis(analysis);
 }
@@ -673,6 +725,7 @@ void CSuperimpositionUICore::slotSuperimpositionSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_definitions.clear();
+    m_tracings.clear();
     if (m_pSimulationTypeItem)
         m_pSimulationTypeItem->loadGuidelineList();
 }
@@ -813,6 +866,14 @@ void CSuperimpositionUICore::slotSelectionChanged()
         ++i;
     }
     m_dataSets = loaded;
+    // Tracings of data sets no longer loaded are dropped.
+    for (auto it = m_tracings.begin(); it != m_tracings.end();) {
+        if (std::none_of(m_dataSets.cbegin(), m_dataSets.cend(),
+                         [&it](const SSimulationDataEntry& dataSet) { return dataSet.imageKey == it.key(); }))
+            it = m_tracings.erase(it);
+        else
+            ++it;
+    }
     if (m_dataSets.isEmpty())
         m_currentDataSet.imageKey.clear();
     view->setInfoText(viewdeck::CView::InfoBottomLeft, legend);
@@ -917,6 +978,7 @@ void CSuperimpositionUICore::updateSimulationData()
 {
     log(Logsink::Info, QStringLiteral("updateSimulationData"));
     m_dataSets.clear();
+    m_tracings.clear();
     m_xrayKeys.clear();
     m_photoKeys.clear();
     if (m_pSimulationTypeItem)
