@@ -408,17 +408,23 @@ bool CSuperimpositionUICore::isTracingCurrent(const SBuiltTracing& built, const 
            && built.className == dataSet.recordset.getClassification();
 }
 
-CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
-                                                       const QSharedPointer<CTagInfo>& tag)
+const CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
+                                                             const QSharedPointer<CTagInfo>& tag)
+{
+    return builtTracing(dataSet, tag).tracing;
+}
+
+SBuiltTracing& CSuperimpositionUICore::builtTracing(const SSimulationDataEntry& dataSet,
+                                                    const QSharedPointer<CTagInfo>& tag)
 {
     viewdeck::CView2D* view = selectedView2D();
     const float calibration = view ? view->calValue(dataSet.imageKey) : 0.0f;
     SBuiltTracing& built = m_tracings[dataSet.imageKey];
     if (view && tag && isTracingCurrent(built, dataSet, tag, calibration))
-        return built.tracing;
+        return built;
     built = SBuiltTracing();
     if (!view || !tag)
-        return built.tracing;
+        return built;
     built.tag = tag;
     built.landmarks = tag->getLandmarksList();
     built.realignedLandmarks = tag->getSimulation()->getRealignedLandmarks();
@@ -434,7 +440,16 @@ CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntr
     built.simulationName = dataSet.vtosto.getName();
     built.className = dataSet.recordset.getClassification();
     built.tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
-    return built.tracing;
+    // Drawing rebuilds the profiles from the landmarks, the same each time:
+    // done once here, on a copy, so the built tracing stays as it was.
+    built.drawn = built.tracing;
+    built.drawn.getSoftTissueOutline(QStringLiteral("Upper profile"));
+    built.drawn.getSoftTissueOutline(QStringLiteral("Lower profile"));
+    for (const OverlayInfoPtr& record : built.tracing.landmarkOverlays()) {
+        if (!record->points.isEmpty() && !built.landmarkPoints.contains(record->strName))
+            built.landmarkPoints.insert(record->strName, record->points.first().toPointF());
+    }
+    return built;
 }
 
 QVector<viewdeck::SOverlayInfo> CSuperimpositionUICore::guidelineOverlays(const CGuideline* guideline)
@@ -481,7 +496,7 @@ QVector<viewdeck::SOverlayInfo> CSuperimpositionUICore::guidelineOverlays(const 
     return {};
 }
 
-void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, CVtoStoOverlay& tracing,
+void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, SBuiltTracing& built,
                                             const SSuperimpositionLandmarks& definition,
                                             const viewdeck::SOverlayStyleInfo& style)
 {
@@ -494,7 +509,7 @@ void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, CVtoStoOver
         if (landmark)
             names.append(landmark->getName());
     }
-    drawDefinitionRegions(view, tracing, names, style);
+    drawDefinitionRegions(view, built.drawn, names, style, false);
 }
 
 void CSuperimpositionUICore::drawAnalysisOverlays()
@@ -513,10 +528,10 @@ void CSuperimpositionUICore::drawAnalysisOverlays()
         const QSharedPointer<CTagInfo> tag = ceph.getKVATag(SRecordsetKey(), false);
         if (!tag)
             break;
-        CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
-        if (tracing.getOverlays().isEmpty())
+        SBuiltTracing& built = builtTracing(dataSet, tag);
+        if (built.tracing.getOverlays().isEmpty())
             continue;
-        m_analysis = tracing;
+        m_analysis = built.tracing;
         m_analysis.setAnalysisName(m_analysisName);
         // The colour of the data set's legend line: its place in the loaded list.
         const viewdeck::SOverlayStyleInfo style = makeSuperimpositionOverlayStyle(i);
@@ -526,12 +541,12 @@ void CSuperimpositionUICore::drawAnalysisOverlays()
         records += m_analysis.measurementOverlays();
         for (const OverlayInfoPtr& record : qAsConst(records))
             addDataSetOverlay(view, *record, style);
-        drawToothFigures(view, tracing.getOverlays(), style);
-        for (const viewdeck::SOverlayInfo& overlay : tracing.getOverlays()) {
+        drawToothFigures(view, built.tracing.getOverlays(), style);
+        for (const viewdeck::SOverlayInfo& overlay : qAsConst(built.tracing.getOverlays())) {
             if (overlay.type != viewdeck::OverlaySpline)
                 continue;
             if (overlay.strName == QLatin1String("Upper profile") || overlay.strName == QLatin1String("Lower profile"))
-                drawProfileOutline(view, tracing, overlay.strName, style);
+                drawProfileOutline(view, built.drawn, overlay.strName, style, false);
             else if (overlay.strName != QLatin1String("Maxilla") && overlay.strName != QLatin1String("Mandible")
                      && overlay.strName != QLatin1String("Symphysis"))
                 addDataSetOverlay(view, overlay, style);
@@ -581,17 +596,15 @@ QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CVi
         target.backgroundKey = backgroundKey(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
         if (definition.origin && definition.pointA && definition.pointB && dataSetTag(view, dataSet, &tag)) {
-            const CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
-            if (!tracing.getOverlays().isEmpty()) {
-                const OverlayInfoList landmarks = tracing.landmarkOverlays();
-                auto point = [&landmarks](const CLandmark* landmark, QPointF* out) {
-                    for (const OverlayInfoPtr& record : landmarks) {
-                        if (record->strName == landmark->getName() && !record->points.isEmpty()) {
-                            *out = record->points.first().toPointF();
-                            return true;
-                        }
-                    }
-                    return false;
+            const SBuiltTracing& built = builtTracing(dataSet, tag);
+            if (!built.tracing.getOverlays().isEmpty()) {
+                const QHash<QString, QPointF>& points = built.landmarkPoints;
+                auto point = [&points](const CLandmark* landmark, QPointF* out) {
+                    const auto found = points.constFind(landmark->getName());
+                    if (found == points.cend())
+                        return false;
+                    *out = found.value();
+                    return true;
                 };
                 target.complete = point(definition.origin, &target.origin) && point(definition.pointA, &target.pointA)
                                   && point(definition.pointB, &target.pointB);
@@ -625,14 +638,14 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         QSharedPointer<CTagInfo> tag;
         if (!dataSetTag(view, dataSet, &tag))
             continue;
-        CVtoStoOverlay& tracing = dataSetTracing(dataSet, tag);
-        if (tracing.getOverlays().isEmpty())
+        SBuiltTracing& built = builtTracing(dataSet, tag);
+        if (built.tracing.getOverlays().isEmpty())
             continue;
-        m_analysis = tracing;
+        m_analysis = built.tracing;
         // Mend: the style is the data set's place in the loaded list, so the
         // tracing has the colour its legend line shows even when an earlier
         // data set was skipped.
-        drawDefinition(view, tracing, definition, makeSuperimpositionOverlayStyle(i));
+        drawDefinition(view, built, definition, makeSuperimpositionOverlayStyle(i));
     }
     if (m_dataSets.size() > 1 && definition.origin)
         alignTracings(view, alignmentTargets(view, definition));

@@ -14,9 +14,11 @@
 #include "tag/ctagitem.h"
 #include "vtosto/ssimulationdataitem.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMap>
 #include <QMutex>
+#include <QPointF>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QSize>
@@ -75,7 +77,12 @@ struct SBuiltTracing
     QString analysisName;
     QString simulationName;
     QString className;
+    // As built: the analysis and the alignment read it.
     CVtoStoOverlay tracing;
+    // The same with both soft-tissue profiles rebuilt from its landmarks: drawn.
+    CVtoStoOverlay drawn;
+    // Each landmark's first point, for the alignment.
+    QHash<QString, QPointF> landmarkPoints;
 };
 
 class CSuperimpositionUICore : public CSimulationUICore
@@ -98,7 +105,7 @@ public:
                                        const QString& imageKey);
     // The data set's tracing, built again only when its tag, calibration,
     // analysis or simulation changed since the last build.
-    CVtoStoOverlay& dataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
+    const CVtoStoOverlay& dataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
     // How often a tracing was actually built (for the tests).
     int tracingBuildCount() const { return m_tracingBuilds; }
     void drawAnalysisOverlays();
@@ -195,11 +202,12 @@ private:
     // The data set's cephalogram with its tag in the view, or false.
     bool dataSetTag(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet, QSharedPointer<CTagInfo>* tag);
     QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition);
+    SBuiltTracing& builtTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
     bool isTracingCurrent(const SBuiltTracing& built, const SSimulationDataEntry& dataSet,
                           const QSharedPointer<CTagInfo>& tag, float calibration) const;
     void warpSimulationPhoto(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet,
                              const QSharedPointer<CTagInfo>& tag, const QString& imageKey, const QString& photoKey);
-    void drawDefinition(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const SSuperimpositionLandmarks& definition,
+    void drawDefinition(viewdeck::CView2D* view, SBuiltTracing& built, const SSuperimpositionLandmarks& definition,
                         const viewdeck::SOverlayStyleInfo& style);
     QString legendLine(const SSimulationDataEntry& dataSet, int index) const;
     void setManipulationConnections(bool connected);
