@@ -27,6 +27,7 @@
 #include "spatientdisplayinfo.h"
 #include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
+#include "superimpositionoverlays.h"
 #include "superimpositionstyles.h"
 #include "vtosto/srecordsetvtosto.h"
 #include "tag/ctaginfo.h"
@@ -353,6 +354,28 @@ private slots:
         const QString older = core->dataSets().at(1).imageKey;
         const QStringList drawn = drawing(view, older);
         QVERIFY(!drawn.isEmpty());
+        // The regions drawn from the kept tracing are those a fresh build draws.
+        {
+            const QSharedPointer<CTagInfo> tag =
+                core->findViewImage(view, QStringLiteral("Cephalo_Lateral"), older).getKVATag(SRecordsetKey(), false);
+            QVERIFY(tag);
+            QVector<QString> names;
+            for (const CLandmark* landmark : core->cachedDefinition(first).landmarks) {
+                if (landmark)
+                    names.append(landmark->getName());
+            }
+            core->removeDataSetOverlays();
+            const QString selected = view->getSelectedImage();
+            view->setSelectedImage(older);
+            CVtoStoOverlay fresh = core->buildDataSetTracing(core->dataSets().at(1), tag, older);
+            drawDefinitionRegions(view, fresh, names, makeSuperimpositionOverlayStyle(1));
+            view->setSelectedImage(selected);
+            const QStringList regions = drawing(view, older);
+            QVERIFY(!regions.isEmpty());
+            QCOMPARE(drawn.mid(drawn.size() - regions.size()), regions);
+            core->slotTypeCurrentItemChanged();
+            QCOMPARE(drawing(view, older), drawn);
+        }
         const int builds = core->tracingBuildCount();
 
         guides->setCurrentRow(1);
@@ -381,6 +404,42 @@ private slots:
         QCOMPARE(core->tracingBuildCount(), before + 2);
         QCOMPARE(drawing(view, older), reloaded);
         QCOMPARE(definitionGets(first), 1);
+
+        // Analysis mode: each data set's "Ricketts" analysis in its colour,
+        // drawn the same again from the kept tracings.
+        QTabWidget* types = core->simulationTypeItem()->findChild<QTabWidget*>();
+        QVERIFY(types);
+        types->setCurrentIndex(1);
+        QListWidget* analyses = core->simulationTypeItem()->getAnalysisList();
+        int ricketts = -1;
+        for (int i = 0; i < analyses->count(); ++i) {
+            if (analyses->item(i)->data(Qt::UserRole).toString() == QLatin1String("Ricketts"))
+                ricketts = i;
+        }
+        QVERIFY(ricketts >= 0);
+        analyses->setCurrentRow(ricketts);
+        QCOMPARE(core->analysisName(), QStringLiteral("Ricketts"));
+        QCOMPARE(core->dataSets().size(), 2);
+        QMap<QString, QStringList> analysed;
+        for (int i = 0; i < 2; ++i) {
+            const QString key = core->dataSets().at(i).imageKey;
+            const QString colour = makeSuperimpositionOverlayStyle(i).lineStyles.value(1).strColor;
+            // The view draws landmark points in its own colours.
+            int coloured = 0;
+            for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(key)) {
+                if (overlay.type == viewdeck::OverlayLandmark)
+                    continue;
+                QCOMPARE(overlay.style.lineStyles.value(1).strColor, colour);
+                ++coloured;
+            }
+            QVERIFY(coloured > 0);
+            analysed.insert(key, drawing(view, key));
+        }
+        const int analysisBuilds = core->tracingBuildCount();
+        core->slotTypeCurrentItemChanged();
+        QCOMPARE(core->tracingBuildCount(), analysisBuilds);
+        for (auto it = analysed.cbegin(); it != analysed.cend(); ++it)
+            QCOMPARE(drawing(view, it.key()), it.value());
     }
 
     // "Plan B" of the second visit loads as a simulation data set: its view
