@@ -46,9 +46,9 @@ void drawRegion(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QString&
 }
 
 void drawProfileOutline(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QString& name,
-                        const viewdeck::SOverlayStyleInfo& style)
+                        const viewdeck::SOverlayStyleInfo& style, bool rebuild)
 {
-    const viewdeck::SOverlayInfo& profile = tracing.getSoftTissueOutline(name);
+    const viewdeck::SOverlayInfo& profile = rebuild ? tracing.getSoftTissueOutline(name) : tracing.findOverlay(name);
     if (!profile.points.isEmpty())
         addDataSetOverlay(view, profile, style);
 }
@@ -79,13 +79,13 @@ void drawRegionToothFigures(viewdeck::CView2D* view, const QVector<viewdeck::SOv
 }
 
 void drawDefinitionRegions(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QVector<QString>& names,
-                           const viewdeck::SOverlayStyleInfo& style)
+                           const viewdeck::SOverlayStyleInfo& style, bool rebuildProfiles)
 {
     bool mandible = false;
     bool symphysis = false;
     for (const QString& name : names) {
         if (name == QLatin1String("Upper profile") || name == QLatin1String("Lower profile")) {
-            drawProfileOutline(view, tracing, name, style);
+            drawProfileOutline(view, tracing, name, style, rebuildProfiles);
             continue;
         }
         drawRegion(view, tracing, name, style);

@@ -25,9 +25,11 @@ void addDataSetOverlay(viewdeck::CView2D* view, viewdeck::SOverlayInfo overlay,
 // The outline part of `name`; a "%1.hidden" polygon when both boundary lines have two points.
 void drawRegion(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QString& name,
                 const viewdeck::SOverlayStyleInfo& style);
-// "Upper profile" or "Lower profile", when it has points.
+// "Upper profile" or "Lower profile", when it has points; rebuilt from the
+// landmarks first unless `rebuild` is false (the tracing's profiles were
+// rebuilt before and its landmarks have not moved since).
 void drawProfileOutline(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QString& name,
-                        const viewdeck::SOverlayStyleInfo& style);
+                        const viewdeck::SOverlayStyleInfo& style, bool rebuild = true);
 // The four incisor and molar figures that have points.
 void drawToothFigures(viewdeck::CView2D* view, const QVector<viewdeck::SOverlayInfo>& analysis,
                       const viewdeck::SOverlayStyleInfo& style);
@@ -38,6 +40,6 @@ void drawRegionToothFigures(viewdeck::CView2D* view, const QVector<viewdeck::SOv
 // A definition's regional landmarks in order: profiles, regions and their
 // tooth figures, the mandibular pair once when "Mandible" and "Symphysis" both appear.
 void drawDefinitionRegions(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const QVector<QString>& names,
-                           const viewdeck::SOverlayStyleInfo& style);
+                           const viewdeck::SOverlayStyleInfo& style, bool rebuildProfiles = true);
 
 } // namespace kalvora

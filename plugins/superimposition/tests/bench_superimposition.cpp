@@ -1,8 +1,10 @@
 // Applying the "SN" definition to K0002's two visits of the stand-in's demo
 // clinic, their tags grown to 200 landmarks each (with the jaw outlines): one
-// applySuperimposition (each tracing built to draw and again to align), beside
-// adding the very overlay records it drew to the same view without computing
-// anything. Target: the apply costs at most 3 x the bare drawing.
+// applySuperimposition, as on every zoom step and resize (the tracings built
+// before are kept), beside adding the very overlay records it drew to the same
+// view without computing anything. Target: the apply costs at most 3 x the
+// bare drawing. Also reported: the first apply after the tags changed, which
+// builds both tracings again.
 #include "benchratioreporter.h"
 #include "analysis/canalysisdata.h"
 #include "ccontrolitemsimulationdata.h"
@@ -117,6 +119,22 @@ struct SBench
                 tag->addLandmarks(l);
         }
     }
+
+    // The same landmarks stored again: every tag counts as changed.
+    void touchTags()
+    {
+        for (const SSimulationDataEntry& dataSet : core()->dataSets()) {
+            kalvora::CRecordsetImage ceph =
+                core()->findViewImage(view(), QStringLiteral("Cephalo_Lateral"), dataSet.imageKey);
+            const QSharedPointer<kalvora::CTagInfo> tag = ceph.getKVATag(kalvora::SRecordsetKey(), false);
+            if (!tag)
+                continue;
+            const QVector<kalvora::CTagLandmarkList> lists = tag->getLandmarksList();
+            tag->clearLandmarksList();
+            for (const kalvora::CTagLandmarkList& l : lists)
+                tag->addLandmarks(l);
+        }
+    }
 };
 
 SBench* g_bench = nullptr;
@@ -126,12 +144,15 @@ void BM_ApplySuperimposition(benchmark::State& state)
     SBench& b = *g_bench;
     // The reply has resolved the definition into the cache.
     const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
+    const int before = b.core()->tracingBuildCount();
     for (auto _ : state) {
         state.PauseTiming();
         b.core()->removeDataSetOverlays();
         state.ResumeTiming();
         b.core()->applySuperimposition(definition);
     }
+    state.counters["builds"] =
+        benchmark::Counter(b.core()->tracingBuildCount() - before, benchmark::Counter::kAvgIterations);
 }
 
 void BM_AddSameOverlays(benchmark::State& state)
@@ -159,7 +180,24 @@ void BM_AddSameOverlays(benchmark::State& state)
     }
 }
 
+void BM_ApplyAfterTagChange(benchmark::State& state)
+{
+    SBench& b = *g_bench;
+    const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
+    const int before = b.core()->tracingBuildCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.core()->removeDataSetOverlays();
+        b.touchTags();
+        state.ResumeTiming();
+        b.core()->applySuperimposition(definition);
+    }
+    state.counters["builds"] =
+        benchmark::Counter(b.core()->tracingBuildCount() - before, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_ApplySuperimposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyAfterTagChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSameOverlays)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -177,6 +215,8 @@ int main(int argc, char** argv)
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("apply / bare drawing", "BM_ApplySuperimposition", "BM_AddSameOverlays", 3.0);
+    reporter.printRatio("apply after a tag change / bare drawing", "BM_ApplyAfterTagChange", "BM_AddSameOverlays",
+                        3.0);
     g_bench = nullptr;
     bench.plugin->uninitialize();
     bench.page.reset();

@@ -12,6 +12,7 @@
 #include "ccontrolitemsimulationtype.h"
 #include "cmorphingdialog.h"
 #include "cimagingserverstandin.h"
+#include "cpythonstandin.h"
 #include "coverlayer.h"
 #include "csuperimpositionuicore.h"
 #include "ctestenvironment.h"
@@ -26,6 +27,7 @@
 #include "spatientdisplayinfo.h"
 #include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
+#include "superimpositionoverlays.h"
 #include "superimpositionstyles.h"
 #include "vtosto/srecordsetvtosto.h"
 #include "tag/ctaginfo.h"
@@ -39,6 +41,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <cmath>
@@ -144,6 +147,35 @@ bool checkPlanB(CSuperimpositionUICore* core)
     return QTest::qWaitFor([core] { return core->dataSets().size() == 2; }, 10000);
 }
 
+// Every overlay drawn for the image: name, type and points, in drawing order.
+QStringList drawing(viewdeck::CView2D* view, const QString& imageKey)
+{
+    QStringList result;
+    for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(imageKey)) {
+        QStringList points;
+        for (const QVector2D& point : overlay.points)
+            points.append(QStringLiteral("%1,%2").arg(point.x()).arg(point.y()));
+        result.append(QStringLiteral("%1/%2: %3").arg(overlay.strName).arg(int(overlay.type)).arg(points.join(' ')));
+    }
+    return result;
+}
+
+// Every landmark of the tag moved right by `dx` pixels, stored as new lists.
+void shiftLandmarks(const QSharedPointer<CTagInfo>& tag, float dx)
+{
+    const QVector<CTagLandmarkList> lists = tag->getLandmarksList();
+    tag->clearLandmarksList();
+    for (const CTagLandmarkList& list : lists) {
+        CTagLandmarkList moved;
+        static_cast<CTagItem&>(moved) = list;
+        for (CTagLandmark landmark : list.getLandmarks()) {
+            landmark.setX(landmark.getX() + dx);
+            moved.addLandmark(landmark);
+        }
+        tag->addLandmarks(moved);
+    }
+}
+
 float angleDistance(float a, float b)
 {
     const float d = std::fmod(std::fabs(a - b), 360.0f);
@@ -157,11 +189,28 @@ class TestSuperimpositionTab : public QObject
     Q_OBJECT
     ktest::CImagingServerStandin m_standin;
     QString m_token;
+    QString m_log;
+
+    // The GETs of the definition `name` in the stand-in's request log.
+    int definitionGets(const QString& name) const
+    {
+        const QString path = QStringLiteral("/api/v1/zezedor/superimpositions/name/")
+                             + QString::fromLatin1(QUrl::toPercentEncoding(name));
+        int count = 0;
+        for (const QJsonObject& entry : ktest::readJsonLines(m_log)) {
+            if (entry.value(QStringLiteral("method")).toString() == QLatin1String("GET")
+                && entry.value(QStringLiteral("path")).toString() == path)
+                ++count;
+        }
+        return count;
+    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+        m_log = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_log}),
                  qPrintable(m_standin.errorText()));
         m_token = m_standin.requestClientToken();
         QVERIFY(!m_token.isEmpty());
@@ -285,6 +334,114 @@ private slots:
         QCOMPARE(core->dataSets().at(0).vtosto.getXRayOpacity(), 0.2f);
         QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(core->dataSets().at(0).imageKey)), 0.2f);
         QCOMPARE(core->dataSets().at(1).vtosto.getXRayOpacity(), 0.5f);
+    }
+
+    // A definition is fetched once: choosing it again, after another one or
+    // after a reload of the data sets, sends no GET. The tracings are built
+    // once too and drawn the same; a changed tag is built and drawn again.
+    void definitionsAndTracingsKept()
+    {
+        // Only this test's requests.
+        QFile::resize(m_log, 0);
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        QListWidget* guides = core->simulationTypeItem()->getGuidelineList();
+        const QString first = guides->item(0)->data(Qt::UserRole).toString();
+        const QString other = guides->item(1)->data(Qt::UserRole).toString();
+        QCOMPARE(definitionGets(first), 1);
+        QCOMPARE(definitionGets(other), 0);
+        const QString older = core->dataSets().at(1).imageKey;
+        const QStringList drawn = drawing(view, older);
+        QVERIFY(!drawn.isEmpty());
+        // The regions drawn from the kept tracing are those a fresh build draws.
+        {
+            const QSharedPointer<CTagInfo> tag =
+                core->findViewImage(view, QStringLiteral("Cephalo_Lateral"), older).getKVATag(SRecordsetKey(), false);
+            QVERIFY(tag);
+            QVector<QString> names;
+            for (const CLandmark* landmark : core->cachedDefinition(first).landmarks) {
+                if (landmark)
+                    names.append(landmark->getName());
+            }
+            core->removeDataSetOverlays();
+            const QString selected = view->getSelectedImage();
+            view->setSelectedImage(older);
+            CVtoStoOverlay fresh = core->buildDataSetTracing(core->dataSets().at(1), tag, older);
+            drawDefinitionRegions(view, fresh, names, makeSuperimpositionOverlayStyle(1));
+            view->setSelectedImage(selected);
+            const QStringList regions = drawing(view, older);
+            QVERIFY(!regions.isEmpty());
+            QCOMPARE(drawn.mid(drawn.size() - regions.size()), regions);
+            core->slotTypeCurrentItemChanged();
+            QCOMPARE(drawing(view, older), drawn);
+        }
+        const int builds = core->tracingBuildCount();
+
+        guides->setCurrentRow(1);
+        QVERIFY(QTest::qWaitFor([core, other] { return core->hasDefinition(other); }, 10000));
+        guides->setCurrentRow(0);
+        QCOMPARE(drawing(view, older), drawn);
+        QCOMPARE(core->tracingBuildCount(), builds);
+        core->slotSelectionChanged();
+        QVERIFY(QTest::qWaitFor([core] { return core->dataSets().size() == 2; }, 10000));
+        QTest::qWait(200);
+        QCOMPARE(definitionGets(first), 1);
+        QCOMPARE(definitionGets(other), 1);
+
+        // The older visit's tracing moved in its tag, then moved back.
+        QSharedPointer<CTagInfo> tag =
+            core->findViewImage(view, QStringLiteral("Cephalo_Lateral"), older).getKVATag(SRecordsetKey(), false);
+        QVERIFY(tag);
+        const QStringList reloaded = drawing(view, older);
+        const int before = core->tracingBuildCount();
+        shiftLandmarks(tag, 5.0f);
+        core->slotTypeCurrentItemChanged();
+        QCOMPARE(core->tracingBuildCount(), before + 1);
+        QVERIFY(drawing(view, older) != reloaded);
+        shiftLandmarks(tag, -5.0f);
+        core->slotTypeCurrentItemChanged();
+        QCOMPARE(core->tracingBuildCount(), before + 2);
+        QCOMPARE(drawing(view, older), reloaded);
+        QCOMPARE(definitionGets(first), 1);
+
+        // Analysis mode: each data set's "Ricketts" analysis in its colour,
+        // drawn the same again from the kept tracings.
+        QTabWidget* types = core->simulationTypeItem()->findChild<QTabWidget*>();
+        QVERIFY(types);
+        types->setCurrentIndex(1);
+        QListWidget* analyses = core->simulationTypeItem()->getAnalysisList();
+        int ricketts = -1;
+        for (int i = 0; i < analyses->count(); ++i) {
+            if (analyses->item(i)->data(Qt::UserRole).toString() == QLatin1String("Ricketts"))
+                ricketts = i;
+        }
+        QVERIFY(ricketts >= 0);
+        analyses->setCurrentRow(ricketts);
+        QCOMPARE(core->analysisName(), QStringLiteral("Ricketts"));
+        QCOMPARE(core->dataSets().size(), 2);
+        QMap<QString, QStringList> analysed;
+        for (int i = 0; i < 2; ++i) {
+            const QString key = core->dataSets().at(i).imageKey;
+            const QString colour = makeSuperimpositionOverlayStyle(i).lineStyles.value(1).strColor;
+            // The view draws landmark points in its own colours.
+            int coloured = 0;
+            for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(key)) {
+                if (overlay.type == viewdeck::OverlayLandmark)
+                    continue;
+                QCOMPARE(overlay.style.lineStyles.value(1).strColor, colour);
+                ++coloured;
+            }
+            QVERIFY(coloured > 0);
+            analysed.insert(key, drawing(view, key));
+        }
+        const int analysisBuilds = core->tracingBuildCount();
+        core->slotTypeCurrentItemChanged();
+        QCOMPARE(core->tracingBuildCount(), analysisBuilds);
+        for (auto it = analysed.cbegin(); it != analysed.cend(); ++it)
+            QCOMPARE(drawing(view, it.key()), it.value());
     }
 
     // "Plan B" of the second visit loads as a simulation data set: its view

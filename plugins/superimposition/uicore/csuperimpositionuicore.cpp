@@ -47,6 +47,7 @@
 #include <QLineF>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvora {
@@ -356,6 +357,7 @@ CVtoStoOverlay CSuperimpositionUICore::buildDataSetTracing(const SSimulationData
     viewdeck::CView2D* view = selectedView2D();
     if (!view || !tag)
         return tracing;
+    ++m_tracingBuilds;
     const float calibration = view->calValue(imageKey);
     tracing.setImageSize(m_mapImageSize.value(imageKey));
     tracing.setPixelSpacing(calibration, calibration);
@@ -380,6 +382,74 @@ CVtoStoOverlay CSuperimpositionUICore::buildDataSetTracing(const SSimulationData
     moved.setAnalysisName(m_analysisName);
     moved.analyze();
     return moved;
+}
+
+bool CSuperimpositionUICore::isTracingCurrent(const SBuiltTracing& built, const SSimulationDataEntry& dataSet,
+                                              const QSharedPointer<CTagInfo>& tag, float calibration) const
+{
+    if (built.tag.toStrongRef() != tag)
+        return false;
+    const CTagAnnotations& a = *tag->getAnnotations();
+    const CTagAnnotations& b = built.annotations;
+    const CTagSimulation& simulation = *tag->getSimulation();
+    // Each getter hands out a shared copy of the tag's own container.
+    return built.landmarks.isSharedWith(tag->getLandmarksList())
+           && built.realignedLandmarks.isSharedWith(simulation.getRealignedLandmarks())
+           && built.histories.isSharedWith(simulation.getWarpingHistoryLists())
+           && a.getLengths().isSharedWith(b.getLengths()) && a.getMultiLengths().isSharedWith(b.getMultiLengths())
+           && a.getAngles().isSharedWith(b.getAngles()) && a.getMemos().isSharedWith(b.getMemos())
+           && a.getFreeDraws().isSharedWith(b.getFreeDraws()) && a.getLines().isSharedWith(b.getLines())
+           && a.getRectangles().isSharedWith(b.getRectangles()) && a.getEllipses().isSharedWith(b.getEllipses())
+           && built.patientInfo.isSharedWith(a.getPatientInfo().properties())
+           && built.controlPoints.isSharedWith(m_vecControlPoints) && built.settings.isSharedWith(m_vecVTOSTOSettings)
+           && built.definitions == CCommonstore::getInstance().getAnalysisData() && built.calibration == calibration
+           && built.imageSize == m_mapImageSize.value(dataSet.imageKey) && built.analysisName == m_analysisName
+           && built.simulationName == dataSet.vtosto.getName()
+           && built.className == dataSet.recordset.getClassification();
+}
+
+const CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
+                                                             const QSharedPointer<CTagInfo>& tag)
+{
+    return builtTracing(dataSet, tag).tracing;
+}
+
+SBuiltTracing& CSuperimpositionUICore::builtTracing(const SSimulationDataEntry& dataSet,
+                                                    const QSharedPointer<CTagInfo>& tag)
+{
+    viewdeck::CView2D* view = selectedView2D();
+    const float calibration = view ? view->calValue(dataSet.imageKey) : 0.0f;
+    SBuiltTracing& built = m_tracings[dataSet.imageKey];
+    if (view && tag && isTracingCurrent(built, dataSet, tag, calibration))
+        return built;
+    built = SBuiltTracing();
+    if (!view || !tag)
+        return built;
+    built.tag = tag;
+    built.landmarks = tag->getLandmarksList();
+    built.realignedLandmarks = tag->getSimulation()->getRealignedLandmarks();
+    built.histories = tag->getSimulation()->getWarpingHistoryLists();
+    built.annotations = *tag->getAnnotations();
+    built.patientInfo = tag->getAnnotations()->getPatientInfo().properties();
+    built.controlPoints = m_vecControlPoints;
+    built.settings = m_vecVTOSTOSettings;
+    built.definitions = CCommonstore::getInstance().getAnalysisData();
+    built.calibration = calibration;
+    built.imageSize = m_mapImageSize.value(dataSet.imageKey);
+    built.analysisName = m_analysisName;
+    built.simulationName = dataSet.vtosto.getName();
+    built.className = dataSet.recordset.getClassification();
+    built.tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
+    // Drawing rebuilds the profiles from the landmarks, the same each time:
+    // done once here, on a copy, so the built tracing stays as it was.
+    built.drawn = built.tracing;
+    built.drawn.getSoftTissueOutline(QStringLiteral("Upper profile"));
+    built.drawn.getSoftTissueOutline(QStringLiteral("Lower profile"));
+    for (const OverlayInfoPtr& record : built.tracing.landmarkOverlays()) {
+        if (!record->points.isEmpty() && !built.landmarkPoints.contains(record->strName))
+            built.landmarkPoints.insert(record->strName, record->points.first().toPointF());
+    }
+    return built;
 }
 
 QVector<viewdeck::SOverlayInfo> CSuperimpositionUICore::guidelineOverlays(const CGuideline* guideline)
@@ -426,7 +496,7 @@ QVector<viewdeck::SOverlayInfo> CSuperimpositionUICore::guidelineOverlays(const 
     return {};
 }
 
-void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, CVtoStoOverlay& tracing,
+void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, SBuiltTracing& built,
                                             const SSuperimpositionLandmarks& definition,
                                             const viewdeck::SOverlayStyleInfo& style)
 {
@@ -439,7 +509,7 @@ void CSuperimpositionUICore::drawDefinition(viewdeck::CView2D* view, CVtoStoOver
         if (landmark)
             names.append(landmark->getName());
     }
-    drawDefinitionRegions(view, tracing, names, style);
+    drawDefinitionRegions(view, built.drawn, names, style, false);
 }
 
 void CSuperimpositionUICore::drawAnalysisOverlays()
@@ -458,10 +528,10 @@ void CSuperimpositionUICore::drawAnalysisOverlays()
         const QSharedPointer<CTagInfo> tag = ceph.getKVATag(SRecordsetKey(), false);
         if (!tag)
             break;
-        CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
-        if (tracing.getOverlays().isEmpty())
+        SBuiltTracing& built = builtTracing(dataSet, tag);
+        if (built.tracing.getOverlays().isEmpty())
             continue;
-        m_analysis = tracing;
+        m_analysis = built.tracing;
         m_analysis.setAnalysisName(m_analysisName);
         // The colour of the data set's legend line: its place in the loaded list.
         const viewdeck::SOverlayStyleInfo style = makeSuperimpositionOverlayStyle(i);
@@ -471,12 +541,12 @@ void CSuperimpositionUICore::drawAnalysisOverlays()
         records += m_analysis.measurementOverlays();
         for (const OverlayInfoPtr& record : qAsConst(records))
             addDataSetOverlay(view, *record, style);
-        drawToothFigures(view, tracing.getOverlays(), style);
-        for (const viewdeck::SOverlayInfo& overlay : tracing.getOverlays()) {
+        drawToothFigures(view, built.tracing.getOverlays(), style);
+        for (const viewdeck::SOverlayInfo& overlay : qAsConst(built.tracing.getOverlays())) {
             if (overlay.type != viewdeck::OverlaySpline)
                 continue;
             if (overlay.strName == QLatin1String("Upper profile") || overlay.strName == QLatin1String("Lower profile"))
-                drawProfileOutline(view, tracing, overlay.strName, style);
+                drawProfileOutline(view, built.drawn, overlay.strName, style, false);
             else if (overlay.strName != QLatin1String("Maxilla") && overlay.strName != QLatin1String("Mandible")
                      && overlay.strName != QLatin1String("Symphysis"))
                 addDataSetOverlay(view, overlay, style);
@@ -516,8 +586,7 @@ void CSuperimpositionUICore::onDefinitionReply(kpquellarclient::zezedor::CGetSup
 }
 
 QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CView2D* view,
-                                                                  const SSuperimpositionLandmarks& definition,
-                                                                  const QMap<QString, CVtoStoOverlay>* built)
+                                                                  const SSuperimpositionLandmarks& definition)
 {
     QVector<SAlignmentTarget> targets;
     for (const SSimulationDataEntry& dataSet : qAsConst(m_dataSets)) {
@@ -526,20 +595,16 @@ QVector<SAlignmentTarget> CSuperimpositionUICore::alignmentTargets(viewdeck::CVi
         target.photoKey = dataSet.photoKey;
         target.backgroundKey = backgroundKey(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
-        const bool known = built && built->contains(dataSet.imageKey);
-        if (definition.origin && definition.pointA && definition.pointB && (known || dataSetTag(view, dataSet, &tag))) {
-            const CVtoStoOverlay tracing =
-                known ? built->value(dataSet.imageKey) : buildDataSetTracing(dataSet, tag, dataSet.imageKey);
-            if (!tracing.getOverlays().isEmpty()) {
-                const OverlayInfoList landmarks = tracing.landmarkOverlays();
-                auto point = [&landmarks](const CLandmark* landmark, QPointF* out) {
-                    for (const OverlayInfoPtr& record : landmarks) {
-                        if (record->strName == landmark->getName() && !record->points.isEmpty()) {
-                            *out = record->points.first().toPointF();
-                            return true;
-                        }
-                    }
-                    return false;
+        if (definition.origin && definition.pointA && definition.pointB && dataSetTag(view, dataSet, &tag)) {
+            const SBuiltTracing& built = builtTracing(dataSet, tag);
+            if (!built.tracing.getOverlays().isEmpty()) {
+                const QHash<QString, QPointF>& points = built.landmarkPoints;
+                auto point = [&points](const CLandmark* landmark, QPointF* out) {
+                    const auto found = points.constFind(landmark->getName());
+                    if (found == points.cend())
+                        return false;
+                    *out = found.value();
+                    return true;
                 };
                 target.complete = point(definition.origin, &target.origin) && point(definition.pointA, &target.pointA)
                                   && point(definition.pointB, &target.pointB);
@@ -554,7 +619,7 @@ void CSuperimpositionUICore::alignDataSets(viewdeck::CView2D* view, const SSuper
 {
     if (!view)
         return;
-    alignTracings(view, alignmentTargets(view, definition, nullptr));
+    alignTracings(view, alignmentTargets(view, definition));
 }
 
 void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmarks& definition)
@@ -564,26 +629,26 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         return;
     const QString selected = view->getSelectedImage();
     const bool analysis = m_pImageItemSI && m_pImageItemSI->isAnalysisChecked();
-    // Each tracing is built once here and aligned from the same build.
-    QMap<QString, CVtoStoOverlay> built;
+    // Each tracing is built once and kept until what it was built from
+    // changes: drawing and aligning here, and the next apply (zoom step,
+    // resize, another choice), take the kept one.
     for (int i = 0; i < m_dataSets.size(); ++i) {
         const SSimulationDataEntry& dataSet = m_dataSets.at(i);
         view->setSelectedImage(dataSet.imageKey);
         QSharedPointer<CTagInfo> tag;
         if (!dataSetTag(view, dataSet, &tag))
             continue;
-        CVtoStoOverlay tracing = buildDataSetTracing(dataSet, tag, dataSet.imageKey);
-        built.insert(dataSet.imageKey, tracing);
-        if (tracing.getOverlays().isEmpty())
+        SBuiltTracing& built = builtTracing(dataSet, tag);
+        if (built.tracing.getOverlays().isEmpty())
             continue;
-        m_analysis = tracing;
+        m_analysis = built.tracing;
         // Mend: the style is the data set's place in the loaded list, so the
         // tracing has the colour its legend line shows even when an earlier
         // data set was skipped.
-        drawDefinition(view, tracing, definition, makeSuperimpositionOverlayStyle(i));
+        drawDefinition(view, built, definition, makeSuperimpositionOverlayStyle(i));
     }
     if (m_dataSets.size() > 1 && definition.origin)
-        alignTracings(view, alignmentTargets(view, definition, &built));
+        alignTracings(view, alignmentTargets(view, definition));
     view->setSelectedImage(selected);
     slotClickedAnalysis(analysis);
 }
@@ -673,6 +738,7 @@ void CSuperimpositionUICore::slotSuperimpositionSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_definitions.clear();
+    m_tracings.clear();
     if (m_pSimulationTypeItem)
         m_pSimulationTypeItem->loadGuidelineList();
 }
@@ -813,6 +879,14 @@ void CSuperimpositionUICore::slotSelectionChanged()
         ++i;
     }
     m_dataSets = loaded;
+    // Tracings of data sets no longer loaded are dropped.
+    for (auto it = m_tracings.begin(); it != m_tracings.end();) {
+        if (std::none_of(m_dataSets.cbegin(), m_dataSets.cend(),
+                         [&it](const SSimulationDataEntry& dataSet) { return dataSet.imageKey == it.key(); }))
+            it = m_tracings.erase(it);
+        else
+            ++it;
+    }
     if (m_dataSets.isEmpty())
         m_currentDataSet.imageKey.clear();
     view->setInfoText(viewdeck::CView::InfoBottomLeft, legend);
@@ -917,6 +991,7 @@ void CSuperimpositionUICore::updateSimulationData()
 {
     log(Logsink::Info, QStringLiteral("updateSimulationData"));
     m_dataSets.clear();
+    m_tracings.clear();
     m_xrayKeys.clear();
     m_photoKeys.clear();
     if (m_pSimulationTypeItem)

@@ -11,12 +11,18 @@
 #include "cvtostooverlay.h"
 #include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
+#include "tag/ctagitem.h"
 #include "vtosto/ssimulationdataitem.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMap>
 #include <QMutex>
+#include <QPointF>
 #include <QPointer>
+#include <QSharedPointer>
+#include <QSize>
+#include <QVariantMap>
 #include <QVector2D>
 #include <QVector>
 
@@ -52,6 +58,33 @@ struct SSuperimpositionLandmarks
     QVector<CLandmark*> landmarks;
 };
 
+// A data set's tracing as last built, with what it was built from. The tag's
+// containers are held as copies: Qt's implicit sharing makes any change to the
+// tag's own ones detach them, so "still shared" means "unchanged".
+struct SBuiltTracing
+{
+    QWeakPointer<CTagInfo> tag;
+    QVector<CTagLandmarkList> landmarks;
+    QVector<CTagLandmark> realignedLandmarks;
+    QVector<CTagWarpingHistoryList> histories;
+    CTagAnnotations annotations;
+    QVariantMap patientInfo;
+    QVector<SVTOSTOControlPoint> controlPoints;
+    QVector<SVTOSTOSetting> settings;
+    const void* definitions = nullptr;
+    float calibration = 0.0f;
+    QSize imageSize;
+    QString analysisName;
+    QString simulationName;
+    QString className;
+    // As built: the analysis and the alignment read it.
+    CVtoStoOverlay tracing;
+    // The same with both soft-tissue profiles rebuilt from its landmarks: drawn.
+    CVtoStoOverlay drawn;
+    // Each landmark's first point, for the alignment.
+    QHash<QString, QPointF> landmarkPoints;
+};
+
 class CSuperimpositionUICore : public CSimulationUICore
 {
     Q_OBJECT
@@ -70,6 +103,11 @@ public:
     void onDefinitionReply(kpquellarclient::zezedor::CGetSuperimpositions* request, bool success);
     CVtoStoOverlay buildDataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag,
                                        const QString& imageKey);
+    // The data set's tracing, built again only when its tag, calibration,
+    // analysis or simulation changed since the last build.
+    const CVtoStoOverlay& dataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
+    // How often a tracing was actually built (for the tests).
+    int tracingBuildCount() const { return m_tracingBuilds; }
     void drawAnalysisOverlays();
     QVector<viewdeck::SOverlayInfo> guidelineOverlays(const CGuideline* guideline);
     void removeStoredAdjustment(viewdeck::CView* view, const QString& imageKey);
@@ -166,12 +204,13 @@ private:
     CUIFXControlPanelitemContainer* createSettingContainer();
     // The data set's cephalogram with its tag in the view, or false.
     bool dataSetTag(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet, QSharedPointer<CTagInfo>* tag);
-    // `built`: tracings already built for this pass, by image key.
-    QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition,
-                                               const QMap<QString, CVtoStoOverlay>* built);
+    QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition);
+    SBuiltTracing& builtTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
+    bool isTracingCurrent(const SBuiltTracing& built, const SSimulationDataEntry& dataSet,
+                          const QSharedPointer<CTagInfo>& tag, float calibration) const;
     void warpSimulationPhoto(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet,
                              const QSharedPointer<CTagInfo>& tag, const QString& imageKey, const QString& photoKey);
-    void drawDefinition(viewdeck::CView2D* view, CVtoStoOverlay& tracing, const SSuperimpositionLandmarks& definition,
+    void drawDefinition(viewdeck::CView2D* view, SBuiltTracing& built, const SSuperimpositionLandmarks& definition,
                         const viewdeck::SOverlayStyleInfo& style);
     QString legendLine(const SSimulationDataEntry& dataSet, int index) const;
     void setManipulationConnections(bool connected);
@@ -185,6 +224,9 @@ private:
     QMap<QString, QString> m_photoKeys;
     QMap<QString, SImageAdjustment> m_adjustments;
     QMap<QString, SSuperimpositionLandmarks> m_definitions;
+    // By image key.
+    QMap<QString, SBuiltTracing> m_tracings;
+    int m_tracingBuilds = 0;
     QVector2D m_panOffset;
     float m_zoomDelta = 0.0f;
     bool m_manipulating = false;
