@@ -11,7 +11,6 @@ shape: PHOTO_SCALE photo pixels per cephalogram pixel, and the profile is
 drawn along the traced soft tissue at that scale.
 """
 
-import json
 import os
 
 from . import demopaphoto
@@ -118,7 +117,6 @@ def tag_file():
 
 
 def seed(store, work):
-    from . import api
     patient = next(p for p in demo.PATIENTS if p["strChartNo"] == CHART_NO)
     dicom, dicom_thumb, _, _ = demo.make_images(work, patient)
     lateral, lateral_thumb = make_lateral_photo(work)
@@ -135,30 +133,8 @@ def seed(store, work):
               (FRONTAL, "Photo_PA", "eDSLR", "Facial Front", frontal, frontal_thumb, "T10:06:00"))
     for name, modality, image_modality, acq, content, thumb, time in images:
         image_id += 1
-        stamp = DATE + time
-        dicom_image = name.endswith(".dcm")
-        store.put_file("IMG", name, content, CHART_NO)
-        thumb_name = api.thumbnail_name(name)
-        store.put_file("THM", thumb_name, thumb, CHART_NO)
-        store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
-        store.put_file("TAG", api.base_name(name) + ".tag",
-                       demo.imaging_tag(dicom_image, demo.PIXEL_SPACING if dicom_image else 0.0), CHART_NO)
-        info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,
-                "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
-                "bIsImported": True, "fKvp": 80.0 if dicom_image else 0.0,
-                "fMa": 10.0 if dicom_image else 0.0, "fDose": 0.0,
-                "fExposureTime": 0.0, "strRawFileName": "", "strVPanoFileName": "",
-                "dtUpdateDateTime": stamp, "strModelName": "Demo", "strDeviceInfo": "",
-                "strNote": "", "nRecordID": image_id, "strStudyInstanceUID": "",
-                "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
-                "eSourceType": "eKalvoraSourceType"}
-        traced = 1 if dicom_image else 0
-        with store.tx() as db:
-            db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
-                       (name, CHART_NO, image_id, json.dumps(info)))
-            db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, modality, imported, "
-                       "traced, traced_time, registered) VALUES (?, ?, 1, ?, ?, ?, ?, ?, '')",
-                       (CHART_NO, DATE, name, modality, stamp, traced, DATE + "T11:00:00" if traced else ""))
+        demosimulation.put_visit_image(store, DATE, image_id, name, modality, image_modality, acq, content, thumb,
+                                       DATE + time)
         store.next_counter("image_seq_" + ymd)
     store.put_file("OTG", TAG_NAME, tag_file(), CHART_NO)
     with store.tx() as db:

@@ -29,8 +29,38 @@ def tag_file():
     return text.replace("\t\t\t<RealignedLandmarks/>\n", "\t\t\t<RealignedLandmarks/>\n" + history, 1).encode("utf-8")
 
 
-def seed(store, work):
+def put_visit_image(store, date, image_id, name, modality, image_modality, acq, content, thumb, stamp):
+    """Stores one image of a K0002 visit recordset: the file, its thumbnails and
+    imaging tag, its image row and its place in the recordset (a cephalogram
+    counts as traced)."""
     from . import api
+    ymd = date.replace("-", "")
+    dicom_image = name.endswith(".dcm")
+    store.put_file("IMG", name, content, CHART_NO)
+    thumb_name = api.thumbnail_name(name)
+    store.put_file("THM", thumb_name, thumb, CHART_NO)
+    store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
+    store.put_file("TAG", api.base_name(name) + ".tag",
+                   demo.imaging_tag(dicom_image, demo.PIXEL_SPACING if dicom_image else 0.0), CHART_NO)
+    info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,
+            "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
+            "bIsImported": True, "fKvp": 80.0 if dicom_image else 0.0,
+            "fMa": 10.0 if dicom_image else 0.0, "fDose": 0.0,
+            "fExposureTime": 0.0, "strRawFileName": "", "strVPanoFileName": "",
+            "dtUpdateDateTime": stamp, "strModelName": "Demo", "strDeviceInfo": "",
+            "strNote": "", "nRecordID": image_id, "strStudyInstanceUID": "",
+            "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
+            "eSourceType": "eKalvoraSourceType"}
+    traced = 1 if dicom_image else 0
+    with store.tx() as db:
+        db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
+                   (name, CHART_NO, image_id, json.dumps(info)))
+        db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, modality, imported, "
+                   "traced, traced_time, registered) VALUES (?, ?, 1, ?, ?, ?, ?, ?, '')",
+                   (CHART_NO, date, name, modality, stamp, traced, date + "T11:00:00" if traced else ""))
+
+
+def seed(store, work):
     patient = next(p for p in demo.PATIENTS if p["strChartNo"] == CHART_NO)
     dicom, dicom_thumb, photo, photo_thumb = demo.make_images(work, patient)
     ymd = DATE.replace("-", "")
@@ -46,28 +76,7 @@ def seed(store, work):
         image_id += 1
         dicom_image = name.endswith(".dcm")
         content, thumb = (dicom, dicom_thumb) if dicom_image else (photo, photo_thumb)
-        store.put_file("IMG", name, content, CHART_NO)
-        thumb_name = api.thumbnail_name(name)
-        store.put_file("THM", thumb_name, thumb, CHART_NO)
-        store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
-        store.put_file("TAG", api.base_name(name) + ".tag",
-                       demo.imaging_tag(dicom_image, demo.PIXEL_SPACING if dicom_image else 0.0), CHART_NO)
-        info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,
-                "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,
-                "bIsImported": True, "fKvp": 80.0 if dicom_image else 0.0,
-                "fMa": 10.0 if dicom_image else 0.0, "fDose": 0.0,
-                "fExposureTime": 0.0, "strRawFileName": "", "strVPanoFileName": "",
-                "dtUpdateDateTime": stamp, "strModelName": "Demo", "strDeviceInfo": "",
-                "strNote": "", "nRecordID": image_id, "strStudyInstanceUID": "",
-                "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
-                "eSourceType": "eKalvoraSourceType"}
-        traced = 1 if dicom_image else 0
-        with store.tx() as db:
-            db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
-                       (name, CHART_NO, image_id, json.dumps(info)))
-            db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, modality, imported, "
-                       "traced, traced_time, registered) VALUES (?, ?, 1, ?, ?, ?, ?, ?, '')",
-                       (CHART_NO, DATE, name, modality, stamp, traced, DATE + "T11:00:00" if traced else ""))
+        put_visit_image(store, DATE, image_id, name, modality, image_modality, acq, content, thumb, stamp)
         store.next_counter("image_seq_" + ymd)
     store.put_file("OTG", TAG_NAME, tag_file(), CHART_NO)
     with store.tx() as db:
