@@ -97,14 +97,7 @@ CComparingDialog::CComparingDialog(int nToolBarFlag, QWidget* parent)
             &CComparingDialog::slotPointerCaptureViewFrame);
     connect(m_pViewTools, &CDialogViewTools::signalPointerExit, this, &CComparingDialog::slotPointerExit);
 
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    box->setFixedHeight(46);
-    box->setCenterButtons(true);
-    translateButtonBox(box);
-    outer->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    outer->addWidget(kalvora::makeCloseButtonBox(this));
 }
 
 CComparingDialog::~CComparingDialog()

@@ -120,13 +120,7 @@ CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
     connect(m_pViewTools, &CDialogViewTools::signalCaptureCancelled, this, &CMorphingDialog::slotCaptureCancelled);
     connect(m_pViewTools, &CDialogViewTools::signalShortcut, this, &CMorphingDialog::slotHandleShortCut);
 
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    box->setFixedHeight(46);
-    box->setCenterButtons(true);
-    translateButtonBox(box);
-    outer->addWidget(box);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    outer->addWidget(kalvora::makeCloseButtonBox(this));
 
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &CMorphingDialog::onMorphingTimer);

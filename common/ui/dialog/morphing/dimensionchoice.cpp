@@ -1,5 +1,8 @@
 #include "dimensionchoice.h"
 
+#include "cuifxdialogbase.h"
+
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QRadioButton>
 #include <QWidget>
@@ -28,6 +31,18 @@ SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName)
     grid->addWidget(choice.radio2D, 0, 0);
     grid->addWidget(choice.radio3D, 0, 1);
     return choice;
+}
+
+QDialogButtonBox* makeCloseButtonBox(CUIFXDialogBase* dialog)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, dialog);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setFixedHeight(46);
+    box->setCenterButtons(true);
+    dialog->translateButtonBox(box);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
 }
 
 } // namespace kalvora

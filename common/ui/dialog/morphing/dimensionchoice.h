@@ -3,6 +3,8 @@
 // tool-bar row: "wdgDialogToolbar", 44 pixels high, at most 300 wide, with
 // "rdo<dialog>2D" (checked) and "rdo<dialog>3D".
 
+class CUIFXDialogBase;
+class QDialogButtonBox;
 class QRadioButton;
 class QString;
 class QWidget;
@@ -18,5 +20,9 @@ struct SDimensionChoice
 
 // dialogName: "Morphing" or "Comparing".
 SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName);
+
+// The dialogs' "buttonBox": one centred Close button, 46 pixels high, that
+// ends the dialog.
+QDialogButtonBox* makeCloseButtonBox(CUIFXDialogBase* dialog);
 
 } // namespace kalvora

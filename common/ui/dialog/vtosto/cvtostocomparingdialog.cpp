@@ -79,14 +79,7 @@ CVtoStoComparingDialog::CVtoStoComparingDialog(int nToolBarFlag, QWidget* parent
     viewGrid->setContentsMargins(0, 0, 0, 0);
     viewGrid->setSpacing(0);
     grid->addWidget(viewArea, 1, 0, 1, 3);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    box->setFixedHeight(46);
-    box->setCenterButtons(true);
-    grid->addWidget(box, 2, 0, 1, 3);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    translateButtonBox(box);
+    grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 3);
 
     m_pToolBar = new CComparingToolBar(this, toolBarArea, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);

@@ -93,14 +93,7 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
     viewGrid->setContentsMargins(0, 0, 0, 0);
     viewGrid->setSpacing(0);
     grid->addWidget(viewArea, 1, 0, 1, 2);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    box->setFixedHeight(46);
-    box->setCenterButtons(true);
-    grid->addWidget(box, 2, 0, 1, 2);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    translateButtonBox(box);
+    grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 2);
 
     m_pToolBar = new CMorphingToolBar(this, toolBarArea, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);
