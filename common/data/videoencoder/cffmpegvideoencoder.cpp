@@ -8,8 +8,30 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 namespace kpvideoencoder {
 namespace ffmpeg {
+
+namespace {
+
+// x264 asks for transparent huge pages for its buffers; the kernel then zeroes
+// whole 2 MB pages the encoder barely touches, which can double a short
+// encode. The child runs without them (Linux only; the setting passes exec).
+class FfmpegProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+#ifdef Q_OS_LINUX
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+#endif
+    }
+};
+
+} // namespace
 
 QString CFfmpegVideoEncoder::program() const
 {
@@ -33,7 +55,7 @@ bool CFfmpegVideoEncoder::encode(IMedia* input, IMedia* output)
     qDebug() << "program: " << path;
     qDebug() << "arguments: " << arguments;
 
-    QProcess process;
+    FfmpegProcess process;
     // Nothing to answer: a question from ffmpeg ends its run instead of waiting.
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(path, arguments, QIODevice::ReadOnly);

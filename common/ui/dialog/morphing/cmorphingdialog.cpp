@@ -25,6 +25,7 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -38,6 +39,10 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -56,6 +61,43 @@ const QString kCephalo = QStringLiteral("Cephalo_Lateral");
 const QString kCephaloKey = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 // Millimetres per pixel at 96 dots per inch.
 constexpr float kUncalibratedSpacing = 0.26458332f;
+
+// The bytes QImage::save writes to a ".bmp" file; empty for a null picture.
+QByteArray encodeBmp(const QImage& picture)
+{
+    QByteArray bytes;
+    if (picture.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP"))
+        bytes.clear();
+    return bytes;
+}
+
+bool writeFrameFile(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+// A frame that repeats the one in "first": a hard link where the file system has
+// them (ten times less to write), else the same bytes written again.
+bool linkFrameFile(const QString& first, const QString& path, const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    if (!first.isEmpty() && ::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+#else
+    Q_UNUSED(first)
+#endif
+    return writeFrameFile(path, bytes);
+}
 
 } // namespace
 
@@ -563,19 +605,26 @@ bool CMorphingDialog::exportFrames()
     m_timer.stop();
     m_currentFrame = 0;
     updateFrame();
-    // The view changes only when the next image shows; its ten frames share one picture.
-    QImage picture;
+    // The view changes only when the next image shows: its ten frames share one picture,
+    // encoded once; its first frame file is written, the others are links to it.
+    QByteArray picture;
+    QString pictureFile;
     int captured = -1;
     for (int frame = 0; frame < m_frameCount; ++frame) {
         m_currentFrame = frame;
         showFrame(false);
-        if (picture.isNull() || m_shownImage != captured) {
-            picture = view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f);
-            captured = m_shownImage;
-        }
         const QString file = QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0'));
+        bool written = false;
+        if (picture.isEmpty() || m_shownImage != captured) {
+            picture = encodeBmp(view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f));
+            captured = m_shownImage;
+            written = writeFrameFile(file, picture);
+            pictureFile = written ? file : QString();
+        } else {
+            written = linkFrameFile(pictureFile, file, picture);
+        }
         // A gap in the numbering would end the video early: no encoder for it.
-        if (!picture.save(file)) {
+        if (!written) {
             m_bExporting = false;
             m_timer.stop();
             m_currentFrame = 0;

@@ -526,6 +526,15 @@ private slots:
         for (int i = 0; i < 40; ++i)
             expected << QStringLiteral("My clip_%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
         QCOMPARE(QDir(frames).entryList(QDir::Files, QDir::Name), expected);
+        // The ten frames of a picture hold the same bytes; the next picture's differ.
+        auto frameBytes = [&frames](int i) {
+            QFile file(frames + QStringLiteral("/My clip_%1.bmp").arg(i, 3, 10, QLatin1Char('0')));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(!frameBytes(0).isEmpty());
+        QCOMPARE(frameBytes(9), frameBytes(0));
+        QVERIFY(frameBytes(10) != frameBytes(9));
+        QCOMPARE(frameBytes(39), frameBytes(30));
         const QImage first(frames + QStringLiteral("/My clip_000.bmp"));
         const QColor red = first.pixelColor(first.width() / 2, first.height() / 2);
         QVERIFY2(red.red() > 200 && red.green() < 80, qPrintable(red.name()));
