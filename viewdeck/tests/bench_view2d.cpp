@@ -253,5 +253,8 @@ int main(int argc, char** argv)
         std::printf("ratio tile / bare in a QQuickWidget: %.2f\n", tile / bareHosted);
     if (tile > 0 && bareLikeTile > 0)
         std::printf("ratio tile / bare in a QQuickWidget of the tile's format: %.2f\n", tile / bareLikeTile);
+    // The floor the host sets: the bare picture alone in a widget like the tile's.
+    if (bareLikeTile > 0 && bare > 0)
+        std::printf("ratio bare in a QQuickWidget of the tile's format / bare: %.2f\n", bareLikeTile / bare);
     return tile > 0 && bare > 0 ? 0 : 1;
 }
