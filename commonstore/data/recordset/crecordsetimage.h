@@ -59,6 +59,8 @@ public:
     // Server side (blocking).
     QImage getImage(bool reload);
     QImage getThumbnailImage();
+    // The thumbnail held now; never reads or downloads one.
+    const QImage& cachedThumbnailImage() const { return m_thumbnail; }
     bool uploadThumbnailImage();
     S3DPhotoFile get3DPFile(bool reload);
     bool isRegisteredImageToServer(const SRecordsetKey& key) const;

@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 using kalvora::CRecordset;
 using kalvora::CRecordsetImage;
@@ -72,16 +73,19 @@ QVariant CSmartRecordsetImageModel::data(const QModelIndex& index, int role) con
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_images.size())
         return QVariant();
-    CRecordsetImage& image = m_images[index.row()];
+    const CRecordsetImage& image = m_images.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return image.getModality();
     case Qt::DecorationRole: {
-        CRecordsetImage copy = image;
-        const QImage thumbnail = copy.getThumbnailImage();
-        if (!thumbnail.isNull())
-            image.setThumbnailImage(thumbnail);
-        return thumbnail;
+        // A download waits in a local event loop, which must not run while a view paints.
+        const QString fileName = image.getFileName();
+        if (image.cachedThumbnailImage().isNull() && !fileName.isEmpty() && !m_fetched.contains(fileName)) {
+            m_fetched.insert(fileName);
+            auto* model = const_cast<CSmartRecordsetImageModel*>(this);
+            QTimer::singleShot(0, model, [model, fileName] { model->fetchThumbnail(fileName); });
+        }
+        return image.cachedThumbnailImage();
     }
     case Qt::ToolTipRole:
         return CThumbnailWidget::makeItemCaption(image.getModality(), image.getImportedDateTime());
@@ -100,6 +104,7 @@ void CSmartRecordsetImageModel::setImage(const QString& modality, const QString&
             row = i;
     if (row < 0)
         return;
+    m_fetched.remove(fileName); // a designated image's thumbnail is asked for afresh
     CRecordsetImage image;
     image.setModality(modality);
     image.setFileName(fileName);
@@ -115,6 +120,27 @@ void CSmartRecordsetImageModel::setImage(const QString& modality, const QString&
     beginInsertRows(QModelIndex(), row + 1, row + 1);
     m_images.insert(row + 1, image);
     endInsertRows();
+}
+
+void CSmartRecordsetImageModel::fetchThumbnail(const QString& fileName)
+{
+    auto rowOf = [this, &fileName] {
+        for (int row = 0; row < m_images.size(); ++row)
+            if (m_images.at(row).getFileName() == fileName)
+                return row;
+        return -1;
+    };
+    int row = rowOf();
+    if (row < 0)
+        return;
+    CRecordsetImage copy = m_images.at(row);
+    const QImage thumbnail = copy.getThumbnailImage();
+    // The rows may have changed while the download waited.
+    row = rowOf();
+    if (row < 0 || thumbnail.isNull())
+        return;
+    m_images[row].setThumbnailImage(thumbnail);
+    emit dataChanged(index(row), index(row), {Qt::DecorationRole});
 }
 
 void CSmartRecordsetImageModel::clearImage(const QModelIndex& index)

@@ -11,6 +11,7 @@
 #include "sthumbnailinfo.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <QVector>
 
 class QComboBox;
@@ -43,9 +44,14 @@ public:
 
 private:
     static kalvora::CRecordsetImage freeSlot(const QString& modality);
+    // Reads or downloads the thumbnail of the row with that file name and
+    // tells the views; runs from the event loop, never inside a paint.
+    void fetchThumbnail(const QString& fileName);
 
     // Thumbnails are cached once read, so painting does not ask the server again.
-    mutable QVector<kalvora::CRecordsetImage> m_images;
+    QVector<kalvora::CRecordsetImage> m_images;
+    // File names whose thumbnail was asked for: a failed download is not retried at every paint.
+    mutable QSet<QString> m_fetched;
 };
 
 class CPatientSmartRecordset : public CUIFXDialogBase

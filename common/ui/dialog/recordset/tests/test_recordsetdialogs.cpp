@@ -192,6 +192,32 @@ private slots:
         QVERIFY2(changes().isEmpty(), qPrintable(changes().join('\n'))); // the dialog writes nothing
     }
 
+    // A filled slot's thumbnail is read after the call that asked for it, never
+    // inside it (a download waits in an event loop, which must not run while a
+    // view paints); a thumbnail the server lacks is asked for once.
+    void smartThumbnailsOutsidePainting()
+    {
+        openPatient(QStringLiteral("K0001"));
+        CPatientSmartRecordset dialog;
+        dialog.setImages({chosen("20240201_0001.dcm", "Cephalo_Lateral"), chosen("missing.dcm", "Cephalo_PA")});
+        QAbstractItemModel* model = dialog.findChild<QListView*>(QStringLiteral("lstRecordsetImage"))->model();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        auto thumbnail = [model](int row) { return model->data(model->index(row, 0), Qt::DecorationRole).value<QImage>(); };
+        markRequests();
+        QVERIFY(thumbnail(0).isNull());
+        QVERIFY(thumbnail(1).isNull());
+        QVERIFY(ktest::readJsonLines(m_requestLog).isEmpty());
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QVERIFY(!thumbnail(0).isNull());
+        QVERIFY(!ktest::readJsonLines(m_requestLog).isEmpty());
+        markRequests();
+        QVERIFY(thumbnail(1).isNull());
+        QTest::qWait(100);
+        QVERIFY(ktest::readJsonLines(m_requestLog).isEmpty());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void smartRefusesATakenDay()
     {
         openPatient(QStringLiteral("K0001"));
