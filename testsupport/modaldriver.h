@@ -6,7 +6,9 @@
 #include "cuifxmessagedialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -69,6 +71,17 @@ private:
     QList<SMessage> m_messages;
     QPointer<QWidget> m_last;
 };
+
+// Accepts a widget-based file dialog with that path. selectFile leaves the
+// name field alone while the field has focus, which it gains whenever the
+// window becomes active: the folder is selected, the path typed into the field.
+inline void acceptFileDialog(QFileDialog* dialog, const QString& path)
+{
+    dialog->selectFile(path);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+}
 
 // Answers every message box with its first button and keeps the texts.
 class CMessageBoxWatcher : public QObject

@@ -182,11 +182,7 @@ private slots:
                     auto* dialog = qobject_cast<QFileDialog*>(widget);
                     if (!dialog)
                         return false;
-                    // The dialog takes the name once its folder model has caught up.
-                    dialog->selectFile(path);
-                    if (dialog->selectedFiles() != QStringList {path})
-                        return false;
-                    QMetaObject::invokeMethod(dialog, "accept");
+                    acceptFileDialog(dialog, path);
                     return true;
                 });
             };

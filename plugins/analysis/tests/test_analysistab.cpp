@@ -824,8 +824,7 @@ private slots:
                 if (!dialog)
                     return false;
                 proposed = dialog->selectedFiles().value(0);
-                dialog->selectFile(file);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                acceptFileDialog(dialog, file);
                 return true;
             };
         };

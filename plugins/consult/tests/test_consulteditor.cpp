@@ -85,15 +85,11 @@ void expectFileChoice(CModalDriver& driver, const QString& path)
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return false;
-        if (dialog->fileMode() == QFileDialog::Directory) {
-            dialog->setDirectory(path);
-        } else {
-            dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->selectFile(QFileInfo(path).fileName());
-            // The name typed whole: the folder model may catch up after the selection.
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(QFileInfo(path).absoluteFilePath());
+        if (dialog->fileMode() != QFileDialog::Directory) {
+            acceptFileDialog(dialog, QFileInfo(path).absoluteFilePath());
+            return true;
         }
+        dialog->setDirectory(path);
         QTimer::singleShot(0, dialog, &QDialog::accept);
         return true;
     });

@@ -83,8 +83,7 @@ void answerSave(CModalDriver& driver, const QString& path)
         if (path.isEmpty()) {
             chooser->reject();
         } else {
-            chooser->selectFile(path);
-            QMetaObject::invokeMethod(chooser, "accept"); // the chooser's own accept takes the typed name
+            acceptFileDialog(chooser, path);
         }
         return true;
     });

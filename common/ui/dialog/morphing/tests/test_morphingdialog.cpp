@@ -80,8 +80,7 @@ std::function<bool(QWidget*)> answerSave(QString* proposed, const QString& file)
         if (file.isEmpty()) {
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         } else {
-            dialog->selectFile(file);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            acceptFileDialog(dialog, file);
         }
         return true;
     };
