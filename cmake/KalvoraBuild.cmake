@@ -36,6 +36,11 @@ endfunction()
 # process gets its own temporary HOME/XDG folders through testsupport's
 # environment helper, and runs on the offscreen platform unless GL is given
 # (then it runs under xvfb-run with Mesa's software renderer).
+# Environment of tests run under faketime: real monotonic clocks, and no
+# "monotonic fix" for timed waits, which otherwise time out at once (Qt's
+# network bearer thread then outlived the application and crashed at exit).
+set(KALVORA_FAKETIME_ENV "FAKETIME_DONT_FAKE_MONOTONIC=1;FAKETIME_FORCE_MONOTONIC_FIX=0")
+
 function(kalvora_add_test)
   cmake_parse_arguments(T "GL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})

@@ -13,4 +13,4 @@ get_test_property(test_consulteditor ENVIRONMENT _consulteditor_env)
 add_test(NAME test_consulteditor_faketime
          COMMAND faketime -f "2024-01-31 14:25:01" $<TARGET_FILE:test_consulteditor> captureNameIsTheOpeningTime)
 set_tests_properties(test_consulteditor_faketime PROPERTIES TIMEOUT 120
-                     ENVIRONMENT "${_consulteditor_env};FAKETIME_DONT_FAKE_MONOTONIC=1;KALVORA_EXPECT_CAPTURE_NAME=20240131_142501")
+                     ENVIRONMENT "${_consulteditor_env};${KALVORA_FAKETIME_ENV};KALVORA_EXPECT_CAPTURE_NAME=20240131_142501")

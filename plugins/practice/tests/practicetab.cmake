@@ -15,4 +15,4 @@ get_test_property(test_practicetab ENVIRONMENT _practicetab_env)
 add_test(NAME test_practicetab_faketime
          COMMAND faketime -f "@2024-02-15 10:00:00" $<TARGET_FILE:test_practicetab> openingLoadsTheMonthGrid)
 set_tests_properties(test_practicetab_faketime PROPERTIES TIMEOUT 180
-                     ENVIRONMENT "${_practicetab_env};FAKETIME_DONT_FAKE_MONOTONIC=1")
+                     ENVIRONMENT "${_practicetab_env};${KALVORA_FAKETIME_ENV}")
