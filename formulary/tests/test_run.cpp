@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <signal.h>
 
@@ -55,17 +56,26 @@ private:
 // and presses Return through the X server's test extension until the process ends.
 bool confirmWindow(QProcess& process, const QString& title, int ms = 30000)
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral("--name"),
-                  QStringLiteral("^%1$").arg(title)});
-    if (!search.waitForFinished(ms)) {
-        search.kill();
-        search.waitForFinished(1000);
-        return false;
+    // A search can fail while other windows come and go (xdotool stops at a
+    // window destroyed under it): it is asked again until the time is up.
+    QElapsedTimer searching;
+    searching.start();
+    QString window;
+    while (window.isEmpty() && searching.elapsed() < ms) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                      QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(process.processId()),
+                      QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+        if (!search.waitForFinished(int(qMax<qint64>(1000, ms - searching.elapsed())))) {
+            search.kill();
+            search.waitForFinished(1000);
+            return false;
+        }
+        window = QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+        if (window.isEmpty())
+            QThread::msleep(100);
     }
-    const QString window = QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
     if (window.isEmpty())
         return false;
     QElapsedTimer timer;
