@@ -56,14 +56,8 @@ CComparingDialog::CComparingDialog(int nToolBarFlag, QWidget* parent)
     auto* toolRow = new QHBoxLayout();
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(0);
-    auto* toolBarArea = new QWidget(this);
-    toolBarArea->setObjectName(QStringLiteral("wdgComparingToolbar"));
-    toolBarArea->setFixedHeight(44);
-    auto* toolBarGrid = new QGridLayout(toolBarArea);
-    toolBarGrid->setObjectName(QStringLiteral("grlComparingToolbar"));
-    toolBarGrid->setContentsMargins(0, 0, 0, 0);
-    toolBarGrid->setSpacing(0);
-    toolRow->addWidget(toolBarArea, 1);
+    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Comparing"));
+    toolRow->addWidget(toolBarArea.widget, 1);
     const kalvora::SDimensionChoice choice = kalvora::makeDimensionChoice(this, QStringLiteral("Comparing"));
     m_pDimensionChoice = choice.widget;
     m_pRadio2D = choice.radio2D;
@@ -72,21 +66,16 @@ CComparingDialog::CComparingDialog(int nToolBarFlag, QWidget* parent)
     toolRow->addWidget(m_pDimensionChoice);
     outer->addLayout(toolRow);
 
-    m_pToolBar = new CComparingToolBar(this, toolBarArea, 1);
+    m_pToolBar = new CComparingToolBar(this, toolBarArea.widget, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);
     m_pToolBar->initialize(this, 1);
     m_pToolBar->hideToolBar();
-    toolBarGrid->addWidget(m_pToolBar, 0, 0);
+    toolBarArea.grid->addWidget(m_pToolBar, 0, 0);
 
-    auto* viewArea = new QWidget(this);
-    viewArea->setObjectName(QStringLiteral("wdgComparingView"));
-    auto* viewGrid = new QGridLayout(viewArea);
-    viewGrid->setObjectName(QStringLiteral("grlComparingView"));
-    viewGrid->setContentsMargins(0, 0, 0, 0);
-    viewGrid->setSpacing(0);
+    const kalvora::SGridArea viewArea = kalvora::makeViewArea(this, QStringLiteral("Comparing"));
     m_pViewWidget = new viewdeck::CWidget();
-    viewGrid->addWidget(m_pViewWidget, 0, 0);
-    outer->addWidget(viewArea, 1);
+    viewArea.grid->addWidget(m_pViewWidget, 0, 0);
+    outer->addWidget(viewArea.widget, 1);
 
     m_pViewTools = new CDialogViewTools(this, m_pViewWidget, m_pToolBar, eBtnCaptureViewFrame);
     m_pViewTools->setOwner(getOwner());

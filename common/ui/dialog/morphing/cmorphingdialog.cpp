@@ -117,14 +117,9 @@ CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
     auto* toolRow = new QHBoxLayout();
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(0);
-    auto* toolBarArea = new QWidget(this);
-    toolBarArea->setObjectName(QStringLiteral("wdgMorphingToolbar"));
-    toolBarArea->setFixedHeight(44);
-    m_pToolBarLayout = new QGridLayout(toolBarArea);
-    m_pToolBarLayout->setObjectName(QStringLiteral("grlMorphingToolbar"));
-    m_pToolBarLayout->setContentsMargins(0, 0, 0, 0);
-    m_pToolBarLayout->setSpacing(0);
-    toolRow->addWidget(toolBarArea, 1);
+    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Morphing"));
+    m_pToolBarLayout = toolBarArea.grid;
+    toolRow->addWidget(toolBarArea.widget, 1);
     const kalvora::SDimensionChoice choice = kalvora::makeDimensionChoice(this, QStringLiteral("Morphing"));
     m_pDimensionChoice = choice.widget;
     m_pRadio2D = choice.radio2D;
@@ -132,7 +127,7 @@ CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
     toolRow->addWidget(m_pDimensionChoice);
     outer->addLayout(toolRow);
 
-    m_pToolBar = new CMorphingToolBar(this, toolBarArea, 1);
+    m_pToolBar = new CMorphingToolBar(this, toolBarArea.widget, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);
     m_pToolBar->initialize(this, 1);
     m_pToolBar->hideToolBar();

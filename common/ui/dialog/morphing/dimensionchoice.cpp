@@ -9,6 +9,34 @@
 
 namespace kalvora {
 
+namespace {
+
+SGridArea makeGridArea(QWidget* parent, const QString& dialogName, const QString& part)
+{
+    SGridArea area;
+    area.widget = new QWidget(parent);
+    area.widget->setObjectName(QStringLiteral("wdg%1%2").arg(dialogName, part));
+    area.grid = new QGridLayout(area.widget);
+    area.grid->setObjectName(QStringLiteral("grl%1%2").arg(dialogName, part));
+    area.grid->setContentsMargins(0, 0, 0, 0);
+    area.grid->setSpacing(0);
+    return area;
+}
+
+} // namespace
+
+SGridArea makeToolBarArea(QWidget* parent, const QString& dialogName)
+{
+    SGridArea area = makeGridArea(parent, dialogName, QStringLiteral("Toolbar"));
+    area.widget->setFixedHeight(44);
+    return area;
+}
+
+SGridArea makeViewArea(QWidget* parent, const QString& dialogName)
+{
+    return makeGridArea(parent, dialogName, QStringLiteral("View"));
+}
+
 SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName)
 {
     SDimensionChoice choice;

@@ -5,6 +5,7 @@
 
 class CUIFXDialogBase;
 class QDialogButtonBox;
+class QGridLayout;
 class QRadioButton;
 class QString;
 class QWidget;
@@ -20,6 +21,18 @@ struct SDimensionChoice
 
 // dialogName: "Morphing" or "Comparing".
 SDimensionChoice makeDimensionChoice(QWidget* parent, const QString& dialogName);
+
+// An area of the dialogs: "wdg<dialog><part>" holding the grid "grl<dialog><part>",
+// without margins or spacing.
+struct SGridArea
+{
+    QWidget* widget = nullptr;
+    QGridLayout* grid = nullptr;
+};
+// The tool bar's area ("Toolbar"), 44 pixels high.
+SGridArea makeToolBarArea(QWidget* parent, const QString& dialogName);
+// The view's area ("View").
+SGridArea makeViewArea(QWidget* parent, const QString& dialogName);
 
 // The dialogs' "buttonBox": one centred Close button, 46 pixels high, that
 // ends the dialog.

@@ -59,33 +59,22 @@ CVtoStoComparingDialog::CVtoStoComparingDialog(int nToolBarFlag, QWidget* parent
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    auto* toolBarArea = new QWidget(this);
-    toolBarArea->setObjectName(QStringLiteral("wdgComparingToolbar"));
-    toolBarArea->setFixedHeight(44);
-    auto* toolBarGrid = new QGridLayout(toolBarArea);
-    toolBarGrid->setObjectName(QStringLiteral("grlComparingToolbar"));
-    toolBarGrid->setContentsMargins(0, 0, 0, 0);
-    toolBarGrid->setSpacing(0);
-    grid->addWidget(toolBarArea, 0, 0, 1, 2);
+    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Comparing"));
+    grid->addWidget(toolBarArea.widget, 0, 0, 1, 2);
     const kalvora::SDimensionChoice dimension = kalvora::makeDimensionChoice(this, QStringLiteral("Comparing"));
     QWidget* choice = dimension.widget;
     m_pRadio2D = dimension.radio2D;
     m_pRadio3D = dimension.radio3D;
     grid->addWidget(choice, 0, 2);
-    auto* viewArea = new QWidget(this);
-    viewArea->setObjectName(QStringLiteral("wdgComparingView"));
-    auto* viewGrid = new QGridLayout(viewArea);
-    viewGrid->setObjectName(QStringLiteral("grlComparingView"));
-    viewGrid->setContentsMargins(0, 0, 0, 0);
-    viewGrid->setSpacing(0);
-    grid->addWidget(viewArea, 1, 0, 1, 3);
+    const kalvora::SGridArea viewArea = kalvora::makeViewArea(this, QStringLiteral("Comparing"));
+    grid->addWidget(viewArea.widget, 1, 0, 1, 3);
     grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 3);
 
-    m_pToolBar = new CComparingToolBar(this, toolBarArea, 1);
+    m_pToolBar = new CComparingToolBar(this, toolBarArea.widget, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);
     m_pToolBar->initialize(this, 1);
     m_pToolBar->hideToolBar();
-    toolBarGrid->addWidget(m_pToolBar, 0, 0);
+    toolBarArea.grid->addWidget(m_pToolBar, 0, 0);
     m_pToolBar->setButtonVisible(eBtnPanning, false);
     m_pToolBar->setButtonVisible(eBtnZoom, false);
 
@@ -102,17 +91,17 @@ CVtoStoComparingDialog::CVtoStoComparingDialog(int nToolBarFlag, QWidget* parent
     connect(m_pViewTools, &CDialogViewTools::signalShortcut, this, &CVtoStoComparingDialog::slotHandleShortCut);
 
     m_pRadio2D->setChecked(true);
-    m_pPage2D = new QWidget(viewArea);
+    m_pPage2D = new QWidget(viewArea.widget);
     auto* page2D = new QGridLayout(m_pPage2D);
     page2D->setContentsMargins(0, 0, 0, 0);
     page2D->setSpacing(0);
     page2D->addWidget(m_pWidget2D, 0, 0);
-    m_pPage3D = new QWidget(viewArea);
+    m_pPage3D = new QWidget(viewArea.widget);
     auto* page3D = new QGridLayout(m_pPage3D);
     page3D->setContentsMargins(0, 0, 0, 0);
     page3D->addWidget(m_pWidget3D, 0, 0);
-    viewGrid->addWidget(m_pPage2D, 0, 0);
-    viewGrid->addWidget(m_pPage3D, 0, 0);
+    viewArea.grid->addWidget(m_pPage2D, 0, 0);
+    viewArea.grid->addWidget(m_pPage3D, 0, 0);
     m_pPage3D->hide();
 }
 

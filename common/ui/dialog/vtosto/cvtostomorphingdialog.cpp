@@ -73,33 +73,22 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    auto* toolBarArea = new QWidget(this);
-    toolBarArea->setObjectName(QStringLiteral("wdgMorphingToolbar"));
-    toolBarArea->setFixedHeight(44);
-    auto* toolBarGrid = new QGridLayout(toolBarArea);
-    toolBarGrid->setObjectName(QStringLiteral("grlMorphingToolbar"));
-    toolBarGrid->setContentsMargins(0, 0, 0, 0);
-    toolBarGrid->setSpacing(0);
-    grid->addWidget(toolBarArea, 0, 0);
+    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Morphing"));
+    grid->addWidget(toolBarArea.widget, 0, 0);
     const kalvora::SDimensionChoice dimension = kalvora::makeDimensionChoice(this, QStringLiteral("Morphing"));
     QWidget* choice = dimension.widget;
     m_pRadio2D = dimension.radio2D;
     m_pRadio3D = dimension.radio3D;
     grid->addWidget(choice, 0, 1);
-    auto* viewArea = new QWidget(this);
-    viewArea->setObjectName(QStringLiteral("wdgMorphingView"));
-    auto* viewGrid = new QGridLayout(viewArea);
-    viewGrid->setObjectName(QStringLiteral("grlMorphingView"));
-    viewGrid->setContentsMargins(0, 0, 0, 0);
-    viewGrid->setSpacing(0);
-    grid->addWidget(viewArea, 1, 0, 1, 2);
+    const kalvora::SGridArea viewArea = kalvora::makeViewArea(this, QStringLiteral("Morphing"));
+    grid->addWidget(viewArea.widget, 1, 0, 1, 2);
     grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 2);
 
-    m_pToolBar = new CMorphingToolBar(this, toolBarArea, 1);
+    m_pToolBar = new CMorphingToolBar(this, toolBarArea.widget, 1);
     m_pToolBar->setFullSet(nToolBarFlag != 0);
     m_pToolBar->initialize(this, 1);
     m_pToolBar->hideToolBar();
-    toolBarGrid->addWidget(m_pToolBar, 0, 0);
+    toolBarArea.grid->addWidget(m_pToolBar, 0, 0);
     m_pToolBar->setButtonVisible(eBtnPanning, false);
     m_pToolBar->setButtonVisible(eBtnZoom, false);
 
@@ -116,19 +105,19 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
 
     m_pRadio2D->setChecked(true);
 
-    m_pPage2D = new QWidget(viewArea);
+    m_pPage2D = new QWidget(viewArea.widget);
     auto* page2D = new QGridLayout(m_pPage2D);
     page2D->setContentsMargins(0, 0, 0, 0);
     page2D->setSpacing(0);
     page2D->addWidget(m_pWidget2D, 0, 0);
     m_pMovieBar = new CMovieControlBar(m_pPage2D);
     page2D->addWidget(m_pMovieBar, 1, 0);
-    m_pPage3D = new QWidget(viewArea);
+    m_pPage3D = new QWidget(viewArea.widget);
     auto* page3D = new QGridLayout(m_pPage3D);
     page3D->setContentsMargins(0, 0, 0, 0);
     page3D->addWidget(m_pWidget3D, 0, 0);
-    viewGrid->addWidget(m_pPage2D, 0, 0);
-    viewGrid->addWidget(m_pPage3D, 0, 0);
+    viewArea.grid->addWidget(m_pPage2D, 0, 0);
+    viewArea.grid->addWidget(m_pPage3D, 0, 0);
     m_pPage3D->hide();
 }
 
