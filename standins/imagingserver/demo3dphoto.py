@@ -11,7 +11,6 @@ shape: PHOTO_SCALE photo pixels per cephalogram pixel, and the profile is
 drawn along the traced soft tissue at that scale.
 """
 
-import os
 
 from . import demopaphoto
 from . import demosimulation
@@ -100,13 +99,7 @@ def _drawing():
 
 def make_lateral_photo(work):
     """(photo JPEG, thumbnail JPEG) of the drawn profile."""
-    photo = os.path.join(work, "lateral3d.jpg")
-    thumb = os.path.join(work, "lateral3d_t.jpg")
-    demo._tool(["convert", "-size", "%dx%d" % LATERAL_SIZE, "xc:#C8CDD2", "-draw", _drawing(),
-                "-quality", "92", photo])
-    demo._tool(["convert", photo, "-resize", "180x180", "-quality", "90", thumb])
-    with open(photo, "rb") as f, open(thumb, "rb") as t:
-        return f.read(), t.read()
+    return demo.draw_photo(work, "lateral3d", LATERAL_SIZE, _drawing())
 
 
 def tag_file():

@@ -6,7 +6,6 @@ refuses faces under 512 pixels.
 """
 
 import json
-import os
 
 from . import demosimulation
 from . import seed as demo
@@ -82,13 +81,7 @@ def _drawing():
 
 def make_photo(work):
     """(photo JPEG, thumbnail JPEG) of the drawn face."""
-    photo = os.path.join(work, "pa_photo.jpg")
-    thumb = os.path.join(work, "pa_photo_t.jpg")
-    demo._tool(["convert", "-size", "%dx%d" % SIZE, "xc:#C8CDD2", "-draw", _drawing(),
-                "-quality", "92", photo])
-    demo._tool(["convert", photo, "-resize", "180x180", "-quality", "90", thumb])
-    with open(photo, "rb") as f, open(thumb, "rb") as t:
-        return f.read(), t.read()
+    return demo.draw_photo(work, "pa_photo", SIZE, _drawing())
 
 
 def seed(store, work):

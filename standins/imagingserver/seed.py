@@ -236,6 +236,16 @@ def _tool(args):
         raise RuntimeError("%s failed: %s" % (args[0], result.stderr.decode(errors="replace")))
 
 
+def draw_photo(work, name, size, drawing):
+    """(photo JPEG, thumbnail JPEG) of an ImageMagick drawing on the demo photos' grey."""
+    photo = os.path.join(work, name + ".jpg")
+    thumb = os.path.join(work, name + "_t.jpg")
+    _tool(["convert", "-size", "%dx%d" % size, "xc:#C8CDD2", "-draw", drawing, "-quality", "92", photo])
+    _tool(["convert", photo, "-resize", "180x180", "-quality", "90", thumb])
+    with open(photo, "rb") as f, open(thumb, "rb") as t:
+        return f.read(), t.read()
+
+
 def make_images(work, patient):
     """Returns (DICOM bytes, DICOM thumbnail JPEG, photo JPEG, photo thumbnail JPEG)."""
     w, h, rows = cephalogram_pixels()
