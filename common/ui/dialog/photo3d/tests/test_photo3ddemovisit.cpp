@@ -21,6 +21,7 @@
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "photolandmarks.h"
+#include "landmarklistdefaults.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
@@ -38,18 +39,6 @@ namespace {
 const QString kPA = QStringLiteral("Photo_PA");
 const QString kLateral = QStringLiteral("Photo_Lateral");
 const char* const kChildVariable = "KALVORA_PHOTO3D_DEMO_CHILD";
-
-QVector<SPhotoLandmark> listDefaults(const QString& modality)
-{
-    QDomDocument doc;
-    if (!readPhotoLandmarkListFile(&doc))
-        return {};
-    for (const QDomElement& group : photoLandmarkGroups(doc)) {
-        if (isGroupOfModality(group, modality))
-            return defaultPhotoLandmarks(group);
-    }
-    return {};
-}
 
 // Replaces an (empty) folder of the isolated program folder by a link to the build's.
 bool linkBuildFolder(const QString& name)

@@ -18,6 +18,7 @@
 #include "patienttabfixture.h"
 #include "layout/clayout.h"
 #include "photolandmarks.h"
+#include "landmarklistdefaults.h"
 #include "photo3dstore.h"
 #include "programfolders.h"
 #include "fkfiducials.h"
@@ -40,18 +41,6 @@ namespace {
 const QString kChartNo = QStringLiteral("K0002");
 const QString kPA = QStringLiteral("Photo_PA");
 const QString kLateral = QStringLiteral("Photo_Lateral");
-
-QVector<SPhotoLandmark> listDefaults(const QString& modality)
-{
-    QDomDocument doc;
-    if (!readPhotoLandmarkListFile(&doc))
-        return {};
-    for (const QDomElement& group : photoLandmarkGroups(doc)) {
-        if (isGroupOfModality(group, modality))
-            return defaultPhotoLandmarks(group);
-    }
-    return {};
-}
 
 QStringList overlayNames(viewdeck::CView2D* view)
 {
