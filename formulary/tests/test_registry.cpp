@@ -71,7 +71,9 @@ private slots:
         QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
         QTRY_VERIFY(!registry.getFormulas().isEmpty());
         // The formulas and the simulation lists are not waited for, so the
-        // server may see them after the races that are sent behind them.
+        // server may see them after the races that are sent behind them, and
+        // after the formulas have arrived.
+        QTRY_COMPARE(requestedPaths(m_requestLog).size(), 8);
         QStringList paths = requestedPaths(m_requestLog);
         QCOMPARE(paths.mid(0, 5),
                  QStringList({"recordsetmodalitiesp2", "analysesbyallmodalities", "landmarksbyallmodalities",
