@@ -22,6 +22,10 @@ bool CPythonStandin::launch(const QString& module, const QStringList& arguments)
     m_process.setWorkingDirectory(CTestEnvironment::sourceDir() + QStringLiteral("/standins"));
     QProcessEnvironment env = environment().processEnvironment();
     env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    // The demo clinic's settings start from the program's defaults of this build.
+    if (!env.contains(QStringLiteral("KALVORA_DEFAULT_SETTINGS_DIR")))
+        env.insert(QStringLiteral("KALVORA_DEFAULT_SETTINGS_DIR"),
+                   CTestEnvironment::buildDir() + QStringLiteral("/defaultsettings"));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The stand-in ends with the test process, also when the test crashes: an

@@ -58,6 +58,14 @@ void CKalvoraMainWindow::loadPlugins()
     QString tabOrder;
     if (kalvora::CLocalSettingData* local = m_settingData.getLocalSettingData())
         tabOrder = local->getTabOrder();
+    if (tabOrder.isEmpty()) {
+        // A local file without an order: the order of a new installation,
+        // not the folder's.
+        kalvora::CSettingData defaults(nullptr);
+        defaults.setDefaultLocalSettings();
+        tabOrder = defaults.getLocalSettingData()->getTabOrder();
+        logMain(Logsink::Warning, QStringLiteral("  no tab order set; using %1").arg(tabOrder));
+    }
     const QStringList order = tabOrder.split(QLatin1Char('|'));
 
     for (const QString& entry : order) {

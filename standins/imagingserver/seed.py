@@ -12,6 +12,7 @@ import tempfile
 
 from . import analyses
 from . import consult
+from . import defaultsettings
 from . import demomail
 from . import importdemo
 from . import layouts
@@ -114,28 +115,20 @@ PATIENTS = [
      "dtBirthdate": "2012-01-15", "strRace": "Caucasian", "strlDoctor": ["Dr. Berg"]},
 ]
 
-SHARING_SETTINGS = b"""<?xml version="1.0" encoding="UTF-8"?>
-<KalvoraSharingSetting Version="" Locale="">
-    <Environment>
-        <DefaultListType>Recently Viewed</DefaultListType>
-        <NumberList>15</NumberList>
-        <AutomaticallySelectPatient>true</AutomaticallySelectPatient>
-        <AutomaticallyShowPatientImage>true</AutomaticallyShowPatientImage>
-        <DefaultLayout>
-            <Viewer>VWR_Frame1x2.lay</Viewer>
-        </DefaultLayout>
-        <FavoriteLayout>
-            <LayoutName>VWR_Frame1x2.lay</LayoutName>
-            <LayoutName>VWR_FrameBlank1x1.lay</LayoutName>
-            <LayoutName>VWR_Frame2x2.lay</LayoutName>
-            <LayoutName>VWR_Frame1x3.lay</LayoutName>
-        </FavoriteLayout>
-    </Environment>
-    <PrivacyPolicy>
-        <UsePrivacyPolicySetting>false</UsePrivacyPolicySetting>
-    </PrivacyPolicy>
-</KalvoraSharingSetting>
-"""
+# Where the demo's shared settings differ from a new installation's: the
+# viewer's favourite layouts are the demo's own delivered layouts.
+DEMO_SHARING_VALUES = {
+    "Environment/FavoriteLayout/LayoutName": ["VWR_Frame1x2.lay", "VWR_FrameBlank1x1.lay",
+                                              "VWR_Frame2x2.lay", "VWR_Frame1x3.lay"],
+}
+
+
+def demo_sharing_settings():
+    """The practice's shared settings: the program's defaults, the demo's layouts
+    and, with a local SMTP server, its e-mail sender."""
+    values = dict(DEMO_SHARING_VALUES)
+    values.update(demomail.demo_mail_values())
+    return defaultsettings.set_values(defaultsettings.read(defaultsettings.SHARING), values)
 
 VIEWER_USER = "viewer"
 
@@ -297,6 +290,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
          practice_data=True):
     if store.meta("seeded") == "1":
         return False
+    sharing_settings = demo_sharing_settings()
     store.set_user(user, password, dict(ADMIN_RIGHTS, strGrade="Administrator",
                                         strAccountStatus="Active", nFailedLoginCount=0,
                                         dtPasswordUpdated=now_iso()))
@@ -329,10 +323,7 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
             db.execute("INSERT INTO patients(chart_no, info, updated) VALUES (?, ?, ?)",
                        (rec["strChartNo"], json.dumps(rec), now_iso()))
     patientlists.seed(store, lambda name: secrets.token_urlsafe(12), ADMIN_RIGHTS)
-    # The practice's shared settings: the patient list opens on the recently
-    # viewed patients, 15 rows, selecting and showing the first; privacy
-    # masks off. Every other value takes the program's default.
-    store.put_file("SET", "KalvoraSharingSetting.xml", demomail.with_demo_mail(SHARING_SETTINGS))
+    store.put_file("SET", defaultsettings.SHARING, sharing_settings)
     store.put_file("SET", "KpX9_CalibrationPreset.xml", CALIBRATION_PRESETS)
     layouts.seed(store)
     if not store.list_files("LCT"):

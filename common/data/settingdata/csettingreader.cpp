@@ -14,6 +14,11 @@ namespace kalvora {
 
 using namespace settingkeys;
 
+namespace {
+// The scale of a new installation.
+constexpr int kDefaultImageScale = 100;
+} // namespace
+
 CSettingReader::CSettingReader(CSettingData* pSettingData)
     : m_pSettingData(pSettingData)
 {
@@ -52,6 +57,14 @@ bool CSettingReader::read(QIODevice* pDevice)
         sharing->setVersion(attributes.value(ATTR_VERSION).toString());
         sharing->setLocale(attributes.value(ATTR_LOCALE).toString());
         settingfields::readFields(m_xmlReader, *sharing, settingfields::sharingSettingRows());
+        // Every length is multiplied by the scale: a file without one must not
+        // turn them all into 0.
+        CSharingSettingData::CEnvironment* environment = sharing->getEnvironment();
+        if (environment->getImageScale() == 0) {
+            Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
+                                       QStringLiteral("The shared settings hold no image scale; 100 is used"));
+            environment->setImageScale(kDefaultImageScale);
+        }
     } else if (root == ELE_LOCAL_SETTING) {
         CLocalSettingData* local = m_pSettingData->getLocalSettingData();
         const QXmlStreamAttributes attributes = m_xmlReader.attributes();

@@ -808,9 +808,9 @@ private slots:
         QTest::newRow("bool 1") << QByteArray("<Environment><ChartNumberring>1</ChartNumberring></Environment>") << "chartNumbering" << "false";
         QTest::newRow("bool yes") << QByteArray("<Environment><ChartNumberring>yes</ChartNumberring></Environment>") << "chartNumbering" << "false";
         QTest::newRow("bool empty") << QByteArray("<Environment><ChartNumberring/></Environment>") << "chartNumbering" << "false";
-        QTest::newRow("int decimal") << QByteArray("<Environment><ImageScale>12.5</ImageScale></Environment>") << "imageScale" << "0";
-        QTest::newRow("int empty") << QByteArray("<Environment><ImageScale></ImageScale></Environment>") << "imageScale" << "0";
-        QTest::newRow("int negative") << QByteArray("<Environment><ImageScale>-3</ImageScale></Environment>") << "imageScale" << "-3";
+        QTest::newRow("int decimal") << QByteArray("<Environment><NumberList>12.5</NumberList></Environment>") << "numberList" << "0";
+        QTest::newRow("int empty") << QByteArray("<Environment><NumberList></NumberList></Environment>") << "numberList" << "0";
+        QTest::newRow("int negative") << QByteArray("<Environment><NumberList>-3</NumberList></Environment>") << "numberList" << "-3";
         QTest::newRow("decimal comma") << QByteArray("<Tools><Grid><StrokeOpacity>0,7</StrokeOpacity></Grid></Tools>") << "gridOpacity" << "0";
         QTest::newRow("decimal point") << QByteArray("<Tools><Grid><StrokeOpacity>0.7</StrokeOpacity></Grid></Tools>") << "gridOpacity" << "0.7";
         QTest::newRow("text keeps blanks") << QByteArray("<Environment><Race>  Asian </Race></Environment>") << "race" << "  Asian ";
@@ -842,8 +842,8 @@ private slots:
         QString actual;
         if (probe == QLatin1String("chartNumbering"))
             actual = CSettingWriter::boolToString(sh->getEnvironment()->isChartNumbering());
-        else if (probe == QLatin1String("imageScale"))
-            actual = QString::number(sh->getEnvironment()->getImageScale());
+        else if (probe == QLatin1String("numberList"))
+            actual = QString::number(sh->getEnvironment()->getNumberList());
         else if (probe == QLatin1String("gridOpacity"))
             actual = QString::number(sh->getTools()->getGrid()->getStrokeOpacity(), 'g', 6);
         else if (probe == QLatin1String("race"))
@@ -915,6 +915,38 @@ private slots:
         if (!error.isEmpty())
             QCOMPARE(message, error);
         QCOMPARE(data.refSharingSettingData().getEnvironment()->getRace(), raceAfter);
+    }
+
+    void imageScaleFromOutside_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("absent") << QByteArray("<Environment><Race>Asian</Race></Environment>") << 100 << true;
+        QTest::newRow("zero") << QByteArray("<Environment><ImageScale>0</ImageScale></Environment>") << 100 << true;
+        QTest::newRow("unreadable") << QByteArray("<Environment><ImageScale>12.5</ImageScale></Environment>") << 100 << true;
+        QTest::newRow("negative kept") << QByteArray("<Environment><ImageScale>-5</ImageScale></Environment>") << -5 << false;
+        QTest::newRow("stored") << QByteArray("<Environment><ImageScale>80</ImageScale></Environment>") << 80 << false;
+    }
+
+    // Every length is multiplied by the scale: a file without one reads as a
+    // new installation's 100, with a warning, never as 0.
+    void imageScaleFromOutside()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(int, scale);
+        QFETCH(bool, warned);
+        CLogCapture log({QStringLiteral("CommonModule")});
+        CSettingData data(nullptr);
+        QVERIFY(readDocument(data, "<KalvoraSharingSetting Version=\"\" Locale=\"\">" + environment
+                                       + "</KalvoraSharingSetting>"));
+        QCOMPARE(data.refSharingSettingData().getEnvironment()->getImageScale(), scale);
+        QCOMPARE(!log.lines().filter(QStringLiteral("no image scale")).isEmpty(), warned);
+
+        // A local document leaves the shared part alone.
+        CSettingData local(nullptr);
+        QVERIFY(readDocument(local, "<KalvoraLocalSetting><TabOrder>Patient</TabOrder></KalvoraLocalSetting>"));
+        QCOMPARE(local.refSharingSettingData().getEnvironment()->getImageScale(), 0);
     }
 
     void documentsFillOnlyTheirOwnPart()
