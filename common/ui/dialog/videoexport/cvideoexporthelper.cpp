@@ -212,6 +212,8 @@ void CVideoExportHelper::cancelExport()
 void CVideoExportHelper::slotVideoExportError()
 {
     log(Logsink::Warning, QStringLiteral("Failed to export to video file."));
+    if (!m_encodedPath.isEmpty())
+        QFile::remove(m_encodedPath);
     closeProgress();
     kalvora::showMessageBox(msg("WARNING"), msg("Failed to export to video."), 3, m_pDialogParent);
     emit signalVideoExportError();
@@ -227,6 +229,9 @@ void CVideoExportHelper::slotVideoExportFinished()
         else
             kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file."), 2, m_pDialogParent);
     }
+    // The encoder's output is only a step on the way: the chosen file alone holds the video.
+    if (!m_encodedPath.isEmpty())
+        QFile::remove(m_encodedPath);
     emit signalVideoExportFinished();
 }
 

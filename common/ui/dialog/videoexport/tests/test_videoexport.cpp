@@ -124,6 +124,8 @@ private slots:
         QTRY_VERIFY(!driver.pending());
         QCOMPARE(driver.messageTexts(), QStringList {"Successfully saved the video file."});
         QCOMPARE(probeFrames(target), QStringLiteral("5/1,20"));
+        // No copy stays behind in the image cache.
+        QVERIFY(!QFile::exists(kalvora::getImagesFolder() + QLatin1Char('/') + name));
         QVERIFY(!helper.progressDialog());
         QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
     }
@@ -141,6 +143,7 @@ private slots:
                  (QStringList {"-r", "24", "-i", "/frames/face_%03d.bmp", "-crf", "1", "-q:v", "1",
                                kalvora::getImagesFolder() + "/face.mp4"}));
         QCOMPARE(contents(target), QByteArray("video"));
+        QVERIFY(!QFile::exists(kalvora::getImagesFolder() + QStringLiteral("/face.mp4")));
     }
 
     void encoderAndCopyFailuresAreShown()
