@@ -106,6 +106,9 @@ int CWidgetCalendar::timeColumnWidth() const
 
 void CWidgetCalendar::setSchedules(ECalendarType currentType, const QVector<ScheduleData*>& schedules)
 {
+    // The pop-up describes an item the rebuild replaces.
+    if (m_pDetail)
+        m_pDetail->hide();
     m_schedules = schedules;
     m_schedulesReady = currentType == m_calendarType;
     if (m_schedulesReady) {

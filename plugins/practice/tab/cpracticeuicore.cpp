@@ -199,6 +199,7 @@ void CPracticeUICore::fetchDoctors()
 void CPracticeUICore::loadSchedules(const QDate& first, const QDate& last)
 {
     QVector<kpquellarclient::zezedor::SScheduleInfo> records;
+    m_loadedChartNo = currentChartNo();
     if (first.isValid() && last.isValid()) {
         const QDateTime from(first, QTime(0, 0, 0));
         const QDateTime to = QDateTime(last, QTime(0, 0, 0)).addSecs(86399);
@@ -506,7 +507,9 @@ void CPracticeUICore::updatePatientInformation()
                 if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
                     recordsets->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
             }
-            if (m_first.isValid() && m_last.isValid())
+            // A patient change that reaches the tab after it loaded with that
+            // patient (its first opening) asks nothing again.
+            if (m_first.isValid() && m_last.isValid() && chartNo != m_loadedChartNo)
                 reload();
         } else {
             Logsink::GetInstance().Log("Patient", Logsink::Warning, QStringLiteral("Failed to fetch RecordsetData."));

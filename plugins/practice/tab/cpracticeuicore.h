@@ -83,6 +83,8 @@ private:
     kpquellarclient::zezedor::SPracticeHours m_practiceHours;
     QDate m_first;
     QDate m_last;
+    // The current patient when the shown schedules were loaded.
+    QString m_loadedChartNo;
 };
 
 } // namespace kalvora

@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPluginLoader>
 #include <QPrinter>
@@ -263,6 +264,10 @@ private slots:
         m_server.clearLog();
         STab tab;
         QTRY_COMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 1);
+        // One request, also once the doctors have replied.
+        QTRY_VERIFY(!tab.core()->doctors().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 1);
         const QDate today = QDate::currentDate();
         QDate first = QDate(today.year(), today.month(), 1);
         first = first.addDays(-(first.dayOfWeek() % 7));
@@ -293,6 +298,37 @@ private slots:
         QDate none;
         tab.core()->slotSetDate(none, first, last);
         QCOMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 4);
+    }
+
+    // The program opens the tab for the first time with a patient chosen: the
+    // patient change it was told of while closed asks for no second range.
+    void firstOpeningWithAPatientAsksOnce()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0001"));
+        m_server.hub->patients()->setPatientInfo(patient);
+        CJobRecorder jobs;
+        CRosterly plugin;
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        plugin.onDataNotify(CPlugin::ePendingPatient, QStringLiteral("K0001"), SRecordsetKey(), QString());
+        QTRY_VERIFY(!plugin.getUICore()->doctors().isEmpty());
+        m_server.clearLog();
+        // As the host switches to it: the page shown, then the plug-in activated.
+        plugin.getTabPage()->resize(1400, 900);
+        plugin.getTabPage()->show();
+        plugin.activate();
+        QTRY_COMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 1);
+        // Another patient chosen while it is open loads again.
+        patient.setChartNo(QStringLiteral("K0002"));
+        m_server.hub->patients()->setPatientInfo(patient);
+        plugin.onDataNotify(CPlugin::ePendingPatient, QStringLiteral("K0002"), SRecordsetKey(), QString());
+        plugin.requestBackgroundProcessing();
+        QTRY_COMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 2);
+        plugin.getTabPage()->hide();
+        m_server.hub->patients()->setPatientInfo(CPatientInfo());
     }
 
     void frameNavigationAndStoredView()
@@ -538,12 +574,32 @@ private slots:
             QCOMPARE(question, QStringLiteral("NOTICE|Are you sure you want to delete the selected schedule?"));
         }
         QCOMPARE(m_server.held(kDoctor).filter(QStringLiteral("2025-05-14")).size(), 1);
+        // In the week view the pointer over the selected schedule shows its detail pop-up.
+        tab.frame()->setCalendarType(eCalendarWeek);
+        CWidgetScheduleItem* selected = nullptr;
+        QTRY_VERIFY((selected = tab.item([](const ScheduleData& s) {
+                         return scheduleTimeText(s.start) == QLatin1String("2025-05-14T10:00:00");
+                     })));
+        QTest::mouseClick(selected, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(selected->isSelected());
+        QCOMPARE(tab.core()->selectedItem(), selected);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(selected, &move);
+        auto shownDetails = [&] {
+            int shown = 0;
+            for (CWidgetScheduleItemDetail* detail : tab.page()->findChildren<CWidgetScheduleItemDetail*>())
+                shown += detail->isHidden() ? 0 : 1;
+            return shown;
+        };
+        QCOMPARE(shownDetails(), 1);
         {
             CModalDriver driver;
             driver.expectMessage();
             tab.core()->removeSchedule();
         }
         QCOMPARE(m_server.held(kDoctor).filter(QStringLiteral("2025-05-14")).size(), 0);
+        // The pop-up of the deleted schedule goes with it, without a pointer move.
+        QCOMPARE(shownDetails(), 0);
         QVERIFY(!toolBar->isButtonEnabled(CPatientPracticeToolBar::eScheduleDelete));
         QVERIFY(!tab.core()->selectedItem());
     }
