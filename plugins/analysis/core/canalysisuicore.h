@@ -114,6 +114,9 @@ public:
     // A length label's value in millimetres: its first number over the image
     // scale; the current value when the label holds no digits.
     static float modelValueFromLabel(const QString& label, float current);
+    // A length label's text for a value in millimetres, with the display
+    // settings; empty for a missing value.
+    static QString modelLengthText(float value);
     void showModelLengthValue(const QString& name, float value);
     void finishModelMeasurement(viewdeck::CView2D* view, const viewdeck::SOverlayInfo& overlay);
     // Scales every measured item and the calibration by length over the

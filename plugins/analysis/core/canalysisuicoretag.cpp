@@ -15,8 +15,6 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "overlaystyles.h"
-#include "settings/csettingdata.h"
-#include "settings/csharingsettingdata.h"
 #include "tag/ctaginfo.h"
 #include "tagitems.h"
 #include "tagoverlays.h"
@@ -237,24 +235,11 @@ void CAnalysisUICore::setOverlaysFromTagInfo(const QVector<viewdeck::SOverlayInf
         return;
     applyMeasurementSettings(view);
     view->setOverlays(overlays, currentFileName());
-    int decimals = 1;
-    float scale = 1.0f;
-    bool unit = false;
-    if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
-        const CSharingSettingData* sharing = settings->getSharingSettingData();
-        decimals = sharing->getTools()->getMeasurementPlaceOfDecimal();
-        scale = static_cast<float>(sharing->getEnvironment()->getImageScale()) * 0.01f;
-        unit = sharing->getTools()->isShowMeasurementUnit();
-    }
     for (const viewdeck::SOverlayInfo& overlay : overlays) {
         if (!CModelAnalyzing::isModelItem(overlay.strName))
             continue;
-        const float value = qMax(0.0f, m_modelAnalyzing.value(overlay.strName)) * scale;
-        QString text = QString::number(static_cast<double>(value), 'f', decimals);
-        if (unit)
-            text += QStringLiteral("mm");
         view->setLengthAutoUpdate(overlay.strName, false);
-        view->setLengthValue(overlay.strName, text);
+        view->setLengthValue(overlay.strName, modelLengthText(m_modelAnalyzing.value(overlay.strName)));
     }
     applyAnalysis(m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : QString());
     refreshTracedLandmarks();

@@ -954,16 +954,19 @@ SDisplay measurementDisplay()
     return display;
 }
 
-QString lengthLabel(float value)
+} // namespace
+
+QString CAnalysisUICore::modelLengthText(float value)
 {
+    // A value that is missing (-1) shows no text rather than 0.
+    if (value < 0.0f)
+        return QString();
     const SDisplay display = measurementDisplay();
     QString text = QString::number(double(value * display.scale), 'f', display.decimals);
     if (display.unit)
         text += QStringLiteral("mm");
     return text;
 }
-
-} // namespace
 
 float CAnalysisUICore::modelValueFromLabel(const QString& label, float current)
 {
@@ -984,7 +987,7 @@ void CAnalysisUICore::showModelLengthValue(const QString& name, float value)
         return;
     applyMeasurementSettings(view);
     view->setLengthAutoUpdate(name, false);
-    view->setLengthValue(name, lengthLabel(value));
+    view->setLengthValue(name, modelLengthText(value));
     view->updateLabel(name);
 }
 
@@ -1006,7 +1009,7 @@ void CAnalysisUICore::finishModelMeasurement(viewdeck::CView2D* view, const view
     if (overlay.type == viewdeck::OverlaySingleLength) {
         applyMeasurementSettings(view);
         view->setLengthAutoUpdate(overlay.strName, false);
-        view->setLengthValue(overlay.strName, lengthLabel(value));
+        view->setLengthValue(overlay.strName, modelLengthText(value));
     }
 }
 
@@ -1049,7 +1052,7 @@ void CAnalysisUICore::slotUpdateMeasurementGuideInfo(const QString& strName, boo
     m_pMeasurementGuideItem->setPrevEnabled(!bFirst);
     m_pMeasurementGuideItem->setNextEnabled(!bLast);
     const bool drawn = view->getOverlay(strName, QString()).strName == strName;
-    m_pMeasurementGuideItem->setMeasurement(strName, qMax(0.0f, m_modelAnalyzing.value(strName)), drawn);
+    m_pMeasurementGuideItem->setMeasurement(strName, m_modelAnalyzing.value(strName), drawn);
 }
 
 void CAnalysisUICore::slotMeasurementPrev()

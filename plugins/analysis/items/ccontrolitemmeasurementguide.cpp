@@ -123,8 +123,8 @@ void CControlitemMeasurementGuide::setMeasurement(const QString& name, float val
     m_fValue = value;
     m_strMeasurement = name;
     m_bDrawn = drawn;
-    const float shown = displayScale() * value;
-    m_pEdtValue->setText(QString::number(double(shown), 'f', 2));
+    // A measurement not taken yet has no value to show (-1), not 0.00.
+    m_pEdtValue->setText(value < 0.0f ? QString() : QString::number(double(displayScale() * value), 'f', 2));
     m_pEdtValue->blockSignals(blocked);
     m_pBtnUpdateCalibration->setEnabled(!name.isEmpty() && value > 0.0f && drawn);
 }

@@ -21,8 +21,9 @@ public:
     void setGuidePixmap(const QPixmap& pixmap);
     void setPrevEnabled(bool enabled);
     void setNextEnabled(bool enabled);
-    // Shows the value without reporting it back; calibration is offered for a
-    // named, positive and drawn measurement.
+    // Shows the value without reporting it back (nothing for a negative one,
+    // not measured yet); calibration is offered for a named, positive and
+    // drawn measurement.
     void setMeasurement(const QString& name, float value, bool drawn);
 
 signals:

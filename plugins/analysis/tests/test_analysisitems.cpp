@@ -164,6 +164,10 @@ void TestAnalysisItems::measurementGuideDisplay()
     QVERIFY(!update->isEnabled());
     guide.setMeasurement(QStringLiteral("PMBAW"), 3.0f, false);
     QVERIFY(!update->isEnabled());
+    // Not measured yet: no value rather than 0.00.
+    guide.setMeasurement(QStringLiteral("PMBAW"), -1.0f, true);
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(!update->isEnabled());
     QCOMPARE(changed.count(), 0);
 }
 

@@ -33,6 +33,8 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
+#include "settingfile.h"
+#include "transfer/cfiletransferhelper.h"
 #include "ctagbridge.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
@@ -46,6 +48,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -55,6 +58,9 @@
 #include <QPluginLoader>
 #include <QtMath>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace kalvora;
 
@@ -90,6 +96,19 @@ const QMap<QString, QVector2D>& faceModel()
         {"Labrale inferius", pixel(82.0, 80.0)},
         {"Soft tissue pogonion", pixel(76.0, 112.0)}};
     return points;
+}
+
+// Distance of c from the line through a and b, negative when c lies at
+// smaller x than its foot on the line.
+double signedDistance(const QVector2D& a, const QVector2D& b, const QVector2D& c)
+{
+    const double dx = double(b.x()) - double(a.x());
+    const double dy = double(b.y()) - double(a.y());
+    const double t = ((double(c.x()) - double(a.x())) * dx + (double(c.y()) - double(a.y())) * dy) / (dx * dx + dy * dy);
+    const double fx = double(a.x()) + t * dx;
+    const double fy = double(a.y()) + t * dy;
+    const double d = std::hypot(double(c.x()) - fx, double(c.y()) - fy);
+    return double(c.x()) < fx ? -d : d;
 }
 
 viewdeck::SOverlayInfo landmark(const QString& name, const QVector2D& at)
@@ -1031,6 +1050,96 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // K0002's tracing as the program holds it on the demo clinic (the
+    // installation defaults, then the server's shared settings): U1-NA mm,
+    // L1-NB mm and the lips to the S-line are the tag's geometry at the
+    // image's spacing and the image scale, on the image and in the chart.
+    void lengthsOfTheStoredTracing()
+    {
+        CSettingData* settings = m_hub->settings();
+        const CSettingData kept(&m_hub->client(), *settings);
+        const auto restore = qScopeGuard([&] { *settings = kept; });
+        settings->setDefaultSharingSettings();
+        QTemporaryDir download;
+        QCOMPARE(CFileTransferHelper::downloadSystemFileFromServer(&m_hub->client(), 11,
+                                                                   QStringLiteral("KalvoraSharingSetting.xml"),
+                                                                   download.path()),
+                 0);
+        QVERIFY(readSettingDocument(download.path() + QStringLiteral("/KalvoraSharingSetting.xml"), settings));
+        const int scale = settings->getSharingSettingData()->getEnvironment()->getImageScale();
+        const int decimals = settings->getSharingSettingData()->getTools()->getMeasurementPlaceOfDecimal();
+        QVERIFY(scale > 0);
+
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        const QString file = QStringLiteral("20240305_0001.dcm");
+        CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, file);
+        const QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
+        const QSharedPointer<CTagbridge> calibration = image.getX9Tag(true);
+        QVERIFY(tag && calibration && calibration->isCalibrated());
+        const double spacing = calibration->getPixelSpacing().first;
+        QCOMPARE(calibration->getPixelSpacing().second, spacing);
+        QHash<QString, QVector2D> p;
+        for (const CTagLandmarkList& list : tag->getLandmarksList()) {
+            for (const CTagLandmark& item : list.getLandmarks())
+                p.insert(item.getName(), QVector2D(item.getX(), item.getY()));
+        }
+        for (const char* name : {"N", "A-Point", "B-Point", "Maxilla 1 crown", "Mandible 1 crown", "Subnasale",
+                                 "Pronasale", "Labrale superior", "Labrale inferius", "Soft tissue pogonion"})
+            QVERIFY2(p.contains(QLatin1String(name)), name);
+        const QVector2D sLinePoint = (p["Subnasale"] + p["Pronasale"]) / 2.0f;
+        struct SLength
+        {
+            QString name;
+            double pixels;
+        };
+        const QVector<SLength> expected {
+            {"U1-NA mm", signedDistance(p["N"], p["A-Point"], p["Maxilla 1 crown"])},
+            {"L1-NB mm", signedDistance(p["N"], p["B-Point"], p["Mandible 1 crown"])},
+            {"Ls-SL", signedDistance(p["Soft tissue pogonion"], sLinePoint, p["Labrale superior"])},
+            {"Li-SL", signedDistance(p["Soft tissue pogonion"], sLinePoint, p["Labrale inferius"])}};
+        auto millimetres = [&](double pixels) { return pixels * spacing * scale / 100.0; };
+
+        // Opened afresh with these settings.
+        core()->removeImageFromView(view());
+        core()->clearViewImages();
+        core()->addImageToView(view(), image);
+        QCOMPARE(core()->currentFileName(), file);
+        const QHash<QString, double> values = core()->engine().measurementValues();
+        for (const SLength& e : expected) {
+            const QString& name = e.name;
+            const double mm = millimetres(e.pixels);
+            QVERIFY2(qAbs(mm) > 0.5, qPrintable(name));
+            QVERIFY2(qAbs(values.value(name) - mm) < 1e-3,
+                     qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(values.value(name)).arg(mm)));
+            QString text;
+            for (const viewdeck::SOverlayInfo& o : view()->getOverlays(file)) {
+                if (o.type == viewdeck::OverlaySimpleText && o.strName == name)
+                    text = o.texts.value(0);
+            }
+            text.remove(QRegularExpression(QStringLiteral("[+-]$")));
+            QVERIFY2(qAbs(text.toDouble() - mm) <= 0.5 * std::pow(10.0, -decimals) + 1e-6,
+                     qPrintable(QStringLiteral("%1: \"%2\" against %3").arg(name, text).arg(mm)));
+        }
+
+        int runs = 0;
+        CAnalysisUICore::analysisChartHook() = [&](CAnalysisChartDialog* dialog) {
+            ++runs;
+            dialog->prepare();
+            const SMeasurementValueList column = dialog->chartValues().value(0);
+            for (const SLength& e : expected) {
+                const auto row = std::find_if(column.begin(), column.end(),
+                                              [&](const SMeasurementValue& r) { return r.name == e.name; });
+                QVERIFY2(row != column.end() && !row->insufficient, qPrintable(e.name));
+                const double mm = millimetres(e.pixels);
+                QVERIFY2(qAbs(double(row->value) - mm) < 1e-3,
+                         qPrintable(QStringLiteral("%1: %2 against %3").arg(e.name).arg(row->value).arg(mm)));
+            }
+        };
+        emit core()->analysisChartItem()->signalAnalysisChart();
+        CAnalysisUICore::analysisChartHook() = nullptr;
+        QCOMPARE(runs, 1);
     }
 
     // The chart button opens the chart window on the shown cephalogram with the

@@ -226,10 +226,11 @@ void CAnalysisChartDialog::showRecordsetTracing(const CRecordset& recordset, CRe
     for (const viewdeck::SOverlayInfo& overlay : overlays) {
         if (!CModelAnalyzing::isModelItem(overlay.strName))
             continue;
-        const float value = qMax(0.0f, m_modelAnalyzing.value(overlay.strName)) * scale;
-        QString text = QString::number(double(value), 'f', decimals);
-        if (units)
-            text += QStringLiteral("mm");
+        // A missing value (-1) has no text, not 0.
+        const float value = m_modelAnalyzing.value(overlay.strName);
+        QString text;
+        if (value >= 0.0f)
+            text = QString::number(double(value * scale), 'f', decimals) + (units ? QStringLiteral("mm") : QString());
         m_pView2D->setLengthAutoUpdate(overlay.strName, false);
         m_pView2D->setLengthValue(overlay.strName, text);
     }

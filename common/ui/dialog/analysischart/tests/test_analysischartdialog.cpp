@@ -6,6 +6,8 @@
 
 #include "canalysischartdialog.h"
 
+#include "cchartitemlabel.h"
+#include "cchartpage.h"
 #include "ccontrolitemanalysistype.h"
 #include "ccontrolitemcharttemplate.h"
 #include "cuifxmessagedialog.h"
@@ -25,6 +27,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 
 #include "view/cview2d.h"
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
@@ -62,6 +66,27 @@ const SMeasurementValue* row(const SMeasurementValueList& column, const QString&
             return &r;
     }
     return nullptr;
+}
+
+// The texts of the chart labels on the line of the label that reads name.
+QStringList chartRow(const CChartManager* manager, const QString& name)
+{
+    for (int i = 0; i < manager->pageCount(); ++i) {
+        const QList<QGraphicsItem*> items = manager->page(i)->items(Qt::AscendingOrder);
+        for (QGraphicsItem* item : items) {
+            const auto* label = dynamic_cast<CChartItemLabel*>(item);
+            if (!label || label->toPlainText() != name)
+                continue;
+            QStringList texts;
+            for (QGraphicsItem* other : items) {
+                const auto* cell = dynamic_cast<CChartItemLabel*>(other);
+                if (cell && cell != label && qAbs(cell->scenePos().y() - label->scenePos().y()) < 0.5)
+                    texts << cell->toPlainText();
+            }
+            return texts;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -218,6 +243,49 @@ private slots:
         // The simulation tables came without being waited for.
         QTRY_VERIFY(!dialog->controlPoints().isEmpty());
         QTRY_VERIFY(!dialog->vtostoSettings().isEmpty());
+    }
+
+    // The tracing without the upper incisor's tip: U1-NA mm reads
+    // "Insufficient" in the chart and has no text on the image, L1-NB mm
+    // keeps both.
+    void missingLandmark()
+    {
+        const QString tagName = CTagFileManager::getKVATagFileName(QDate(2024, 3, 5), 1, kCeph);
+        const QSharedPointer<CTagInfo> tag = CTagFileManager::readTagFile(tagName);
+        QVERIFY(tag);
+        const QVector<CTagLandmarkList> lists = tag->getLandmarksList();
+        tag->clearLandmarksList();
+        for (const CTagLandmarkList& list : lists) {
+            CTagLandmarkList kept;
+            kept.setFromNIMBREL(list.getFromNIMBREL());
+            for (const CTagLandmark& landmark : list.getLandmarks()) {
+                if (landmark.getName() != QLatin1String("Maxilla 1 crown"))
+                    kept.addLandmark(landmark);
+            }
+            tag->addLandmarks(kept);
+        }
+        // The server's copy comes back for the tests after this one, also after a failed check.
+        const auto restore = qScopeGuard([&] { QCOMPARE(CTagFileManager::downloadTagFile(tagName), 0); });
+        QCOMPARE(CTagFileManager::writeTagFile(tag, tagName), 0);
+        {
+            auto dialog = open(0);
+            const SMeasurementValueList& column = dialog->chartValues().value(0);
+            const SMeasurementValue* missing = row(column, QStringLiteral("U1-NA mm"));
+            const SMeasurementValue* shown = row(column, QStringLiteral("L1-NB mm"));
+            QVERIFY(missing && missing->insufficient && shown && !shown->insufficient);
+            const QStringList upper = chartRow(dialog->chartManager(), QStringLiteral("U1-NA mm"));
+            QVERIFY2(upper.contains(QStringLiteral("Insufficient")), qPrintable(upper.join(QLatin1Char('|'))));
+            const QStringList lower = chartRow(dialog->chartManager(), QStringLiteral("L1-NB mm"));
+            QVERIFY2(!lower.isEmpty() && !lower.contains(QStringLiteral("Insufficient")),
+                     qPrintable(lower.join(QLatin1Char('|'))));
+            QStringList texts;
+            for (const viewdeck::SOverlayInfo& o : dialog->view2D()->getOverlays(m_title)) {
+                if (o.type == viewdeck::OverlaySimpleText)
+                    texts << o.strName;
+            }
+            QVERIFY2(!texts.contains(QStringLiteral("U1-NA mm")) && texts.contains(QStringLiteral("L1-NB mm")),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        }
     }
 
     void analysisTypes_data()
