@@ -25,6 +25,7 @@
 #include "thumbnail/crecordsethelper.h"
 #include "uifxtypes.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -364,6 +366,31 @@ private slots:
         QCOMPARE(set->selectedItems().size(), 1);
         menu.reset(frame.recordsetView()->createThumbnailContextMenu(plan, false));
         QCOMPARE(menuTexts(menu.get()), (QStringList {"Delete VTO/STO Data"}));
+
+        // Control with the wheel over a list that can scroll zooms and leaves the list where it was.
+        {
+            frame.resize(1000, 300);
+            QScrollBar* bar = nullptr;
+            QTRY_VERIFY([&] {
+                for (QAbstractScrollArea* area : frame.findChildren<QAbstractScrollArea*>()) {
+                    if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
+                        bar = area->verticalScrollBar();
+                }
+                return bar != nullptr;
+            }());
+            auto* area = qobject_cast<QAbstractScrollArea*>(bar->parentWidget()->parentWidget());
+            QVERIFY(area);
+            auto* slider = frame.findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+            slider->setValue(3);
+            const int scrolled = bar->value();
+            QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area->viewport(), &event);
+            QCOMPARE(slider->value(), 2);
+            QCOMPARE(bar->value(), scrolled);
+            slider->setValue(3);
+            frame.resize(1000, 800);
+        }
 
         // A double click hands the image on with its recordset.
         QSignalSpy opened(&frame, &CPatientThumbnailFrame::signalOpenViewerTabImage);

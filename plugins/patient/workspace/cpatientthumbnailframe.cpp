@@ -13,6 +13,7 @@
 #include "settings/csettingdata.h"
 #include "translation.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CPatientThumbnailFrame"));
+    qApp->installEventFilter(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -263,6 +265,19 @@ void CPatientThumbnailFrame::wheelEvent(QWheelEvent* event)
         slotThumbSizeUp();
     else if (delta < -100)
         slotThumbSizeDn();
+}
+
+bool CPatientThumbnailFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched != this) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((wheel->modifiers() & Qt::ControlModifier) && widget && isAncestorOf(widget)) {
+            wheelEvent(wheel);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CPatientThumbnailFrame::slotViewChanged()

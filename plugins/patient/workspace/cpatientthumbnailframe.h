@@ -62,6 +62,9 @@ public slots:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Control with the wheel zooms also over the scrolling lists inside,
+    // which would otherwise take the wheel first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void storeZoom(float scale);
