@@ -252,6 +252,9 @@ void CConsultUICore::slotSwitchPresentationMode()
         m_pPresentationView->createControls();
         m_pPresentationView->setViewWidget(m_widget);
         CConsultPresentationView* view = m_pPresentationView;
+        // The presentation is a window of its own: the tab page's keys do not reach it.
+        auto* keys = new CShortcut(view); // the presentation owns it
+        connect(keys, &CShortcut::signalShotcutActivated, this, &CConsultUICore::slotHandleShortCut);
         connect(view, &CConsultPresentationView::signalRecordsetImageDoubleClicked, this,
                 &CConsultUICore::slotRecordsetImageDoubleClicked);
         connect(view, &CConsultPresentationView::signalDragRecordsetImage, this, &CConsultUICore::slotDragRecordsetImage);

@@ -318,9 +318,12 @@ private slots:
         presentation->onToolBarItemChanged(nullptr, 0, 1, true);
         QVERIFY(controllerOf(view)->zoomingEnabled());
         presentation->onToolBarItemChanged(nullptr, 0, 2, true);
-        // Off again: the views come back to the tab, the window as it was.
-        tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Enter));
-        QVERIFY(!tab.core()->isPresentationVisible());
+        // Off again by the same keys pressed in the presentation's own window:
+        // the views come back to the tab, the window as it was.
+        presentation->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!tab.core()->isPresentationVisible());
         QVERIFY(tab.page->isAncestorOf(widget));
         QVERIFY(!(tab.page->windowState() & Qt::WindowFullScreen));
         menu.reset(tab.core()->createViewMenu(view));

@@ -7,6 +7,7 @@
 #include "ccaptureoverlaywidget.h"
 
 #include "cfeaturesecurity.h"
+#include "cshortcut.h"
 #include "clayoutmanager.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
@@ -334,6 +335,9 @@ void CViewerUICore::slotSwitchPresentationMode()
         m_pPresentationView = new CViewerPresentationView(QApplication::activeWindow());
         m_pPresentationView->createControls();
         m_pPresentationView->setViewWidget(m_widget);
+        // The presentation is a window of its own: the tab page's keys do not reach it.
+        auto* keys = new CShortcut(m_pPresentationView); // the presentation owns it
+        connect(keys, &CShortcut::signalShotcutActivated, this, &CViewerUICore::slotHandleShortCut);
         connect(m_pPresentationView, &CPresentationView::signalFullscreenClosed, this,
                 &CViewerUICore::slotPresenstaionViewClosed);
         connect(m_pPresentationView, &CPresentationView::signalPanning, this, &CViewerUICore::slotPanning);

@@ -424,7 +424,10 @@ private slots:
         QVERIFY(!presentation->toolBar()->isAnyToolActive());
         QVERIFY(!overlay->isVisible());
 
-        tab.core()->slotSwitchPresentationMode();
+        // Control and Enter pressed in the presentation's own window end it.
+        presentation->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!presentation->isVisible());
         tab.core()->slotCaptureViewFrame(true);
         QVERIFY(overlay->parentWidget() != presentation);
