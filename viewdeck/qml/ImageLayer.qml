@@ -56,11 +56,9 @@ Item {
             var left = distance(p, b[0], b[3])
             var right = distance(p, b[1], b[2])
             var x = Math.abs(right - left - bw) < 5 ? -left : left
-            console.log("mapped region corner", i, x, y)
             minX = Math.min(minX, x)
             minY = Math.min(minY, y)
         }
-        console.log("mapped region", -minX, -minY, bw, bh, "selected scale", s.scale)
         viewController.setImageMappedRegion(-minX / s.scale, -minY / s.scale, bw / s.scale, bh / s.scale)
     }
 

@@ -23,7 +23,7 @@ Rectangle {
                 if (document && Array.isArray(document.infoList))
                     list = document.infoList
             } catch (e) {
-                console.log("InformationDisplay: not a JSON document")
+                // Not a list of lines: nothing is shown.
             }
         }
         strings = list

@@ -18,7 +18,6 @@ MouseArea {
 
     onEnabledChanged: if (!enabled) dropRect()
     onPressed: {
-        console.log("Rubberband mouse pressed")
         dropRect()
         start = Qt.point(mouse.x, mouse.y)
         rect = rectComponent.createObject(band, { x: mouse.x, y: mouse.y, width: 0, height: 0 })

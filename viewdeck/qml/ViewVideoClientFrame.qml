@@ -40,7 +40,6 @@ Rectangle {
             if (mouse.button !== Qt.LeftButton)
                 return
             var bar = mapFromItem(video, video.toolbarX, video.toolbarY)
-            console.log("video control bar", bar.x, bar.y, video.toolbarWidth, video.toolbarHeight, "press", mouse.x, mouse.y)
             if (mouse.x > bar.x && mouse.x < bar.x + video.toolbarWidth
                     && mouse.y > bar.y && mouse.y < bar.y + video.toolbarHeight)
                 mouse.accepted = false
