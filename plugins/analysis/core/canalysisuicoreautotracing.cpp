@@ -155,6 +155,8 @@ void CAnalysisUICore::slotTracingWithNIMBREL()
                 Qt::DirectConnection);
         connect(m_pTracingWithNIMBREL, &CTracingWithNIMBREL::signalFailedTracing, this,
                 [this](EAutoTracingResult result) { failAutoTracing(result); }, Qt::DirectConnection);
+        connect(m_pTracingWithNIMBREL, &CTracingWithNIMBREL::signalAbortedTracing, this,
+                [this]() { finishAutoTracing(); }, Qt::DirectConnection);
     }
 
     const QString path = setDicomBmpCopy(m_imageFileInfo.strFilePath);
