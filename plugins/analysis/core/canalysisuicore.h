@@ -78,7 +78,10 @@ public:
     void refreshMeasurementTexts();
 
     // Tag files.
-    void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory);
+    // An unchanged tracing keeps its automatic mark. With bDropSimulation the
+    // tag's simulation goes with the save; simulation entries on the server
+    // (also a broken warping history's) are deleted only once the tag is there.
+    void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation = false);
     // True when the tag reached the server (or nothing needed uploading).
     bool lastTagUploadSucceeded() const { return m_bLastUploadOk; }
     void updateTracedState();
@@ -86,7 +89,11 @@ public:
     void loadModelAnalysisValues();
     void loadTagOverlays();
     void updateImageGeometry();
+    // The tag's warping history lists; the server's entries stay.
     void clearWarpingHistory(QSharedPointer<CTagInfo> tag);
+    // Deletes the selected recordset's simulation entries on the server.
+    void removeServerWarpingHistory();
+    // Empties the simulation part of the analysed image's tag, in memory.
     void clearTagSimulationData();
     bool hasWarpingHistory();
     bool hasRequiredVtoStoLandmark(const QVector<viewdeck::SOverlayInfo>& overlays);
@@ -251,8 +258,10 @@ protected:
     // Ends the running automatic tracing; true when the image it was started
     // for is still shown.
     bool finishAutoTracing();
+    // The result replaces the shown tracing; the old one stays until it has arrived.
     void completeAutoTracing(const QVector<viewdeck::SOverlayInfo>& overlays);
     void failAutoTracing(EAutoTracingResult result);
+    void reportAutoTracingFailure(EAutoTracingResult result);
 
     CControlitemTracing* m_pTracingItem = nullptr;
     CControlitemAnalysis* m_pMainAnalysisItem = nullptr;
@@ -297,6 +306,8 @@ protected:
     // the image a running tracing was started for.
     QPointer<CTracingWithNIMBREL> m_pTracingWithNIMBREL;
     bool m_bAutoTracing = false;
+    // The user agreed to replace the tracing and its simulation.
+    bool m_bAutoTracingReplaces = false;
     SRecordsetKey m_autoTracingKey;
     QString m_strAutoTracingFile;
 };

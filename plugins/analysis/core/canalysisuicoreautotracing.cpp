@@ -141,12 +141,9 @@ void CAnalysisUICore::slotTracingWithNIMBREL()
             question += QLatin1Char('\n');
         question += msg("Warping history exists. Modifying the tracing information will delete the warping history.");
     }
-    if (!question.isEmpty()) {
-        if (showMessageBox(msg("WARNING"), question, 1, workspaceWidget(), true, true) != 1)
-            return;
-        clearTagSimulationData();
-        clearTracing();
-    }
+    // What the user agreed to give up goes only when the new tracing is there.
+    if (!question.isEmpty() && showMessageBox(msg("WARNING"), question, 1, workspaceWidget(), true, true) != 1)
+        return;
 
     if (!m_pTracingWithNIMBREL) {
         m_pTracingWithNIMBREL = new CTracingWithNIMBREL(workspaceWidget());
@@ -155,11 +152,14 @@ void CAnalysisUICore::slotTracingWithNIMBREL()
                 Qt::DirectConnection);
         connect(m_pTracingWithNIMBREL, &CTracingWithNIMBREL::signalFailedTracing, this,
                 [this](EAutoTracingResult result) { failAutoTracing(result); }, Qt::DirectConnection);
+        connect(m_pTracingWithNIMBREL, &CTracingWithNIMBREL::signalAbortedTracing, this,
+                [this]() { finishAutoTracing(); }, Qt::DirectConnection);
     }
 
     const QString path = setDicomBmpCopy(m_imageFileInfo.strFilePath);
     m_autoTracingKey = currentRecordsetKey();
     m_strAutoTracingFile = currentFileName();
+    m_bAutoTracingReplaces = !question.isEmpty();
     m_bAutoTracing = true;
     updateAutoTracingButton();
     if (path.isEmpty())
@@ -200,12 +200,20 @@ void CAnalysisUICore::completeAutoTracing(const QVector<viewdeck::SOverlayInfo>&
                        2, workspaceWidget());
         return;
     }
+    // A result without a landmark replaces nothing.
+    if (overlays.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("automatic tracing of %1 gave no landmark").arg(m_strAutoTracingFile));
+        reportAutoTracingFailure(eAutoTracingNoResult);
+        return;
+    }
+    if (m_bAutoTracingReplaces)
+        clearTracing();
     for (const viewdeck::SOverlayInfo& overlay : overlays)
         view->addOverlay(overlay, QString());
     if (m_pMainAnalysisItem)
         applyAnalysis(m_pMainAnalysisItem->getSelectedAnalysis());
     rebuildToothFigures();
-    saveTagFile(true, true);
+    saveTagFile(true, true, m_bAutoTracingReplaces);
     updateTracedState();
     setTracingOverlaysEnabled(false);
     if (m_pImageItem)
@@ -215,6 +223,11 @@ void CAnalysisUICore::completeAutoTracing(const QVector<viewdeck::SOverlayInfo>&
 void CAnalysisUICore::failAutoTracing(EAutoTracingResult result)
 {
     finishAutoTracing();
+    reportAutoTracingFailure(result);
+}
+
+void CAnalysisUICore::reportAutoTracingFailure(EAutoTracingResult result)
+{
     const QString text = result == eAutoTracingNotReady
                              ? msg("Not ready for tracing. Please check the running status of NIMBREL Toolkit for "
                                    "Ortho.")

@@ -9,6 +9,7 @@
 #include "ccontrolitemlandmarklist.h"
 #include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemrecordset.h"
+#include "ctaginfowriter.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
 #include "cvtostooverlay.h"
@@ -24,7 +25,6 @@
 #include "view/cview2d.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QImageReader>
 #include <QTimer>
 
@@ -39,6 +39,35 @@ CRecordsetData* recordsetData()
     return CCommonstore::getInstance().getRecordsetData();
 }
 
+// One line per landmark as the tag file writes it, in name order.
+QStringList tracingTexts(const CTagLandmarkList& group)
+{
+    QStringList lines;
+    for (const CTagLandmark& item : group.getLandmarks()) {
+        lines << QStringList {item.getName(), item.getType(), item.getSpline() ? QStringLiteral("1") : QString(),
+                              CTagWriter::realToText(item.getX()), CTagWriter::realToText(item.getY()),
+                              item.getPath().join(QLatin1Char(';'))}
+                     .join(QLatin1Char('\t'));
+    }
+    lines.sort();
+    return lines;
+}
+
+// True when the tag holds exactly this tracing, made by the tracing service.
+bool isStoredAutomaticTracing(const QVector<CTagLandmarkList>& stored, const CTagLandmarkList& group)
+{
+    return stored.size() == 1 && stored.first().getFromNIMBREL()
+           && tracingTexts(stored.first()) == tracingTexts(group);
+}
+
+// The simulation part without its entries; the realigned landmarks stay.
+void emptySimulation(CTagInfo& tag)
+{
+    CTagSimulation emptied;
+    emptied.setRealignedLandmarks(tag.getSimulation()->getRealignedLandmarks());
+    tag.setSimulation(emptied);
+}
+
 } // namespace
 
 void CAnalysisUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetImage rsImage)
@@ -48,7 +77,7 @@ void CAnalysisUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordse
         saveTagFile(false, false);
 }
 
-void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory)
+void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation)
 {
     auto* view = currentView2D();
     if (!view || !hasViewImage(view) || viewImageState(view) != 2 || currentFileName().isEmpty())
@@ -100,11 +129,21 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     }
     tag->setAnnotations(annotationsFromOverlays(annotations));
 
+    CTagLandmarkList group = tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel);
+    // The automatic mark goes only with a change of the tracing.
+    if (!bFromNimbrel && isStoredAutomaticTracing(tag->getLandmarksList(), group))
+        group.setFromNIMBREL(true);
     tag->clearLandmarksList();
-    tag->addLandmarks(tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel));
+    tag->addLandmarks(group);
 
-    if (bClearBrokenWarpingHistory && hasWarpingHistory() && !hasRequiredVtoStoLandmark(overlays))
+    bool removeServerEntries = false;
+    if (bDropSimulation) {
+        emptySimulation(*tag);
+        removeServerEntries = true;
+    } else if (bClearBrokenWarpingHistory && hasWarpingHistory() && !hasRequiredVtoStoLandmark(overlays)) {
         clearWarpingHistory(tag);
+        removeServerEntries = true;
+    }
 
     m_bLastUploadOk = false;
     if (!image.getKVATagKey().isValid()) {
@@ -117,6 +156,9 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         if (!m_bLastUploadOk)
             reportTagUploadFailure(image.getFileName());
     }
+    // A simulation made on the old tracing stays until the new one is stored.
+    if (removeServerEntries && m_bLastUploadOk)
+        removeServerWarpingHistory();
     loadViewTags(view, image, 2);
 }
 
@@ -137,19 +179,22 @@ void CAnalysisUICore::updateTracedState()
     if (!view || !data)
         return;
     // Only a tracing the server holds makes the image traced.
-    if (!m_bLastUploadOk)
+    if (!m_bLastUploadOk || !hasViewImage(view))
         return;
-    const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(currentFileName());
     const SRecordsetKey key = currentRecordsetKey();
     CRecordsetImage image = data->getRecordsetImageByFileName(key, currentFileName());
     if (image.getFileName().isEmpty())
         return;
+    // Traced is what the saved tag holds, not what the view shows beside it.
+    QSharedPointer<CTagInfo> tag = viewImage(view).getKVATag(SRecordsetKey(), false);
+    if (!tag)
+        return;
     bool traced = false;
-    for (const viewdeck::SOverlayInfo& overlay : overlays) {
-        if (isAnalysisOverlay(overlay)) {
-            traced = true;
-            break;
-        }
+    if (isModelPhoto(currentModality())) {
+        traced = !tag->getMeasurements().isEmpty();
+    } else {
+        for (const CTagLandmarkList& list : tag->getLandmarksList())
+            traced = traced || !list.getLandmarks().isEmpty();
     }
     if (traced == image.isTraced())
         return;
@@ -267,20 +312,27 @@ void CAnalysisUICore::updateImageGeometry()
 
 void CAnalysisUICore::clearWarpingHistory(QSharedPointer<CTagInfo> tag)
 {
-    if (tag) {
-        const QVector<CTagWarpingHistoryList> lists = tag->getSimulation()->getWarpingHistoryLists();
-        qDebug() << "clearWarpingHistory taginfo:" << lists.size();
-        for (const CTagWarpingHistoryList& list : lists) {
-            qDebug() << "remove warping history from tag:" << list.getName();
-            tag->removeSimulationByName(list.getName());
-        }
+    if (!tag)
+        return;
+    const QVector<CTagWarpingHistoryList> lists = tag->getSimulation()->getWarpingHistoryLists();
+    log(Logsink::Debug, QStringLiteral("clearWarpingHistory taginfo: %1").arg(lists.size()));
+    for (const CTagWarpingHistoryList& list : lists) {
+        log(Logsink::Debug, QStringLiteral("remove warping history from tag: %1").arg(list.getName()));
+        tag->removeSimulationByName(list.getName());
     }
+}
+
+void CAnalysisUICore::removeServerWarpingHistory()
+{
     CRecordsetData* data = recordsetData();
     if (!data)
         return;
     const SRecordsetKey key = currentRecordsetKey();
-    for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
-        data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName());
+    for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key)) {
+        if (data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
+            log(Logsink::Warning,
+                QStringLiteral("Failed to remove the simulation %1 from the server").arg(entry.getName()));
+    }
 }
 
 void CAnalysisUICore::clearTagSimulationData()
@@ -289,19 +341,15 @@ void CAnalysisUICore::clearTagSimulationData()
         return;
     CRecordsetImage image = viewImage(m_pCurrentView);
     QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
-    if (tag) {
-        CTagSimulation emptied;
-        emptied.setRealignedLandmarks(tag->getSimulation()->getRealignedLandmarks());
-        tag->setSimulation(emptied);
-    }
-    clearWarpingHistory(tag);
+    if (tag)
+        emptySimulation(*tag);
 }
 
 bool CAnalysisUICore::hasWarpingHistory()
 {
     CRecordsetData* data = recordsetData();
     const int count = data ? data->getRecordsetVTOSTODataList(currentRecordsetKey()).size() : 0;
-    qDebug() << "warping history count:" << count;
+    log(Logsink::Debug, QStringLiteral("warping history count: %1").arg(count));
     return count > 0;
 }
 
@@ -310,7 +358,7 @@ bool CAnalysisUICore::hasRequiredVtoStoLandmark(const QVector<viewdeck::SOverlay
     CVtoStoOverlay simulation;
     simulation.setSimulationOverlays(overlays);
     const bool answer = simulation.hasAllLandmarks();
-    qDebug() << "hasRequiredVtoStoLandmark:" << answer;
+    log(Logsink::Debug, QStringLiteral("hasRequiredVtoStoLandmark: %1").arg(answer ? 1 : 0));
     return answer;
 }
 

@@ -309,7 +309,12 @@ void CAnalysisUICore::clearTracing()
     if (!view)
         return;
     for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(currentFileName())) {
-        if (isAnalysisOverlay(overlay))
+        if (!isAnalysisOverlay(overlay))
+            continue;
+        // Deleting by kind leaves polygons: the tooth figures go by name.
+        if (overlay.type == viewdeck::OverlayPolygon)
+            view->deleteOverlay(overlay.strName);
+        else
             view->deleteOverlaysInType(overlay.type, overlay.strName, currentFileName());
     }
     if (auto* selected = qobject_cast<viewdeck::CView2D*>(m_pCurrentView))
@@ -819,9 +824,7 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     const bool lateral = currentModality().compare(QLatin1String("Cephalo_Lateral"), Qt::CaseInsensitive) == 0;
     QPointer<viewdeck::CView2D> view = currentView2D();
     if (answer == 1) {
-        if (lateral)
-            clearTagSimulationData();
-        saveTagFile(false, lateral);
+        saveTagFile(false, lateral, lateral);
         updateTracedState();
         if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
             emit data->signalNotify(AData::eLoaded);

@@ -152,6 +152,7 @@ void CTracingWithNIMBREL::start(const QString& imagePath)
         emit signalFailedTracing(eAutoTracingNoResult);
         break;
     case eCloudFailed:
+        emit signalAbortedTracing();
         break;
     }
 }

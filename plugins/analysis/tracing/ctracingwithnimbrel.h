@@ -58,6 +58,8 @@ public:
 signals:
     void signalCompleteTracing(QVector<viewdeck::SOverlayInfo> overlays);
     void signalFailedTracing(kalvora::EAutoTracingResult eResult);
+    // The cloud workflow failed and has told the user itself.
+    void signalAbortedTracing();
 
 public slots:
     void slotCompleteTracing();
