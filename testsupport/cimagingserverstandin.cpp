@@ -117,4 +117,34 @@ QString CImagingServerStandin::requestUserToken(const QString& userName, const Q
     return QJsonDocument::fromJson(answer->readAll()).object().value(QStringLiteral("access_token")).toString();
 }
 
+QJsonObject CImagingServerStandin::patientRecord(const QString& token, const QString& chartNo) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(m_baseUrl + QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/")
+                                 + QString::fromLatin1(QUrl::toPercentEncoding(chartNo))));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return body.value(QStringLiteral("patientInfo")).toObject();
+}
+
+QStringList changedKeys(const QJsonObject& before, const QJsonObject& after)
+{
+    QStringList keys = before.keys();
+    for (const QString& key : after.keys())
+        if (!before.contains(key))
+            keys << key;
+    QStringList changed;
+    for (const QString& key : keys)
+        if (before.value(key) != after.value(key))
+            changed << key;
+    changed.sort();
+    return changed;
+}
+
 } // namespace ktest

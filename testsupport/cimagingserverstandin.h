@@ -4,6 +4,7 @@
 
 #include "cpythonstandin.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,9 @@ public:
     QString requestUserToken() const;
     // The same for another account of the stand-in.
     QString requestUserToken(const QString& user, const QString& password) const;
+    // The patient's record as the server keeps it ("patientInfo" of its GET
+    // answer, asked with `token`); empty when there is none.
+    QJsonObject patientRecord(const QString& token, const QString& chartNo) const;
     // The seeded account without the right to edit shared contents (the admin's password).
     QString viewerUser() const { return QStringLiteral("viewer"); }
 
@@ -51,5 +55,8 @@ private:
     int m_port = 0;
     int m_tlsPort = 0;
 };
+
+// The keys whose values differ between two records (either may lack one), sorted.
+QStringList changedKeys(const QJsonObject& before, const QJsonObject& after);
 
 } // namespace ktest

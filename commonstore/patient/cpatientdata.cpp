@@ -36,6 +36,64 @@ QVector<QString> toVector(const QStringList& list)
     return QVector<QString>(list.cbegin(), list.cend());
 }
 
+// The texts the patient record and the server's record share.
+struct STextField
+{
+    QString (CPatientInfo::*get)() const;
+    void (CPatientInfo::*set)(const QString&);
+    QString x9ds::SPatientInfo::*field;
+};
+
+const STextField kTextFields[] = {
+    {&CPatientInfo::getChartNo, &CPatientInfo::setChartNo, &x9ds::SPatientInfo::strChartNo},
+    {&CPatientInfo::getFirstName, &CPatientInfo::setFirstName, &x9ds::SPatientInfo::strFirstName},
+    {&CPatientInfo::getLastName, &CPatientInfo::setLastName, &x9ds::SPatientInfo::strLastName},
+    {&CPatientInfo::getGender, &CPatientInfo::setGender, &x9ds::SPatientInfo::strGender},
+    {&CPatientInfo::getRace, &CPatientInfo::setRace, &x9ds::SPatientInfo::strRace},
+    {&CPatientInfo::getJob, &CPatientInfo::setJob, &x9ds::SPatientInfo::strJob},
+    {&CPatientInfo::getSocialID, &CPatientInfo::setSocialID, &x9ds::SPatientInfo::strSocialID},
+    {&CPatientInfo::getPhone, &CPatientInfo::setPhone, &x9ds::SPatientInfo::strPhone},
+    {&CPatientInfo::getMobile, &CPatientInfo::setMobile, &x9ds::SPatientInfo::strMobile},
+    {&CPatientInfo::getEmail, &CPatientInfo::setEmail, &x9ds::SPatientInfo::strEmail},
+    {&CPatientInfo::getAddress, &CPatientInfo::setAddress, &x9ds::SPatientInfo::strAddress},
+    {&CPatientInfo::getZipCode, &CPatientInfo::setZipCode, &x9ds::SPatientInfo::strZipCode},
+    {&CPatientInfo::getPhotoIDName, &CPatientInfo::setPhotoIDName, &x9ds::SPatientInfo::strPhotoIDName},
+};
+
+// The patient as the program reads the server's record; the record itself is kept with it.
+CPatientInfo fromRecord(const x9ds::SPatientInfo& info)
+{
+    CPatientInfo patient;
+    for (const STextField& text : kTextFields)
+        (patient.*text.set)(info.*text.field);
+    patient.setDoctorList(QStringList(info.strlDoctor.cbegin(), info.strlDoctor.cend()));
+    patient.setDateOfBirth(QDate::fromString(info.dtBirthdate, Qt::ISODate));
+    patient.setAge(CPatientInfo::calculateAge(patient.getDateOfBirth()));
+    patient.setRegisteredDateTime(QDateTime::fromString(info.dtRegisteredDateTime, Qt::ISODate));
+    patient.setSourceType(static_cast<ESourceType>(info.eSourceType));
+    patient.setServerRecord(info);
+    return patient;
+}
+
+// The server's record as read, with what was changed since taken from patient.
+// A value left as the program read it goes back in the record's own text.
+x9ds::SPatientInfo changedRecord(const x9ds::SPatientInfo& read, const CPatientInfo& patient)
+{
+    const CPatientInfo shown = fromRecord(read);
+    x9ds::SPatientInfo info = read;
+    for (const STextField& text : kTextFields) {
+        if ((patient.*text.get)() != (shown.*text.get)())
+            info.*text.field = (patient.*text.get)();
+    }
+    if (patient.getDoctorList() != shown.getDoctorList())
+        info.strlDoctor = toVector(patient.getDoctorList());
+    if (patient.getDateOfBirth() != shown.getDateOfBirth())
+        info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
+    if (patient.getRegisteredDateTime() != shown.getRegisteredDateTime())
+        info.dtRegisteredDateTime = patient.getRegisteredDateTime().toString(Qt::ISODate);
+    return info;
+}
+
 // Sends a request that changes nothing locally and logs its outcome.
 template <typename Request>
 int runPlain(Request* request, const QString& name, const QString& successText, const QString& failureChartNo,
@@ -94,26 +152,7 @@ int CPatientData::loadPatientFromServer(const QString& chartNo)
             // A reply without the patient's record installs nothing.
             const x9ds::SPatientInfo& info = request->patientInfo;
             if (ok && !info.strChartNo.isEmpty()) {
-                CPatientInfo patient;
-                patient.setChartNo(info.strChartNo);
-                patient.setFirstName(info.strFirstName);
-                patient.setLastName(info.strLastName);
-                patient.setGender(info.strGender);
-                patient.setRace(info.strRace);
-                patient.setJob(info.strJob);
-                patient.setSocialID(info.strSocialID);
-                patient.setPhone(info.strPhone);
-                patient.setMobile(info.strMobile);
-                patient.setEmail(info.strEmail);
-                patient.setAddress(info.strAddress);
-                patient.setZipCode(info.strZipCode);
-                patient.setPhotoIDName(info.strPhotoIDName);
-                patient.setDoctorList(QStringList(info.strlDoctor.cbegin(), info.strlDoctor.cend()));
-                patient.setDateOfBirth(QDate::fromString(info.dtBirthdate, Qt::ISODate));
-                patient.setAge(CPatientInfo::calculateAge(patient.getDateOfBirth()));
-                patient.setRegisteredDateTime(QDateTime::fromString(info.dtRegisteredDateTime, Qt::ISODate));
-                patient.setSourceType(static_cast<ESourceType>(info.eSourceType));
-                m_patient = patient;
+                m_patient = fromRecord(info);
                 applied = true;
                 setState(eLoaded, true);
             } else {
@@ -136,19 +175,8 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
     info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
     info.dtRegisteredDateTime = QDateTime::currentDateTime().toString(Qt::ISODate);
     info.eSourceType = eKalvoraSourceType;
-    info.strAddress = patient.getAddress();
-    info.strChartNo = patient.getChartNo();
-    info.strEmail = patient.getEmail();
-    info.strFirstName = patient.getFirstName();
-    info.strGender = patient.getGender();
-    info.strLastName = patient.getLastName();
-    info.strMobile = patient.getMobile();
-    info.strPhone = patient.getPhone();
-    info.strPhotoIDName = patient.getPhotoIDName();
-    info.strSocialID = patient.getSocialID();
-    info.strZipCode = patient.getZipCode();
-    info.strRace = patient.getRace();
-    info.strJob = patient.getJob();
+    for (const STextField& text : kTextFields)
+        info.*text.field = (patient.*text.get)();
     info.strlDoctor = toVector(patient.getDoctorList());
 
     const QString name = QStringLiteral("CPostPatients");
@@ -171,27 +199,25 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
 
 int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient)
 {
+    const QString name = QStringLiteral("CPutPatientsByChartNo");
+    x9ds::SPatientInfo info;
+    if (const std::optional<x9ds::SPatientInfo>& read = patient.getServerRecord()) {
+        info = changedRecord(*read, patient);
+        if (info.toJson() == read->toJson()) {
+            log(Logsink::Debug, name + QStringLiteral(" : Nothing changed (chart no : %1)").arg(chartNo));
+            return 0;
+        }
+    } else {
+        // A record made here: only what it holds.
+        info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
+        for (const STextField& text : kTextFields)
+            info.*text.field = (patient.*text.get)();
+        info.strlDoctor = toVector(patient.getDoctorList());
+        info.eSourceType = m_patient.getSourceType();
+    }
     auto* request = new x9ds::CPutPatientsByChartNoR2(getHttpClient());
     request->chartNo = chartNo;
-    x9ds::SPatientInfo& info = request->patientInfo;
-    info.strChartNo = patient.getChartNo();
-    info.strLastName = patient.getLastName();
-    info.strFirstName = patient.getFirstName();
-    info.strGender = patient.getGender();
-    info.strEmail = patient.getEmail();
-    info.strSocialID = patient.getSocialID();
-    info.strPhone = patient.getPhone();
-    info.strMobile = patient.getMobile();
-    info.strZipCode = patient.getZipCode();
-    info.strAddress = patient.getAddress();
-    info.strPhotoIDName = patient.getPhotoIDName();
-    info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
-    info.strRace = patient.getRace();
-    info.strJob = patient.getJob();
-    info.strlDoctor = toVector(patient.getDoctorList());
-    info.eSourceType = m_patient.getSourceType();
-
-    const QString name = QStringLiteral("CPutPatientsByChartNo");
+    request->patientInfo = info;
     const SServerWait wait = waitForRequest(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {

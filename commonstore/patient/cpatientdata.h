@@ -27,6 +27,8 @@ public:
     int loadPatientFromServer(const QString& chartNo);
     int addPatientToServer(const CPatientInfo& patient);
     // chartNo is the number the server knows now; the record may carry a new one.
+    // A patient read from the server sends its server record back with only
+    // what was changed since; when nothing was, nothing is sent (0).
     int updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient);
     int removePatientOnServer(const QString& chartNo);
     int addPatientToRecentlyViewedList(const QString& chartNo);

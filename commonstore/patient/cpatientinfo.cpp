@@ -36,6 +36,7 @@ void CPatientInfo::clear()
     m_address.clear();
     m_zipCode.clear();
     m_photoIDName.clear();
+    m_serverRecord.reset();
 }
 
 } // namespace kalvora

@@ -2,12 +2,15 @@
 // One patient as the tabs show and edit it.
 
 #include "commonstore_global.h"
+#include "patient/x9ds/spatientinfo.h"
 #include "wordlists.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kalvora {
 
@@ -20,8 +23,8 @@ public:
     static int calculateAge(const QDate& dateOfBirth);
     // The same on a given day; a birthday on that day counts as reached.
     static int calculateAge(const QDate& dateOfBirth, const QDate& onDay);
-    // Empties texts and doctors, nulls the date of birth, age -1; keeps the
-    // registered date-time and the source type.
+    // Empties texts and doctors, nulls the date of birth, age -1, drops the
+    // server record; keeps the registered date-time and the source type.
     void clear();
 
     QString getChartNo() const { return m_chartNo; }
@@ -61,6 +64,12 @@ public:
     kpquellarclient::ESourceType getSourceType() const { return m_sourceType; }
     void setSourceType(kpquellarclient::ESourceType value) { m_sourceType = value; }
 
+    // The server's record this patient was read from, whole; an update sends
+    // back every field of it that was not changed here. None for a patient
+    // made here.
+    const std::optional<kpquellarclient::x9ds::SPatientInfo>& getServerRecord() const { return m_serverRecord; }
+    void setServerRecord(const kpquellarclient::x9ds::SPatientInfo& record) { m_serverRecord = record; }
+
 private:
     QString m_chartNo;
     QString m_firstName;
@@ -81,6 +90,7 @@ private:
     QDateTime m_registeredDateTime;
     // -1: no source known
     kpquellarclient::ESourceType m_sourceType = static_cast<kpquellarclient::ESourceType>(-1);
+    std::optional<kpquellarclient::x9ds::SPatientInfo> m_serverRecord;
 };
 
 } // namespace kalvora

@@ -12,6 +12,7 @@
 #include "serverfixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -30,6 +31,14 @@ const QByteArray kPatientReply = R"({"errorCode":0,"patientInfo":{
     "eSourceType":"eKalvoraSourceType","strlDoctor":["Dr. K","Dr. L"],"strRace":"Asian",
     "strJob":"J","strSocialID":"S","strPhone":"P","strMobile":"M","strEmail":"e@x",
     "strAddress":"Ad","strZipCode":"Z","strPhotoIDName":"ph.jpg","strMiddleName":"Mid"}})";
+
+// Every field, some in forms the program would not write itself.
+const QByteArray kFullRecordReply = R"({"errorCode":0,"patientInfo":{
+    "strChartNo":"R1","strFirstName":"Ana","strLastName":"Berg","strMiddleName":"Mid","strGender":"F",
+    "dtBirthdate":"2001-02-03T00:00:00","dtRegisteredDateTime":"2020-05-06T07:08:09Z","strAge":"24",
+    "eSourceType":"eTavimoSourceType","strlDoctor":["Dr. K"],"strRace":"Asian","strClassification":"Class III",
+    "strJob":"J","strSocialID":"S","strPhone":"P","strMobile":"M","strEmail":"e@x",
+    "strAddress":"Ad","strZipCode":"Z","strPhotoIDName":"ph.jpg"}})";
 
 x9ds::SPatientInfo sampleRecord(int sourceType)
 {
@@ -356,6 +365,26 @@ private slots:
         QCOMPARE(inner.value("eSourceType").toString(), QStringLiteral("eTavimoSourceType"));
         QCOMPARE(inner.value("dtRegisteredDateTime").toString(), QString());
         QCOMPARE(data.getPatientInfo().getChartNo(), QStringLiteral("OLD"));
+    }
+
+    void updateSendsBackWhatWasNotChanged()
+    {
+        CPatientData data(&m_client);
+        m_server.enqueue(json(kFullRecordReply));
+        QCOMPARE(data.loadPatientFromServer(QStringLiteral("R1")), 0);
+        const QJsonObject read = QJsonDocument::fromJson(kFullRecordReply).object().value("patientInfo").toObject();
+        const int requests = m_server.requestCount();
+        QCOMPARE(data.updatePatientOnServer(QStringLiteral("R1"), data.getPatientInfo()), 0);
+        QCOMPARE(m_server.requestCount(), requests); // nothing changed, nothing sent
+        CPatientInfo changed = data.getPatientInfo();
+        changed.setRace(QStringLiteral("Caucasian"));
+        changed.setDoctorList({QStringLiteral("Dr. K"), QStringLiteral("Dr. M")});
+        m_server.enqueue(json(R"({"errorCode":0})"));
+        QCOMPARE(data.updatePatientOnServer(QStringLiteral("R1"), changed), 0);
+        QJsonObject expected = read;
+        expected.insert(QStringLiteral("strRace"), QStringLiteral("Caucasian"));
+        expected.insert(QStringLiteral("strlDoctor"), QJsonArray({"Dr. K", "Dr. M"}));
+        QCOMPARE(m_server.last().json().value("sPatientInfo").toObject(), expected);
     }
 
     void writeResults_data()

@@ -414,8 +414,19 @@ void CPatientInformationDialog::fillDoctorCombos(const QStringList& names)
             combo->addItem(name);
         combo->setCurrentIndex(0);
     }
-    if (m_mode != eAdd && !m_patientInfo.getDoctorList().isEmpty())
-        selectDoctors(getAttendingDoctors(m_patientInfo.getChartNo()));
+    if (!m_patientInfo.getDoctorList().isEmpty())
+        selectDoctors(doctorsToShow());
+    if (m_bFormFilled)
+        m_filledForm.setDoctorList(formDoctors());
+}
+
+QStringList CPatientInformationDialog::doctorsToShow() const
+{
+    const QStringList doctors = m_patientInfo.getDoctorList();
+    if (doctors.isEmpty())
+        return doctors;
+    // A new patient has none on the server yet: a pre-filled record's are shown.
+    return m_mode == eAdd ? doctors : getAttendingDoctors(m_patientInfo.getChartNo());
 }
 
 void CPatientInformationDialog::selectDoctors(const QStringList& names)
@@ -465,9 +476,7 @@ void CPatientInformationDialog::setPatientInfo(const CPatientInfo& patient)
 void CPatientInformationDialog::fillForm()
 {
     const CPatientInfo& p = m_patientInfo;
-    QStringList doctors = p.getDoctorList();
-    if (!doctors.isEmpty())
-        doctors = getAttendingDoctors(p.getChartNo());
+    const QStringList doctors = doctorsToShow();
     if (m_mode != eView) {
         m_pDteBirth->setDate(p.getDateOfBirth());
         edit("edtPatientInfoAddress")->setText(p.getAddress());
@@ -491,6 +500,8 @@ void CPatientInformationDialog::fillForm()
         edit("edtPatientInfoSocialID")->setText(p.getSocialID());
         if (!p.getPhotoIDName().isEmpty())
             setPhoto(getPhotoFilePath(p.getPhotoIDName()));
+        m_filledForm = formValues();
+        m_bFormFilled = true;
         return;
     }
     const SPatientDisplayInfo d = makePatientDisplayInfo(p);
@@ -586,16 +597,28 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
     if (file.isEmpty())
         return;
     setPhoto(file);
+    m_bPhotoChosen = true;
     if (local)
         local->setLastSelectedPath(QFileInfo(file).absolutePath());
 }
 
-void CPatientInformationDialog::collectPatientInfo()
+QStringList CPatientInformationDialog::formDoctors() const
 {
-    CPatientInfo& p = m_patientInfo;
+    QStringList doctors;
+    const QString none = translate("messages", "None");
+    for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
+        const QString text = combo->currentText();
+        if (!text.isEmpty() && text != none)
+            doctors << text;
+    }
+    return doctors;
+}
+
+CPatientInfo CPatientInformationDialog::formValues() const
+{
+    CPatientInfo p = m_patientInfo;
     p.setDateOfBirth(m_pDteBirth->date());
     p.setAddress(edit("edtPatientInfoAddress")->text());
-    p.setAge(CPatientInfo::calculateAge(p.getDateOfBirth()));
     if (m_mode != eEdit)
         p.setChartNo(m_pEdtChart->text().toUpper());
     p.setEmail(edit("edtPatientInfoEmail")->text());
@@ -613,14 +636,7 @@ void CPatientInformationDialog::collectPatientInfo()
             p.setFirstName(m_pEdtNameLast->text());
     }
     p.setGender(m_pCmbGender->currentData().toString());
-    QStringList doctors;
-    const QString none = translate("messages", "None");
-    for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
-        const QString text = combo->currentText();
-        if (!text.isEmpty() && text != none)
-            doctors << text;
-    }
-    p.setDoctorList(doctors);
+    p.setDoctorList(formDoctors());
     if (m_pCmbRace->currentIndex() == 0) {
         p.setRace(QString());
     } else if (m_pCmbRace->currentIndex() > 0) {
@@ -628,6 +644,40 @@ void CPatientInformationDialog::collectPatientInfo()
         if (!race.isEmpty() && !race.startsWith(QLatin1Char('*')))
             p.setRace(race);
     }
+    return p;
+}
+
+void CPatientInformationDialog::collectPatientInfo()
+{
+    const CPatientInfo form = formValues();
+    if (!m_bFormFilled) {
+        m_patientInfo = form;
+    } else {
+        // What the form shows of the record and was not changed stays as the
+        // record has it: a date the edit cannot show, a gender, race or doctor
+        // that is not in its list.
+        const CPatientInfo& filled = m_filledForm;
+        CPatientInfo& p = m_patientInfo;
+        auto take = [&](auto get, auto set) {
+            if ((form.*get)() != (filled.*get)())
+                (p.*set)((form.*get)());
+        };
+        take(&CPatientInfo::getDateOfBirth, &CPatientInfo::setDateOfBirth);
+        take(&CPatientInfo::getAddress, &CPatientInfo::setAddress);
+        p.setChartNo(form.getChartNo()); // as typed, in upper case; an edit's stays as loaded
+        take(&CPatientInfo::getEmail, &CPatientInfo::setEmail);
+        take(&CPatientInfo::getMobile, &CPatientInfo::setMobile);
+        take(&CPatientInfo::getPhone, &CPatientInfo::setPhone);
+        take(&CPatientInfo::getSocialID, &CPatientInfo::setSocialID);
+        take(&CPatientInfo::getZipCode, &CPatientInfo::setZipCode);
+        take(&CPatientInfo::getJob, &CPatientInfo::setJob);
+        take(&CPatientInfo::getFirstName, &CPatientInfo::setFirstName);
+        take(&CPatientInfo::getLastName, &CPatientInfo::setLastName);
+        take(&CPatientInfo::getGender, &CPatientInfo::setGender);
+        take(&CPatientInfo::getDoctorList, &CPatientInfo::setDoctorList);
+        take(&CPatientInfo::getRace, &CPatientInfo::setRace);
+    }
+    m_patientInfo.setAge(CPatientInfo::calculateAge(m_patientInfo.getDateOfBirth()));
 }
 
 bool CPatientInformationDialog::checkInput()
@@ -785,26 +835,30 @@ bool CPatientInformationDialog::storePatient()
 {
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     const QString previousPhoto = m_patientInfo.getPhotoIDName();
-    QString photoFile = m_strShownPhoto;
-    if (photoFile.isEmpty() || !QFileInfo::exists(photoFile))
-        photoFile = QLatin1String(kDefaultPhoto);
-    // The default picture lives in the resources; the upload reads a real file.
-    QTemporaryDir work;
-    if (photoFile.startsWith(QLatin1Char(':'))) {
-        const QString copy = work.path() + QStringLiteral("/img_patient.png");
-        if (work.isValid() && QFile::copy(photoFile, copy))
-            photoFile = copy;
-    }
     QString storedPhoto;
-    const int upload = CFileTransferHelper::uploadPatientPhoto(client, photoFile, &storedPhoto);
-    const bool uploaded = upload == 0 && !storedPhoto.isEmpty();
-    if (uploaded) {
-        m_patientInfo.setPhotoIDName(storedPhoto);
-    } else {
-        logLine("Patient", Logsink::Warning,
-                QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photoFile).arg(upload));
-        warn(translate("messages", "WARNING"),
-             translate("messages", "The patient photo could not be uploaded; the previous photo is kept."));
+    bool uploaded = false;
+    // An edit keeps the stored photo unless another one was chosen.
+    if (m_mode != eEdit || m_bPhotoChosen) {
+        QString photoFile = m_strShownPhoto;
+        if (photoFile.isEmpty() || !QFileInfo::exists(photoFile))
+            photoFile = QLatin1String(kDefaultPhoto);
+        // The default picture lives in the resources; the upload reads a real file.
+        QTemporaryDir work;
+        if (photoFile.startsWith(QLatin1Char(':'))) {
+            const QString copy = work.path() + QStringLiteral("/img_patient.png");
+            if (work.isValid() && QFile::copy(photoFile, copy))
+                photoFile = copy;
+        }
+        const int upload = CFileTransferHelper::uploadPatientPhoto(client, photoFile, &storedPhoto);
+        uploaded = upload == 0 && !storedPhoto.isEmpty();
+        if (uploaded) {
+            m_patientInfo.setPhotoIDName(storedPhoto);
+        } else {
+            logLine("Patient", Logsink::Warning,
+                    QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photoFile).arg(upload));
+            warn(translate("messages", "WARNING"),
+                 translate("messages", "The patient photo could not be uploaded; the previous photo is kept."));
+        }
     }
 
     CPatientData* data = CCommonstore::getInstance().getPatientData();

@@ -68,10 +68,14 @@ private:
     void requestDoctors();
     void fillDoctorCombos(const QStringList& names);
     void selectDoctors(const QStringList& names);
+    QStringList doctorsToShow() const;
     void selectRace(const QString& race);
     void applyNameOption(const QString& firstName, const QString& lastName);
     void setPhoto(const QString& path);
     void fillForm();
+    QStringList formDoctors() const;
+    // The record with what the form shows.
+    CPatientInfo formValues() const;
     void collectPatientInfo();
     bool checkInput();
     bool checkBirthDate(const QDate& date);
@@ -100,6 +104,10 @@ private:
     QWidget* m_pWdgPhoto = nullptr;
     QDialogButtonBox* m_pButtonBox = nullptr;
     QString m_strShownPhoto;
+    bool m_bPhotoChosen = false;
+    // The form as setPatientInfo filled it, to tell what the user changed.
+    CPatientInfo m_filledForm;
+    bool m_bFormFilled = false;
     bool m_bRuleUnread = false;
 };
 

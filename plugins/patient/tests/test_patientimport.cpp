@@ -33,8 +33,11 @@
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -120,15 +123,18 @@ void clickLater(QDialogButtonBox* box, QDialogButtonBox::StandardButton which)
     QTimer::singleShot(0, box, [box, which] { box->button(which)->click(); });
 }
 
-// Confirms the add-patient dialog with the pre-filled form.
-void answerAddPatient(CModalDriver& driver, QString* shownChartNo = nullptr)
+// Confirms the add-patient dialog with the pre-filled form; with shownDoctor,
+// once the clinic's doctors are listed, as a user sees them.
+void answerAddPatient(CModalDriver& driver, QString* shownChartNo = nullptr, QString* shownDoctor = nullptr)
 {
-    driver.expect([shownChartNo](QWidget* widget) {
+    driver.expect([shownChartNo, shownDoctor](QWidget* widget) {
         auto* dialog = qobject_cast<CPatientInformationDialog*>(widget);
-        if (!dialog)
+        if (!dialog || (shownDoctor && dialog->doctor1Combo()->count() < 2))
             return false;
         if (shownChartNo)
             *shownChartNo = dialog->chartNoEdit()->text();
+        if (shownDoctor)
+            *shownDoctor = dialog->doctor1Combo()->currentText();
         clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
         return true;
     });
@@ -224,6 +230,7 @@ class TestPatientImport : public QObject
     ktest::CImagingServerStandin m_standin;
     QString m_token;
     QString m_plainPackage;
+    QJsonObject m_exportedRecord; // K0001 as the server kept it when the package was made
 
     void prepare(CHubFixture& hub)
     {
@@ -248,6 +255,8 @@ private slots:
         CHubFixture hub(m_standin.baseUrl(), m_token);
         prepare(hub);
         QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        m_exportedRecord = m_standin.patientRecord(m_token, QStringLiteral("K0001"));
+        QCOMPARE(m_exportedRecord.value("strlDoctor").toArray(), QJsonArray{QStringLiteral("Dr. Alvarez")});
         hub.recordsets()->setChartNo(QStringLiteral("K0001"));
         QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
         m_plainPackage = ktest::environment().root() + QStringLiteral("/k0001.zip");
@@ -439,13 +448,20 @@ private slots:
         CPatientImportDialog dialog;
         QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
         QString shownChartNo;
+        QString shownDoctor;
         QStringList unexpected;
         answerFile(driver, package, false);
-        answerAddPatient(driver, &shownChartNo);
+        answerAddPatient(driver, &shownChartNo, &shownDoctor);
         answerMessage(driver, &unexpected);
         dialog.openZipFile();
         QCOMPARE(unexpected, QStringList());
         QCOMPARE(shownChartNo, QStringLiteral("K9001"));
+        QCOMPARE(shownDoctor, QStringLiteral("Dr. Alvarez"));
+        // Every field of the package that the form shows was stored, the doctor too.
+        const QJsonObject record = m_standin.patientRecord(m_token, QStringLiteral("K9001"));
+        for (const char* key : {"strFirstName", "strLastName", "strGender", "dtBirthdate", "strRace", "strlDoctor",
+                                "strJob", "strSocialID", "strPhone", "strMobile", "strEmail", "strZipCode", "strAddress"})
+            QVERIFY2(record.value(QLatin1String(key)) == m_exportedRecord.value(QLatin1String(key)), key);
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("K9001"));
         QVERIFY(!QFileInfo::exists(dialog.importFolder()));
@@ -619,8 +635,10 @@ private:
         QStringList initialBefore, progressBefore, chartsBefore, vtostoBefore;
         QStringList initialAfter, progressAfter, chartsAfter, vtostoAfter;
         CPatientInfo patient;
+        QJsonObject recordBefore, recordAfter; // the server's K0001
     };
-    void runMerge(const QString& folder, const QStringList& refusal, bool recordset, bool charts, SMergeRun* run)
+    void runMerge(const QString& folder, const QStringList& refusal, bool recordset, bool charts, SMergeRun* run,
+                  const QList<int>& fields = {CPatientImportDialog::eName})
     {
         ktest::CImagingServerStandin server;
         QVERIFY2(server.start(ktest::environment().root() + QLatin1Char('/') + folder,
@@ -630,8 +648,10 @@ private:
         QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QString(),
                        {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>"),
                         QStringLiteral("jane.doe@example.invalid"), QStringLiteral("jane@new.invalid")}));
-        CHubFixture hub(server.baseUrl(), server.requestUserToken());
+        const QString token = server.requestUserToken();
+        CHubFixture hub(server.baseUrl(), token);
         prepare(hub);
+        run->recordBefore = server.patientRecord(token, QStringLiteral("K0001"));
         CRecordsetData recordsets(&hub.client());
         recordsets.setChartNo(QStringLiteral("K0001"));
         QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
@@ -656,7 +676,8 @@ private:
             driver.expect([&](QWidget* widget) {
                 if (widget != &dialog)
                     return false;
-                dialog.fieldCheckBox(CPatientImportDialog::eName)->click();
+                for (int field : fields)
+                    dialog.fieldCheckBox(CPatientImportDialog::EField(field))->click();
                 if (recordset)
                     tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
                 if (charts)
@@ -675,6 +696,7 @@ private:
         CPatientData patients(&hub.client());
         QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K0001")), 0);
         run->patient = patients.getPatientInfo();
+        run->recordAfter = server.patientRecord(token, QStringLiteral("K0001"));
         run->initialAfter = recordsetFiles(recordsets, kInitial);
         run->progressAfter = recordsetFiles(recordsets, kProgress);
         run->chartsAfter = serverCharts(&hub.client(), QStringLiteral("K0001"));
@@ -707,6 +729,25 @@ private slots:
         // The server's chart gave way to the package's.
         QCOMPARE(run.chartsAfter.size(), 1);
         QVERIFY(run.chartsAfter != run.chartsBefore);
+    }
+
+    void mergeKeepsEveryFieldNotTicked_data()
+    {
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QStringList>("changed");
+        QTest::newRow("no field") << QList<int>{} << QStringList{};
+        QTest::newRow("name") << QList<int>{CPatientImportDialog::eName} << QStringList{"strLastName"};
+    }
+    void mergeKeepsEveryFieldNotTicked()
+    {
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, changed);
+        SMergeRun run;
+        runMerge(QStringLiteral("keep-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')),
+                 {}, true, false, &run, fields);
+        QCOMPARE(run.done, 1);
+        QCOMPARE(run.recordBefore.value("strClassification").toString(), QStringLiteral("Class I"));
+        QCOMPARE(ktest::changedKeys(run.recordBefore, run.recordAfter).join(QLatin1Char(',')), changed.join(QLatin1Char(',')));
     }
 
     void aMergeFailingPartWayLosesNothing_data()

@@ -489,6 +489,44 @@ private slots:
         CPatientData probe(&hub.client());
         QVERIFY(probe.loadPatientFromServer(QStringLiteral("TAB-1")) != 0);
     }
+
+    // Edit Patient from the tab: the server's record changes only where the form was changed.
+    void editChangesOnlyWhatWasEdited()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("admin");
+        user.bPatientAddModify = true;
+        hub.account()->setLoginedUser(user);
+        CJobRecorder jobs;
+        CChartroom plugin;
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        plugin.activate();
+        CPatientUICore* core = plugin.getUICore();
+        core->slotSearch(QStringLiteral("K0001"));
+        QTRY_COMPARE(hub.patients()->getPatientInfo().getChartNo(), QStringLiteral("K0001"));
+        const QJsonObject before = m_standin.patientRecord(m_token, QStringLiteral("K0001"));
+        QCOMPARE(before.value("strClassification").toString(), QStringLiteral("Class I"));
+        QVERIFY(!before.value("strPhotoIDName").toString().isEmpty());
+
+        CModalDriver driver;
+        driver.expect([](QWidget* w) {
+            auto* d = qobject_cast<CPatientInformationDialog*>(w);
+            // Answered as a user would: once the attending doctor is shown.
+            if (!d || d->doctor1Combo()->currentIndex() < 1)
+                return false;
+            d->edit("edtPatientInfoJob")->setText(QStringLiteral("Architect"));
+            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        QVERIFY(core->getToolBar()->isButtonEnabled(CPatientPracticeToolBar::ePatientEdit));
+        core->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::ePatientEdit, false);
+        QVERIFY(!driver.pending());
+        const QJsonObject after = m_standin.patientRecord(m_token, QStringLiteral("K0001"));
+        QCOMPARE(ktest::changedKeys(before, after).join(QLatin1Char(',')), QStringLiteral("strJob"));
+        QCOMPARE(after.value("strJob").toString(), QStringLiteral("Architect"));
+    }
 };
 
 QTEST_MAIN(TestPatientRecords)

@@ -111,6 +111,7 @@ class TestImageImport : public QObject
     Q_OBJECT
 
     ktest::CImagingServerStandin m_server;
+    QString m_token;
     std::unique_ptr<CHubFixture> m_hub;
     std::unique_ptr<CImageImportDialog> m_dialog;
     QTemporaryDir m_files;
@@ -186,7 +187,8 @@ private slots:
         QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
                                 {QStringLiteral("--request-log"), m_requestLog}),
                  qPrintable(m_server.errorText()));
-        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_server.requestUserToken()));
+        m_token = m_server.requestUserToken();
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_token));
         m_hub->settings()->getSharingSettingData()->getView()->setImageModalityBox(
             {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Photo_Lateral"), QStringLiteral("Cephalo_PA"),
              QStringLiteral("3D_Photo"), QStringLiteral("Panorama"), QStringLiteral("Model3D_Upper"),
@@ -624,6 +626,33 @@ private slots:
         QStringList expected = {lateral, pa};
         expected.sort();
         QCOMPARE(stored, expected);
+    }
+
+    void smartRecordsetKeepsThePatientRecord()
+    {
+        // K0002's day of radiographs in no recordset; the race is changed on the way.
+        openPatient(QStringLiteral("K0002"));
+        const QJsonObject before = m_server.patientRecord(m_token, QStringLiteral("K0002"));
+        QCOMPARE(before.value("strClassification").toString(), QStringLiteral("Class II Division 1"));
+        auto* list = m_dialog->findChild<CControlitemImageList*>();
+        CThumbPane* pane = list->thumbSet()->getPane(list->thumbSet()->indexOfPane(QStringLiteral("2024-06-10"), nullptr));
+        QVERIFY(pane);
+        QVERIFY(pane->getSmartRecordsetButton()->isEnabled());
+        CModalDriver driver;
+        driver.expect([](QWidget* widget) {
+            auto* smart = qobject_cast<CPatientSmartRecordset*>(widget);
+            if (!smart)
+                return false;
+            auto* race = smart->findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+            race->setCurrentIndex(race->findData(QStringLiteral("Caucasian")));
+            smart->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        pane->getSmartRecordsetButton()->click();
+        QVERIFY(!driver.pending());
+        const QJsonObject after = m_server.patientRecord(m_token, QStringLiteral("K0002"));
+        QCOMPARE(ktest::changedKeys(before, after).join(QLatin1Char(',')), QStringLiteral("strRace"));
+        QCOMPARE(after.value("strRace").toString(), QStringLiteral("Caucasian"));
     }
 
     void uncalibratedXrayOpensTheEditor()

@@ -59,6 +59,7 @@ class TestRecordsetDialogs : public QObject
 
     ktest::CImagingServerStandin m_server;
     std::unique_ptr<CHubFixture> m_hub;
+    QString m_token;
     QString m_requestLog;
 
     void openPatient(const QString& chartNo)
@@ -107,7 +108,8 @@ private slots:
         QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
                                 {QStringLiteral("--request-log"), m_requestLog}),
                  qPrintable(m_server.errorText()));
-        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_server.requestUserToken()));
+        m_token = m_server.requestUserToken();
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_token));
     }
     void cleanup()
     {
@@ -352,6 +354,42 @@ private slots:
         pressOk(&second);
         QCOMPARE(second.result(), int(QDialog::Accepted));
         QCOMPARE(serverRace(QStringLiteral("K0003")), QString());
+    }
+
+    void addingKeepsThePatientRecord_data()
+    {
+        QTest::addColumn<QString>("race"); // empty: the patient's, as preselected
+        QTest::addColumn<QDate>("created");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("another race") << "Caucasian" << QDate(2025, 3, 1) << QStringList{"strRace"}
+                                      << QStringList{"POST /api/v1/zezedor/recordsets", "PUT /api/v1/x9ds/patientsbychartnor2"};
+        QTest::newRow("the same race") << "" << QDate(2025, 3, 2) << QStringList{}
+                                       << QStringList{"POST /api/v1/zezedor/recordsets"};
+    }
+    void addingKeepsThePatientRecord()
+    {
+        QFETCH(QString, race);
+        QFETCH(QDate, created);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, requests);
+        openPatient(QStringLiteral("K0002"));
+        const QJsonObject before = m_server.patientRecord(m_token, QStringLiteral("K0002"));
+        QCOMPARE(before.value("strClassification").toString(), QStringLiteral("Class II Division 1"));
+        CRecordsetAddDialog dialog(0);
+        dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetAddType"))->setCurrentIndex(1);
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        QCOMPARE(combo->currentData().toString(), before.value("strRace").toString());
+        if (!race.isEmpty())
+            combo->setCurrentIndex(combo->findData(race));
+        dialog.findChild<QDateEdit*>()->setDate(created);
+        markRequests();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(changes(), requests);
+        const QJsonObject after = m_server.patientRecord(m_token, QStringLiteral("K0002"));
+        QCOMPARE(ktest::changedKeys(before, after).join(QLatin1Char(',')), changed.join(QLatin1Char(',')));
+        QCOMPARE(after.value("strRace").toString(), race.isEmpty() ? before.value("strRace").toString() : race);
     }
 
     void refusedAddKeepsThePatient()
