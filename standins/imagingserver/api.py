@@ -871,11 +871,9 @@ def get_modalities(req):
 
 @route("GET", "/api/v1/zezedor/recordsetmodalitiesp2")
 def get_analysis_modalities(req):
-    """The analysis types: the analysis modalities, then any other that holds definitions."""
-    held = set(req.api.defs.modalities())
-    names = catalog.ANALYSIS_MODALITIES + [m for m in catalog.MODALITIES
-                                           if m in held and m not in catalog.ANALYSIS_MODALITIES]
-    return ok(modalities=[{"name": m, "label": catalog.modality_label(m)} for m in names])
+    """The analysis types."""
+    return ok(modalities=[{"name": m, "label": catalog.modality_label(m)}
+                          for m in catalog.ANALYSIS_MODALITIES])
 
 
 def _key_from_body(body):
