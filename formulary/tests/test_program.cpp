@@ -1,8 +1,9 @@
 // The editor's main window in this process, offscreen, against the imaging
 // server and web agent stand-ins: the start-up's requests in both log-in
 // modes, the settings it writes, adding, copying, renaming, showing, ordering
-// and deleting analyses, the refusals, the dim screen after an agent time-out
-// and the log-in again, and the single-instance claim.
+// and deleting analyses, the refusals, the first view, a guideline added,
+// export and import by the control panel's buttons, the dim screen after an
+// agent time-out and the log-in again, and the single-instance claim.
 #include "canalysisdata.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
