@@ -318,6 +318,7 @@ void CSettingPageEnvironment::connectControls()
     connect(m_pEdtScale, &QLineEdit::editingFinished, this, &C::slotSetEnvironScale);
     connect(m_pBtnLink, &QPushButton::clicked, this, &C::slotWebConsoleLink);
     connect(m_pEdtIP, &QLineEdit::textChanged, this, &C::slotChangedServerIPAddress);
+    connect(m_pEdtPort, &QLineEdit::textChanged, this, &C::slotChangedServerPort);
     connect(m_pBtnSearchServer, &QPushButton::clicked, this, &C::slotClickedSearchServer);
     connect(m_pBtnPallworth, &QPushButton::clicked, this, &C::slotClickedPallworth);
     connect(m_pChkNumbering, &QCheckBox::toggled, this, &C::slotChangedPatientNumbering);
@@ -359,6 +360,7 @@ void CSettingPageEnvironment::loadSetting()
     m_strLoadedServerAddress = conf.strIPAddress;
     m_strServerAddress = conf.strIPAddress;
     m_strSearchPort = QString::number(conf.nSearchPort);
+    m_strLoadedSearchPort = m_strSearchPort;
     m_strServerPort = QString::number(conf.nPort);
     m_strProtocol = conf.nProtocol == 1 ? QStringLiteral("https") : QStringLiteral("http");
 
@@ -565,6 +567,18 @@ void CSettingPageEnvironment::slotChangedServerIPAddress(const QString& text)
         m_bServerChanged = true;
 }
 
+// The typed port is the search port that is saved; a changed one is a change
+// of server, and like the address the flag stays raised. An empty field keeps
+// the last port.
+void CSettingPageEnvironment::slotChangedServerPort(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_strSearchPort = text;
+    if (text != m_strLoadedSearchPort)
+        m_bServerChanged = true;
+}
+
 void CSettingPageEnvironment::slotClickedSearchServer()
 {
     logMain(Logsink::Debug, QStringLiteral("clicked search server"));
@@ -572,13 +586,7 @@ void CSettingPageEnvironment::slotClickedSearchServer()
         warn(tr_("Invalid port format entered. Please check it."), this);
         return;
     }
-    // The typed port is the port the search asks on; a changed one is a change of server.
-    const QString typedPort = m_pEdtPort->text();
-    if (typedPort != m_strSearchPort) {
-        m_strSearchPort = typedPort;
-        m_bServerChanged = true;
-    }
-    CSearchServerDialog dialog(QList<int> {typedPort.toInt()}, this);
+    CSearchServerDialog dialog(QList<int> {m_pEdtPort->text().toInt()}, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_strServerAddress = dialog.getServerAddress();

@@ -68,6 +68,7 @@ private slots:
     void slotSetEnvironScale();
     void slotWebConsoleLink();
     void slotChangedServerIPAddress(const QString& text);
+    void slotChangedServerPort(const QString& text);
     void slotClickedSearchServer();
     void slotClickedPallworth();
     void slotChangedPatientNumbering(bool checked);
@@ -108,6 +109,7 @@ private:
     QString m_strServerAddress;
     QString m_strServerPort;
     QString m_strSearchPort;
+    QString m_strLoadedSearchPort;
     QString m_strProtocol;
 
     QTabWidget* m_pTabs = nullptr;

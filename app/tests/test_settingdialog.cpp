@@ -1,7 +1,8 @@
 // The settings dialog frame against the imaging server stand-in: read-only
 // pages while the shared settings live on the server, "Local" unlocking
 // them, the server question with the exit request, the mail switches applied
-// only when the dialog is accepted, the scale check, and reset then Cancel.
+// only when the dialog is accepted, a typed server port and address saved by
+// OK, the scale check, and reset then Cancel.
 #include "settings/csettingdialog.h"
 
 #include "chttpclient.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -154,6 +156,44 @@ private slots:
         SServerConf saved;
         QCOMPARE(kalvora::readWebServerConfig(saved), 0);
         QCOMPARE(saved.strIPAddress, QStringLiteral("127.0.0.2"));
+    }
+
+    // What is typed into the Server tab is what OK saves: a port alone is a
+    // change of server, and with the address both are kept.
+    void typedServerIsSaved_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("savedAddress");
+        QTest::newRow("port only") << QString() << "43200" << "127.0.0.1";
+        QTest::newRow("port and address") << "127.0.0.3" << "43200" << "127.0.0.3";
+    }
+    void typedServerIsSaved()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, savedAddress);
+        CSettingDialog dialog(&m_settings);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto type = [&dialog](const char* name, const QString& text) {
+            auto* edit = child<QLineEdit>(dialog, name);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        };
+        if (!address.isEmpty())
+            type("edtSetEnvironIP", address);
+        type("edtSetEnvironPort", port);
+        QCOMPARE(pressOk(dialog, {true}),
+                 QStringList {"Changing server information requires a restart of the program to apply changes. "
+                              "Close Kalvora?"});
+        QVERIFY(dialog.isExitRequested());
+        QSettings ini(kalvora::getServerConfigFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("quellar/search_port_number")).toString(), port);
+        QCOMPARE(ini.value(QStringLiteral("quellar/ip_address")).toString(), savedAddress);
+        QCOMPARE(ini.value(QStringLiteral("quellar/server_port_number")).toInt(), m_server.port());
     }
 
     void scaleCheck()

@@ -404,6 +404,10 @@ void CFormularyMainWindow::buildEditorUi()
             &CFormularyMainWindow::slotMeasurement);
     // A migrated server takes no exchange files.
     m_pItemFunction->setButtonsEnabled(!m_bMigrated);
+    if (!m_bMigrated) {
+        connect(m_pItemFunction, &CControlitemEditorFunction::signalImport, this, &CFormularyMainWindow::slotImport);
+        connect(m_pItemFunction, &CControlitemEditorFunction::signalExport, this, &CFormularyMainWindow::slotExport);
+    }
     connect(m_pItemExit, &CControlitemEditorExit::signalExit, this, &CFormularyMainWindow::slotExit);
 
     m_pTopbar = new CEditorTopbar(m_pAnalysisData);

@@ -1,14 +1,16 @@
 // The editor's main window in this process, offscreen, against the imaging
 // server and web agent stand-ins: the start-up's requests in both log-in
 // modes, the settings it writes, adding, copying, renaming, showing, ordering
-// and deleting analyses, the refusals, the dim screen after an agent time-out
-// and the log-in again, and the single-instance claim.
+// and deleting analyses, the refusals, the first view, a guideline added,
+// export and import by the control panel's buttons, the dim screen after an
+// agent time-out and the log-in again, and the single-instance claim.
 #include "canalysisdata.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
 #include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditorworktabmeasure.h"
 #include "cformularyinstance.h"
 #include "cformularymainwindow.h"
 #include "dimscreen/clogoutdimwidget.h"
@@ -23,11 +25,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRadioButton>
 #include <QTcpSocket>
+#include <QTreeWidget>
 
 namespace {
 
@@ -68,6 +73,35 @@ QCheckBox* showBox(const QTableWidget* table, int row)
 {
     QWidget* cell = table->cellWidget(row, 0);
     return cell ? cell->findChild<QCheckBox*>() : nullptr;
+}
+
+template <typename T>
+T* named(const QObject* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qWarning("no %s", name);
+    return child;
+}
+
+// Clicks an item of a tree or table widget as the user does.
+template <typename View, typename Item>
+void clickItem(View* view, Item* item)
+{
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+}
+
+// Answers the next file dialog with `path`.
+void chooseFile(CModalDriver& driver, const QString& path)
+{
+    driver.expect([path](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return false;
+        acceptFileDialog(dialog, path);
+        return true;
+    });
 }
 
 } // namespace
@@ -235,6 +269,139 @@ private slots:
         }
         // Nothing changed: no restart notice at the end.
         QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+    }
+
+    // The first view on the demo clinic: the lateral cephalogram's analyses
+    // with the first one shown, its norm values by race, and a new guideline
+    // that no analysis uses yet.
+    void firstView()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("firstview"), {QStringLiteral("--no-login")}));
+        QVERIFY(server.configure());
+        QVERIFY(writeEditorClient(server));
+        clearSettingFolder();
+        CFormularyMainWindow window;
+        QVERIFY(window.isVisible());
+        kalvora::CAnalysisData* data = window.analysisData();
+
+        // The server's analysis types without "ModelPhoto"; the first is current.
+        QComboBox* types = window.analysisTypeItem()->comboBox();
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        QCOMPARE(shown, QStringList({kCeph, "Cephalo_PA", "Cephalo_SMV"}));
+        QCOMPARE(types->currentText(), kCeph);
+        QCOMPARE(window.currentAnalysisType(), kCeph);
+        QTableWidget* table = window.analysisWorkspace()->table();
+        QStringList expected;
+        for (const kalvora::CAnalysis* analysis : data->getAnalysesByModality(kCeph))
+            expected << analysis->getLabel();
+        QVERIFY(expected.contains(QStringLiteral("Steiner Analysis")));
+        QCOMPARE(labels(table), expected);
+        QCOMPARE(table->currentRow(), 0);
+        QCOMPARE(data->getCurrentAnalysisName(), QStringLiteral("Steiner"));
+
+        // The measurement tab: the first race, and the demo's Steiner norm of
+        // SNA (82 for every Hellman stage) for that analysis.
+        CEditorWorkTabMeasure* tab = window.analysisWorkspace()->measureTab();
+        auto* race = named<QComboBox>(tab, "cmbEditorRace");
+        QCOMPARE(race->currentText(), data->getRaces().value(0).label);
+        QVERIFY(!race->currentText().isEmpty());
+        auto* tree = named<QTreeWidget>(tab, "trwEditorAnalysisMeasure");
+        const QList<QTreeWidgetItem*> sna =
+            tree->findItems(data->getMeasurementLabelByName(QStringLiteral("SNA")), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(sna.size(), 1);
+        clickItem(tree, sna.first());
+        QTest::mouseClick(named<QRadioButton>(tab, "rdoSDTypeSpecific"), Qt::LeftButton);
+        for (int stage = 1; stage <= 8; ++stage)
+            QCOMPARE(named<QLineEdit>(tab, qPrintable(QStringLiteral("edtEditorHellmanMean_%1").arg(stage)))->text(),
+                     QStringLiteral("82.00"));
+        QCOMPARE(named<QLineEdit>(tab, "edtEditorHellmanSD_1")->text(), QStringLiteral("2.00"));
+
+        // Guidelines: "Add" starts a guideline that no analysis uses.
+        QTest::mouseClick(named<QPushButton>(window.categoryItem(), "btnControlEditorGuideline"), Qt::LeftButton);
+        auto* guidelines = named<QTableWidget>(&window, "tbwEditorGuidelineList");
+        auto* used = named<QLineEdit>(&window, "edtEditorGuidelineAnalysis");
+        const QList<QTableWidgetItem*> ab = guidelines->findItems(QStringLiteral("A-B plane"), Qt::MatchExactly);
+        QCOMPARE(ab.size(), 1);
+        clickItem(guidelines, ab.first());
+        QCOMPARE(used->text(), QStringLiteral("Downs"));
+        QTest::mouseClick(named<QPushButton>(window.topbar(), "btnEditorAnalysisAdd"), Qt::LeftButton);
+        QVERIFY(named<QPushButton>(&window, "btnEditorGuidelineSave")->isEnabled());
+        QCOMPARE(used->text(), QString());
+        QCOMPARE(named<QLineEdit>(&window, "edtEditorGuidelineName")->text(), QString());
+    }
+
+    // Export and import from the control panel's buttons: the chosen file
+    // holds the analysis, and the imported copy is what the server stores.
+    void importAndExportByTheButtons()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("exchange")));
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        QVERIFY(writeEditorClient(server));
+        CModalDriver driver;
+        {
+            CFormularyMainWindow window;
+            QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+            kalvora::CAnalysisData* data = window.analysisData();
+            CEditorWorkspaceAnalysis* workspace = window.analysisWorkspace();
+            window.analysisTypeItem()->selectAnalysisType(kCeph);
+            workspace->selectItem(data->getAnalysisLabelByName(QStringLiteral("Steiner")));
+            QCOMPARE(data->getCurrentAnalysisName(), QStringLiteral("Steiner"));
+
+            const QString exported = ktest::environment().root() + QStringLiteral("/exchange/Steiner export.xml");
+            QVERIFY(QDir().mkpath(QFileInfo(exported).absolutePath()));
+            chooseFile(driver, exported);
+            QTest::mouseClick(named<QPushButton>(window.functionItem(), "btnControlEditorExport"), Qt::LeftButton);
+            QTRY_VERIFY(!driver.pending());
+            QFile file(exported);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.contains("<Analysis Modality=\"Cephalo_Lateral\" Name=\"Steiner\""));
+            QVERIFY(bytes.contains("Name=\"SNA\""));
+
+            chooseFile(driver, exported);
+            driver.expect([](QWidget* widget) {
+                auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
+                if (!dialog)
+                    return false;
+                dialog->lineEdit()->setText(QStringLiteral("Steiner from file"));
+                dialog->slotAccept();
+                return true;
+            });
+            driver.expectMessage();
+            QTest::mouseClick(named<QPushButton>(window.functionItem(), "btnControlEditorImport"), Qt::LeftButton);
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(),
+                     QStringLiteral("Restart the Analysis Editor to apply the analysis imported."));
+
+            // What the server holds now, read afresh.
+            kalvora::CAnalysisData stored(data->getHttpClient());
+            QCOMPARE(stored.loadAllAnalysisDataFromServer(false), 0);
+            const QString name = stored.getAnalysisNameByLabel(QStringLiteral("Steiner from file"));
+            QVERIFY(!name.isEmpty());
+            const kalvora::CAnalysis* copy = stored.getAnalysisByModalityAndName(kCeph, name);
+            const kalvora::CAnalysis* original = stored.getAnalysisByModalityAndName(kCeph, QStringLiteral("Steiner"));
+            QVERIFY(copy && original);
+            QVERIFY(copy->isUserAdded());
+            QCOMPARE(copy->getGuidelineNames(), original->getGuidelineNames());
+            QCOMPARE(copy->getMeasurementGroups().size(), original->getMeasurementGroups().size());
+            for (int g = 0; g < original->getMeasurementGroups().size(); ++g) {
+                const kalvora::SMeasurementsGroup& a = original->getMeasurementGroups().at(g);
+                const kalvora::SMeasurementsGroup& b = copy->getMeasurementGroups().at(g);
+                QCOMPARE(b.name, a.name);
+                QCOMPARE(b.measurements.size(), a.measurements.size());
+                for (int m = 0; m < a.measurements.size(); ++m)
+                    QCOMPARE(b.measurements.at(m).name, a.measurements.at(m).name);
+            }
+            QCOMPARE(labels(workspace->table()).count(QStringLiteral("Steiner from file")), 1);
+        }
+        agent.stop();
     }
 
     // Log-in through the web agent, the analysis workspace's edits reaching

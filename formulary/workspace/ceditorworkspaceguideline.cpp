@@ -473,8 +473,9 @@ void CEditorWorkspaceGuideline::addItem()
 {
     const SForm& ui = *m_ui;
     setEditMode(true);
+    // A new guideline is used by no analysis yet.
     for (QLineEdit* edit : {ui.edtEditorGuidelineName, ui.edtEditorGuidearcStart, ui.edtEditorGuidearcAngle,
-                            ui.edtEditorStartLine, ui.edtEditorEndLine})
+                            ui.edtEditorStartLine, ui.edtEditorEndLine, ui.edtEditorGuidelineAnalysis})
         edit->clear();
     ui.edtEditorGuidelineDescription->clear();
     for (QComboBox* combo : {ui.cmbEditorGuidelineTypeContent, ui.cmbEditorGuidearcA, ui.cmbEditorGuidearcB,

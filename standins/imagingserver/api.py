@@ -863,11 +863,17 @@ def get_stages(req):
     return ok(recordsetStageNames=catalog.RECORDSET_STAGES)
 
 
-@route("GET", "/api/v1/zezedor/recordsetmodalitiesp2")
 @route("GET", "/api/v1/zezedor/recordsetmodalities")
 def get_modalities(req):
     return ok(modalities=[{"name": m, "label": catalog.modality_label(m)}
                           for m in catalog.MODALITIES])
+
+
+@route("GET", "/api/v1/zezedor/recordsetmodalitiesp2")
+def get_analysis_modalities(req):
+    """The analysis types."""
+    return ok(modalities=[{"name": m, "label": catalog.modality_label(m)}
+                          for m in catalog.ANALYSIS_MODALITIES])
 
 
 def _key_from_body(body):

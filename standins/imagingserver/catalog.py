@@ -11,6 +11,10 @@ MODALITIES = (
 
 assert len(MODALITIES) == 41
 
+# The modalities that take analyses: what the analysis-definition endpoints
+# list as analysis types, in this order.
+ANALYSIS_MODALITIES = ["Cephalo_Lateral", "Cephalo_PA", "Cephalo_SMV", "ModelPhoto"]
+
 
 def modality_label(name):
     if name.startswith("Extra"):

@@ -47,10 +47,14 @@ class InfoAndSettings(ServerTestCase):
         self.ok("POST", "/api/v1/settings/settingvalues", {"data": []})
 
     def test_reference_lists(self):
-        mods = self.ok("GET", "/api/v1/zezedor/recordsetmodalitiesp2")["modalities"]
+        mods = self.ok("GET", "/api/v1/zezedor/recordsetmodalities")["modalities"]
         self.assertEqual(len(mods), 41)
         self.assertEqual((mods[0]["name"], mods[11]["name"], mods[40]["name"]),
                          ("Photo_Lateral", "Cephalo_Lateral", "Captured"))
+        # The analysis types, the lateral cephalogram first.
+        types = self.ok("GET", "/api/v1/zezedor/recordsetmodalitiesp2")["modalities"]
+        self.assertEqual([m["name"] for m in types], ["Cephalo_Lateral", "Cephalo_PA", "Cephalo_SMV", "ModelPhoto"])
+        self.assertEqual(types[0]["label"], "Cephalo Lateral")
         self.assertTrue(self.ok("GET", "/api/v1/zezedor/classifications")["classificationNames"])
         self.assertTrue(self.ok("GET", "/api/v1/zezedor/recordsetstages")["recordsetStageNames"])
         practice = self.ok("GET", "/api/v1/zezedor/practices")["practice"]

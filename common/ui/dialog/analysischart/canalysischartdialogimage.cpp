@@ -495,7 +495,7 @@ void CAnalysisChartDialog::updateImageVisibleOption()
 {
     if (!m_pView2D)
         return;
-    qDebug() << "updateImageVisibleOption:" << m_pView2D->getSelectedImage();
+    Logsink::GetInstance().Log("Analysis", Logsink::Debug, QStringLiteral("updateImageVisibleOption: %1").arg(m_pView2D->getSelectedImage()));
     applyOptionsToSelected();
     if (m_analysisType == 3 || m_bUpdatingChart)
         return;
