@@ -112,7 +112,8 @@ bool writeSettingFile(const QString& fileName, bool sharing)
     if (!settings)
         return false;
     ensureSettingFolder();
-    return writeSettingDocument(settingFilePath(fileName), settings, sharing);
+    const QString path = settingFilePath(fileName);
+    return sharing ? writeSettingDocument(path, settings, true) : storeLocalSettingDocument(path, settings);
 }
 
 bool saveSharingSettings()

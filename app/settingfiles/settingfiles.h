@@ -32,7 +32,8 @@ bool readSettingFile(const QString& fileName);
 // Reads any file into the given settings; false without settings.
 bool readSettingFileTo(const QString& path, CSettingData* pSettingData);
 // Writes the sharing or the local document of the hub's settings; a failed
-// write leaves the former file whole and is logged.
+// write leaves the former file whole and is logged. The local file keeps the
+// keys the settings did not change as it holds them (storeLocalSettingDocument).
 bool writeSettingFile(const QString& fileName, bool sharing);
 
 bool saveSharingSettings();
