@@ -71,6 +71,7 @@ bool CSettingReader::read(QIODevice* pDevice)
         local->setVersion(attributes.value(ATTR_VERSION).toString());
         local->setLocale(attributes.value(ATTR_LOCALE).toString());
         settingfields::readFields(m_xmlReader, *local, settingfields::localSettingRows());
+        *m_pSettingData->getStoredLocalSettingData() = *local;
     } else {
         m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
         return false;
@@ -98,8 +99,11 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
         while (m_xmlReader.readNextStartElement()) {
             if (m_xmlReader.name() == ELE_LAST_SELECTED_ANALYSIS_EDIT_PATH) {
                 const QString path = m_xmlReader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-                if (!m_xmlReader.hasError())
+                if (!m_xmlReader.hasError()) {
                     m_pSettingData->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(path);
+                    m_pSettingData->getStoredLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(
+                        path);
+                }
                 return !m_xmlReader.hasError();
             }
             m_xmlReader.skipCurrentElement();
