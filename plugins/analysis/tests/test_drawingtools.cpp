@@ -1,8 +1,10 @@
-// The drawing and measuring tools of the tabs' view tool bars, each plug-in
-// file loaded as the host loads it and the demo cephalogram opened by the job
-// the patient tab sends: every tool is armed by its tool-bar button and used
-// with the pointer over the picture, as a user does; the view then holds the
-// new overlay and the grabbed frame shows it where the pointer went.
+// The drawing and measuring tools of the analysis and viewer tabs' view tool
+// bars, each plug-in file loaded as the host loads it, the demo cephalogram
+// opened by the job the patient tab sends, the shared settings as the server
+// serves them less the annotation line that older files lack: every tool is
+// armed by its tool-bar button and used with the pointer over the picture, as
+// a user does; the view then holds the new overlay and the grabbed frame
+// shows it where the pointer went.
 
 #include "analysis/canalysisdata.h"
 #include "aplugin.h"
@@ -11,13 +13,13 @@
 #include "cuifxgroupedtoolbar.h"
 #include "cuifxtoolbarcontainer.h"
 #include "cuifxtoolbarex.h"
+#include "layout/clayout.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "transfer/cfiletransferhelper.h"
-#include "layout/clayout.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
