@@ -246,6 +246,7 @@ void CAnalysisUICore::setInitialImage()
     const SRecordsetKey key = recordset.getRecordsetKey();
     CRecordsetData* data = recordsetData();
     if (!key.isValid() || !data) {
+        showNoAnalysisImage();
         setControlsEnabled(false);
         return;
     }
@@ -293,7 +294,19 @@ void CAnalysisUICore::setInitialImage()
             }
         }
     }
+    showNoAnalysisImage();
     setControlsEnabled(false);
+}
+
+void CAnalysisUICore::showNoAnalysisImage()
+{
+    for (CControlitemAnalysis* item : {m_pMainAnalysisItem, m_pSubAnalysisItem}) {
+        if (!item)
+            continue;
+        const bool blocked = item->blockComboSignals(true);
+        item->setAnalysisList({}, {}, QString());
+        item->blockComboSignals(blocked);
+    }
 }
 
 // ---- an image reaches the view ----
