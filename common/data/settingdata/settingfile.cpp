@@ -139,17 +139,24 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
     return false;
 }
 
+bool makeSettingFolder()
+{
+    const QString folder = getSettingFolder();
+    if (QDir().mkpath(folder))
+        return true;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                               QStringLiteral("Cannot create the setting folder %1").arg(folder));
+    return false;
+}
+
 bool writeSettingFiles()
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     if (!settings)
         return false;
-    const QString folder = getSettingFolder();
-    if (!QDir().mkpath(folder)) {
-        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                   QStringLiteral("Cannot create the setting folder %1").arg(folder));
+    if (!makeSettingFolder())
         return false;
-    }
+    const QString folder = getSettingFolder();
     const bool sharing = writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), settings, true);
     const bool local = storeLocalSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), settings);
     return sharing && local;

@@ -34,6 +34,9 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
 // and "KalvoraLocalSetting.xml" into the setting folder; true when both were written.
 bool writeSettingFiles();
 
+// Creates the setting folder when missing; false, with a log line, when it cannot.
+bool makeSettingFolder();
+
 // Suffix of a file kept aside because it could not be read.
 QString unreadableSettingFileSuffix();
 

@@ -104,12 +104,8 @@ bool publishSharingSettings()
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     if (!settings)
         return false;
-    const QString folder = getSettingFolder();
-    if (!QDir().mkpath(folder)) {
-        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                   QStringLiteral("Cannot create the setting folder %1").arg(folder));
+    if (!makeSettingFolder())
         return false;
-    }
     bool ok = writeSettingDocument(sharingFilePath(), settings, true);
     if (ok && isServerOnThisComputer(configuredServerAddress()))
         ok = uploadSharingSettingsToServer() == 0;
