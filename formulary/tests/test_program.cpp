@@ -14,7 +14,7 @@
 #include "dimscreen/clogoutdimwidget.h"
 #include "login/authclientconfig.h"
 #include "modaldriver.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "standins.h"
@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpSocket>
+#include <QProcess>
+#include <QtTest>
 
 namespace {
 
