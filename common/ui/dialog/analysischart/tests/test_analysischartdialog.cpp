@@ -525,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisChartDialog)
+KALVORA_RELOCATED_TEST_MAIN(TestAnalysisChartDialog, QApplication)
 #include "test_analysischartdialog.moc"

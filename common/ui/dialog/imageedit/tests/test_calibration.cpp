@@ -688,5 +688,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestCalibration)
+KALVORA_RELOCATED_TEST_MAIN(TestCalibration, QApplication)
 #include "test_calibration.moc"
