@@ -22,6 +22,21 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
 set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../bin")
 
+# kalvora_link(target link): a symbolic link in the run-time folders, made
+# only when it is missing or points elsewhere, so configuring again does not
+# touch the folders.
+function(kalvora_link target link)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} _current)
+    if(_current STREQUAL target)
+      return()
+    endif()
+  endif()
+  get_filename_component(_folder ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${_folder})
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 # Debug information is most of every binary's size; compress it when linking.
 add_link_options(-Wl,--compress-debug-sections=zlib)
