@@ -5,7 +5,7 @@
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
 #include "logcapture.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settingfiles/brandingconfig.h"
 #include "settingfiles/settingfiles.h"
@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QtTest>
 
 using namespace kalvora;
 
