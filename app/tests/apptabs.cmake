@@ -2,7 +2,6 @@
 # as the program loads them, against the imaging server stand-in's demo clinic.
 kalvora_add_test(NAME test_apptabs GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_apptabs.cpp ${CMAKE_CURRENT_LIST_DIR}/standins.h
-          ${CMAKE_CURRENT_LIST_DIR}/relocatedtest.h
   LIBS kalvoraapp viewdeck kalvora_modaldriver
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_BLOCKINGCALL=5000"
   TIMEOUT 300)

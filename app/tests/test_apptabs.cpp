@@ -14,7 +14,7 @@
 #include "mainwindow/ckalvoramainwindow.h"
 #include "modaldriver.h"
 #include "patient/cpatientdata.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "standins.h"

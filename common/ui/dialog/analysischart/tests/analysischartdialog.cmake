@@ -3,7 +3,7 @@
 # program folder, whose setting folder the chart options are saved into.
 kalvora_add_test(NAME test_analysischartdialog GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_analysischartdialog.cpp ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h
-          ${CMAKE_SOURCE_DIR}/app/tests/relocatedtest.h
+         
   LIBS kalvoraanalysischart kalvora_modaldriver
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_REQUEST=4000"
   TIMEOUT 240)

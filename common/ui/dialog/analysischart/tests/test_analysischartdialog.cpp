@@ -5,7 +5,6 @@
 // chart to the practice-management server.
 
 #include "canalysischartdialog.h"
-#include "relocatedtest.h"
 
 #include "cchartitemlabel.h"
 #include "cchartpage.h"

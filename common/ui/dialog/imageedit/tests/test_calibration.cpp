@@ -9,7 +9,7 @@
 #include "crecordinghttpserver.h"
 #include "imageeditfixture.h"
 #include "logcapture.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "calibrationsettings.h"
 #include "settings/clocalsettingdata.h"
