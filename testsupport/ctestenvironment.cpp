@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -67,6 +68,26 @@ QString CTestEnvironment::installFile(const QString& builtPath, const QString& s
     if (!QFile::copy(builtPath, target))
         return QString();
     return target;
+}
+
+bool CTestEnvironment::installRuntimeFolder(const QString& name) const
+{
+    const QDir built(buildDir() + QLatin1Char('/') + name);
+    const QString target = runtimeFolder(name);
+    if (!built.exists() || !QDir(target).removeRecursively() || !QDir().mkpath(target))
+        return false;
+    QDirIterator it(built.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString copy = target + QLatin1Char('/') + built.relativeFilePath(entry.filePath());
+        const bool done = entry.isSymLink() ? QFile::link(entry.symLinkTarget(), copy)
+                          : entry.isDir()   ? QDir().mkpath(copy)
+                                            : QFile::copy(entry.filePath(), copy);
+        if (!done)
+            return false;
+    }
+    return true;
 }
 
 QProcessEnvironment CTestEnvironment::processEnvironment() const

@@ -35,6 +35,11 @@ public:
     // into `subFolder` of the program root) and returns its new path.
     QString installFile(const QString& builtPath, const QString& subFolder = QStringLiteral("bin")) const;
 
+    // Copies the build's run-time folder `name` ("data", "resource", ...) into
+    // the program root, links in it made again as links: the program reads
+    // what the build made and writes only into its copy.
+    bool installRuntimeFolder(const QString& name) const;
+
     // The environment a child process of this test should run with.
     QProcessEnvironment processEnvironment() const;
 
