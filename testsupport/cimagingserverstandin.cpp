@@ -54,6 +54,21 @@ void CImagingServerStandin::stop()
     m_standin.stop();
 }
 
+bool CImagingServerStandin::attach(const QString& baseUrl, const QString& credentialsFile)
+{
+    QFile file(credentialsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject creds = QJsonDocument::fromJson(file.readAll()).object();
+    m_user = creds.value(QStringLiteral("user")).toString();
+    m_password = creds.value(QStringLiteral("password")).toString();
+    m_clientId = creds.value(QStringLiteral("clientId")).toString();
+    m_clientSecret = creds.value(QStringLiteral("clientSecret")).toString();
+    m_baseUrl = baseUrl;
+    m_port = QUrl(baseUrl).port();
+    return !m_user.isEmpty() && !m_clientId.isEmpty();
+}
+
 QString CImagingServerStandin::requestClientToken() const
 {
     QNetworkAccessManager network;

@@ -22,6 +22,9 @@ public:
     // `extraArguments` go to the server's command line. False when it did not start.
     bool start(const QString& dataDir, const QStringList& extraArguments = {}, bool tls = false);
     void stop();
+    // Takes a stand-in another process started: its address and the
+    // credentials file it was started with. False when the file cannot be read.
+    bool attach(const QString& baseUrl, const QString& credentialsFile);
     bool isRunning() const { return m_standin.isRunning(); }
     QString errorText() const { return m_standin.errorText(); }
 
@@ -30,10 +33,10 @@ public:
     int tlsPort() const { return m_tlsPort; }
     QString caCertificate() const { return m_caCert; }
 
-    QString user() const { return QStringLiteral("admin"); }
-    QString password() const { return QStringLiteral("demo-password"); }
-    QString clientId() const { return QStringLiteral("kalvora"); }
-    QString clientSecret() const { return QStringLiteral("demo-client-secret"); }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+    QString clientId() const { return m_clientId; }
+    QString clientSecret() const { return m_clientSecret; }
 
     // An access token from the client-credentials grant, empty on failure.
     QString requestClientToken() const;
@@ -54,6 +57,10 @@ private:
     QString m_caCert;
     int m_port = 0;
     int m_tlsPort = 0;
+    QString m_user = QStringLiteral("admin");
+    QString m_password = QStringLiteral("demo-password");
+    QString m_clientId = QStringLiteral("kalvora");
+    QString m_clientSecret = QStringLiteral("demo-client-secret");
 };
 
 // The keys whose values differ between two records (either may lack one), sorted.

@@ -1,7 +1,7 @@
 # The main window with every built plug-in, loaded from its own program folder
 # as the program loads them, against the imaging server stand-in's demo clinic.
 kalvora_add_test(NAME test_apptabs GL
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_apptabs.cpp ${CMAKE_CURRENT_LIST_DIR}/standins.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_apptabs.cpp ${CMAKE_CURRENT_LIST_DIR}/standins.h ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h
   LIBS kalvoraapp viewdeck kalvora_modaldriver
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_BLOCKINGCALL=5000"
   TIMEOUT 300)

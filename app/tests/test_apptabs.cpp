@@ -18,6 +18,7 @@
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "standins.h"
+#include "tabdriver.h"
 #include "tabbar/ctabbarbutton.h"
 #include "aplugin.h"
 #include "controller/cviewtitle.h"
@@ -46,70 +47,6 @@ namespace {
 const QString kPlanA = QStringLiteral("Plan A (2024-09-10)");
 const QString kDataSetBox = QStringLiteral("cmbControlRecordset");
 
-// What a tab page shows of its data: texts of labels, buttons, edits, combo
-// boxes and item views, and per view its title, information texts, images and
-// overlay texts. Hidden widgets count: a hidden list still holds its rows.
-QStringList shownOnPage(QWidget* page)
-{
-    QStringList out;
-    for (QLabel* label : page->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            out << QStringLiteral("label:") + label->text();
-    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
-        if (!edit->text().isEmpty())
-            out << QStringLiteral("edit:") + edit->text();
-    for (QComboBox* box : page->findChildren<QComboBox*>())
-        for (int i = 0; i < box->count(); ++i)
-            out << QStringLiteral("combo:") + box->itemText(i);
-    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
-        const QAbstractItemModel* model = view->model();
-        if (!model || qobject_cast<QComboBox*>(view->parentWidget()))
-            continue;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < model->columnCount(); ++column)
-                cells << model->index(row, column).data(Qt::DisplayRole).toString();
-            out << QStringLiteral("row:") + cells.join(QLatin1Char('|'));
-        }
-    }
-    for (viewdeck::CWidget* widget : page->findChildren<viewdeck::CWidget*>()) {
-        for (viewdeck::CView* view : widget->views()) {
-            if (!view)
-                continue;
-            if (view->title() && !view->title()->text().isEmpty())
-                out << QStringLiteral("title:") + view->title()->text();
-            for (int pos = viewdeck::CView::InfoTopLeft; pos <= viewdeck::CView::InfoTopList; ++pos) {
-                const auto where = static_cast<viewdeck::CView::EInformationPos>(pos);
-                if (view->getInfoTextVisible(where) && !view->getInfoText(where).isEmpty())
-                    out << QStringLiteral("info:") + view->getInfoText(where);
-            }
-            auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
-            if (!view2D)
-                continue;
-            QStringList keys = view2D->getImages();
-            for (const QString& image : qAsConst(keys))
-                out << QStringLiteral("image:") + image;
-            keys.prepend(QString());
-            for (const QString& key : qAsConst(keys))
-                for (const viewdeck::SOverlayInfo& overlay : view2D->getOverlays(key))
-                    for (const QString& text : overlay.texts)
-                        if (!text.isEmpty())
-                            out << QStringLiteral("overlay:") + overlay.strName + QLatin1Char('=') + text;
-        }
-    }
-    out.sort();
-    return out;
-}
-
-QStringList missingFrom(const QStringList& all, const QStringList& some)
-{
-    QStringList out;
-    for (const QString& entry : all)
-        if (!some.contains(entry))
-            out << entry;
-    return out;
-}
-
 } // namespace
 
 class TestAppTabs : public QObject
@@ -119,119 +56,18 @@ class TestAppTabs : public QObject
     std::unique_ptr<CMessageBoxWatcher> m_boxes;
     std::unique_ptr<CKalvoraMainWindow> m_window;
 
-    QWidget* page(const QString& tab) const
-    {
-        auto* plugin = dynamic_cast<kalvora::APlugin*>(m_window->findPlugin(tab));
-        return plugin ? plugin->getTabPage() : nullptr;
-    }
-    QWidget* currentPage() const
-    {
-        auto* stack = m_window->findChild<QStackedWidget*>();
-        return stack ? stack->currentWidget() : nullptr;
-    }
-    CTabBarButton* tabButton(const QString& tab) const
-    {
-        for (CTabBarButton* button : m_window->findChildren<CTabBarButton*>())
-            if (button->tabName() == tab)
-                return button;
-        return nullptr;
-    }
+    std::unique_ptr<apptest::CTabDriver> m_tabs;
 
-    // Clicks the tab's button, opening its group first, and waits for its page.
-    bool openTab(const QString& tab)
-    {
-        CTabBarButton* button = tabButton(tab);
-        if (!button)
-            return false;
-        if (button->isHidden()) {
-            for (CTabBarButton* group : m_window->findChildren<CTabBarButton*>())
-                if (group->group() == button->group() && group->tabName().isEmpty())
-                    QTest::mouseClick(group, Qt::LeftButton);
-        }
-        if (button->isHidden())
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return currentPage() == page(tab); }, 10000);
-    }
-
-    // Searches the chart number on the patient tab and clicks its row; waits
-    // until the patient's recordsets and their image lists are loaded.
-    bool choosePatient(const QString& chartNo)
-    {
-        if (!openTab(QStringLiteral("Patient")))
-            return false;
-        QWidget* patients = page(QStringLiteral("Patient"));
-        auto* edit = patients->findChild<QLineEdit*>(QStringLiteral("edtControlSearch"));
-        auto* search = patients->findChild<QPushButton*>(QStringLiteral("btnControlSearch"));
-        auto* list = patients->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
-        if (!edit || !search || !list)
-            return false;
-        edit->setText(chartNo);
-        QTest::mouseClick(search, Qt::LeftButton);
-        QTableWidgetItem* row = nullptr;
-        const bool listed = QTest::qWaitFor([&] {
-            const QList<QTableWidgetItem*> found = list->findItems(chartNo, Qt::MatchExactly);
-            row = found.isEmpty() ? nullptr : found.first();
-            return row != nullptr;
-        }, 10000);
-        if (!listed)
-            return false;
-        if (list->currentRow() != row->row())
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualItemRect(row).center());
-        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
-        return QTest::qWaitFor([&] {
-            if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
-                return false;
-            kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
-            if (recordsets->getChartNo() != chartNo)
-                return false;
-            for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
-                if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
-                    return false;
-            return true;
-        }, 20000);
-    }
-
-    // Chooses the item of that text in the page's combo box of that name, as a click would.
+    QWidget* page(const QString& tab) const { return m_tabs->page(tab); }
+    QWidget* currentPage() const { return m_tabs->currentPage(); }
+    bool openTab(const QString& tab) { return m_tabs->openTab(tab); }
+    bool choosePatient(const QString& chartNo) { return m_tabs->choosePatient(chartNo); }
     bool pick(const QString& tab, const QString& comboName, const QString& text)
     {
-        for (QComboBox* box : page(tab)->findChildren<QComboBox*>(comboName)) {
-            const int index = box->findText(text);
-            if (index < 0)
-                continue;
-            box->setCurrentIndex(index);
-            return true;
-        }
-        return false;
+        return m_tabs->pick(tab, comboName, text);
     }
-
-    // What the tab's page shows once its loading has settled: no wait cursor,
-    // no new request to the server and the same page on four looks in a row.
-    QStringList settled(const QString& tab)
-    {
-        QWidget* shown = page(tab);
-        QStringList last;
-        qint64 requests = -1;
-        int quiet = 0;
-        const bool calm = QTest::qWaitFor([&] {
-            QTest::qWait(250);
-            const QStringList now = shownOnPage(shown);
-            const qint64 logged = QFileInfo(m_server.requestLogPath()).size();
-            const bool busy = QApplication::overrideCursor() || shown->cursor().shape() == Qt::WaitCursor;
-            quiet = (!busy && now == last && logged == requests) ? quiet + 1 : 0;
-            last = now;
-            requests = logged;
-            return quiet >= 3;
-        }, 60000);
-        return calm ? last : QStringList {QStringLiteral("still loading")} + last;
-    }
-    QStringList shownOnTab(const QString& tab)
-    {
-        if (!openTab(tab))
-            return {QStringLiteral("tab not opened")};
-        return settled(tab);
-    }
+    QStringList settled(const QString& tab) { return m_tabs->settled(tab); }
+    QStringList shownOnTab(const QString& tab) { return m_tabs->shownOnTab(tab); }
 
 private slots:
     void initTestCase()
@@ -263,6 +99,7 @@ private slots:
         m_boxes = std::make_unique<CMessageBoxWatcher>();
         m_window = std::make_unique<CKalvoraMainWindow>();
         QCOMPARE(m_window->startup(), 0);
+        m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), m_server.requestLogPath());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 30000);
         QVERIFY2(!log.lines().filter(QStringLiteral("Kalvora Start finished")).isEmpty(),
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
@@ -272,6 +109,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        m_tabs.reset();
         m_window.reset();
         m_boxes.reset();
         m_server.stop();
@@ -311,9 +149,9 @@ private slots:
         QVERIFY2(previous != first, qPrintable(previous.join(QLatin1Char('\n'))));
         QVERIFY(choosePatient(patient));
         const QStringList again = shownOnTab(tab);
-        const QStringList left = missingFrom(again, first);
+        const QStringList left = apptest::missingFrom(again, first);
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left of K0002:\n") + left.join(QLatin1Char('\n'))));
-        const QStringList lost = missingFrom(first, again);
+        const QStringList lost = apptest::missingFrom(first, again);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not reloaded:\n") + lost.join(QLatin1Char('\n'))));
     }
 
@@ -345,7 +183,7 @@ private slots:
                                              "applying Tracing in Analysis Tab."),
                               QStringLiteral("Warping history exists. Modifying the tracing information will delete "
                                              "the warping history.")}));
-        const QStringList history = shownOnPage(simulation).filter(QStringLiteral("row:"));
+        const QStringList history = apptest::shownOnPage(simulation).filter(QStringLiteral("row:"));
         QVERIFY2(!history.contains(QStringLiteral("row:U1|6.00|0.00|0.00")),
                  qPrintable(history.join(QLatin1Char('\n'))));
     }

@@ -203,7 +203,6 @@ void CPatientThumbnailFrame::updatePatientInfo()
 
 void CPatientThumbnailFrame::resetPatientInfo()
 {
-    qDebug() << "CPatientThumbnailFrame::resetPatientInfo:";
     m_pRecordsetGuide->hide();
     m_pTimelineGuide->hide();
     m_pRecordset->show();

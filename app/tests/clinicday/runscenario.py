@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Runs one scenario of the clinic's day: scripts/run-kalvora makes the run
+folder and the stand-ins exactly as scripts/run does and runs the scenario
+driver from the program folder in place of Kalvora.
+
+    runscenario.py <source folder> <build folder> <scenario>[,<scenario>...]
+
+Scenarios separated by commas run one after the other in the same run
+folder, each in a program start of its own (a restart between them).
+
+Besides the driver's own verdict, the run fails when the program logged a
+critical line or left a process behind. KALVORA_KEEP_RUN_DIR=1 keeps the run
+folder."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 600
+
+
+def processes_of(run):
+    """Processes whose command line or working folder lies in the run folder."""
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or int(pid) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ").decode("utf-8", "replace")
+            cwd = os.readlink("/proc/%s/cwd" % pid)
+        except OSError:
+            continue
+        if run in cmdline or cwd.startswith(run):
+            found.append((int(pid), cmdline.strip()))
+    return found
+
+
+def main():
+    source, build, scenario = sys.argv[1:4]
+    run = tempfile.mkdtemp(prefix="kalvora-day-")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.update(KALVORA_RUN_DIR=run, KALVORA_RUN_PROGRAM=os.path.join(build, "testbin", "test_clinicday"),
+               LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
+               KALVORA_WAIT_BLOCKINGCALL="5000")
+    failures = []
+    for phase in scenario.split(","):
+        command = [os.path.join(source, "scripts", "run-kalvora"), build, phase]
+        proc = subprocess.Popen(command, env=env, start_new_session=True)
+        try:
+            code = proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGTERM)
+            code = proc.wait()
+            failures.append("%s did not end within %d s" % (phase, TIMEOUT))
+        if code != 0:
+            failures.append("%s ended with exit code %d" % (phase, code))
+            break
+
+    log = os.path.join(run, "program", "log", "Logsink.log")
+    if os.path.exists(log):
+        with open(log, encoding="utf-8", errors="replace") as f:
+            critical = [line.rstrip() for line in f if "[C][" in line]
+        if critical:
+            failures.append("critical log lines:\n  " + "\n  ".join(critical))
+
+    deadline = time.time() + 10
+    left = processes_of(run)
+    while left and time.time() < deadline:
+        time.sleep(0.2)
+        left = processes_of(run)
+    if left:
+        failures.append("processes left behind:\n  " + "\n  ".join("%d %s" % p for p in left))
+        for pid, _ in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+
+    if os.environ.get("KALVORA_KEEP_RUN_DIR") == "1":
+        print("runscenario: run folder kept:", run)
+    else:
+        shutil.rmtree(run, ignore_errors=True)
+    for failure in failures:
+        print("runscenario: FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,497 @@
+// A clinic's day: each test function is one scenario, run by runscenario.py
+// through the run script, so the program folder, settings, registry and the
+// stand-ins are exactly those of scripts/run. The driver builds the main
+// window with its plug-ins as the program does, clicks through it by object
+// names and judges by what the imaging server stored.
+
+#include "cimagingserverstandin.h"
+#include "mainwindow/ckalvoramainwindow.h"
+#include "modaldriver.h"
+#include "startup/trustedcas.h"
+#include "tabdriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString runFolder()
+{
+    return qEnvironmentVariable("KALVORA_RUN_FOLDER");
+}
+
+QString requestLog()
+{
+    return runFolder() + QStringLiteral("/server-requests.log");
+}
+
+// The requests the server logged from line `from` on, as "METHOD path".
+QStringList requestsSince(int from)
+{
+    QFile file(requestLog());
+    QStringList out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = from; i < lines.size(); ++i) {
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
+        if (!entry.isEmpty())
+            out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                       + entry.value(QStringLiteral("path")).toString();
+    }
+    return out;
+}
+
+int requestCount()
+{
+    return requestsSince(0).size();
+}
+
+// Requests that change what the server holds: uploads (files or a JSON body
+// sent with PUT), changes and removals. Queries go as POST with a JSON body.
+QStringList changing(int from)
+{
+    QFile file(requestLog());
+    QStringList out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = from; i < lines.size(); ++i) {
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        const QString path = entry.value(QStringLiteral("path")).toString();
+        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
+            out << method + QLatin1Char(' ') + path;
+    }
+    return out;
+}
+
+// A digest of every file the server keeps (images, tags, charts, settings,
+// layouts: its file store).
+QMap<QString, QByteArray> serverFiles()
+{
+    QMap<QString, QByteArray> out;
+    const QString root = runFolder() + QStringLiteral("/server/files");
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(QDir(root).relativeFilePath(path),
+                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+QStringList chartNumbersListed(QWidget* patientPage)
+{
+    QStringList out;
+    auto* list = patientPage->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
+    if (!list)
+        return out;
+    for (int row = 0; row < list->rowCount(); ++row)
+        for (int column = 0; column < list->columnCount(); ++column)
+            if (QTableWidgetItem* item = list->item(row, column))
+                if (item->text().startsWith(QLatin1Char('K')) && item->text().size() == 5)
+                    out << item->text();
+    return out;
+}
+
+// The setting files of the program folder, as digests.
+QMap<QString, QByteArray> settingFiles()
+{
+    QMap<QString, QByteArray> out;
+    const QDir folder(runFolder() + QStringLiteral("/program/setting"));
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(info.fileName(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+// What a settings control shows, as text.
+QString shownValue(QWidget* control)
+{
+    if (auto* box = qobject_cast<QAbstractButton*>(control))
+        return box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->text();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+        return QString::number(slider->value());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return QString();
+}
+
+// Changes the first control of a settings page a user can change without
+// moving the workstation to another server or language: a check box, else a
+// combo box, a spin box, a slider, an unchecked radio button or a text field.
+QWidget* changeOneControl(QWidget* page)
+{
+    static const QRegularExpression kept(QStringLiteral("Server|Local|Language|Password|Nimbrel|Privacy"));
+    const auto usable = [&](QWidget* w) {
+        return w->isEnabled() && w->isVisibleTo(page) && !w->objectName().isEmpty()
+               && !kept.match(w->objectName()).hasMatch();
+    };
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        if (usable(box)) {
+            box->click();
+            return box;
+        }
+    for (QComboBox* combo : page->findChildren<QComboBox*>())
+        if (usable(combo) && combo->count() > 1) {
+            combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            return combo;
+        }
+    for (QAbstractSpinBox* spin : page->findChildren<QAbstractSpinBox*>())
+        if (usable(spin) && !qobject_cast<QDateTimeEdit*>(spin)) {
+            spin->stepUp();
+            if (spin->text() == shownValue(spin))
+                return spin;
+        }
+    for (QAbstractSlider* slider : page->findChildren<QAbstractSlider*>())
+        if (usable(slider) && !qobject_cast<QScrollBar*>(slider)) {
+            slider->setValue(slider->value() < slider->maximum() ? slider->value() + slider->singleStep()
+                                                                  : slider->value() - slider->singleStep());
+            return slider;
+        }
+    for (QRadioButton* radio : page->findChildren<QRadioButton*>())
+        if (usable(radio) && !radio->isChecked()) {
+            radio->click();
+            return radio;
+        }
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (usable(edit) && !edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal
+            && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
+            edit->setText(edit->text() + QStringLiteral("day"));
+            return edit;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+class TestClinicDay : public QObject
+{
+    Q_OBJECT
+    ktest::CImagingServerStandin m_server;
+    QString m_token;
+    std::unique_ptr<CModalDriver> m_modals;
+    std::unique_ptr<CKalvoraMainWindow> m_window;
+    std::unique_ptr<apptest::CTabDriver> m_tabs;
+
+    // Clicks the tool button of that tool tip in the window's tool bars.
+    bool clickTool(const QString& toolTip)
+    {
+        for (QToolBar* bar : m_window->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                    if (QWidget* button = bar->widgetForAction(action)) {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return true;
+                    }
+        return false;
+    }
+
+    // Main menu, then Settings; `work` runs on the open dialog.
+    bool inSettingsDialog(const std::function<void(QDialog*)>& work)
+    {
+        bool opened = false;
+        m_modals->expect([&](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || dialog->objectName() != QLatin1String("CSettingDialog"))
+                return false;
+            opened = true;
+            work(dialog);
+            return true;
+        });
+        auto* menuButton = m_window->findChild<QAbstractButton*>(QStringLiteral("btnMainMenu"));
+        if (!menuButton)
+            return false;
+        QTest::mouseClick(menuButton, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
+            return false;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Settings"))
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        return QTest::qWaitFor([&] { return opened && !m_modals->pending() && !QApplication::activeModalWidget(); },
+                               30000);
+    }
+
+    // The cloud tracing account is kept once its test passed: the run's
+    // account is entered and tested, or the fields are cleared.
+    QWidget* changeCloudAccount(QDialog* dialog, bool enter)
+    {
+        auto* id = dialog->findChild<QLineEdit*>(QStringLiteral("edtSetNimbrelID"));
+        auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("edtSetNimbrelPassword"));
+        auto* button = dialog->findChild<QPushButton*>(enter ? QStringLiteral("btnSetNimbrelTest")
+                                                             : QStringLiteral("btnSetNimbrelClear"));
+        if (!id || !password || !button || !button->isEnabled())
+            return nullptr;
+        if (enter) {
+            QFile file(runFolder() + QStringLiteral("/cloud/account.json"));
+            if (!file.open(QIODevice::ReadOnly))
+                return nullptr;
+            const QJsonObject account = QJsonDocument::fromJson(file.readAll()).object();
+            id->setText(account.value(QStringLiteral("email")).toString());
+            password->setText(account.value(QStringLiteral("password")).toString());
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return id;
+    }
+
+    // Changes one control on every page of the settings dialog, the settings
+    // made local first; returns each
+    // as "page/object=value". With `accept` the dialog is closed with OK.
+    QStringList changeEveryPage(QDialog* dialog, bool accept)
+    {
+        QStringList changed;
+        // The demo workstation keeps its settings on the server, where the
+        // pages are read-only: the user makes them local first.
+        if (auto* local = dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal")))
+            if (local->isEnabled() && !local->isChecked())
+                local->click();
+        for (QPushButton* category : dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnSettingCategory")))) {
+            QTest::mouseClick(category, Qt::LeftButton);
+            auto* stack = dialog->findChild<QStackedWidget*>(QStringLiteral("stwSettingTab"));
+            QWidget* control = category->objectName() == QLatin1String("btnSettingCategoryService")
+                                   ? changeCloudAccount(dialog, accept)
+                                   : changeOneControl(stack->currentWidget());
+            changed << category->objectName() + QLatin1Char('/')
+                           + (control ? control->objectName() + QLatin1Char('=') + shownValue(control)
+                                      : QStringLiteral("nothing to change"));
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        return changed;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!runFolder().isEmpty(), "run through scripts/run-kalvora (KALVORA_RUN_PROGRAM)");
+        QVERIFY(m_server.attach(qEnvironmentVariable("IMAGINGSERVER_URL"),
+                                qEnvironmentVariable("IMAGINGSERVER_CREDENTIALS")));
+        m_token = m_server.requestUserToken();
+        QVERIFY(!m_token.isEmpty());
+        m_modals = std::make_unique<CModalDriver>();
+        m_window = std::make_unique<CKalvoraMainWindow>();
+        QCOMPARE(m_window->startup(), 0);
+        m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), requestLog());
+        // The tabs come once the log-in through the web agent has finished.
+        QTRY_VERIFY_WITH_TIMEOUT(m_tabs->page(QStringLiteral("Patient")), 60000);
+        m_tabs->settled(QStringLiteral("Patient"));
+    }
+    void cleanupTestCase()
+    {
+        m_tabs.reset();
+        m_window.reset();
+        m_modals.reset();
+    }
+
+    // Find a patient by text, by each quick list and by doctor; open it,
+    // edit one field, OK: on the server exactly that field changed.
+    void findAndEditPatient()
+    {
+        const QJsonObject before = m_server.patientRecord(m_token, QStringLiteral("K0001"));
+        const QString lastName = before.value(QStringLiteral("strLastName")).toString();
+        QVERIFY2(!lastName.isEmpty(), qPrintable(QJsonDocument(before).toJson()));
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), lastName));
+
+        QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
+        // Each quick list lists patients of the clinic; the one just viewed is in "Recently Viewed".
+        for (const char* name : {"btnControlRecentScheduled", "btnControlRecentAdded", "btnControlRecentViewed"}) {
+            auto* button = patients->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY2(button, name);
+            QTest::mouseClick(button, Qt::LeftButton);
+            m_tabs->settled(QStringLiteral("Patient"));
+            QVERIFY2(!chartNumbersListed(patients).isEmpty(), name);
+        }
+        QVERIFY2(chartNumbersListed(patients).contains(QStringLiteral("K0001")),
+                 qPrintable(chartNumbersListed(patients).join(QLatin1Char(','))));
+
+        // By the attending doctor.
+        auto* doctors = patients->findChild<QComboBox*>(QStringLiteral("cmbControlDoctor"));
+        QVERIFY(doctors);
+        const QString doctor = before.value(QStringLiteral("strlDoctor")).toArray().first().toString();
+        QVERIFY2(!doctor.isEmpty(), qPrintable(QJsonDocument(before).toJson()));
+        int index = -1;
+        for (int i = 0; i < doctors->count() && index < 0; ++i)
+            if (doctors->itemText(i) == doctor)
+                index = i;
+        QVERIFY2(index >= 0, qPrintable(doctor));
+        doctors->setCurrentIndex(index);
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(m_tabs->clickPatientRow(QStringLiteral("K0001")));
+
+        // Answered as a user would: once the attending doctor is shown.
+        m_modals->expect([](QWidget* dialog) {
+            auto* doctor = dialog->findChild<QComboBox*>(QStringLiteral("cmbPatientInfoDoctor1"));
+            auto* job = dialog->findChild<QLineEdit*>(QStringLiteral("edtPatientInfoJob"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (dialog->objectName() != QLatin1String("CPatientInformationDialog") || !doctor || !job || !buttons
+                || doctor->currentIndex() < 1)
+                return false;
+            job->setText(QStringLiteral("Architect"));
+            buttons->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        QVERIFY(clickTool(QStringLiteral("Edit Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        m_tabs->settled(QStringLiteral("Patient"));
+        const QJsonObject after = m_server.patientRecord(m_token, QStringLiteral("K0001"));
+        QCOMPARE(ktest::changedKeys(before, after).join(QLatin1Char(',')), QStringLiteral("strJob"));
+        QCOMPARE(after.value(QStringLiteral("strJob")).toString(), QStringLiteral("Architect"));
+    }
+
+    // Opening the profilogram tab and leaving it untouched changes or
+    // removes nothing the server keeps. An image without a tag file of the
+    // program gets one made from its imaging tag when it is first shown
+    // (the only upload allowed).
+    void profilogramLeftUntouched()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        const QMap<QString, QByteArray> stored = serverFiles();
+        const int from = requestCount();
+        const QStringList shown = m_tabs->shownOnTab(QStringLiteral("Profilogram"));
+        QVERIFY2(!shown.contains(QStringLiteral("still loading")), qPrintable(shown.join(QLatin1Char('\n'))));
+        QVERIFY2(!shown.filter(QStringLiteral("image:")).isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        m_tabs->shownOnTab(QStringLiteral("Patient"));
+        const QMap<QString, QByteArray> now = serverFiles();
+        QStringList changed;
+        for (const QString& file : differingFiles(stored, now))
+            if (stored.contains(file) || !file.startsWith(QLatin1String("OTG/")) || !file.endsWith(QLatin1String(".kavrtag")))
+                changed << file;
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+        QStringList sent;
+        for (const QString& request : changing(from))
+            if (!request.startsWith(QLatin1String("POST /api/v1/fs/filesbychartno"))
+                && request != QLatin1String("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed"))
+                sent << request;
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char('\n'))));
+    }
+
+    // Switching the patient on every tab in turn leaves nothing of the first
+    // patient on any tab, and the second patient shows as when opened first.
+    void patientSwitchOnEveryTab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("patient");
+        for (const char* tab : {"Viewer", "Analysis", "Consult"})
+            QTest::newRow(tab) << tab << "K0001";
+        // K0003 has no images: the simulation tabs stay on it without sending the user on.
+        for (const char* tab : {"VTOSTO", "Superimposition", "Profilogram"})
+            QTest::newRow(tab) << tab << "K0003";
+    }
+    void patientSwitchOnEveryTab()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, patient);
+        QVERIFY(m_tabs->choosePatient(patient));
+        const QStringList first = m_tabs->shownOnTab(tab);
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        const QStringList other = m_tabs->shownOnTab(tab);
+        QVERIFY2(other != first, qPrintable(other.join(QLatin1Char('\n'))));
+        QVERIFY(m_tabs->choosePatient(patient));
+        const QStringList again = m_tabs->shownOnTab(tab);
+        const QStringList left = apptest::missingFrom(again, first);
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left of K0002:\n") + left.join(QLatin1Char('\n'))));
+        const QStringList lost = apptest::missingFrom(first, again);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not reloaded:\n") + lost.join(QLatin1Char('\n'))));
+    }
+
+    // Settings, first start: one value changed on every page, OK. The
+    // values are kept for the next start (settingsKept).
+    void settingsChanged()
+    {
+        QStringList changed;
+        CMessageBoxWatcher answers;
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) { changed = changeEveryPage(dialog, true); }));
+        QVERIFY2(changed.filter(QStringLiteral("nothing to change")).isEmpty(), qPrintable(changed.join('\n')));
+        QFile record(runFolder() + QStringLiteral("/day-settings.txt"));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write(changed.join(QLatin1Char('\n')).toUtf8());
+    }
+    // Settings, second start: every changed value is shown again; changed
+    // once more and cancelled, no setting file and nothing on the server changed.
+    void settingsKept()
+    {
+        QFile record(runFolder() + QStringLiteral("/day-settings.txt"));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QStringList saved = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(saved.size(), 8);
+        const QMap<QString, QByteArray> files = settingFiles();
+        const QMap<QString, QByteArray> stored = serverFiles();
+        QStringList shown;
+        CMessageBoxWatcher answers;
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) {
+            for (const QString& entry : saved) {
+                const QString name = entry.section(QLatin1Char('/'), 1).section(QLatin1Char('='), 0, 0);
+                auto* category = dialog->findChild<QPushButton*>(entry.section(QLatin1Char('/'), 0, 0));
+                if (category)
+                    QTest::mouseClick(category, Qt::LeftButton);
+                QWidget* control = dialog->findChild<QWidget*>(name);
+                shown << entry.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + name + QLatin1Char('=')
+                             + (control ? shownValue(control) : QStringLiteral("missing"));
+            }
+            changeEveryPage(dialog, false);
+        }));
+        QCOMPARE(shown, saved);
+        const QStringList changedFiles = differingFiles(files, settingFiles());
+        QVERIFY2(changedFiles.isEmpty(), qPrintable(changedFiles.join(QLatin1Char('\n'))));
+        const QStringList changedStored = differingFiles(stored, serverFiles());
+        QVERIFY2(changedStored.isEmpty(), qPrintable(changedStored.join(QLatin1Char('\n'))));
+    }
+};
+
+// Set up as the program's own entry sets itself up, then the scenario named
+// on the command line runs on the window.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QStringLiteral("Kalvora"));
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QCoreApplication::setLibraryPaths(QStringList {QCoreApplication::applicationDirPath(),
+                                                   QLibraryInfo::location(QLibraryInfo::PluginsPath)});
+    kalvora::addTrustedCaCertificates();
+    TestClinicDay day;
+    return QTest::qExec(&day, argc, argv);
+}
+
+#include "test_clinicday.moc"
