@@ -13,7 +13,8 @@ set(_scenarios
     "patient_search_edit:findAndEditPatient"
     "profilogram_untouched:profilogramLeftUntouched"
     "patient_switch:patientSwitchOnEveryTab"
-    "settings_kept:settingsChanged,settingsKept")
+    "settings_kept:settingsChanged,settingsKept"
+    "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

@@ -46,7 +46,7 @@ def main():
     env.pop("DISPLAY", None)
     env.update(KALVORA_RUN_DIR=run, KALVORA_RUN_PROGRAM=os.path.join(build, "testbin", "test_clinicday"),
                LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
-               KALVORA_WAIT_BLOCKINGCALL="5000")
+               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source)
     failures = []
     for phase in scenario.split(","):
         command = [os.path.join(source, "scripts", "run-kalvora"), build, phase]

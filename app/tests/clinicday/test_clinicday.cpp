@@ -21,6 +21,11 @@
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTimeEdit>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -200,6 +205,58 @@ QWidget* changeOneControl(QWidget* page)
             return edit;
         }
     return nullptr;
+}
+
+// A GET of the imaging server as JSON, with the account's token.
+QJsonObject serverGet(const QString& baseUrl, const QString& token, const QString& path)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + path));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return body;
+}
+
+// The occurrences of series as dateutil's rrule gives them (the recurrence
+// oracle of the practice tests): start/end text pairs, sorted.
+QStringList rruleOccurrences(const QJsonArray& series, QString* error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {qEnvironmentVariable("KALVORA_SOURCE_DIR") + QStringLiteral("/plugins/practice/tests/recurrence_oracle.py")});
+    python.write(QJsonDocument(series).toJson());
+    python.closeWriteChannel();
+    QStringList out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    for (const QJsonValue& one : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        for (const QJsonValue& pair : one.toArray())
+            out << pair.toArray().at(0).toString() + QLatin1Char('/') + pair.toArray().at(1).toString();
+    out.sort();
+    return out;
+}
+
+// The practice tab's schedule items that show now, with their places.
+QMap<QString, QWidget*> scheduleItems(QWidget* practicePage)
+{
+    QMap<QString, QWidget*> out;
+    for (QWidget* item : practicePage->findChildren<QWidget*>(QStringLiteral("CWidgetScheduleItem")))
+        if (item->isVisible()) {
+            const QRect at(item->mapTo(practicePage, QPoint()), item->size());
+            auto* title = item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"));
+            out.insert(QStringLiteral("%1,%2 %3x%4 %5").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                           .arg(title ? title->text() : QString()),
+                       item);
+        }
+    return out;
 }
 
 } // namespace
@@ -476,6 +533,106 @@ private slots:
         QVERIFY2(changedFiles.isEmpty(), qPrintable(changedFiles.join(QLatin1Char('\n'))));
         const QStringList changedStored = differingFiles(stored, serverFiles());
         QVERIFY2(changedStored.isEmpty(), qPrintable(changedStored.join(QLatin1Char('\n'))));
+    }
+
+    // Practice: a weekly clinic schedule over eight weeks, then its second
+    // occurrence deleted alone. The server keeps two series that together
+    // expand, as dateutil's rrule expands them, to the weekly dates without
+    // the deleted one.
+    void weeklyScheduleOneOccurrenceDeleted()
+    {
+        QVERIFY(m_tabs->openTab(QStringLiteral("Practice")));
+        QWidget* practice = m_tabs->page(QStringLiteral("Practice"));
+        m_tabs->settled(QStringLiteral("Practice"));
+        const QDate first = QDate::currentDate();
+        const QDate last = first.addDays(56);
+        const QDate gone = first.addDays(7);
+        const QTime from(13, 10);
+        const QTime to(13, 40);
+        const QString kStamp = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+        // The next week, where the occurrence to delete will show.
+        auto* next = practice->findChild<QPushButton*>(QStringLiteral("btnCalendarNext"));
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        m_tabs->settled(QStringLiteral("Practice"));
+        const QStringList before = scheduleItems(practice).keys();
+
+        QString doctor;
+        m_modals->expect([&](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CPracticeClinicScheduleDialog"))
+                return false;
+            auto* doctors = dialog->findChild<QComboBox*>(QStringLiteral("cmbScheduleDoctor"));
+            if (doctors->currentIndex() < 1)
+                doctors->setCurrentIndex(1);
+            doctor = doctors->currentText();
+            dialog->findChild<QDateEdit*>(QStringLiteral("edtScheduleStartDate"))->setDate(first);
+            dialog->findChild<QTimeEdit*>(QStringLiteral("edtScheduleStartTime"))->setTime(from);
+            dialog->findChild<QTimeEdit*>(QStringLiteral("edtScheduleEndTime"))->setTime(to);
+            dialog->findChild<QGroupBox*>(QStringLiteral("grbRecurrenceSchedule"))->setChecked(true);
+            dialog->findChild<QRadioButton*>(QStringLiteral("rdoRecurrenceWeekly"))->click();
+            dialog->findChild<QDateEdit*>(QStringLiteral("edtRecurrenceStartDate"))->setDate(first);
+            dialog->findChild<QDateEdit*>(QStringLiteral("edtRecurrenceEndDate"))->setDate(last);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        auto* add = practice->findChild<QPushButton*>(QStringLiteral("btnAddClinicSchedule"));
+        QVERIFY(add && add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        m_tabs->settled(QStringLiteral("Practice"));
+
+        QStringList added;
+        QTRY_VERIFY_WITH_TIMEOUT((added = apptest::missingFrom(scheduleItems(practice).keys(), before)).size() == 1, 10000);
+        QWidget* item = scheduleItems(practice).value(added.first());
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(item->width() / 2, item->height() / 2));
+        m_modals->expect([](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CDeleteClinicScheduleDialog"))
+                return false;
+            dialog->findChild<QRadioButton*>(QStringLiteral("rdoCurrent"))->click();
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        QVERIFY2(QTest::qWaitFor([&] { return clickTool(QStringLiteral("Delete Schedule")); }, 5000),
+                 "Delete Schedule stays disabled: the occurrence was not selected");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        m_tabs->settled(QStringLiteral("Practice"));
+
+        const QString range = QStringLiteral("/api/v1/zezedor/schedulesr3/starttimestamp/%1/endtimestamp/%2")
+                                  .arg(QDateTime(first.addDays(-1), QTime(0, 0)).toString(kStamp),
+                                       QDateTime(last.addDays(1), QTime(23, 59, 59)).toString(kStamp));
+        QJsonArray kept;
+        for (const QJsonValue& value : serverGet(m_server.baseUrl(), m_token, range).value(QStringLiteral("schedules")).toArray()) {
+            const QJsonObject record = value.toObject();
+            if (record.value(QStringLiteral("docName")).toString() != doctor
+                || QDateTime::fromString(record.value(QStringLiteral("startTimestamp")).toString(), kStamp).time() != from)
+                continue;
+            QCOMPARE(record.value(QStringLiteral("recurrenceType")).toString(), QStringLiteral("Weekly"));
+            kept.append(QJsonObject {{"type", 2},
+                                     {"start", record.value(QStringLiteral("startTimestamp"))},
+                                     {"end", record.value(QStringLiteral("endTimestamp"))},
+                                     {"recurrenceStart", record.value(QStringLiteral("recurrenceStartTime"))},
+                                     {"recurrenceEnd", record.value(QStringLiteral("recurrenceEndTime"))},
+                                     {"from", first.toString(Qt::ISODate)},
+                                     {"to", last.toString(Qt::ISODate)}});
+        }
+        QCOMPARE(kept.size(), 2);
+        QString error;
+        const QStringList stored = rruleOccurrences(kept, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList expected = rruleOccurrences(
+            {QJsonObject {{"type", 2},
+                          {"start", QDateTime(first, from).toString(kStamp)},
+                          {"end", QDateTime(first, to).toString(kStamp)},
+                          {"recurrenceStart", QDateTime(first, from).toString(kStamp)},
+                          {"recurrenceEnd", QDateTime(last, to).toString(kStamp)},
+                          {"from", first.toString(Qt::ISODate)},
+                          {"to", last.toString(Qt::ISODate)}}},
+            &error);
+        QCOMPARE(expected.size(), 9);
+        expected.removeAll(QDateTime(gone, from).toString(kStamp) + QLatin1Char('/') + QDateTime(gone, to).toString(kStamp));
+        QCOMPARE(expected.size(), 8);
+        QCOMPARE(stored, expected);
     }
 };
 
