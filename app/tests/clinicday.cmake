@@ -14,7 +14,8 @@ set(_scenarios
     "profilogram_untouched:profilogramLeftUntouched"
     "patient_switch:patientSwitchOnEveryTab"
     "settings_kept:settingsChanged,settingsKept"
-    "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted")
+    "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
+    "email_image:emailImage")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

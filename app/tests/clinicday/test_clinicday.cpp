@@ -9,8 +9,11 @@
 #include "modaldriver.h"
 #include "startup/trustedcas.h"
 #include "tabdriver.h"
+#include "cthumbnaillistwidgetitem.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QListWidget>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTimeEdit>
@@ -633,6 +636,79 @@ private slots:
         expected.removeAll(QDateTime(gone, from).toString(kStamp) + QLatin1Char('/') + QDateTime(gone, to).toString(kStamp));
         QCOMPARE(expected.size(), 8);
         QCOMPARE(stored, expected);
+    }
+
+    // E-mail: K0001's photo sent from the patient tab's thumbnail menu to
+    // the SMTP stand-in arrives as an attachment equal, byte for byte, to
+    // the image the server keeps.
+    void emailImage()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
+        QListWidget* list = nullptr;
+        CThumbnailListWidgetItem* photo = nullptr;
+        for (QListWidget* each : patients->findChildren<QListWidget*>())
+            for (int row = 0; row < each->count() && !photo; ++row) {
+                auto* item = dynamic_cast<CThumbnailListWidgetItem*>(each->item(row));
+                if (item && each->isVisible() && item->itemData().urlText(1).startsWith(QLatin1String("Photo_"))
+                    && item->itemData().urlText(0).endsWith(QLatin1String(".jpg"))) {
+                    list = each;
+                    photo = item;
+                }
+            }
+        QVERIFY2(photo, "no photo among K0001's thumbnails");
+        const QString fileName = photo->itemData().urlText(0);
+        const QPoint at = list->visualItemRect(photo).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(photo->isSelected());
+
+        m_modals->expect([](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CEmailSendDialog"))
+                return false;
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtSendEmailTo"))->setText(QStringLiteral("dr.berg@example.invalid"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtSendEmailSubject"))->setText(QStringLiteral("Photo"));
+            auto* convert = dialog->findChild<QComboBox*>(QStringLiteral("cmbSendEmailConvert"));
+            convert->setCurrentIndex(convert->findData(0));
+            if (auto* plain = dialog->findChild<QRadioButton*>(QStringLiteral("rdoAnonymizeNotUse")))
+                plain->click();
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        // The thumbnail's menu, opened by a right click, then "Send E-mail".
+        bool chosen = false;
+        QTimer menuWatch;
+        connect(&menuWatch, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || chosen)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Send E-mail")) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                }
+        });
+        menuWatch.start(20);
+        CMessageBoxWatcher answers;
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &rightClick);
+        QTRY_VERIFY_WITH_TIMEOUT(chosen, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+
+        const QDir mail(runFolder() + QStringLiteral("/mail"));
+        QTRY_VERIFY_WITH_TIMEOUT(!mail.entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(), 60000);
+        QFile received(mail.filePath(mail.entryList({QStringLiteral("*.json")}, QDir::Files).first()));
+        QVERIFY(received.open(QIODevice::ReadOnly));
+        const QJsonObject message =
+            QJsonDocument::fromJson(received.readAll()).object().value(QStringLiteral("message")).toObject();
+        QCOMPARE(message.value(QStringLiteral("to")).toArray().first().toObject().value(QStringLiteral("address")).toString(),
+                 QStringLiteral("dr.berg@example.invalid"));
+        const QJsonArray attachments = message.value(QStringLiteral("attachments")).toArray();
+        QCOMPARE(attachments.size(), 1);
+        QFile kept(runFolder() + QStringLiteral("/server/files/IMG/") + fileName);
+        QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(kept.fileName()));
+        QCOMPARE(QByteArray::fromBase64(attachments.first().toObject().value(QStringLiteral("content")).toString().toLatin1()),
+                 kept.readAll());
     }
 };
 
