@@ -15,7 +15,8 @@ set(_scenarios
     "patient_switch:patientSwitchOnEveryTab"
     "settings_kept:settingsChanged,settingsKept"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
-    "email_image:emailImage")
+    "email_image:emailImage"
+    "export_delete_import:exportDeleteImport")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -260,6 +261,48 @@ QMap<QString, QWidget*> scheduleItems(QWidget* practicePage)
                        item);
         }
     return out;
+}
+
+// Answers the next file dialog with that path, typed as a user types it.
+void answerFileDialog(CModalDriver& driver, const QString& path)
+{
+    driver.expect([path](QWidget* widget) {
+        auto* chooser = qobject_cast<QFileDialog*>(widget);
+        if (!chooser)
+            return false;
+        chooser->setNameFilter(QStringLiteral("*"));
+        // The chooser lists its folder in the background and may refuse an
+        // accept before: the path is typed and accepted until it closes.
+        QPointer<QFileDialog> guard(chooser);
+        auto* retry = new QTimer(chooser);
+        QObject::connect(retry, &QTimer::timeout, chooser, [guard, path] {
+            if (!guard || !guard->isVisible())
+                return;
+            if (auto* edit = guard->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                guard->selectFile(path);
+            QMetaObject::invokeMethod(guard, "accept");
+        });
+        retry->start(50);
+        return true;
+    });
+}
+
+// Presses OK of the dialog of that object name once it is the active modal one.
+void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {})
+{
+    driver.expect([objectName, fill](QWidget* dialog) {
+        if (dialog->objectName() != objectName)
+            return false;
+        if (fill)
+            fill(dialog);
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!box)
+            box = dialog->findChild<QDialogButtonBox*>();
+        QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Ok)->click(); });
+        return true;
+    });
 }
 
 } // namespace
@@ -709,6 +752,79 @@ private slots:
         QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(kept.fileName()));
         QCOMPARE(QByteArray::fromBase64(attachments.first().toObject().value(QStringLiteral("content")).toString().toLatin1()),
                  kept.readAll());
+    }
+
+    // Export K0001 with a password, delete K0001, import the package: the
+    // patient's record and every file of the patient on the server are back
+    // as they were, and nothing else on the server changed.
+    void exportDeleteImport()
+    {
+        const QString chartNo = QStringLiteral("K0001");
+        QVERIFY(m_tabs->choosePatient(chartNo));
+        m_tabs->settled(QStringLiteral("Patient"));
+        const QJsonObject record = m_server.patientRecord(m_token, chartNo);
+        const QMap<QString, QByteArray> stored = serverFiles();
+        const QString package = runFolder() + QStringLiteral("/home/K0001-package.zip");
+        CMessageBoxWatcher answers;
+
+        answerOk(*m_modals, QStringLiteral("CPatientExportDialog"), [](QWidget* dialog) {
+            for (const char* all : {"chkExportPatientAll", "chkExportPatientRecordsetAll"})
+                if (auto* box = dialog->findChild<QCheckBox*>(QLatin1String(all)))
+                    if (!box->isChecked())
+                        box->click();
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtlExportPatientFilePW"))->setText(QStringLiteral("day-pass-7"));
+        });
+        answerFileDialog(*m_modals, package);
+        QVERIFY(clickTool(QStringLiteral("Export Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending() && QFileInfo::exists(package), 60000);
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
+
+        answerOk(*m_modals, QStringLiteral("CPatientDeleteDialog"));
+        QVERIFY(clickTool(QStringLiteral("Delete Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.patientRecord(m_token, chartNo).isEmpty(), 30000);
+
+        answerFileDialog(*m_modals, package);
+        answerOk(*m_modals, QStringLiteral("CPatientImportEnterPasswordDialog"), [](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("day-pass-7"));
+        });
+        answerOk(*m_modals, QStringLiteral("CPatientInformationDialog"));
+        QVERIFY(clickTool(QStringLiteral("Import Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
+        QVERIFY(m_tabs->clickPatientRow(chartNo));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
+
+        // A new registration, and the photo stored under the name the server
+        // gives it; the package has no patient classification (its
+        // recordsets keep theirs).
+        const QJsonObject back = m_server.patientRecord(m_token, chartNo);
+        QStringList changed = ktest::changedKeys(record, back);
+        for (const char* renewed : {"dtRegisteredDateTime", "strPhotoIDName", "strClassification"})
+            changed.removeAll(QLatin1String(renewed));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char(','))));
+        const QMap<QString, QByteArray> now = serverFiles();
+        const QString photoBefore = QStringLiteral("PHI/") + record.value(QStringLiteral("strPhotoIDName")).toString();
+        const QString photoAfter = QStringLiteral("PHI/") + back.value(QStringLiteral("strPhotoIDName")).toString();
+        QVERIFY(stored.contains(photoBefore));
+        QCOMPARE(now.value(photoAfter), stored.value(photoBefore));
+        // The import gives the images new names: every kind of file holds the
+        // same contents as before, under whatever name.
+        const auto contents = [](const QMap<QString, QByteArray>& files) {
+            QMap<QString, QStringList> byKind;
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                byKind[it.key().section(QLatin1Char('/'), 0, 0)] << QString::fromLatin1(it.value().toHex());
+            for (QStringList& digests : byKind)
+                digests.sort();
+            return byKind;
+        };
+        const QMap<QString, QStringList> before = contents(stored);
+        const QMap<QString, QStringList> after = contents(now);
+        changed.clear();
+        for (const QString& kind : before.keys() + after.keys())
+            if (before.value(kind) != after.value(kind) && !changed.contains(kind))
+                changed << kind;
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("contents differ: ") + changed.join(QLatin1Char(','))));
     }
 };
 
