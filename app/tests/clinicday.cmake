@@ -16,7 +16,8 @@ set(_scenarios
     "settings_kept:settingsChanged,settingsKept"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"
-    "export_delete_import:exportDeleteImport")
+    "export_delete_import:exportDeleteImport"
+    "automatic_tracing:automaticTracingThenEngineGone")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

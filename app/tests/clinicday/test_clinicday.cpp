@@ -36,6 +36,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -825,6 +826,77 @@ private slots:
             if (before.value(kind) != after.value(kind) && !changed.contains(kind))
                 changed << kind;
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("contents differ: ") + changed.join(QLatin1Char(','))));
+    }
+
+    // Automatic tracing: K0001's first cephalogram traced by the tracing
+    // engine stand-in is stored marked automatic; with the engine gone, a
+    // second run fails and leaves every stored file as it was, and nothing
+    // is changed or removed on the server.
+    void automaticTracingThenEngineGone()
+    {
+        const QString tagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
+        const auto storedTag = [&] {
+            QFile file(runFolder() + QStringLiteral("/server/files/") + tagFile);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
+        m_tabs->shownOnTab(QStringLiteral("Analysis"));
+        QWidget* analysis = m_tabs->page(QStringLiteral("Analysis"));
+        QStringList recordsets;
+        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            for (int i = 0; i < box->count(); ++i)
+                recordsets << box->itemText(i);
+        QVERIFY2(m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlRecordset"),
+                              QStringLiteral("Initial : 2024-02-01 (Class I/VA)")),
+                 qPrintable(recordsets.join(QLatin1Char('|'))));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        auto* trace = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingNimbrel"));
+        QVERIFY(trace && trace->isEnabled());
+        const QByteArray untraced = storedTag();
+
+        CMessageBoxWatcher answers; // "Warping history exists…": OK
+        QTest::mouseClick(trace, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(storedTag() != untraced && storedTag().contains("FromNIMBREL=\"true\""), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 30000);
+        m_tabs->settled(QStringLiteral("Analysis"));
+
+        // The engine ends and its launcher no longer starts it.
+        const QString engineFolder = runFolder() + QStringLiteral("/nimbrel");
+        QFile launcher(engineFolder + QStringLiteral("/nimbrelengine"));
+        QVERIFY(launcher.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        launcher.write("#!/bin/sh\nexit 1\n");
+        launcher.close();
+        QFile log(engineFolder + QStringLiteral("/nimbrelengine.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (line.startsWith("TRACINGENGINE_PID="))
+                QProcess::execute(QStringLiteral("kill"), {QString::fromLatin1(line.mid(18))});
+        QTest::qWait(500);
+
+        const QMap<QString, QByteArray> stored = serverFiles();
+        const auto lines = [](const QByteArray& text) {
+            QList<QByteArray> sorted = text.split('\n');
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        };
+        const QList<QByteArray> tracing = lines(storedTag());
+        const int from = requestCount();
+        answers.texts.clear();
+        QTest::mouseClick(trace, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.texts.filter(QStringLiteral("Auto tracing failed")).isEmpty()
+                                     || !answers.texts.filter(QStringLiteral("Not ready for tracing")).isEmpty(),
+                                 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 30000);
+        m_tabs->shownOnTab(QStringLiteral("Patient"));
+        // Leaving the tab may store the same tracing again, its landmarks in
+        // another order; every other file is as it was.
+        QCOMPARE(lines(storedTag()), tracing);
+        QStringList changed = differingFiles(stored, serverFiles());
+        changed.removeAll(tagFile);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+        QStringList sent = changing(from);
+        sent.removeAll(QStringLiteral("POST /api/v1/fs/filesbychartno"));
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char('\n'))));
     }
 };
 
