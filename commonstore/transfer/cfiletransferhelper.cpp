@@ -43,6 +43,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace kalvora {
@@ -70,6 +71,36 @@ void logInfo(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::
 void logOpenFailure(const char* operation, const QString& path)
 {
     logInfo(QStringLiteral("CFileTransferHelper::%1 : Faild to open file (%2)").arg(QLatin1String(operation), path));
+}
+
+// How most requests here end: on success `onSuccess` runs and "<name><done>"
+// goes to the debug log; a failure is logged with its codes (and the file).
+CBlockingCall::FinishHandler logOutcome(const QString& name, const QString& done,
+                                        const std::function<void()>& onSuccess = {})
+{
+    return [=](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (onSuccess)
+                onSuccess();
+            logDebug(name + done);
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode);
+        }
+    };
+}
+
+CBlockingCall::FinishHandler logFileOutcome(const QString& name, const QString& done, const QString& file,
+                                            const std::function<void()>& onSuccess = {})
+{
+    return [=](bool ok, int net, int errorCode) {
+        if (ok) {
+            if (onSuccess)
+                onSuccess();
+            logDebug(name + done);
+        } else {
+            CBlockingCall::logFailure(name, net, errorCode, file);
+        }
+    };
 }
 
 // A name from outside must stay inside its folder: no absolute path, drive
@@ -209,13 +240,10 @@ int CFileTransferHelper::deleteImageFromServer(kprestclient::CHttpClient* client
     auto* request = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(client);
     request->fileName = imageFileName;
     request->chartNo = chartNo;
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A patient image has been deleted. (ChartNo : %1) (File Name : %2).")
-                                .arg(chartNo, imageFileName));
-        else
-            CBlockingCall::logFailure(name, net, code, imageFileName);
-    });
+    const QString done =
+        QStringLiteral(" : A patient image has been deleted. (ChartNo : %1) (File Name : %2).")
+            .arg(chartNo, imageFileName);
+    return CBlockingCall::execute(request, name, CWaits::list(), logFileOutcome(name, done, imageFileName));
 }
 
 int CFileTransferHelper::downloadMultiFilesFromServer(kprestclient::CHttpClient* client, const QVector<int>& fileTypes,
@@ -234,12 +262,8 @@ int CFileTransferHelper::downloadMultiFilesFromServer(kprestclient::CHttpClient*
     for (int type : fileTypes)
         request->fileType.append(fileTypeCode(type));
     request->fileName = fileNames;
-    return runDownload(request, name, file.get(), [&](bool ok, int net, int code) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(archiveFileName));
-        else
-            CBlockingCall::logFailure(name, net, code);
-    });
+    const QString done = QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(archiveFileName);
+    return runDownload(request, name, file.get(), logOutcome(name, done));
 }
 
 int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,
@@ -256,13 +280,9 @@ int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient*
     request->fileType = code;
     request->filePath = fileName;
     request->conversion = false;
-    return runDownload(request, name, file.get(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A system file has been downloaded. (File Type : %1) (File Name : %2).")
-                                .arg(code, fileName));
-        else
-            CBlockingCall::logFailure(name, net, errorCode, fileName);
-    });
+    const QString done =
+        QStringLiteral(" : A system file has been downloaded. (File Type : %1) (File Name : %2).").arg(code, fileName);
+    return runDownload(request, name, file.get(), logFileOutcome(name, done, fileName));
 }
 
 int CFileTransferHelper::getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
@@ -273,15 +293,9 @@ int CFileTransferHelper::getPatientImageList(kprestclient::CHttpClient* client, 
     request->chartNo = chartNo;
     request->pageNum = 0;
     request->numItems = 1000;
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
-        if (ok) {
-            if (imageList)
-                *imageList = request->imageList;
-            logDebug(name + QStringLiteral(" : A patient image file list has been retrieved."));
-        } else {
-            CBlockingCall::logFailure(name, net, code);
-        }
-    });
+    const QString done = QStringLiteral(" : A patient image file list has been retrieved.");
+    return CBlockingCall::execute(request, name, CWaits::list(),
+        logOutcome(name, done, [&] { if (imageList) *imageList = request->imageList; }));
 }
 
 int CFileTransferHelper::getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList)
@@ -292,15 +306,9 @@ int CFileTransferHelper::getSystemFileList(kprestclient::CHttpClient* client, in
     const QString code = fileTypeCode(fileType);
     auto* request = new kpquellarclient::fs::CGetSysFilesByType(client);
     request->fileType = code;
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (fileList)
-                *fileList = request->fileList;
-            logDebug(name + QStringLiteral(" : A system file list has been retrieved. (File Type : %1).").arg(code));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode);
-        }
-    });
+    const QString done = QStringLiteral(" : A system file list has been retrieved. (File Type : %1).").arg(code);
+    return CBlockingCall::execute(request, name, CWaits::list(),
+        logOutcome(name, done, [&] { if (fileList) *fileList = request->fileList; }));
 }
 
 int CFileTransferHelper::overwriteSystemFileOnServer(kprestclient::CHttpClient* client, int fileType,
@@ -320,13 +328,10 @@ int CFileTransferHelper::overwriteSystemFileOnServer(kprestclient::CHttpClient* 
     request->attachedFileName = serverFileName;
     request->attachedFile = file.get();
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A file has been overwritten on server. (File Type : %1) (File Name : %2).")
-                                .arg(code, serverFileName));
-        else
-            CBlockingCall::logFailure(name, net, errorCode, serverFileName);
-    });
+    const QString done =
+        QStringLiteral(" : A file has been overwritten on server. (File Type : %1) (File Name : %2).")
+            .arg(code, serverFileName);
+    return CBlockingCall::execute(request, name, CWaits::transfer(), logFileOutcome(name, done, serverFileName));
 }
 
 int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
@@ -336,13 +341,10 @@ int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* clie
     auto* request = new kpquellarclient::x9ds::CPutImagesByFileForAcqmode(client);
     request->imgFileName = imageFileName;
     request->acqMode = acqMode;
-    const int result = CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A image AcqMode has been deleted. (AcqMode : %1) (File Name : %2).")
-                                .arg(acqMode, imageFileName));
-        else
-            CBlockingCall::logFailure(name, net, code, imageFileName);
-    });
+    const QString done =
+        QStringLiteral(" : A image AcqMode has been deleted. (AcqMode : %1) (File Name : %2).")
+            .arg(acqMode, imageFileName);
+    const int result = CBlockingCall::execute(request, name, CWaits::list(), logFileOutcome(name, done, imageFileName));
     // The patient's image list now holds the new mode.
     if (result == 0) {
         if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
@@ -438,15 +440,11 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
     request->setTimeout(CWaits::transfer());
     QString storedName;
-    const int result = CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            storedName = request->updatedFileName;
-            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
-                                .arg(code, imagePath));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, imagePath);
-        }
-    });
+    const QString done =
+        QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+            .arg(code, imagePath);
+    const int result = CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, imagePath, [&] { storedName = request->updatedFileName; }));
     if (result != 0)
         return result;
     if (serverFileName)
@@ -471,13 +469,10 @@ int CFileTransferHelper::uploadPDFFileToServer(kprestclient::CHttpClient* client
     request->attachedFile = file.get();
     request->attachedFileName = QFileInfo(pdfFilePath).fileName();
     request->setTimeout(CWaits::transfer());
-    const int result = CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int code) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A PDF document file has been uploaded to server. (File Name : %1).")
-                                .arg(pdfFilePath));
-        else
-            CBlockingCall::logFailure(name, net, code, pdfFilePath);
-    });
+    const QString done =
+        QStringLiteral(" : A PDF document file has been uploaded to server. (File Name : %1).").arg(pdfFilePath);
+    const int result = CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, pdfFilePath));
     if (result == 0)
         logDebug(name + QStringLiteral(" : Uploaded PDF to PMS Server"));
     return result;
@@ -500,16 +495,12 @@ int CFileTransferHelper::uploadSystemFileToServer(kprestclient::CHttpClient* cli
     request->attachedFile = file.get();
     request->attachedFileName = QFileInfo(localFilePath).fileName();
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (serverFileName)
-                *serverFileName = request->updatedFileName;
-            logDebug(name + QStringLiteral(" : A system file has been uploaded on server. (File Type : %1) (File Name : %2).")
-                                .arg(code, localFilePath));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, localFilePath);
-        }
-    });
+    const QString done =
+        QStringLiteral(" : A system file has been uploaded on server. (File Type : %1) (File Name : %2).")
+            .arg(code, localFilePath);
+    return CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, localFilePath,
+            [&] { if (serverFileName) *serverFileName = request->updatedFileName; }));
 }
 
 // ---- user contents ----
@@ -536,16 +527,12 @@ int CFileTransferHelper::uploadUserContentFile(kprestclient::CHttpClient* client
     request->contentType = contentType;
     request->favorite = favorite;
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (updatedFileName)
-                *updatedFileName = request->updatedFileName;
-            logDebug(name + QStringLiteral(" : A user content file has been uploaded on server. (File Type : %1) (File Name : %2).")
-                                .arg(code, localFilePath));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, localFilePath);
-        }
-    });
+    const QString done =
+        QStringLiteral(" : A user content file has been uploaded on server. (File Type : %1) (File Name : %2).")
+            .arg(code, localFilePath);
+    return CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, localFilePath,
+            [&] { if (updatedFileName) *updatedFileName = request->updatedFileName; }));
 }
 
 int CFileTransferHelper::createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName)
@@ -555,13 +542,9 @@ int CFileTransferHelper::createUserContentThumbnail(kprestclient::CHttpClient* c
     request->fileType = fileTypeCode(23);
     request->fileName = fileName;
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A user content thumbnail file has been created on server. (File Name : %1).")
-                                .arg(fileName));
-        else
-            CBlockingCall::logFailure(name, net, errorCode, fileName);
-    });
+    const QString done =
+        QStringLiteral(" : A user content thumbnail file has been created on server. (File Name : %1).").arg(fileName);
+    return CBlockingCall::execute(request, name, CWaits::transfer(), logFileOutcome(name, done, fileName));
 }
 
 int CFileTransferHelper::deleteSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,
@@ -575,13 +558,9 @@ int CFileTransferHelper::deleteSystemFileFromServer(kprestclient::CHttpClient* c
     request->type = code;
     request->name = fileName;
     request->setTimeout(CWaits::list());
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A system file has been deleted. (File Type : %1) (File Name : %2).")
-                                .arg(code, fileName));
-        else
-            CBlockingCall::logFailure(name, net, errorCode, fileName);
-    });
+    const QString done =
+        QStringLiteral(" : A system file has been deleted. (File Type : %1) (File Name : %2).").arg(code, fileName);
+    return CBlockingCall::execute(request, name, CWaits::list(), logFileOutcome(name, done, fileName));
 }
 
 // ---- patient files ----
@@ -630,13 +609,10 @@ int CFileTransferHelper::deletePatientFileFromServer(kprestclient::CHttpClient* 
     auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(client);
     request->type = code;
     request->path = serverFileName;
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            logDebug(name + QStringLiteral(" : A patient file has been deleted. (File Type : %1) (File Name : %2).")
-                                .arg(code, serverFileName));
-        else
-            CBlockingCall::logFailure(name, net, errorCode, serverFileName);
-    });
+    const QString done =
+        QStringLiteral(" : A patient file has been deleted. (File Type : %1) (File Name : %2).")
+            .arg(code, serverFileName);
+    return CBlockingCall::execute(request, name, CWaits::list(), logFileOutcome(name, done, serverFileName));
 }
 
 int CFileTransferHelper::overwritePatientFile(kprestclient::CHttpClient* client, int fileType,
@@ -730,16 +706,12 @@ int CFileTransferHelper::uploadChartFileToServer(kprestclient::CHttpClient* clie
     request->fileType = code;
     request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (storedFileName)
-                *storedFileName = request->updatedFileName;
-            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
-                                .arg(code, localChartFile));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, localChartFile);
-        }
-    });
+    const QString done =
+        QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+            .arg(code, localChartFile);
+    return CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, localChartFile,
+            [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
 }
 
 int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
@@ -767,16 +739,11 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, in
         request->thmFile = serverName;
     request->fileExt = QFileInfo(localFile).suffix();
     request->setTimeout(CWaits::transfer());
-    return CBlockingCall::execute(request, name, CWaits::transfer(), [&](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (storedFileName)
-                *storedFileName = request->updatedFileName;
-            logDebug(name + QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
-                                .arg(code, localFile));
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, localFile);
-        }
-    });
+    const QString done =
+        QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+            .arg(code, localFile);
+    return CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, localFile, [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
 }
 
 int CFileTransferHelper::uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,

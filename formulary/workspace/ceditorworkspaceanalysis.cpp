@@ -7,6 +7,7 @@
 #include "ceditorworktabsimple.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
+#include "editorworkspacesupport.h"
 #include "logsink.h"
 #include "translation.h"
 
@@ -371,9 +372,7 @@ void CEditorWorkspaceAnalysis::slotSetSepcificEdit(bool on)
 
 void CEditorWorkspaceAnalysis::slotCancel()
 {
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true,
-                                true)
-        != QDialog::Accepted)
+    if (!editorworkspace::confirmDiscard(this))
         return;
     setEditMode(false);
     emit signalFinishEdit();
@@ -421,18 +420,9 @@ bool CEditorWorkspaceAnalysis::checkName(const QString& name, bool rename)
     }
     if (!m_pAnalysisData)
         return true;
-    const QString nameOfLabel = m_pAnalysisData->getAnalysisNameByLabel(name);
-    const QString labelOfName = m_pAnalysisData->getAnalysisLabelByName(name);
-    if (nameOfLabel.isEmpty() && labelOfName.isEmpty())
-        return true;
-    if (rename && m_pAnalysis && name == m_pAnalysis->getLabel())
-        return true;
-    const QString clashName = nameOfLabel.isEmpty() ? name : nameOfLabel;
-    const QString clashLabel = nameOfLabel.isEmpty() ? labelOfName : name;
-    kalvora::showMessageBox(tr_("WARNING"),
-                            tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
-                            this);
-    return false;
+    return !editorworkspace::refuseNameClash(name, m_pAnalysisData->getAnalysisNameByLabel(name),
+                                             m_pAnalysisData->getAnalysisLabelByName(name),
+                                             rename && m_pAnalysis && name == m_pAnalysis->getLabel(), this);
 }
 
 void CEditorWorkspaceAnalysis::slotShowContextMenu(const QPoint& point)

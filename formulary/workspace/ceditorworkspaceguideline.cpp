@@ -2,13 +2,13 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -354,35 +354,22 @@ void CEditorWorkspaceGuideline::refreshList()
         for (const QString& name : analysis->getGuidelineNames())
             labels << m_pAnalysisData->getGuidelineLabelByName(name);
     }
-    const QSignalBlocker blocker(table);
-    table->setRowCount(0);
-    for (const QString& label : labels) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        table->setItem(row, 0, new QTableWidgetItem(label));
-    }
+    editorworkspace::fillLabels(table, labels);
 }
 
 void CEditorWorkspaceGuideline::selectRow(int row)
 {
-    QTableWidget* table = m_ui->tbwEditorGuidelineList;
-    if (row >= 0 && row < table->rowCount()) {
-        table->setCurrentCell(row, 0);
-        table->selectRow(row);
-    }
+    editorworkspace::selectRow(m_ui->tbwEditorGuidelineList, row, false);
     slotListSelectionChanged();
 }
 
 void CEditorWorkspaceGuideline::selectLabel(const QString& label)
 {
-    QTableWidget* table = m_ui->tbwEditorGuidelineList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0)->text() == label) {
-            selectRow(row);
-            return;
-        }
-    }
-    slotListSelectionChanged();
+    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorGuidelineList, label);
+    if (row >= 0)
+        selectRow(row);
+    else
+        slotListSelectionChanged();
 }
 
 void CEditorWorkspaceGuideline::slotListSelectionChanged()
@@ -557,16 +544,10 @@ void CEditorWorkspaceGuideline::slotSave()
         warn("Please enter the name.");
         return;
     }
-    const QString byLabel = m_pAnalysisData->getGuidelineNameByLabel(name);
-    const QString byName = m_pAnalysisData->getGuidelineLabelByName(name);
-    if ((!byLabel.isEmpty() || !byName.isEmpty()) && !(m_bModify && m_pGuideline && name == m_pGuideline->getLabel())) {
-        const QString clashName = !byLabel.isEmpty() ? byLabel : name;
-        const QString clashLabel = !byLabel.isEmpty() ? name : byName;
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
-                                this);
+    if (editorworkspace::refuseNameClash(name, m_pAnalysisData->getGuidelineNameByLabel(name),
+                                         m_pAnalysisData->getGuidelineLabelByName(name),
+                                         m_bModify && m_pGuideline && name == m_pGuideline->getLabel(), this))
         return;
-    }
     const int type = ui.cmbEditorGuidelineTypeContent->currentData().toInt();
     QVector<SFormulaParam> params;
     float starting = 0.0f;
@@ -654,8 +635,7 @@ void CEditorWorkspaceGuideline::slotSave()
 
 void CEditorWorkspaceGuideline::slotCancel()
 {
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true, true)
-        != QDialog::Accepted)
+    if (!editorworkspace::confirmDiscard(this))
         return;
     const int row = m_ui->tbwEditorGuidelineList->currentRow();
     setEditMode(false);
@@ -667,17 +647,7 @@ void CEditorWorkspaceGuideline::slotCancel()
 
 void CEditorWorkspaceGuideline::slotOpenImage()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr_("Select Image File"), QString(),
-                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
-    if (path.isEmpty())
-        return;
-    const QImage image(path);
-    if (image.isNull()) {
-        showDefaultImage();
-        return;
-    }
-    m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
 }
 
 void CEditorWorkspaceGuideline::slotGuidelineUpdated()
@@ -694,8 +664,6 @@ void CEditorWorkspaceGuideline::slotGuidelineUpdated()
 
 void CEditorWorkspaceGuideline::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorGuidelineDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceGuideline::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceGuideline::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorGuidelineDescription, this,
+                                      &CEditorWorkspaceGuideline::slotDescriptionChanged);
 }

@@ -2,12 +2,12 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -355,25 +355,17 @@ void CEditorWorkspaceLandmark::refreshList()
 
 void CEditorWorkspaceLandmark::selectRow(int row)
 {
-    QTableWidget* table = m_ui->tbwEditorLandmarkList;
-    if (row >= 0 && row < table->rowCount()) {
-        const QSignalBlocker blocker(table);
-        table->setCurrentCell(row, 0);
-        table->selectRow(row);
-    }
+    editorworkspace::selectRow(m_ui->tbwEditorLandmarkList, row, true);
     slotListSelectionChanged();
 }
 
 void CEditorWorkspaceLandmark::selectLabel(const QString& label)
 {
-    QTableWidget* table = m_ui->tbwEditorLandmarkList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0)->text() == label) {
-            selectRow(row);
-            return;
-        }
-    }
-    slotListSelectionChanged();
+    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorLandmarkList, label);
+    if (row >= 0)
+        selectRow(row);
+    else
+        slotListSelectionChanged();
 }
 
 void CEditorWorkspaceLandmark::slotListSelectionChanged()
@@ -654,16 +646,10 @@ void CEditorWorkspaceLandmark::slotSave()
         warn("There are no landmarks that constitute the soft tissue outline.");
         return;
     }
-    const QString byLabel = m_pAnalysisData->getLandmarkNameByLabel(name);
-    const QString byName = m_pAnalysisData->getLandmarkLabelByName(name);
-    if ((!byLabel.isEmpty() || !byName.isEmpty()) && !(m_bModify && m_pLandmark && name == m_pLandmark->getLabel())) {
-        const QString clashName = !byLabel.isEmpty() ? byLabel : name;
-        const QString clashLabel = !byLabel.isEmpty() ? name : byName;
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
-                                this);
+    if (editorworkspace::refuseNameClash(name, m_pAnalysisData->getLandmarkNameByLabel(name),
+                                         m_pAnalysisData->getLandmarkLabelByName(name),
+                                         m_bModify && m_pLandmark && name == m_pLandmark->getLabel(), this))
         return;
-    }
     QString formula;
     QVector<SFormulaParam> params;
     if (kind == kConstructed) {
@@ -737,8 +723,7 @@ void CEditorWorkspaceLandmark::slotSave()
 
 void CEditorWorkspaceLandmark::slotCancel()
 {
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true, true)
-        != QDialog::Accepted)
+    if (!editorworkspace::confirmDiscard(this))
         return;
     const int row = m_ui->tbwEditorLandmarkList->currentRow();
     m_bAdd = false;
@@ -751,17 +736,7 @@ void CEditorWorkspaceLandmark::slotCancel()
 
 void CEditorWorkspaceLandmark::slotOpenImage()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr_("Select Image File"), QString(),
-                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
-    if (path.isEmpty())
-        return;
-    const QImage image(path);
-    if (image.isNull()) {
-        showDefaultImage();
-        return;
-    }
-    m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
 }
 
 void CEditorWorkspaceLandmark::slotLandmarkUpdated()
@@ -778,8 +753,6 @@ void CEditorWorkspaceLandmark::slotLandmarkUpdated()
 
 void CEditorWorkspaceLandmark::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorLandmarkDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceLandmark::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceLandmark::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorLandmarkDescription, this,
+                                      &CEditorWorkspaceLandmark::slotDescriptionChanged);
 }

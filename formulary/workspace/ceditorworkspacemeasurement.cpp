@@ -2,6 +2,7 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "standardvalue.h"
 #include "translation.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -296,25 +296,17 @@ void CEditorWorkspaceMeasurement::refreshList()
 
 void CEditorWorkspaceMeasurement::selectRow(int row)
 {
-    QTableWidget* table = m_ui->tbwEditorMeasureList;
-    if (row >= 0 && row < table->rowCount()) {
-        const QSignalBlocker blocker(table);
-        table->setCurrentCell(row, 0);
-        table->selectRow(row);
-    }
+    editorworkspace::selectRow(m_ui->tbwEditorMeasureList, row, true);
     slotListSelectionChanged();
 }
 
 void CEditorWorkspaceMeasurement::selectLabel(const QString& label)
 {
-    QTableWidget* table = m_ui->tbwEditorMeasureList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0)->text() == label) {
-            selectRow(row);
-            return;
-        }
-    }
-    slotListSelectionChanged();
+    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorMeasureList, label);
+    if (row >= 0)
+        selectRow(row);
+    else
+        slotListSelectionChanged();
 }
 
 void CEditorWorkspaceMeasurement::slotListSelectionChanged()
@@ -578,16 +570,10 @@ void CEditorWorkspaceMeasurement::slotSave()
         warn("Please enter the name.");
         return;
     }
-    const QString byLabel = m_pAnalysisData->getMeasurementNameByLabel(name);
-    const QString byName = m_pAnalysisData->getMeasurementLabelByName(name);
-    if ((!byLabel.isEmpty() || !byName.isEmpty()) && !(m_bModify && m_pMeasurement && name == m_pMeasurement->getLabel())) {
-        const QString clashName = !byLabel.isEmpty() ? byLabel : name;
-        const QString clashLabel = !byLabel.isEmpty() ? name : byName;
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
-                                this);
+    if (editorworkspace::refuseNameClash(name, m_pAnalysisData->getMeasurementNameByLabel(name),
+                                         m_pAnalysisData->getMeasurementLabelByName(name),
+                                         m_bModify && m_pMeasurement && name == m_pMeasurement->getLabel(), this))
         return;
-    }
     const QString formulaName = ui.cmbEditorMeasureType->currentText();
     const CFormula formula = m_pAnalysisData->getFormulaByName(formulaName);
     const int inputType = formula.getName().isEmpty() ? -1 : int(formula.getInputType());
@@ -662,8 +648,7 @@ void CEditorWorkspaceMeasurement::slotSave()
 
 void CEditorWorkspaceMeasurement::slotCancel()
 {
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, this, true, true)
-        != QDialog::Accepted)
+    if (!editorworkspace::confirmDiscard(this))
         return;
     const bool hadRow = m_ui->tbwEditorMeasureList->currentItem() != nullptr;
     const int row = m_ui->tbwEditorMeasureList->currentRow();
@@ -680,17 +665,7 @@ void CEditorWorkspaceMeasurement::slotCancel()
 
 void CEditorWorkspaceMeasurement::slotOpenImage()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr_("Select Image File"), QString(),
-                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
-    if (path.isEmpty())
-        return;
-    const QImage image(path);
-    if (image.isNull()) {
-        showDefaultImage();
-        return;
-    }
-    m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setPixmap(QPixmap::fromImage(image).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
 }
 
 void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
@@ -710,8 +685,6 @@ void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
 
 void CEditorWorkspaceMeasurement::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorMeasureDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceMeasurement::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceMeasurement::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorMeasureDescription, this,
+                                      &CEditorWorkspaceMeasurement::slotDescriptionChanged);
 }

@@ -1,6 +1,7 @@
 #include "ceditorworktabguideline.h"
 
 #include "canalysisdata.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
 
@@ -38,17 +39,6 @@ void setUpTable(QTableWidget* table)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
-}
-
-void fillTable(QTableWidget* table, const QStringList& labels)
-{
-    const QSignalBlocker blocker(table);
-    table->setRowCount(0);
-    for (const QString& label : labels) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        table->setItem(row, 0, new QTableWidgetItem(label));
-    }
 }
 
 QFrame* horizontalLine(const char* name, QWidget* parent)
@@ -362,13 +352,13 @@ void CEditorWorkTabGuideline::slotChangedAnalysisFilter(int nIndex)
 
 void CEditorWorkTabGuideline::updateLists()
 {
-    fillTable(m_ui->tbwEditorAnalysisGuideline, m_guidelineLabels);
+    editorworkspace::fillLabels(m_ui->tbwEditorAnalysisGuideline, m_guidelineLabels);
     QStringList offered;
     for (const QString& label : qAsConst(m_candidateLabels)) {
         if (!m_guidelineLabels.contains(label))
             offered.append(label);
     }
-    fillTable(m_ui->tbwEditorAnalysisGuidelineAll, offered);
+    editorworkspace::fillLabels(m_ui->tbwEditorAnalysisGuidelineAll, offered);
 }
 
 void CEditorWorkTabGuideline::slotClickedListContain()
@@ -517,8 +507,6 @@ void CEditorWorkTabGuideline::slotCancel()
 
 void CEditorWorkTabGuideline::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorGuidelineDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabGuideline::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabGuideline::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorGuidelineDescription, this,
+                                      &CEditorWorkTabGuideline::slotDescriptionChanged);
 }

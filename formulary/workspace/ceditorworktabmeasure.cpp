@@ -4,6 +4,7 @@
 #include "ceditornamedialog.h"
 #include "cparametersettingdialog.h"
 #include "cuifxmessagedialog.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
 
@@ -603,10 +604,8 @@ void CEditorWorkTabMeasure::showMeasurement(const QString& label)
 
 void CEditorWorkTabMeasure::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorMeasureDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabMeasure::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabMeasure::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorMeasureDescription, this,
+                                      &CEditorWorkTabMeasure::slotDescriptionChanged);
 }
 
 // --- groups -----------------------------------------------------------------

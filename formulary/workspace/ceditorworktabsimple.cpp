@@ -1,6 +1,7 @@
 #include "ceditorworktabsimple.h"
 
 #include "canalysisdata.h"
+#include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
 
@@ -215,8 +216,6 @@ void CEditorWorkTabSimple::showLandmark(const QString& name)
 
 void CEditorWorkTabSimple::slotDescriptionChanged()
 {
-    QPlainTextEdit* box = m_ui->edtEditorLandmarkDescription;
-    disconnect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabSimple::slotDescriptionChanged);
-    kalvora::limitPlainTextLength(box, 512, 512);
-    connect(box, &QPlainTextEdit::textChanged, this, &CEditorWorkTabSimple::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_ui->edtEditorLandmarkDescription, this,
+                                      &CEditorWorkTabSimple::slotDescriptionChanged);
 }

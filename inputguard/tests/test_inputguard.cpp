@@ -20,6 +20,7 @@ namespace {
 
 class CEventRecorder : public QWidget
 {
+    Q_OBJECT
 public:
     QList<QEvent::Type> received;
     CEventRecorder() { setAcceptDrops(true); }

@@ -1,6 +1,6 @@
 #include "cnimbrelapibase.h"
 
-#include "cwaits.h"
+#include "requestdispatch.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>
@@ -25,8 +25,7 @@ CApiBase::~CApiBase()
 
 void CApiBase::setUrlPath(const QString& path)
 {
-    const QString base = m_client ? m_client->baseUrl() : QString();
-    m_url = QUrl(base + path, QUrl::TolerantMode);
+    m_url = kprestclient::requestUrl(m_client, path);
 }
 
 void CApiBase::setBodyType(int bodyType)
@@ -46,47 +45,18 @@ int CApiBase::send()
     if (m_url.isEmpty() || !m_url.isValid())
         return kNotSent;
 
-    if (m_timer) {
-        m_timer->stop();
-        delete m_timer;
-    }
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    if (m_timeout < 0)
-        m_timeout = kalvora::CWaits::request();
-    m_timer->setInterval(m_timeout);
+    const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
+    if (multiPartPost && !m_multiPart)
+        return kNotSent;
+    m_timer = kprestclient::restartRequestTimer(m_timer, this, m_timeout);
     connect(m_timer, &QTimer::timeout, this, &CApiBase::onTimeout);
-    m_timer->start();
 
-    const QByteArray json = m_requestJson.toJson();
-    QNetworkReply* reply = nullptr;
-    switch (m_method) {
-    case eGet:
-        reply = m_client->get(m_url);
-        break;
-    case ePost:
-        if (m_bodyType == eMultiPartBody) {
-            if (!m_multiPart)
-                return kNotSent;
-            m_client->setContentType(QStringLiteral("multipart/form-data; boundary=\"%1\"")
-                                         .arg(QString::fromLatin1(m_multiPart->boundary())));
-            reply = m_client->postMultiPart(m_url, m_multiPart);
-        } else {
-            reply = m_client->post(m_url, json);
-        }
-        break;
-    case ePut:
-        reply = m_client->put(m_url, json);
-        break;
-    case ePatch:
-        reply = m_client->patch(m_url, json);
-        break;
-    case eDelete:
-        reply = m_client->deleteResource(m_url, QByteArray());
-        break;
-    default:
-        break;
-    }
+    kprestclient::SRequestParts parts;
+    parts.method = m_method;
+    parts.url = m_url;
+    parts.json = m_requestJson.toJson();
+    parts.multiPart = multiPartPost ? m_multiPart : nullptr;
+    QNetworkReply* reply = kprestclient::dispatchRequest(m_client, parts);
     if (!reply) {
         delete m_timer;
         m_timer = nullptr;

@@ -24,7 +24,7 @@ CShortcut::CShortcut(QWidget* widget)
     for (int key : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), widget, nullptr, nullptr, Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
-        connect(shortcut, SIGNAL(activated()), this, SLOT(slotHandleShortCut()));
+        connect(shortcut, &QShortcut::activated, this, &CShortcut::slotHandleShortCut);
         m_shortcuts.append(shortcut);
     }
 }

@@ -333,62 +333,57 @@ QVariant PtToPt(const QVector<QVariant>& vecArg)
     return QVariant(std::sqrt(dy * dy + dx * dx) * numberAt(vecArg, 2));
 }
 
-QVariant PtToLine(const QVector<QVariant>& vecArg)
+namespace {
+
+using PointLineLength = double (*)(const QVector2D&, const QVector2D&, const QVector2D&);
+using FourPointLength = double (*)(const QVector2D&, const QVector2D&, const QVector2D&, const QVector2D&);
+
+// The length of points A to C, times the scale in the fourth argument.
+QVariant scaledLength(const QVector<QVariant>& vecArg, const char* func, PointLineLength length)
 {
-    FORMULA_CHECK("PtToLine", vecArg.count() == 4);
+    FORMULA_CHECK(func, vecArg.count() == 4);
     if (vecArg.count() < 4)
         return QVariant();
-    return QVariant(pointLineDistance(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2))
-                    * numberAt(vecArg, 3));
+    return QVariant(length(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2)) * numberAt(vecArg, 3));
 }
+
+// The length of points A to D, times the scale in the fifth argument.
+QVariant scaledLength(const QVector<QVariant>& vecArg, const char* func, FourPointLength length)
+{
+    FORMULA_CHECK(func, vecArg.count() == 5);
+    if (vecArg.count() < 5)
+        return QVariant();
+    return QVariant(length(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2), pointAt(vecArg, 3))
+                    * numberAt(vecArg, 4));
+}
+
+} // namespace
+
+QVariant PtToLine(const QVector<QVariant>& vecArg) { return scaledLength(vecArg, "PtToLine", pointLineDistance); }
 
 QVariant PtToLine2(const QVector<QVariant>& vecArg)
 {
-    FORMULA_CHECK("PtToLine2", vecArg.count() == 4);
-    if (vecArg.count() < 4)
-        return QVariant();
-    return QVariant(signedPointLineDistance(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2))
-                    * numberAt(vecArg, 3));
+    return scaledLength(vecArg, "PtToLine2", signedPointLineDistance);
 }
 
 QVariant PtToPtPerToLine(const QVector<QVariant>& vecArg)
 {
-    FORMULA_CHECK("PtToPtPerToLine", vecArg.count() == 5);
-    if (vecArg.count() < 5)
-        return QVariant();
-    return QVariant(distanceAcrossLine(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2),
-                                       pointAt(vecArg, 3))
-                    * numberAt(vecArg, 4));
+    return scaledLength(vecArg, "PtToPtPerToLine", distanceAcrossLine);
 }
 
 QVariant PtToPtParalToLine(const QVector<QVariant>& vecArg)
 {
-    FORMULA_CHECK("PtToPtParalToLine", vecArg.count() == 5);
-    if (vecArg.count() < 5)
-        return QVariant();
-    return QVariant(distanceAlongLine(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2),
-                                      pointAt(vecArg, 3))
-                    * numberAt(vecArg, 4));
+    return scaledLength(vecArg, "PtToPtParalToLine", distanceAlongLine);
 }
 
 QVariant DifOf2PtPerToLine(const QVector<QVariant>& vecArg)
 {
-    FORMULA_CHECK("DifOf2PtPerToLine", vecArg.count() == 5);
-    if (vecArg.count() < 5)
-        return QVariant();
-    return QVariant(distanceDifferenceToLine(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2),
-                                             pointAt(vecArg, 3))
-                    * numberAt(vecArg, 4));
+    return scaledLength(vecArg, "DifOf2PtPerToLine", distanceDifferenceToLine);
 }
 
 QVariant DifOf2PtParalToLine(const QVector<QVariant>& vecArg)
 {
-    FORMULA_CHECK("DifOf2PtParalToLine", vecArg.count() == 5);
-    if (vecArg.count() < 5)
-        return QVariant();
-    return QVariant(projectedOffsetAlongLine(pointAt(vecArg, 0), pointAt(vecArg, 1), pointAt(vecArg, 2),
-                                             pointAt(vecArg, 3))
-                    * numberAt(vecArg, 4));
+    return scaledLength(vecArg, "DifOf2PtParalToLine", projectedOffsetAlongLine);
 }
 
 namespace {

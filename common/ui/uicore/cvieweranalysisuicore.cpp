@@ -97,6 +97,18 @@ void CViewerAnalysisUICore::log(Logsink::Level level, const QString& text) const
     Logsink::GetInstance().Log(m_pszLogComponent, level, text);
 }
 
+void CViewerAnalysisUICore::setRecordsetSelectionConnected(bool bConnected)
+{
+    if (!m_pRecordsetItem)
+        return;
+    if (bConnected)
+        connect(m_pRecordsetItem, &CControlitemRecordset::signalCurrentIndexChanged, this,
+                &CViewerAnalysisUICore::slotRecordsetSelected);
+    else
+        disconnect(m_pRecordsetItem, &CControlitemRecordset::signalCurrentIndexChanged, this,
+                   &CViewerAnalysisUICore::slotRecordsetSelected);
+}
+
 QWidget* CViewerAnalysisUICore::workspaceWidget() const
 {
     if (m_pWorkspace)
@@ -112,10 +124,11 @@ CUIFXControlPanelitemContainer* CViewerAnalysisUICore::createRecordsetItem()
     container->setObjectName(QStringLiteral("RecordsetItemContainer"));
     m_pRecordsetItem = new CControlitemRecordset(nullptr, 1);
     container->addItem(m_pRecordsetItem);
-    connect(m_pRecordsetItem, SIGNAL(signalImportRecordset()), this, SLOT(slotImportRecordset()));
-    connect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
-    connect(m_pRecordsetItem, SIGNAL(signalItemDoubleClicked(QListWidgetItem*)), this,
-            SLOT(slotRecordsetImageDoubleClicked(QListWidgetItem*)));
+    connect(m_pRecordsetItem, &CControlitemRecordset::signalImportRecordset, this,
+            &CViewerAnalysisUICore::slotImportRecordset);
+    setRecordsetSelectionConnected(true);
+    connect(m_pRecordsetItem, &CControlitemRecordset::signalItemDoubleClicked, this,
+            &CViewerAnalysisUICore::slotRecordsetImageDoubleClicked);
     return container;
 }
 
@@ -837,11 +850,9 @@ void CViewerAnalysisUICore::slotRecordsetSelected(int nIndex)
     auto* sender = qobject_cast<QWidget*>(this->sender());
     if (sender)
         sender->setEnabled(false);
-    if (m_pRecordsetItem)
-        disconnect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    setRecordsetSelectionConnected(false);
     updateLayout(true);
-    if (m_pRecordsetItem)
-        connect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    setRecordsetSelectionConnected(true);
     if (sender)
         sender->setEnabled(true);
 }

@@ -237,8 +237,8 @@ public slots:
     void slotCheckedMaxSharpen(VBOOL bChecked);
     void slotCheckedInverse(VBOOL bChecked);
     void slotCheckedFilm(VBOOL bChecked);
-    void slotRecordsetSelected(int nIndex);
-    void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
+    virtual void slotRecordsetSelected(int nIndex);
+    virtual void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
     void slotMemoPropertyEditDone(viewdeck::CView2D* pView, viewdeck::SOverlayStyleInfo overlayInfo);
     void slotRefLineHorizontalLineClicked(VBOOL bChecked);
     void slotRefLineVerticalLineClicked(VBOOL bChecked);
@@ -264,6 +264,8 @@ public slots:
 
 protected:
     void log(Logsink::Level level, const QString& text) const;
+    // Lets a layout rebuild change the recordset list without reentering slotRecordsetSelected.
+    void setRecordsetSelectionConnected(bool bConnected);
     // The widget that parents dialogs and gets the wait cursor.
     QWidget* workspaceWidget() const;
     // The tile's rectangle in the workspace.

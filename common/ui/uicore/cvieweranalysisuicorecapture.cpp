@@ -7,6 +7,7 @@
 #include "ccontrolitemrecordset.h"
 #include "cmagnifierwidget.h"
 #include "creferencetooldialog.h"
+#include "gridlines/reflineitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "hub/ccommonstore.h"
 #include "layout/tile.h"
@@ -361,7 +362,9 @@ void CViewerAnalysisUICore::slotReferenceLine(bool bChecked)
         connect(dialog, &CReferenceToolDialog::signalResetAllClicked, this,
                 &CViewerAnalysisUICore::slotRefLineResetAllClicked);
         connect(dialog, &CReferenceToolDialog::signalExitClicked, this, &CViewerAnalysisUICore::slotRefLineExitClicked);
-        connect(item, SIGNAL(lineCountChanged(int)), this, SLOT(slotRefLineCountChanged(int)));
+        if (auto* refLines = qobject_cast<GridLines::RefLineItem*>(item))
+            connect(refLines, &GridLines::RefLineItem::lineCountChanged, this,
+                    &CViewerAnalysisUICore::slotRefLineCountChanged);
         connect(item, &QQuickItem::visibleChanged, dialog,
                 [dialog, item] { dialog->setHideLineChecked(!item->isVisible()); });
     }

@@ -1,6 +1,7 @@
 #include "ccontrolitemlandmarklist.h"
 
 #include "cmarkeditemdelegate.h"
+#include "itemframe.h"
 
 #include "analysis/canalysisdata.h"
 #include "analysis/cguideline.h"
@@ -87,22 +88,8 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
     m_pDelegate = new CLandmarkItemDelegate(this);
-    setObjectName(QStringLiteral("CControlitemLandmarkList"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(240, 300);
-    setMinimumSize(240, 0);
-    setMaximumSize(240, QWIDGETSIZE_MAX);
-    auto* gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("wdgControlPanelitem"));
-    gridLayout->addWidget(panel, 0, 0);
-    auto* grid = new QGridLayout(panel);
-    grid->setObjectName(QStringLiteral("gridLayout_2"));
-    grid->setSpacing(8);
-    grid->setContentsMargins(10, 8, 10, 8);
+    auto* grid = analysisitems::buildItemFrame(this, "CControlitemLandmarkList", 240, 300);
+    QWidget* panel = grid->parentWidget();
 
     m_pGrbExtra = new QGroupBox(panel);
     m_pGrbExtra->setObjectName(QStringLiteral("grbControlLandmarkType"));

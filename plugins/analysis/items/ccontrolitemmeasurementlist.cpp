@@ -2,6 +2,7 @@
 
 #include "cmarkeditemdelegate.h"
 #include "cmodelanalyzing.h"
+#include "itemframe.h"
 
 #include "analysis/canalysisdata.h"
 #include "analysis/cmeasurement.h"
@@ -21,22 +22,8 @@ CControlitemMeasurementList::CControlitemMeasurementList(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
     m_pDelegate = new CMeasurementItemDelegate(this);
-    setObjectName(QStringLiteral("CControlitemMeasurementList"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(240, 300);
-    setMinimumSize(240, 0);
-    setMaximumSize(240, QWIDGETSIZE_MAX);
-    auto* gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("wdgControlPanelitem"));
-    gridLayout->addWidget(panel, 0, 0);
-    auto* grid = new QGridLayout(panel);
-    grid->setObjectName(QStringLiteral("gridLayout_2"));
-    grid->setSpacing(8);
-    grid->setContentsMargins(10, 8, 10, 8);
+    auto* grid = analysisitems::buildItemFrame(this, "CControlitemMeasurementList", 240, 300);
+    QWidget* panel = grid->parentWidget();
     m_pBtnDeleteAll = new QPushButton(panel);
     m_pBtnDeleteAll->setObjectName(QStringLiteral("btnControlMeasurementDeleteAll"));
     m_pBtnDeleteAll->setMinimumHeight(26);

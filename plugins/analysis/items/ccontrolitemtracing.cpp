@@ -1,5 +1,6 @@
 #include "ccontrolitemtracing.h"
 
+#include "itemframe.h"
 #include "labeltext.h"
 #include "translation.h"
 
@@ -22,22 +23,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, QSize minimum, int he
 CControlitemTracing::CControlitemTracing(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
-    setObjectName(QStringLiteral("CControlitemTracing"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(282, 90);
-    setMinimumSize(282, 0);
-    setMaximumSize(282, QWIDGETSIZE_MAX);
-    auto* gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("wdgControlPanelitem"));
-    gridLayout->addWidget(panel, 0, 0, 1, 1);
-    auto* buttons = new QGridLayout(panel);
-    buttons->setObjectName(QStringLiteral("gridLayout_2"));
-    buttons->setSpacing(8);
-    buttons->setContentsMargins(10, 8, 10, 8);
+    auto* buttons = analysisitems::buildItemFrame(this, "CControlitemTracing", 282, 90);
+    QWidget* panel = buttons->parentWidget();
     m_pBtnNimbrel = makeButton(panel, "btnControlTracingNimbrel", QSize(262, 40), 40);
     m_pBtnStart = makeButton(panel, "btnControlTracingStart", QSize(127, 26), 26);
     m_pBtnEnd = makeButton(panel, "btnControlTracingEnd", QSize(127, 26), 26);

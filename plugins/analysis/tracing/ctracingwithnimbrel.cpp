@@ -162,7 +162,7 @@ void CTracingWithNIMBREL::runLocalTracing(const QString& imagePath)
     m_strImagePath = imagePath;
     if (!m_pRunner) {
         m_pRunner = new CDoviDadaTracingBuiltIn(qobject_cast<QWidget*>(m_pParent));
-        connect(m_pRunner, SIGNAL(signalCompleteTracing()), this, SLOT(slotCompleteTracing()));
+        connect(m_pRunner, &CDoviDadaTracingBuiltIn::signalCompleteTracing, this, &CTracingWithNIMBREL::slotCompleteTracing);
     }
     const QString version = m_pRunner->engineVersion();
     if (version.isEmpty()) {

@@ -91,8 +91,7 @@ CUIFXTabPage* CProfilogramUICore::createTabPage()
     }
 
     connect(this, &CSimulationUICore::signalAddImageToView, this, &CProfilogramUICore::slotAddImageToView);
-    connect(m_pTabPage, SIGNAL(signalResizeTabPage(QResizeEvent*)), this, SLOT(slotResizeTabpage()),
-            Qt::QueuedConnection);
+    connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CProfilogramUICore::slotResizeTabpage, Qt::QueuedConnection);
     connect(m_pViewWidget, &viewdeck::CWidget::signalMouseEventOnView, this, &CSimulationUICore::slotMouseEventOnView);
     connect(m_pViewWidget, &viewdeck::CWidget::signalRequestOverlayContextMenu, this,
             &CSimulationUICore::slotRequestOverlayContextMenu);

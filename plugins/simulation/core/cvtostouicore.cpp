@@ -250,8 +250,7 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
             &CVTOSTOUICore::slotLandmarkDraggingFinished);
     connect(m_pViewWidget, &viewdeck::CWidget::signalLandmarkDraggedNotChangePos, this,
             &CVTOSTOUICore::slotLandmarkDraggedNotChangePos);
-    connect(m_pTabPage, SIGNAL(signalResizeTabPage(QResizeEvent*)), this, SLOT(slotResizeTabpage()),
-            Qt::QueuedConnection);
+    connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CVTOSTOUICore::slotResizeTabpage, Qt::QueuedConnection);
     connect(this, &CVTOSTOUICore::signalRetryTracing, this, &CVTOSTOUICore::slotRetryTracing);
     connect(this, &CSimulationUICore::signalVTODataListLoadingCompleted, this,
             &CVTOSTOUICore::slotVTODataListLoadingCompleted);

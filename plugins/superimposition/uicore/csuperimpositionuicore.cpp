@@ -106,10 +106,10 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createSimulationDataCont
     auto* container = new CUIFXControlPanelitemContainer(msg("SIMULATION DATA"), 1, nullptr);
     m_pSimulationDataItem = new CControlitemSimulationData(nullptr);
     container->addItem(m_pSimulationDataItem);
-    connect(this, SIGNAL(signalVTODataListLoadingCompleted()), this, SLOT(slotVTODataListLoadingCompleted()));
-    connect(m_pSimulationDataItem, SIGNAL(signalSelectionChanged()), this, SLOT(slotSelectionChanged()));
-    connect(m_pSimulationDataItem, SIGNAL(signalCurrentSimulationDataChanged(QString)), this,
-            SLOT(slotCurrentSimulationDataChanged(QString)));
+    connect(this, &CSimulationUICore::signalVTODataListLoadingCompleted, this, &CSuperimpositionUICore::slotVTODataListLoadingCompleted);
+    connect(m_pSimulationDataItem, &CControlitemSimulationData::signalSelectionChanged, this, &CSuperimpositionUICore::slotSelectionChanged);
+    connect(m_pSimulationDataItem, &CControlitemSimulationData::signalCurrentSimulationDataChanged, this,
+            &CSuperimpositionUICore::slotCurrentSimulationDataChanged);
     return container;
 }
 
@@ -118,11 +118,12 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createSimulationTypeCont
     auto* container = new CUIFXControlPanelitemContainer(msg("SIMULATION TYPE"), 1, nullptr);
     m_pSimulationTypeItem = new CControlitemSimulationType(nullptr);
     container->addItem(m_pSimulationTypeItem);
-    connect(m_pSimulationTypeItem, SIGNAL(signalTypeGuideline()), this, SLOT(slotTypeGuideline()));
-    connect(m_pSimulationTypeItem, SIGNAL(signalTypeAnalysis()), this, SLOT(slotTypeAnalysis()));
-    connect(m_pSimulationTypeItem, SIGNAL(signalTypeCurrentItemChanged()), this, SLOT(slotTypeCurrentItemChanged()));
-    connect(m_pSimulationTypeItem, SIGNAL(signalPanRotateClicked(bool)), this, SLOT(slotPanRotateClicked(bool)));
-    connect(m_pSimulationTypeItem, SIGNAL(signalResetClicked()), this, SLOT(slotManipulatorResetClicked()));
+    connect(m_pSimulationTypeItem, &CControlitemSimulationType::signalTypeGuideline, this, &CSuperimpositionUICore::slotTypeGuideline);
+    connect(m_pSimulationTypeItem, &CControlitemSimulationType::signalTypeAnalysis, this, &CSuperimpositionUICore::slotTypeAnalysis);
+    connect(m_pSimulationTypeItem, &CControlitemSimulationType::signalTypeCurrentItemChanged, this,
+            &CSuperimpositionUICore::slotTypeCurrentItemChanged);
+    connect(m_pSimulationTypeItem, &CControlitemSimulationType::signalPanRotateClicked, this, &CSuperimpositionUICore::slotPanRotateClicked);
+    connect(m_pSimulationTypeItem, &CControlitemSimulationType::signalResetClicked, this, &CSuperimpositionUICore::slotManipulatorResetClicked);
     return container;
 }
 
@@ -134,8 +135,8 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createSimulationFunction
     // This tab offers no 3D photo.
     if (auto* button = m_pSimulationFunctionItem->findChild<QPushButton*>(QStringLiteral("btnControlCreate3DPhoto")))
         button->hide();
-    connect(m_pSimulationFunctionItem, SIGNAL(signalMorphing()), this, SLOT(slotMorphing()));
-    connect(m_pSimulationFunctionItem, SIGNAL(signalComparing()), this, SLOT(slotComparing()));
+    connect(m_pSimulationFunctionItem, &CControlitemSimulationFunction::signalMorphing, this, &CSuperimpositionUICore::slotMorphing);
+    connect(m_pSimulationFunctionItem, &CControlitemSimulationFunction::signalComparing, this, &CSuperimpositionUICore::slotComparing);
     return container;
 }
 
@@ -146,11 +147,11 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createImageContainer()
     m_pImageItemSI->showPhotoOpacityOnly();
     container->addItem(m_pImageItemSI);
     setImageItem(m_pImageItemSI);
-    connect(m_pImageItemSI, SIGNAL(signalClickedAnlaysis(bool)), this, SLOT(slotClickedAnalysis(bool)));
-    connect(m_pImageItemSI, SIGNAL(signalClickedPhoto(bool)), this, SLOT(slotClickedPhoto(bool)));
-    connect(m_pImageItemSI, SIGNAL(signalClickedXray(bool)), this, SLOT(slotClickedXray(bool)));
-    connect(m_pImageItemSI, SIGNAL(signalChangedPhotoOpacity(float)), this, SLOT(slotChangedPhotoOpacity(float)));
-    connect(m_pImageItemSI, SIGNAL(signalChangedXRayOpacity(float)), this, SLOT(slotChangedXRayOpacity(float)));
+    connect(m_pImageItemSI, &CControlitemImage::signalClickedAnlaysis, this, &CSuperimpositionUICore::slotClickedAnalysis);
+    connect(m_pImageItemSI, &CControlitemImage::signalClickedPhoto, this, &CSuperimpositionUICore::slotClickedPhoto);
+    connect(m_pImageItemSI, &CControlitemImage::signalClickedXray, this, &CSuperimpositionUICore::slotClickedXray);
+    connect(m_pImageItemSI, &CControlitemImage::signalChangedPhotoOpacity, this, &CSuperimpositionUICore::slotChangedPhotoOpacity);
+    connect(m_pImageItemSI, &CControlitemImage::signalChangedXRayOpacity, this, &CSuperimpositionUICore::slotChangedXRayOpacity);
     // These run while the workspace is still empty.
     m_pImageItemSI->setXrayChecked(true);
     m_pImageItemSI->setAnalysisChecked(true);
@@ -164,7 +165,8 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createSettingContainer()
     auto* container = new CUIFXControlPanelitemContainer(QString(), 1, nullptr);
     m_pSettingItem = new CControlitemSuperimpositionSetting(nullptr);
     container->addItem(m_pSettingItem);
-    connect(m_pSettingItem, SIGNAL(signalSuperimpositionSettings()), this, SLOT(slotSuperimpositionSettings()));
+    connect(m_pSettingItem, &CControlitemSuperimpositionSetting::signalSuperimpositionSettings, this,
+            &CSuperimpositionUICore::slotSuperimpositionSettings);
     return container;
 }
 
@@ -194,7 +196,7 @@ CUIFXTabPage* CSuperimpositionUICore::createTabPage()
         if (Layout::Tile* tile = view->layoutTile())
             tile->setSelected(true);
 
-    connect(m_pTabPage, SIGNAL(signalResizeTabPage(QResizeEvent*)), this, SLOT(slotResizeTabpage(QResizeEvent*)));
+    connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CSuperimpositionUICore::slotResizeTabpage);
     // The view widget reports the selected view's own pans and zooms.
     connect(m_pViewWidget, &viewdeck::CWidget::signalSelectedImageMoved, this,
             [this](viewdeck::CView2D*, QVector2D delta) { slotSelectedImageMoved(delta); });
@@ -211,7 +213,7 @@ CUIFXTabPage* CSuperimpositionUICore::createTabPage()
     auto* shortcut = new CShortcut(m_pTabPage);
     connect(shortcut, &CShortcut::signalShotcutActivated, this, &CSuperimpositionUICore::slotHandleShortCut);
     connect(this, &CSimulationUICore::signalAddImageToView, this, &CSuperimpositionUICore::slotAddImageToView);
-    connect(this, SIGNAL(signalResetViewCompleted(bool)), this, SLOT(slotResetViewCompleted(bool)));
+    connect(this, &CSimulationUICore::signalResetViewCompleted, this, &CSuperimpositionUICore::slotResetViewCompleted);
     return m_pTabPage;
 }
 
@@ -225,8 +227,8 @@ void CSuperimpositionUICore::connectViewController(viewdeck::CView* view)
         return;
     controller->setShortcutBrightnessEnabled(false);
     controller->setShortcutContrastEnabled(false);
-    connect(controller, SIGNAL(manipulatorEnabledChanged(bool)), this, SLOT(slotManipulatorEnabledChanged(bool)),
-            Qt::UniqueConnection);
+    connect(controller, &viewdeck::CViewController2D::manipulatorEnabledChanged, this,
+            &CSuperimpositionUICore::slotManipulatorEnabledChanged, Qt::UniqueConnection);
 }
 
 void CSuperimpositionUICore::slotAddImageToView(viewdeck::CView* pView, QString strFileName)

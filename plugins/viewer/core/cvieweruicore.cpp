@@ -359,8 +359,7 @@ void CViewerUICore::slotPatientChanged(QString strChartNo)
 void CViewerUICore::slotRecordsetSelected(int nIndex)
 {
     log(Logsink::Warning, QStringLiteral("slotRecordsetSelected index %1").arg(nIndex));
-    if (m_pRecordsetItem)
-        disconnect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    setRecordsetSelectionConnected(false);
     if (!m_layoutInfo.getFileName().isEmpty()) {
         CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
         for (CView* view : m_widget->views()) {
@@ -380,8 +379,7 @@ void CViewerUICore::slotRecordsetSelected(int nIndex)
     }
     synchronizeLayoutList();
     slotRefLineResetAllClicked();
-    if (m_pRecordsetItem)
-        connect(m_pRecordsetItem, SIGNAL(signalCurrentIndexChanged(int)), this, SLOT(slotRecordsetSelected(int)));
+    setRecordsetSelectionConnected(true);
 }
 
 void CViewerUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pItem)

@@ -72,8 +72,8 @@ public slots:
     void slotJobRequested(SJobItem jobItem) override;
     void slotPatientChanged(QString strChartNo) override;
     void fitToPage(viewdeck::CView* view) override;
-    void slotRecordsetSelected(int nIndex);
-    void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem);
+    void slotRecordsetSelected(int nIndex) override;
+    void slotRecordsetImageDoubleClicked(QListWidgetItem* pItem) override;
     void slotLayoutItemClicked(QListWidgetItem* pItem);
     void slotChangeLayout();
     void slotRequestMesh(viewdeck::CView3D* pView, viewdeck::SMeshFileInfo meshInfo);

@@ -1,6 +1,5 @@
 #include "cvtostocomparingdialog.h"
 
-#include "dimensionchoice.h"
 #include "c3dphotomodifier.h"
 #include "cdialogviewtools.h"
 #include "controller/cviewcontroller2d.h"
@@ -18,9 +17,7 @@
 #include "widget/cwidget.h"
 
 #include <QDebug>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -47,62 +44,18 @@ void setViewTitle(viewdeck::CView* view, const QString& text)
 CVtoStoComparingDialog::CVtoStoComparingDialog(int nToolBarFlag, QWidget* parent)
     : CUIFXDialogBase(parent)
 {
-    setObjectName(QStringLiteral("CComparingDialog"));
-    setWindowFlags(Qt::Window);
-    setModal(true);
-    resize(1000, 680);
-    setMinimumSize(1000, 680);
-    setSizeGripEnabled(true);
-    setWindowTitle(msg("COMPARING"));
-
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Comparing"));
-    grid->addWidget(toolBarArea.widget, 0, 0, 1, 2);
-    const kalvora::SDimensionChoice dimension = kalvora::makeDimensionChoice(this, QStringLiteral("Comparing"));
-    QWidget* choice = dimension.widget;
-    m_pRadio2D = dimension.radio2D;
-    m_pRadio3D = dimension.radio3D;
-    grid->addWidget(choice, 0, 2);
-    const kalvora::SGridArea viewArea = kalvora::makeViewArea(this, QStringLiteral("Comparing"));
-    grid->addWidget(viewArea.widget, 1, 0, 1, 3);
-    grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 3);
-
-    m_pToolBar = new CComparingToolBar(this, toolBarArea.widget, 1);
-    m_pToolBar->setFullSet(nToolBarFlag != 0);
-    m_pToolBar->initialize(this, 1);
-    m_pToolBar->hideToolBar();
-    toolBarArea.grid->addWidget(m_pToolBar, 0, 0);
-    m_pToolBar->setButtonVisible(eBtnPanning, false);
-    m_pToolBar->setButtonVisible(eBtnZoom, false);
+    const support::SFrame frame = support::buildFrame(this, QStringLiteral("CComparingDialog"), msg("COMPARING"),
+                                                      QStringLiteral("Comparing"), 2);
+    m_pRadio2D = frame.dimension.radio2D;
+    m_pRadio3D = frame.dimension.radio3D;
+    m_pToolBar = support::addToolBar<CComparingToolBar>(this, frame.toolBarArea, nToolBarFlag);
 
     m_pWidget2D = new viewdeck::CWidget();
     m_pWidget3D = new viewdeck::CWidget();
-    m_pViewTools = new CDialogViewTools(this, m_pWidget2D, m_pToolBar, eBtnCaptureViewFrame);
-    connect(m_pViewTools, &CDialogViewTools::signalPointerCaptureViewFrame, this,
-            &CVtoStoComparingDialog::slotPointerCaptureViewFrame);
-    connect(m_pViewTools, &CDialogViewTools::signalPointerExit, this, &CVtoStoComparingDialog::slotPointerExit);
-    connect(m_pViewTools, &CDialogViewTools::signalCaptureComplete, this,
-            &CVtoStoComparingDialog::slotCaptureComplete);
-    connect(m_pViewTools, &CDialogViewTools::signalCaptureCancelled, this,
-            &CVtoStoComparingDialog::slotCaptureCancelled);
-    connect(m_pViewTools, &CDialogViewTools::signalShortcut, this, &CVtoStoComparingDialog::slotHandleShortCut);
+    m_pViewTools = support::addViewTools(this, m_pWidget2D, m_pToolBar);
 
     m_pRadio2D->setChecked(true);
-    m_pPage2D = new QWidget(viewArea.widget);
-    auto* page2D = new QGridLayout(m_pPage2D);
-    page2D->setContentsMargins(0, 0, 0, 0);
-    page2D->setSpacing(0);
-    page2D->addWidget(m_pWidget2D, 0, 0);
-    m_pPage3D = new QWidget(viewArea.widget);
-    auto* page3D = new QGridLayout(m_pPage3D);
-    page3D->setContentsMargins(0, 0, 0, 0);
-    page3D->addWidget(m_pWidget3D, 0, 0);
-    viewArea.grid->addWidget(m_pPage2D, 0, 0);
-    viewArea.grid->addWidget(m_pPage3D, 0, 0);
-    m_pPage3D->hide();
+    support::buildPages(frame.viewArea, m_pWidget2D, m_pWidget3D, m_pPage2D, m_pPage3D);
 }
 
 CVtoStoComparingDialog::~CVtoStoComparingDialog()

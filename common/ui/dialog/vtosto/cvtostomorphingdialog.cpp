@@ -1,6 +1,5 @@
 #include "cvtostomorphingdialog.h"
 
-#include "dimensionchoice.h"
 #include "c3dphotomodifier.h"
 #include "cdialogviewtools.h"
 #include "cmoviecontrolbar.h"
@@ -22,11 +21,9 @@
 #include "vtostodialogsupport.h"
 #include "widget/cwidget.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -61,64 +58,21 @@ CVtoStoMorphingDialog::CVtoStoMorphingDialog(int nToolBarFlag, QWidget* parent)
     : CUIFXDialogBase(parent)
 {
     qRegisterMetaType<viewdeck::CView3D*>("CView3D*");
-    setObjectName(QStringLiteral("CMorphingDialog"));
-    setWindowFlags(Qt::Window);
-    setModal(true);
-    resize(1000, 680);
-    setMinimumSize(1000, 680);
-    setSizeGripEnabled(true);
-    setWindowTitle(msg("MORPHING"));
-
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    const kalvora::SGridArea toolBarArea = kalvora::makeToolBarArea(this, QStringLiteral("Morphing"));
-    grid->addWidget(toolBarArea.widget, 0, 0);
-    const kalvora::SDimensionChoice dimension = kalvora::makeDimensionChoice(this, QStringLiteral("Morphing"));
-    QWidget* choice = dimension.widget;
-    m_pRadio2D = dimension.radio2D;
-    m_pRadio3D = dimension.radio3D;
-    grid->addWidget(choice, 0, 1);
-    const kalvora::SGridArea viewArea = kalvora::makeViewArea(this, QStringLiteral("Morphing"));
-    grid->addWidget(viewArea.widget, 1, 0, 1, 2);
-    grid->addWidget(kalvora::makeCloseButtonBox(this), 2, 0, 1, 2);
-
-    m_pToolBar = new CMorphingToolBar(this, toolBarArea.widget, 1);
-    m_pToolBar->setFullSet(nToolBarFlag != 0);
-    m_pToolBar->initialize(this, 1);
-    m_pToolBar->hideToolBar();
-    toolBarArea.grid->addWidget(m_pToolBar, 0, 0);
-    m_pToolBar->setButtonVisible(eBtnPanning, false);
-    m_pToolBar->setButtonVisible(eBtnZoom, false);
+    const support::SFrame frame = support::buildFrame(this, QStringLiteral("CMorphingDialog"), msg("MORPHING"),
+                                                      QStringLiteral("Morphing"), 1);
+    m_pRadio2D = frame.dimension.radio2D;
+    m_pRadio3D = frame.dimension.radio3D;
+    m_pToolBar = support::addToolBar<CMorphingToolBar>(this, frame.toolBarArea, nToolBarFlag);
 
     m_pWidget2D = new viewdeck::CWidget();
     m_pWidget3D = new viewdeck::CWidget();
-    m_pViewTools = new CDialogViewTools(this, m_pWidget2D, m_pToolBar, eBtnCaptureViewFrame);
-    connect(m_pViewTools, &CDialogViewTools::signalPointerCaptureViewFrame, this,
-            &CVtoStoMorphingDialog::slotPointerCaptureViewFrame);
-    connect(m_pViewTools, &CDialogViewTools::signalPointerExit, this, &CVtoStoMorphingDialog::slotPointerExit);
-    connect(m_pViewTools, &CDialogViewTools::signalCaptureComplete, this, &CVtoStoMorphingDialog::slotCaptureComplete);
-    connect(m_pViewTools, &CDialogViewTools::signalCaptureCancelled, this,
-            &CVtoStoMorphingDialog::slotCaptureCancelled);
-    connect(m_pViewTools, &CDialogViewTools::signalShortcut, this, &CVtoStoMorphingDialog::slotHandleShortCut);
+    m_pViewTools = support::addViewTools(this, m_pWidget2D, m_pToolBar);
 
     m_pRadio2D->setChecked(true);
-
-    m_pPage2D = new QWidget(viewArea.widget);
-    auto* page2D = new QGridLayout(m_pPage2D);
-    page2D->setContentsMargins(0, 0, 0, 0);
-    page2D->setSpacing(0);
-    page2D->addWidget(m_pWidget2D, 0, 0);
-    m_pMovieBar = new CMovieControlBar(m_pPage2D);
-    page2D->addWidget(m_pMovieBar, 1, 0);
-    m_pPage3D = new QWidget(viewArea.widget);
-    auto* page3D = new QGridLayout(m_pPage3D);
-    page3D->setContentsMargins(0, 0, 0, 0);
-    page3D->addWidget(m_pWidget3D, 0, 0);
-    viewArea.grid->addWidget(m_pPage2D, 0, 0);
-    viewArea.grid->addWidget(m_pPage3D, 0, 0);
-    m_pPage3D->hide();
+    support::buildPages(frame.viewArea, m_pWidget2D, m_pWidget3D, m_pPage2D, m_pPage3D, [this](QWidget* page2D) {
+        m_pMovieBar = new CMovieControlBar(page2D);
+        return m_pMovieBar;
+    });
 }
 
 CVtoStoMorphingDialog::~CVtoStoMorphingDialog()

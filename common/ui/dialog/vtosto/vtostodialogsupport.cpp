@@ -3,6 +3,7 @@
 #include "analysis/imagetypes.h"
 #include "c3dphotomodifier.h"
 #include "cuifxmessagedialog.h"
+#include "cuifxdialogbase.h"
 #include "cvtostorenderer.h"
 #include "data/recordset/crecordsetdata.h"
 #include "datetime/datetimetext.h"
@@ -13,6 +14,7 @@
 #include "tag/ctaginfo.h"
 #include "translation/translation.h"
 #include "view/cview2d.h"
+#include "widget/cwidget.h"
 #include "vtostoimagefunctions.h"
 #include "warpinghistorytag.h"
 
@@ -182,6 +184,51 @@ C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, c
     modifier->setObjFilePath(QStringLiteral("%1.obj").arg(basePath));
     modifier->setProgressText(progressText);
     return modifier;
+}
+
+SFrame buildFrame(CUIFXDialogBase* dialog, const QString& objectName, const QString& title,
+                  const QString& dialogName, int toolBarColumns)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowFlags(Qt::Window);
+    dialog->setModal(true);
+    dialog->resize(1000, 680);
+    dialog->setMinimumSize(1000, 680);
+    dialog->setSizeGripEnabled(true);
+    dialog->setWindowTitle(title);
+
+    auto* grid = new QGridLayout(dialog);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    SFrame frame;
+    frame.toolBarArea = makeToolBarArea(dialog, dialogName);
+    grid->addWidget(frame.toolBarArea.widget, 0, 0, 1, toolBarColumns);
+    frame.dimension = makeDimensionChoice(dialog, dialogName);
+    grid->addWidget(frame.dimension.widget, 0, toolBarColumns);
+    frame.viewArea = makeViewArea(dialog, dialogName);
+    grid->addWidget(frame.viewArea.widget, 1, 0, 1, toolBarColumns + 1);
+    grid->addWidget(makeCloseButtonBox(dialog), 2, 0, 1, toolBarColumns + 1);
+    return frame;
+}
+
+void buildPages(const SGridArea& viewArea, viewdeck::CWidget* widget2D, viewdeck::CWidget* widget3D,
+                QWidget*& page2D, QWidget*& page3D, const std::function<QWidget*(QWidget* page2D)>& below2D)
+{
+    page2D = new QWidget(viewArea.widget);
+    auto* grid2D = new QGridLayout(page2D);
+    grid2D->setContentsMargins(0, 0, 0, 0);
+    grid2D->setSpacing(0);
+    grid2D->addWidget(widget2D, 0, 0);
+    if (below2D)
+        grid2D->addWidget(below2D(page2D), 1, 0);
+    page3D = new QWidget(viewArea.widget);
+    auto* grid3D = new QGridLayout(page3D);
+    grid3D->setContentsMargins(0, 0, 0, 0);
+    grid3D->addWidget(widget3D, 0, 0);
+    viewArea.grid->addWidget(page2D, 0, 0);
+    viewArea.grid->addWidget(page3D, 0, 0);
+    page3D->hide();
 }
 
 } // namespace kalvora::vtostodialog

@@ -4,23 +4,30 @@
 // stored edits, the movement model rebuilt from the history and the saved
 // warped photograph.
 
+#include "cdialogviewtools.h"
 #include "cvtostomovement.h"
 #include "cvtostooverlay.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
+#include "dimensionchoice.h"
 #include "swarpinghistoryitem.h"
 #include "vtosto/crecordsetvtosto.h"
 
+#include <QGridLayout>
 #include <QImage>
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class C3DPhotoModifier;
+class CUIFXDialogBase;
 class QRadioButton;
 class QWidget;
 
 namespace viewdeck {
 class CView2D;
+class CWidget;
 }
 
 namespace kalvora::vtostodialog {
@@ -64,5 +71,48 @@ bool switchTo3D(bool prepared, C3DPhotoModifier*& modifier, const CRecordset& re
 C3DPhotoModifier* create3DPhotoModifier(QWidget* owner, const char* component, const CRecordset& recordset,
                                         CVtoStoMovement* movement, const QString& basePath,
                                         const QString& progressText);
+
+// The dialogs' frame: a resizable window of at least 1000 × 680 with the
+// tool bar's area over `toolBarColumns` columns, the 2D/3D choice beside it,
+// the view area below and the close button.
+struct SFrame
+{
+    SGridArea toolBarArea;
+    SDimensionChoice dimension;
+    SGridArea viewArea;
+};
+SFrame buildFrame(CUIFXDialogBase* dialog, const QString& objectName, const QString& title,
+                  const QString& dialogName, int toolBarColumns);
+// The 2D page (the 2D widget, and what `below2D` makes under it) and the
+// hidden 3D page, one over the other in the view area.
+void buildPages(const SGridArea& viewArea, viewdeck::CWidget* widget2D, viewdeck::CWidget* widget3D,
+                QWidget*& page2D, QWidget*& page3D, const std::function<QWidget*(QWidget* page2D)>& below2D = {});
+
+// The dialog's tool bar in the tool bar's area, without the panning and zoom buttons.
+template <class ToolBar, class Dialog> ToolBar* addToolBar(Dialog* dialog, const SGridArea& area, int toolBarFlag)
+{
+    auto* toolBar = new ToolBar(dialog, area.widget, 1);
+    toolBar->setFullSet(toolBarFlag != 0);
+    toolBar->initialize(dialog, 1);
+    toolBar->hideToolBar();
+    area.grid->addWidget(toolBar, 0, 0);
+    toolBar->setButtonVisible(Dialog::eBtnPanning, false);
+    toolBar->setButtonVisible(Dialog::eBtnZoom, false);
+    return toolBar;
+}
+
+// Pointer and capture of the dialog's tool bar, wired to its slots of the same names.
+template <class Dialog>
+CDialogViewTools* addViewTools(Dialog* dialog, viewdeck::CWidget* widget2D, CUIFXToolBarContainer* toolBar)
+{
+    auto* tools = new CDialogViewTools(dialog, widget2D, toolBar, Dialog::eBtnCaptureViewFrame);
+    QObject::connect(tools, &CDialogViewTools::signalPointerCaptureViewFrame, dialog,
+                     &Dialog::slotPointerCaptureViewFrame);
+    QObject::connect(tools, &CDialogViewTools::signalPointerExit, dialog, &Dialog::slotPointerExit);
+    QObject::connect(tools, &CDialogViewTools::signalCaptureComplete, dialog, &Dialog::slotCaptureComplete);
+    QObject::connect(tools, &CDialogViewTools::signalCaptureCancelled, dialog, &Dialog::slotCaptureCancelled);
+    QObject::connect(tools, &CDialogViewTools::signalShortcut, dialog, &Dialog::slotHandleShortCut);
+    return tools;
+}
 
 } // namespace kalvora::vtostodialog

@@ -1,0 +1,88 @@
+#include "editorworkspacesupport.h"
+
+#include "cuifxmessagedialog.h"
+#include "translation.h"
+#include "widget/clabelwithbutton.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace editorworkspace {
+
+namespace {
+
+QString tr_(const char* text)
+{
+    return kalvora::translate("messages", text);
+}
+
+} // namespace
+
+void fillLabels(QTableWidget* table, const QStringList& labels)
+{
+    const QSignalBlocker blocker(table);
+    table->setRowCount(0);
+    for (const QString& label : labels) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(label));
+    }
+}
+
+void selectRow(QTableWidget* table, int row, bool quietly)
+{
+    if (row < 0 || row >= table->rowCount())
+        return;
+    const QSignalBlocker blocker(quietly ? table : nullptr);
+    table->setCurrentCell(row, 0);
+    table->selectRow(row);
+}
+
+int rowOfLabel(const QTableWidget* table, const QString& label)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == label)
+            return row;
+    return -1;
+}
+
+bool refuseNameClash(const QString& name, const QString& nameByLabel, const QString& labelByName, bool ownLabel,
+                     QWidget* parent)
+{
+    if ((nameByLabel.isEmpty() && labelByName.isEmpty()) || ownLabel)
+        return false;
+    const QString clashName = !nameByLabel.isEmpty() ? nameByLabel : name;
+    const QString clashLabel = !nameByLabel.isEmpty() ? name : labelByName;
+    kalvora::showMessageBox(tr_("WARNING"),
+                            tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
+                            parent);
+    return true;
+}
+
+bool confirmDiscard(QWidget* parent)
+{
+    return kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, parent,
+                                   true, true)
+           == QDialog::Accepted;
+}
+
+void pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault, QWidget* parent)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, tr_("Select Image File"), QString(),
+                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
+    if (path.isEmpty())
+        return;
+    const QImage image(path);
+    if (image.isNull()) {
+        showDefault();
+        return;
+    }
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio));
+}
+
+} // namespace editorworkspace

@@ -1,0 +1,45 @@
+#pragma once
+// Steps the editor's landmark, guideline and measurement workspaces and tabs
+// share: the one-column name list, the name clash warning, the discard
+// question, the description picture and the description's length limit.
+
+#include "labeltext.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CLabelWithButton;
+class QTableWidget;
+class QWidget;
+
+namespace editorworkspace {
+
+// The list holds these labels, one a row, without signals on the way.
+void fillLabels(QTableWidget* table, const QStringList& labels);
+// Makes the row current and selected when it exists; `quietly` keeps the
+// table's signals back meanwhile.
+void selectRow(QTableWidget* table, int row, bool quietly);
+// The row showing the label, -1 for none.
+int rowOfLabel(const QTableWidget* table, const QString& label);
+// A definition named `name` exists already (found by label or by name) and is
+// not the one being modified: the user is told and true is returned.
+bool refuseNameClash(const QString& name, const QString& nameByLabel, const QString& labelByName,
+                     bool ownLabel, QWidget* parent);
+// The user's yes to dropping the changes being edited.
+bool confirmDiscard(QWidget* parent);
+// Lets the user pick a picture for the description; one that cannot be read
+// calls showDefault instead.
+void pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault, QWidget* parent);
+
+// Keeps the description at 512 characters; the receiver's slot is off meanwhile.
+template <class T> void limitDescription(QPlainTextEdit* box, T* receiver, void (T::*slot)())
+{
+    QObject::disconnect(box, &QPlainTextEdit::textChanged, receiver, slot);
+    kalvora::limitPlainTextLength(box, 512, 512);
+    QObject::connect(box, &QPlainTextEdit::textChanged, receiver, slot);
+}
+
+} // namespace editorworkspace
