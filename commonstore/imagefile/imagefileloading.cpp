@@ -62,7 +62,8 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
     if (CZipHelper::openZip(QFile::encodeName(path).constData(), &handle) != CZipHelper::eOk)
         return result;
     std::vector<SZipEntry> entries;
-    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk || entries.empty()) {
+    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk || entries.empty()
+        || CZipHelper::checkEntries(handle, QFile::encodeName(package.absolutePath()).constData()) != CZipHelper::eOk) {
         unzClose(handle);
         return result;
     }
@@ -76,8 +77,7 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
             continue;
         }
         const QString target = base + QLatin1Char('.') + suffix;
-        if (CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr)
-            != CZipHelper::eOk)
+        if (CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr) != CZipHelper::eOk)
             break;
         if (suffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0) {
             result.objFilePath = target;

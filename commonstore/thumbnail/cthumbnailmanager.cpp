@@ -328,6 +328,12 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
         unzClose(handle);
         return empty ? 0 : -1;
     }
+    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(destinationFolder).constData());
+    if (checked != CZipHelper::eOk) {
+        log(Logsink::Warning, QStringLiteral("extractZipFile : %1 is not unpacked (%2)").arg(archivePath).arg(checked));
+        unzClose(handle);
+        return -1;
+    }
     for (const SZipEntry& entry : entries) {
         const QString name = QString::fromLocal8Bit(entry.name.c_str());
         QString relative;
@@ -345,7 +351,7 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
                                       .arg(name));
             continue;
         }
-        CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr);
+        CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr);
     }
     unzClose(handle);
     return 0;

@@ -1,8 +1,10 @@
 #include "analysisexchange.h"
 
 #include "canalysisdata.h"
+#include "xmlnesting.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -68,10 +70,28 @@ QString imageToBase64(const QImage& image)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QImage base64ToImage(const QString& text)
+QImage base64ToImage(const QString& text, QString* refusal)
 {
-    const QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
-    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return QImage();
+    // The header's size, before a pixel is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxDescriptionImageSide || size.height() > kMaxDescriptionImageSide) {
+        if (refusal)
+            *refusal = size.isValid() ? QStringLiteral("a description image of %1 x %2 pixels, more than %3 x %3")
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                            .arg(kMaxDescriptionImageSide)
+                                      : QStringLiteral("a description image of unknown size");
+        return QImage();
+    }
+    return reader.read();
 }
 
 QString paramsText(const QVector<SFormulaParam>& params)
@@ -418,7 +438,7 @@ class CReader
 {
 public:
     CReader(QIODevice* device, kprestclient::CHttpClient* client, SExchangeFile* file)
-        : m_xml(device)
+        : m_device(device)
         , m_client(client)
         , m_file(file)
     {
@@ -444,6 +464,13 @@ private:
     bool readLandmark();
     bool readGuideline();
     bool readMeasurement(SExchangeGroup* group);
+    // The current DescriptionImage element's picture; false when it is refused.
+    bool readImage(QImage* image)
+    {
+        QString refusal;
+        *image = base64ToImage(m_xml.readElementText(), &refusal);
+        return refusal.isEmpty() || fail(refusal);
+    }
     bool fail(const QString& why)
     {
         if (m_reason.isEmpty())
@@ -451,6 +478,7 @@ private:
         return false;
     }
 
+    QIODevice* m_device;
     QXmlStreamReader m_xml;
     kprestclient::CHttpClient* m_client;
     SExchangeFile* m_file;
@@ -494,7 +522,10 @@ bool CReader::readLandmark()
             landmark->setDescription(m_xml.readElementText());
             carried |= eCarriesDescription;
         } else if (named("DescriptionImage")) {
-            landmark->setDescriptionImage(base64ToImage(m_xml.readElementText()));
+            QImage image;
+            if (!readImage(&image))
+                return false;
+            landmark->setDescriptionImage(image);
             carried |= eCarriesDescriptionImage;
         } else if (named("Formula")) {
             QString formula;
@@ -530,7 +561,10 @@ bool CReader::readGuideline()
             guideline->setDescription(m_xml.readElementText());
             carried |= eCarriesDescription;
         } else if (named("DescriptionImage")) {
-            guideline->setDescriptionImage(base64ToImage(m_xml.readElementText()));
+            QImage image;
+            if (!readImage(&image))
+                return false;
+            guideline->setDescriptionImage(image);
             carried |= eCarriesDescriptionImage;
         } else if (named("Params")) {
             guideline->setParams(readParams(m_xml.readElementText()));
@@ -559,7 +593,10 @@ bool CReader::readMeasurement(SExchangeGroup* group)
             measurement->setDescription(m_xml.readElementText());
             carried |= eCarriesDescription;
         } else if (named("DescriptionImage")) {
-            measurement->setDescriptionImage(base64ToImage(m_xml.readElementText()));
+            QImage image;
+            if (!readImage(&image))
+                return false;
+            measurement->setDescriptionImage(image);
             carried |= eCarriesDescriptionImage;
         } else if (named("Formula")) {
             QString formula;
@@ -605,6 +642,8 @@ EReadResult CReader::read(QString* reason)
         *reason = why;
         return eReadFailed;
     };
+    if (!kalvora::startXmlReader(m_xml, m_device, "Formulary", QStringLiteral("The analysis exchange file")))
+        return failed(m_xml.errorString());
     if (!m_xml.readNextStartElement())
         return failed(QStringLiteral("no start element"));
     if (!named("Analysis"))

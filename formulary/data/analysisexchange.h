@@ -29,9 +29,12 @@ bool readBool(const QString& text);
 // 1.23457e+06, 1e-05); a text that is no number reads as 0.
 QString floatText(float value);
 float readFloat(const QString& text);
-// Images as Base64 of their PNG encoding, empty for an empty image.
+// Images as Base64 of their PNG encoding, empty for an empty image. A picture
+// wider or higher than kMaxDescriptionImageSide is not decoded: the result is
+// null and refusal (when given) says why; text that is no picture reads as null.
+constexpr int kMaxDescriptionImageSide = 4096;
 QString imageToBase64(const QImage& image);
-QImage base64ToImage(const QString& text);
+QImage base64ToImage(const QString& text, QString* refusal = nullptr);
 // Parameter lists as compact JSON: [{"landmark":"S"},{"measurement":"SNA"}];
 // an empty list is empty text.
 QString paramsText(const QVector<kalvora::SFormulaParam>& params);

@@ -113,6 +113,56 @@ private slots:
         QVERIFY(ex::base64ToImage(QStringLiteral("bm90IGFuIGltYWdl")).isNull());
     }
 
+    // A description picture's size is read from its header before it is
+    // decoded; past 4096 pixels either way, or nested past the bound, the file
+    // is refused whole with the reason.
+    void outsizedOrDeepFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        const auto withPicture = [](int width, int height) {
+            QImage picture(width, height, QImage::Format_Mono);
+            picture.fill(0);
+            return "<Analysis Modality=\"Cephalo_Lateral\" Name=\"N\" Version=\"2\"><Landmarks>"
+                   "<Landmark Name=\"A\"><DescriptionImage>" + ex::imageToBase64(picture).toLatin1()
+                   + "</DescriptionImage></Landmark><Landmark Name=\"B\"/></Landmarks></Analysis>";
+        };
+        QTest::newRow("4096 wide") << withPicture(4096, 1) << int(ex::eReadDone) << QString();
+        QTest::newRow("4097 wide") << withPicture(4097, 1) << int(ex::eReadFailed)
+                                   << "a description image of 4097 x 1 pixels, more than 4096 x 4096";
+        QTest::newRow("40000 wide") << withPicture(40000, 1) << int(ex::eReadFailed)
+                                    << "a description image of 40000 x 1 pixels, more than 4096 x 4096";
+        QTest::newRow("4097 high") << withPicture(1, 4097) << int(ex::eReadFailed)
+                                   << "a description image of 1 x 4097 pixels, more than 4096 x 4096";
+        QByteArray deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += "<x>";
+        for (int i = 0; i < 100000; ++i)
+            deep += "</x>";
+        QTest::newRow("nested 100000 deep")
+            << "<Analysis Modality=\"Cephalo_Lateral\" Name=\"N\" Version=\"2\"><Unknown>" + deep
+                   + "</Unknown><Landmarks><Landmark Name=\"A\"/></Landmarks></Analysis>"
+            << int(ex::eReadFailed) << "The document is nested deeper than 256 levels.";
+    }
+    void outsizedOrDeepFilesAreRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        QBuffer buffer;
+        buffer.setData(document);
+        buffer.open(QIODevice::ReadOnly);
+        ex::SExchangeFile file;
+        QString why;
+        QCOMPARE(int(ex::readAnalysisFile(&buffer, nullptr, &file, &why)), result);
+        QCOMPARE(why, reason);
+        if (result == ex::eReadDone) {
+            QCOMPARE(int(file.landmarks.size()), 2);
+            QCOMPARE(file.landmarks.at(0)->getDescriptionImage().size(), QSize(4096, 1));
+        }
+    }
+
     // The fixture: two hard-tissue landmarks, a soft-tissue one, a constructed
     // one with bit 40 in its mask; a line and an arc whose radius is an
     // outside measurement; a member measurement that refers to the outside

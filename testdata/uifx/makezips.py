@@ -4,10 +4,15 @@
 empty.zip    an archive without entries
 python.zip   stored and deflated entries, a folder entry, a long name
 escape.zip   entries whose names leave the target folder
+shared.zip, inflating.zip, inflating-stored.zip
+             an entry big.bin made hostile by hostilezip.py
 """
 import sys
 import zipfile
 from pathlib import Path
+
+sys.dont_write_bytecode = True  # nothing is written beside the fixtures' sources
+import hostilezip  # noqa: E402
 
 out = Path(sys.argv[1])
 out.mkdir(parents=True, exist_ok=True)
@@ -31,3 +36,11 @@ with zipfile.ZipFile(out / "escape.zip", "w") as z:
     z.writestr("sub/../../up.txt", b"up\n")
     z.writestr("C:/drive.txt", b"drive\n")
     z.writestr("fine.txt", b"inside\n")
+
+for name, how, method in (("shared.zip", "shared", zipfile.ZIP_DEFLATED),
+                          ("inflating.zip", "inflating", zipfile.ZIP_DEFLATED),
+                          ("inflating-stored.zip", "inflating", zipfile.ZIP_STORED)):
+    with zipfile.ZipFile(out / name, "w", method) as z:
+        z.writestr("small.txt", b"small\n")
+        z.writestr("big.bin", bytes(range(256)) * 400)
+    hostilezip.mutate(str(out / name), how)

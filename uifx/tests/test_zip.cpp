@@ -255,6 +255,67 @@ private slots:
         unzClose(handle);
     }
 
+    // big.bin of each zip is hostile (testdata/uifx/hostilezip.py). Refused by
+    // unzipToFolder, and by checkEntries or extractEntry, as the layout,
+    // thumbnail and 3D photo archives read them; nothing of it is written.
+    void hostileEntriesAreRefused_data()
+    {
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<int>("checked");
+        QTest::newRow("entries sharing one record") << "shared.zip" << int(CZipHelper::eDamaged);
+        QTest::newRow("deflated entry inflating past its size") << "inflating.zip" << int(CZipHelper::eOk);
+        QTest::newRow("stored entry longer than its size") << "inflating-stored.zip" << int(CZipHelper::eOk);
+    }
+    void hostileEntriesAreRefused()
+    {
+        QFETCH(QString, zip);
+        QFETCH(int, checked);
+        const QString folder = ktest::environment().root() + QStringLiteral("/hostile/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder + QStringLiteral("/all")).constData(),
+                                           nullptr, nullptr, nullptr),
+                 int(CZipHelper::eDamaged));
+        QStringList written = QDir(folder + QStringLiteral("/all")).entryList(QDir::Files);
+        QCOMPARE(written, checked == CZipHelper::eOk ? QStringList{QStringLiteral("small.txt")} : QStringList());
+
+        unzFile handle = open(zip);
+        QVERIFY(handle);
+        QCOMPARE(CZipHelper::checkEntries(handle, local(folder).constData()), checked);
+        std::vector<SZipEntryInfo> entries;
+        QCOMPARE(CZipHelper::listEntries(handle, &entries), 0);
+        QList<int> results;
+        for (const SZipEntryInfo& entry : entries)
+            results << CZipHelper::extractEntry(handle, entry, local(folder + QLatin1Char('/') + QString::fromStdString(entry.name)).constData(), nullptr);
+        unzClose(handle);
+        if (checked == CZipHelper::eOk) {
+            QCOMPARE(results, (QList<int>{0, int(CZipHelper::eDamaged)}));
+            QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("small.txt")});
+        }
+    }
+
+    // checkEntries adds up what the entries declare against the bound.
+    void declaredSizesAreBounded_data()
+    {
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<int>("checked");
+        // tool.zip declares 6 + 0 + 50003 bytes.
+        QTest::newRow("at the bound") << qint64(50009) << int(CZipHelper::eOk);
+        QTest::newRow("one byte below") << qint64(50008) << int(CZipHelper::eTooLarge);
+    }
+    void declaredSizesAreBounded()
+    {
+        QFETCH(qint64, bound);
+        QFETCH(int, checked);
+        // A zip of 20 GiB cannot be made here: the bound is lowered around tool.zip's size.
+        qputenv("KALVORA_UNZIP_MAX_BYTES", QByteArray::number(bound));
+        const QString folder = ktest::environment().root() + QStringLiteral("/bounded/") + QString::fromLatin1(QTest::currentDataTag());
+        const int result = CZipHelper::unzipToFolder(local(path(QStringLiteral("tool.zip"))).constData(),
+                                                     local(folder).constData(), nullptr, nullptr, nullptr);
+        qunsetenv("KALVORA_UNZIP_MAX_BYTES");
+        QCOMPARE(result, checked);
+        QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/a.txt")), checked == CZipHelper::eOk);
+        QCOMPARE(CZipHelper::maxExtractedBytes(), CZipHelper::kMaxExtractedBytes);
+    }
+
     void escapingEntriesAreSkipped_data()
     {
         QTest::addColumn<QByteArray>("entry");

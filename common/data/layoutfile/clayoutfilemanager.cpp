@@ -109,13 +109,19 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
         return empty ? 0 : -1;
     }
     QDir().mkpath(folder);
+    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(folder).constData());
+    if (checked != CZipHelper::eOk) {
+        log(Logsink::Warning, QStringLiteral("Cannot unpack %1: %2").arg(archivePath).arg(checked));
+        CZipHelper::closeZip(handle);
+        return -1;
+    }
     for (const SZipEntryInfo& entry : entries) {
         const QString entryName = QString::fromLocal8Bit(entry.name.c_str());
         const QString name = filePart(entryName);
         if (!isBareFileName(name)) // folder entries and "." or ".." stay out
             continue;
         const QString target = folder + QLatin1Char('/') + name;
-        if (CZipHelper::extractFile(handle, entry.name.c_str(), QFile::encodeName(target).constData(), nullptr) != 0)
+        if (CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr) != 0)
             log(Logsink::Warning, QStringLiteral("Cannot unpack %1 from %2").arg(entryName, archivePath));
     }
     CZipHelper::closeZip(handle);

@@ -2,6 +2,7 @@
 
 #include "layoutkeys.h"
 #include "logsink.h"
+#include "xmlnesting.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -34,7 +35,8 @@ bool CLayoutInfoReader::read(QIODevice* pDevice)
     LOGSINK_ASSERT(m_pLayoutInfo);
     if (!pDevice || !m_pLayoutInfo)
         return false;
-    m_xmlReader.setDevice(pDevice);
+    if (!startXmlReader(m_xmlReader, pDevice, "Main", QStringLiteral("The layout")))
+        return false;
     if (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() == ELE_LAYOUT)
             readLayout();

@@ -2,6 +2,7 @@
 
 #include "layoutkeys.h"
 #include "logsink.h"
+#include "xmlnesting.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -15,7 +16,8 @@ bool CVisibleLayoutListReader::read(QIODevice* pDevice)
     LOGSINK_ASSERT(pDevice);
     if (!pDevice)
         return false;
-    m_xmlReader.setDevice(pDevice);
+    if (!startXmlReader(m_xmlReader, pDevice, "Main", QStringLiteral("The visible layout list")))
+        return false;
     if (m_xmlReader.readNextStartElement() && m_xmlReader.name() != ELE_VISIBLELAYOUTLIST)
         m_xmlReader.raiseError(
             QCoreApplication::translate("CVisibleLayoutListReader", "Invalid Kalvora VisibleLayoutList file format"));

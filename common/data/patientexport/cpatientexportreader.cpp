@@ -2,6 +2,7 @@
 
 #include "logsink.h"
 #include "patientexportkeys.h"
+#include "xmlnesting.h"
 
 #include <QIODevice>
 
@@ -31,7 +32,8 @@ bool CPatientExportReader::read(QIODevice* pDevice)
     LOGSINK_ASSERT(m_pPatientExportData);
     if (!pDevice || !m_pPatientExportData)
         return false;
-    m_xmlReader.setDevice(pDevice);
+    if (!startXmlReader(m_xmlReader, pDevice, "Patient", QStringLiteral("The patient export index")))
+        return false;
     if (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() == patientexport::elePatientInfo())
             readPatientInfo();

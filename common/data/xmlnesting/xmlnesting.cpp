@@ -2,6 +2,7 @@
 
 #include "logsink.h"
 
+#include <QFileDevice>
 #include <QXmlStreamReader>
 
 namespace kalvora {
@@ -60,6 +61,37 @@ bool checkXmlNesting(const QByteArray& document, const char* component, const QS
 bool checkXmlNesting(const QString& document, const char* component, const QString& source)
 {
     return logged(isXmlNestingWithin(document), component, source);
+}
+
+bool startXmlReader(QXmlStreamReader& reader, QIODevice* device, const char* component, const QString& source)
+{
+    reader.clear();
+    if (!device)
+        return false;
+    const auto* file = qobject_cast<const QFileDevice*>(device);
+    const QString named = file && !file->fileName().isEmpty() ? QStringLiteral("%1 %2").arg(source, file->fileName())
+                                                              : source;
+    bool within = false;
+    if (device->isSequential()) {
+        const QByteArray document = device->readAll();
+        within = logged(isXmlNestingWithin(document), component, named);
+        if (within)
+            reader.addData(document);
+    } else {
+        const qint64 start = device->pos();
+        QXmlStreamReader walk(device);
+        within = logged(withinDepth(walk, kMaxXmlNesting), component, named);
+        if (within) {
+            if (!device->seek(start)) {
+                reader.raiseError(QStringLiteral("The document cannot be read from its start again."));
+                return false;
+            }
+            reader.setDevice(device);
+        }
+    }
+    if (!within)
+        reader.raiseError(QStringLiteral("The document is nested deeper than %1 levels.").arg(kMaxXmlNesting));
+    return within;
 }
 
 } // namespace kalvora

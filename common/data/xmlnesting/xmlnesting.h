@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+class QXmlStreamReader;
+
 namespace kalvora {
 
 // The deepest element level a document from outside may have.
@@ -22,5 +25,12 @@ bool isXmlNestingWithin(const QString& document, int maxDepth = kMaxXmlNesting);
 // As above; a refused document is logged for component, naming source.
 bool checkXmlNesting(const QByteArray& document, const char* component, const QString& source);
 bool checkXmlNesting(const QString& document, const char* component, const QString& source);
+
+// For stream readers of outside XML: sets reader to read device when the
+// document's nesting is within the bound, and returns true. Otherwise logs
+// for component (naming source and the device's file name, if any), raises
+// the reader's error and returns false. A file is walked twice; any other
+// device is read into memory first.
+bool startXmlReader(QXmlStreamReader& reader, QIODevice* device, const char* component, const QString& source);
 
 } // namespace kalvora

@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 
 namespace kalvora {
 
@@ -155,7 +156,7 @@ void CPatientImportDialog::openZipFile()
         showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
     else if (result == CZipHelper::eBadArgument)
         showMessageBox(tr_("WARNING"), tr_("The package could not be unpacked."), 2, this);
-    else
+    else if (!showRefusedPackage(result))
         showPasswordDialog(path);
     removeImportFolder();
 }
@@ -225,6 +226,22 @@ bool CPatientImportDialog::openPatientInfoXml(const QString& path)
     return ok;
 }
 
+bool CPatientImportDialog::showRefusedPackage(int result)
+{
+    QString text;
+    if (result == CZipHelper::eTooLarge)
+        text = tr_("The package holds more data than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().formattedDataSize(CZipHelper::maxExtractedBytes()));
+    else if (result == CZipHelper::eNoSpace)
+        text = tr_("There is not enough free disk space to unpack the package.");
+    else if (result == CZipHelper::eDamaged)
+        text = tr_("The package is damaged; it is not unpacked.");
+    else
+        return false;
+    showMessageBox(tr_("WARNING"), text, 2, this);
+    return true;
+}
+
 void CPatientImportDialog::showPasswordDialog(const QString& zipPath)
 {
     CPatientImportEnterPasswordDialog dialog(this);
@@ -250,7 +267,7 @@ void CPatientImportDialog::slotPasswordEntered(QString strPassword, QString strZ
         showMessageBox(tr_("WARNING"), tr_("The selected file is not exported using the 'Export Patient' function."), 2, this);
     } else if (result == eUnzipIndexUnreadable) {
         showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
-    } else {
+    } else if (!showRefusedPackage(result)) {
         showMessageBox(tr_("WARNING"), tr_("The password is incorrect."), 2, this);
     }
 }

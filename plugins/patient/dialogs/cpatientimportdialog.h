@@ -53,6 +53,9 @@ public:
     void openZipFile();
     int unzipPatientPackage(const QString& password, const QString& zipPath);
     void showPasswordDialog(const QString& zipPath);
+    // The message for a package the zip helper refused as too large, too big
+    // for the disk or damaged; false for any other result.
+    bool showRefusedPackage(int result);
     void VerifyChartNumber();
     void addNewPatient(const QString& chartNo);
     CPatientInfo makeNewPatientInfo();

@@ -43,6 +43,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kalvora;
 
 namespace {
@@ -90,6 +92,45 @@ bool repack(const QString& from, const QString& to, const QString& chartNo, cons
     QFile::remove(to);
     zip.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("zip %1 \"$0\" \"$1\"/*").arg(arguments.join(QLatin1Char(' '))), to, work});
     return zip.waitForFinished(60000) && zip.exitCode() == 0;
+}
+
+// Makes a package hostile in place (testdata/uifx/hostilezip.py: "shared",
+// "inflating", "entries" or "none") and returns the sum of the sizes its entries then
+// declare, -1 on failure.
+qint64 makeHostile(const QString& package, const QString& how)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/hostilezip.py"), package, how});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("hostilezip.py: %s", process.readAllStandardError().constData());
+        return -1;
+    }
+    bool ok = false;
+    const qint64 total = process.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? total : -1;
+}
+
+// Records the next modal window and closes it: a message box's text, or any
+// other dialog's class name. The unzipping progress, modal while it lasts, is
+// left alone.
+void recordNextWindow(CModalDriver& driver, QStringList* seen)
+{
+    driver.expect([seen](QWidget* widget) {
+        if (qobject_cast<CUIProgressDialog*>(widget))
+            return false;
+        if (auto* box = qobject_cast<CUIFXMessageDialog*>(widget)) {
+            seen->append(box->textLabel()->text());
+            QTimer::singleShot(0, box, &QDialog::accept);
+            return true;
+        }
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog)
+            return false;
+        seen->append(QString::fromLatin1(dialog->metaObject()->className()));
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return true;
+    });
 }
 
 void answerFile(CModalDriver& driver, const QString& path, bool save)
@@ -801,6 +842,82 @@ private slots:
             QCOMPARE(run.chartsAfter, run.chartsBefore);
         }
         QCOMPARE(run.progressAfter, run.progressBefore);
+    }
+
+    void aPackageOfManyEntriesOpens()
+    {
+        // 20,000 entries: walked once, as the zip stores them. Looked up again
+        // by name from the first for each entry, they took many minutes.
+        const QString package = ktest::environment().root() + QStringLiteral("/K9011.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9011")));
+        QVERIFY(makeHostile(package, QStringLiteral("entries")) > 0);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList unexpected;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        answerMessage(driver, &unexpected);
+        dialog.openZipFile();
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(m_standin.patientRecord(m_token, QStringLiteral("K9011")).value("strLastName").toString(),
+                 QStringLiteral("Doe"));
+        QVERIFY(!QFileInfo::exists(dialog.importFolder()));
+    }
+
+    void hostilePackagesAreRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("how"); // hostilezip.py's, "bound" (a lowered bound) or "deep" (the index)
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("text"); // %1: the bound
+        const QString damaged = QStringLiteral("The package is damaged; it is not unpacked.");
+        QTest::newRow("entries sharing one record") << "shared" << "K9012" << damaged;
+        QTest::newRow("an entry inflating past its size") << "inflating" << "K9013" << damaged;
+        QTest::newRow("more than the bound")
+            << "bound" << "K9014" << "The package holds more data than a patient package may (%1); it is not unpacked.";
+        QTest::newRow("an index nested past the bound")
+            << "deep" << "K9015" << "The patient information of the package could not be read.";
+    }
+    void hostilePackagesAreRefusedWhole()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, chartNo);
+        QFETCH(QString, text);
+        const QString package = ktest::environment().root() + QLatin1Char('/') + chartNo + QStringLiteral(".zip");
+        const QString deep = QStringLiteral("<n>").repeated(2000) + QStringLiteral("</n>").repeated(2000);
+        QVERIFY(how == QLatin1String("deep")
+                    ? repack(m_plainPackage, package, chartNo, QString(), {QStringLiteral("</Charts>"), deep + QStringLiteral("</Charts>")})
+                    : repack(m_plainPackage, package, chartNo));
+        const bool kept = how == QLatin1String("bound") || how == QLatin1String("deep");
+        const qint64 declared = makeHostile(package, kept ? QStringLiteral("none") : how);
+        QVERIFY(declared > 0);
+        // No package past the program's own bound (20 GiB) can be made here:
+        // the bound is lowered to one byte less than this package declares.
+        struct SBound
+        {
+            explicit SBound(qint64 bytes) { qputenv("KALVORA_UNZIP_MAX_BYTES", QByteArray::number(bytes)); }
+            ~SBound() { qunsetenv("KALVORA_UNZIP_MAX_BYTES"); }
+        };
+        std::unique_ptr<SBound> bound(how == QLatin1String("bound") ? new SBound(declared - 1) : nullptr);
+        if (bound)
+            text = text.arg(QLocale().formattedDataSize(declared - 1));
+
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList seen;
+        answerFile(driver, package, false);
+        recordNextWindow(driver, &seen);
+        dialog.openZipFile();
+        QCOMPARE(seen, QStringList{text});
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!QFileInfo::exists(dialog.importFolder()));
+        QVERIFY(m_standin.patientRecord(m_token, chartNo).isEmpty());
     }
 
     void hostileNamesNeverLeaveTheFolder()

@@ -14,8 +14,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -154,9 +156,11 @@ bool startsWithEndRecord(const char* path)
     return file && std::fread(signature, 1, 4, file.get()) == 4 && std::memcmp(signature, "PK\x05\x06", 4) == 0;
 }
 
-// Copies the rest of the current entry (opened raw, header already read)
-// into fd: deciphers, inflates a deflated entry and checks size and CRC.
-int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto, int fd, char* buffer)
+// Copies the rest of the current entry (opened raw, an encryption header
+// already read) into fd: deciphers when crypto is given, inflates a deflated
+// entry and checks size and CRC. Read raw, an entry cannot pass its declared
+// size unseen: minizip would cut it there and take a CRC of the cut part.
+int copyEntry(unzFile handle, const unz_file_info& info, CZipCrypto* crypto, int fd, char* buffer)
 {
     const bool deflated = info.compression_method == Z_DEFLATED;
     z_stream stream {};
@@ -174,9 +178,17 @@ int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto
     uLong size = 0;
     bool ended = !deflated;
     const auto sink = [&](const char* data, size_t n) {
+        if (n > info.uncompressed_size - size) {
+            code = CZipHelper::eDamaged;
+            return false;
+        }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
         size += static_cast<uLong>(n);
-        return writeAll(fd, data, n);
+        if (!writeAll(fd, data, n)) {
+            code = CZipHelper::eWriteFailed;
+            return false;
+        }
+        return true;
     };
     for (;;) {
         const int n = unzReadCurrentFile(handle, buffer, CZipHelper::kBufferSize);
@@ -186,12 +198,11 @@ int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto
         }
         if (n == 0)
             break;
-        crypto.decrypt(buffer, static_cast<size_t>(n));
+        if (crypto)
+            crypto->decrypt(buffer, static_cast<size_t>(n));
         if (!deflated) {
-            if (!sink(buffer, static_cast<size_t>(n))) {
-                code = CZipHelper::eWriteFailed;
+            if (!sink(buffer, static_cast<size_t>(n)))
                 break;
-            }
             continue;
         }
         stream.next_in = reinterpret_cast<Bytef*>(buffer);
@@ -205,8 +216,7 @@ int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto
                 break;
             }
             ended = z == Z_STREAM_END;
-            if (!sink(output.get(), CZipHelper::kBufferSize - stream.avail_out))
-                code = CZipHelper::eWriteFailed;
+            sink(output.get(), CZipHelper::kBufferSize - stream.avail_out);
         }
         if (code != CZipHelper::eOk)
             break;
@@ -216,6 +226,24 @@ int copyEnciphered(unzFile handle, const unz_file_info& info, CZipCrypto& crypto
     if (code == CZipHelper::eOk && (!ended || crc != info.crc || size != info.uncompressed_size))
         code = CZipHelper::eReadFailed;
     return code;
+}
+
+// Bytes free to this user on the disk of path (or of its nearest existing
+// parent); -1 when unknown.
+qint64 freeBytes(const char* path)
+{
+    QByteArray probe(path);
+    for (;;) {
+        struct statvfs disk {};
+        if (::statvfs(probe.isEmpty() ? "/" : probe.constData(), &disk) == 0)
+            return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+        if (errno != ENOENT || probe.isEmpty())
+            return -1;
+        while (probe.size() > 1 && (probe.endsWith('/') || probe.endsWith('\\')))
+            probe.chop(1);
+        const int slash = qMax(probe.lastIndexOf('/'), probe.lastIndexOf('\\'));
+        probe = slash > 0 ? probe.left(slash) : QByteArray(slash == 0 ? "/" : "");
+    }
 }
 
 QByteArray parentOf(const QByteArray& path)
@@ -258,10 +286,71 @@ int CZipHelper::listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries)
         std::string name;
         if (!currentEntry(handle, &info, &name))
             return eWalkFailed;
-        entries->push_back({name, static_cast<quint32>(info.compressed_size),
-                            static_cast<quint32>(info.uncompressed_size), static_cast<quint32>(info.crc)});
+        SZipEntryInfo entry {name, static_cast<quint32>(info.compressed_size),
+                             static_cast<quint32>(info.uncompressed_size), static_cast<quint32>(info.crc), {}};
+        if (unzGetFilePos64(handle, &entry.position) != UNZ_OK)
+            return eWalkFailed;
+        entries->push_back(entry);
         if (i + 1 < count && unzGoToNextFile(handle) != UNZ_OK)
             return eWalkFailed;
+    }
+    return eOk;
+}
+
+qint64 CZipHelper::maxExtractedBytes()
+{
+    bool ok = false;
+    const qint64 lowered = qgetenv("KALVORA_UNZIP_MAX_BYTES").toLongLong(&ok);
+    return ok && lowered > 0 && lowered < kMaxExtractedBytes ? lowered : kMaxExtractedBytes;
+}
+
+int CZipHelper::checkEntries(unzFile handle, const char* folder)
+{
+    if (!handle)
+        return eBadArgument;
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(handle, &global) != UNZ_OK || unzGoToFirstFile(handle) != UNZ_OK)
+        return eWalkFailed;
+    // Stored data by start, so that each entry is compared with its neighbours only.
+    std::map<ZPOS64_T, ZPOS64_T> stored;
+    quint64 declared = 0;
+    const quint64 bound = static_cast<quint64>(maxExtractedBytes());
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return eWalkFailed;
+        // Opened raw, only the local header is read.
+        if (unzOpenCurrentFile2(handle, nullptr, nullptr, 1) != UNZ_OK)
+            return eReadFailed;
+        const ZPOS64_T begin = unzGetCurrentFileZStreamPos64(handle);
+        unzCloseCurrentFile(handle);
+        // An empty entry still owns its start, so two names on one record are seen.
+        const ZPOS64_T end = begin + qMax<ZPOS64_T>(info.compressed_size, 1);
+        const auto next = stored.lower_bound(begin);
+        const bool overlaps = end < begin || (next != stored.end() && next->first < end)
+                              || (next != stored.begin() && std::prev(next)->second > begin);
+        if (overlaps) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::checkEntries : Entries share their stored data; nothing is unpacked.");
+            return eDamaged;
+        }
+        stored.emplace(begin, end);
+        declared = info.uncompressed_size > bound - qMin(declared, bound) ? bound + 1 : declared + info.uncompressed_size;
+        if (i + 1 < global.number_entry && unzGoToNextFile(handle) != UNZ_OK)
+            return eWalkFailed;
+    }
+    if (declared > bound) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::checkEntries : The entries declare more than %lld bytes; nothing is unpacked.",
+                                   static_cast<long long>(bound));
+        return eTooLarge;
+    }
+    const qint64 available = folder ? freeBytes(folder) : -1;
+    if (available >= 0 && declared > static_cast<quint64>(available)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::checkEntries : The entries declare %llu bytes, %lld are free; nothing is unpacked.",
+                                   static_cast<unsigned long long>(declared), static_cast<long long>(available));
+        return eNoSpace;
     }
     return eOk;
 }
@@ -275,21 +364,28 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     const int opened = openZip(zipPath, &handle);
     if (opened != eOk)
         return opened;
-    std::vector<SZipEntryInfo> entries;
-    int result = listEntries(handle, &entries);
-    if (result != eOk && entries.empty()) {
+    int result = checkEntries(handle, folder);
+    unz_global_info global {};
+    if (result == eOk && (unzGetGlobalInfo(handle, &global) != UNZ_OK || unzGoToFirstFile(handle) != UNZ_OK))
+        result = eWalkFailed;
+    if (result != eOk) {
         closeZip(handle);
         return result;
     }
-    result = eOk;
     // The folder's own separator, added once unless it already ends with one.
     std::string prefix(folder);
     const size_t separator = prefix.find_last_of("/\\");
     if (separator != std::string::npos && separator + 1 != prefix.size())
         prefix += prefix[separator];
-    const int total = static_cast<int>(entries.size());
+    // One walk in the zip's order; each entry is read where the walk stands.
+    const int total = static_cast<int>(global.number_entry);
     for (int i = 0; i < total; ++i) {
-        const std::string& name = entries[static_cast<size_t>(i)].name;
+        unz_file_info info {};
+        std::string name;
+        if (!currentEntry(handle, &info, &name)) {
+            result = eWalkFailed;
+            break;
+        }
         if (!isSafeEntryName(name.c_str())) {
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        "CZipHelper::unzipToFolder : An entry that leaves its folder is skipped. (%s)",
@@ -300,12 +396,16 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
                 break;
             }
         } else {
-            result = extractFile(handle, name.c_str(), (prefix + name).c_str(), password);
+            result = extractCurrent(handle, (prefix + name).c_str(), password);
             if (result != eOk)
                 break;
         }
         if (progress && progress(i + 1, total, userData) != 0) {
             result = eCancelled;
+            break;
+        }
+        if (i + 1 < total && unzGoToNextFile(handle) != UNZ_OK) {
+            result = eWalkFailed;
             break;
         }
     }
@@ -343,7 +443,27 @@ int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* o
         return eBadArgument;
     if (unzLocateFile(handle, entryName, 2) != UNZ_OK)
         return eNoSuchEntry;
+    if (!isSafeEntryName(entryName)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::extractFile : An entry that leaves its folder is skipped. (%s)",
+                                   entryName);
+        return eBadArgument;
+    }
+    return extractCurrent(handle, outputPath, password);
+}
 
+int CZipHelper::extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password)
+{
+    if (!handle || !outputPath || !*outputPath)
+        return eBadArgument;
+    unz64_file_pos position = entry.position;
+    if (unzGoToFilePos64(handle, &position) != UNZ_OK)
+        return eNoSuchEntry;
+    return extractCurrent(handle, outputPath, password);
+}
+
+int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password)
+{
     Buffer buffer = newBuffer();
     if (!buffer)
         return eNoBuffer;
@@ -352,23 +472,25 @@ int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* o
     std::string storedName;
     if (!currentEntry(handle, &info, &storedName))
         return eReadFailed;
-    if (!isSafeEntryName(entryName) || !isSafeEntryName(storedName.c_str())) {
+    if (!isSafeEntryName(storedName.c_str())) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    "CZipHelper::extractFile : An entry that leaves its folder is skipped. (%s)",
                                    storedName.c_str());
         return eBadArgument;
     }
 
-    // Enciphered entries are read raw and deciphered here; minizip cannot.
+    // Every entry is read raw and inflated (and deciphered) here, so that its
+    // declared size bounds what is written.
     const bool encrypted = (info.flag & 0x01) != 0;
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+        return eReadFailed;
     std::unique_ptr<CZipCrypto> crypto;
+    int method = 0;
+    int level = 0;
     if (encrypted) {
-        // Strong encryption (flag 0x40) and unknown methods cannot be read.
-        if (!password || !*password || (info.flag & 0x40)
-            || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
+        // Strong encryption (flag 0x40) cannot be read.
+        if (!password || !*password || (info.flag & 0x40))
             return eReadFailed;
-        int method = 0;
-        int level = 0;
         if (unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK)
             return eReadFailed;
         char header[CZipCrypto::kHeaderSize];
@@ -381,7 +503,7 @@ int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* o
             unzCloseCurrentFile(handle);
             return eReadFailed;
         }
-    } else if (unzOpenCurrentFile(handle) != UNZ_OK) {
+    } else if (unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK) {
         return eReadFailed;
     }
 
@@ -405,29 +527,15 @@ int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* o
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 
-    int code = eOk;
-    if (crypto) {
-        code = copyEnciphered(handle, info, *crypto, fd, buffer.get());
-    } else {
-        for (;;) {
-            const int n = unzReadCurrentFile(handle, buffer.get(), kBufferSize);
-            if (n == 0)
-                break;
-            if (n < 0) {
-                code = eReadFailed;
-                break;
-            }
-            if (!writeAll(fd, buffer.get(), static_cast<size_t>(n))) {
-                code = eWriteFailed;
-                break;
-            }
-        }
-    }
+    int code = copyEntry(handle, info, crypto.get(), fd, buffer.get());
     if (::close(fd) != 0 && code == eOk)
         code = eWriteFailed;
-    // Closing checks the CRC of a completely read plain entry.
     if (unzCloseCurrentFile(handle) != UNZ_OK && code == eOk)
         code = eReadFailed;
+    if (code == eDamaged)
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::extractFile : An entry inflates past its declared size. (%s)",
+                                   storedName.c_str());
     if (code == eOk && ::rename(temp.constData(), outputPath) != 0)
         code = eWriteFailed;
     if (code != eOk) {

@@ -19,6 +19,7 @@ struct SZipEntryInfo
     quint32 compressedSize = 0;
     quint32 uncompressedSize = 0;
     quint32 crc32 = 0;
+    unz64_file_pos position {}; // where listEntries found it, for extractEntry
 };
 typedef SZipEntryInfo SZipEntry;
 
@@ -39,10 +40,17 @@ public:
         eWalkFailed = 104,      // the entry list could not be walked (also an empty zip)
         eReadFailed = 105,      // the entry could not be opened or read (wrong password, damage), or a source file not read to its end
         eWriteFailed = 106,     // writing into the new zip, or the extracted file, failed
-        eNoSuchEntry = 107      // the named entry is not in the zip
+        eNoSuchEntry = 107,     // the named entry is not in the zip
+        // 108 is one of the patient import's own results.
+        eNoSpace = 109,         // the entries declare more than the target's disk has free
+        eTooLarge = 110,        // the entries declare more than one extraction may write
+        eDamaged = 111          // entries share stored data, or one inflates past its declared size
     };
 
     static constexpr int kBufferSize = 16384;
+    // What one extraction may write in all; KALVORA_UNZIP_MAX_BYTES lowers it.
+    static constexpr qint64 kMaxExtractedBytes = qint64(20) << 30;
+    static qint64 maxExtractedBytes();
 
     // Opens a zip for reading; close the handle with unzClose.
     static int openZip(const char* zipPath, unzFile* handle);
@@ -51,14 +59,24 @@ public:
     // Writes one entry (names compared without regard to case) to outputPath,
     // creating its folders and keeping the entry's date. An existing file is
     // replaced only by a complete copy. An entry whose name is absolute or
-    // climbs out with ".." is skipped and logged.
+    // climbs out with ".." is skipped and logged; one that inflates past its
+    // declared size is refused (eDamaged).
     static int extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password);
+    // As extractFile, for an entry of listEntries, found again by its position
+    // (no search by name, so a walk over all entries stays linear).
+    static int extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password);
+    // Walks the entries once before anything is written: eDamaged when two
+    // entries' stored data overlap, eTooLarge when their declared sizes add up
+    // past maxExtractedBytes, eNoSpace past the free space of folder's disk
+    // (null: not checked), eWalkFailed or eReadFailed when the walk fails.
+    static int checkEntries(unzFile handle, const char* folder);
 
     // Extracts every entry into folder, in the zip's order, calling progress
     // (entries done, entries in all, userData) after each; a non-zero answer
     // cancels with eCancelled. Entries whose names would leave the folder are
-    // skipped and logged. 0, eBadArgument, an open or walk code, or the code of
-    // the first entry that failed.
+    // skipped and logged. The entries are checked first (checkEntries), so a
+    // refused zip writes nothing. 0, eBadArgument, an open, walk or check code,
+    // or the code of the first entry that failed.
     static int unzipToFolder(const char* zipPath, const char* folder, ZipProgressCallback progress, void* userData,
                              const char* password);
     // Close a zip opened for reading, or one being written (no global comment).
@@ -92,6 +110,10 @@ public:
     static bool getFileDate(const char* path, uLong* dosDate);
 
     static int compressionLevel();
+
+private:
+    // extractFile's work on the entry the handle stands on.
+    static int extractCurrent(unzFile handle, const char* outputPath, const char* password);
 };
 
 } // namespace kalvora

@@ -151,6 +151,10 @@ private slots:
             << true << 1;
         QTest::newRow("no attributes") << decl + "<Layout><View/></Layout>" << true << 1;
         QTest::newRow("no element at all") << decl << false << 0;
+        QTest::newRow("nested past the bound")
+            << decl + "<Layout Name=\"x\"><Note>" + QByteArray("<n>").repeated(100000) + QByteArray("</n>").repeated(100000)
+                   + "</Note><View ID=\"1\"/></Layout>"
+            << false << 0;
     }
     void reading()
     {
@@ -163,6 +167,10 @@ private slots:
         QCOMPARE(layout.getItemCount(), tiles);
         if (QByteArray(QTest::currentDataTag()) == "wrong root") {
             QCOMPARE(error, QStringLiteral("Invalid Kalvora Layout file format"));
+            QVERIFY(layout.getName().isEmpty());
+        }
+        if (QByteArray(QTest::currentDataTag()) == "nested past the bound") {
+            QCOMPARE(error, QStringLiteral("The document is nested deeper than 256 levels."));
             QVERIFY(layout.getName().isEmpty());
         }
         if (tiles == 1 && ok) {
@@ -233,6 +241,11 @@ private slots:
         QVERIFY(!read("<VisibleLayoutList><Other/><Viewer><Default><Layout>VWR_A.lay</Layout></Default></Viewer>"
                       "</VisibleLayoutList>", &defaults, &customs));
         QVERIFY(!read("<LayoutList><Viewer/></LayoutList>", &defaults, &customs));
+        QVERIFY(!read("<VisibleLayoutList><Viewer><Default><Layout>VWR_A.lay</Layout></Default><Note>"
+                          + QByteArray("<n>").repeated(100000) + QByteArray("</n>").repeated(100000)
+                          + "</Note></Viewer></VisibleLayoutList>",
+                      &defaults, &customs));
+        QVERIFY(defaults.isEmpty());
 
         // The file is replaced whole, or not at all.
         const QString path = viewerPath(QStringLiteral("KalvoraVisibleLayoutList.xml"));

@@ -20,6 +20,7 @@
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "view/cview2d.h"
+#include "xmlnesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,7 +220,9 @@ bool CImageEditDialog::loadCalibrationPresets(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader;
+    if (!kalvora::startXmlReader(reader, &file, "CommonModule", QStringLiteral("The calibration presets")))
+        return false;
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Devices"))
         return !reader.hasError();
     while (reader.readNextStartElement()) {

@@ -8,6 +8,7 @@
 #include "logsink.h"
 #include "photo3dpackage.h"
 #include "transfer/cfiletransferhelper.h"
+#include "xmlnesting.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -77,8 +78,9 @@ int readStoredPoints(const QString& path, QVector<QPoint>* points)
         log(Logsink::Debug, QStringLiteral("3D Photo image bpt file loading error :%1").arg(path));
         return -1;
     }
+    const QByteArray content = file.readAll();
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!checkXmlNesting(content, "CommonModule", path) || !document.setContent(content))
         return -1;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("boost_serialization"))

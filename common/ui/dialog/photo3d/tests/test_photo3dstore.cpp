@@ -165,6 +165,11 @@ private slots:
             << QByteArray("<boost_serialization><val><count>1</count><item><column>7</column></item></val>"
                           "</boost_serialization>")
             << 0 << QVector<QPoint> {QPoint(7, 0)};
+        QTest::newRow("nested past the bound")
+            << QByteArray("<boost_serialization><val><count>1</count><item><column>7</column></item><x>")
+                   + QByteArray("<n>").repeated(100000) + QByteArray("</n>").repeated(100000)
+                   + QByteArray("</x></val></boost_serialization>")
+            << -1 << QVector<QPoint>();
     }
     void readStoredPoints()
     {
