@@ -396,7 +396,7 @@ QString describeWidget(const QWidget* widget)
     for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
             ancestors << w->objectName();
-        if (w->isWindow())
+        if (w->isWindow() || ancestors.size() == 4)
             break;
     }
     if (!ancestors.isEmpty())

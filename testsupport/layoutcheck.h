@@ -38,7 +38,7 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options = SL
 double contrastRatio(const QColor& a, const QColor& b);
 
 // "QLabel lblName in frmPanel/pageAnalysis": the widget's class and name and
-// its named ancestors, for reports.
+// up to four named ancestors, nearest first, for reports.
 QString describeWidget(const QWidget* widget);
 
 } // namespace ktest
