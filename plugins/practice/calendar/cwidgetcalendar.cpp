@@ -221,7 +221,8 @@ CWidgetCalendarHeaderDay::CWidgetCalendarHeaderDay(QWidget* parent)
     m_pWdgTop->setFixedHeight(30);
     m_pWdgTop->setAutoFillBackground(true);
     auto* top = new QHBoxLayout(m_pWdgTop);
-    top->setContentsMargins(10, 8, 10, 8);
+    // The bold 12 pt day name takes most of the 30 px: no room for margins above and below.
+    top->setContentsMargins(10, 0, 10, 0);
     m_pLblWeek = new QLabel(QStringLiteral("MON"), m_pWdgTop);
     m_pLblWeek->setObjectName(QStringLiteral("lblWeek"));
     QFont week = m_pLblWeek->font();
@@ -239,7 +240,6 @@ CWidgetCalendarHeaderDay::CWidgetCalendarHeaderDay(QWidget* parent)
     bottom->addItem(new QSpacerItem(20, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
     m_pLblDay = new QLabel(QStringLiteral("31"), m_pWdgBottom);
     m_pLblDay->setObjectName(QStringLiteral("lblDay"));
-    m_pLblDay->setFixedHeight(18);
     QFont day = m_pLblDay->font();
     day.setPointSize(16);
     day.setBold(true);

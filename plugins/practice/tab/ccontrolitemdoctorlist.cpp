@@ -55,7 +55,8 @@ CListWidgetItemDoctor::CListWidgetItemDoctor(const DoctorSchVisible* doctor, con
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     int left = 0, right = 0;
     layout->getContentsMargins(&left, nullptr, &right, nullptr);
-    layout->setContentsMargins(left, 3, right, 3);
+    // The list lays the row out 24 px high: the name and the 20 px colour fit without margins.
+    layout->setContentsMargins(left, 0, right, 0);
     m_pCkbDoctor = new QCheckBox(this);
     m_pCkbDoctor->setObjectName(QStringLiteral("ckbDoctor"));
     m_pCkbDoctor->setMaximumWidth(20);
