@@ -193,7 +193,8 @@ class TestLayout : public QObject
         }, 20000);
     }
 
-    // Waits until the page has settled: no wait cursor, no open dialog and no
+    // Waits until the page has settled: no wait cursor (a tool's cursor over
+    // the view may stay), no open dialog and no
     // new request to the server on four looks in a row. Says what kept it busy.
     QString settle(QWidget* shown)
     {
@@ -204,7 +205,8 @@ class TestLayout : public QObject
             QTest::qWait(250);
             const qint64 logged = QFileInfo(m_server.requestLogPath()).size();
             busy.clear();
-            if (QApplication::overrideCursor())
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
                 busy = QStringLiteral("wait cursor");
             else if (shown->cursor().shape() == Qt::WaitCursor)
                 busy = QStringLiteral("wait cursor on the page");
@@ -289,6 +291,8 @@ private slots:
         for (const QString& file : plugins)
             QVERIFY(QFile::link(QStringLiteral(KALVORA_PLUGIN_DIR "/") + file, pluginFolder + QLatin1Char('/') + file));
 
+        // The program's skin, as the program finds it beside itself.
+        QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("resource")));
         QVERIFY(m_server.start(QStringLiteral("layout"), {QStringLiteral("--no-login")}));
         QVERIFY(m_server.configure());
         CLogCapture log({QStringLiteral("Main")});
@@ -351,11 +355,6 @@ private slots:
         found += m_boxes->findings;
         for (const QString& finding : qAsConst(found))
             qInfo().noquote() << finding;
-        // Not mended yet: the landmark list's mode buttons and check boxes need
-        // more than its 240 px, the message box cuts a three-line question,
-        // the week view's day header lies 1 px below its row.
-        QEXPECT_FAIL("Analysis", "landmark list and message box texts", Continue);
-        QEXPECT_FAIL("Practice", "week header 1 px", Continue);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
     }
 

@@ -89,9 +89,9 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     m_pDelegate = new CLandmarkItemDelegate(this);
     setObjectName(QStringLiteral("CControlitemLandmarkList"));
     setWindowTitle(QStringLiteral("Form"));
+    // No fixed 240 px: the mode buttons side by side need more, and the
+    // layout's minimum (above 240) keeps every row whole.
     resize(240, 300);
-    setMinimumSize(240, 0);
-    setMaximumSize(240, QWIDGETSIZE_MAX);
     auto* gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(0);

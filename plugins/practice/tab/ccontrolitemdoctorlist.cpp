@@ -55,8 +55,7 @@ CListWidgetItemDoctor::CListWidgetItemDoctor(const DoctorSchVisible* doctor, con
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     int left = 0, right = 0;
     layout->getContentsMargins(&left, nullptr, &right, nullptr);
-    // The list lays the row out 24 px high: the name and the 20 px colour fit without margins.
-    layout->setContentsMargins(left, 0, right, 0);
+    layout->setContentsMargins(left, 3, right, 3);
     m_pCkbDoctor = new QCheckBox(this);
     m_pCkbDoctor->setObjectName(QStringLiteral("ckbDoctor"));
     m_pCkbDoctor->setMaximumWidth(20);
@@ -159,8 +158,9 @@ void CControlitemDoctorList::rebuildRows()
     m_pList->clear();
     auto addRow = [this](const DoctorSchVisible* doctor, const QColor& color, bool none) {
         auto* item = new QListWidgetItem(m_pList);
-        item->setSizeHint(QSize(item->sizeHint().width(), 30));
         auto* widget = new CListWidgetItemDoctor(doctor, color, none);
+        // A new item has no size hint (-1 x -1): a width of -1 would leave the row at the text's height.
+        item->setSizeHint(QSize(widget->sizeHint().width(), 30));
         m_pList->setItemWidget(item, widget);
         connect(widget, &CListWidgetItemDoctor::signalCheckedDoctor, this, &CControlitemDoctorList::slotCheckedDoctor);
     };
