@@ -46,11 +46,12 @@ function(kalvora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# kalvora_add_test(NAME name SOURCES ... LIBS ... [GL] [ENV k=v ...] [TIMEOUT s])
+# kalvora_add_test(NAME name SOURCES ... LIBS ... [GL] [SCREEN WxHxD] [ENV k=v ...] [TIMEOUT s])
 # Builds a Qt Test program into testbin/ and registers it with CTest. Each test
 # process gets its own temporary HOME/XDG folders through testsupport's
 # environment helper, and runs on the offscreen platform unless GL is given
-# (then it runs under xvfb-run with Mesa's software renderer).
+# (then it runs under xvfb-run with Mesa's software renderer, on a virtual
+# screen of 1600x1200 unless SCREEN says otherwise).
 # Environment of tests run under faketime: real monotonic clocks, and no
 # "monotonic fix" for timed waits, which otherwise time out at once (Qt's
 # network bearer thread then outlived the application and crashed at exit).
@@ -107,16 +108,19 @@ endfunction()
 
 function(kalvora_add_test)
   kalvora_tests_check_build_tree()
-  cmake_parse_arguments(T "GL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "GL" "NAME;TIMEOUT;SCREEN" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test kalvora_testsupport ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1600x1200x24)
+  endif()
   if(T_GL)
     add_test(NAME ${T_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${T_NAME}>)
+             COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${T_NAME}>)
     set(_env "LIBGL_ALWAYS_SOFTWARE=1" "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${T_NAME} COMMAND $<TARGET_FILE:${T_NAME}>)

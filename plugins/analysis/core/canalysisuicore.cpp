@@ -181,7 +181,8 @@ CUIFXTabPage* CAnalysisUICore::createTabPage()
 
     m_pRightPanel = new CUIFXControlPanel(nullptr);
     m_pRightPanel->setObjectName(QStringLiteral("AnalysisRightPanel"));
-    m_pRightPanel->setFixedWidth(240);
+    // 240 px at the least; wider where its items need it.
+    m_pRightPanel->setMinimumWidth(240);
     m_pRightPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pWorkspace->setControlPanel(m_pRightPanel);
 

@@ -16,6 +16,7 @@
 #include "zezedor/cgetsuperimpositions.h"
 #include "zezedor/cgetsuperimpositionsp2.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCursor>
 #include <QEventLoop>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <memory>
 
 using kalvora::CLandmark;
@@ -88,7 +90,9 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
     m_pDelegate = new CLandmarkItemDelegate(this);
-    auto* grid = analysisitems::buildItemFrame(this, "CControlitemLandmarkList", 240, 300);
+    // No fixed 240 px: the mode buttons side by side need more, and the
+    // layout's minimum (above 240) keeps every row whole.
+    auto* grid = analysisitems::buildItemFrame(this, "CControlitemLandmarkList", 240, 300, false);
     QWidget* panel = grid->parentWidget();
 
     m_pGrbExtra = new QGroupBox(panel);
@@ -130,12 +134,12 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     m_pList->setItemDelegate(m_pDelegate);
     m_pList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
-    kalvora::adjustButtonText(m_pRdoAll);
-    kalvora::adjustButtonText(m_pRdoSimple);
+    // Eliding here would cut texts against the widths before layout and skin;
+    // the layout gives each its whole text instead (and the panel widens).
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {
+             m_pRdoAll, m_pRdoSimple, m_pChkProfilogram, m_pChkVtosto, m_pChkSuperimposition})
+        button->setMinimumWidth(0);
     kalvora::adjustButtonText(m_pBtnDeleteAll);
-    kalvora::elideButtonText(m_pChkProfilogram);
-    kalvora::elideButtonText(m_pChkVtosto);
-    kalvora::elideButtonText(m_pChkSuperimposition);
 
     connect(m_pRdoAll, &QRadioButton::clicked, this, &CControlitemLandmarkList::slotLandmarkAll);
     connect(m_pRdoSimple, &QRadioButton::clicked, this, &CControlitemLandmarkList::signalSimpleLandmark);

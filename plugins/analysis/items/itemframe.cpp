@@ -5,13 +5,15 @@
 
 namespace analysisitems {
 
-QGridLayout* buildItemFrame(QWidget* item, const char* objectName, int width, int height)
+QGridLayout* buildItemFrame(QWidget* item, const char* objectName, int width, int height, bool fixedWidth)
 {
     item->setObjectName(QString::fromLatin1(objectName));
     item->setWindowTitle(QStringLiteral("Form"));
     item->resize(width, height);
-    item->setMinimumSize(width, 0);
-    item->setMaximumSize(width, QWIDGETSIZE_MAX);
+    if (fixedWidth) {
+        item->setMinimumSize(width, 0);
+        item->setMaximumSize(width, QWIDGETSIZE_MAX);
+    }
     auto* gridLayout = new QGridLayout(item);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(0);

@@ -265,7 +265,8 @@ private slots:
         QVERIFY(c->tracingItem() && c->mainAnalysisItem() && c->subAnalysisItem() && c->landmarkListItem()
                 && c->measurementListItem() && c->analysisChartItem() && c->landmarkGuideItem()
                 && c->measurementGuideItem());
-        QCOMPARE(c->rightPanel()->width(), 240);
+        // 240 px at the least; the layout widens it to what its items need.
+        QCOMPARE(c->rightPanel()->minimumWidth(), 240);
         QVERIFY(!c->rightPanel()->isVisible());
         QCOMPARE(c->viewWidget()->views().size(), 1);
         QCOMPARE(c->layoutInfo().getName(), QStringLiteral("Default"));

@@ -58,6 +58,8 @@ CControlitemCalendar::CControlitemCalendar(int mode, QWidget* parent)
     m_pCalendar->setFont(small);
     m_pCalendar->setSelectionMode(QCalendarWidget::NoSelection);
     m_pCalendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // Weeks start on Sunday, as in the day, week and month views.
+    m_pCalendar->setFirstDayOfWeek(Qt::Sunday);
     m_pCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_pCalendar->setNavigationBarVisible(false);
     m_pCalendar->setDateEditEnabled(false);

@@ -221,7 +221,8 @@ CWidgetCalendarHeaderDay::CWidgetCalendarHeaderDay(QWidget* parent)
     m_pWdgTop->setFixedHeight(30);
     m_pWdgTop->setAutoFillBackground(true);
     auto* top = new QHBoxLayout(m_pWdgTop);
-    top->setContentsMargins(10, 8, 10, 8);
+    // The bold 12 pt day name takes most of the 30 px: no room for margins above and below.
+    top->setContentsMargins(10, 0, 10, 0);
     m_pLblWeek = new QLabel(QStringLiteral("MON"), m_pWdgTop);
     m_pLblWeek->setObjectName(QStringLiteral("lblWeek"));
     QFont week = m_pLblWeek->font();
@@ -231,7 +232,8 @@ CWidgetCalendarHeaderDay::CWidgetCalendarHeaderDay(QWidget* parent)
     top->addWidget(m_pLblWeek);
     m_pWdgBottom = new QWidget(this);
     m_pWdgBottom->setObjectName(QStringLiteral("wdgBottom"));
-    m_pWdgBottom->setFixedHeight(64);
+    // With the 30 px above, one pixel less than the header: cells sit below its 1 px top line.
+    m_pWdgBottom->setFixedHeight(63);
     m_pWdgBottom->setAutoFillBackground(true);
     auto* bottom = new QVBoxLayout(m_pWdgBottom);
     bottom->setSpacing(0);
@@ -239,7 +241,6 @@ CWidgetCalendarHeaderDay::CWidgetCalendarHeaderDay(QWidget* parent)
     bottom->addItem(new QSpacerItem(20, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
     m_pLblDay = new QLabel(QStringLiteral("31"), m_pWdgBottom);
     m_pLblDay->setObjectName(QStringLiteral("lblDay"));
-    m_pLblDay->setFixedHeight(18);
     QFont day = m_pLblDay->font();
     day.setPointSize(16);
     day.setBold(true);
@@ -325,7 +326,7 @@ void CWidgetCalendarDay::placeHeaders()
 QRect CWidgetCalendarDay::headerRect(const QDate&) const
 {
     const int t = timeColumnWidth();
-    return QRect(t + 1, 1, m_pHeader->width() - t - scrollBarAllowance() - 2, 94);
+    return QRect(t + 1, 1, m_pHeader->width() - t - scrollBarAllowance() - 2, headerHeight() - 1);
 }
 
 QRect CWidgetCalendarDay::hourRect(const ScheduleData& s, const QRect& column) const
@@ -531,7 +532,7 @@ QRect CWidgetCalendarWeek::headerRect(const QDate& day) const
     const int t = timeColumnWidth();
     const double c = double(m_pHeader->width() - scrollBarAllowance() - t) / 7.0;
     const int d = weekdayIndex(day);
-    QRect rect(t + 1 + qRound(d * c), 1, qRound(c - 1), 94);
+    QRect rect(t + 1 + qRound(d * c), 1, qRound(c - 1), headerHeight() - 1);
     rect.setRight(t + 1 + qRound((d + 1) * c) - 2 - (d == 6 ? 1 : 0));
     return rect;
 }

@@ -158,8 +158,9 @@ void CControlitemDoctorList::rebuildRows()
     m_pList->clear();
     auto addRow = [this](const DoctorSchVisible* doctor, const QColor& color, bool none) {
         auto* item = new QListWidgetItem(m_pList);
-        item->setSizeHint(QSize(item->sizeHint().width(), 30));
         auto* widget = new CListWidgetItemDoctor(doctor, color, none);
+        // A new item has no size hint (-1 x -1): a width of -1 would leave the row at the text's height.
+        item->setSizeHint(QSize(widget->sizeHint().width(), 30));
         m_pList->setItemWidget(item, widget);
         connect(widget, &CListWidgetItemDoctor::signalCheckedDoctor, this, &CControlitemDoctorList::slotCheckedDoctor);
     };

@@ -140,7 +140,7 @@ void CControlitemVTOMovement::buildForm()
         auto* box = new QHBoxLayout(row.label);
         box->setContentsMargins(0, 0, 0, 0);
         auto* text = new QLabel(QString::fromLatin1(form.text), row.label);
-        text->setMargin(4);
+        text->setContentsMargins(4, 0, 4, 0); // a 4 px margin above and below would cut the text in the 24 px row
         box->addWidget(text);
         row.x = field(this, form.x);
         row.y = field(this, form.y);

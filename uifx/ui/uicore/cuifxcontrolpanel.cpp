@@ -1,5 +1,9 @@
 #include "cuifxcontrolpanel.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QScrollArea>
@@ -45,6 +49,62 @@ CUIFXControlPanel::CUIFXControlPanel(QWidget* parent)
     m_pScrollArea->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Wheel events go to the widget under the pointer and on to its parents;
+    // one filter on the application sees them before any control of the panel.
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+bool isValueControl(const QWidget* widget)
+{
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+           || (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+
+// The wheel would give such a control focus before any filter sees the event.
+void keepWheelFocusOff(QWidget* widget)
+{
+    if (isValueControl(widget) && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+} // namespace
+
+QSize CUIFXControlPanel::minimumSizeHint() const
+{
+    int width = m_pScrollContent->minimumSizeHint().width();
+    if (m_pScrollArea->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += m_pScrollArea->verticalScrollBar()->sizeHint().width();
+    return QSize(width, QWidget::minimumSizeHint().height());
+}
+
+bool CUIFXControlPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pScrollContent && event->type() == QEvent::LayoutRequest)
+        updateGeometry(); // the items' widths changed
+    if ((event->type() != QEvent::Wheel && event->type() != QEvent::Polish) || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!m_pScrollContent->isAncestorOf(widget))
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Polish) {
+        keepWheelFocusOff(widget);
+        return QWidget::eventFilter(watched, event);
+    }
+    // The value control the pointer is over, if any (a spin box's editor is its child).
+    QWidget* control = nullptr;
+    for (QWidget* w = widget; w && w != m_pScrollContent; w = w->parentWidget()) {
+        if (isValueControl(w)) {
+            control = w;
+            break;
+        }
+    }
+    if (!control || control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
+        return QWidget::eventFilter(watched, event);
+    QCoreApplication::sendEvent(m_pScrollArea->verticalScrollBar(), event);
+    return true;
 }
 
 void CUIFXControlPanel::addItem(QWidget* item)
@@ -53,6 +113,9 @@ void CUIFXControlPanel::addItem(QWidget* item)
         return;
     item->setParent(m_pScrollContent);
     m_pGrlControlPanel->addWidget(item);
+    keepWheelFocusOff(item);
+    for (QWidget* child : item->findChildren<QWidget*>())
+        keepWheelFocusOff(child);
 }
 
 void CUIFXControlPanel::addStretch()
@@ -66,4 +129,5 @@ void CUIFXControlPanel::addStretch()
 void CUIFXControlPanel::setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy)
 {
     m_pScrollArea->setVerticalScrollBarPolicy(policy);
+    updateGeometry();
 }

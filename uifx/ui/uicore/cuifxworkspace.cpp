@@ -1,6 +1,7 @@
 #include "cuifxworkspace.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 
 CUIFXWorkspace::CUIFXWorkspace(QWidget* parent)
@@ -26,8 +27,9 @@ CUIFXWorkspace::CUIFXWorkspace(QWidget* parent)
 
     m_pWdgControlPanelSub = new QWidget(this);
     m_pWdgControlPanelSub->setObjectName(QStringLiteral("wdgControlPanelSub"));
-    m_pWdgControlPanelSub->setMinimumWidth(240);
-    m_pWdgControlPanelSub->setMaximumWidth(320);
+    m_pWdgControlPanelSub->setMinimumWidth(m_nPanelMinimum);
+    m_pWdgControlPanelSub->setMaximumWidth(m_nPanelMaximum);
+    m_pWdgControlPanelSub->installEventFilter(this);
     m_pGrlControlPanelSub = new QGridLayout(m_pWdgControlPanelSub);
     m_pGrlControlPanelSub->setObjectName(QStringLiteral("grlControlPanelSub"));
     m_pGrlControlPanelSub->setSpacing(0);
@@ -46,13 +48,37 @@ void CUIFXWorkspace::setWidget(QWidget* widget)
 
 void CUIFXWorkspace::setControlPanel(QWidget* widget)
 {
-    if (widget)
-        m_pGrlControlPanelSub->addWidget(widget);
+    if (!widget)
+        return;
+    m_pGrlControlPanelSub->addWidget(widget);
+    m_pControlPanel = widget;
+    fitControlPanel();
 }
 
 void CUIFXWorkspace::setControlPanelWidth(int width)
 {
+    m_nPanelMinimum = width;
+    m_nPanelMaximum = width;
     m_pWdgControlPanelSub->setFixedWidth(width);
+    fitControlPanel();
+}
+
+void CUIFXWorkspace::fitControlPanel()
+{
+    if (!m_pControlPanel)
+        return;
+    // A readable panel holds over the set width.
+    const int needed = m_pControlPanel->minimumSizeHint().width();
+    m_pWdgControlPanelSub->setMinimumWidth(qMax(m_nPanelMinimum, needed));
+    m_pWdgControlPanelSub->setMaximumWidth(qMax(m_nPanelMaximum, needed));
+}
+
+bool CUIFXWorkspace::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel asks for a new layout when its items' widths change.
+    if (watched == m_pWdgControlPanelSub && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        fitControlPanel();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CUIFXWorkspace::setControlPanelVisible(bool visible)

@@ -17,7 +17,16 @@ public:
     void setControlPanelVisible(bool visible);
     QWidget* getWidgetArea() const { return m_pWdgTabWorkspace; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The side panel's width within its bounds, widened to what its items need.
+    void fitControlPanel();
+
+    int m_nPanelMinimum = 240;
+    int m_nPanelMaximum = 320;
+    QWidget* m_pControlPanel = nullptr;
     QWidget* m_pWdgTabWorkspace = nullptr;
     QGridLayout* m_pGrlTabWorkspace = nullptr;
     QWidget* m_pWdgControlPanelSub = nullptr;

@@ -16,5 +16,8 @@ CUIFXControlPanelitem::CUIFXControlPanelitem(QWidget* parent)
     m_pVboxLayout->setObjectName(QStringLiteral("vboxLayout"));
     m_pVboxLayout->setSpacing(0);
     m_pVboxLayout->setContentsMargins(0, 0, 0, 0);
+    // Items lay out their own children; the empty holder of fixed size would
+    // only stick out below a shorter item.
+    m_pVerticalLayoutWidget->hide();
     QMetaObject::connectSlotsByName(this);
 }

@@ -1,0 +1,407 @@
+// The main window with every built plug-in on the imaging server stand-in's
+// demo clinic, demo patient K0002 loaded, filling the screen (the test runs
+// on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
+// sub-tabs and the modes and message boxes its controls open pass the layout
+// check (no clipped text, no cut panel, no short drop-down, readable label
+// colours).
+
+#include "appfolders.h"
+#include "programfolders.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "layoutcheck.h"
+#include "logcapture.h"
+#include "login/authclientconfig.h"
+#include "mainwindow/ckalvoramainwindow.h"
+#include "cuifxcontrolpanel.h"
+#include "cuifxmessagedialog.h"
+#include "patient/cpatientdata.h"
+#include "ctestenvironment.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
+#include "standins.h"
+#include "tabbar/ctabbarbutton.h"
+#include "aplugin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QSlider>
+#include <QWheelEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kTabs {QStringLiteral("Patient"),         QStringLiteral("Viewer"),
+                         QStringLiteral("Analysis"),        QStringLiteral("VTOSTO"),
+                         QStringLiteral("Superimposition"), QStringLiteral("Profilogram"),
+                         QStringLiteral("Consult"),         QStringLiteral("Practice")};
+
+QString sizeName(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Pictures of what was checked go to this folder when it is set (scripts/screenshots).
+void savePicture(QWidget* widget, const QString& where)
+{
+    const QString folder = qEnvironmentVariable("KALVORA_LAYOUT_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString name = where.toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!widget->grab().save(path))
+        qWarning("cannot write %s", qPrintable(path));
+}
+
+// Answers each message box by the button of that text (the first button when
+// none is named) and runs the layout check on it first.
+class CCheckedMessageBoxes : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList answers; // button texts, in order
+    QStringList findings;
+    QStringList texts;
+
+    CCheckedMessageBoxes()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &CCheckedMessageBoxes::poll);
+        m_timer.start(20);
+    }
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget());
+        if (!box || box == m_last || !box->isVisible())
+            return;
+        m_last = box;
+        texts << box->textLabel()->text();
+        const QStringList found = ktest::layoutFindings(box);
+        savePicture(box, sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" message ")
+                             + box->textLabel()->text().left(30));
+        for (const QString& finding : found)
+            findings << QStringLiteral("message box \"%1\": %2").arg(box->textLabel()->text().left(40), finding);
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            if (!answer.isEmpty() && button->text() == answer && button->isVisible()) {
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+                return;
+            }
+        }
+        box->done(1);
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+    apptest::CImagingServer m_server;
+    std::unique_ptr<CCheckedMessageBoxes> m_boxes;
+    std::unique_ptr<CKalvoraMainWindow> m_window;
+
+    QWidget* page(const QString& tab) const
+    {
+        auto* plugin = dynamic_cast<kalvora::APlugin*>(m_window->findPlugin(tab));
+        return plugin ? plugin->getTabPage() : nullptr;
+    }
+    QWidget* currentPage() const
+    {
+        auto* stack = m_window->findChild<QStackedWidget*>();
+        return stack ? stack->currentWidget() : nullptr;
+    }
+    CTabBarButton* tabButton(const QString& tab) const
+    {
+        for (CTabBarButton* button : m_window->findChildren<CTabBarButton*>())
+            if (button->tabName() == tab)
+                return button;
+        return nullptr;
+    }
+
+    // Clicks the tab's button, opening its group first, and waits for its page.
+    bool openTab(const QString& tab)
+    {
+        CTabBarButton* button = tabButton(tab);
+        if (!button)
+            return false;
+        if (button->isHidden()) {
+            for (CTabBarButton* group : m_window->findChildren<CTabBarButton*>())
+                if (group->group() == button->group() && group->tabName().isEmpty())
+                    QTest::mouseClick(group, Qt::LeftButton);
+        }
+        if (button->isHidden())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return currentPage() == page(tab); }, 10000);
+    }
+
+    // Searches the chart number on the patient tab and clicks its row; waits
+    // until the patient's recordsets and their image lists are loaded.
+    bool choosePatient(const QString& chartNo)
+    {
+        if (!openTab(QStringLiteral("Patient")))
+            return false;
+        QWidget* patients = page(QStringLiteral("Patient"));
+        auto* edit = patients->findChild<QLineEdit*>(QStringLiteral("edtControlSearch"));
+        auto* search = patients->findChild<QPushButton*>(QStringLiteral("btnControlSearch"));
+        auto* list = patients->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
+        if (!edit || !search || !list)
+            return false;
+        edit->setText(chartNo);
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTableWidgetItem* row = nullptr;
+        const bool listed = QTest::qWaitFor([&] {
+            const QList<QTableWidgetItem*> found = list->findItems(chartNo, Qt::MatchExactly);
+            row = found.isEmpty() ? nullptr : found.first();
+            return row != nullptr;
+        }, 10000);
+        if (!listed)
+            return false;
+        if (list->currentRow() != row->row())
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+        return QTest::qWaitFor([&] {
+            if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
+                return false;
+            kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
+            if (recordsets->getChartNo() != chartNo)
+                return false;
+            for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
+                if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
+                    return false;
+            return true;
+        }, 20000);
+    }
+
+    // Waits until the page has settled: no wait cursor (a tool's cursor over
+    // the view may stay), no open dialog and no
+    // new request to the server on four looks in a row. Says what kept it busy.
+    QString settle(QWidget* shown)
+    {
+        qint64 requests = -1;
+        int quiet = 0;
+        QString busy;
+        const bool calm = QTest::qWaitFor([&] {
+            QTest::qWait(250);
+            const qint64 logged = QFileInfo(m_server.requestLogPath()).size();
+            busy.clear();
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
+                busy = QStringLiteral("wait cursor");
+            else if (shown->cursor().shape() == Qt::WaitCursor)
+                busy = QStringLiteral("wait cursor on the page");
+            else if (QWidget* modal = QApplication::activeModalWidget())
+                busy = QStringLiteral("dialog open: ") + ktest::describeWidget(modal);
+            else if (logged != requests)
+                busy = QStringLiteral("requests");
+            quiet = busy.isEmpty() ? quiet + 1 : 0;
+            requests = logged;
+            return quiet >= 3;
+        }, 60000);
+        return calm ? QString() : busy;
+    }
+
+    // The check over the whole window, each finding named by where it was seen.
+    void check(const QString& where, QStringList& out)
+    {
+        QCoreApplication::processEvents();
+        ktest::SLayoutCheckOptions options;
+        // The patient line is 51 px high by its own rule in the 48 px row
+        // above the tab; it paints its texts into its top 41 px.
+        options.ignoredNames << QStringLiteral("wdgPatientInfo");
+        // The layout list reaches 9 px right and 4 px below its scroll area,
+        // within its items' blank gap (they paint 130x112 of their 136x118).
+        options.ignoredNames << QStringLiteral("lstControlLayoutList");
+        for (const QString& finding : ktest::layoutFindings(m_window.get(), options))
+            out << where + QStringLiteral(": ") + finding;
+        savePicture(m_window.get(), where);
+    }
+
+    // Each sub-tab of each tab widget on the page, in turn; the first is shown again after.
+    void checkSubTabs(QWidget* shown, const QString& where, QStringList& out)
+    {
+        for (QTabWidget* tabs : shown->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || i == first)
+                    continue;
+                tabs->setCurrentIndex(i);
+                const QString busy = settle(shown);
+                if (!busy.isEmpty())
+                    out << where + QStringLiteral(": not settled: ") + busy;
+                check(where + QStringLiteral(" / ") + tabs->tabText(i), out);
+            }
+            tabs->setCurrentIndex(first);
+        }
+    }
+
+    bool clickButton(QWidget* shown, const QString& name)
+    {
+        for (QPushButton* button : shown->findChildren<QPushButton*>(name)) {
+            if (button->isVisible() && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kalvora::CSettingData settings(nullptr);
+        settings.setDefaultSharingSettings();
+        settings.setDefaultLocalSettings();
+        const QString folder = kalvora::getSettingFolder();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
+        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
+        // The OAuth2 client the stand-in knows, as an installation's set-up writes it.
+        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
+                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
+                                                QStringLiteral("openid")}));
+        // The built plug-ins beside the relocated program (linked: the host only reads them).
+        const QString pluginFolder = kalvora::getPluginFolder();
+        QVERIFY(QDir().mkpath(pluginFolder));
+        const QStringList plugins =
+            QDir(QStringLiteral(KALVORA_PLUGIN_DIR)).entryList({QStringLiteral("*Plugin.so")}, QDir::Files);
+        QCOMPARE(plugins.size(), 8);
+        for (const QString& file : plugins)
+            QVERIFY(QFile::link(QStringLiteral(KALVORA_PLUGIN_DIR "/") + file, pluginFolder + QLatin1Char('/') + file));
+
+        // The program's skin, as the program finds it beside itself.
+        QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("resource")));
+        QVERIFY(m_server.start(QStringLiteral("layout"), {QStringLiteral("--no-login")}));
+        QVERIFY(m_server.configure());
+        CLogCapture log({QStringLiteral("Main")});
+        m_boxes = std::make_unique<CCheckedMessageBoxes>();
+        m_window = std::make_unique<CKalvoraMainWindow>();
+        QCOMPARE(m_window->startup(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 30000);
+        for (const QString& tab : kTabs)
+            QVERIFY2(page(tab), qPrintable(tab));
+        QVERIFY(choosePatient(QStringLiteral("K0002")));
+        m_boxes->texts.clear();
+        m_boxes->findings.clear();
+    }
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_boxes.reset();
+        m_server.stop();
+    }
+
+    void eachTab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        for (const QString& tab : kTabs)
+            QTest::newRow(qPrintable(tab)) << tab;
+    }
+    void eachTab()
+    {
+        QFETCH(QString, tab);
+        // As maximized; the virtual screen has no window manager to do it.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QSize size = screen.size();
+        m_window->showNormal();
+        m_window->setGeometry(screen);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_COMPARE(m_window->size(), size);
+        QVERIFY(openTab(tab));
+        QWidget* shown = page(tab);
+        const QString where = sizeName(size) + QLatin1Char(' ') + tab;
+        QStringList found;
+        const auto settled = [&](const QString& step) {
+            const QString busy = settle(shown);
+            if (!busy.isEmpty())
+                found << step + QStringLiteral(": not settled: ") + busy;
+        };
+        settled(where);
+        m_boxes->findings.clear();
+        check(where, found);
+        checkSubTabs(shown, where, found);
+        if (tab == QStringLiteral("Analysis")) {
+            // Landmark tracing: the right panel comes; edit the present tracing, leave it unsaved.
+            m_boxes->answers = QStringList {QStringLiteral("Edit Tracing")};
+            QVERIFY(clickButton(shown, QStringLiteral("btnControlTracingStart")));
+            settled(where + QStringLiteral(" tracing"));
+            check(where + QStringLiteral(" tracing"), found);
+            m_boxes->answers = QStringList {QStringLiteral("No")};
+            QVERIFY(clickButton(shown, QStringLiteral("btnControlTracingEnd")));
+            settled(where + QStringLiteral(" after tracing"));
+        }
+        found += m_boxes->findings;
+        for (const QString& finding : qAsConst(found))
+            qInfo().noquote() << finding;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+    }
+
+    // The wheel over the viewer's drop-down and slider changes them only
+    // once they have focus; before, it scrolls the control panel.
+    void wheelChangesOnlyTheFocusedControl()
+    {
+        QVERIFY(openTab(QStringLiteral("Viewer")));
+        QWidget* shown = page(QStringLiteral("Viewer"));
+        QCOMPARE(settle(shown), QString());
+        auto* panel = shown->findChild<CUIFXControlPanel*>();
+        QVERIFY(panel);
+        QList<QWidget*> controls;
+        for (QComboBox* box : panel->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            if (box->isVisible() && box->count() > 1)
+                controls << box;
+        for (QSlider* slider : panel->findChildren<QSlider*>())
+            if (slider->isVisible() && slider->isEnabled())
+                controls << slider;
+        QVERIFY(controls.size() >= 2);
+        const auto value = [](QWidget* control) {
+            if (auto* box = qobject_cast<QComboBox*>(control))
+                return box->currentIndex();
+            return static_cast<QSlider*>(control)->value();
+        };
+        const auto wheel = [](QWidget* control, int steps) {
+            const QPointF at = QRectF(control->rect()).center();
+            QWheelEvent event(at, QPointF(control->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &event);
+        };
+        for (QWidget* control : qAsConst(controls)) {
+            shown->setFocus();
+            const int before = value(control);
+            wheel(control, -1);
+            QCOMPARE(value(control), before);
+            QVERIFY(!control->hasFocus());
+            QApplication::setActiveWindow(m_window.get());
+            control->setFocus();
+            QTRY_VERIFY(control->hasFocus());
+            // Towards a value it can take: up is the item before, or a larger value.
+            auto* slider = qobject_cast<QSlider*>(control);
+            wheel(control, slider ? (slider->value() < slider->maximum() ? 1 : -1) : (before > 0 ? 1 : -1));
+            QVERIFY2(value(control) != before, qPrintable(ktest::describeWidget(control)));
+        }
+    }
+};
+
+KALVORA_RELOCATED_TEST_MAIN(TestLayout, QApplication)
+#include "test_layout.moc"

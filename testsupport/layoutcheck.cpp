@@ -1,0 +1,443 @@
+#include "layoutcheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ktest {
+
+namespace {
+
+// Rounding of text metrics against pixel rectangles.
+constexpr int kSlack = 1;
+
+QString shortText(const QString& text)
+{
+    QString plain = text.simplified();
+    if (plain.size() > 40)
+        plain = plain.left(37) + QStringLiteral("...");
+    return QLatin1Char('"') + plain + QLatin1Char('"');
+}
+
+// Text width as drawn with a mnemonic "&" (shown as an underline).
+int mnemonicTextWidth(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.size(Qt::TextShowMnemonic, text).width();
+}
+
+bool ignored(const QWidget* widget, const QWidget* top, const SLayoutCheckOptions& options)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && options.ignoredNames.contains(w->objectName()))
+            return true;
+        if (w == top)
+            break;
+    }
+    return false;
+}
+
+// Visible as the user sees it: shown, not a separate window below top.
+bool shownBelow(const QWidget* widget, const QWidget* top)
+{
+    return widget->isVisibleTo(top) && widget->isVisible() && (widget == top || !widget->isWindow());
+}
+
+// The viewport of a scroll area clips on purpose: its contents scroll.
+bool isScrollViewport(const QWidget* widget)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget ? widget->parentWidget() : nullptr);
+    return area && area->viewport() == widget;
+}
+
+QString clipped(const QWidget* widget, const QString& text, int needed, int available, const char* what = "wide")
+{
+    return QStringLiteral("clipped text: %1: %2 needs %3 px %4, has %5")
+        .arg(describeWidget(widget), shortText(text))
+        .arg(needed)
+        .arg(QString::fromLatin1(what))
+        .arg(available);
+}
+
+void checkLabel(const QLabel* label, QStringList& out)
+{
+    if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+        return;
+    if (label->wordWrap()) {
+        const int width = label->minimumSizeHint().width();
+        if (label->width() + kSlack < width)
+            out << clipped(label, label->text(), width, label->width());
+        const int height = label->heightForWidth(label->width());
+        if (label->height() + kSlack < height)
+            out << clipped(label, label->text(), height, label->height(), "high");
+        return;
+    }
+    const QSize needed = label->sizeHint();
+    if (label->width() + kSlack < needed.width())
+        out << clipped(label, label->text(), needed.width(), label->width());
+    if (label->height() + kSlack < needed.height())
+        out << clipped(label, label->text(), needed.height(), label->height(), "high");
+}
+
+void checkPushButton(const QPushButton* button, QStringList& out)
+{
+    if (button->text().isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    if (button->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    if (button->menu())
+        option.features |= QStyleOptionButton::HasMenu;
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    if (button->menu())
+        contents.setWidth(contents.width() - button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button));
+    int needed = mnemonicTextWidth(button->fontMetrics(), button->text());
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (contents.width() + kSlack < needed)
+        out << clipped(button, button->text(), needed, contents.width());
+    const int height = button->fontMetrics().height();
+    if (contents.height() + kSlack < height)
+        out << clipped(button, button->text(), height, contents.height(), "high");
+}
+
+void checkIndicatorButton(const QAbstractButton* button, QStyle::SubElement contentsElement, QStringList& out)
+{
+    if (button->text().isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect contents = button->style()->subElementRect(contentsElement, &option, button);
+    int needed = mnemonicTextWidth(button->fontMetrics(), button->text());
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (contents.width() + kSlack < needed)
+        out << clipped(button, button->text(), needed, contents.width());
+}
+
+void checkToolButton(const QToolButton* button, QStringList& out)
+{
+    if (button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly
+        || (button->toolButtonStyle() == Qt::ToolButtonFollowStyle && !button->icon().isNull()))
+        return;
+    const QSize needed = button->sizeHint();
+    if (button->width() + kSlack < needed.width())
+        out << clipped(button, button->text(), needed.width(), button->width());
+}
+
+void checkGroupBox(const QGroupBox* box, QStringList& out)
+{
+    if (box->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::Alignment(box->alignment());
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int needed = mnemonicTextWidth(box->fontMetrics(), box->title());
+    const QRect shown = label & box->rect();
+    if (shown.width() + kSlack < needed)
+        out << clipped(box, box->title(), needed, shown.width());
+}
+
+void checkTabBar(const QTabBar* bar, QStringList& out)
+{
+    if (bar->elideMode() != Qt::ElideNone)
+        return;
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i) || bar->tabText(i).isEmpty())
+            continue;
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.rect = bar->tabRect(i);
+        option.text = bar->tabText(i);
+        option.icon = bar->tabIcon(i);
+        option.iconSize = bar->iconSize();
+        option.shape = bar->shape();
+        option.documentMode = bar->documentMode();
+        if (!bar->rect().intersects(option.rect))
+            continue; // scrolled away on purpose
+        const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast
+                              || bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
+        const int available = vertical ? text.height() : text.width();
+        const int needed = mnemonicTextWidth(bar->fontMetrics(), bar->tabText(i));
+        if (available + kSlack < needed)
+            out << clipped(bar, bar->tabText(i), needed, available);
+    }
+}
+
+// The calendar's day names and numbers are items of its own table view,
+// which the item delegate elides.
+void checkCalendar(const QCalendarWidget* calendar, QStringList& out)
+{
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view || !view->model() || !view->isVisible())
+        return;
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QFont font = view->font();
+            const QVariant itemFont = index.data(Qt::FontRole);
+            if (itemFont.canConvert<QFont>())
+                font = itemFont.value<QFont>();
+            // The delegate keeps a margin of PM_FocusFrameHMargin + 1 on each side.
+            const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            const QRect cell = view->visualRect(index);
+            const int needed = QFontMetrics(font).horizontalAdvance(text) + margin;
+            if (cell.width() + kSlack < needed) {
+                out << QStringLiteral("clipped text: %1: day cell %2 needs %3 px wide, has %4")
+                           .arg(describeWidget(calendar), shortText(text))
+                           .arg(needed)
+                           .arg(cell.width());
+                return;
+            }
+        }
+    }
+}
+
+void checkText(const QWidget* widget, QStringList& out)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        checkLabel(label, out);
+    else if (auto* push = qobject_cast<const QPushButton*>(widget))
+        checkPushButton(push, out);
+    else if (auto* check = qobject_cast<const QCheckBox*>(widget))
+        checkIndicatorButton(check, QStyle::SE_CheckBoxContents, out);
+    else if (auto* radio = qobject_cast<const QRadioButton*>(widget))
+        checkIndicatorButton(radio, QStyle::SE_RadioButtonContents, out);
+    else if (auto* tool = qobject_cast<const QToolButton*>(widget))
+        checkToolButton(tool, out);
+    else if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        checkGroupBox(group, out);
+    else if (auto* bar = qobject_cast<const QTabBar*>(widget))
+        checkTabBar(bar, out);
+    else if (auto* calendar = qobject_cast<const QCalendarWidget*>(widget))
+        checkCalendar(calendar, out);
+}
+
+// Only the outermost cut widget is named: its children lie inside it.
+void checkInsideParent(const QWidget* widget, QStringList& out)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || widget->isWindow())
+        return;
+    if (isScrollViewport(parent)) {
+        // Scrolled contents are reachable, except along a scroll bar that is never shown.
+        auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
+        if (!area || area->widget() != widget)
+            return;
+        QStringList cut;
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && widget->width() > parent->width())
+            cut << QStringLiteral("%1 px of its width").arg(widget->width() - parent->width());
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && widget->height() > parent->height())
+            cut << QStringLiteral("%1 px of its height").arg(widget->height() - parent->height());
+        if (!cut.isEmpty())
+            out << QStringLiteral("outside its parent: %1: the scroll area hides %2 without a scroll bar")
+                       .arg(describeWidget(widget), cut.join(QStringLiteral(", ")));
+        return;
+    }
+    const QRect shown = widget->geometry();
+    const QRect room = parent->rect();
+    if (room.contains(shown) || shown.isEmpty())
+        return;
+    QStringList sides;
+    if (shown.left() < room.left())
+        sides << QStringLiteral("left by %1").arg(room.left() - shown.left());
+    if (shown.right() > room.right())
+        sides << QStringLiteral("right by %1").arg(shown.right() - room.right());
+    if (shown.top() < room.top())
+        sides << QStringLiteral("top by %1").arg(room.top() - shown.top());
+    if (shown.bottom() > room.bottom())
+        sides << QStringLiteral("bottom by %1").arg(shown.bottom() - room.bottom());
+    out << QStringLiteral("outside its parent: %1: cut at the %2 px").arg(describeWidget(widget), sides.join(QStringLiteral(", ")));
+}
+
+// Rows of the open popup wholly inside its viewport's height (a row's width
+// follows the column, not the popup).
+int wholeRowsShown(QAbstractItemView* view, const QComboBox* box)
+{
+    const QAbstractItemModel* model = view->model();
+    const QRect room = view->viewport()->rect();
+    int rows = 0;
+    for (int row = 0; row < model->rowCount(box->rootModelIndex()); ++row) {
+        const QRect rect = view->visualRect(model->index(row, box->modelColumn(), box->rootModelIndex()));
+        if (!rect.isEmpty() && rect.top() >= room.top() && rect.bottom() <= room.bottom())
+            ++rows;
+    }
+    return rows;
+}
+
+void checkComboPopup(QComboBox* box, QStringList& out)
+{
+    if (!box->isEnabled() || box->count() == 0)
+        return;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QWidget* popup = view->window();
+    if (!QTest::qWaitForWindowExposed(popup, 5000)) {
+        out << QStringLiteral("drop-down: %1: the popup did not open").arg(describeWidget(box));
+        box->hidePopup();
+        return;
+    }
+    QCoreApplication::processEvents();
+    const int expected = std::min(box->count(), box->maxVisibleItems());
+    const int shown = wholeRowsShown(view, box);
+    box->hidePopup();
+    QCoreApplication::processEvents();
+    if (shown < expected)
+        out << QStringLiteral("drop-down: %1: the popup shows %2 whole rows of %3").arg(describeWidget(box)).arg(shown).arg(expected);
+}
+
+double relativeLuminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The colour most pixels of the label's area have in the window's picture.
+QColor backgroundBehind(const QWidget* widget, const QWidget* window, const QImage& picture)
+{
+    const QRect area = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[line[x] | 0xff000000u];
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return most < 0 ? QColor() : QColor(best);
+}
+
+void checkContrast(const QLabel* label, const QWidget* window, const QImage& picture, double minimum, QStringList& out)
+{
+    if (!label->isEnabled() || label->text().trimmed().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+        return;
+    const QColor text = label->palette().color(QPalette::Active, label->foregroundRole());
+    const QColor ground = backgroundBehind(label, window, picture);
+    if (!ground.isValid())
+        return;
+    const double ratio = contrastRatio(text, ground);
+    if (ratio < minimum)
+        out << QStringLiteral("contrast: %1: %2 in %3 on %4 is %5:1")
+                   .arg(describeWidget(label), shortText(label->text()), text.name(), ground.name())
+                   .arg(ratio, 0, 'f', 2);
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString describeWidget(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("(none)");
+    QString out = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        out += QLatin1Char(' ') + widget->objectName();
+    QStringList ancestors;
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
+            ancestors << w->objectName();
+        if (w->isWindow() || ancestors.size() == 4)
+            break;
+    }
+    if (!ancestors.isEmpty())
+        out += QStringLiteral(" in ") + ancestors.join(QLatin1Char('/'));
+    return out;
+}
+
+QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options)
+{
+    QStringList out;
+    if (!top || !top->isVisible())
+        return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
+    QCoreApplication::processEvents();
+    QList<QWidget*> widgets {top};
+    widgets += top->findChildren<QWidget*>();
+    for (QWidget* widget : qAsConst(widgets)) {
+        if (!shownBelow(widget, top) || ignored(widget, top, options))
+            continue;
+        checkText(widget, out);
+        if (widget != top)
+            checkInsideParent(widget, out);
+    }
+    if (options.openComboPopups) {
+        for (QWidget* widget : qAsConst(widgets)) {
+            auto* box = qobject_cast<QComboBox*>(widget);
+            if (box && shownBelow(box, top) && !ignored(box, top, options))
+                checkComboPopup(box, out);
+        }
+    }
+    if (options.checkContrast) {
+        QWidget* window = top->window();
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QWidget* widget : qAsConst(widgets)) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (label && shownBelow(label, top) && !ignored(label, top, options))
+                checkContrast(label, window, picture, options.minimumContrast, out);
+        }
+    }
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+} // namespace ktest

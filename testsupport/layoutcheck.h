@@ -1,0 +1,44 @@
+#pragma once
+// Layout check over a shown widget tree: what a user cannot read or reach.
+// Walks the visible widgets below a top widget and reports, one line each and
+// by object name:
+//  - text clipped in a label, button, check box, radio button, tool button,
+//    group box title, tab or calendar header (text size against the rectangle
+//    the style draws it in);
+//  - a widget drawn outside its parent's area, unless the parent is a scroll
+//    area's viewport that can scroll that way;
+//  - a drop-down whose popup shows fewer rows than it has, up to its
+//    maxVisibleItems (the popup is opened and closed again);
+//  - a label whose text colour has a contrast ratio below 4.5:1 against the
+//    background drawn behind it (taken from a grab of the window).
+// A widget that elides its text on purpose shows the elided text, which fits;
+// one that paints an elided text of its own is named in ignoredNames.
+
+#include <QString>
+#include <QStringList>
+
+class QColor;
+class QWidget;
+
+namespace ktest {
+
+struct SLayoutCheckOptions
+{
+    // Object names of widgets (and their children) not to check.
+    QStringList ignoredNames;
+    bool openComboPopups = true;
+    bool checkContrast = true;
+    double minimumContrast = 4.5;
+};
+
+// Every finding below top (top included), sorted, without duplicates.
+QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options = SLayoutCheckOptions());
+
+// WCAG 2 contrast ratio of two colours (1 … 21).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// "QLabel lblName in frmPanel/pageAnalysis": the widget's class and name and
+// up to four named ancestors, nearest first, for reports.
+QString describeWidget(const QWidget* widget);
+
+} // namespace ktest
