@@ -132,11 +132,10 @@ QString CImagingServerStandin::requestUserToken(const QString& userName, const Q
     return QJsonDocument::fromJson(answer->readAll()).object().value(QStringLiteral("access_token")).toString();
 }
 
-QJsonObject CImagingServerStandin::patientRecord(const QString& token, const QString& chartNo) const
+QJsonObject CImagingServerStandin::getJson(const QString& token, const QString& path) const
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(m_baseUrl + QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/")
-                                 + QString::fromLatin1(QUrl::toPercentEncoding(chartNo))));
+    QNetworkRequest request(QUrl(m_baseUrl + path));
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     QNetworkReply* reply = network.get(request);
     QEventLoop loop;
@@ -145,7 +144,15 @@ QJsonObject CImagingServerStandin::patientRecord(const QString& token, const QSt
     loop.exec();
     const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
-    return body.value(QStringLiteral("patientInfo")).toObject();
+    return body;
+}
+
+QJsonObject CImagingServerStandin::patientRecord(const QString& token, const QString& chartNo) const
+{
+    return getJson(token, QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/")
+                              + QString::fromLatin1(QUrl::toPercentEncoding(chartNo)))
+        .value(QStringLiteral("patientInfo"))
+        .toObject();
 }
 
 QStringList changedKeys(const QJsonObject& before, const QJsonObject& after)

@@ -45,6 +45,8 @@ public:
     QString requestUserToken() const;
     // The same for another account of the stand-in.
     QString requestUserToken(const QString& user, const QString& password) const;
+    // A GET of `path` with `token`, its JSON answer (empty on failure).
+    QJsonObject getJson(const QString& token, const QString& path) const;
     // The patient's record as the server keeps it ("patientInfo" of its GET
     // answer, asked with `token`); empty when there is none.
     QJsonObject patientRecord(const QString& token, const QString& chartNo) const;

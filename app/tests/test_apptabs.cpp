@@ -19,6 +19,7 @@
 #include "settings/csettingdata.h"
 #include "standins.h"
 #include "tabdriver.h"
+#include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
 #include "aplugin.h"
 #include "controller/cviewtitle.h"
@@ -72,26 +73,8 @@ class TestAppTabs : public QObject
 private slots:
     void initTestCase()
     {
-        kalvora::CSettingData settings(nullptr);
-        settings.setDefaultSharingSettings();
-        settings.setDefaultLocalSettings();
-        const QString folder = kalvora::getSettingFolder();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
-        // The OAuth2 client the stand-in knows, as an installation's set-up writes it.
-        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
-                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
-                                                QStringLiteral("openid")}));
-        // The built plug-ins in the plug-in folder beside the relocated program
-        // (linked: the host only reads them).
-        const QString pluginFolder = kalvora::getPluginFolder();
-        QVERIFY(QDir().mkpath(pluginFolder));
-        const QStringList plugins =
-            QDir(QStringLiteral(KALVORA_PLUGIN_DIR)).entryList({QStringLiteral("*Plugin.so")}, QDir::Files);
-        QCOMPARE(plugins.size(), 8);
-        for (const QString& file : plugins)
-            QVERIFY(QFile::link(QStringLiteral(KALVORA_PLUGIN_DIR "/") + file, pluginFolder + QLatin1Char('/') + file));
+        const QString installed = apptest::installNewInstallation(QStringLiteral(KALVORA_PLUGIN_DIR));
+        QVERIFY2(installed.isEmpty(), qPrintable(installed));
 
         QVERIFY(m_server.start(QStringLiteral("tabs"), {QStringLiteral("--no-login")}));
         QVERIFY(m_server.configure());

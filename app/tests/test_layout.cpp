@@ -20,6 +20,8 @@
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "standins.h"
+#include "tabdriver.h"
+#include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
 #include "aplugin.h"
 
@@ -120,78 +122,12 @@ class TestLayout : public QObject
     std::unique_ptr<CCheckedMessageBoxes> m_boxes;
     std::unique_ptr<CKalvoraMainWindow> m_window;
 
-    QWidget* page(const QString& tab) const
-    {
-        auto* plugin = dynamic_cast<kalvora::APlugin*>(m_window->findPlugin(tab));
-        return plugin ? plugin->getTabPage() : nullptr;
-    }
-    QWidget* currentPage() const
-    {
-        auto* stack = m_window->findChild<QStackedWidget*>();
-        return stack ? stack->currentWidget() : nullptr;
-    }
-    CTabBarButton* tabButton(const QString& tab) const
-    {
-        for (CTabBarButton* button : m_window->findChildren<CTabBarButton*>())
-            if (button->tabName() == tab)
-                return button;
-        return nullptr;
-    }
+    std::unique_ptr<apptest::CTabDriver> m_tabs;
 
-    // Clicks the tab's button, opening its group first, and waits for its page.
-    bool openTab(const QString& tab)
-    {
-        CTabBarButton* button = tabButton(tab);
-        if (!button)
-            return false;
-        if (button->isHidden()) {
-            for (CTabBarButton* group : m_window->findChildren<CTabBarButton*>())
-                if (group->group() == button->group() && group->tabName().isEmpty())
-                    QTest::mouseClick(group, Qt::LeftButton);
-        }
-        if (button->isHidden())
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return currentPage() == page(tab); }, 10000);
-    }
-
-    // Searches the chart number on the patient tab and clicks its row; waits
-    // until the patient's recordsets and their image lists are loaded.
-    bool choosePatient(const QString& chartNo)
-    {
-        if (!openTab(QStringLiteral("Patient")))
-            return false;
-        QWidget* patients = page(QStringLiteral("Patient"));
-        auto* edit = patients->findChild<QLineEdit*>(QStringLiteral("edtControlSearch"));
-        auto* search = patients->findChild<QPushButton*>(QStringLiteral("btnControlSearch"));
-        auto* list = patients->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
-        if (!edit || !search || !list)
-            return false;
-        edit->setText(chartNo);
-        QTest::mouseClick(search, Qt::LeftButton);
-        QTableWidgetItem* row = nullptr;
-        const bool listed = QTest::qWaitFor([&] {
-            const QList<QTableWidgetItem*> found = list->findItems(chartNo, Qt::MatchExactly);
-            row = found.isEmpty() ? nullptr : found.first();
-            return row != nullptr;
-        }, 10000);
-        if (!listed)
-            return false;
-        if (list->currentRow() != row->row())
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
-        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
-        return QTest::qWaitFor([&] {
-            if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
-                return false;
-            kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
-            if (recordsets->getChartNo() != chartNo)
-                return false;
-            for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
-                if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
-                    return false;
-            return true;
-        }, 20000);
-    }
+    QWidget* page(const QString& tab) const { return m_tabs->page(tab); }
+    QWidget* currentPage() const { return m_tabs->currentPage(); }
+    bool openTab(const QString& tab) { return m_tabs->openTab(tab); }
+    bool choosePatient(const QString& chartNo) { return m_tabs->choosePatient(chartNo); }
 
     // Waits until the page has settled: no wait cursor (a tool's cursor over
     // the view may stay), no open dialog and no
@@ -271,25 +207,8 @@ class TestLayout : public QObject
 private slots:
     void initTestCase()
     {
-        kalvora::CSettingData settings(nullptr);
-        settings.setDefaultSharingSettings();
-        settings.setDefaultLocalSettings();
-        const QString folder = kalvora::getSettingFolder();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
-        // The OAuth2 client the stand-in knows, as an installation's set-up writes it.
-        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
-                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
-                                                QStringLiteral("openid")}));
-        // The built plug-ins beside the relocated program (linked: the host only reads them).
-        const QString pluginFolder = kalvora::getPluginFolder();
-        QVERIFY(QDir().mkpath(pluginFolder));
-        const QStringList plugins =
-            QDir(QStringLiteral(KALVORA_PLUGIN_DIR)).entryList({QStringLiteral("*Plugin.so")}, QDir::Files);
-        QCOMPARE(plugins.size(), 8);
-        for (const QString& file : plugins)
-            QVERIFY(QFile::link(QStringLiteral(KALVORA_PLUGIN_DIR "/") + file, pluginFolder + QLatin1Char('/') + file));
+        const QString installed = apptest::installNewInstallation(QStringLiteral(KALVORA_PLUGIN_DIR));
+        QVERIFY2(installed.isEmpty(), qPrintable(installed));
 
         // The program's skin, as the program finds it beside itself.
         QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("resource")));
@@ -299,6 +218,7 @@ private slots:
         m_boxes = std::make_unique<CCheckedMessageBoxes>();
         m_window = std::make_unique<CKalvoraMainWindow>();
         QCOMPARE(m_window->startup(), 0);
+        m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), m_server.requestLogPath());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 30000);
         for (const QString& tab : kTabs)
             QVERIFY2(page(tab), qPrintable(tab));
@@ -308,6 +228,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        m_tabs.reset();
         m_window.reset();
         m_boxes.reset();
         m_server.stop();

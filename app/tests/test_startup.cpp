@@ -14,6 +14,7 @@
 #include "login/authclientconfig.h"
 #include "mainwindow/ckalvoramainwindow.h"
 #include "ctestenvironment.h"
+#include "testinstallation.h"
 #include "settingfile.h"
 #include "settings/cgetsettingvalues.h"
 #include "settings/clocalsettingdata.h"
@@ -108,17 +109,9 @@ class TestStartup : public QObject
 private slots:
     void initTestCase()
     {
-        kalvora::CSettingData settings(nullptr);
-        settings.setDefaultSharingSettings();
-        settings.setDefaultLocalSettings();
         // The folder beside the relocated test program.
-        const QString folder = kalvora::getSettingFolder();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &settings, true));
-        QVERIFY(kalvora::writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), &settings, false));
-        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
-                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
-                                                QStringLiteral("openid")}));
+        const QString installed = apptest::installNewInstallation();
+        QVERIFY2(installed.isEmpty(), qPrintable(installed));
     }
 
     void versionGate_data()

@@ -7,7 +7,7 @@
 #include "cimagingserverstandin.h"
 #include "mainwindow/ckalvoramainwindow.h"
 #include "modaldriver.h"
-#include "startup/trustedcas.h"
+#include "startup/programsetup.h"
 #include "tabdriver.h"
 #include "cthumbnaillistwidgetitem.h"
 
@@ -23,10 +23,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLibraryInfo>
 #include <QMenu>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTimeEdit>
 #include <QGroupBox>
@@ -52,19 +49,18 @@ QString requestLog()
     return runFolder() + QStringLiteral("/server-requests.log");
 }
 
-// The requests the server logged from line `from` on, as "METHOD path".
-QStringList requestsSince(int from)
+// The request log's entries from line `from` on.
+QList<QJsonObject> requestsSince(int from)
 {
     QFile file(requestLog());
-    QStringList out;
+    QList<QJsonObject> out;
     if (!file.open(QIODevice::ReadOnly))
         return out;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (int i = from; i < lines.size(); ++i) {
         const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
         if (!entry.isEmpty())
-            out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
-                       + entry.value(QStringLiteral("path")).toString();
+            out << entry;
     }
     return out;
 }
@@ -78,18 +74,12 @@ int requestCount()
 // sent with PUT), changes and removals. Queries go as POST with a JSON body.
 QStringList changing(int from)
 {
-    QFile file(requestLog());
     QStringList out;
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (int i = from; i < lines.size(); ++i) {
-        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
+    for (const QJsonObject& entry : requestsSince(from)) {
         const QString method = entry.value(QStringLiteral("method")).toString();
-        const QString path = entry.value(QStringLiteral("path")).toString();
         if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
             || !entry.value(QStringLiteral("files")).toArray().isEmpty())
-            out << method + QLatin1Char(' ') + path;
+            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
     }
     return out;
 }
@@ -210,22 +200,6 @@ QWidget* changeOneControl(QWidget* page)
             return edit;
         }
     return nullptr;
-}
-
-// A GET of the imaging server as JSON, with the account's token.
-QJsonObject serverGet(const QString& baseUrl, const QString& token, const QString& path)
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + path));
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return body;
 }
 
 // The occurrences of series as dateutil's rrule gives them (the recurrence
@@ -649,7 +623,7 @@ private slots:
                                   .arg(QDateTime(first.addDays(-1), QTime(0, 0)).toString(kStamp),
                                        QDateTime(last.addDays(1), QTime(23, 59, 59)).toString(kStamp));
         QJsonArray kept;
-        for (const QJsonValue& value : serverGet(m_server.baseUrl(), m_token, range).value(QStringLiteral("schedules")).toArray()) {
+        for (const QJsonValue& value : m_server.getJson(m_token, range).value(QStringLiteral("schedules")).toArray()) {
             const QJsonObject record = value.toObject();
             if (record.value(QStringLiteral("docName")).toString() != doctor
                 || QDateTime::fromString(record.value(QStringLiteral("startTimestamp")).toString(), kStamp).time() != from)
@@ -905,12 +879,7 @@ private slots:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationName(QStringLiteral("Kalvora"));
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    QCoreApplication::setLibraryPaths(QStringList {QCoreApplication::applicationDirPath(),
-                                                   QLibraryInfo::location(QLibraryInfo::PluginsPath)});
-    kalvora::addTrustedCaCertificates();
+    kalvora::prepareProgram();
     TestClinicDay day;
     return QTest::qExec(&day, argc, argv);
 }
