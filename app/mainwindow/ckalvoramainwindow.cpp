@@ -26,6 +26,7 @@
 #include "update/cupdatenotifier.h"
 
 
+#include <QInputEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -143,7 +144,13 @@ bool CKalvoraMainWindow::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return false;
         }
-        if (m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
+        // One press reaches its window, its widget and the parents that pass it
+        // on: the session is checked once per input, not once per receiver.
+        const ulong stamp = static_cast<QInputEvent*>(event)->timestamp();
+        const bool seen = stamp != 0 && stamp == m_lastInputTimestamp && type == m_lastInputType;
+        m_lastInputType = type;
+        m_lastInputTimestamp = stamp;
+        if (!seen && m_bUseLogin && m_bLoggedIn && m_pUserAuthorize)
             m_pUserAuthorize->detectUserAction();
     }
     return QWidget::eventFilter(watched, event);

@@ -15,6 +15,7 @@
 #include "sjobitem.h"
 #include "sserverconf.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -152,6 +153,9 @@ private:
     bool m_bUseLogin = false;
     bool m_bLoggedIn = false;
     bool m_bInputBlocked = false;
+    // The last user input seen: the filter sees one input once per receiver on its way.
+    QEvent::Type m_lastInputType = QEvent::None;
+    ulong m_lastInputTimestamp = 0;
     bool m_bStartupCompleted = false;
     QString m_strUpdateLanguage;
     bool m_bFirstShowPending = true;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -270,9 +271,27 @@ private slots:
         QVERIFY(authenticatedRequestWorks());
         settle(log);
 
+        // A click on a label and a key press check the session once each, however
+        // many receivers the input passes on its way.
+        const int checks = agent.messages(QStringLiteral("user_action_detected")).size();
+        QWidget* label = nullptr;
+        for (QLabel* each : window.findChildren<QLabel*>()) {
+            if (!label && each->isVisible() && each->width() > 4 && each->height() > 4)
+                label = each;
+        }
+        for (QFrame* each : window.findChildren<QFrame*>()) {
+            if (!label && each->isVisible() && !qobject_cast<QAbstractScrollArea*>(each) && each->width() > 4)
+                label = each;
+        }
+        QVERIFY(label);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          label->mapTo(&window, label->rect().center()));
+        QTest::keyClick(window.windowHandle(), Qt::Key_Shift);
+
         // Log-out: the bearer token goes and the window dims again.
         window.slotMenuLogoutClicked();
         QTRY_COMPARE(agent.messages(QStringLiteral("logout")).size(), 1);
+        QCOMPARE(agent.messages(QStringLiteral("user_action_detected")).size(), checks + 2);
         agent.answer(QStringLiteral("logout"), {{"state", state}});
         QTRY_VERIFY(dim->isVisible());
         QVERIFY(!authenticatedRequestWorks());

@@ -4,14 +4,25 @@
 #include "nsdicomwrapper.h"
 
 #include <QFile>
+#include <QImageReader>
 
 namespace kalvora {
 
 namespace {
+// A picture file (one a picture reader takes, without the DICOM preamble) is
+// not handed to the DICOM reader, which would only warn about it.
+bool isPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() >= 132 && file.seek(128) && file.read(4) == "DICM")
+        return false;
+    return !QImageReader::imageFormat(path).isEmpty();
+}
+
 // Loads the file and reads its image information without copying samples.
 bool readImageInfo(const QString& path, NSDICOMWRAPPER::SImageInfo* info)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || isPictureFile(path))
         return false;
     KpDICOMFile file;
     if (file.loadFile(QFile::encodeName(path).constData()) != 0)

@@ -11,6 +11,7 @@
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "modaldriver.h"
+#include "widget/clabelwithbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +273,70 @@ private slots:
         QCOMPARE(ui.cmbEditorRace->currentData().toString(), QStringLiteral("Caucasian"));
         ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(QStringLiteral("Caucasian two")));
         QCOMPARE(ui.hellmanMeans.at(5)->text(), QStringLiteral("80.00"));
+    }
+
+    // The analysis filter, the description picture and a new measurement's
+    // short name, as stored.
+    void filterPictureAndShortName()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+
+        // Filtered by an analysis, the list holds what that analysis uses.
+        const int steiner = ui.cmbEditorAnalysisType->findData(QStringLiteral("Steiner"));
+        QVERIFY(steiner > 0);
+        QVERIFY(ui.cmbEditorAnalysisType->itemText(steiner) != QStringLiteral("Steiner"));
+        QStringList used;
+        for (const CMeasurement* measurement : registry.getMeasurementsByModality(kCeph)) {
+            if (measurement->getUsingAnalysisList().contains(QStringLiteral("Steiner")))
+                used << measurement->getLabel();
+        }
+        QVERIFY(!used.isEmpty());
+        ui.cmbEditorAnalysisType->setCurrentIndex(steiner);
+        QCOMPARE(rows(ui.tbwEditorMeasureList), used);
+        ui.cmbEditorAnalysisType->setCurrentIndex(0);
+
+        // A program measurement saved without a new picture keeps what it had.
+        CAnalysisData before(&m_client);
+        const CMeasurement* anb = stored(&before, QStringLiteral("ANB"));
+        QVERIFY(anb);
+        const QImage anbPicture = anb->getDescriptionImage();
+        selectLabel(ui.tbwEditorMeasureList, registry.getMeasurementLabelByName(QStringLiteral("ANB")));
+        QVERIFY(workspace.modifyItem());
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing());
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* saved = stored(&fresh, QStringLiteral("ANB"));
+            QVERIFY(saved);
+            QCOMPARE(saved->getDescriptionImage(), anbPicture);
+        }
+
+        // Add while SNA is shown: the picture is there, the name is the new one's.
+        selectLabel(ui.tbwEditorMeasureList, registry.getMeasurementLabelByName(QStringLiteral("SNA")));
+        workspace.addItem();
+        auto* picture = workspace.findChild<CLabelWithButton*>();
+        QVERIFY(picture && !picture->pixmap(Qt::ReturnByValue).isNull());
+        ui.edtEditorMeasureName->setText(QStringLiteral("MeasX"));
+        ui.cmbEditorMeasureType->setCurrentIndex(ui.cmbEditorMeasureType->findText(QStringLiteral("AngleABC")));
+        chooseData(ui.parameters.at(0), QStringLiteral("S"));
+        chooseData(ui.parameters.at(1), QStringLiteral("N"));
+        chooseData(ui.parameters.at(2), QStringLiteral("A-Point"));
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing());
+        {
+            CAnalysisData fresh(&m_client);
+            const CMeasurement* added = stored(&fresh, QStringLiteral("MeasX"));
+            QVERIFY(added);
+            QCOMPARE(added->getShortName(), QStringLiteral("MeasX"));
+            QVERIFY(added->getDescriptionImage().isNull());
+        }
+        QVERIFY(!driver.pending());
     }
 };
 

@@ -41,3 +41,14 @@ void CImageLabel::paintEvent(QPaintEvent*)
         painter.drawText(mark.x + 5, mark.y + 10, mark.name);
     }
 }
+
+static void initDescriptionResources()
+{
+    Q_INIT_RESOURCE(formularyui);
+}
+
+QPixmap defaultDescriptionPicture()
+{
+    initDescriptionResources();
+    return QPixmap(QStringLiteral(":/images/img/lateral_user.png"));
+}

@@ -33,3 +33,7 @@ private:
     QPixmap m_image;
     QVector<SMark> m_marks;
 };
+
+// The picture a landmark, guideline or measurement description shows until
+// the user chooses one.
+QPixmap defaultDescriptionPicture();

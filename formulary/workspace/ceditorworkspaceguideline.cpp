@@ -5,6 +5,7 @@
 #include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
+#include "cimagelabel.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QComboBox>
@@ -35,7 +36,6 @@ QString tr_(const char* text)
     return kalvora::translate("messages", text);
 }
 
-const char* const kDefaultImage = ":/images/img/lateral_user.png";
 const int kNone = 2;
 const int kInfinity = 0;
 const int kInputValue = 1;
@@ -280,12 +280,16 @@ void CEditorWorkspaceGuideline::warn(const char* text)
 void CEditorWorkspaceGuideline::showDefaultImage()
 {
     m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(QPixmap(QLatin1String(kDefaultImage)).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
 }
 
 void CEditorWorkspaceGuideline::setEditMode(bool on)
 {
     m_bEditing = on;
+    if (on) {
+        m_bImageChosen = false;
+        m_keptImage = m_pGuideline ? m_pGuideline->getDescriptionImage() : QImage();
+    }
     const SForm& ui = *m_ui;
     ui.btnEditorGuidelineSave->setEnabled(on);
     ui.btnEditorGuidelineCancel->setEnabled(on);
@@ -470,6 +474,7 @@ void CEditorWorkspaceGuideline::addItem()
                              ui.cmbEditorGuidelineEnd})
         combo->setCurrentIndex(0);
     showDefaultImage();
+    m_keptImage = QImage();
     ui.edtEditorGuidelineName->setFocus();
     m_bModify = false;
 }
@@ -582,7 +587,8 @@ void CEditorWorkspaceGuideline::slotSave()
         starting = readExtension(ui.cmbEditorGuidelineStart, ui.edtEditorStartLine);
         ending = readExtension(ui.cmbEditorGuidelineEnd, ui.edtEditorEndLine);
     }
-    const QImage picture = ui.wdgEditorGuidelineImage->grab().toImage();
+    // A picture the user did not choose stays as the definition had it.
+    const QImage picture = m_bImageChosen ? ui.wdgEditorGuidelineImage->grab().toImage() : m_keptImage;
     const int row = ui.tbwEditorGuidelineList->currentRow();
 
     if (m_bModify && m_pGuideline) {
@@ -647,7 +653,9 @@ void CEditorWorkspaceGuideline::slotCancel()
 
 void CEditorWorkspaceGuideline::slotOpenImage()
 {
-    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
+    if (const std::optional<bool> chosen =
+            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
+        m_bImageChosen = *chosen;
 }
 
 void CEditorWorkspaceGuideline::slotGuidelineUpdated()

@@ -4,6 +4,7 @@
 // extensions, or an arc around a landmark with a measurement as radius), and
 // add, copy-add, modify and delete driven by the main window's top bar.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -99,6 +100,9 @@ private:
     QString m_strLastAnalysisType;
     QString m_strAnalysisFilter;
     bool m_bEditing = false;
+    // The description picture: chosen in this edit, else the one kept.
+    bool m_bImageChosen = false;
+    QImage m_keptImage;
     // The shown guideline as it was when editing began, to put back when
     // the server refuses the change.
     std::unique_ptr<kalvora::CGuideline> m_pBackup;

@@ -5,6 +5,7 @@
 #include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
+#include "cimagelabel.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QComboBox>
@@ -30,7 +31,6 @@ QString tr_(const char* text)
     return kalvora::translate("messages", text);
 }
 
-const char* const kDefaultImage = ":/images/img/lateral_user.png";
 const int kAllKinds = 5;
 const int kSoftTissue = 1;
 const int kSoftTissueOutline = 3;
@@ -260,7 +260,7 @@ void CEditorWorkspaceLandmark::warn(const char* text)
 void CEditorWorkspaceLandmark::showDefaultImage()
 {
     m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(QPixmap(QLatin1String(kDefaultImage)).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
 }
 
 void CEditorWorkspaceLandmark::setMemberButtons(bool enabled)
@@ -273,6 +273,10 @@ void CEditorWorkspaceLandmark::setMemberButtons(bool enabled)
 void CEditorWorkspaceLandmark::setEditMode(bool on)
 {
     m_bEditing = on;
+    if (on) {
+        m_bImageChosen = false;
+        m_keptImage = m_pLandmark ? m_pLandmark->getDescriptionImage() : QImage();
+    }
     m_bModify = on;
     const SForm& ui = *m_ui;
     ui.btnEditorLandmarkSave->setEnabled(on);
@@ -543,6 +547,7 @@ void CEditorWorkspaceLandmark::addItem()
         combo->setCurrentIndex(0);
     ui.cmbLandmarkList->setCurrentIndex(0);
     showDefaultImage();
+    m_keptImage = QImage();
     ui.edtEditorLandmarkName->setFocus();
     m_bModify = false;
     m_bAdd = true;
@@ -667,7 +672,8 @@ void CEditorWorkspaceLandmark::slotSave()
         for (const QString& label : qAsConst(m_lstOutlineLandmarks))
             params.append({QStringLiteral("landmark"), m_pAnalysisData->getLandmarkNameByLabel(label)});
     }
-    const QImage picture = ui.wdgEditorLandmarkImage->grab().toImage();
+    // A picture the user did not choose stays as the definition had it.
+    const QImage picture = m_bImageChosen ? ui.wdgEditorLandmarkImage->grab().toImage() : m_keptImage;
     const int row = ui.tbwEditorLandmarkList->currentRow();
     const auto fill = [&](CLandmark* landmark) {
         landmark->setShortName(ui.edtEditorLandmarkShortName->text());
@@ -736,7 +742,9 @@ void CEditorWorkspaceLandmark::slotCancel()
 
 void CEditorWorkspaceLandmark::slotOpenImage()
 {
-    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
+    if (const std::optional<bool> chosen =
+            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
+        m_bImageChosen = *chosen;
 }
 
 void CEditorWorkspaceLandmark::slotLandmarkUpdated()

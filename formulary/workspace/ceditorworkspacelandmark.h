@@ -4,6 +4,7 @@
 // landmarks, constructed landmarks with a formula and up to eight inputs),
 // and add, copy-add, modify and delete driven by the main window's top bar.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -106,6 +107,9 @@ private:
     QStringList m_lstOutlineLandmarks;
     QStringList m_lstSoftTissueLandmarks;
     bool m_bEditing = false;
+    // The description picture: chosen in this edit, else the one kept.
+    bool m_bImageChosen = false;
+    QImage m_keptImage;
     // The shown landmark as it was when editing began, to put back when the
     // server refuses the change.
     std::unique_ptr<kalvora::CLandmark> m_pBackup;

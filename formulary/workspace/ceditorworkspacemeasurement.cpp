@@ -6,6 +6,7 @@
 #include "labeltext.h"
 #include "standardvalue.h"
 #include "translation.h"
+#include "cimagelabel.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QComboBox>
@@ -36,7 +37,6 @@ QString tr_(const char* text)
     return kalvora::translate("messages", text);
 }
 
-const char* const kDefaultImage = ":/images/img/lateral_user.png";
 const char* const kPatientAge = "patientAge";
 const char* const kInputValue = "inputValue";
 const char* const kLetters[] = {"A", "B", "C", "D"};
@@ -206,12 +206,16 @@ void CEditorWorkspaceMeasurement::warn(const char* text)
 void CEditorWorkspaceMeasurement::showDefaultImage()
 {
     m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(QPixmap(QLatin1String(kDefaultImage)).scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
+    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
 }
 
 void CEditorWorkspaceMeasurement::setEditMode(bool on)
 {
     m_bEditing = on;
+    if (on) {
+        m_bImageChosen = false;
+        m_keptImage = m_pMeasurement ? m_pMeasurement->getDescriptionImage() : QImage();
+    }
     const SForm& ui = *m_ui;
     ui.btnEditorMeasureSave->setEnabled(on);
     ui.btnEditorMeasureCancel->setEnabled(on);
@@ -281,7 +285,8 @@ void CEditorWorkspaceMeasurement::refreshList()
     if (!m_pAnalysisData || ui.cmbEditorAnalysisType->currentText().isEmpty())
         return;
     const bool all = ui.cmbEditorAnalysisType->currentIndex() == 0;
-    const QString filter = ui.cmbEditorAnalysisType->currentText();
+    // The filter shows analysis labels; the measurements list analysis names.
+    const QString filter = ui.cmbEditorAnalysisType->currentData().toString();
     QTableWidget* table = ui.tbwEditorMeasureList;
     const QSignalBlocker blocker(table);
     table->setRowCount(0);
@@ -489,6 +494,7 @@ void CEditorWorkspaceMeasurement::addItem()
         m_pMeasurement->setStandardData({});
     }
     showDefaultImage();
+    m_keptImage = QImage();
     ui.edtEditorMeasureName->setFocus();
     applyStandardDataDefaults();
     m_bModify = false;
@@ -589,7 +595,8 @@ void CEditorWorkspaceMeasurement::slotSave()
                                 2, this);
         return;
     }
-    const QImage picture = ui.wdgEditorMeasureImage->grab().toImage();
+    // A picture the user did not choose stays as the definition had it.
+    const QImage picture = m_bImageChosen ? ui.wdgEditorMeasureImage->grab().toImage() : m_keptImage;
     const int row = ui.tbwEditorMeasureList->currentRow();
 
     if (m_bModify && m_pMeasurement) {
@@ -622,10 +629,10 @@ void CEditorWorkspaceMeasurement::slotSave()
         return;
     }
     CMeasurement added(m_pAnalysisData->getHttpClient(), m_strAnalysisType, name, name, true);
-    if (m_pMeasurement) {
-        added.setShortName(m_pMeasurement->getShortName());
+    // The form has no short name: a new measurement is short-named by its name.
+    added.setShortName(name);
+    if (m_pMeasurement)
         added.setStandardData(m_pMeasurement->getStandardData());
-    }
     added.storeStandardData(collectStandardData());
     added.setDescription(ui.edtEditorMeasureDescription->toPlainText());
     added.setDescriptionImage(picture);
@@ -665,7 +672,9 @@ void CEditorWorkspaceMeasurement::slotCancel()
 
 void CEditorWorkspaceMeasurement::slotOpenImage()
 {
-    editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this);
+    if (const std::optional<bool> chosen =
+            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
+        m_bImageChosen = *chosen;
 }
 
 void CEditorWorkspaceMeasurement::slotMeasurementUpdated()

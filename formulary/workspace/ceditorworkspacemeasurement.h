@@ -136,6 +136,9 @@ private:
     CLabelWithButton* m_pImageLabel = nullptr;
     bool m_bModify = false;
     bool m_bEditing = false;
+    // The description picture: chosen in this edit, else the one kept.
+    bool m_bImageChosen = false;
+    QImage m_keptImage;
     int m_nEditMode = 0;
     QVector<kalvora::CFormula> m_vecFormulas;
     QString m_strLastAnalysisType;

@@ -70,19 +70,21 @@ bool confirmDiscard(QWidget* parent)
            == QDialog::Accepted;
 }
 
-void pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault, QWidget* parent)
+std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault,
+                                         QWidget* parent)
 {
     const QString path = QFileDialog::getOpenFileName(parent, tr_("Select Image File"), QString(),
                                                       QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
     if (path.isEmpty())
-        return;
+        return std::nullopt;
     const QImage image(path);
     if (image.isNull()) {
         showDefault();
-        return;
+        return false;
     }
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio));
+    return true;
 }
 
 } // namespace editorworkspace

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CLabelWithButton;
 class QTableWidget;
@@ -32,7 +33,10 @@ bool refuseNameClash(const QString& name, const QString& nameByLabel, const QStr
 bool confirmDiscard(QWidget* parent);
 // Lets the user pick a picture for the description; one that cannot be read
 // calls showDefault instead.
-void pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault, QWidget* parent);
+// True when a picture was chosen and shown, false when the chosen file is no
+// picture (the default is shown), nothing when the user cancelled.
+std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault,
+                                         QWidget* parent);
 
 // Keeps the description at 512 characters; the receiver's slot is off meanwhile.
 template <class T> void limitDescription(QPlainTextEdit* box, T* receiver, void (T::*slot)())

@@ -28,12 +28,18 @@ Tile::Tile(float topNorm, float bottomNorm, float leftNorm, float rightNorm, QOb
 
 bool Tile::acceptsViewController(ViewController*) const { return true; }
 
+bool Tile::refusesDrop(ViewController*) const { return false; }
+
 void Tile::objectDropped(QObject* object)
 {
-    if (auto* ctrl = qobject_cast<ViewController*>(object))
+    auto* ctrl = qobject_cast<ViewController*>(object);
+    if (ctrl && !refusesDrop(ctrl)) {
         setController(ctrl);
-    else
-        delete object;
+        return;
+    }
+    if (ctrl)
+        emit dropRefused(ctrl);
+    delete object;
 }
 
 QString Tile::qmlFile() const { return m_controller ? m_controller->qmlFile() : QString(); }

@@ -32,7 +32,8 @@ public:
     Tile(float topNorm, float bottomNorm, float leftNorm, float rightNorm, QObject* parent = nullptr);
 
     Q_INVOKABLE virtual bool acceptsViewController(Layout::ViewController* ctrl) const;
-    // A view controller becomes the tile's controller; anything else is deleted.
+    // A view controller becomes the tile's controller unless the tile refuses
+    // it (dropRefused, the tile unchanged); anything else is deleted.
     Q_INVOKABLE void objectDropped(QObject* object);
 
     float topNorm() const { return m_topNorm; }
@@ -73,8 +74,14 @@ signals:
     void rightNormChanged(float rightNorm);
     void controllerToBeChanged(Layout::ViewController* controller);
     void controllerChanged(Layout::ViewController* controller);
+    // A dropped controller the tile cannot show; it is deleted afterwards.
+    void dropRefused(Layout::ViewController* controller);
     void selectedChanged(bool selected);
     void hoveredChanged(bool hovered);
+
+protected:
+    // A controller whose content the tile's view cannot show.
+    virtual bool refusesDrop(ViewController* ctrl) const;
 
 private:
     float m_topNorm;

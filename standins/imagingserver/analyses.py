@@ -224,7 +224,8 @@ SIMULATION_LANDMARKS = {
 
 CHRONOLOGIC_AGE_INDEXES = 10
 HELLMAN_AGE_INDEXES = 8
-NORM_RACE = "Caucasian"
+# The demo patients' races, each with the same norms.
+NORM_RACES = ("Caucasian", "Asian")
 
 _LANDMARK_TYPE = {l[0]: l[3] for l in _LANDMARKS}
 _LANDMARK_LABEL = {l[0]: l[1] for l in _LANDMARKS}
@@ -272,11 +273,12 @@ def _standard_data(name):
         if name not in norms:
             continue
         mean, sd = norms[name]
-        for gender in ("M", "F"):
-            for age_type, count in ((0, CHRONOLOGIC_AGE_INDEXES), (1, HELLMAN_AGE_INDEXES)):
-                entries.append({"race": NORM_RACE, "dentalAgeType": age_type, "gender": gender,
-                                "userUpdated": False, "mean": _number_list(mean, count),
-                                "SD": _number_list(sd, count), "analysisName": analysis})
+        for race in NORM_RACES:
+            for gender in ("M", "F"):
+                for age_type, count in ((0, CHRONOLOGIC_AGE_INDEXES), (1, HELLMAN_AGE_INDEXES)):
+                    entries.append({"race": race, "dentalAgeType": age_type, "gender": gender,
+                                    "userUpdated": False, "mean": _number_list(mean, count),
+                                    "SD": _number_list(sd, count), "analysisName": analysis})
     return entries
 
 

@@ -917,7 +917,7 @@ def post_recordset_image(req):
             raise StoreError(409, "The image is already in the recordset")
         db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
                    "modality, imported, traced, traced_time, registered) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', ?)", key + (name, modality, now_iso(), name))
+                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', '')", key + (name, modality, now_iso()))
     return ok()
 
 

@@ -282,12 +282,13 @@ CATEGORIES = [
     ("Orthodontic Removable Appliance", 2, 5, False, False),  # 8
 ]
 
-# (category index, name, file name, content type, favourite, source kind)
+# (category index, name, file name, content type, favourite, source kind); a
+# category holds either contents or sub-categories, never both.
 CONTENTS = [
     (6, "Metal bracket", "Metal_bracket.jpg", 3, True, "photo"),
     (6, "Class II div 1-1", "Class2_div1.dcm", 3, False, "dicom"),
     (7, "Retainer1", "Retainer1.mp4", 1, False, "video"),
-    (1, "Treatment plan", "Treatment_plan.pdf", 4, False, "pdf"),
+    (2, "Treatment plan", "Treatment_plan.pdf", 4, False, "pdf"),
 ]
 
 

@@ -98,9 +98,10 @@ MEASUREMENTS = [
 
 
 def _standard_data(mean, sd):
-    from .analyses import CHRONOLOGIC_AGE_INDEXES, HELLMAN_AGE_INDEXES, NORM_RACE
-    return [{"race": NORM_RACE, "dentalAgeType": age_type, "gender": gender, "userUpdated": False,
+    from .analyses import CHRONOLOGIC_AGE_INDEXES, HELLMAN_AGE_INDEXES, NORM_RACES
+    return [{"race": race, "dentalAgeType": age_type, "gender": gender, "userUpdated": False,
              "mean": "|".join(["%g" % mean] * count), "SD": "|".join(["%g" % sd] * count), "analysisName": ANALYSIS}
+            for race in NORM_RACES
             for gender in ("M", "F")
             for age_type, count in ((0, CHRONOLOGIC_AGE_INDEXES), (1, HELLMAN_AGE_INDEXES))]
 

@@ -3,6 +3,7 @@
 import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -85,6 +86,48 @@ class ResultTest(unittest.TestCase):
 
 @unittest.skipUnless(os.path.exists("/proc/self/comm"), "needs /proc")
 class LauncherTest(unittest.TestCase):
+    def start(self, preexec_fn=None):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        launcher = os.path.join(folder, "nimbrelengine")
+        shutil.copy(os.path.join(STANDINS, "tracingengine", "nimbrelengine"), launcher)
+        os.chmod(launcher, 0o755)
+        with open(os.path.join(folder, "nimbrelengine.ini"), "w", encoding="utf-8") as f:
+            f.write("[engine]\nport = 0\nstandins = %s\n" % STANDINS)
+        proc = subprocess.Popen([launcher], stdin=subprocess.DEVNULL, preexec_fn=preexec_fn)
+        self.addCleanup(lambda: proc.poll() is None and (proc.kill(), proc.wait()))
+        log = os.path.join(folder, "nimbrelengine.log")
+        deadline = time.time() + 30
+        text = ""
+        while "TRACINGENGINE_PORT=" not in text:
+            self.assertIsNone(proc.poll(), text)
+            self.assertLess(time.time(), deadline, "the engine did not report its port")
+            time.sleep(0.05)
+            if os.path.exists(log):
+                with open(log, encoding="utf-8") as f:
+                    text = f.read()
+        return proc
+
+    def test_ends_on_signals_its_starter_blocked(self):
+        # Started by a program whose thread blocks or ignores the signals, as a
+        # detached start may hand them on.
+        def blocked():
+            signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGINT})
+
+        def ignored():
+            signal.signal(signal.SIGTERM, signal.SIG_IGN)
+            signal.signal(signal.SIGINT, signal.SIG_IGN)
+
+        for name, prepare in (("blocked", blocked), ("ignored", ignored)):
+            for sig in (signal.SIGTERM, signal.SIGINT):
+                with self.subTest(starter=name, signal=sig.name):
+                    proc = self.start(prepare)
+                    proc.send_signal(sig)
+                    try:
+                        proc.wait(20)
+                    except subprocess.TimeoutExpired:
+                        self.fail("the engine outlived %s" % sig.name)
+
     def test_process_name_and_port(self):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder, True)

@@ -206,6 +206,9 @@ def main(argv=None):
     if port == 0:
         sys.exit("tracingengine: cannot listen on 127.0.0.1:%d" % args.port)
     done = threading.Event()
+    # A process that starts the engine may have these signals blocked or
+    # ignored, which the engine would inherit and then never end.
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM, signal.SIGINT})
     for sig in (signal.SIGTERM, signal.SIGINT):
         signal.signal(sig, lambda *_: done.set())
     server.start()

@@ -7,6 +7,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "layout/clayout.h"
@@ -112,6 +113,14 @@ void CCaptureHelper::saveCapture(const QImage& image)
                                                                             QString(), thumbFile)
                              : -1;
     QFile::remove(imageFile);
+    if (uploaded == 0) {
+        // The image's own thumbnail, as the server keeps it, so nothing asks the server for it.
+        const QString plain = getImagesFolder() + QDir::separator()
+                              + CThumbnailManager::getThumbnailFileNameFromImage(serverFileName);
+        QDir().mkpath(getImagesFolder());
+        QFile::remove(plain);
+        QFile::copy(thumbFile, plain);
+    }
     QFile::remove(thumbFile);
     if (uploaded != 0) {
         warn(QStringLiteral("Failed to upload image file: %1").arg(imageFile));
@@ -126,6 +135,12 @@ void CCaptureHelper::saveCapture(const QImage& image)
     captured.setModality(imageTypeToString(kCapturedKind));
     captured.setFileName(serverFileName);
     captured.setImportedDateTime(QDateTime::currentDateTime());
+    // The recordset's thumbnail is on the server before the image is registered:
+    // whoever the registration tells finds it there.
+    captured.setRecordsetKey(m_key);
+    captured.setThumbnailImage(thumbnail);
+    if (!captured.uploadThumbnailImage())
+        warn(QStringLiteral("Failed to upload the recordset thumbnail of %1").arg(serverFileName));
     if (addRecordsetImageOnServer(captured) != 0) {
         warn(QStringLiteral("Failed to register image to recordset: %1").arg(serverFileName));
         tellUser("Failed to store the captured image in the recordset.");

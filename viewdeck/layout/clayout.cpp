@@ -75,6 +75,7 @@ void CLayout::createViewsByLayout()
         view->setTitle(title);
         connect(tile, &Layout::Tile::controllerChanged, this, &CLayout::slotControllerChanged);
         connect(tile, &Layout::Tile::controllerToBeChanged, this, &CLayout::slotControllerToBeChanged);
+        connect(tile, &Layout::Tile::dropRefused, this, [this, tile] { emit signalDropRefused(m_views.value(tile)); });
     }
 }
 

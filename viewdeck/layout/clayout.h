@@ -77,6 +77,8 @@ signals:
     void signalLandmarkDraggingFinished(CView2D* view, Qt::MouseButton btn, QVector2D pos, QString strName, QSizeF size);
     void signalLandmarkDraggedNotChangePos(CView2D* view, Qt::MouseButton btn, QVector2D pos, QString strName);
     void signalViewToBeChanged(CView* view);
+    // A drop the view's tile cannot show was refused; the view stays.
+    void signalDropRefused(CView* view);
     void signalRubberbandRegionSelected(CView2D* view, QRect rect);
     void signalImageMappingRegionSelected(CView2D* view, QRect rect);
     void signalSelectedImageMoved(CView2D* view, QVector2D dist);

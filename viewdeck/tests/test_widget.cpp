@@ -139,7 +139,8 @@ private slots:
             "signalRequestShowContextMenu(CView2D*,QString,QString,QPoint)",
             "signalCreatingLandmarkMoving(CView2D*,QVector2D,QString)",
             "signalMorph3DExportProgressUpdate(CView3D*,int)", "signalMorph3DExportFinished(CView3D*)",
-            "signalMagnifierViewerMoved(CView2D*,QRect)", "slotRequestImageFromLayout(CView2D*,SImageFileInfo)",
+            "signalMagnifierViewerMoved(CView2D*,QRect)", "signalDropRefused(CView*)",
+            "slotRequestImageFromLayout(CView2D*,SImageFileInfo)",
             "slotRequestMeshFromLayout(CView3D*,SMeshFileInfo)"};
         QStringList methods;
         int signalCount = 0;
@@ -148,7 +149,7 @@ private slots:
             signalCount += meta.method(i).methodType() == QMetaMethod::Signal;
         }
         QCOMPARE(methods, expected);
-        QCOMPARE(signalCount, 37);
+        QCOMPARE(signalCount, 38);
         QCOMPARE(meta.propertyCount(), meta.propertyOffset());
         QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
     }

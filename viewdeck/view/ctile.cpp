@@ -1,5 +1,6 @@
 #include "view/ctile.h"
 
+#include "controller/cviewcontroller2d.h"
 #include "controller/cviewcontroller3d.h"
 
 #include <QDebug>
@@ -41,4 +42,13 @@ bool CTile::acceptsViewController(Layout::ViewController* ctrl) const
         return false;
     }
     return true;
+}
+
+bool CTile::refusesDrop(Layout::ViewController* ctrl) const
+{
+    auto* offered = qobject_cast<viewdeck::CViewController2D*>(ctrl);
+    if (!offered)
+        return false;
+    const QString modality = offered->imageFileInfo().strModality;
+    return modality == QLatin1String("Model3D_Upper") || modality == QLatin1String("Model3D_Lower");
 }

@@ -17,6 +17,10 @@ public:
     // Refuses a 3D controller of the 3D photo the tile already shows.
     Q_INVOKABLE bool acceptsViewController(Layout::ViewController* ctrl) const override;
 
+protected:
+    // A 2D view cannot show a 3D model file.
+    bool refusesDrop(Layout::ViewController* ctrl) const override;
+
 signals:
     void acceptableModalityChanged(QString modality);
 

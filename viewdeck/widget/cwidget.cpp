@@ -128,6 +128,7 @@ void CWidget::setLayout(CLayout* layout)
     connect(layout, &CLayout::signalMorph3DExportProgressUpdate, this, &CWidget::signalMorph3DExportProgressUpdate);
     connect(layout, &CLayout::signalMorph3DExportFinished, this, &CWidget::signalMorph3DExportFinished);
     connect(layout, &CLayout::signalMagnifierViewerMoved, this, &CWidget::signalMagnifierViewerMoved);
+    connect(layout, &CLayout::signalDropRefused, this, &CWidget::signalDropRefused);
 }
 
 void CWidget::createViewsByLayout()

@@ -85,6 +85,7 @@ signals:
     void signalMorph3DExportProgressUpdate(CView3D* pView3D, int progress);
     void signalMorph3DExportFinished(CView3D* pView3D);
     void signalMagnifierViewerMoved(CView2D* view, QRect rect);
+    void signalDropRefused(CView* view);
 
 public slots:
     void slotRequestImageFromLayout(CView2D* view, SImageFileInfo imageInfo);

@@ -47,6 +47,13 @@ int CLayoutFileManager::downloadLayouts(int type)
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     if (type == kVisibleLayoutList) {
         QDir().mkpath(getViewerLayoutFolder());
+        // A list the server refused stays this workstation's until it is taken.
+        const QString local = getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+        if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(local)
+            && uploadSystemFile(kVisibleLayoutList, local, layoutkeys::VISIBLE_LAYOUT_LIST_FILE) != 0) {
+            log(Logsink::Warning, QStringLiteral("The server still refuses the visible layout list; the local one is kept"));
+            return 0;
+        }
         if (CFileTransferHelper::downloadSystemFileFromServer(client, kVisibleLayoutList,
                                                               layoutkeys::VISIBLE_LAYOUT_LIST_FILE,
                                                               getViewerLayoutFolder())
@@ -134,7 +141,22 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
     const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(), type,
                                                                      localFilePath, &serverName);
     log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+    if (type == kVisibleLayoutList) {
+        if (result == 0) {
+            QFile::remove(unsentMarkerPath());
+        } else {
+            QDir().mkpath(getViewerLayoutFolder());
+            QFile marker(unsentMarkerPath());
+            if (!marker.open(QIODevice::WriteOnly))
+                log(Logsink::Warning, QStringLiteral("Cannot write %1: %2").arg(marker.fileName(), marker.errorString()));
+        }
+    }
     return result;
+}
+
+QString CLayoutFileManager::unsentMarkerPath()
+{
+    return getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE + QStringLiteral(".unsent");
 }
 
 int CLayoutFileManager::deleteSystemFile(int type, const QString& name)

@@ -23,7 +23,10 @@ public:
     // Unpacks every entry flat into the folder (folder parts dropped). 0, or -1
     // when the archive cannot be opened or listed.
     static int unzipLayouts(const QString& archivePath, const QString& folder);
+    // The visible layout list the server refused is marked unsent: its next
+    // download sends it again first and keeps it while the server refuses it.
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
+    static QString unsentMarkerPath();
     // 0 when the server confirmed the deletion, -1 otherwise.
     static int deleteSystemFile(int type, const QString& name);
 

@@ -45,6 +45,7 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <utility>
 
@@ -82,6 +83,12 @@ CViewerAnalysisUICore::CViewerAnalysisUICore(QObject* parent)
             &CViewerAnalysisUICore::showQuickViewContextMenu);
     connect(m_widget, &viewdeck::CWidget::signalMagnifierViewerMoved, this,
             [this](viewdeck::CView2D* view, QRect rect) { slotMagnifierViewerMoved(view, rect); });
+    // As a double click: a 3D model is no image for a 2D view. Told once the drop has returned.
+    connect(m_widget, &viewdeck::CWidget::signalDropRefused, this, [this](CView*) {
+        QTimer::singleShot(0, this, [this] {
+            showMessageBox(msg("WARNING"), msg("Cannot load an image in this view."), 2, workspaceWidget());
+        });
+    });
 }
 
 CViewerAnalysisUICore::~CViewerAnalysisUICore()

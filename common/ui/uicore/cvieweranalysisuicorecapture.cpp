@@ -316,13 +316,15 @@ void CViewerAnalysisUICore::slotMagnifierViewShow(CView2D* pView2D, bool bShown)
 
 void CViewerAnalysisUICore::slotMagnifierViewerMoved(CView* view, QRect rect)
 {
-    if (!qobject_cast<CView2D*>(view) || !m_pMagnifier)
+    auto* magnifier = qobject_cast<CMagnifierWidget*>(m_pMagnifier);
+    if (!qobject_cast<CView2D*>(view) || !magnifier)
         return;
     const QRect tile = tileRect(view);
     const float b = view->borderThickness();
-    m_pMagnifier->setGeometry(static_cast<int>(static_cast<float>(tile.x() + rect.x()) + b),
-                              static_cast<int>(static_cast<float>(tile.y() + rect.y()) + b), rect.width(),
-                              rect.height());
+    // The window takes the magnified square and its control bar below it.
+    magnifier->placeOver(QRect(static_cast<int>(static_cast<float>(tile.x() + rect.x()) + b),
+                               static_cast<int>(static_cast<float>(tile.y() + rect.y()) + b), rect.width(),
+                               rect.height()));
 }
 
 // ---- reference lines ----

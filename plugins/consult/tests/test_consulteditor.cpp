@@ -8,6 +8,10 @@
 #include "cconsultdtman.h"
 #include "consultstandin.h"
 #include "modaldriver.h"
+#include "hub/ccommonstore.h"
+#include "programfolders.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -139,7 +143,7 @@ private slots:
 
         struct SRow { const char* name; const char* text; int level; bool carted; const char* buttons; };
         const SRow rows[] = {{"Consult Category", "Consult Category", 0, false, "10001"},
-                             {"My Cases", "My Cases (User)", 1, true, "01100"}, // holds a content
+                             {"My Cases", "My Cases (User)", 1, true, "11101"}, // holds a sub-category
                              {"Before and After", "Before and After (User)", 2, false, "01110"},
                              {"Implants", "Implants (User)", 1, false, "11111"}};
         QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
@@ -156,9 +160,16 @@ private slots:
                      wasCurrent ? 0 : item->data(1, CConsultDtMan::kCategoryRole).value<SConsultCategory>().nCategoryId);
             QCOMPARE(buttonStates(dialog), QLatin1String(row.buttons));
         }
-        tree->setCurrentItem(findItem(tree, QStringLiteral("My Cases")));
+        tree->setCurrentItem(findItem(tree, QStringLiteral("Before and After")));
         QCOMPARE(listTexts(dialog.form().list), QStringList {"Treatment plan"});
         QVERIFY(!dialog.m_changed);
+        // A row of thumbnails with their names fits the preview.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.form().list;
+        const QRect cell = list->visualItemRect(list->item(0));
+        QVERIFY2(list->viewport()->rect().contains(cell),
+                 qPrintable(QStringLiteral("%1 in %2").arg(cell.height()).arg(list->viewport()->height())));
     }
 
     void initialContentAndRename()
@@ -166,13 +177,13 @@ private slots:
         start();
         CConsultDtMan* man = CConsultDtMan::getInstance();
         QSignalSpy contents(man, &CConsultDtMan::signalContentReady);
-        man->requestContents(2, 3);
+        man->requestContents(3, 3);
         const SConsultContent plan = contents.last().at(4).value<QVector<SConsultContent>>().value(0);
         QCOMPARE(plan.strContentName, QStringLiteral("Treatment plan"));
 
         Dialog dialog(nullptr, Dialog::kEditMode, QString(), plan);
         QTreeWidget* tree = dialog.form().tree;
-        QCOMPARE(tree->currentItem(), findItem(tree, QStringLiteral("My Cases")));
+        QCOMPARE(tree->currentItem(), findItem(tree, QStringLiteral("Before and After")));
         QListWidgetItem* current = dialog.form().list->currentItem();
         QVERIFY(current);
         QCOMPARE(CContentListWidgetItem::contentOf(current).nContentId, plan.nContentId);
@@ -184,7 +195,7 @@ private slots:
         man->requestCategories();
         QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
 
-        tree->setCurrentItem(findItem(tree, QStringLiteral("My Cases")));
+        tree->setCurrentItem(findItem(tree, QStringLiteral("Before and After")));
         dialog.form().list->setCurrentRow(0);
         m_standin.mark();
         dialog.form().name->setText(QStringLiteral("  Plan B "));
@@ -261,7 +272,9 @@ private slots:
         start({QStringLiteral("--refuse-request"), QStringLiteral("DELETE"),
                QStringLiteral("/api/v1/consultds/contentsbyid"), QStringLiteral("1")});
         CConsultDtMan* man = CConsultDtMan::getInstance();
-        QVERIFY(man->addContent(3, QStringLiteral("Smile"), writePicture(m_files.filePath(QStringLiteral("smile.jpg")))));
+        const int smiles = makeCategory(QStringLiteral("Smiles"), rootId());
+        QVERIFY(smiles > 0);
+        QVERIFY(man->addContent(smiles, QStringLiteral("Smile"), writePicture(m_files.filePath(QStringLiteral("smile.jpg")))));
         Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
         QTreeWidget* tree = dialog.form().tree;
         CModalDriver driver;
@@ -275,8 +288,15 @@ private slots:
         QVERIFY(!m_standin.requests().join(QLatin1Char(' ')).contains(QLatin1String("DELETE")));
 
         // A content that stays keeps its file and its category.
-        tree->setCurrentItem(findItem(tree, QStringLiteral("Before and After")));
+        tree->setCurrentItem(findItem(tree, QStringLiteral("Smiles")));
         QCOMPARE(listTexts(dialog.form().list), QStringList {"Smile"});
+        // The new picture shows the thumbnail the server made of it.
+        const SConsultContent smile = CContentListWidgetItem::contentOf(dialog.form().list->item(0));
+        const QString thumbName = kalvora::CThumbnailManager::getContentThumbnailFileName(smile.strContentFilePath);
+        const QString localThumb = kalvora::getConsultFolder() + QLatin1Char('/') + thumbName;
+        QVERIFY(QFile::exists(localThumb));
+        QCOMPARE(dialog.form().list->item(0)->data(CContentListWidgetItem::kThumbnailRole).value<QImage>(),
+                 QImage(localThumb));
         m_standin.mark();
         driver.expectMessage(); // the question
         driver.expectMessage();
@@ -287,17 +307,27 @@ private slots:
                                           .arg(CContentListWidgetItem::contentOf(dialog.form().list->item(0)).nContentId);
         QStringList deletes = m_standin.requests().filter(QStringLiteral("DELETE"));
         QCOMPARE(deletes, QStringList {contentDelete});
-        QVERIFY(findItem(tree, QStringLiteral("Before and After")));
+        QVERIFY(findItem(tree, QStringLiteral("Smiles")));
+        QVERIFY(QFile::exists(localThumb));
 
         m_standin.mark();
         driver.expectMessage();
         dialog.form().remove->click();
         deletes = m_standin.requests().filter(QStringLiteral("DELETE"));
-        QCOMPARE(deletes.size(), 3);
+        QCOMPARE(deletes.size(), 4);
         QCOMPARE(deletes.at(0), contentDelete);
-        QVERIFY(deletes.at(1).startsWith(QLatin1String("DELETE /api/v1/fs/sysfiles")));
-        QCOMPARE(deletes.at(2), QStringLiteral("DELETE /api/v1/consultds/categoriesbyid/id/3"));
-        QVERIFY(!findItem(tree, QStringLiteral("Before and After")));
+        const QList<QJsonObject> files = m_standin.bodies(QStringLiteral("/api/v1/fs/sysfiles"));
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.at(0).value(QStringLiteral("name")).toString(), smile.strContentFilePath);
+        QCOMPARE(files.at(1).value(QStringLiteral("type")).toString(), QStringLiteral("UTH"));
+        QCOMPARE(files.at(1).value(QStringLiteral("name")).toString(), thumbName);
+        QCOMPARE(deletes.at(3), QStringLiteral("DELETE /api/v1/consultds/categoriesbyid/id/%1").arg(smiles));
+        QVERIFY(!findItem(tree, QStringLiteral("Smiles")));
+        // Nothing of the contents is left: files and thumbnails, on the server and here.
+        QVERIFY(!QFile::exists(localThumb));
+        QVERIFY(kalvora::CFileTransferHelper::downloadSystemFileFromServer(
+                    kalvora::CCommonstore::getInstance().getHttpClient(), 24, thumbName, m_files.filePath("fetched"))
+                != 0);
         QVERIFY(dialog.m_changed);
         QVERIFY(!driver.pending());
     }
@@ -307,7 +337,7 @@ private slots:
         start({QStringLiteral("--refuse-request"), QStringLiteral("PUT"),
                QStringLiteral("/api/v1/consultds/favoritedcategoriesbycontentidandisfavorite"), QStringLiteral("3")});
         Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
-        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, QStringLiteral("My Cases")));
+        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, QStringLiteral("Before and After")));
         QListWidgetItem* item = dialog.form().list->item(0);
         QVERIFY(item);
         auto triggerMark = [&](const QString& expected) {
@@ -344,8 +374,9 @@ private slots:
                QStringLiteral("1")});
         const QString first = writePicture(m_files.filePath(QStringLiteral("upload/first.jpg")));
         writePicture(m_files.filePath(QStringLiteral("upload/second.jpg")));
+        QVERIFY(makeCategory(QStringLiteral("Uploads"), rootId()) > 0);
         Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
-        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, QStringLiteral("Before and After")));
+        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, QStringLiteral("Uploads")));
         CModalDriver driver;
         driver.expect([&](QWidget* widget) {
             auto* files = qobject_cast<QFileDialog*>(widget);

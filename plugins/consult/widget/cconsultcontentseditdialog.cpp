@@ -8,15 +8,18 @@
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "programfolders.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "sthumbnailstyle.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "widget/labeltext.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,6 +43,7 @@ namespace {
 constexpr int kCategoryRole = CConsultDtMan::kCategoryRole;
 constexpr int kUserType = CConsultDtMan::kUserCategoryType;
 constexpr int kContentFileType = 23; // "SCU"
+constexpr int kContentThumbnailType = 24; // "UTH"
 constexpr int kInformationIcon = 1;
 constexpr int kWarningIcon = 2;
 
@@ -104,7 +108,11 @@ CConsultContentsEditDialog::CConsultContentsEditDialog(QWidget* parent, int mode
         m_ui->close->setText(tr8("Close"));
         m_ui->list->setViewMode(QListView::IconMode);
         SThumbnailStyle style;
-        m_ui->list->setItemDelegate(new CThumbnailListWidgetDelegate(style, m_ui->list));
+        auto* delegate = new CThumbnailListWidgetDelegate(style, m_ui->list); // the list owns it
+        m_ui->list->setItemDelegate(delegate);
+        // A row of thumbnails with their names fits the preview.
+        constexpr int kPreviewFrame = 24;
+        m_ui->pages->setMinimumHeight(delegate->itemSize().height() + kPreviewFrame);
     }
     m_ui->tree->setHeaderLabels({tr8("Cart"), tr8("Consult Category")});
     setWindowTitle(tr8("CONSULT EDITOR"));
@@ -448,6 +456,8 @@ void CConsultContentsEditDialog::onContentsReady(bool bSuccess, bool, int, bool,
         m_ui->create->setEnabled(false);
         m_ui->addFolder->setEnabled(false);
     }
+    // Thumbnails not here yet (new contents among them) come from the server, as the tab's do.
+    kalvora::CThumbnailManager::downloadConsultContentThumbnails(list);
     QListWidgetItem* initial = nullptr;
     for (const SConsultContent& content : list) {
         auto* item = new CContentListWidgetItem(content, m_ui->list, true);
@@ -550,6 +560,16 @@ bool CConsultContentsEditDialog::deleteContentAndFile(const SConsultContent& con
                                    QStringLiteral("The file of a deleted content stayed on the server: %1 (%2)")
                          .arg(content.strContentFilePath)
                          .arg(result));
+    // Its thumbnail goes with it, on the server and here.
+    const QString thumbnail = kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath);
+    const int thumbnailResult = kalvora::CFileTransferHelper::deleteSystemFileFromServer(
+        kalvora::CCommonstore::getInstance().getHttpClient(), kContentThumbnailType, thumbnail);
+    if (thumbnailResult != 0)
+        Logsink::GetInstance().Log("Consult", Logsink::Warning,
+                                   QStringLiteral("The thumbnail of a deleted content stayed on the server: %1 (%2)")
+                                       .arg(thumbnail)
+                                       .arg(thumbnailResult));
+    QFile::remove(kalvora::getConsultFolder() + QLatin1Char('/') + thumbnail);
     return true;
 }
 

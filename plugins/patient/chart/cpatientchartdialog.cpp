@@ -247,7 +247,8 @@ QWidget* CPatientChartDialog::buildControlPanel(int kind)
 {
     auto* panel = new CUIFXControlPanel(this);
     panel->setFixedWidth(240);
-    panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // At the window's smallest size the lower items are reached by scrolling.
+    panel->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto add = [panel](const char* title, QWidget* item) {
         auto* container = new CUIFXControlPanelitemContainer(msg(title), 2, panel);
         container->addItem(item);

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
@@ -245,6 +246,7 @@ QGraphicsItem* CPatientChartPage::drawingInProgress() const
 void CPatientChartPage::forgetDrawing()
 {
     m_pFreeDrawItem = nullptr;
+    m_freeDrawPath = QPainterPath();
     m_pLineItem = nullptr;
     m_pEllipseItem = nullptr;
     m_pRectItem = nullptr;
@@ -284,10 +286,9 @@ void CPatientChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
     switch (mode()) {
     case CChartManager::eModeFreeDraw: {
         m_pFreeDrawItem = new CChartItemFreeDraw;
-        QPainterPath path;
-        path.moveTo(point);
+        m_freeDrawPath = QPainterPath(point);
         addItem(m_pFreeDrawItem);
-        m_pFreeDrawItem->setPathFromScene(path);
+        m_pFreeDrawItem->setPathFromScene(m_freeDrawPath);
         if (stampSignatureDate(point)) {
             m_pFreeDrawItem->setBorderColor(QColor(QStringLiteral("#000000")));
             m_pFreeDrawItem->setBorderOpacity(1.0);
@@ -331,9 +332,8 @@ void CPatientChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     }
     QPointF point = clampToPage(event->scenePos());
     if (mode() == CChartManager::eModeFreeDraw) {
-        QPainterPath path = m_pFreeDrawItem->scenePath();
-        path.lineTo(point);
-        m_pFreeDrawItem->setPathFromScene(path);
+        m_freeDrawPath.lineTo(point);
+        m_pFreeDrawItem->setPathFromScene(m_freeDrawPath);
     } else {
         if (isGridVisible())
             point = snapToGrid(point);
@@ -924,7 +924,7 @@ void CPatientChartManager::exportChartToPdf()
     if (settings)
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString proposal =
         folder + QDir::separator() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".pdf";
     const QString caption = msg("Export");

@@ -9,6 +9,7 @@
 #include "cchartpage.h"
 #include "cchartview.h"
 
+#include <QPainterPath>
 #include <QPointF>
 
 #include <functional>
@@ -74,6 +75,8 @@ private:
 
     QPointF m_ptDrawStart {kNoPoint, kNoPoint};
     CChartItemFreeDraw* m_pFreeDrawItem = nullptr;
+    // The stroke under way in scene coordinates: the item cannot hold a lone press point.
+    QPainterPath m_freeDrawPath;
     CChartItemLineDraw* m_pLineItem = nullptr;
     CChartItemEllipseDraw* m_pEllipseItem = nullptr;
     CChartItemRectDraw* m_pRectItem = nullptr;

@@ -2,7 +2,9 @@
 // the chart list, open, save and delete, and against the recording server for
 // a refused deletion and a chart list that does not answer.
 
+#include "cchartitemlabel.h"
 #include "cchartitemtextbox.h"
+#include "cuifxcontrolpanel.h"
 #include "cchartthumbnailwidget.h"
 #include "chartcontrolitems.h"
 #include "cpatientchartdialog.h"
@@ -21,6 +23,10 @@
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResource>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -80,6 +86,7 @@ private slots:
     void refusedDeletionKeepsEntry();
     void silentChartListStillOpens();
     void chartListOpensWindow();
+    void smallestWindowWithTheSkin();
 
 private:
     ktest::CImagingServerStandin m_standin;
@@ -398,6 +405,63 @@ void TestPatientChartDialog::chartListOpensWindow()
         QCOMPARE(listRequests(), before + 2);
         QCOMPARE(table->rowCount(), 3);
     }
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// The editor at its smallest size with the program's skin, on the demo
+// clinic's treatment template: every control can be reached, the zoom box
+// shows its whole value and the header's captions keep to one line.
+void TestPatientChartDialog::smallestWindowWithTheSkin()
+{
+    const QString skin = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural/");
+    QVERIFY(QResource::registerResource(skin + QStringLiteral("skin.rcc")));
+    QFile qss(skin + QStringLiteral("skin.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    {
+        CPatientChartDialog dialog(QString(), 0);
+        dialog.show();
+        dialog.resize(dialog.minimumSize());
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+
+        auto* setting = dialog.findChild<CControlitemTreatmentSetting*>();
+        QVERIFY(setting);
+        CUIFXControlPanel* panel = nullptr;
+        for (QWidget* up = setting->parentWidget(); up && !panel; up = up->parentWidget())
+            panel = qobject_cast<CUIFXControlPanel*>(up);
+        QVERIFY(panel);
+        QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0); // the panel is taller than the window here
+        QVERIFY(bar->isVisible());
+
+        auto* zoom = dialog.toolBar(0)->findChild<QComboBox*>();
+        QVERIFY(zoom && zoom->lineEdit());
+        QLineEdit* edit = zoom->lineEdit();
+        for (const QString& text : {QStringLiteral("100%"), QStringLiteral("63.3%"), QStringLiteral("800%")}) {
+            edit->setText(text);
+            edit->home(false);
+            const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            edit->end(false);
+            const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            QVERIFY2(last - first >= edit->fontMetrics().horizontalAdvance(text) - 1, qPrintable(text));
+        }
+
+        QStringList wrapped;
+        for (QGraphicsItem* item : dialog.manager()->getCurrentPage()->items()) {
+            auto* label = dynamic_cast<CChartItemLabel*>(item);
+            if (label && label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
+                wrapped << label->toPlainText();
+        }
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QStringLiteral(", "))));
+        dialog.manager()->clearModified();
+    }
+    qApp->setStyleSheet(QString());
+    QResource::unregisterResource(skin + QStringLiteral("skin.rcc"));
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

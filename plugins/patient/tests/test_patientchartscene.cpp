@@ -9,6 +9,7 @@
 #include "cchartitemtextbox.h"
 #include "cchartitemtoothcode.h"
 #include "cpatientchartdocuments.h"
+#include "cpatientchartmaker.h"
 #include "cpatientchartmanager.h"
 #include "patientchartitems.h"
 
@@ -147,6 +148,8 @@ private slots:
     void deleteKeyRule();
     void drawingModes();
     void signatureStrokeDatesBlock();
+    void freeDrawStoredFromPress_data();
+    void freeDrawStoredFromPress();
     void formattingReachesTextBoxOnly();
     void pdfExportAndPrint();
 
@@ -497,6 +500,65 @@ void TestPatientChartScene::signatureStrokeDatesBlock()
     QCOMPARE(answer.texts, QStringList({QStringLiteral("Delete")}));
 }
 
+void TestPatientChartScene::freeDrawStoredFromPress_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("treatment") << int(CPatientChartManager::eTreatment);
+    QTest::newRow("history") << int(CPatientChartManager::eHistory);
+}
+
+// A stroke is stored from where the pen went down, with a visible line.
+void TestPatientChartScene::freeDrawStoredFromPress()
+{
+    QFETCH(int, kind);
+    QVERIFY(m_manager->newChart(kind, QString()));
+    CChartPage* page = m_manager->getCurrentPage();
+    auto storedStrokes = [this] {
+        CPatientChartMaker maker(m_manager.get());
+        std::unique_ptr<CPatientChartInfo> saved(maker.takeChartInfo());
+        QVector<SAnnoPath> strokes;
+        if (auto* history = dynamic_cast<CHistoryInfo*>(saved.get())) {
+            for (const SHistoryPage& each : history->getContent()->m_vecPage)
+                strokes += each.m_vecFreeDraw;
+        } else if (saved) {
+            strokes = static_cast<CTreatmentInfo*>(saved.get())->getContent()->m_annotations.m_vecFreeDraw;
+        }
+        return strokes;
+    };
+    const int before = storedStrokes().size();
+    const QPointF press = page->pageRect().topLeft() + QPointF(40, 700);
+    const QPointF path[] = {press, press + QPointF(30, 5), press + QPointF(60, 20)};
+    m_manager->setFreeDrawMode(true);
+    sendMouse(page, QEvent::GraphicsSceneMousePress, path[0], Qt::LeftButton);
+    sendMouse(page, QEvent::GraphicsSceneMouseMove, path[1], Qt::LeftButton);
+    sendMouse(page, QEvent::GraphicsSceneMouseMove, path[2], Qt::LeftButton);
+    sendMouse(page, QEvent::GraphicsSceneMouseRelease, path[2], Qt::LeftButton);
+
+    const QVector<SAnnoPath> strokes = storedStrokes();
+    QCOMPARE(strokes.size(), before + 1);
+    const SAnnoPath* stroke = nullptr;
+    for (const SAnnoPath& each : strokes) {
+        if (each.m_listPoints.size() == 3)
+            stroke = &each;
+    }
+    QVERIFY(stroke);
+    const QStringList points = stroke->m_listPoints;
+    QCOMPARE(points.size(), 3);
+    auto toMm = [](const QString& text) {
+        const QStringList xy = text.split(QLatin1Char(','));
+        return QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+    };
+    const double mmX = 25.4 / m_manager->dpiX();
+    const double mmY = 25.4 / m_manager->dpiY();
+    for (int i = 1; i < 3; ++i) {
+        const QPointF stored = toMm(points.at(i)) - toMm(points.at(0));
+        const QPointF drawn = path[i] - path[0];
+        QVERIFY2(qAbs(stored.x() - drawn.x() * mmX) < 0.05 && qAbs(stored.y() - drawn.y() * mmY) < 0.05,
+                 qPrintable(points.join(QLatin1Char(' '))));
+    }
+    QVERIFY(stroke->strokeThickness >= 1);
+}
+
 void TestPatientChartScene::formattingReachesTextBoxOnly()
 {
     QVERIFY(m_manager->newChart(0, QString()));
@@ -551,6 +613,9 @@ void TestPatientChartScene::pdfExportAndPrint()
         QVERIFY(log.contains(QStringLiteral("export chart to pdf  - use anonymization:(1)")));
     }
     QVERIFY(QRegularExpression(QStringLiteral("\\d{8}_\\d{6}\\.pdf$")).match(proposal).hasMatch());
+    // With no export folder stored yet the proposal is in the documents folder, then in the last one.
+    QCOMPARE(QFileInfo(proposal).absolutePath(),
+             QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
     const QString info = run(QStringLiteral("pdfinfo"), {target});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595"))), qPrintable(info.simplified()));
@@ -562,6 +627,7 @@ void TestPatientChartScene::pdfExportAndPrint()
     policy->setUsePrivacyPolicySetting(false);
     target = out.path() + QStringLiteral("/clear.pdf");
     m_manager->exportChartToPdf();
+    QCOMPARE(QFileInfo(proposal).absolutePath(), QFileInfo(out.path()).absoluteFilePath());
     QVERIFY(run(QStringLiteral("pdftotext"), {target, QStringLiteral("-")}).contains(QStringLiteral("Quartermain")));
     QVERIFY(!m_manager->isAnonymized());
     // The grid shown on screen is not on the paper: a grid row of the page is dark

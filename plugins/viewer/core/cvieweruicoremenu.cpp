@@ -323,7 +323,8 @@ void CViewerUICore::slotViewToBeChanged(viewdeck::CView* view)
         setLayoutInfo(cleared);
         if (!saveLayoutWithThumbnails(cleared, kTemporaryLayout))
             log(Logsink::Warning, QStringLiteral("Cannot save the layout %1").arg(kTemporaryLayout));
-        m_widget->showToastPopup(msg("The %1 layout has changed to a blank layout.").arg(modality), view,
+        // The view is replaced right after this: the notice goes on the layout.
+        m_widget->showToastPopup(msg("The %1 layout has changed to a blank layout.").arg(modality), nullptr,
                                  viewdeck::ToastBottom, 2000);
     }
     synchronizeLayoutList();

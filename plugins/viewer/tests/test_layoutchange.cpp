@@ -8,6 +8,7 @@
 #include "clayoutfilemanager.h"
 #include "clayoutlistwidgetitem.h"
 #include "clayoutmanager.h"
+#include "clclayoutitem.h"
 #include "ctestenvironment.h"
 #include "cvisiblelayoutlist.h"
 #include "layoutkeys.h"
@@ -283,6 +284,46 @@ private slots:
         QVERIFY(opened);
         QVERIFY(!tile(dialog, "MyCustom.lay")->isFavorite()); // marks made before are lost
         QCOMPARE(names(dialog).mid(0, kBuiltIn.size()), kBuiltIn);
+    }
+
+    // The server refuses the visible layout list of the layout manager: other
+    // workstations keep the old list, this one the layouts the user showed.
+    void refusedVisibleListStaysHere()
+    {
+        const QStringList listed = {QStringLiteral("Face3D.lay")};
+        QVERIFY(setVisibleCustoms(&listed));
+        CLayoutChangeDialog dialog(nullptr, CLayoutChangeDialog::eViewer, QStringLiteral("VWR_Frame1x2.lay"));
+        dialog.show();
+        QCOMPARE(names(dialog), kBuiltIn + listed);
+        const QString token = m_standin.requestUserToken();
+        m_hub->client().setBearerToken(m_standin.requestUserToken(m_standin.viewerUser(), m_standin.password()));
+        CModalDriver driver;
+        driver.expect([&driver](QWidget* widget) {
+            auto* manager = qobject_cast<CLayoutManager*>(widget);
+            if (!manager)
+                return false;
+            for (CLCLayoutItem* layout : manager->layouts()) {
+                if (layout->getFileName() == QLatin1String("MyCustom.lay"))
+                    layout->setVisible(true);
+            }
+            driver.expectMessage();
+            QTimer::singleShot(0, manager, [manager] { static_cast<QDialog*>(manager)->reject(); });
+            return true;
+        });
+        dialog.layoutManagerButton()->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The list of visible layouts could not be stored on "
+                                                                    "the server; other workstations keep the previous list.")});
+        QVERIFY(names(dialog).contains(QStringLiteral("MyCustom.lay")));
+        {
+            CLayoutChangeDialog reopened(nullptr, CLayoutChangeDialog::eViewer, QStringLiteral("VWR_Frame1x2.lay"));
+            QVERIFY(names(reopened).contains(QStringLiteral("MyCustom.lay")));
+        }
+        m_hub->client().setBearerToken(token);
+        // The server takes the list again: it is sent, and the next one comes from there.
+        CLayoutChangeDialog again(nullptr, CLayoutChangeDialog::eViewer, QStringLiteral("VWR_Frame1x2.lay"));
+        QVERIFY(names(again).contains(QStringLiteral("MyCustom.lay")));
+        QVERIFY(!QFileInfo::exists(CLayoutFileManager::unsentMarkerPath()));
     }
 };
 

@@ -12,7 +12,10 @@
 #include "ccontrolitemrecordset.h"
 #include "cimagingserverstandin.h"
 #include "clightbox.h"
+#include "crecordsetimagelistwidget.h"
 #include "crecordsetimagelistwidgetitem.h"
+#include "dragdrop/objectmimedata.h"
+#include "layout/tile.h"
 #include "ctestenvironment.h"
 #include "ccaptureoverlaywidget.h"
 #include "cuifxmessagedialog.h"
@@ -44,6 +47,7 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -346,6 +350,47 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Same Image already loaded")));
         QCOMPARE(tab.shown(single), kCeph);
     }
+    // Thumbnails dropped on tiles, as the drag source makes them and the tile
+    // takes them: a 3D model is refused with the double click's message and
+    // the tile keeps its image; a photo on the cephalogram's tile empties the
+    // layout and says so on the layout.
+    void droppedThumbnails()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        CView2D* ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(photo && ceph);
+        QTRY_COMPARE(tab.shown(photo), kPhoto);
+        QTRY_COMPARE(tab.shown(ceph), kCeph);
+        CRecordsetImageListWidget source(nullptr, CRecordsetImageListWidget::kDragSourceMode);
+        auto drop = [&source](CView* view, const CRecordsetImage& image) {
+            auto* item = new CRecordsetImageListWidgetItem(image); // the list owns it
+            source.addItem(item);
+            std::unique_ptr<DragDrop::ObjectMimeData> data(source.createRecordsetImageMimeData(item));
+            QVERIFY(data && data->hasObject());
+            view->layoutTile()->objectDropped(data->takeObject());
+        };
+
+        CModalDriver driver;
+        driver.expectMessage();
+        drop(photo, CRecordsetImage(QStringLiteral("Model3D_Upper"), QDateTime::currentDateTime(),
+                                    QStringLiteral("20240201_0009.stl"), false, QDateTime(), QString()));
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("Cannot load an image in this view.")});
+        QCOMPARE(tab.view(QStringLiteral("Photo_Lateral")), photo);
+        QCOMPARE(tab.shown(photo), kPhoto);
+
+        drop(ceph, tab.hub.recordsets()->getRecordsetImageByFileName(tab.core()->currentRecordsetKey(), kPhoto));
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kTemporaryLayout);
+        QStringList shownNotices;
+        for (QQuickItem* toast : tab.core()->viewWidget()->rootObject()->findChildren<QQuickItem*>(QStringLiteral("toastPopup"))) {
+            if (toast->isVisible())
+                shownNotices << toast->property("textProp").toString();
+        }
+        QCOMPARE(shownNotices, QStringList {QStringLiteral("The Cephalo_Lateral layout has changed to a blank layout.")});
+    }
+
     // From the presentation strip the image goes into the selected tile, which
     // loses its dedicated modality; the layout stays.
     void presentationStripDoubleClick()

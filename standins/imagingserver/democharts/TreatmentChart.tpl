@@ -4,12 +4,12 @@
 	<Header FontFamily="DejaVu Sans" FontSize="9pt" HorizontalAlignment="Left" VerticalAlignment="">
 		<Label FontSize="14pt" FontStyle="Bold" FontColor="#1f4e79" ItemType="24" Left="0" Top="0" Width="110" Height="8" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 		<Label Content="Treatment Chart" FontSize="14pt" FontStyle="Bold" FontColor="#1f4e79" ItemType="0" Left="125" Top="0" Width="55" Height="8" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
-		<Label Content="Patient:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="0" Top="11" Width="22" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
-		<Label FontSize="9pt" FontColor="#000000" ItemType="2" Left="22" Top="11" Width="60" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
+		<Label Content="Patient:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="0" Top="11" Width="26" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
+		<Label FontSize="9pt" FontColor="#000000" ItemType="2" Left="26" Top="11" Width="60" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 		<Label Content="Chart No.:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="90" Top="11" Width="25" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 		<Label FontSize="9pt" FontColor="#000000" ItemType="1" Left="115" Top="11" Width="30" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
-		<Label Content="Date of Birth:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="0" Top="18" Width="22" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
-		<Label FontSize="9pt" FontColor="#000000" ItemType="4" Left="22" Top="18" Width="40" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
+		<Label Content="Date of Birth:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="0" Top="18" Width="26" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
+		<Label FontSize="9pt" FontColor="#000000" ItemType="4" Left="26" Top="18" Width="40" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 		<Label Content="Printed:" FontSize="9pt" FontColor="#000000" ItemType="0" Left="90" Top="18" Width="25" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 		<Label FontSize="9pt" FontColor="#000000" ItemType="6" Left="115" Top="18" Width="40" Height="6" Fill="" FillOpacity="0" LineStyle="0" Stroke="" StrokeOpacity="0" StrokeThickness="0"/>
 	</Header>

@@ -22,7 +22,8 @@ CChartItemFreeDraw::CChartItemFreeDraw(QGraphicsItem* parent, int trackerMode, i
     if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData()) {
         const auto* annotation = settings->getSharingSettingData()->getTools()->getAnnotation();
         m_borderStyle = Qt::SolidLine;
-        m_borderWidth = 2 * annotation->getLineStyle() - 1;
+        // Settings without the annotation line give the thin line, never a negative width.
+        m_borderWidth = 2 * qMax(1, annotation->getLineStyle()) - 1;
         m_borderColor = QColor(annotation->getStroke());
         m_borderOpacity = 1.0;
     }

@@ -105,6 +105,8 @@ QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QL
 QImage decodePreview(const QString& path, bool* dicom)
 {
     *dicom = false;
+    if (!kalvora::isDicomFileContent(path))
+        return QImage(path);
     if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
         const QImage picture = image->toImage(0, 0);
         if (!picture.isNull()) {
@@ -113,6 +115,26 @@ QImage decodePreview(const QString& path, bool* dicom)
         }
     }
     return QImage(path);
+}
+
+// The image's own thumbnail for its upload, in the program's temporary
+// folder; empty when the file does not decode or cannot be written.
+QString writeImportThumbnail(const QString& imagePath)
+{
+    constexpr int kThumbnailSize = 180;
+    bool dicom = false;
+    const QImage picture = decodePreview(imagePath, &dicom);
+    if (picture.isNull())
+        return QString();
+    QDir().mkpath(kalvora::getTempFolder());
+    const QString path =
+        kalvora::getTempFolder() + QLatin1Char('/') + QFileInfo(imagePath).completeBaseName() + QStringLiteral("_import_t.jpg");
+    if (!picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(path, "JPG")) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Failed to save thumbnail: %1").arg(path));
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
 }
 
 } // namespace
@@ -1475,9 +1497,22 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
     case eImport: {
         const QString localName = change->fileName;
         QString serverName;
+        // The image's own thumbnail goes with it: the server's image lists show it.
+        const QString thumbnail = writeImportThumbnail(imagesPath(localName));
         const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
             client, chartNo, kalvora::imageTypeFromString(change->image.getModality()), QString(),
-            imagesPath(localName), &serverName, QString(), QString());
+            imagesPath(localName), &serverName, QString(), thumbnail);
+        if (!thumbnail.isEmpty()) {
+            // Kept in the image cache under the server's thumbnail name.
+            bool kept = false;
+            if (result == 0 && !serverName.isEmpty()) {
+                const QString cached = imagesPath(CThumbnailManager::getThumbnailFileNameFromImage(serverName));
+                QFile::remove(cached);
+                kept = QFile::rename(thumbnail, cached);
+            }
+            if (!kept)
+                QFile::remove(thumbnail);
+        }
         if (result != 0 || serverName.isEmpty()) {
             log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(localName));
             failedNames->append(localName);

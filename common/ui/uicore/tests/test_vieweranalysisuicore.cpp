@@ -17,6 +17,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxtabpage.h"
 #include "cuifxworkspace.h"
+#include "controller/cviewcontroller2d.h"
 #include "cvieweranalysisuicore.h"
 #include "layout/clayout.h"
 #include "layout/tile.h"
@@ -29,6 +30,7 @@
 #include "widget/cwidget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QFile>
 #include <QQuickItem>
@@ -548,6 +550,19 @@ private slots:
         auto* magnifier = tab.core->viewWidget()->findChild<CMagnifierWidget*>();
         QVERIFY(magnifier && magnifier->isVisible());
         QCOMPARE(magnifier->view(), tab.cephView());
+        // Moved by the view, the window holds the square and, below it, the controls.
+        auto* controller = qobject_cast<viewdeck::CViewController2D*>(tab.cephView()->layoutTile()->controller());
+        QVERIFY(controller);
+        controller->setMagnifierViewerMoved(10, 20, 200, 200);
+        QCOMPARE(magnifier->height(), 230);
+        for (QWidget* control : {static_cast<QWidget*>(magnifier->zoomCombo()),
+                                 static_cast<QWidget*>(magnifier->enhancementCheck()),
+                                 static_cast<QWidget*>(magnifier->closeButton())}) {
+            QVERIFY(control->isVisibleTo(magnifier));
+            const QRect placed(control->mapTo(magnifier, QPoint()), control->size());
+            QVERIFY2(magnifier->rect().contains(placed), qPrintable(control->objectName()));
+        }
+        QVERIFY(magnifier->utilityBar()->geometry().top() >= 200);
         magnifier->closeButton()->click();
         QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMagnifier));
         QVERIFY(!magnifier->isVisible());
@@ -579,9 +594,14 @@ private slots:
 
         bar->checkButton(CViewerAnalysisUICore::eBtnCaptureViewFrame);
         QVERIFY(overlay->isVisible());
+        CLogCapture log({QStringLiteral("Main")});
         emit overlay->signalCapture(true);
         QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnCaptureViewFrame));
         QCOMPARE(capturedCount(), before + 1);
+        // Stored before it is registered: nobody asks the server for a thumbnail it lacks.
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("Failed to download")) && !line.contains(QLatin1String("CGetFilesByTypeAndPath")),
+                     qPrintable(line));
 
         tab.cephView()->layoutTile()->setSelected(true);
         bar->checkButton(CViewerAnalysisUICore::eBtnCaptureSelected);

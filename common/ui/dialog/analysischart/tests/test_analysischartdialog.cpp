@@ -250,6 +250,23 @@ private slots:
         QTRY_VERIFY(!dialog->vtostoSettings().isEmpty());
     }
 
+    // K0002 as the server keeps the record (an Asian patient): the chart
+    // draws the norms of the analysis it shows.
+    void normsOfTheServedPatient()
+    {
+        const CPatientInfo fixture = m_hub->patients()->getPatientInfo();
+        m_hub->patients()->clear();
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(kChartNo), 0);
+        auto dialog = open(0);
+        m_hub->patients()->setPatientInfo(fixture);
+        QCOMPARE(dialog->chartValues().size(), 1);
+        const SMeasurementValue* sna = row(dialog->chartValues().first(), QStringLiteral("SNA"));
+        QVERIFY(sna && !sna->noNorm);
+        const QStringList cells = chartRow(dialog->chartManager(), QStringLiteral("SNA"));
+        QVERIFY2(cells.contains(QStringLiteral("82.00")) && cells.contains(QStringLiteral("2.00")),
+                 qPrintable(cells.join(QLatin1Char('|'))));
+    }
+
     // The tracing without the upper incisor's tip: U1-NA mm reads
     // "Insufficient" in the chart and has no text on the image, L1-NB mm
     // keeps both.

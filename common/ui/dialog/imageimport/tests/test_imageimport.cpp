@@ -262,7 +262,7 @@ private slots:
         openPatient(QStringLiteral("K0001"));
         const QString first = picture(m_files.path(), QStringLiteral("first.PNG"), "PNG", Qt::red);
         const QString second = picture(m_files.path(), QStringLiteral("second.jpg"), "JPG", Qt::blue);
-        CLogCapture log({kComponent});
+        CLogCapture log({kComponent, QStringLiteral("DICOMWrapper")});
 
         QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({first})));
         const QString firstName = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
@@ -285,6 +285,9 @@ private slots:
         const QString secondName = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         QVERIFY(secondName.endsWith(QLatin1String(".jpg")));
         QVERIFY(secondName != firstName);
+        // Pictures are not handed to the DICOM reader.
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("[DICOMWrapper]")), qPrintable(line));
 
         markRequests();
         CModalDriver driver;
@@ -312,6 +315,15 @@ private slots:
         reader.setChartNo(QStringLiteral("K0001"));
         reader.loadRecordsetImagesFromServer(kVisit);
         QCOMPARE(reader.getRecordsetImageByFileName(kVisit, serverName).getModality(), QStringLiteral("Cephalo_PA"));
+        // Registered to no other image, and never to itself.
+        QVERIFY(reader.getRecordsetImageByFileName(kVisit, serverName).getRegisteredFileName().isEmpty());
+        // The server keeps the image's own thumbnail, as its image lists show it.
+        const QString fetched = m_files.path() + QStringLiteral("/fromserver");
+        const QString thumbName = CThumbnailManager::getThumbnailFileNameFromImage(serverName);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, thumbName, fetched), 0);
+        const QImage serverThumb(fetched + QLatin1Char('/') + thumbName);
+        QVERIFY(!serverThumb.isNull());
+        QVERIFY(qMax(serverThumb.width(), serverThumb.height()) == 180);
         QVERIFY(!button("btnRSSave")->isEnabled());
         // Both local copies stay in the images folder.
         QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + firstName));
