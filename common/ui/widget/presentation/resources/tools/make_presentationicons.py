@@ -54,10 +54,6 @@ def main():
         "images/btn/btn_fullscreentoolbar.png": (18, 80, toolbar_handle),
         "images/btn/btn_fullscreenthumbnail.png": (80, 18, thumbnail_handle),
         "images/btn/btn_fullscreenclose_normal.png": (36, 36, close_button),
-        "images/topicon/btn_pindown.png": (32, 32, pin(ACCENT, True)),
-        "images/topicon/btn_pindown_disable.png": (32, 32, pin(GREY, True)),
-        "images/topicon/btn_pinup.png": (32, 32, pin(GREY, False)),
-        "images/topicon/btn_pinup_disable.png": (32, 32, pin(GREY, False)),
     }
     for rel, (w, h, pixel) in files.items():
         png(os.path.join(RESOURCES, rel), w, h, pixel)
