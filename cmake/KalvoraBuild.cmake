@@ -22,6 +22,21 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
 set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/../bin")
 
+# kalvora_link(target link): a symbolic link in the run-time folders, made
+# only when it is missing or points elsewhere, so configuring again does not
+# touch the folders.
+function(kalvora_link target link)
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} _current)
+    if(_current STREQUAL target)
+      return()
+    endif()
+  endif()
+  get_filename_component(_folder ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${_folder})
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 # Debug information is most of every binary's size; compress it when linking.
 add_link_options(-Wl,--compress-debug-sections=zlib)
@@ -41,7 +56,57 @@ endfunction()
 # network bearer thread then outlived the application and crashed at exit).
 set(KALVORA_FAKETIME_ENV "FAKETIME_DONT_FAKE_MONOTONIC=1;FAKETIME_FORCE_MONOTONIC_FIX=0")
 
+# The tests leave the build tree as the build made it: every test of a folder
+# that calls kalvora_tests_check_build_tree() (kalvora_add_test and
+# kalvora_include_test_fragments do) needs the fixture kalvora_buildtree,
+# whose set-up notes the run-time folders, the source tree and the pending
+# build work before the first test and whose clean-ups compare them after the
+# last (cmake/buildtreecheck.sh).
+function(kalvora_tests_check_build_tree)
+  get_property(_registered DIRECTORY PROPERTY KALVORA_BUILD_TREE_CHECKED SET)
+  if(NOT _registered)
+    set_property(DIRECTORY PROPERTY KALVORA_BUILD_TREE_CHECKED ON)
+    cmake_language(DEFER CALL _kalvora_tests_need_build_tree)
+  endif()
+endfunction()
+function(_kalvora_tests_need_build_tree)
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(_test IN LISTS _tests)
+    set_property(TEST ${_test} APPEND PROPERTY FIXTURES_REQUIRED kalvora_buildtree)
+  endforeach()
+endfunction()
+
+# kalvora_add_build_tree_checks(): the fixture's tests, once every folder has
+# been read; a folder with tests outside the fixture fails the configuration.
+function(kalvora_add_build_tree_checks)
+  set(_folders ${CMAKE_SOURCE_DIR})
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    get_property(_tests DIRECTORY ${_folder} PROPERTY TESTS)
+    get_property(_checked DIRECTORY ${_folder} PROPERTY KALVORA_BUILD_TREE_CHECKED SET)
+    if(_tests AND NOT _checked AND NOT _folder STREQUAL CMAKE_SOURCE_DIR)
+      message(FATAL_ERROR "${_folder} adds tests without kalvora_tests_check_build_tree()")
+    endif()
+    get_property(_sub DIRECTORY ${_folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_sub})
+  endwhile()
+
+  set(_check bash ${CMAKE_SOURCE_DIR}/cmake/buildtreecheck.sh)
+  set(_where ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_MAKE_PROGRAM})
+  add_test(NAME buildtree_begin COMMAND ${_check} begin ${_where})
+  set_tests_properties(buildtree_begin PROPERTIES FIXTURES_SETUP kalvora_buildtree)
+  set(_checks runtime source)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    list(APPEND _checks uptodate)
+  endif()
+  foreach(_mode IN LISTS _checks)
+    add_test(NAME buildtree_${_mode} COMMAND ${_check} ${_mode} ${_where})
+    set_tests_properties(buildtree_${_mode} PROPERTIES FIXTURES_CLEANUP kalvora_buildtree)
+  endforeach()
+endfunction()
+
 function(kalvora_add_test)
+  kalvora_tests_check_build_tree()
   cmake_parse_arguments(T "GL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test kalvora_testsupport ${T_LIBS})
@@ -76,6 +141,7 @@ endfunction()
 # kalvora_include_test_fragments(dir): includes every tests/*.cmake of a deliverable,
 # one fragment per behaviour area, so areas are added without touching shared files.
 macro(kalvora_include_test_fragments dir)
+  kalvora_tests_check_build_tree()
   file(GLOB _fragments CONFIGURE_DEPENDS ${dir}/tests/*.cmake)
   list(SORT _fragments)
   foreach(_fragment IN LISTS _fragments)

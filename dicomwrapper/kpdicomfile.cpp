@@ -91,6 +91,8 @@ KpDICOMFile& KpDICOMFile::operator=(const KpDICOMFile& other)
     delete m_pFileFormat;
     m_pFileFormat = nullptr;
     m_pCurrentItem = nullptr;
+    m_bAsReadElsewhere = false;
+    m_pAsReadItem = nullptr;
     delete m_pImage;
     m_pImage = nullptr;
 

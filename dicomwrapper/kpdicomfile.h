@@ -124,6 +124,15 @@ public:
     // item made when missing; what the item held before stays.
     static int inSequenceItem(const DcmTagKey& key, size_t index, KpDICOMFile* file, const std::function<int()>& body);
 
+    // The values as read while records are written back: in place (the
+    // container being written still holds them) or, inside an item of a
+    // sequence made anew, in the same item of the sequence as it was before.
+    // Runs `read` with that container current; -50004 when there is none.
+    int readAsRead(const std::function<int()>& read);
+    // Puts the element as read, unchanged, into the container being written;
+    // in place, or when it is absent, nothing needs doing.
+    int keepAsRead(const NSDICOMWRAPPER::STagDescriptor& tag);
+
     // Typed readers beside those above.
     int getVM(const NSDICOMWRAPPER::STagDescriptor& tag);
     int getLength(const NSDICOMWRAPPER::STagDescriptor& tag);
@@ -298,6 +307,10 @@ private:
     std::string m_strFilePath;
     DcmFileFormat* m_pFileFormat = nullptr;
     DcmItem* m_pCurrentItem = nullptr;
+    // Set while an item of a sequence made anew is written: the values as read
+    // are in m_pAsReadItem (null when the sequence had no such item).
+    bool m_bAsReadElsewhere = false;
+    DcmItem* m_pAsReadItem = nullptr;
     DicomImage* m_pImage = nullptr;
     Uint32 m_nImageFrames = 0;
 };

@@ -276,6 +276,41 @@ int KpDICOMFile::insertSequenceItem(const DcmTag& sequenceTag, DcmFileFormat* fi
     return eResultSuccess;
 }
 
+namespace {
+
+// Restores where the values as read are when an item's writer ends.
+class CAsReadGuard
+{
+public:
+    CAsReadGuard(bool& elsewhere, DcmItem*& item)
+        : m_elsewhere(elsewhere)
+        , m_item(item)
+        , m_savedElsewhere(elsewhere)
+        , m_savedItem(item)
+    {
+    }
+    ~CAsReadGuard()
+    {
+        m_elsewhere = m_savedElsewhere;
+        m_item = m_savedItem;
+    }
+    CAsReadGuard(const CAsReadGuard&) = delete;
+    CAsReadGuard& operator=(const CAsReadGuard&) = delete;
+
+private:
+    bool& m_elsewhere;
+    DcmItem*& m_item;
+    bool m_savedElsewhere;
+    DcmItem* m_savedItem;
+};
+
+DcmItem* itemOf(DcmSequenceOfItems* sequence, size_t index)
+{
+    return sequence && index < sequence->card() ? sequence->getItem(static_cast<unsigned long>(index)) : nullptr;
+}
+
+} // namespace
+
 int KpDICOMFile::writeItems(const DcmTagKey& key, size_t count, KpDICOMFile* file,
                             const std::function<int(size_t)>& each)
 {
@@ -285,11 +320,27 @@ int KpDICOMFile::writeItems(const DcmTagKey& key, size_t count, KpDICOMFile* fil
         return eResultSuccess;
     DcmItem* const parent = file->m_pCurrentItem;
     const DcmTag sequenceTag(key, DcmVR(EVR_SQ));
+    // The sequence as read; one in place is taken out before it is made anew,
+    // so its items can still be read while the new ones are written.
+    DcmItem* readParent = file->m_pAsReadItem;
+    if (!file->m_bAsReadElsewhere)
+        readParent = parent ? parent : (file->m_pFileFormat ? file->m_pFileFormat->getDataset() : nullptr);
+    DcmSequenceOfItems* asRead = nullptr;
+    if (readParent && readParent->findAndGetSequence(key, asRead, OFFalse, OFFalse).bad())
+        asRead = nullptr;
+    std::unique_ptr<DcmElement> detached;
+    if (asRead && !file->m_bAsReadElsewhere)
+        detached.reset(readParent->remove(asRead));
+    CAsReadGuard guard(file->m_bAsReadElsewhere, file->m_pAsReadItem);
     for (size_t i = 0; i < count; ++i) {
         DcmItem* item = nullptr;
         int result = insertSequenceItem(sequenceTag, file->m_pFileFormat, parent, &item, i == 0);
+        if (result != eResultSuccess && i == 0 && detached && readParent->insert(detached.get(), OFTrue).good())
+            detached.release();
         if (result == eResultSuccess) {
             file->m_pCurrentItem = item;
+            file->m_bAsReadElsewhere = true;
+            file->m_pAsReadItem = itemOf(asRead, i);
             result = each(i);
         }
         file->m_pCurrentItem = parent;
@@ -323,10 +374,48 @@ int KpDICOMFile::inSequenceItem(const DcmTagKey& key, size_t index, KpDICOMFile*
         if (result != eResultSuccess)
             return result;
     }
+    CAsReadGuard guard(file->m_bAsReadElsewhere, file->m_pAsReadItem);
+    if (file->m_bAsReadElsewhere) {
+        DcmSequenceOfItems* asRead = nullptr;
+        if (!file->m_pAsReadItem || file->m_pAsReadItem->findAndGetSequence(key, asRead, OFFalse, OFFalse).bad())
+            asRead = nullptr;
+        file->m_pAsReadItem = itemOf(asRead, index);
+    }
     file->m_pCurrentItem = sequence->getItem(static_cast<unsigned long>(index));
     const int result = body();
     file->m_pCurrentItem = parent;
     return result;
+}
+
+int KpDICOMFile::readAsRead(const std::function<int()>& read)
+{
+    if (!m_bAsReadElsewhere)
+        return read();
+    if (!m_pAsReadItem)
+        return eResultAbsent;
+    DcmItem* const current = m_pCurrentItem;
+    m_pCurrentItem = m_pAsReadItem;
+    const int result = read();
+    m_pCurrentItem = current;
+    return result;
+}
+
+int KpDICOMFile::keepAsRead(const STagDescriptor& tag)
+{
+    if (!m_bAsReadElsewhere || !m_pAsReadItem)
+        return eResultSuccess;
+    DcmElement* element = nullptr;
+    if (m_pAsReadItem->findAndGetElement(tagKey(tag), element, OFFalse, OFFalse).bad() || !element)
+        return eResultSuccess;
+    DcmItem* item = nullptr;
+    const int result = writeTarget(tag, &item);
+    if (result != eResultSuccess)
+        return result;
+    std::unique_ptr<DcmElement> copy(static_cast<DcmElement*>(element->clone()));
+    if (!copy || item->insert(copy.get(), OFTrue).bad())
+        return eResultToolkitFailure;
+    copy.release();
+    return eResultSuccess;
 }
 
 // ---- readers -----------------------------------------------------------------

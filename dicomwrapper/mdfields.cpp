@@ -144,6 +144,21 @@ STagDescriptor withVR(const STagDescriptor& tag, int vr)
     return STagDescriptor{tag.nGroup, tag.nElement, vr};
 }
 
+template <class T>
+std::vector<T> keptNumbers(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<std::string>& texts,
+                           int (KpDICOMFile::*get)(const STagDescriptor&, std::vector<T>*))
+{
+    std::vector<T> values = toNumbers<T>(texts);
+    std::vector<T> asRead;
+    if (file->readAsRead([&] { return (file->*get)(tag, &asRead); }) != eResultSuccess)
+        return values;
+    for (size_t i = 0; i < values.size() && i < asRead.size(); ++i) {
+        if (NSDICOMWRAPPER::toString(asRead[i]) == texts[i])
+            values[i] = asRead[i];
+    }
+    return values;
+}
+
 } // namespace
 
 int text(KpDICOMFile* file, const STagDescriptor& tag, const std::string& text)
@@ -182,9 +197,9 @@ int numbers(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<std:
     switch (tag.nVR) {
     case eVRFL:
     case eVROF:
-        return file->putFloat32Array(tag, toNumbers<Float32>(texts));
+        return file->putFloat32Array(tag, keptNumbers<Float32>(file, tag, texts, &KpDICOMFile::getFloat32Array));
     case eVRFD:
-        return file->putFloat64Array(tag, toNumbers<Float64>(texts));
+        return file->putFloat64Array(tag, keptNumbers<Float64>(file, tag, texts, &KpDICOMFile::getFloat64Array));
     case eVRSL:
         return file->putSint32Array(tag, toNumbers<Sint32>(texts));
     case eVRSS:

@@ -9,7 +9,9 @@
 // (empty) go on; any other code ends the walk with that code, the members read
 // before keep their new values. The writers walk the same rows (writeFields):
 // an empty text or list writes nothing, the first non-zero code ends the walk
-// and what was written before stays.
+// and what was written before stays. A value the record still holds as the
+// row reads it from the values as read is not written again: the element keeps
+// its exact value and text (a record's number text is rounded, see toString).
 
 #include "kpdicomfile.h"
 
@@ -107,6 +109,39 @@ int readFields(KpDICOMFile* file, R* record, const FieldTable<R>& rows, int imag
     return eResultSuccess;
 }
 
+// The VR (when the row keeps one) and value texts a row gives of a record.
+class CFieldText : public CFieldVisitor
+{
+public:
+    std::string vr;
+    std::string text;
+    void value(const STagDescriptor&, EFieldKind, const std::string& value) override { text = value; }
+    void valueVR(const STagDescriptor&, Sint32 value) override { vr = NSDICOMWRAPPER::toString(value); }
+    void beginSequence(const STagDescriptor&, size_t) override {}
+    void beginItem(size_t) override {}
+    void endItem() override {}
+    void endSequence() override {}
+};
+
+// True when the row reads, from where the values as read are, what the record
+// holds for it: the record does not change that attribute.
+template <class R>
+bool unchangedSinceRead(const SModuleField<R>& row, const R& record, KpDICOMFile* file)
+{
+    if (row.kind == EFieldKind::Sequence || row.kind == EFieldKind::Record || !row.read || !row.visit)
+        return false;
+    CFieldText mine;
+    row.visit(record, mine);
+    if (mine.text.empty())
+        return false;
+    R asRead{};
+    if (file->readAsRead([&] { return row.read(file, &asRead); }) != eResultSuccess)
+        return false;
+    CFieldText theirs;
+    row.visit(asRead, theirs);
+    return mine.text == theirs.text && mine.vr == theirs.vr;
+}
+
 template <class R>
 int writeFields(const R& record, KpDICOMFile* file, const FieldTable<R>& rows, int imageKind = kAnyImageKind)
 {
@@ -117,7 +152,8 @@ int writeFields(const R& record, KpDICOMFile* file, const FieldTable<R>& rows, i
             continue;
         if (!row.write)
             continue;
-        const int result = row.write(record, file, imageKind);
+        const int result = unchangedSinceRead(row, record, file) ? file->keepAsRead(row.tag)
+                                                                 : row.write(record, file, imageKind);
         if (result != eResultSuccess)
             return result;
     }
@@ -198,6 +234,8 @@ int readNumberText(KpDICOMFile* file, const STagDescriptor& tag, std::string* te
 namespace fieldwrite {
 DICOMWRAPPER_EXPORT int text(KpDICOMFile* file, const STagDescriptor& tag, const std::string& text);
 DICOMWRAPPER_EXPORT int number(KpDICOMFile* file, const STagDescriptor& tag, const std::string& text);
+// A changed list: values whose text is still that of the value as read at the
+// same place keep that value exactly, the others come from their text.
 DICOMWRAPPER_EXPORT int numbers(KpDICOMFile* file, const STagDescriptor& tag, const std::vector<std::string>& texts);
 // The VR code rule: 19 SS, 24 and 27 US, -1 or no text nothing, any other code -50002.
 DICOMWRAPPER_EXPORT int vrNumber(KpDICOMFile* file, const STagDescriptor& tag, Sint32 vr, const std::string& text);

@@ -9,6 +9,10 @@
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <atomic>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <locale>
 #include <sstream>
 
 namespace NSDICOMWRAPPER {
@@ -180,6 +184,48 @@ std::string toString(Sint32 value) { return formatNumber(value); }
 std::string toString(Uint32 value) { return formatNumber(value); }
 std::string toString(Float32 value) { return formatNumber(value); }
 std::string toString(Float64 value) { return formatNumber(value); }
+
+namespace {
+
+template <typename T>
+std::string formatWithDigits(T value, int digits)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::setprecision(digits) << value;
+    return stream.str();
+}
+
+template <typename T>
+std::string exactText(T value)
+{
+    if (!std::isfinite(value))
+        return formatNumber(value);
+    const int most = std::numeric_limits<T>::max_digits10;
+    for (int digits = 1; digits < most; ++digits) {
+        const std::string text = formatWithDigits(value, digits);
+        std::istringstream stream(text);
+        stream.imbue(std::locale::classic());
+        T back = 0;
+        if (stream >> back && back == value)
+            return text;
+    }
+    return formatWithDigits(value, most);
+}
+
+} // namespace
+
+std::string toExactString(Float32 value) { return exactText(value); }
+std::string toExactString(Float64 value) { return exactText(value); }
+
+std::string toDecimalString(Float64 value)
+{
+    const size_t kLongest = 16;
+    std::string text = exactText(value);
+    for (int digits = std::numeric_limits<Float64>::max_digits10; text.size() > kLongest && digits > 1; --digits)
+        text = formatWithDigits(value, digits);
+    return text;
+}
 
 int compactPixelData(DcmItem* dataset)
 {

@@ -198,6 +198,14 @@ DICOMWRAPPER_EXPORT std::string toString(Uint32 value);
 DICOMWRAPPER_EXPORT std::string toString(Float32 value);
 DICOMWRAPPER_EXPORT std::string toString(Float64 value);
 
+// Texts of values the program computes, so that writing them keeps them whole:
+// the shortest decimal text that reads back as the same number (FL, FD).
+DICOMWRAPPER_EXPORT std::string toExactString(Float32 value);
+DICOMWRAPPER_EXPORT std::string toExactString(Float64 value);
+// A decimal string (DS) value: the exact text when it has at most 16
+// characters, else the most precise one that fits.
+DICOMWRAPPER_EXPORT std::string toDecimalString(Float64 value);
+
 // Drops the pixel data representations that were not read from the file and
 // releases pixel values that can be read again from the file.
 DICOMWRAPPER_EXPORT int compactPixelData(DcmItem* dataset);

@@ -1,8 +1,12 @@
 #include "ctestenvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
 
 #include <cstdlib>
 
@@ -11,20 +15,32 @@ namespace ktest {
 namespace {
 const char* const kRuntimeFolders[] = {"bin", "plugin", "setting", "data", "locale",
                                        "log", "resource", "resource/theme", "tool"};
+// Set for a test run again from its program folder: the root of its first
+// process, which removes it, and the mark of the copy.
+const char* const kRootVariable = "KALVORA_TEST_ROOT";
+const char* const kRelocatedVariable = "KALVORA_TEST_RELOCATED";
 }
 
 CTestEnvironment::CTestEnvironment()
-    : m_dir(QDir::tempPath() + QStringLiteral("/kalvora-test-XXXXXX"))
 {
+    const QString handedDown = qEnvironmentVariable(kRootVariable);
+    if (!handedDown.isEmpty() && QFileInfo(handedDown).isDir()) {
+        m_root = handedDown;
+        return;
+    }
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kalvora-test-XXXXXX"));
+    if (!m_dir->isValid())
+        return;
+    m_root = m_dir->path();
     if (qEnvironmentVariableIsSet("KALVORA_KEEP_TEST_ROOT"))
-        m_dir.setAutoRemove(false);
-    QDir root(m_dir.path());
+        m_dir->setAutoRemove(false);
+    QDir root(m_root);
     for (const QString& sub : {QStringLiteral("home"), QStringLiteral("xdg/data"),
                                QStringLiteral("xdg/config"), QStringLiteral("xdg/cache"),
                                QStringLiteral("xdg/datadirs"), QStringLiteral("xdg/configdirs"),
                                QStringLiteral("xdg/runtime"), QStringLiteral("tmp")})
         root.mkpath(sub);
-    QFile::setPermissions(m_dir.path() + QStringLiteral("/xdg/runtime"),
+    QFile::setPermissions(m_root + QStringLiteral("/xdg/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char* sub : kRuntimeFolders)
         root.mkpath(QStringLiteral("program/") + QLatin1String(sub));
@@ -52,6 +68,26 @@ QString CTestEnvironment::installFile(const QString& builtPath, const QString& s
     if (!QFile::copy(builtPath, target))
         return QString();
     return target;
+}
+
+bool CTestEnvironment::installRuntimeFolder(const QString& name) const
+{
+    const QDir built(buildDir() + QLatin1Char('/') + name);
+    const QString target = runtimeFolder(name);
+    if (!built.exists() || !QDir(target).removeRecursively() || !QDir().mkpath(target))
+        return false;
+    QDirIterator it(built.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString copy = target + QLatin1Char('/') + built.relativeFilePath(entry.filePath());
+        const bool done = entry.isSymLink() ? QFile::link(entry.symLinkTarget(), copy)
+                          : entry.isDir()   ? QDir().mkpath(copy)
+                                            : QFile::copy(entry.filePath(), copy);
+        if (!done)
+            return false;
+    }
+    return true;
 }
 
 QProcessEnvironment CTestEnvironment::processEnvironment() const
@@ -105,6 +141,38 @@ CTestEnvironment& environment()
 {
     static CTestEnvironment env;
     return env;
+}
+
+int runFromProgramFolder(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kRelocatedVariable))
+        return -1;
+    int probeArgc = argc;
+    QCoreApplication probe(probeArgc, argv);
+    const CTestEnvironment& env = environment();
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QString copy = env.installFile(self);
+    if (copy.isEmpty()) {
+        qCritical("cannot copy %s into the program folder", qPrintable(self));
+        return 2;
+    }
+    QProcessEnvironment childEnv = env.processEnvironment();
+    childEnv.insert(QLatin1String(kRootVariable), env.root());
+    childEnv.insert(QLatin1String(kRelocatedVariable), QStringLiteral("1"));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QProcess child;
+    child.setProcessEnvironment(childEnv);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(copy, arguments);
+    if (!child.waitForStarted(-1)) {
+        qCritical("cannot start %s: %s", qPrintable(copy), qPrintable(child.errorString()));
+        return 2;
+    }
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit)
+        return 3;
+    return child.exitCode();
 }
 
 } // namespace ktest

@@ -2,25 +2,17 @@
 
 #include "appfolders.h"
 #include "settingfiles/brandingconfig.h"
-#include "chttpclient.h"
 #include "csettingreader.h"
 #include "hub/ccommonstore.h"
-#include "kpserverconfig.h"
 #include "logsink.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
-#include "fs/cgetsysfilesbytype.h"
-#include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
-#include "cwaits.h"
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QVector>
 
 namespace kalvora {
 
@@ -74,21 +66,6 @@ bool replaceFile(const QString& source, const QString& target)
     return out.commit();
 }
 
-// The transfer helper's list refuses the setting type, so the setting files
-// are listed here with the same request and wait.
-int listSettingFilesOnServer(kprestclient::CHttpClient* client, QVector<QString>* list)
-{
-    const QString name = QStringLiteral("CGetSysFilesByType");
-    auto* request = new kpquellarclient::fs::CGetSysFilesByType(client);
-    request->fileType = CFileTransferHelper::fileTypeCode(kSettingSystemFileType);
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            *list = request->fileList;
-        else
-            CBlockingCall::logFailure(name, net, errorCode);
-    });
-}
-
 } // namespace
 
 QString settingFilePath(const QString& fileName)
@@ -135,7 +112,8 @@ bool writeSettingFile(const QString& fileName, bool sharing)
     if (!settings)
         return false;
     ensureSettingFolder();
-    return writeSettingDocument(settingFilePath(fileName), settings, sharing);
+    const QString path = settingFilePath(fileName);
+    return sharing ? writeSettingDocument(path, settings, true) : storeLocalSettingDocument(path, settings);
 }
 
 bool saveSharingSettings()
@@ -200,54 +178,6 @@ bool loadSharingSettingsFromServer()
     }
     *settings = received;
     return true;
-}
-
-QString localIPv4Address()
-{
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress& address : addresses) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && address != QHostAddress(QHostAddress::LocalHost))
-            return address.toString();
-    }
-    return QStringLiteral("127.0.0.1");
-}
-
-QString configuredServerAddress()
-{
-    SServerConf conf;
-    if (readWebServerConfig(conf) == 0)
-        return conf.strIPAddress;
-    CSettingData* settings = hubSettings();
-    return settings ? settings->getLocalSettingData()->getServerIPAddress() : QString();
-}
-
-bool isServerOnThisComputer(const QString& serverAddress)
-{
-    return serverAddress.compare(QLatin1String("127.0.0.1"), Qt::CaseInsensitive) == 0
-           || serverAddress.compare(localIPv4Address(), Qt::CaseInsensitive) == 0;
-}
-
-int uploadSharingSettingsToServer()
-{
-    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    QVector<QString> list;
-    const int listed = listSettingFilesOnServer(client, &list);
-    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
-
-    const QString localFile = settingFilePath(QLatin1String(kSharingSettingFileName));
-    int ret = 0;
-    // The settings type holds other files too (the visible layout list): only
-    // the sharing setting file itself is overwritten.
-    const QString serverName = QString::fromLatin1(kSharingSettingFileName);
-    if (!list.contains(serverName)) {
-        QString stored;
-        ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
-        logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
-    } else {
-        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
-        logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
-    }
-    return ret;
 }
 
 bool applySettings()

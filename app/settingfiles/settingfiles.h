@@ -3,6 +3,8 @@
 // (defaults when a file is missing or broken), saving, and the server's copy of
 // the sharing setting file.
 
+#include "settingshare.h"
+
 #include <QString>
 
 namespace kalvora {
@@ -11,8 +13,6 @@ class CSettingData;
 
 extern const char* const kSharingSettingFileName; // "KalvoraSharingSetting.xml"
 extern const char* const kLocalSettingFileName;   // "KalvoraLocalSetting.xml"
-// System-file type of the sharing setting file on the server.
-constexpr int kSettingSystemFileType = 11;
 
 // "<setting folder>/<fileName>".
 QString settingFilePath(const QString& fileName);
@@ -32,7 +32,8 @@ bool readSettingFile(const QString& fileName);
 // Reads any file into the given settings; false without settings.
 bool readSettingFileTo(const QString& path, CSettingData* pSettingData);
 // Writes the sharing or the local document of the hub's settings; a failed
-// write leaves the former file whole and is logged.
+// write leaves the former file whole and is logged. The local file keeps the
+// keys the settings did not change as it holds them (storeLocalSettingDocument).
 bool writeSettingFile(const QString& fileName, bool sharing);
 
 bool saveSharingSettings();
@@ -52,16 +53,8 @@ bool loadSharingSettingsFromServer();
 // be written or the server refused the sharing file; the caller tells the user.
 bool applySettings();
 
-// Lists the server's setting files, then uploads the local sharing file as a
-// new one or overwrites the first listed; 0 or the failing transfer's code.
-int uploadSharingSettingsToServer();
-
-// This computer's first IPv4 address other than 127.0.0.1, else "127.0.0.1".
-QString localIPv4Address();
-// The server's address: the server configuration file's, else the local settings'.
-QString configuredServerAddress();
-// True when settings saved here belong on the server at `serverAddress`.
-bool isServerOnThisComputer(const QString& serverAddress);
+// The upload of the sharing file and the test for the server's computer are
+// in settingshare.h, which the chart dialog's save shares.
 
 // Names used by the start-up, the settings menu and the main window.
 inline bool sharingSettingFileExists() { return isSharingSettingFileExist(); }

@@ -1,2 +1,2 @@
 kalvora_add_test(NAME test_appsettingfiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_settingfiles.cpp
-                 ${CMAKE_CURRENT_LIST_DIR}/relocatedtest.h LIBS kalvoraapp)
+                 LIBS kalvoraapp)

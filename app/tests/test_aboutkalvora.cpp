@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestAboutKalvora)
+KALVORA_RELOCATED_TEST_MAIN(TestAboutKalvora, QApplication)
 #include "test_aboutkalvora.moc"

@@ -11,7 +11,7 @@
 #include "login/cuserauthorize.h"
 #include "logcapture.h"
 #include "partner/cthirdpartyintegration.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "serveraddress/webserveraddress.h"
 #include "settings/cgetsettingvalues.h"
 #include "standins.h"

@@ -5,7 +5,7 @@
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
 #include "logcapture.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settingfiles/brandingconfig.h"
 #include "settingfiles/settingfiles.h"
@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUrlQuery>
+#include <QtTest>
 
 using namespace kalvora;
 
@@ -311,6 +312,31 @@ private slots:
         QCOMPARE(m_settings->getLocalSettingData()->getTabOrder(), QStringLiteral("Patient|Analysis"));
         QFile::remove(localPath());
         QVERIFY(!loadAnalysisEditPathFromLocalSetting());
+    }
+
+    // Applying the settings dialog's changes writes the local keys it did not
+    // change as the file holds them: here the analysis editor's folder, stored
+    // by the editor while the program ran.
+    void appliedSettingsKeepTheEditorsFolder()
+    {
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Kalvora"));
+        loadSettings();
+        // The editor stores its folder as it does: the file read, one key set, written back.
+        QCoreApplication::setApplicationName(QStringLiteral("formulary"));
+        CSettingData editor(nullptr);
+        QVERIFY(readSettingDocument(localPath(), &editor));
+        editor.getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(QStringLiteral("/from/editor"));
+        QVERIFY(writeSettingDocument(localPath(), &editor, false));
+        const QByteArray stored = readAll(localPath());
+        QCoreApplication::setApplicationName(QStringLiteral("Kalvora"));
+
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(130);
+        QVERIFY(applySettings());
+        QCoreApplication::setApplicationName(name);
+        QCOMPARE(readAll(localPath()), stored);
+        QCOMPARE(m_settings->getLocalSettingData()->getLocalSelectedPath()->getLastAnalysisEditExImPath(),
+                 QStringLiteral("/from/editor"));
     }
 
     void downloadFromServer_data()

@@ -375,5 +375,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestSettingPageEnvironment)
+KALVORA_RELOCATED_TEST_MAIN(TestSettingPageEnvironment, QApplication)
 #include "test_settingpageenvironment.moc"

@@ -13,7 +13,7 @@
 #include "appfolders.h"
 #include "login/authclientconfig.h"
 #include "mainwindow/ckalvoramainwindow.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/cgetsettingvalues.h"
 #include "settings/clocalsettingdata.h"

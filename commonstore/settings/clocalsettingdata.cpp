@@ -45,6 +45,12 @@ const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_PATIENT_EXPORT = QString
 const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_PATIENT_IMPORT = QStringLiteral("lastSelectedPatientImportPath");
 const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_VTOSTO_EXPORT = QStringLiteral("lastSelectedVTOSTOExportPath");
 
+void CLocalSettingData::takeLocalChanges(const CLocalSettingData& current, const CLocalSettingData& stored)
+{
+    takeChanges(current, stored);
+    m_selectedPath.takeChanges(current.m_selectedPath, stored.m_selectedPath);
+}
+
 bool CLocalSettingData::doCompare(const CSettingDataBase& other) const
 {
     const auto* local = dynamic_cast<const CLocalSettingData*>(&other);

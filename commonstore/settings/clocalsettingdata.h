@@ -144,6 +144,9 @@ public:
     CLocalSelectedPath* getLocalSelectedPath() { return &m_selectedPath; }
     const CLocalSelectedPath* getLocalSelectedPath() const { return &m_selectedPath; }
 
+    // Takes what `current` changed since `stored`, the folders included.
+    void takeLocalChanges(const CLocalSettingData& current, const CLocalSettingData& stored);
+
 protected:
     // The folders count too, so a change to them alone is not lost.
     bool doCompare(const CSettingDataBase& other) const override;

@@ -34,6 +34,7 @@ CSettingData::CSettingData(kprestclient::CHttpClient* client, const CSettingData
     : AData(client)
     , m_sharingSettingData(other.m_sharingSettingData)
     , m_localSettingData(other.m_localSettingData)
+    , m_storedLocalSettingData(other.m_storedLocalSettingData)
 {
 }
 
@@ -45,6 +46,7 @@ CSettingData& CSettingData::operator=(const CSettingData& other)
         AData::operator=(other);
         m_sharingSettingData = other.m_sharingSettingData;
         m_localSettingData = other.m_localSettingData;
+        m_storedLocalSettingData = other.m_storedLocalSettingData;
     }
     return *this;
 }
@@ -55,6 +57,7 @@ CSettingData& CSettingData::operator=(CSettingData&& other)
         AData::operator=(other);
         m_sharingSettingData = std::move(other.m_sharingSettingData);
         m_localSettingData = std::move(other.m_localSettingData);
+        m_storedLocalSettingData = std::move(other.m_storedLocalSettingData);
     }
     return *this;
 }

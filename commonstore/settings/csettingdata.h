@@ -17,11 +17,13 @@ public:
     CSettingData(kprestclient::CHttpClient* client, const CSettingData& other);
     ~CSettingData() override;
 
-    // Copies the client and the load state, then both settings; no signal.
+    // Copies the client and the load state, then both settings (with the
+    // stored local ones); no signal.
     CSettingData& operator=(const CSettingData& other);
     CSettingData& operator=(CSettingData&& other);
 
-    // Every shared and local setting equal; the client and state take no part.
+    // Every shared and local setting equal; the client, the state and the
+    // stored local settings take no part.
     bool operator==(const CSettingData& other) const;
     bool operator!=(const CSettingData& other) const { return !(*this == other); }
 
@@ -34,9 +36,16 @@ public:
     void setDefaultSharingSettings();
     void setDefaultLocalSettings();
 
+    // The local settings as a local setting document last held them (read or
+    // written): a later write can tell what this holder changed from what a
+    // file holds. Empty while no local document was read or written.
+    CLocalSettingData* getStoredLocalSettingData() { return &m_storedLocalSettingData; }
+    const CLocalSettingData& refStoredLocalSettingData() const { return m_storedLocalSettingData; }
+
 private:
     CSharingSettingData m_sharingSettingData;
     CLocalSettingData m_localSettingData;
+    CLocalSettingData m_storedLocalSettingData;
 };
 
 } // namespace kalvora

@@ -65,6 +65,15 @@ void CSettingDataBase::setValue(const QString& key, bool value)
     m_values.insert(key, value);
 }
 
+void CSettingDataBase::takeChanges(const CSettingDataBase& current, const CSettingDataBase& stored)
+{
+    for (auto it = current.m_values.cbegin(); it != current.m_values.cend(); ++it) {
+        const auto was = stored.m_values.constFind(it.key());
+        if (was == stored.m_values.cend() || was.value() != it.value())
+            m_values.insert(it.key(), it.value());
+    }
+}
+
 bool CSettingDataBase::operator==(const CSettingDataBase& other) const
 {
     return m_values == other.m_values && doCompare(other);

@@ -33,6 +33,10 @@ public:
     void setValue(const QString& key, QList<QString> value);
     void setValue(const QString& key, bool value);
 
+    // Takes every value of `current` that differs from `stored` (the group as
+    // a file held it): what `current` changed since, put onto this group.
+    void takeChanges(const CSettingDataBase& current, const CSettingDataBase& stored);
+
     // Equal maps and a true doCompare.
     bool operator==(const CSettingDataBase& other) const;
     bool operator!=(const CSettingDataBase& other) const { return !(*this == other); }

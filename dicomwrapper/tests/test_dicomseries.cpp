@@ -1,6 +1,7 @@
 // Reading series into records and writing one file back: counts and progress,
-// the write-back against dcmdump and dciodvfy, saving to memory and streams,
-// and multi-frame access.
+// the write-back against dcmdump and dciodvfy, values kept exactly as read and
+// computed ones written whole, saving to memory and streams, and multi-frame
+// access.
 #include "ctestenvironment.h"
 #include "dicomfixtures.h"
 #include "dumpcompare.h"
@@ -17,9 +18,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 
 using namespace NSDICOMWRAPPER;
 
@@ -79,7 +82,55 @@ bool dcmdumpReads(const QString& path)
 
 void recordProgress(Uint32 percent, void* user) { static_cast<QList<Uint32>*>(user)->append(percent); }
 
+// dcmdump's line of each element by tag path ("(0040,9096)[0](0040,9225)"),
+// as printed; sequences and items only by their tag, their length encoding
+// being the writer's choice.
+QMap<QString, QString> dumpLines(const QString& path)
+{
+    bool ok = false;
+    const QByteArray out = dicomtest::runTool(QStringLiteral("dcmdump"), {QStringLiteral("-q"), QStringLiteral("+L"), path}, &ok);
+    QMap<QString, QString> lines;
+    if (!ok)
+        return lines;
+    static const QRegularExpression element(QStringLiteral(R"(^\s*(\([0-9a-f]{4},[0-9a-f]{4}\)) (\S\S) )"));
+    QStringList within;
+    QList<int> items;
+    for (const QString& line : QString::fromLatin1(out).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = element.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString tag = match.captured(1);
+        const QString vr = match.captured(2);
+        if (tag == QLatin1String("(fffe,e000)")) {
+            within << QStringLiteral("[%1]").arg(items.last()++);
+        } else if (tag == QLatin1String("(fffe,e00d)")) {
+            within.removeLast();
+        } else if (tag == QLatin1String("(fffe,e0dd)")) {
+            within.removeLast();
+            items.removeLast();
+        } else if (vr == QLatin1String("SQ")) {
+            lines.insert(within.join(QString()) + tag, tag + QStringLiteral(" SQ"));
+            within << tag;
+            items << 0;
+        } else {
+            lines.insert(within.join(QString()) + tag, line.trimmed());
+        }
+    }
+    return lines;
+}
+
+// The value of an element line, without brackets.
+QString lineValue(const QString& line)
+{
+    static const QRegularExpression value(QStringLiteral(R"(^\S+ \S\S \[?(.*?)\]?\s+#)"));
+    return value.match(line).captured(1);
+}
+
+using Change = std::function<void(SMDDICOMFileModules&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestDicomSeries : public QObject
 {
@@ -98,6 +149,9 @@ private slots:
     void validators_data();
     void validators();
     void probeRoundTrip();
+    void writeBackKeepsValues();
+    void computedValuesWhole_data();
+    void computedValuesWhole();
     void instanceWriter_data();
     void instanceWriter();
     void sopCommonValues();
@@ -373,6 +427,105 @@ void TestDicomSeries::probeRoundTrip()
     QCOMPARE(root.value(QStringLiteral("set")).toArray().at(0).toBool(), true);
     QCOMPARE(dumpValue(output, 0x0010, 0x0010), QStringLiteral("Probe^Name"));
     QCOMPARE(dumpValue(output, 0x0002, 0x0010), QStringLiteral("1.2.840.10008.1.2.4.70"));
+}
+
+// A CT written back with only the patient's name changed: every other element
+// of the data set, numbers of every VR and those inside sequence items
+// included, prints as it did.
+void TestDicomSeries::writeBackKeepsValues()
+{
+    const QString input = dicomtest::fixture(QStringLiteral("ct_precise.dcm"));
+    const QString output = tempPath(QStringLiteral("precise_written.dcm"));
+    bool ok = false;
+    const QByteArray json = dicomtest::runTool(
+        qEnvironmentVariable("KALVORA_DICOMPROBE"),
+        {QStringLiteral("--series"), input, QStringLiteral("--set"), QStringLiteral("Patient.PatientName=Probe^Name"),
+         QStringLiteral("--key"), QStringLiteral("50"), QStringLiteral("--out"), output}, &ok);
+    QVERIFY(ok);
+    QCOMPARE(QJsonDocument::fromJson(json).object().value(QStringLiteral("writeResult")).toInt(-9), 0);
+    QMap<QString, QString> before = dumpLines(input);
+    const QMap<QString, QString> after = dumpLines(output);
+    QVERIFY(before.contains(QStringLiteral("(0018,9309)")) && before.contains(QStringLiteral("(0040,9096)[0](0040,9225)")));
+    QCOMPARE(lineValue(after.value(QStringLiteral("(0010,0010)"))), QStringLiteral("Probe^Name"));
+    before.remove(QStringLiteral("(0010,0010)"));
+    QStringList differences;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (after.value(it.key()) != it.value())
+            differences << it.value() + QStringLiteral("\n  now: ") + after.value(it.key(), QStringLiteral("absent"));
+    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+// Values the program computes, set into the records as the wrapper's exact
+// texts, are written whole; the values beside them in the same element,
+// module or item stay as read.
+void TestDicomSeries::computedValuesWhole_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("element");  // tag path as dumpLines gives it
+    QTest::addColumn<int>("position");     // the value changed; the element's others stay
+    QTest::addColumn<double>("number");    // what that value must hold: an FD exactly, an FL as a float
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("text");     // a DS: the text it must have
+    QTest::addColumn<QStringList>("kept"); // elements that must print as before
+
+    const double ctdi = 12.345678 / 3.0;
+    QTest::newRow("FD") << Change([ctdi](SMDDICOMFileModules& m) { m.CTImage.CTDIvol = toExactString(ctdi); })
+                        << "(0018,9345)" << 0 << ctdi << false << QString() << QStringList{"(0018,9309)"};
+    const float pitch = 1.0f / 3.0f;
+    QTest::newRow("FL") << Change([pitch](SMDDICOMFileModules& m) { m.CTImage.TableTopPitchAngle = toExactString(pitch); })
+                        << "(300a,0140)" << 0 << double(pitch) << true << QString() << QStringList{"(300a,0144)"};
+    QTest::newRow("DS of 16 characters")
+        << Change([](SMDDICOMFileModules& m) { m.CTImage.KVP = toDecimalString(120.0 / 7.0); })
+        << "(0018,0060)" << 0 << 120.0 / 7.0 << false << "17.1428571428571" << QStringList{"(0018,1130)", "(0018,1150)"};
+    const double centre = 3.0 / 7.0;
+    QTest::newRow("one value of an FD list")
+        << Change([centre](SMDDICOMFileModules& m) { m.CTImage.DataCollectionCenterPatient.at(2) = toExactString(centre); })
+        << "(0018,9313)" << 2 << centre << false << QString() << QStringList{"(0018,9305)"};
+    const double slope = 1.0 / 3.0;
+    QTest::newRow("FD in an item of a sequence")
+        << Change([slope](SMDDICOMFileModules& m) {
+               m.GeneralImage.RealWorldValueMappingSequence.at(0).RealWorldValueSlope = toExactString(slope);
+           })
+        << "(0040,9096)[0](0040,9225)" << 0 << slope << false << QString()
+        << QStringList{"(0040,9096)[0](0040,9224)", "(0040,9096)[0](0040,9212)", "(0018,9360)[0](0018,0060)"};
+}
+
+void TestDicomSeries::computedValuesWhole()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, element);
+    QFETCH(int, position);
+    QFETCH(double, number);
+    QFETCH(bool, single);
+    QFETCH(QString, text);
+    QFETCH(QStringList, kept);
+    const QString input = dicomtest::fixture(QStringLiteral("ct_precise.dcm"));
+    SMDDICOMSeriesModules series;
+    QCOMPARE(readPathIntoSeries(QFile::encodeName(input).constData(), &series), 0);
+    QCOMPARE(series.Instances.count(50), size_t(1));
+    change(series.Instances.at(50));
+    const QString output = tempPath(QStringLiteral("computed.dcm"));
+    QCOMPARE(KpDICOMWrapper::writeDICOMFile(&series, 50, QFile::encodeName(output).constData(), -1), 0);
+    const QMap<QString, QString> before = dumpLines(input);
+    const QMap<QString, QString> after = dumpLines(output);
+    const QStringList was = lineValue(before.value(element)).split(QLatin1Char('\\'));
+    const QStringList now = lineValue(after.value(element)).split(QLatin1Char('\\'));
+    QCOMPARE(now.size(), was.size());
+    QVERIFY(position < now.size());
+    // dcmdump prints as many digits as the VR holds.
+    const double written = now.at(position).toDouble();
+    if (single)
+        QVERIFY2(float(written) == float(number), qPrintable(now.at(position)));
+    else if (text.isEmpty())
+        QVERIFY2(written == number, qPrintable(now.at(position)));
+    else
+        QCOMPARE(now.at(position), text);
+    for (int i = 0; i < now.size(); ++i)
+        if (i != position)
+            QCOMPARE(now.at(i), was.at(i));
+    for (const QString& key : kept)
+        QCOMPARE(after.value(key), before.value(key));
 }
 
 void TestDicomSeries::instanceWriter_data()

@@ -9,6 +9,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <initializer_list>
+#include <utility>
+
 using kalvora::CAnalysis;
 using kalvora::CAnalysisData;
 using kalvora::CGuideline;
@@ -425,9 +428,19 @@ public:
 
 private:
     QString attribute(const char* name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
+    bool hasAttribute(const char* name) const { return m_xml.attributes().hasAttribute(QLatin1String(name)); }
+    // The ECarriedField bits of the attributes of the current element that it has.
+    unsigned carriedAttributes(std::initializer_list<std::pair<const char*, ECarriedField>> fields) const
+    {
+        unsigned carried = 0;
+        for (const auto& field : fields)
+            if (hasAttribute(field.first))
+                carried |= field.second;
+        return carried;
+    }
     bool named(const char* name) const { return m_xml.name() == QLatin1String(name); }
-    // Reads `Name` and `Params` of a `Formula` element.
-    void readFormula(QString* formulaName, QVector<SFormulaParam>* params);
+    // Reads `Name` and `Params` of a `Formula` element; `carried` gets the bits of those present.
+    void readFormula(QString* formulaName, QVector<SFormulaParam>* params, unsigned* carried);
     bool readLandmark();
     bool readGuideline();
     bool readMeasurement(SExchangeGroup* group);
@@ -444,15 +457,18 @@ private:
     QString m_reason;
 };
 
-void CReader::readFormula(QString* formulaName, QVector<SFormulaParam>* params)
+void CReader::readFormula(QString* formulaName, QVector<SFormulaParam>* params, unsigned* carried)
 {
     while (m_xml.readNextStartElement()) {
-        if (named("Name"))
+        if (named("Name")) {
             *formulaName = m_xml.readElementText();
-        else if (named("Params"))
+            *carried |= eCarriesFormulaName;
+        } else if (named("Params")) {
             *params = readParams(m_xml.readElementText());
-        else
+            *carried |= eCarriesParams;
+        } else {
             m_xml.skipCurrentElement();
+        }
     }
 }
 
@@ -460,22 +476,30 @@ bool CReader::readLandmark()
 {
     auto landmark = std::make_unique<CLandmark>(m_client, m_file->modality, attribute("Name"), attribute("Label"),
                                                 readBool(attribute("UserAdded")));
+    unsigned carried = carriedAttributes({{"Label", eCarriesLabel},
+                                          {"UserAdded", eCarriesUserAdded},
+                                          {"ShortName", eCarriesShortName},
+                                          {"BitMask", eCarriesBitmask}});
     landmark->setShortName(attribute("ShortName"));
     bool ok = false;
     const qint64 bitmask = attribute("BitMask").toLongLong(&ok);
     landmark->setBitmask(ok ? bitmask : 0);
     CLandmark::ELandmarkType type = landmark->getType();
-    if (readLandmarkType(attribute("Type"), &type))
+    if (readLandmarkType(attribute("Type"), &type)) {
         landmark->setType(type);
+        carried |= eCarriesType;
+    }
     while (m_xml.readNextStartElement()) {
         if (named("Description")) {
             landmark->setDescription(m_xml.readElementText());
+            carried |= eCarriesDescription;
         } else if (named("DescriptionImage")) {
             landmark->setDescriptionImage(base64ToImage(m_xml.readElementText()));
+            carried |= eCarriesDescriptionImage;
         } else if (named("Formula")) {
             QString formula;
             QVector<SFormulaParam> params;
-            readFormula(&formula, &params);
+            readFormula(&formula, &params, &carried);
             landmark->setFormulaName(formula);
             landmark->setParams(params);
         } else {
@@ -484,6 +508,7 @@ bool CReader::readLandmark()
     }
     if (landmark->getName().isEmpty())
         return fail(QStringLiteral("a landmark without a name"));
+    m_file->carried.insert(landmark.get(), carried);
     m_file->landmarks.push_back(std::move(landmark));
     return true;
 }
@@ -492,21 +517,31 @@ bool CReader::readGuideline()
 {
     auto guideline = std::make_unique<CGuideline>(m_client, m_file->modality, attribute("Name"), attribute("Label"),
                                                   readBool(attribute("UserAdded")));
+    unsigned carried = carriedAttributes({{"Label", eCarriesLabel},
+                                          {"UserAdded", eCarriesUserAdded},
+                                          {"Type", eCarriesType},
+                                          {"StartLineExtension", eCarriesStarting},
+                                          {"EndLineExtension", eCarriesEnding}});
     guideline->setType(CGuideline::EGuidelineType(readGuidelineType(attribute("Type"))));
     guideline->setStarting(readFloat(attribute("StartLineExtension")));
     guideline->setEnding(readFloat(attribute("EndLineExtension")));
     while (m_xml.readNextStartElement()) {
-        if (named("Description"))
+        if (named("Description")) {
             guideline->setDescription(m_xml.readElementText());
-        else if (named("DescriptionImage"))
+            carried |= eCarriesDescription;
+        } else if (named("DescriptionImage")) {
             guideline->setDescriptionImage(base64ToImage(m_xml.readElementText()));
-        else if (named("Params"))
+            carried |= eCarriesDescriptionImage;
+        } else if (named("Params")) {
             guideline->setParams(readParams(m_xml.readElementText()));
-        else
+            carried |= eCarriesParams;
+        } else {
             m_xml.skipCurrentElement();
+        }
     }
     if (guideline->getName().isEmpty())
         return fail(QStringLiteral("a guideline without a name"));
+    m_file->carried.insert(guideline.get(), carried);
     m_file->guidelines.push_back(std::move(guideline));
     return true;
 }
@@ -515,17 +550,21 @@ bool CReader::readMeasurement(SExchangeGroup* group)
 {
     auto measurement = std::make_unique<CMeasurement>(m_client, m_file->modality, attribute("Name"), attribute("Label"),
                                                       readBool(attribute("UserAdded")));
+    // The format has no short name for a measurement.
+    unsigned carried = carriedAttributes({{"Label", eCarriesLabel}, {"UserAdded", eCarriesUserAdded}});
     const bool member = readBool(attribute("AnalysisMeasurement"));
     QJsonObject dispInfo;
     while (m_xml.readNextStartElement()) {
         if (named("Description")) {
             measurement->setDescription(m_xml.readElementText());
+            carried |= eCarriesDescription;
         } else if (named("DescriptionImage")) {
             measurement->setDescriptionImage(base64ToImage(m_xml.readElementText()));
+            carried |= eCarriesDescriptionImage;
         } else if (named("Formula")) {
             QString formula;
             QVector<SFormulaParam> params;
-            readFormula(&formula, &params);
+            readFormula(&formula, &params, &carried);
             measurement->setFormulaName(formula);
             measurement->setFormulaParams(params);
         } else if (named("StandardData")) {
@@ -555,6 +594,7 @@ bool CReader::readMeasurement(SExchangeGroup* group)
         return fail(QStringLiteral("a measurement without a name"));
     if (member)
         group->members.append(SExchangeMember {measurement->getName(), dispInfo});
+    m_file->carried.insert(measurement.get(), carried);
     m_file->measurements.push_back(std::move(measurement));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "cstandarddata.h"
 #include "sformulaparam.h"
 
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QString>
@@ -69,6 +70,7 @@ class CHttpClient;
 }
 
 namespace kalvora {
+class ADefinition;
 class CGuideline;
 class CMeasurement;
 }
@@ -89,6 +91,22 @@ struct SExchangeGroup
     QVector<SExchangeMember> members;
 };
 
+// The fields a definition's entry in the file holds, one bit each. An update
+// of a definition the server already has writes these and keeps the rest.
+enum ECarriedField : unsigned {
+    eCarriesLabel = 1u << 0,
+    eCarriesUserAdded = 1u << 1,
+    eCarriesShortName = 1u << 2,
+    eCarriesBitmask = 1u << 3,
+    eCarriesType = 1u << 4,
+    eCarriesDescription = 1u << 5,
+    eCarriesDescriptionImage = 1u << 6,
+    eCarriesFormulaName = 1u << 7,
+    eCarriesParams = 1u << 8,
+    eCarriesStarting = 1u << 9,
+    eCarriesEnding = 1u << 10
+};
+
 struct SExchangeFile
 {
     QString modality;
@@ -100,6 +118,8 @@ struct SExchangeFile
     std::vector<std::unique_ptr<kalvora::CGuideline>> guidelines;
     std::vector<std::unique_ptr<kalvora::CMeasurement>> measurements;
     QVector<SExchangeGroup> groups;
+    // ECarriedField bits of each definition above.
+    QHash<const kalvora::ADefinition*, unsigned> carried;
 };
 
 enum EReadResult { eReadFailed = 0, eReadDone = 1, eReadOldVersion = 3 };

@@ -98,6 +98,61 @@ void placeMeasurement(CMeasurement* measurement, const QMap<QString, CMeasuremen
     out.push_back(measurement);
 }
 
+// A field the file does not carry is taken from the server's copy of the
+// definition, so that the update leaves it as it was.
+template <class D, class Get, class Set>
+void keepUnlessCarried(unsigned carried, unsigned field, D* fromFile, const D& known, Get get, Set set)
+{
+    if (!(carried & field))
+        (fromFile->*set)((known.*get)());
+}
+
+void keepServerFields(CLandmark* landmark, const CLandmark& known, unsigned carried)
+{
+    using namespace exchange;
+    using L = CLandmark;
+    keepUnlessCarried(carried, eCarriesLabel, landmark, known, &L::getLabel, &L::setLabel);
+    keepUnlessCarried(carried, eCarriesUserAdded, landmark, known, &L::isUserAdded, &L::setUserAdded);
+    keepUnlessCarried(carried, eCarriesShortName, landmark, known, &L::getShortName, &L::setShortName);
+    keepUnlessCarried(carried, eCarriesBitmask, landmark, known, &L::getBitmask, &L::setBitmask);
+    keepUnlessCarried(carried, eCarriesType, landmark, known, &L::getType, &L::setType);
+    keepUnlessCarried(carried, eCarriesDescription, landmark, known, &L::getDescription, &L::setDescription);
+    keepUnlessCarried(carried, eCarriesDescriptionImage, landmark, known, &L::getDescriptionImage,
+                      &L::setDescriptionImage);
+    keepUnlessCarried(carried, eCarriesFormulaName, landmark, known, &L::getFormulaName, &L::setFormulaName);
+    keepUnlessCarried(carried, eCarriesParams, landmark, known, &L::getParams, &L::setParams);
+}
+
+void keepServerFields(CGuideline* guideline, const CGuideline& known, unsigned carried)
+{
+    using namespace exchange;
+    using G = CGuideline;
+    keepUnlessCarried(carried, eCarriesLabel, guideline, known, &G::getLabel, &G::setLabel);
+    keepUnlessCarried(carried, eCarriesUserAdded, guideline, known, &G::isUserAdded, &G::setUserAdded);
+    keepUnlessCarried(carried, eCarriesType, guideline, known, &G::getType, &G::setType);
+    keepUnlessCarried(carried, eCarriesStarting, guideline, known, &G::getStarting, &G::setStarting);
+    keepUnlessCarried(carried, eCarriesEnding, guideline, known, &G::getEnding, &G::setEnding);
+    keepUnlessCarried(carried, eCarriesDescription, guideline, known, &G::getDescription, &G::setDescription);
+    keepUnlessCarried(carried, eCarriesDescriptionImage, guideline, known, &G::getDescriptionImage,
+                      &G::setDescriptionImage);
+    keepUnlessCarried(carried, eCarriesParams, guideline, known, &G::getParams, &G::setParams);
+}
+
+// Standard data are settled on their own (settleStandardData).
+void keepServerFields(CMeasurement* measurement, const CMeasurement& known, unsigned carried)
+{
+    using namespace exchange;
+    using M = CMeasurement;
+    keepUnlessCarried(carried, eCarriesLabel, measurement, known, &M::getLabel, &M::setLabel);
+    keepUnlessCarried(carried, eCarriesUserAdded, measurement, known, &M::isUserAdded, &M::setUserAdded);
+    keepUnlessCarried(carried, eCarriesShortName, measurement, known, &M::getShortName, &M::setShortName);
+    keepUnlessCarried(carried, eCarriesDescription, measurement, known, &M::getDescription, &M::setDescription);
+    keepUnlessCarried(carried, eCarriesDescriptionImage, measurement, known, &M::getDescriptionImage,
+                      &M::setDescriptionImage);
+    keepUnlessCarried(carried, eCarriesFormulaName, measurement, known, &M::getFormulaName, &M::setFormulaName);
+    keepUnlessCarried(carried, eCarriesParams, measurement, known, &M::getFormulaParams, &M::setFormulaParams);
+}
+
 QVector<kalvora::SMeasurementsGroup> storedGroups(const QVector<exchange::SExchangeGroup>& groups)
 {
     QVector<kalvora::SMeasurementsGroup> out;
@@ -262,6 +317,7 @@ bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice
             break;
         const CLandmark* known = knownLandmark(landmark->getName());
         if (known) {
+            keepServerFields(landmark, *known, file.carried.value(landmark));
             auto* original = const_cast<CLandmark*>(known);
             ok = run(QStringLiteral("update of landmark %1").arg(landmark->getName()),
                      [landmark] { return landmark->putToServer(); }, [original] { return original->putToServer(); });
@@ -285,6 +341,7 @@ bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice
         settleStandardData(measurement, choice);
         const CMeasurement* known = knownMeasurement(measurement->getName());
         if (known) {
+            keepServerFields(measurement, *known, file.carried.value(measurement));
             auto* original = const_cast<CMeasurement*>(known);
             ok = run(QStringLiteral("update of measurement %1").arg(measurement->getName()),
                      [measurement] { return measurement->putToServer(); },
@@ -302,6 +359,7 @@ bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice
             break;
         const CGuideline* known = knownGuideline(guideline->getName());
         if (known) {
+            keepServerFields(guideline, *known, file.carried.value(guideline));
             auto* original = const_cast<CGuideline*>(known);
             ok = run(QStringLiteral("update of guideline %1").arg(guideline->getName()),
                      [guideline] { return guideline->putToServer(); }, [original] { return original->putToServer(); });

@@ -77,18 +77,15 @@ int main(int argc, char* argv[])
     const QString build = ktest::CTestEnvironment::buildDir();
     const QString bin = env.programFolder();
 
-    // The two programs with their libraries, the real plug-ins, and the
-    // build's run-time folders.
+    // The two programs with their libraries, the real plug-ins, and copies of
+    // the build's run-time folders.
     bool ok = copyInto(build + QStringLiteral("/bin/Kalvora"), bin) && copyInto(build + QStringLiteral("/bin/formulary"), bin);
     for (const QString& lib : QDir(build + QStringLiteral("/bin")).entryList({QStringLiteral("*.so*")}, QDir::Files))
         ok = ok && copyInto(build + QStringLiteral("/bin/") + lib, bin);
     for (const QString& plugin : QDir(build + QStringLiteral("/plugin")).entryList({QStringLiteral("*Plugin.so")}, QDir::Files))
         ok = ok && copyInto(build + QStringLiteral("/plugin/") + plugin, env.runtimeFolder(QStringLiteral("plugin")));
-    for (const char* sub : {"data", "locale", "resource", "tool"}) {
-        const QString link = env.programRoot() + QLatin1Char('/') + QLatin1String(sub);
-        QDir(link).removeRecursively();
-        ok = ok && QFile::link(build + QLatin1Char('/') + QLatin1String(sub), link);
-    }
+    for (const char* sub : {"data", "locale", "resource", "tool"})
+        ok = ok && env.installRuntimeFolder(QLatin1String(sub));
     ok = ok && writeText(bin + QStringLiteral("/Logsink.ini"),
                          "[Logsink]\ntarget=console\nlevel=info\ntimestamp=false\ncomponent=Main,Formulary\n");
     if (!ok) {

@@ -8,6 +8,8 @@
 #include "ctestenvironment.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 using namespace kalvora;
@@ -191,10 +193,11 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         const QByteArray expected = golden.readAll();
         if (buffer.data() != expected) {
-            QFile out(ktest::CTestEnvironment::buildDir() + QStringLiteral("/exchange_fixture.actual.xml"));
-            out.open(QIODevice::WriteOnly);
-            out.write(buffer.data());
-            qWarning("written: %s", qPrintable(out.fileName()));
+            // Kept for a diff against the fixture, outside the build tree.
+            QTemporaryFile out(QDir::tempPath() + QStringLiteral("/exchange_fixture.actual-XXXXXX.xml"));
+            out.setAutoRemove(false);
+            if (out.open() && out.write(buffer.data()) == buffer.size())
+                qWarning("written: %s", qPrintable(out.fileName()));
         }
         QCOMPARE(QString::fromUtf8(buffer.data()), QString::fromUtf8(expected));
         QVERIFY(!ex::writeAnalysis(registry, kCeph, QStringLiteral("Nowhere"), &buffer));

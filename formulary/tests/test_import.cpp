@@ -1,6 +1,7 @@
 // Import of an analysis exchange file on imaging server stand-ins: a demo
 // analysis exported from one server and stored on one started empty, an
-// overwrite that keeps the analysis's server name, a failing creation that
+// overwrite that keeps the analysis's server name, updates of definitions the
+// server holds that keep what the file does not carry, a failing creation that
 // leaves the server as it was, and the import dialog's name checks.
 #include "analysisexchange.h"
 #include "analysisimport.h"
@@ -14,8 +15,13 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace kalvora;
@@ -71,16 +77,66 @@ struct SServer
 {
     ktest::CImagingServerStandin standin;
     kprestclient::CHttpClient client;
+    QString token;
 
     bool start(const QString& name, const QStringList& arguments)
     {
         if (!standin.start(ktest::environment().root() + QLatin1Char('/') + name, arguments))
             return false;
+        token = standin.requestUserToken();
         client.setBaseUrl(standin.baseUrl());
-        client.setBearerToken(standin.requestUserToken());
+        client.setBearerToken(token);
         return true;
     }
+
+    // The stand-in's own record of one definition ("landmarks", "guidelines",
+    // "measurements"), read past our client; {} when there is none.
+    QJsonObject record(const QString& kind, const QString& name) const
+    {
+        static const QMap<QString, QString> replyKeys {{QStringLiteral("landmarks"), QStringLiteral("landmarkInfo")},
+                                                       {QStringLiteral("guidelines"), QStringLiteral("guidelineInfo")},
+                                                       {QStringLiteral("measurements"), QStringLiteral("measurementInfo")}};
+        QUrl url(standin.baseUrl());
+        url.setPath(QStringLiteral("/api/v1/zezedor/%1/name/%2/modality/%3").arg(kind, name, kCeph));
+        QNetworkAccessManager network;
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply* reply = network.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        done.wait(10000);
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        return body.value(replyKeys.value(kind)).toObject();
+    }
 };
+
+// A definition record as the server keeps it, without the list of analyses
+// using it (an import adds one); numbers as the single-precision values the
+// editor holds them in.
+QJsonObject definitionFields(QJsonObject record)
+{
+    record.remove(QStringLiteral("usingAnalysisList"));
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (it.value().isDouble())
+            it.value() = double(float(it.value().toDouble()));
+    return record;
+}
+
+// Every landmark, guideline and measurement record the file names, by kind and name.
+QMap<QString, QJsonObject> storedDefinitions(const SServer& server, const ex::SExchangeFile& file)
+{
+    QMap<QString, QJsonObject> out;
+    const auto add = [&](const QString& kind, const QString& name) {
+        out.insert(kind + QLatin1Char(' ') + name, definitionFields(server.record(kind, name)));
+    };
+    for (const auto& landmark : file.landmarks)
+        add(QStringLiteral("landmarks"), landmark->getName());
+    for (const auto& guideline : file.guidelines)
+        add(QStringLiteral("guidelines"), guideline->getName());
+    for (const auto& measurement : file.measurements)
+        add(QStringLiteral("measurements"), measurement->getName());
+    return out;
+}
 
 } // namespace
 
@@ -188,6 +244,67 @@ private slots:
                                               entry.getGender())
                          .getMeanList(),
                      entry.getMeanList());
+    }
+
+    // Definitions the server holds are updated with what the file carries
+    // only: the format has no short name for a measurement, and a hand-edited
+    // file may leave out more. Each row edits Steiner's export before the
+    // import and names the one record field that import changes.
+    void updateKeepsWhatTheFileLacks_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("changed");      // "kind name"
+        QTest::addColumn<QString>("changedField");
+        QTest::addColumn<QString>("changedValue");
+        QTest::newRow("as exported") << QString() << QString() << QString() << QString() << QString();
+        QTest::newRow("new label, no description")
+            << "(<Measurement Name=\"ANB\") Label=\"[^\"]*\"([^>]*>\\s*)<Description>[^<]*</Description>"
+            << "\\1 Label=\"A-N-B\"\\2" << "measurements ANB" << "label" << "A-N-B";
+        QTest::newRow("landmark without short name or type")
+            << "(<Landmark Name=\"N\" Label=\"[^\"]*\") ShortName=\"[^\"]*\"( BitMask=\"[^\"]*\") Type=\"[^\"]*\""
+            << "\\1\\2" << QString() << QString() << QString();
+        QTest::newRow("guideline without extensions")
+            << "(<Guideline Name=\"SN\" Label=\"[^\"]*\" Type=\"[^\"]*\" UserAdded=\"[^\"]*\") StartLineExtension=\"[^\"]*\" EndLineExtension=\"[^\"]*\""
+            << "\\1" << QString() << QString() << QString();
+    }
+
+    void updateKeepsWhatTheFileLacks()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, replacement);
+        QFETCH(QString, changed);
+        QFETCH(QString, changedField);
+        QFETCH(QString, changedValue);
+        SServer server;
+        static int run = 0;
+        QVERIFY(server.start(QStringLiteral("kept%1").arg(++run), {}));
+        CAnalysisData data(&server.client);
+        QCOMPARE(data.loadAllAnalysisDataFromServer(false), 0);
+        QString text = QString::fromUtf8(exported(data, QStringLiteral("Steiner")));
+        if (!pattern.isEmpty()) {
+            const QString before = text;
+            text.replace(QRegularExpression(pattern), replacement);
+            QVERIFY2(text != before, "the row's edit found nothing to change");
+        }
+        ex::SExchangeFile file;
+        QVERIFY(readFile(text.toUtf8(), &server.client, &file));
+        QMap<QString, QJsonObject> expected = storedDefinitions(server, file);
+        QCOMPARE(expected.value(QStringLiteral("measurements ANB")).value(QStringLiteral("shortName")).toString(),
+                 QStringLiteral("ANB"));
+        QVERIFY(!expected.value(QStringLiteral("landmarks N")).value(QStringLiteral("shortName")).toString().isEmpty());
+        if (!changed.isEmpty())
+            expected[changed].insert(changedField, changedValue);
+
+        formulary::CAnalysisImport import(&data, &server.client);
+        QString failure;
+        QVERIFY2(import.store(file, {QStringLiteral("Steiner again"), false, false}, &failure), qPrintable(failure));
+        const QMap<QString, QJsonObject> stored = storedDefinitions(server, file);
+        QCOMPARE(stored.keys(), expected.keys());
+        for (const QString& key : expected.keys())
+            QVERIFY2(stored.value(key) == expected.value(key),
+                     qPrintable(key + QStringLiteral("\nstored:   ") + QJsonDocument(stored.value(key)).toJson(QJsonDocument::Compact)
+                                + QStringLiteral("\nexpected: ") + QJsonDocument(expected.value(key)).toJson(QJsonDocument::Compact)));
     }
 
     // The fixture's definitions are new to the server; its second

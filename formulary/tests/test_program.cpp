@@ -16,7 +16,7 @@
 #include "dimscreen/clogoutdimwidget.h"
 #include "login/authclientconfig.h"
 #include "modaldriver.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "standins.h"
@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QTcpSocket>
 #include <QTreeWidget>
+#include <QProcess>
+#include <QtTest>
 
 namespace {
 

@@ -7,10 +7,14 @@
 #include "ctestenvironment.h"
 #include "logcapture.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -33,6 +37,31 @@ QStringList requestedPaths(const QString& logFile)
             paths.append(path.mid(16));
     }
     return paths;
+}
+
+// A GET on the stand-in as it answers it: HTTP status and JSON body.
+QPair<int, QJsonObject> serverReply(const ktest::CImagingServerStandin& server, const QString& token,
+                                    const QString& path)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(server.baseUrl() + path));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return {status, body};
+}
+
+QStringList names(const QList<CLandmark*>& landmarks)
+{
+    QStringList result;
+    for (const CLandmark* landmark : landmarks)
+        result.append(landmark ? landmark->getName() : QString());
+    return result;
 }
 
 } // namespace
@@ -273,6 +302,76 @@ private slots:
         QCOMPARE(registry.getLandmarksByModality(kCeph), list);
         QVERIFY(!registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Extra")));
         delete held;
+    }
+
+    // A server that lists a landmark twice: the registry keeps the modality's
+    // landmarks as the reply lists them, both entries included; a modify puts
+    // the changed one in the place of every entry of its name, a remove takes
+    // them all out, each after the server took the change.
+    void landmarkListedTwice()
+    {
+        ktest::CImagingServerStandin server;
+        kprestclient::CHttpClient client;
+        QString logFile;
+        QVERIFY2(startServer(server, client, QStringLiteral("twice"),
+                             {QStringLiteral("--list-twice"), QStringLiteral("landmarks"), kCeph, QStringLiteral("Twin")},
+                             &logFile),
+                 qPrintable(server.errorText()));
+        const QString token = server.requestUserToken();
+        CAnalysisData registry(&client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CLandmark twin(&client, kCeph, QStringLiteral("Twin"), QStringLiteral("Twin point"), true);
+        twin.setType(CLandmark::typeFromIndex(0));
+        QVERIFY(registry.addLandmark(&twin));
+        QSignalSpy updated(&registry, &CAnalysisData::signalLandmarksUpdated);
+        QCOMPARE(registry.reloadLandmarks(), 0);
+        QCOMPARE(updated.count(), 1);
+
+        // The reply's order, modality by modality.
+        const QJsonArray modalities =
+            serverReply(server, token, QStringLiteral("/api/v1/zezedor/landmarksbyallmodalities"))
+                .second.value(QStringLiteral("modalities")).toArray();
+        QVERIFY(!modalities.isEmpty());
+        for (const QJsonValue& entry : modalities) {
+            const QString modality = entry.toObject().value(QStringLiteral("modality")).toString();
+            QStringList listed;
+            for (const QJsonValue& landmark : entry.toObject().value(QStringLiteral("landmarks")).toArray())
+                listed.append(landmark.toObject().value(QStringLiteral("name")).toString());
+            QCOMPARE(names(registry.getLandmarksByModality(modality)), listed);
+        }
+        QList<CLandmark*> list = registry.getLandmarksByModality(kCeph);
+        const int first = names(list).indexOf(QStringLiteral("Twin"));
+        const int second = names(list).lastIndexOf(QStringLiteral("Twin"));
+        QVERIFY(first >= 0 && second > first);
+        QVERIFY(list.at(first) != list.at(second));
+        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Twin")), list.at(first));
+
+        // Modify: the server's record changes; every entry of the name is the changed object.
+        CLandmark* edited = list.at(second);
+        CLandmark* replaced = list.at(first); // out of the registry after the modify: ours to delete
+        edited->setLabel(QStringLiteral("Twin landmark"));
+        QVERIFY(registry.modifyLandmark(edited));
+        QCOMPARE(serverReply(server, token, QStringLiteral("/api/v1/zezedor/landmarks/name/Twin/modality/") + kCeph)
+                     .second.value(QStringLiteral("landmarkInfo")).toObject().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("Twin landmark"));
+        list[first] = edited;
+        list[second] = edited;
+        QCOMPARE(registry.getLandmarksByModality(kCeph), list);
+        QCOMPARE(registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Twin")), edited);
+        QCOMPARE(registry.getLandmarkNameByLabel(QStringLiteral("Twin landmark")), QStringLiteral("Twin"));
+        QVERIFY(registry.getLandmarkNameByLabel(QStringLiteral("Twin point")).isEmpty());
+
+        // Remove: gone from the server and from every place in the list; the rest keeps its order.
+        QVERIFY(registry.removeLandmark(edited));
+        QCOMPARE(serverReply(server, token, QStringLiteral("/api/v1/zezedor/landmarks/name/Twin/modality/") + kCeph)
+                     .first,
+                 404);
+        list.removeAll(edited);
+        QCOMPARE(registry.getLandmarksByModality(kCeph), list);
+        QVERIFY(!registry.getLandmarkByModalityAndName(kCeph, QStringLiteral("Twin")));
+        QVERIFY(registry.getLandmarkLabelByName(QStringLiteral("Twin")).isEmpty());
+        delete edited;
+        delete replaced;
     }
 };
 

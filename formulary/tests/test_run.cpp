@@ -2,12 +2,13 @@
 // stand-in with log-in off: its start-up requests, a second instance that
 // says so and ends with 0, and a start after the first was killed.
 #include "login/authclientconfig.h"
-#include "relocatedtest.h"
+#include "ctestenvironment.h"
 #include "standins.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QtTest>
 
 #include <signal.h>
 

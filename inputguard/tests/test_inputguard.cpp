@@ -117,7 +117,10 @@ QString probeLog(const QString& mode, QString* output)
         return QString();
     file.write("[Logsink]\ntarget=file\nlevel=trace\ncomponent=Inputguard\nfile=" + name.toUtf8() + "\n");
     file.close();
-    const QString probe = qEnvironmentVariable("INPUTGUARD_PROBE");
+    // Its log file lies beside the program: a copy in the test's own program folder.
+    const QString probe = ktest::environment().installFile(qEnvironmentVariable("INPUTGUARD_PROBE"));
+    if (probe.isEmpty())
+        return QStringLiteral("probe not installed");
     QProcess process;
     process.start(probe, {ini, mode});
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

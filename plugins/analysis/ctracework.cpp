@@ -17,8 +17,8 @@ CTracework::CTracework(QObject* parent)
 {
     setName(QStringLiteral("Analysis"));
     setTitle(translate("messages", "Analysis"));
-    // Jobs run at once, inside doJob.
-    connect(this, &CPlugin::signalJobRequested, m_pUICore, &CAnalysisUICore::slotJobRequested);
+    // Jobs reach the core at once, inside doJob, by the connection its base
+    // makes; a second one here had each job done twice.
 }
 
 CTracework::~CTracework()

@@ -33,6 +33,7 @@ Image* Image::clone(QObject* parent) const
     copy->m_mirroredVertically = m_mirroredVertically;
     copy->m_originalKeypoints = m_originalKeypoints;
     copy->m_keypoints = m_keypoints;
+    copy->m_stackLevel = m_stackLevel;
     return copy;
 }
 
@@ -129,6 +130,12 @@ void Image::setHighlight(bool value)
 {
     if (store(&m_highlight, value))
         emit highlightChanged(value);
+}
+
+void Image::setStackLevel(int value)
+{
+    if (store(&m_stackLevel, value))
+        emit stackLevelChanged(value);
 }
 
 void Image::setRotation(float value)

@@ -33,6 +33,9 @@ class QUICKPARTS_EXPORT Image : public QObject
     Q_PROPERTY(bool inverse READ inverse WRITE setInverse NOTIFY inverseChanged)
     Q_PROPERTY(bool sepia READ sepia WRITE setSepia NOTIFY sepiaChanged)
     Q_PROPERTY(bool highlight READ highlight WRITE setHighlight NOTIFY highlightChanged)
+    // Pictures of a lower level are drawn beneath those of a higher one,
+    // whatever their order and selection; 0 unless set.
+    Q_PROPERTY(int stackLevel READ stackLevel WRITE setStackLevel NOTIFY stackLevelChanged)
 
 public:
     enum SharpenMethod { NoSharpen = 0, Sharpen = 1, SharpenMax = 2 };
@@ -61,6 +64,7 @@ public:
     bool mirroredHorizontally() const { return m_mirroredHorizontally; }
     bool mirroredVertically() const { return m_mirroredVertically; }
     bool highlight() const { return m_highlight; }
+    int stackLevel() const { return m_stackLevel; }
     QVector<QVector2D> originalKeypoints() const { return m_originalKeypoints; }
     QVector<QVector2D> keypoints() const { return m_keypoints; }
 
@@ -85,6 +89,7 @@ signals:
     void inverseChanged(bool inverse);
     void sepiaChanged(bool sepia);
     void highlightChanged(bool highlight);
+    void stackLevelChanged(int level);
 
 public slots:
     void setVisible(bool visible);
@@ -107,6 +112,7 @@ public slots:
     void setInverse(bool inverse);
     void setSepia(bool sepia);
     void setHighlight(bool highlight);
+    void setStackLevel(int level);
 
 private:
     QString m_text;
@@ -127,6 +133,7 @@ private:
     bool m_mirroredHorizontally = false;
     bool m_mirroredVertically = false;
     bool m_highlight = false;
+    int m_stackLevel = 0;
     QVector<QVector2D> m_originalKeypoints;
     QVector<QVector2D> m_keypoints;
 };

@@ -41,6 +41,17 @@ OverlayBaseItem {
             onHeightChanged: writeBack()
             Component.onCompleted: writeBack()
 
+            // A text field pins its box while it grows, which ends the box's
+            // binding to the position: moves of the label still reach it.
+            Connections {
+                target: box.lbl
+                enabled: box.lbl.editable
+                function onPositionChanged() {
+                    box.x = box.lbl.position.x - box.width / 2 + box.shiftX
+                    box.y = box.lbl.position.y - box.height / 2 + box.shiftY
+                }
+            }
+
             // 1 when the box runs left to right (top to bottom) on screen.
             function direction(horizontal) {
                 var a = box.mapToGlobal(0, 0)

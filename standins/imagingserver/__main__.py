@@ -44,6 +44,11 @@ Usage:
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)
+  --list-twice KIND MODALITY NAME
+                   the by-all-modalities reply of KIND (landmarks, guidelines,
+                   measurements, analyses) lists that definition of MODALITY a
+                   second time, after the others of its modality, as a server
+                   holding two of one name would (repeatable)
 
 Log-in without a browser: POST /oauth/auth with the authorisation request's
 parameters plus "username" and "password" (form-encoded); the answer is a 302
@@ -112,7 +117,12 @@ def parse_args(argv):
                    help="fails the NTH request of METHOD on the raw PATH with STATUS")
     p.add_argument("--refuse-request", nargs=3, action="append", default=[],
                    metavar=("METHOD", "PREFIX", "NTH"))
+    p.add_argument("--list-twice", nargs=3, action="append", default=[],
+                   metavar=("KIND", "MODALITY", "NAME"))
     args = p.parse_args(argv)
+    for kind, _, _ in args.list_twice:
+        if kind not in definitionstore.KINDS:
+            p.error("--list-twice takes a KIND of " + ", ".join(definitionstore.KINDS))
     for _, _, nth in args.refuse_request:
         if not nth.isdigit() or int(nth) < 1:
             p.error("--refuse-request takes a positive NTH")
@@ -222,6 +232,7 @@ def main(argv=None):
     definitions = definitionstore.StoredDefinitions(store, not args.no_analyses, args.migrated_version)
     for method, path, nth, status in args.fail_request:
         definitions.add_fault(method, path, nth, status)
+    definitions.listed_twice = [tuple(entry) for entry in args.list_twice]
     app = server.App(store, OAuth(store, issuer, args.token_lifetime), definitions, config)
     info = {"host": args.host, "port": None, "tlsPort": None, "caCert": ca_pem,
             "pid": os.getpid(), "dataDir": store.data_dir}

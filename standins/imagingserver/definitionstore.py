@@ -48,6 +48,7 @@ class StoredDefinitions:
         self.formulas = catalog.formulas_json()
         self.simulation = analyses.SIMULATION_LANDMARKS
         self.faults = []  # [method, raw path, n-th, status, seen]
+        self.listed_twice = []  # (kind, modality, name) listed again in the by-all-modalities replies
         self.fault_lock = threading.Lock()
         store.db.executescript(SCHEMA)
         if store.meta("definitions_seeded") != "1":
@@ -136,7 +137,15 @@ class StoredDefinitions:
         return None
 
     def by_all_modalities(self, kind):
-        return [{"modality": m, kind: self.items(m, kind)} for m in self.modalities()]
+        out = []
+        for m in self.modalities():
+            items = self.items(m, kind)
+            key = "analysisName" if kind == "analyses" else "name"
+            for twice_kind, modality, name in self.listed_twice:
+                if twice_kind == kind and modality == m:
+                    items += [dict(obj) for obj in items if obj[key] == name][:1]
+            out.append({"modality": m, kind: items})
+        return out
 
     def simulation_landmarks(self, simulation):
         names = catalog.SIMULATION_NAMES[1:] if simulation == "All" else [simulation]

@@ -200,6 +200,42 @@ for key in 3 7 9; do
 done
 variant ct_series_3.dcm ct_series_other.dcm -m "(0020,000e)=$ctseries.2" -m "(0020,0013)=4" -m "(0008,0018)=$ctseries.40"
 variant ct_series_3.dcm ct_series_3b.dcm -m "(0008,0018)=$ctseries.30"
+# A CT whose numbers have more digits than six: FD and FL values, DS and IS
+# texts in a form of their own, at the top level and inside sequence items.
+{ common $ct $ctseries.50; mono_attributes 64 48; cat <<EOF
+(0008,0060) CS [CT]
+(0018,0060) DS [120.123456789]
+(0018,1130) DS [153.50]
+(0018,1150) IS [+0100]
+(0018,9305) FD 0.123456789012345
+(0018,9309) FD 1234567
+(0018,9313) FD 1.23456789\-2.3456789\3.456789
+(0018,9345) FD 12.345678
+(0018,9351) FL 0.7654321
+(0018,9352) FL 1.2345678\2.3456789\3.4567891
+(0018,9360) SQ (Sequence with undefined length)
+  (fffe,e000) na (Item with undefined length)
+    (0018,0060) DS [80.00000001]
+    (0018,1160) SH [CU]
+  (fffe,e00d) na (ItemDelimitationItem)
+(fffe,e0dd) na (SequenceDelimitationItem)
+(0020,000e) UI [$ctseries.1]
+(0020,0032) DS [-125.000001\-125.5\7.25]
+(0040,9096) SQ (Sequence with undefined length)
+  (fffe,e000) na (Item with undefined length)
+    (0040,9210) SH [HU]
+    (0040,9212) FD 0.5\1.000000119\2.718281828459045
+    (0040,9224) FD -1024.000123456
+    (0040,9225) FD 1.00000012345
+  (fffe,e00d) na (ItemDelimitationItem)
+(fffe,e0dd) na (SequenceDelimitationItem)
+(300a,0140) FL 12.345678
+(300a,0144) FL -0.1234567
+(7fe0,0010) OW =mono12.raw
+EOF
+} | sed -e '/^(0020,0013)/s/\[7\]/[50]/' > ct_precise.dump
+dump2dcm -q +te ct_precise.dump ct_precise.dcm
+rm -f ct_precise.dump
 printf 'not a DICOM file\n' > not_dicom.dcm
 variant mono12.dcm noinstance_a.dcm -e "(0020,0013)"
 variant noinstance_a.dcm noinstance_b.dcm -m "(0008,0018)=$series.5"

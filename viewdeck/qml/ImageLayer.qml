@@ -14,7 +14,8 @@ Item {
 
     width: imageItem.width
     height: imageItem.height
-    z: imageItem.z
+    // The selected picture rises above the others of its stack level only.
+    z: (picture ? picture.stackLevel * 4 : 0) + imageItem.z
 
     function publishSelection() { if (selected && frame) frame.selectedImage = imageItem }
     onSelectedChanged: publishSelection()

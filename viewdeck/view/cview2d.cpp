@@ -313,6 +313,18 @@ void CView2D::setHighlight(bool value, QString key)
         image->setHighlight(value);
 }
 
+void CView2D::setStackLevel(int level, QString key)
+{
+    if (Images::Image* image = target(key))
+        image->setStackLevel(level);
+}
+
+int CView2D::stackLevel(QString key) const
+{
+    const Images::Image* image = target(key);
+    return image ? image->stackLevel() : 0;
+}
+
 void CView2D::setSharpening(bool value, QString key)
 {
     if (Images::Image* image = target(key)) {

@@ -70,6 +70,10 @@ public:
     void setHighlight(bool value, QString key = QString());
     void setSharpening(bool value, QString key = QString());
     void setMaxSharpening(bool value, QString key = QString());
+    // Pictures of a lower level are drawn beneath every picture of a higher
+    // one (0 unless set); within a level the order of adding holds.
+    void setStackLevel(int level, QString key = QString());
+    int stackLevel(QString key = QString()) const;
 
     float brightness(QString key = QString()) const;
     float contrast(QString key = QString()) const;

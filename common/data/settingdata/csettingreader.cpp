@@ -17,6 +17,25 @@ using namespace settingkeys;
 namespace {
 // The scale of a new installation.
 constexpr int kDefaultImageScale = 100;
+
+// Free draw, line, rectangle and ellipse draw with the annotation line. The
+// program offers thin, middle and thick lines only; a file without the line
+// (older installations kept no Tools group) would make every stroke invisible,
+// so what it lacks comes from a new installation's settings.
+void mendAnnotationLine(CSharingSettingData::CGraphicProps* annotation)
+{
+    if (annotation->getLineStyle() != 0 && !annotation->getStroke().isEmpty())
+        return;
+    CSettingData defaults(nullptr);
+    defaults.setDefaultSharingSettings();
+    const CSharingSettingData::CGraphicProps* fallback = defaults.getSharingSettingData()->getTools()->getAnnotation();
+    Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
+                               QStringLiteral("The shared settings hold no annotation line; a new installation's is used"));
+    if (annotation->getLineStyle() == 0)
+        annotation->setLineStyle(fallback->getLineStyle());
+    if (annotation->getStroke().isEmpty())
+        annotation->setStroke(fallback->getStroke());
+}
 } // namespace
 
 CSettingReader::CSettingReader(CSettingData* pSettingData)
@@ -65,12 +84,14 @@ bool CSettingReader::read(QIODevice* pDevice)
                                        QStringLiteral("The shared settings hold no image scale; 100 is used"));
             environment->setImageScale(kDefaultImageScale);
         }
+        mendAnnotationLine(sharing->getTools()->getAnnotation());
     } else if (root == ELE_LOCAL_SETTING) {
         CLocalSettingData* local = m_pSettingData->getLocalSettingData();
         const QXmlStreamAttributes attributes = m_xmlReader.attributes();
         local->setVersion(attributes.value(ATTR_VERSION).toString());
         local->setLocale(attributes.value(ATTR_LOCALE).toString());
         settingfields::readFields(m_xmlReader, *local, settingfields::localSettingRows());
+        *m_pSettingData->getStoredLocalSettingData() = *local;
     } else {
         m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
         return false;
@@ -98,8 +119,11 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
         while (m_xmlReader.readNextStartElement()) {
             if (m_xmlReader.name() == ELE_LAST_SELECTED_ANALYSIS_EDIT_PATH) {
                 const QString path = m_xmlReader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-                if (!m_xmlReader.hasError())
+                if (!m_xmlReader.hasError()) {
                     m_pSettingData->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(path);
+                    m_pSettingData->getStoredLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(
+                        path);
+                }
                 return !m_xmlReader.hasError();
             }
             m_xmlReader.skipCurrentElement();

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kalvora {
@@ -93,6 +94,24 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
     return true;
 }
 
+bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData)
+{
+    if (!pSettingData)
+        return false;
+    CSettingData stored(nullptr);
+    // A local document always carries its root's attributes, so its part is never empty.
+    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)
+        && !(stored.refLocalSettingData() == CLocalSettingData())) {
+        CLocalSettingData merged = stored.refLocalSettingData();
+        merged.takeLocalChanges(pSettingData->refLocalSettingData(), pSettingData->refStoredLocalSettingData());
+        *pSettingData->getLocalSettingData() = merged;
+    }
+    if (!writeSettingDocument(path, pSettingData, false))
+        return false;
+    *pSettingData->getStoredLocalSettingData() = pSettingData->refLocalSettingData();
+    return true;
+}
+
 bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingData, bool sharing)
 {
     if (!pSettingData)
@@ -110,11 +129,23 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
                                             !aside.isEmpty() ? QStringLiteral("kept as %1").arg(aside)
                                                              : QStringLiteral("it could not be kept aside")));
     }
-    if (sharing)
+    if (sharing) {
         pSettingData->setDefaultSharingSettings();
-    else
+        writeSettingDocument(path, pSettingData, sharing);
+    } else {
         pSettingData->setDefaultLocalSettings();
-    writeSettingDocument(path, pSettingData, sharing);
+        storeLocalSettingDocument(path, pSettingData);
+    }
+    return false;
+}
+
+bool makeSettingFolder()
+{
+    const QString folder = getSettingFolder();
+    if (QDir().mkpath(folder))
+        return true;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                               QStringLiteral("Cannot create the setting folder %1").arg(folder));
     return false;
 }
 
@@ -123,14 +154,11 @@ bool writeSettingFiles()
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     if (!settings)
         return false;
-    const QString folder = getSettingFolder();
-    if (!QDir().mkpath(folder)) {
-        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                   QStringLiteral("Cannot create the setting folder %1").arg(folder));
+    if (!makeSettingFolder())
         return false;
-    }
+    const QString folder = getSettingFolder();
     const bool sharing = writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), settings, true);
-    const bool local = writeSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), settings, false);
+    const bool local = storeLocalSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), settings);
     return sharing && local;
 }
 

@@ -16,6 +16,14 @@ bool readSettingDocument(const QString& path, CSettingData* pSettingData, QStrin
 // replaces the file only when the whole document was written.
 bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool sharing);
 
+// Writes the holder's local document into the local setting file at path.
+// Every key the holder has not changed since it last read or wrote a local
+// document is written as the file holds it now (another program may have
+// changed it, or the holder never read the file), and the holder takes those
+// values over. A file that does not exist or does not read as a local
+// document is written from the holder alone.
+bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData);
+
 // Reads the document; when that fails, keeps an existing file as
 // "<path>.bad" (or "<path>.1.bad", "<path>.2.bad", ... when an earlier copy
 // is there), applies the defaults of that part and writes the file anew.
@@ -25,6 +33,9 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
 // Writes the hub's sharing and local documents as "KalvoraSharingSetting.xml"
 // and "KalvoraLocalSetting.xml" into the setting folder; true when both were written.
 bool writeSettingFiles();
+
+// Creates the setting folder when missing; false, with a log line, when it cannot.
+bool makeSettingFolder();
 
 // Suffix of a file kept aside because it could not be read.
 QString unreadableSettingFileSuffix();

@@ -46,11 +46,23 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
 
 QString msg(const char* text) { return translate("messages", text); }
+
+// Views with a guard each, for loops whose steps wait for the server in local
+// event loops, where a layout change may delete the views not yet visited.
+QVector<std::pair<CView*, QPointer<CView>>> guardedViews(const QList<CView*>& views)
+{
+    QVector<std::pair<CView*, QPointer<CView>>> out;
+    for (CView* view : views)
+        out.append({view, QPointer<CView>(view)});
+    return out;
+}
 
 } // namespace
 
@@ -231,6 +243,16 @@ void CViewerAnalysisUICore::detectBackgroundImage(const CRecordsetImage& image)
 
 // ---- loading ----
 
+bool CViewerAnalysisUICore::viewWentAway(const QPointer<CView>& guard, CView* view, const CRecordsetImage& image)
+{
+    if (guard)
+        return false;
+    // A record of the deleted view would be taken for a new view at its address.
+    m_mapViewImages.remove(view);
+    log(Logsink::Warning, QStringLiteral("The view of %1 was deleted meanwhile").arg(image.getFileName()));
+    return true;
+}
+
 void CViewerAnalysisUICore::addImageToView(CView* view, const CRecordsetImage& rsImage)
 {
     CRecordsetImage image = rsImage;
@@ -238,50 +260,78 @@ void CViewerAnalysisUICore::addImageToView(CView* view, const CRecordsetImage& r
     QWidget* cursorWidget = workspaceWidget();
     if (cursorWidget)
         cursorWidget->setCursor(Qt::WaitCursor);
+    showImageInView(view, image);
+    if (cursorWidget)
+        cursorWidget->unsetCursor();
+}
+
+void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
+{
+    // Saving the previous tag and fetching the image and its tags wait for the
+    // server in local event loops, where a layout change may delete the view.
+    const QPointer<CView> guard(view);
+    auto gone = [&]() { return viewWentAway(guard, view, image); };
     prepareViewForImage(view);
+    if (gone())
+        return;
     const QImage decoded = image.getImage(false);
+    if (gone())
+        return;
     auto* view2D = qobject_cast<CView2D*>(view);
     if (decoded.isNull()) {
         log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(image.getLocalFileName()));
-    } else if (!view2D) {
+        return;
+    }
+    if (!view2D) {
         updateRecentlyViewedPatient();
-    } else {
-        loadViewTags(view, image, 1);
-        m_imageFileInfo = SImageFileInfo {image.getModality(), image.getFileName(), image.getLocalFileName()};
-        m_strBackgroundFileName = image.getFileName();
-        SImageFileInfo added = m_imageFileInfo;
-        if (m_bAnalysisMode) {
-            detectBackgroundImage(image);
-            if (m_bBackgroundImage) {
-                m_strBackgroundFileName = backgroundFileName(image.getFileName());
-                added.strFileName = m_strBackgroundFileName;
-            }
-        }
-        view2D->addImage(added, decoded, CView2D::FitToTile);
-        applyStoredImageTransform(view);
-        if (!loadCalibrationValue(view2D, image)) {
-            // Mend: the image really leaves the view (a view in state 1 would
-            // keep it), and the view says why, not only the log.
-            m_mapViewImages.remove(view);
-            removeImageFromView(view);
-            view->setInfoText(CView::InfoTopCenter,
-                              msg("Cannot read the image information of %1.").arg(image.getFileName()));
-            view->setInfoVisible(CView::InfoTopCenter, true);
-        } else {
-            emit signalAddImageToView(view, image.getModality());
-            setViewImageState(view, 2);
-            updateRecentlyViewedPatient();
+        return;
+    }
+    loadViewTags(view, image, 1);
+    if (gone())
+        return;
+    m_imageFileInfo = SImageFileInfo {image.getModality(), image.getFileName(), image.getLocalFileName()};
+    m_strBackgroundFileName = image.getFileName();
+    SImageFileInfo added = m_imageFileInfo;
+    if (m_bAnalysisMode) {
+        detectBackgroundImage(image);
+        if (m_bBackgroundImage) {
+            m_strBackgroundFileName = backgroundFileName(image.getFileName());
+            added.strFileName = m_strBackgroundFileName;
         }
     }
-    if (cursorWidget)
-        cursorWidget->unsetCursor();
+    view2D->addImage(added, decoded, CView2D::FitToTile);
+    applyStoredImageTransform(view);
+    const bool calibrationRead = loadCalibrationValue(view2D, image);
+    if (gone())
+        return;
+    if (!calibrationRead) {
+        // Mend: the image really leaves the view (a view in state 1 would
+        // keep it), and the view says why, not only the log.
+        m_mapViewImages.remove(view);
+        removeImageFromView(view);
+        view->setInfoText(CView::InfoTopCenter,
+                          msg("Cannot read the image information of %1.").arg(image.getFileName()));
+        view->setInfoVisible(CView::InfoTopCenter, true);
+        return;
+    }
+    emit signalAddImageToView(view, image.getModality());
+    if (gone())
+        return;
+    setViewImageState(view, 2);
+    updateRecentlyViewedPatient();
 }
 
 void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage& rsImage)
 {
     CRecordsetImage image = rsImage;
+    // As for a 2D image, the view may go while the file and the tags are fetched.
+    const QPointer<CView> guard(view);
     prepareViewForImage(view);
+    if (viewWentAway(guard, view, image))
+        return;
     const S3DPhotoFile files = image.get3DPFile(false);
+    if (viewWentAway(guard, view, image))
+        return;
     if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
         return;
@@ -290,6 +340,8 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
     if (!view3D)
         return;
     loadViewTags(view, image, 1);
+    if (viewWentAway(guard, view, image))
+        return;
     view3D->setMesh(files.objFilePath, files.texFilePath, QString());
     setViewImageState(view, 2);
 }
@@ -300,8 +352,11 @@ void CViewerAnalysisUICore::prepareViewForImage(CView* view)
     if (image.getFileName().isEmpty())
         return;
     QWidget* workspace = workspaceWidget();
+    const QPointer<CView> guard(view);
     if (workspace && workspace->isVisible())
         emit signalSaveTagFile(view, image);
+    if (viewWentAway(guard, view, image))
+        return;
     removeImageFromView(view);
 }
 
@@ -332,11 +387,15 @@ void CViewerAnalysisUICore::removeAllViewImages()
 
 void CViewerAnalysisUICore::saveAndClearAllViews()
 {
-    for (CView* view : viewsWithImages()) {
+    // A save waits for the server, where a view may go.
+    for (const auto& [view, guard] : guardedViews(viewsWithImages())) {
         const CRecordsetImage image = viewImage(view);
+        if (viewWentAway(guard, view, image))
+            continue;
         if (!image.getFileName().isEmpty())
             emit signalSaveTagFile(view, image);
-        removeImageFromView(view);
+        if (!viewWentAway(guard, view, image))
+            removeImageFromView(view);
     }
 }
 
@@ -493,9 +552,9 @@ void CViewerAnalysisUICore::saveModifiedTagFiles()
 {
     if (m_pToolBar)
         m_pToolBar->clearCheckedButton();
-    for (CView* view : viewsWithImages()) {
+    for (const auto& [view, guard] : guardedViews(viewsWithImages())) {
         const SViewImage record = m_mapViewImages.value(view);
-        if (record.state == 2 && !record.image.getFileName().isEmpty())
+        if (!viewWentAway(guard, view, record.image) && record.state == 2 && !record.image.getFileName().isEmpty())
             emit signalSaveTagFile(view, record.image);
     }
 }
@@ -756,8 +815,8 @@ void CViewerAnalysisUICore::slotRecordsetImageUpdated(QString strChartNo, SRecor
     if (!data)
         return;
     setTabBarEnabled(false);
-    for (CView* view : m_widget->views()) {
-        if (viewImage(view).getFileName() != strImageFilename)
+    for (const auto& [view, guard] : guardedViews(m_widget->views())) {
+        if (!guard || viewImage(view).getFileName() != strImageFilename)
             continue;
         const CRecordsetImage image = data->getRecordsetImageByFileName(key, strImageFilename);
         removeImageFromView(view);
@@ -806,11 +865,17 @@ void CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pIt
         return;
     }
     const SRecordsetKey key = currentRecordsetKey();
+    // The tag is fetched in a local event loop, where the view may be replaced.
+    const QPointer<CView> guard(view);
     image.getKVATag(key, false);
+    if (!guard)
+        view = selectedView();
+    if (!view)
+        return;
     if (m_pRecordsetItem)
         m_pRecordsetItem->setEnabled(false);
     setTabBarEnabled(false);
-    CView* target = nullptr;
+    QPointer<CView> target;
     if (kind == 4) {
         target = qobject_cast<viewdeck::CView3D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType3D);
         if (target) {

@@ -275,6 +275,10 @@ protected:
     void resetViewTool();
     // The capture overlay, made on first use, without its earlier connections.
     QWidget* prepareCaptureOverlay(bool bTwoButtons);
+    // addImageToView without the wait cursor.
+    void showImageInView(CView* view, CRecordsetImage& image);
+    // True when the guarded view was deleted meanwhile; its record is dropped.
+    bool viewWentAway(const QPointer<CView>& guard, CView* view, const CRecordsetImage& image);
 
     QString m_strLastChartNo;
     CControlitemRecordset* m_pRecordsetItem = nullptr;

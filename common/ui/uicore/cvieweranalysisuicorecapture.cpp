@@ -36,6 +36,16 @@ const CSharingSettingData::CTools* tools()
 enum EInteractionMode { InteractionNone = 0, InteractionAddHorizontal = 1, InteractionAddVertical = 2,
                         InteractionMove = 3, InteractionRemove = 4 };
 
+QList<viewdeck::CView3D*> views3D(const viewdeck::CWidget* host)
+{
+    QList<viewdeck::CView3D*> list;
+    for (CView* view : host->views()) {
+        if (auto* view3D = qobject_cast<viewdeck::CView3D*>(view))
+            list.append(view3D);
+    }
+    return list;
+}
+
 } // namespace
 
 QRect CViewerAnalysisUICore::tileRect(CView* view) const
@@ -325,7 +335,13 @@ QQuickItem* CViewerAnalysisUICore::findRefLinesItem() const
 void CViewerAnalysisUICore::slotReferenceLine(bool bChecked)
 {
     log(Logsink::Info, QStringLiteral("slotReferenceLine(%1)").arg(bChecked ? 1 : 0));
-    // The view library's 3D view has no freeze or camera buttons yet; nothing to freeze.
+    // The 3D views hold still, without camera buttons, until Exit.
+    for (viewdeck::CView3D* view : views3D(m_widget)) {
+        log(Logsink::Info, QStringLiteral("Disable 3d view camera buttons"));
+        view->setFreeze(true);
+        view->setMeshCamButtonsEnabled(false);
+        view->setMeshCamButtonsVisible(false);
+    }
     QQuickItem* item = findRefLinesItem();
     if (!item)
         return;
@@ -418,6 +434,11 @@ void CViewerAnalysisUICore::slotRefLineResetAllClicked()
 void CViewerAnalysisUICore::slotRefLineExitClicked()
 {
     log(Logsink::Info, QStringLiteral("Reference Line Exit Clicked"));
+    for (viewdeck::CView3D* view : views3D(m_widget)) {
+        view->setFreeze(false);
+        view->setMeshCamButtonsEnabled(true);
+        view->setMeshCamButtonsVisible(true);
+    }
     setControlsEnabled(true);
     emit signalControlsEnable(true);
     if (QQuickItem* item = findRefLinesItem()) {

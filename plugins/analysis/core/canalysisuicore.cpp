@@ -558,10 +558,12 @@ void CAnalysisUICore::slotOverlayVisible(VBOOL bVisible)
 
 void CAnalysisUICore::slotUpdateRecordsetImageComplete(VBOOL bExists)
 {
-    if (bExists)
+    if (bExists) {
         setInitialImage();
-    else
+    } else {
+        showNoAnalysisImage();
         setControlsEnabled(false);
+    }
 }
 
 void CAnalysisUICore::slotResetView()

@@ -239,6 +239,9 @@ public:
 
 protected:
     void wireCore();
+    // Without an image (another patient, a recordset without analysis images)
+    // the analysis boxes offer nothing, as before the first image.
+    void showNoAnalysisImage();
     void deleteStep(viewdeck::CView2D* view);
     void selectedImageMoved(viewdeck::CView2D* view, QVector2D delta);
     void selectedImageZoomed(viewdeck::CView2D* view, float delta);

@@ -198,20 +198,35 @@ bool CAnalysisUICore::doStartTracingAction(const SRecordsetKey& key, const QStri
         return false;
     if (m_pRecordsetItem)
         m_pRecordsetItem->selectRecordset(data->getRecordset(key));
-    viewdeck::CView* first = m_widget->views().first();
     auto shownHere = [&]() {
         return modality == currentModality() && m_pCurrentView
             && !viewImage(m_pCurrentView).getFileName().isEmpty()
             && sameKey(viewImage(m_pCurrentView).getKVATagKey(), key);
     };
-    if (!shownHere()) {
+    // Loading the image waits for the server in local event loops, where the
+    // changes still pending for this tab (the patient's recordset list after
+    // the tab change) may replace the layout's views; then the recordset is
+    // selected again and its image goes into the new view.
+    auto loadInto = [&](viewdeck::CView* view) {
         for (const CRecordsetImage& image : data->getRecordsetImages(key)) {
             if (image.getModality() == modality) {
-                addImageToView(first, image);
-                setControlsEnabled(true);
-                break;
+                addImageToView(view, image);
+                return true;
             }
         }
+        return false;
+    };
+    QPointer<viewdeck::CView> first = m_widget->views().first();
+    if (!shownHere() && loadInto(first)) {
+        if (!first && !shownHere()) {
+            if (m_pRecordsetItem)
+                m_pRecordsetItem->selectRecordset(data->getRecordset(key));
+            first = m_widget->views().value(0);
+            if (first)
+                loadInto(first);
+        }
+        if (first)
+            setControlsEnabled(true);
     }
     if (!shownHere())
         return false;
@@ -224,25 +239,30 @@ void CAnalysisUICore::setInitialImage()
     log(Logsink::Warning, QStringLiteral("setInitialImage(%1)").arg(m_bInitialImageEnabled ? 1 : 0));
     if (!m_bInitialImageEnabled)
         return;
-    const QList<viewdeck::CView*> views = m_widget->views();
     clearViewImages();
-    if (views.isEmpty())
+    if (m_widget->views().isEmpty())
         return;
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
     const SRecordsetKey key = recordset.getRecordsetKey();
     CRecordsetData* data = recordsetData();
     if (!key.isValid() || !data) {
+        showNoAnalysisImage();
         setControlsEnabled(false);
         return;
     }
-    viewdeck::CView* target = views.first();
     for (int pass = 0; pass < 10 && !data->readyRecordsetImages(key); ++pass)
         QCoreApplication::processEvents();
+    // The events of the wait, and the tag fetches below, may replace the layout's views.
+    const QPointer<viewdeck::CView> target = m_widget->views().value(0);
+    if (!target)
+        return;
     QVector<CRecordsetImage> images = data->getRecordsetImages(key);
     if (!currentModality().isEmpty()) {
         for (CRecordsetImage& image : images) {
             if (image.getModality() == currentModality()) {
                 image.getKVATag(key, true);
+                if (!target)
+                    return;
                 addImageToView(target, image);
                 setControlsEnabled(true);
                 return;
@@ -263,6 +283,8 @@ void CAnalysisUICore::setInitialImage()
             continue;
         for (CRecordsetImage& image : images) {
             image.getKVATag(key, false);
+            if (!target)
+                return;
             if (image.getModality() == modality) {
                 log(Logsink::Info,
                     QStringLiteral("setInitialImage : addImage(%1:%2)").arg(modality, image.getFileName()));
@@ -272,7 +294,19 @@ void CAnalysisUICore::setInitialImage()
             }
         }
     }
+    showNoAnalysisImage();
     setControlsEnabled(false);
+}
+
+void CAnalysisUICore::showNoAnalysisImage()
+{
+    for (CControlitemAnalysis* item : {m_pMainAnalysisItem, m_pSubAnalysisItem}) {
+        if (!item)
+            continue;
+        const bool blocked = item->blockComboSignals(true);
+        item->setAnalysisList({}, {}, QString());
+        item->blockComboSignals(blocked);
+    }
 }
 
 // ---- an image reaches the view ----

@@ -2,7 +2,7 @@
 # and the process check of the tracing toolkit; run from the isolated program
 # folder so that its setting folder is its own.
 kalvora_add_test(NAME test_tracingrunner
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tracingrunner.cpp ${CMAKE_SOURCE_DIR}/app/tests/relocatedtest.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tracingrunner.cpp
   LIBS analysistracing
   ENV "KALVORA_WAIT_TRACINGCALL=5000")
 target_include_directories(test_tracingrunner PRIVATE ${CMAKE_SOURCE_DIR}/app/tests)
@@ -12,7 +12,7 @@ target_include_directories(test_tracingrunner PRIVATE ${CMAKE_SOURCE_DIR}/app/te
 kalvora_add_test(NAME test_automatictracing GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_automatictracing.cpp ${CMAKE_CURRENT_LIST_DIR}/../ctracework.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../ctracework.h ${CMAKE_SOURCE_DIR}/plugins/patient/tests/patienttabfixture.h
-          ${CMAKE_SOURCE_DIR}/app/tests/relocatedtest.h
+         
   LIBS analysiscore kalvora_modaldriver
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_REQUEST=4000" "KALVORA_WAIT_TRACINGCALL=5000"
   TIMEOUT 240)

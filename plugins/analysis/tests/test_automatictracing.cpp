@@ -20,7 +20,6 @@
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
-#include "relocatedtest.h"
 #include "settings/clocalsettingdata.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"

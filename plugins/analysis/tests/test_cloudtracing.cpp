@@ -14,7 +14,6 @@
 #include "folders/appfolders.h"
 #include "hub/ccommonstore.h"
 #include "modaldriver.h"
-#include "relocatedtest.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"

@@ -12,7 +12,6 @@
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
 #include "processcheck.h"
-#include "relocatedtest.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 

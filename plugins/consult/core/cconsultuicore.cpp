@@ -911,7 +911,9 @@ bool CConsultUICore::openRecordsetImageFile(viewdeck::CView2D* view, const QStri
     }
     CRecordsetImage image;
     image.setFileName(fileName);
-    if (!view || image.getImage(false).isNull())
+    // The download waits in a local event loop, where a layout change may delete the view.
+    const QPointer<viewdeck::CView2D> guard(view);
+    if (!view || image.getImage(false).isNull() || !guard)
         return false;
     view->deleteOverlays(viewdeck::OverlayFreeDraw, QString());
     if (!showImageFile(view, path, modality))
@@ -1105,7 +1107,10 @@ void CConsultUICore::showViewRecordset(viewdeck::CView* view, const CRecordsetIm
 
 bool CConsultUICore::show3DPhoto(viewdeck::CView3D* view, CRecordsetImage image)
 {
+    const QPointer<viewdeck::CView3D> guard(view);
     const S3DPhotoFile files = image.get3DPFile(false);
+    if (!guard)
+        return false;
     if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
         return false;

@@ -387,5 +387,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestConsultViews)
+KALVORA_RELOCATED_TEST_MAIN(TestConsultViews, QApplication)
 #include "test_consultviews.moc"

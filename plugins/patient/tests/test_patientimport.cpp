@@ -853,5 +853,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientImport)
+KALVORA_RELOCATED_TEST_MAIN(TestPatientImport, QApplication)
 #include "test_patientimport.moc"

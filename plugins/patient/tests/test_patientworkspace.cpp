@@ -469,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientWorkspace)
+KALVORA_RELOCATED_TEST_MAIN(TestPatientWorkspace, QApplication)
 #include "test_patientworkspace.moc"

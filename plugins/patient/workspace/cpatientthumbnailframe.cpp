@@ -190,7 +190,7 @@ void CPatientThumbnailFrame::storeZoom(float scale)
         return;
     settings->getLocalSettingData()->setPatientThumbnailZoomValue(scaleText(scale));
     const QString path = kalvora::getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml");
-    if (!kalvora::writeSettingDocument(path, settings, false))
+    if (!kalvora::storeLocalSettingDocument(path, settings))
         Logsink::GetInstance().Log("Patient", Logsink::Warning,
                                    QStringLiteral("Failed to store the thumbnail size in %1").arg(path));
 }

@@ -19,7 +19,7 @@
 #include "recordsetinfo.h"
 #include "spatientdisplayinfo.h"
 #include "tag/ctaginfo.h"
-#include "tagitems.h"
+#include "tag/ctagitem.h"
 #include "tagoverlays.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -27,6 +27,7 @@
 #include <QImageReader>
 #include <QPair>
 #include <QSet>
+#include <QVector2D>
 
 namespace kalvora {
 
@@ -253,9 +254,17 @@ void CProfilogramUICore::savePatientInfoOverlay()
         return;
     // Without a box on the view (none stored, or not drawn) the stored one stays.
     const viewdeck::SOverlayInfo box = view->getOverlay(kPatientInfo, QString());
-    if (box.type != viewdeck::OverlayTextInfo || box.strName != kPatientInfo)
+    if (box.type != viewdeck::OverlayTextInfo || box.strName != kPatientInfo || box.points.isEmpty())
         return;
-    tag->getAnnotations()->setPatientInfo(patientInfoItem(box));
+    // The box shows the current patient's line, which is not stored: the tag
+    // keeps its own text and style, and only a moved box changes its place.
+    CTagText stored = tag->getAnnotations()->getPatientInfo();
+    const QVector2D at = box.points.first();
+    if (at.x() == stored.getLeft() && at.y() == stored.getTop())
+        return;
+    stored.setLeft(at.x());
+    stored.setTop(at.y());
+    tag->getAnnotations()->setPatientInfo(stored);
     image.uploadKVATag(true);
 }
 

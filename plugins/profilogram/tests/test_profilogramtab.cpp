@@ -4,6 +4,7 @@
 // alignment of the normal polygon, the age classes and the information box.
 
 #include "analysis/canalysisdata.h"
+#include "appfolders.h"
 #include "ccontourer.h"
 #include "ccontrolitemprofilogram.h"
 #include "ccontrolitemrecordset.h"
@@ -22,6 +23,7 @@
 #include "widget/cwidget.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,7 +31,9 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -144,6 +148,43 @@ QList<QJsonObject> loggedRequests(const QString& file, const QString& path)
 }
 
 const QString kNormalPath = QStringLiteral("/api/v1/zezedor/profilogramnormaldata");
+// The tag of the profile visit's cephalogram, as the demo clinic seeds it.
+const QString kProfileTag = QStringLiteral("20231114_0001_rs20231114_1.kavrtag");
+
+// Every tag file a stand-in stores, by name.
+QMap<QString, QByteArray> storedTags(const QString& dataDir)
+{
+    QMap<QString, QByteArray> tags;
+    const QDir folder(dataDir + QStringLiteral("/files/OTG"));
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            tags.insert(name, file.readAll());
+    }
+    return tags;
+}
+
+struct SStoredBox
+{
+    QStringList attributes; // "name=value"
+    QString text;
+};
+
+// The patient information box of a tag file.
+SStoredBox storedPatientBox(const QByteArray& tag)
+{
+    SStoredBox box;
+    QXmlStreamReader xml(tag);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("PatientInfo")) {
+            for (const QXmlStreamAttribute& attribute : xml.attributes())
+                box.attributes << attribute.name().toString() + QLatin1Char('=') + attribute.value().toString();
+            box.text = xml.readElementText();
+            break;
+        }
+    }
+    return box;
+}
 
 } // namespace
 
@@ -475,6 +516,65 @@ private slots:
         empty.stop();
     }
 
+    // Leaving the tab or the visit stores nothing when the box stayed where it
+    // was; a moved box changes only its place in the tag, never the tag's own
+    // text and style for the patient line it shows.
+    void patientBoxStoredAsRead_data()
+    {
+        QTest::addColumn<bool>("otherVisit");
+        QTest::addColumn<bool>("move");
+        QTest::newRow("tab left untouched") << false << false;
+        QTest::newRow("other visit chosen") << true << false;
+        QTest::newRow("box moved") << false << true;
+    }
+    void patientBoxStoredAsRead()
+    {
+        QFETCH(bool, otherVisit);
+        QFETCH(bool, move);
+        ktest::CImagingServerStandin server;
+        const QString data = ktest::environment().root() + QStringLiteral("/box-")
+                             + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY2(server.start(data), qPrintable(server.errorText()));
+        // The stand-in's tag, not one an earlier case left in the image cache.
+        QDir(getImagesFolder()).removeRecursively();
+        const QMap<QString, QByteArray> before = storedTags(data);
+        const SStoredBox seeded = storedPatientBox(before.value(kProfileTag));
+        QCOMPARE(seeded.text, QStringLiteral("Kim, Min-jun"));
+        QVERIFY(seeded.attributes.contains(QStringLiteral("FontSize=14pt")));
+        {
+            STab tab(server.baseUrl(), server.requestClientToken());
+            tab.showProfileVisit();
+            viewdeck::CView2D* view = tab.view();
+            viewdeck::SOverlayInfo box = view->getOverlay(QStringLiteral("PatientInfoOverlay"), QString());
+            QCOMPARE(box.type, viewdeck::OverlayTextInfo);
+            if (move) {
+                view->deleteOverlaysInType(viewdeck::OverlayTextInfo, box.strName, QString());
+                box.points = {QVector2D(140, 60)};
+                view->addPreviewOverlay(box);
+            }
+            if (otherVisit)
+                QVERIFY(tab.chooseRecordset(QDate(2024, 3, 5)));
+            tab.plugin.deactivate();
+        }
+        const QMap<QString, QByteArray> after = storedTags(data);
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString& name : before.keys()) {
+            if (!(move && name == kProfileTag))
+                QVERIFY2(after.value(name) == before.value(name), qPrintable(name + QStringLiteral(" was rewritten")));
+        }
+        if (move) {
+            const SStoredBox stored = storedPatientBox(after.value(kProfileTag));
+            QCOMPARE(stored.text, seeded.text);
+            // The writer may add the style attributes it always writes; what was read stays.
+            QStringList expected = seeded.attributes;
+            expected.replaceInStrings(QRegularExpression(QStringLiteral("^Left=.*")), QStringLiteral("Left=140"));
+            expected.replaceInStrings(QRegularExpression(QStringLiteral("^Top=.*")), QStringLiteral("Top=60"));
+            for (const QString& attribute : expected)
+                QVERIFY2(stored.attributes.contains(attribute), qPrintable(stored.attributes.join(QLatin1Char(' '))));
+        }
+        server.stop();
+    }
+
     // The moved information box is stored on deactivation and shown there again.
     void patientBoxKeepsItsPlace()
     {
@@ -497,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfilogramTab)
+KALVORA_TEST_MAIN(TestProfilogramTab)
 #include "test_profilogramtab.moc"

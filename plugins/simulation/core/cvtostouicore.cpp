@@ -352,6 +352,15 @@ bool CVTOSTOUICore::reloadSimulation()
         m_pToolBar->uncheckAllToolBars();
     clearView();
     m_bVtoStoEnabled = false;
+    // Nothing of the data set shown before stays, also when this one (another
+    // patient's, one without tracing) cannot be prepared.
+    m_bSimulationExists = false;
+    m_pHistoryModel->resetWarpingHistory();
+    if (m_pHistoryItem)
+        m_pHistoryItem->clearSelection();
+    if (m_pMovementItem)
+        m_pMovementItem->resetControlPointMovements();
+    m_pMeasurementModel->clearRows();
     getCurrentRecordset();
     if (!prepareVtoSto()) {
         setControlPanelEnabled(false);

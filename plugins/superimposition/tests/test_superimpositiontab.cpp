@@ -182,6 +182,49 @@ float angleDistance(float a, float b)
     return std::min(d, 360.0f - d);
 }
 
+// The view's frame once two grabs in a row agree, so the last change is drawn.
+QImage settledFrame(viewdeck::CWidget* widget)
+{
+    QImage last = widget->grabFramebuffer();
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(50);
+        const QImage next = widget->grabFramebuffer();
+        if (next == last)
+            break;
+        last = next;
+    }
+    return last;
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels of the frame in that colour.
+QVector<QPoint> pixelsOf(const QImage& frame, const QColor& colour)
+{
+    QVector<QPoint> points;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (near(frame.pixelColor(x, y), colour, 8))
+                points.append(QPoint(x, y));
+        }
+    }
+    return points;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y) {
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x)
+            count += near(a.pixelColor(x, y), b.pixelColor(x, y), 8) ? 0 : 1;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestSuperimpositionTab : public QObject
@@ -334,6 +377,49 @@ private slots:
         QCOMPARE(core->dataSets().at(0).vtosto.getXRayOpacity(), 0.2f);
         QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(core->dataSets().at(0).imageKey)), 0.2f);
         QCOMPARE(core->dataSets().at(1).vtosto.getXRayOpacity(), 0.5f);
+    }
+
+    // With both X-rays at 0.5 each visit's tracing reads in its legend colour
+    // wherever it shows without X-rays: every X-ray lies beneath every
+    // tracing. The X-rays still blend with one another.
+    void tracingsOverXrays()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("Asian"));
+        QVERIFY(tab.loadBothVisits());
+        CSuperimpositionUICore* core = tab.core();
+        viewdeck::CView2D* view = tab.view();
+        QCOMPARE(core->dataSets().size(), 2);
+        QTRY_VERIFY(!view->getOverlays(core->dataSets().at(1).imageKey).isEmpty());
+        // The legend is written in the same colours; it is not a tracing.
+        view->setInfoVisible(viewdeck::CView::InfoBottomLeft, false);
+
+        core->slotClickedXray(false);
+        const QImage bare = settledFrame(core->viewWidget());
+        core->slotClickedXray(true);
+        for (const SSimulationDataEntry& dataSet : core->dataSets())
+            QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(dataSet.imageKey)), 0.5f);
+        const QImage shown = settledFrame(core->viewWidget());
+        for (int i = 0; i < 2; ++i) {
+            const QColor colour(makeSuperimpositionOverlayStyle(i).lineStyles.value(1).strColor);
+            const QVector<QPoint> line = pixelsOf(bare, colour);
+            QVERIFY2(line.size() >= 50, qPrintable(QStringLiteral("%1: %2 pixels").arg(colour.name()).arg(line.size())));
+            int kept = 0;
+            for (const QPoint& point : line)
+                kept += near(shown.pixelColor(point), colour, 16) ? 1 : 0;
+            QVERIFY2(kept >= line.size() * 95 / 100,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels kept their colour")
+                                    .arg(colour.name()).arg(kept).arg(line.size())));
+        }
+
+        // Each X-ray adds to the picture: taking either away changes it.
+        QVERIFY(differingPixels(bare, shown) > 1000);
+        for (const SSimulationDataEntry& dataSet : core->dataSets()) {
+            core->slotCurrentSimulationDataChanged(dataSet.name);
+            core->slotChangedXRayOpacity(0.0f);
+            QVERIFY(differingPixels(settledFrame(core->viewWidget()), shown) > 1000);
+            core->slotChangedXRayOpacity(0.5f);
+        }
     }
 
     // A definition is fetched once: choosing it again, after another one or

@@ -59,6 +59,11 @@ const QString kPhoto = QStringLiteral("Photo_Lateral");
 const QString kPatientInfo = QStringLiteral("PatientInfoOverlay");
 // 25.4 / 96: millimetres per pixel at 96 dpi, for an image without calibration.
 constexpr float kUncalibrated = 0.26458332f;
+// Every X-ray lies beneath every photo, and both beneath every cephalogram,
+// which carries the tracing: a later data set's pictures never dim an earlier
+// one's tracing.
+constexpr int kXrayLevel = -2;
+constexpr int kPhotoLevel = -1;
 
 QString msg(const char* text) { return translate("messages", text); }
 
@@ -284,6 +289,7 @@ void CSuperimpositionUICore::addBackgroundImage(viewdeck::CView2D* view, const Q
     const float calibration = view->calValue(QString());
     view->addImage(viewdeck::SImageFileInfo {kCephalo, key, path}, pixels, viewdeck::CView2D::FitToTile);
     view->setOpacity(0.0f, key);
+    view->setStackLevel(kXrayLevel, key);
     view->setCalValue(calibration, QString());
 }
 
@@ -860,6 +866,7 @@ void CSuperimpositionUICore::slotSelectionChanged()
             const QString title = view->getInfoText(viewdeck::CView::InfoTopRight);
             photo.getKVATag(key, true);
             addRecordsetImageToView(view, item.recordset, photo, photoKey);
+            view->setStackLevel(kPhotoLevel, photoKey);
             if (!title.isEmpty())
                 view->setInfoText(viewdeck::CView::InfoTopRight, title);
             loadImageToView(view, findViewImage(view, kPhoto, photoKey));

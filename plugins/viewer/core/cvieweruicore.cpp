@@ -431,8 +431,7 @@ void CViewerUICore::slotJobRequested(SJobItem jobItem)
 
 void CViewerUICore::openRecordsetImage(const SRecordsetKey& key, CRecordsetImage image)
 {
-    CView* view = m_widget->selectedView();
-    if (!view)
+    if (!m_widget->selectedView())
         return;
     if (m_pRecordsetItem) {
         CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
@@ -446,8 +445,15 @@ void CViewerUICore::openRecordsetImage(const SRecordsetKey& key, CRecordsetImage
     }
     image.getX9Tag(false);
     image.getKVATag(key, false);
+    // The selected view after the tag fetches, which wait for the server in
+    // local event loops where the layout may change.
+    const QPointer<CView> view = m_widget->selectedView();
+    if (!view)
+        return;
     if (imageTypeFromString(image.getModality()) == 4) {
-        CView* target = qobject_cast<viewdeck::CView3D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType3D);
+        CView* target = view.data();
+        if (!qobject_cast<viewdeck::CView3D*>(target))
+            target = m_widget->replaceSelectedView(viewdeck::ViewType3D);
         if (!target)
             return;
         image.setRecordsetKey(key);
@@ -455,7 +461,8 @@ void CViewerUICore::openRecordsetImage(const SRecordsetKey& key, CRecordsetImage
         return;
     }
     addImageToView(view, image);
-    view->setDedicatedModality(image.getModality());
+    if (view)
+        view->setDedicatedModality(image.getModality());
 }
 
 void CViewerUICore::slotRequestMesh(viewdeck::CView3D* pView, viewdeck::SMeshFileInfo meshInfo)

@@ -286,5 +286,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestLayoutChange)
+KALVORA_RELOCATED_TEST_MAIN(TestLayoutChange, QApplication)
 #include "test_layoutchange.moc"

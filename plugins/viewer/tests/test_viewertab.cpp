@@ -649,5 +649,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestViewerTab)
+KALVORA_RELOCATED_TEST_MAIN(TestViewerTab, QApplication)
 #include "test_viewertab.moc"

@@ -949,6 +949,41 @@ private slots:
         QCOMPARE(local.refSharingSettingData().getEnvironment()->getImageScale(), 0);
     }
 
+    void annotationLineFromOutside_data()
+    {
+        QTest::addColumn<QByteArray>("tools");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<QString>("stroke");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no tools") << QByteArray() << 1 << "#ffc000" << true;
+        QTest::newRow("no line") << QByteArray("<Tools><Annotation><Stroke>#123456</Stroke></Annotation></Tools>") << 1
+                                 << "#123456" << true;
+        QTest::newRow("no colour") << QByteArray("<Tools><Annotation><LineStyle>3</LineStyle></Annotation></Tools>")
+                                   << 3 << "#ffc000" << true;
+        QTest::newRow("stored") << QByteArray("<Tools><Annotation><LineStyle>2</LineStyle><Stroke>#123456</Stroke>"
+                                              "</Annotation></Tools>")
+                                << 2 << "#123456" << false;
+    }
+
+    // Free draw, line, rectangle and ellipse draw with the annotation line: a
+    // file without it takes a new installation's, with a warning, and never
+    // leaves them drawing nothing.
+    void annotationLineFromOutside()
+    {
+        QFETCH(QByteArray, tools);
+        QFETCH(int, lineStyle);
+        QFETCH(QString, stroke);
+        QFETCH(bool, warned);
+        CLogCapture log({QStringLiteral("CommonModule")});
+        CSettingData data(nullptr);
+        QVERIFY(readDocument(data, "<KalvoraSharingSetting Version=\"\" Locale=\"\">" + tools
+                                       + "</KalvoraSharingSetting>"));
+        const CSharingSettingData::CGraphicProps* annotation = data.refSharingSettingData().getTools()->getAnnotation();
+        QCOMPARE(annotation->getLineStyle(), lineStyle);
+        QCOMPARE(annotation->getStroke(), stroke);
+        QCOMPARE(!log.lines().filter(QStringLiteral("no annotation line")).isEmpty(), warned);
+    }
+
     void documentsFillOnlyTheirOwnPart()
     {
         CSettingData source(nullptr);

@@ -20,12 +20,11 @@
 #include "cuiprogressdialog.h"
 #include "analysis/canalysis.h"
 #include "analysis/canalysisdata.h"
-#include "appfolders.h"
 #include "chttpclient.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
-#include "settingfile.h"
+#include "settingshare.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "transfer/cfiletransferhelper.h"
@@ -733,11 +732,8 @@ void CAnalysisChartDialog::saveChartOptions()
         analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
         written = true;
     }
-    if (written) {
-        CSettingData* settings = CCommonstore::getInstance().getSettingData();
-        if (!writeSettingDocument(getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml"), settings, true))
-            logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
-    }
+    if (written && !publishSharingSettings())
+        logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
 }
 
 // ---- treatment-simulation tables ----

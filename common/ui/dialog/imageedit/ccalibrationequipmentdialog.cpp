@@ -224,7 +224,7 @@ void CCalibrationEquipmentDialog::storeLastSelected()
         return;
     settings->getLocalSettingData()->setLastSelectedCalEquipment(m_strSelected);
     const QString path = kalvora::getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml");
-    if (!kalvora::writeSettingDocument(path, settings, false))
+    if (!kalvora::storeLocalSettingDocument(path, settings))
         Logsink::GetInstance().Log(m_pOwner, Logsink::Warning,
                                    QStringLiteral("Failed to store the last calibration equipment in %1").arg(path));
 }

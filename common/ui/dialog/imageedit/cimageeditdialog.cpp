@@ -354,7 +354,9 @@ void CImageEditDialog::onToolBarItem(int id, bool checked)
         m_eToolMode = eToolNone;
         const float r = std::trunc(v->rotation());
         const float delta = id == CImageEditToolBar::eRotate90CW ? 90.0f : -90.0f;
-        m_fRotation = kalvora::normalizeAngle(delta, m_bFlipHorizontal, m_bFlipVertical, r);
+        // The view mirrors the picture before it turns it, so a turn of the
+        // angle is the same turn on screen whatever the flips.
+        m_fRotation = kalvora::normalizeAngle(delta, false, false, r);
         if (m_rectCrop.isNull())
             v->setRotation(m_fRotation);
         break;
@@ -557,9 +559,9 @@ void CImageEditDialog::updateThumbnail()
     if (picture.isNull())
         return;
     if (!m_bCropped) {
+        // Mirrored, then turned, as the view shows it.
         picture = picture.mirrored(m_bFlipHorizontal, m_bFlipVertical);
-        picture = picture.transformed(
-            QTransform().rotate(kalvora::normalizeAngle(v->rotation(), m_bFlipHorizontal, m_bFlipVertical, 0.0f)));
+        picture = picture.transformed(QTransform().rotate(kalvora::normalizeAngle(v->rotation(), false, false, 0.0f)));
     } else {
         picture = picture.transformed(QTransform().rotate(kalvora::normalizeAngle(-m_fCropAngle, false, false, 0.0f)));
     }

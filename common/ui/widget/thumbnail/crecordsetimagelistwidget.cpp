@@ -1,6 +1,7 @@
 #include "crecordsetimagelistwidget.h"
 
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewcontroller3d.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "dragdrop/objectmimedata.h"
 #include "folders/appfolders.h"
@@ -24,14 +25,18 @@ DragDrop::ObjectMimeData* CRecordsetImageListWidget::createRecordsetImageMimeDat
     if (m_mode != kDragSourceMode || !slot)
         return nullptr;
     const kalvora::CRecordsetImage image = slot->getRecordsetImage();
-    if (image.getModality() == QLatin1String("Photo_3D"))
-        return nullptr; // a 3D photo drags a 3D view controller, which the view library does not offer yet
+    auto* mimeData = new DragDrop::ObjectMimeData; // the caller's
+    // The drop target takes the controller over.
+    if (image.getModality() == QLatin1String("Photo_3D")) {
+        mimeData->setObject(new viewdeck::CViewController3D(
+            viewdeck::SMeshFileInfo {image.getModality(), image.getFileName(), QString(), QString()}));
+        return mimeData;
+    }
     viewdeck::SImageFileInfo info;
     info.strModality = image.getModality();
     info.strFileName = image.getFileName();
     info.strFilePath = kalvora::getImagesFolder() + QLatin1Char('/') + image.getFileName();
-    auto* mimeData = new DragDrop::ObjectMimeData; // the caller's
-    mimeData->setObject(new viewdeck::CViewController2D(info)); // the drop target takes it over
+    mimeData->setObject(new viewdeck::CViewController2D(info));
     return mimeData;
 }
 

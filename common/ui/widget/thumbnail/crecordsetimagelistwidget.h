@@ -20,9 +20,8 @@ public:
 
     int mode() const { return m_mode; }
 
-    // The drag data of an item: a view controller for its image. Null without
-    // an item, outside mode 1, and for a 3D photo (no 3D controller yet).
-    // The caller owns it.
+    // The drag data of an item: a view controller for its image, a 3D one for
+    // a 3D photo. Null without an item and outside mode 1. The caller owns it.
     DragDrop::ObjectMimeData* createRecordsetImageMimeData(QListWidgetItem* item) const;
 
 signals:

@@ -18,12 +18,15 @@
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "data/recordset/crecordsetdata.h"
+#include "cplugin.h"
 #include "hub/ccommonstore.h"
+#include "kpserverconfig.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
+#include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
@@ -37,6 +40,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtMath>
 #include <QtTest>
@@ -100,6 +104,7 @@ class TestAnalysisChartDialog : public QObject
     QString m_title;
     QHash<QString, QVector2D> m_landmarks;
     QTemporaryDir m_out;
+    QString m_clientToken;
 
     std::unique_ptr<CAnalysisChartDialog> open(int type, const QString& analysis = QStringLiteral("Steiner"))
     {
@@ -117,9 +122,9 @@ private slots:
     {
         QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
                  qPrintable(m_standin.errorText()));
-        const QString token = m_standin.requestClientToken();
-        QVERIFY(!token.isEmpty());
-        m_hub = std::make_unique<CHubFixture>(m_standin.baseUrl(), token);
+        m_clientToken = m_standin.requestClientToken();
+        QVERIFY(!m_clientToken.isEmpty());
+        m_hub = std::make_unique<CHubFixture>(m_standin.baseUrl(), m_clientToken);
         m_registry = std::make_unique<CAnalysisData>(&m_hub->client());
         QCOMPARE(m_registry->loadAllAnalysisDataFromServer(true), 0);
         CCommonstore::getInstance().setAnalysisData(m_registry.get());
@@ -456,6 +461,54 @@ private slots:
         analysis->setAnalysisChartImageShowOtherOverlay(true);
     }
 
+    // A changed image option is saved as the shared settings are: into their
+    // file, onto the server when it runs on this computer, and announced to
+    // the open tab; every other shared setting goes back as it was.
+    void imageOptionShared()
+    {
+        CSettingData* settings = m_hub->settings();
+        const CSettingData kept(&m_hub->client(), *settings);
+        // The workstation holds what the server serves, the server runs here, and
+        // the user may change the practice's shared settings.
+        m_hub->client().setBearerToken(m_standin.requestUserToken());
+        const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        QVERIFY(readSettingDocument(served, settings));
+        QVERIFY(settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray());
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nSearchPort = m_standin.port();
+        conf.nPort = m_standin.port();
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        CSettingData expected(nullptr, *settings);
+        expected.getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowXray(false);
+        const QString expectedFile = m_out.filePath(QStringLiteral("expected-sharing.xml"));
+        QVERIFY(writeSettingDocument(expectedFile, &expected, true));
+
+        CPlugin tab;
+        tab.initialize();
+        tab.activate();
+        QSignalSpy heard(&tab, &CPlugin::signalSettingChanged);
+        {
+            auto dialog = open(0);
+            dialog->onToolBarEvent(CAnalysisChartToolBar::eAnalysisImage, 1);
+            dialog->slotImageXray(false);
+        }
+        QCOMPARE(heard.count(), 1);
+        QFile want(expectedFile);
+        QVERIFY(want.open(QIODevice::ReadOnly));
+        const QByteArray wanted = want.readAll();
+        for (const QString& path : {getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml"), served}) {
+            QFile stored(path);
+            QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(path));
+            QVERIFY2(stored.readAll() == wanted, qPrintable(path));
+        }
+        tab.deactivate();
+        tab.uninitialize();
+        QVERIFY(QFile::remove(getServerConfigFilePath()));
+        m_hub->client().setBearerToken(m_clientToken);
+        *settings = kept;
+    }
+
     // Right, anonymise question, print options: any cancel ends the flow with
     // nothing written; from the first output on the capture is exporting.
     void exportFlow()
@@ -593,5 +646,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisChartDialog)
+KALVORA_RELOCATED_TEST_MAIN(TestAnalysisChartDialog, QApplication)
 #include "test_analysischartdialog.moc"

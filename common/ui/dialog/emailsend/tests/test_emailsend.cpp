@@ -542,5 +542,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestEmailSend)
+KALVORA_RELOCATED_TEST_MAIN(TestEmailSend, QApplication)
 #include "test_emailsend.moc"

@@ -9,6 +9,8 @@
 #include "crecordinghttpserver.h"
 #include "imageeditfixture.h"
 #include "logcapture.h"
+#include "ctestenvironment.h"
+#include "settingfile.h"
 #include "calibrationsettings.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -377,6 +379,11 @@ private slots:
         kalvora::postSettingValue(QStringLiteral("UserCalibration"), QStringLiteral("Three parts"),
                                   QStringLiteral("0.1|0.1|0.1"), QString(), QStringLiteral("x"));
         local()->setLastSelectedCalEquipment(QString());
+        // The workstation's local file, by the program's defaults; these settings never read it.
+        const QString localFile = kalvora::getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml");
+        kalvora::CSettingData installed(nullptr);
+        installed.setDefaultLocalSettings();
+        QVERIFY(kalvora::writeSettingDocument(localFile, &installed, false));
 
         CModalDriver driver;
         QStringList names;
@@ -406,6 +413,14 @@ private slots:
         QCOMPARE(viewOf(dialog)->calValue(), 0.1f);
         QVERIFY(result.bCalibrationChanged);
         QCOMPARE(local()->getLastSelectedCalEquipment(), QStringLiteral("Velmora Wide Ceph"));
+        // Stored alone: every other key of the file as it was.
+        installed.getLocalSettingData()->setLastSelectedCalEquipment(QStringLiteral("Velmora Wide Ceph"));
+        const QString expectedFile = ktest::environment().root() + QStringLiteral("/expected-local.xml");
+        QVERIFY(kalvora::writeSettingDocument(expectedFile, &installed, false));
+        QFile stored(localFile);
+        QFile expected(expectedFile);
+        QVERIFY(stored.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), expected.readAll());
 
         // The last choice is preselected next time; a user calibration beats a preset of its name.
         kalvora::postSettingValue(QStringLiteral("UserCalibration"), QStringLiteral("Panoramix P9"),
@@ -688,5 +703,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestCalibration)
+KALVORA_RELOCATED_TEST_MAIN(TestCalibration, QApplication)
 #include "test_calibration.moc"

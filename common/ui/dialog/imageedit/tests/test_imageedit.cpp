@@ -5,12 +5,100 @@
 #include "imageeditfixture.h"
 #include "logcapture.h"
 #include "simageeditresult.h"
+#include "cuifxtoolbarex.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QToolBar>
 
 using kalvora::CRecordsetImage;
 using kalvora::CTagInfo;
 using kalvora::SRecordsetKey;
 
 using namespace edittest;
+
+namespace {
+
+const QString kCornerPicture = QStringLiteral("edit_corners.png");
+
+// A grey square with a red block in its top-left and a green block in its
+// top-right corner: the two places fix the picture's orientation.
+QImage cornerPicture()
+{
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(QColor(128, 128, 128));
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            picture.setPixelColor(x, y, Qt::red);
+            picture.setPixelColor(119 - x, y, Qt::green);
+        }
+    }
+    return picture;
+}
+
+// Where the red and the green block lie from the picture's centre, as
+// "red <top|bottom>-<left|right>, green ...", read from a frame or picture.
+QString cornersOf(const QImage& frame)
+{
+    QPointF red, green, all;
+    int reds = 0, greens = 0, count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            const bool isRed = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            const bool isGreen = c.green() > 200 && c.red() < 60 && c.blue() < 60;
+            const bool isGrey = qAbs(c.red() - 128) < 16 && qAbs(c.green() - 128) < 16 && qAbs(c.blue() - 128) < 16;
+            if (!isRed && !isGreen && !isGrey)
+                continue;
+            all += QPointF(x, y);
+            ++count;
+            if (isRed) {
+                red += QPointF(x, y);
+                ++reds;
+            } else if (isGreen) {
+                green += QPointF(x, y);
+                ++greens;
+            }
+        }
+    }
+    if (!reds || !greens || !count)
+        return QStringLiteral("no marks");
+    const QPointF centre = all / count;
+    const auto place = [&centre](QPointF p) {
+        return QLatin1String(p.y() < centre.y() ? "top-" : "bottom-") + QLatin1String(p.x() < centre.x() ? "left" : "right");
+    };
+    return QStringLiteral("red ") + place(red / reds) + QStringLiteral(", green ") + place(green / greens);
+}
+
+// The picture on screen as a matrix on picture offsets from the centre (y
+// down): a turn acts on the screen, a flip on the picture's own axis.
+struct SOrientation
+{
+    int a = 1, b = 0, c = 0, d = 1;
+
+    void apply(const QString& step)
+    {
+        const SOrientation o = *this;
+        if (step == QLatin1String("cw"))
+            *this = {-o.c, -o.d, o.a, o.b};
+        else if (step == QLatin1String("ccw"))
+            *this = {o.c, o.d, -o.a, -o.b};
+        else if (step == QLatin1String("x"))
+            *this = {-o.a, o.b, -o.c, o.d};
+        else if (step == QLatin1String("y"))
+            *this = {o.a, -o.b, o.c, -o.d};
+    }
+    QString corners() const
+    {
+        const auto place = [this](int x, int y) {
+            return QLatin1String(c * x + d * y < 0 ? "top-" : "bottom-") + QLatin1String(a * x + b * y < 0 ? "left" : "right");
+        };
+        return QStringLiteral("red ") + place(-1, -1) + QStringLiteral(", green ") + place(1, -1);
+    }
+};
+
+} // namespace
 
 class TestImageEdit : public QObject
 {
@@ -76,20 +164,82 @@ private slots:
         QVERIFY(dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eImagingEq));
         QVERIFY(!dialog.toolBar()->isButtonEnabled(CImageEditToolBar::eResetCalibration));
 
-        // Flipped on one axis: 90CW subtracts from the truncated rotation.
+        // The view mirrors before it turns: 90CW adds to the truncated
+        // rotation whatever the flips, and wraps.
         dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
-        QCOMPARE(view->rotation(kLocalPhoto), 89.0f);
+        QCOMPARE(view->rotation(kLocalPhoto), 269.0f);
         dialog.onToolBarItem(CImageEditToolBar::eRotate90CCW, false);
         QCOMPARE(view->rotation(kLocalPhoto), 179.0f);
-        // Unflipped again: 90CW adds.
         dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
         dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
         QCOMPARE(view->rotation(kLocalPhoto), 269.0f);
-        // Both flipped: adds too, and wraps.
         dialog.onToolBarItem(CImageEditToolBar::eFlipX, false);
         dialog.onToolBarItem(CImageEditToolBar::eFlipY, false);
         dialog.onToolBarItem(CImageEditToolBar::eRotate90CW, false);
         QCOMPARE(view->rotation(kLocalPhoto), 359.0f);
+        dialog.reject();
+    }
+
+    void turnsAndFlipsOnScreen_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("turn cw") << QStringList {"cw"};
+        QTest::newRow("flip x, turn cw") << QStringList {"x", "cw"};
+        QTest::newRow("flip y, turn cw") << QStringList {"y", "cw"};
+        QTest::newRow("both flips, turn cw") << QStringList {"x", "y", "cw"};
+        QTest::newRow("flip x, turn ccw") << QStringList {"x", "ccw"};
+        QTest::newRow("flip x, turn cw twice") << QStringList {"x", "cw", "cw"};
+        QTest::newRow("turn cw, flip x, turn cw") << QStringList {"cw", "x", "cw"};
+        QTest::newRow("flip y, turn ccw three times") << QStringList {"y", "ccw", "ccw", "ccw"};
+    }
+
+    // The buttons as the user presses them: after each one the marked corners
+    // lie where a turn on screen (clockwise for 90CW) and a mirror of the
+    // picture along its own axis put them; OK stores the edit, and the stored
+    // tag, written and read back, shows the same picture in a new dialog and
+    // in the thumbnail.
+    void turnsAndFlipsOnScreen()
+    {
+        QFETCH(QStringList, steps);
+        QVERIFY(cornerPicture().save(imagesPath(kCornerPicture)));
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kCornerPicture, calibratedTag(0.1),
+                                           tagInfoWith(false, 0.0f));
+        CRecordsetImage partner;
+        SOrientation expected;
+        {
+            SImageEditResult result {};
+            CImageEditDialog dialog(&image, &kKey, &partner, &result);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCOMPARE(cornersShown(dialog), expected.corners());
+            for (const QString& step : qAsConst(steps)) {
+                static const QMap<QString, int> buttons {{"cw", CImageEditToolBar::eRotate90CW},
+                                                         {"ccw", CImageEditToolBar::eRotate90CCW},
+                                                         {"x", CImageEditToolBar::eFlipX},
+                                                         {"y", CImageEditToolBar::eFlipY}};
+                QAbstractButton* button = toolButton(dialog, buttons.value(step));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+                expected.apply(step);
+                QCOMPARE(cornersShown(dialog), expected.corners());
+            }
+            QAbstractButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(dialog.result(), 1);
+        }
+        QCOMPARE(cornersOf(image.getThumbnailImage()), expected.corners());
+        QFile::remove(backupPath(image));
+
+        // The tag as a file, and the image opened again with what it reads.
+        const QString tagFile = QStringLiteral("corner_rs20240201_1.kavrtag");
+        QVERIFY(CRecordsetImage::saveKVATag(image.getKVATag(kKey, false), tagFile));
+        const QSharedPointer<CTagInfo> stored = CRecordsetImage::loadKVATag(tagFile);
+        QVERIFY(stored);
+        CRecordsetImage again = localImage(QStringLiteral("Photo_Lateral"), kCornerPicture, calibratedTag(0.1), stored);
+        SImageEditResult result {};
+        CImageEditDialog dialog(&again, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(cornersShown(dialog), expected.corners());
         dialog.reject();
     }
 
@@ -134,7 +284,7 @@ private slots:
         QCOMPARE(initial.getVertical(), false);
         QCOMPARE(initial.getTransforms().size(), 1);
         QCOMPARE(initial.getTransforms().first().getType(), QStringLiteral("Rotate"));
-        QCOMPARE(initial.getTransforms().first().getAngle(), 270.0f);
+        QCOMPARE(initial.getTransforms().first().getAngle(), 90.0f);
         QCOMPARE(initial.getX(), 20.0f);
         QCOMPARE(initial.getY(), 30.0f);
         QCOMPARE(initial.getWidth(), 150.0f);
@@ -529,6 +679,15 @@ private slots:
 
 private:
     static viewdeck::CView2D* view(CImageEditDialog& dialog) { return viewOf(dialog); }
+    static QAbstractButton* toolButton(CImageEditDialog& dialog, int id)
+    {
+        for (CUIFXToolBarEx* bar : dialog.toolBar()->findChildren<CUIFXToolBarEx*>()) {
+            if (QAction* action = bar->findAction(id))
+                return qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+        }
+        return nullptr;
+    }
+    static QString cornersShown(CImageEditDialog& dialog) { return cornersOf(dialog.viewWidget()->grabFramebuffer()); }
     static int indexOfPrefix(const QStringList& lines, const QString& prefix)
     {
         for (int i = 0; i < lines.size(); ++i)

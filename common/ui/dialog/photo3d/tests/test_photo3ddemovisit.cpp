@@ -40,14 +40,6 @@ const QString kPA = QStringLiteral("Photo_PA");
 const QString kLateral = QStringLiteral("Photo_Lateral");
 const char* const kChildVariable = "KALVORA_PHOTO3D_DEMO_CHILD";
 
-// Replaces an (empty) folder of the isolated program folder by a link to the build's.
-bool linkBuildFolder(const QString& name)
-{
-    const QString target = ktest::environment().runtimeFolder(name);
-    QDir(target).removeRecursively();
-    return QFile::link(ktest::CTestEnvironment::buildDir() + QLatin1Char('/') + name, target);
-}
-
 } // namespace
 
 class TestPhoto3DDemoVisit : public QObject
@@ -162,13 +154,13 @@ private slots:
             createSaveInTheDemoVisit();
             return;
         }
-        // The program folder: this test and the detector in bin, the build's setting and data beside.
+        // The program folder: this test and the detector in bin, copies of the build's setting and data beside.
         const ktest::CTestEnvironment& env = ktest::environment();
         const QString self = env.installFile(QCoreApplication::applicationFilePath());
         QVERIFY(!self.isEmpty());
         QVERIFY(!env.installFile(qEnvironmentVariable("POINTFINDER_PROGRAM")).isEmpty());
         for (const QString& folder : {QStringLiteral("setting"), QStringLiteral("data"), QStringLiteral("resource")})
-            QVERIFY2(linkBuildFolder(folder), qPrintable(folder));
+            QVERIFY2(env.installRuntimeFolder(folder), qPrintable(folder));
         QProcess child;
         QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
         childEnv.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));

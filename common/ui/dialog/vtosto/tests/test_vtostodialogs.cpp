@@ -471,5 +471,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestVtoStoDialogs)
+KALVORA_RELOCATED_TEST_MAIN(TestVtoStoDialogs, QApplication)
 #include "test_vtostodialogs.moc"

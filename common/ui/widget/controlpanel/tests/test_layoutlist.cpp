@@ -253,5 +253,5 @@ private slots:
     }
 };
 
-KALVORA_TEST_MAIN(TestLayoutList)
+KALVORA_RELOCATED_TEST_MAIN(TestLayoutList, QApplication)
 #include "test_layoutlist.moc"

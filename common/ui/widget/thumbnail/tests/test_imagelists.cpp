@@ -2,6 +2,7 @@
 #include "ccolorbutton.h"
 #include "cimportimagelistwidget.h"
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewcontroller3d.h"
 #include "crecordsetimagelistwidget.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
@@ -167,23 +168,43 @@ private slots:
         QVERIFY(!item.data(Qt::DecorationRole).value<QPixmap>().isNull());
     }
 
+    // A 3D photo carries a 3D controller of its file name, any other image a 2D
+    // controller with its local path in the images folder.
+    void recordsetDragData_data()
+    {
+        QTest::addColumn<QString>("modality");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("cephalogram") << "Cephalo_Lateral" << "ceph 1.dcm";
+        QTest::newRow("photo") << "Photo_Lateral" << "face.jpg";
+        QTest::newRow("3D photo") << "Photo_3D" << "face 2.3dp";
+    }
     void recordsetDragData()
     {
+        QFETCH(QString, modality);
+        QFETCH(QString, fileName);
         CRecordsetImageListWidget list(nullptr, CRecordsetImageListWidget::kDragSourceMode);
-        list.addItem(new CRecordsetImageListWidgetItem(recordsetImage(QStringLiteral("Cephalo_Lateral"),
-                                                                      QStringLiteral("ceph 1.dcm"))));
+        list.addItem(new CRecordsetImageListWidgetItem(recordsetImage(modality, fileName)));
         QVERIFY(!list.createRecordsetImageMimeData(nullptr));
         std::unique_ptr<DragDrop::ObjectMimeData> mime(list.createRecordsetImageMimeData(list.item(0)));
         QVERIFY(mime);
-        auto* controller = qobject_cast<viewdeck::CViewController2D*>(mime->object());
-        QVERIFY(controller);
-        QCOMPARE(controller->imageFileInfo().strModality, QStringLiteral("Cephalo_Lateral"));
-        QCOMPARE(controller->imageFileInfo().strFileName, QStringLiteral("ceph 1.dcm"));
-        QCOMPARE(controller->imageFileInfo().strFilePath, kalvora::getImagesFolder() + QStringLiteral("/ceph 1.dcm"));
+        if (modality == QLatin1String("Photo_3D")) {
+            auto* controller = qobject_cast<viewdeck::CViewController3D*>(mime->object());
+            QVERIFY(controller);
+            const viewdeck::SMeshFileInfo info = controller->meshInfo();
+            QCOMPARE(info.strModality, modality);
+            QCOMPARE(info.strFileName, fileName);
+            QVERIFY(info.strExtra1.isEmpty() && info.strExtra2.isEmpty());
+            QVERIFY(controller->meshFile().isEmpty());
+        } else {
+            auto* controller = qobject_cast<viewdeck::CViewController2D*>(mime->object());
+            QVERIFY(controller);
+            QCOMPARE(controller->imageFileInfo().strModality, modality);
+            QCOMPARE(controller->imageFileInfo().strFileName, fileName);
+            QCOMPARE(controller->imageFileInfo().strFilePath, kalvora::getImagesFolder() + QLatin1Char('/') + fileName);
+        }
 
         CRecordsetImageListWidget other(nullptr, 0);
-        other.addItem(new CRecordsetImageListWidgetItem(recordsetImage(QStringLiteral("Cephalo_Lateral"),
-                                                                       QStringLiteral("ceph 1.dcm"))));
+        other.addItem(new CRecordsetImageListWidgetItem(recordsetImage(modality, fileName)));
         QVERIFY(!other.createRecordsetImageMimeData(other.item(0)));
     }
 

@@ -1,0 +1,118 @@
+#include "settingshare.h"
+
+#include "appfolders.h"
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "fs/cgetsysfilesbytype.h"
+#include "hub/ccommonstore.h"
+#include "kpserverconfig.h"
+#include "logsink.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cfiletransferhelper.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QVector>
+
+namespace kalvora {
+
+namespace {
+
+const char* const kComponent = "CommonModule";
+const char* const kSharingFileName = "KalvoraSharingSetting.xml";
+
+void logTransfer(const QString& text)
+{
+    Logsink::GetInstance().Log(kComponent, Logsink::Debug, text);
+}
+
+QString sharingFilePath()
+{
+    return QStringLiteral("%1/%2").arg(getSettingFolder(), QLatin1String(kSharingFileName));
+}
+
+// The transfer helper's list refuses the setting type, so the setting files
+// are listed here with the same request and wait.
+int listSettingFilesOnServer(kprestclient::CHttpClient* client, QVector<QString>* list)
+{
+    const QString name = QStringLiteral("CGetSysFilesByType");
+    auto* request = new kpquellarclient::fs::CGetSysFilesByType(client);
+    request->fileType = CFileTransferHelper::fileTypeCode(kSettingSystemFileType);
+    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
+        if (ok)
+            *list = request->fileList;
+        else
+            CBlockingCall::logFailure(name, net, errorCode);
+    });
+}
+
+} // namespace
+
+QString localIPv4Address()
+{
+    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && address != QHostAddress(QHostAddress::LocalHost))
+            return address.toString();
+    }
+    return QStringLiteral("127.0.0.1");
+}
+
+QString configuredServerAddress()
+{
+    SServerConf conf;
+    if (readWebServerConfig(conf) == 0)
+        return conf.strIPAddress;
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    return settings ? settings->getLocalSettingData()->getServerIPAddress() : QString();
+}
+
+bool isServerOnThisComputer(const QString& serverAddress)
+{
+    return serverAddress.compare(QLatin1String("127.0.0.1"), Qt::CaseInsensitive) == 0
+           || serverAddress.compare(localIPv4Address(), Qt::CaseInsensitive) == 0;
+}
+
+int uploadSharingSettingsToServer()
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    QVector<QString> list;
+    const int listed = listSettingFilesOnServer(client, &list);
+    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
+
+    const QString localFile = sharingFilePath();
+    int ret = 0;
+    // The settings type holds other files too (the visible layout list): only
+    // the sharing setting file itself is overwritten.
+    const QString serverName = QString::fromLatin1(kSharingFileName);
+    if (!list.contains(serverName)) {
+        QString stored;
+        ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
+        logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
+    } else {
+        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
+        logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
+    }
+    return ret;
+}
+
+bool publishSharingSettings()
+{
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return false;
+    if (!makeSettingFolder())
+        return false;
+    bool ok = writeSettingDocument(sharingFilePath(), settings, true);
+    if (ok && isServerOnThisComputer(configuredServerAddress()))
+        ok = uploadSharingSettingsToServer() == 0;
+    // Listeners hear only of a change of state.
+    settings->setState(AData::eNotLoaded, false);
+    settings->setState(AData::eLoaded, true);
+    return ok;
+}
+
+} // namespace kalvora
