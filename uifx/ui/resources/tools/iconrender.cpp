@@ -1,10 +1,13 @@
 // Renders the tool pictures named in icons.table from Breeze's SVGs or our own
 // into PNGs and writes the resource file that lists them.
-//   iconrender <table> <own svg folder> <breeze folder> <output folder>
+//   iconrender <table> <own svg folder> <breeze folder> <output folder> <group>...
+// Only the rows of the named groups are rendered (each picture goes where its
+// user loads it from: uifx's resources or the skin's).
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -15,13 +18,15 @@
 
 namespace {
 
-// One kind of picture: where it goes, its size and its states (file suffix, ink; no ink keeps the drawing's colours).
+// One kind of picture: its resource prefix and folder, its size and its states
+// (file suffix, ink; no ink keeps the drawing's colours).
 struct SState {
     const char* suffix;
     const char* ink;
 };
 struct SGroup {
     const char* name;
+    const char* prefix;
     const char* folder;
     int size;
     QVector<SState> states;
@@ -30,11 +35,11 @@ struct SGroup {
 const QVector<SGroup>& groups()
 {
     static const QVector<SGroup> rows = {
-        {"topicon", "images/topicon", 32, {{"", nullptr}, {"_disable", "#5d666b"}}},
-        {"skin", "images/skin", 16, {{"", nullptr}, {"_disabled", "#5d666b"}}},
-        {"btn", "images/btn", 26, {{"_normal", nullptr}, {"_over", "#26805c"}, {"_pressed", "#1d664a"}}},
-        {"ic48", "images/ic", 48, {{"", nullptr}}},
-        {"ic16", "images/ic", 16, {{"", nullptr}}},
+        {"topicon", "/", "images/topicon", 32, {{"", nullptr}, {"_disable", "#4f575c"}}},
+        {"skin", "/theme/natural", "images/tools", 16, {{"", nullptr}, {"_disabled", "#4f575c"}}},
+        {"btn", "/", "images/btn", 26, {{"_normal", nullptr}, {"_over", "#26805c"}, {"_pressed", "#1d664a"}}},
+        {"ic48", "/", "images/ic", 48, {{"", nullptr}}},
+        {"ic16", "/", "images/ic", 16, {{"", nullptr}}},
     };
     return rows;
 }
@@ -119,16 +124,21 @@ QImage render(const QByteArray& svg, int size, const char* ink)
     return image;
 }
 
-bool writeQrc(const QString& path, const QStringList& files)
+// Resource prefix → files under it.
+bool writeQrc(const QString& path, const QMap<QString, QStringList>& files)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
-    out << "<RCC>\n    <qresource prefix=\"/\">\n";
-    for (const QString& f : files)
-        out << "        <file>" << f << "</file>\n";
-    out << "    </qresource>\n</RCC>\n";
+    out << "<RCC>\n";
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        out << "    <qresource prefix=\"" << it.key() << "\">\n";
+        for (const QString& f : it.value())
+            out << "        <file>" << f << "</file>\n";
+        out << "    </qresource>\n";
+    }
+    out << "</RCC>\n";
     out.flush();
     return file.commit();
 }
@@ -139,10 +149,11 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "usage: iconrender <table> <own svg folder> <breeze folder> <output folder>\n");
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: iconrender <table> <own svg folder> <breeze folder> <output folder> <group>...\n");
         return 2;
     }
+    const QStringList wanted = args.mid(5);
     QFile table(args[1]);
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args[1]));
@@ -150,7 +161,7 @@ int main(int argc, char** argv)
     }
     const QDir own(args[2]);
     const QDir out(args[4]);
-    QStringList files;
+    QMap<QString, QStringList> files;
     int failures = 0;
     int lineNo = 0;
     while (!table.atEnd()) {
@@ -168,6 +179,8 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
+        if (!wanted.contains(QLatin1String(group->name)))
+            continue;
         const QString& source = cols[2];
         const QString file = source.startsWith(QLatin1String("own:")) ? own.filePath(source.mid(4))
                                                                         : breezeFile(args[3], source, group->size);
@@ -188,8 +201,24 @@ int main(int argc, char** argv)
                 ++failures;
                 continue;
             }
-            files << rel;
+            files[QLatin1String(group->prefix)] << rel;
         }
+    }
+    // Breeze's licence beside the pictures it gave, in every folder of them.
+    const QString licence = own.filePath(QStringLiteral("BREEZE-COPYRIGHT"));
+    for (const SGroup& g : groups()) {
+        if (!wanted.contains(QLatin1String(g.name)))
+            continue;
+        const QString rel = QLatin1String(g.folder) + QStringLiteral("/BREEZE-COPYRIGHT");
+        QStringList& listed = files[QLatin1String(g.prefix)];
+        if (listed.contains(rel))
+            continue;
+        QFile::remove(out.filePath(rel));
+        if (!QFile::copy(licence, out.filePath(rel))) {
+            std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(licence), qPrintable(out.filePath(rel)));
+            return 1;
+        }
+        listed << rel;
     }
     if (!writeQrc(out.filePath(QStringLiteral("icons.qrc")), files)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(QStringLiteral("icons.qrc"))));
