@@ -1,3 +1,19 @@
+// The tool pictures: every picture the resource files list and the code asks
+// for exists and is drawn, in every state; the tool bars as the program builds
+// them under the skin show a readable picture per button in every state, no
+// two alike.
+#include "buttonpicture.h"
+#include "canalysischarttoolbar.h"
+#include "ccomparingtoolbar.h"
+#include "cimageedittoolbar.h"
+#include "cmorphingtoolbar.h"
+#include "cpatientcharttoolbar.h"
+#include "cpatientpracticetoolbar.h"
+#include "csimulationtoolbar.h"
+#include "cuifxgroupedtoolbar.h"
+#include "cuifxtoolbuttonaction.h"
+#include "cviewanalysistoolbar.h"
+
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
@@ -5,9 +21,12 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,8 +95,10 @@ QMap<QString, QString> resourceFiles()
         built.replace(QRegularExpression(QStringLiteral("^resource/")), QStringLiteral("resource-build/"));
         add(sourceDir() + QLatin1Char('/') + rel, {sourceDir() + QLatin1Char('/') + dir, buildDir() + QLatin1Char('/') + built});
     }
-    const QString icons = buildDir() + QStringLiteral("/uifx/ui/icons");
-    add(icons + QStringLiteral("/icons.qrc"), {icons});
+    for (const char* generated : {"/uifx/ui/icons", "/resource-build/theme/natural/icons"}) {
+        const QString icons = buildDir() + QLatin1String(generated);
+        add(icons + QStringLiteral("/icons.qrc"), {icons});
+    }
     return out;
 }
 
@@ -142,6 +163,53 @@ QColor skinGround(const QString& qss, const QString& selector)
     return QColor();
 }
 
+template <class H>
+class CIgnoredEvents : public H
+{
+public:
+    void onToolBarItemChanged(CUIFXToolBarEx*, int, int, bool) override {}
+};
+
+// A tab's tool bars as the program builds them, by name.
+std::unique_ptr<CUIFXToolBarContainer> makeToolBars(const QString& name, QWidget* parent)
+{
+    static CIgnoredEvents<CViewAnalysisToolBar::IEventHandler> view;
+    static CIgnoredEvents<CAnalysisChartToolBar::IEventHandler> chart;
+    static CIgnoredEvents<CPatientChartToolBar::IEventHandler> patientChart;
+    static CIgnoredEvents<CImageEditToolBar::IEventHandler> edit;
+    static CIgnoredEvents<CPatientPracticeToolBar::IEventHandler> patient;
+    static CIgnoredEvents<CSimulationToolBar::IEventHandler> simulation;
+    static CIgnoredEvents<CMorphingToolBar::IEventHandler> morphing;
+    static CIgnoredEvents<CComparingToolBar::IEventHandler> comparing;
+    const int all = 0x0fffffff;
+    if (name == QLatin1String("view analysis"))
+        return std::make_unique<CViewAnalysisToolBar>(&view, parent, all);
+    if (name == QLatin1String("analysis chart")) {
+        auto bars = std::make_unique<CAnalysisChartToolBar>(&chart, parent, all);
+        bars->setPmsButtonVisible(true);
+        return bars;
+    }
+    if (name == QLatin1String("patient chart"))
+        return std::make_unique<CPatientChartToolBar>(&patientChart, parent, all);
+    if (name == QLatin1String("image edit"))
+        return std::make_unique<CImageEditToolBar>(&edit, parent, all);
+    if (name == QLatin1String("patient") || name == QLatin1String("practice")) {
+        auto bars = std::make_unique<CPatientPracticeToolBar>(&patient, parent, all);
+        bars->setPracticeMode(name == QLatin1String("practice"));
+        return bars;
+    }
+    if (name == QLatin1String("simulation")) {
+        auto bars = std::make_unique<CSimulationToolBar>(&simulation, parent, all);
+        bars->setFullSet(true);
+        return bars;
+    }
+    if (name == QLatin1String("morphing"))
+        return std::make_unique<CMorphingToolBar>(&morphing, parent, all);
+    if (name == QLatin1String("comparing"))
+        return std::make_unique<CComparingToolBar>(&comparing, parent, all);
+    return nullptr;
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -153,6 +221,9 @@ private slots:
     void buttonsOfOneToolBarDiffer();
     void picturesReadOnTheSkinGrounds_data();
     void picturesReadOnTheSkinGrounds();
+    void licenceBesideThePictures();
+    void toolBarsAsTheSkinDrawsThem_data();
+    void toolBarsAsTheSkinDrawsThem();
 };
 
 void TestPictures::everyListedPictureLoads()
@@ -177,7 +248,7 @@ void TestPictures::everyNameTheCodeAsksForLoads()
     const auto files = resourceFiles();
     static const QRegularExpression btn(QStringLiteral("\"(btn_[a-z0-9_]+)\""));
     static const QRegularExpression path(QStringLiteral("\"(:/[^\"%]+\\.(png|jpg))\""));
-    static const QRegularExpression toolPicture(QStringLiteral("^:/images/(topicon|btn|ic|skin)/"));
+    static const QRegularExpression toolPicture(QStringLiteral("^:/(images/(topicon|btn|ic)|theme/natural/images/tools)/"));
     static const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
     QStringList asked;
     const auto sources = programSources();
@@ -196,16 +267,16 @@ void TestPictures::everyNameTheCodeAsksForLoads()
     const QString qss = readText(sourceDir() + QStringLiteral("/resource/theme/natural/skin.qss"));
     for (auto m = url.globalMatch(qss); m.hasNext();)
         asked << m.next().captured(1);
-    // The skin's own buttons ask for these by object name; their pictures come through skin.qss.
+    // The skin's own buttons ask for these by object name; their pictures, normal and disabled, come through skin.qss.
     for (const char* name : {"btnCalendarBefore", "btnCalendarNext", "btnTextToolBold", "btnTextToolItalic",
                              "btnTextToolUnderline", "btnTextToolAlignLeft", "btnTextToolAlignCenter",
                              "btnTextToolAlignRight"})
-        QVERIFY2(QRegularExpression(QStringLiteral("#%1\\s*\\{[^}]*qproperty-icon:").arg(QLatin1String(name)))
+        QVERIFY2(QRegularExpression(QStringLiteral("#%1\\s*\\{[^}]*icon:[^}]*normal[^}]*disabled").arg(QLatin1String(name)))
                      .match(qss).hasMatch(), name);
     asked.removeDuplicates();
     QVERIFY(asked.size() > 100);
     for (const QString& p : asked) {
-        if (p.startsWith(QLatin1String(":/images/topicon/")) || p.startsWith(QLatin1String(":/images/skin/")))
+        if (p.startsWith(QLatin1String(":/images/topicon/")))
             QVERIFY2(!QImage(p).isNull(), qPrintable(p + QStringLiteral(": not in the program's resources")));
         QVERIFY2(files.contains(p), qPrintable(p + QStringLiteral(": no resource file lists it")));
         QVERIFY2(inkPixels(QImage(files.value(p))) > 0, qPrintable(p));
@@ -244,11 +315,11 @@ void TestPictures::picturesReadOnTheSkinGrounds_data()
     QTest::newRow("tool bar pressed") << "topicon" << "" << "#MainToolBar QToolButton:pressed";
     QTest::newRow("tool bar checked") << "topicon" << "" << "#MainToolBar QToolButton:checked";
     QTest::newRow("tool bar disabled") << "topicon" << "_disable" << "#ToolBarContainer";
-    QTest::newRow("button") << "skin" << "" << "QPushButton";
-    QTest::newRow("button hover") << "skin" << "" << "QPushButton:hover";
-    QTest::newRow("button pressed") << "skin" << "" << "QPushButton:pressed";
-    QTest::newRow("text tool checked") << "skin" << "" << "#CEmailSendDialog #btnTextToolBold:checked";
-    QTest::newRow("button disabled") << "skin" << "_disabled" << "QPushButton:disabled";
+    QTest::newRow("button") << "theme/natural/images/tools" << "" << "QPushButton";
+    QTest::newRow("button hover") << "theme/natural/images/tools" << "" << "QPushButton:hover";
+    QTest::newRow("button pressed") << "theme/natural/images/tools" << "" << "QPushButton:pressed";
+    QTest::newRow("text tool checked") << "theme/natural/images/tools" << "" << "#CEmailSendDialog #btnTextToolBold:checked";
+    QTest::newRow("button disabled") << "theme/natural/images/tools" << "_disabled" << "QPushButton:disabled";
 }
 
 void TestPictures::picturesReadOnTheSkinGrounds()
@@ -259,11 +330,11 @@ void TestPictures::picturesReadOnTheSkinGrounds()
     const QColor ground = skinGround(readText(sourceDir() + QStringLiteral("/resource/theme/natural/skin.qss")), selector);
     QVERIFY2(ground.isValid(), qPrintable(selector));
     const auto files = resourceFiles();
-    const QString prefix = QStringLiteral(":/images/%1/").arg(folder);
+    const QString prefix = QStringLiteral(":/%1/").arg(folder.contains(QLatin1Char('/')) ? folder : QStringLiteral("images/") + folder);
     static const QRegularExpression state(QStringLiteral("_disabled?\\.png$"));
     int checked = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (!it.key().startsWith(prefix) || state.match(it.key()).hasMatch())
+        if (!it.key().startsWith(prefix) || !it.key().endsWith(QLatin1String(".png")) || state.match(it.key()).hasMatch())
             continue;
         const QString name = it.key().chopped(4) + suffix + QStringLiteral(".png");
         const QImage image(files.value(name));
@@ -275,6 +346,87 @@ void TestPictures::picturesReadOnTheSkinGrounds()
         ++checked;
     }
     QVERIFY(checked >= 8);
+}
+
+void TestPictures::licenceBesideThePictures()
+{
+    const auto files = resourceFiles();
+    QSet<QString> folders;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (it.key().endsWith(QLatin1String(".png")) && it.value().contains(QLatin1String("/icons/images/")))
+            folders << it.key().section(QLatin1Char('/'), 0, -2);
+    QVERIFY(folders.size() >= 4);
+    const QString licence = readText(sourceDir() + QStringLiteral("/uifx/ui/resources/icons/BREEZE-COPYRIGHT"));
+    QVERIFY(licence.contains(QLatin1String("License: LGPL-3+")));
+    for (const QString& folder : qAsConst(folders)) {
+        const QString name = folder + QStringLiteral("/BREEZE-COPYRIGHT");
+        QVERIFY2(files.contains(name), qPrintable(name));
+        QCOMPARE(readText(files.value(name)), licence);
+    }
+}
+
+void TestPictures::toolBarsAsTheSkinDrawsThem_data()
+{
+    QTest::addColumn<QString>("tab");
+    for (const char* tab : {"view analysis", "analysis chart", "patient chart", "image edit", "patient", "practice",
+                            "simulation", "morphing", "comparing"})
+        QTest::newRow(tab) << QString::fromLatin1(tab);
+}
+
+void TestPictures::toolBarsAsTheSkinDrawsThem()
+{
+    QFETCH(QString, tab);
+    const QString skin = ktest::naturalSkin();
+    QVERIFY(!skin.isEmpty());
+    QWidget window;
+    window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
+    window.setStyleSheet(skin);
+    window.resize(1920, 200);
+    auto bars = makeToolBars(tab, &window);
+    QVERIFY(bars);
+    bars->reinitialize();
+    bars->resize(window.size());
+    window.show();
+    QCoreApplication::processEvents();
+
+    QList<CUIFXToolBarEx*> rows = {bars->getFirstToolBar(), bars->getMainToolBar(), bars->getLastToolBar()};
+    QList<int> groupIds;
+    if (CUIFXGroupedToolBar* grouped = bars->getGroupedToolBar())
+        groupIds = grouped->getToolBars().keys();
+    for (int id : qAsConst(groupIds))
+        rows << bars->getGroupedToolBar()->getToolBar(id);
+    QMap<QString, QImage> seen; // tool tip → picture as drawn
+    int buttons = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        CUIFXToolBarEx* bar = rows[i];
+        if (!bar)
+            continue;
+        if (i >= 3) {
+            bars->getGroupedToolBar()->setCurrentToolBar(groupIds[i - 3]);
+            QCoreApplication::processEvents();
+        }
+        for (QAction* action : bar->actions()) {
+            auto* item = qobject_cast<CUIFXToolButtonAction*>(action);
+            auto* button = item ? qobject_cast<QToolButton*>(bar->widgetForAction(item)) : nullptr;
+            if (!button || !item->isVisible())
+                continue;
+            ++buttons;
+            const QString tool = item->toolTip();
+            // The drawing of a 32 px Breeze or own picture covers well over this.
+            const int enough = button->iconSize().width() * button->iconSize().height() / 16;
+            ktest::SButtonPicture normal;
+            const QString fault = ktest::pictureFaultInStates(button, enough, &normal);
+            QVERIFY2(fault.isEmpty(), qPrintable(tool + QStringLiteral(": ") + fault));
+            // Two tools of one tab differ visibly, by a badge at least.
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+                const double share = ktest::differingShare(it.value(), normal.grab);
+                QVERIFY2(it.key() == tool || share >= 0.02,
+                         qPrintable(QStringLiteral("%1 and %2 look alike (%3)").arg(it.key(), tool).arg(share)));
+            }
+            seen.insert(tool, normal.grab);
+        }
+    }
+    QVERIFY(buttons >= 3);
 }
 
 QTEST_MAIN(TestPictures)
