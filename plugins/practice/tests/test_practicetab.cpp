@@ -2,6 +2,7 @@
 // the plug-in object, the range it loads, colours and visibility by doctor,
 // the doctor list, the tab frame's navigation, the add, edit and delete
 // flows (series split and their refused steps) and printing.
+#include "buttonpicture.h"
 #include "ccontrolitemcalendar.h"
 #include "ccontrolitemdoctorlist.h"
 #include "cimagingserverstandin.h"
@@ -329,6 +330,24 @@ private slots:
         QTRY_COMPARE(m_server.paths(QStringLiteral("GET"), kSchedulesPath).size(), 2);
         plugin.getTabPage()->hide();
         m_server.hub->patients()->setPatientInfo(CPatientInfo());
+    }
+
+    // The before/next buttons have no text: their pictures come from the skin, in every state.
+    void calendarStepButtonsShowPictures()
+    {
+        const QString skin = ktest::naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        STab tab;
+        tab.page()->setStyleSheet(skin);
+        ktest::SButtonPicture before;
+        ktest::SButtonPicture next;
+        for (auto [name, normal] : {std::pair{"btnCalendarBefore", &before}, std::pair{"btnCalendarNext", &next}}) {
+            auto* button = tab.frame()->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY2(button && button->text().isEmpty(), name);
+            const QString fault = ktest::pictureFaultInStates(button, 16 * 16 / 24, normal);
+            QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(name) + QStringLiteral(": ") + fault));
+        }
+        QVERIFY(ktest::differingShare(before.grab, next.grab) >= 0.04);
     }
 
     void frameNavigationAndStoredView()

@@ -3,6 +3,7 @@
 // message that arrives, recent recipients, attachment copies, conversion and
 // anonymisation, the library's failure texts, a cancelled send, the
 // connection record and the mail provider's policy notice.
+#include "buttonpicture.h"
 #include "cemailsenddialog.h"
 #include "cmailcourier.h"
 #include "crecordinghttpserver.h"
@@ -149,6 +150,30 @@ private slots:
         QCOMPARE(child<QComboBox>(dialog, "cmbTextToolFontSize")->count(), 18);
         QVERIFY(child<QRadioButton>(dialog, "rdoAnonymizeUse")->isHidden());
         QCOMPARE(child<QLineEdit>(dialog, "edtSendEmailSubject")->maxLength(), 500);
+    }
+
+    // The six text tools have no text: their pictures come from the skin, in every state, no two alike.
+    void textToolPictures()
+    {
+        const QString skin = ktest::naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        QWidget window;
+        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
+        window.setStyleSheet(skin);
+        CEmailSendDialog dialog(&window);
+        dialog.show();
+        QList<QImage> seen;
+        for (const char* name : {"btnTextToolBold", "btnTextToolItalic", "btnTextToolUnderline", "btnTextToolAlignLeft",
+                                 "btnTextToolAlignCenter", "btnTextToolAlignRight"}) {
+            auto* button = child<QPushButton>(dialog, name);
+            QVERIFY(button && button->text().isEmpty());
+            ktest::SButtonPicture normal;
+            const QString fault = ktest::pictureFaultInStates(button, 16 * 16 / 24, &normal);
+            QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(name) + QStringLiteral(": ") + fault));
+            for (const QImage& other : qAsConst(seen))
+                QVERIFY2(ktest::differingShare(other, normal.grab) >= 0.04, name);
+            seen << normal.grab;
+        }
     }
 
     void anonymizeChoice_data()

@@ -8,7 +8,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.dirname(HERE)
 ROOT = os.path.abspath(os.path.join(RESOURCES, "..", "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "uifx", "ui", "resources", "tools"))
-from makeicons import png  # noqa: E402
+from pngwrite import png  # noqa: E402
 
 SIZE = 64
 FRAMES = {

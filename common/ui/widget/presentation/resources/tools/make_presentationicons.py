@@ -9,7 +9,7 @@ RESOURCES = os.path.dirname(HERE)
 FOLDER = os.path.dirname(RESOURCES)
 ROOT = os.path.abspath(os.path.join(FOLDER, "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "uifx", "ui", "resources", "tools"))
-from makeicons import png  # noqa: E402
+from pngwrite import png  # noqa: E402
 
 DARK = (40, 46, 50, 200)
 WHITE = (255, 255, 255, 255)
@@ -54,10 +54,6 @@ def main():
         "images/btn/btn_fullscreentoolbar.png": (18, 80, toolbar_handle),
         "images/btn/btn_fullscreenthumbnail.png": (80, 18, thumbnail_handle),
         "images/btn/btn_fullscreenclose_normal.png": (36, 36, close_button),
-        "images/topicon/btn_pindown.png": (32, 32, pin(ACCENT, True)),
-        "images/topicon/btn_pindown_disable.png": (32, 32, pin(GREY, True)),
-        "images/topicon/btn_pinup.png": (32, 32, pin(GREY, False)),
-        "images/topicon/btn_pinup_disable.png": (32, 32, pin(GREY, False)),
     }
     for rel, (w, h, pixel) in files.items():
         png(os.path.join(RESOURCES, rel), w, h, pixel)

@@ -8,7 +8,7 @@ RESOURCES = os.path.dirname(HERE)
 FOLDER = os.path.dirname(RESOURCES)
 ROOT = os.path.abspath(os.path.join(FOLDER, "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "uifx", "ui", "resources", "tools"))
-from makeicons import png  # noqa: E402
+from pngwrite import png  # noqa: E402
 
 ACCENT = (38, 128, 92, 255)
 CLEAR = (0, 0, 0, 0)
