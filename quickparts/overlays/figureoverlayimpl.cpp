@@ -74,11 +74,14 @@ void FigureOverlayImpl::mouseMove(const QVector2D& p, const QVector2D& delta)
         moveHandle(m_draggedHandle, delta);
 }
 
-void FigureOverlayImpl::mouseRelease(const QVector2D&)
+void FigureOverlayImpl::mouseRelease(const QVector2D& p)
 {
     m_draggedHandle = -1;
-    if (isCreating() && m_creationState == 2)
+    if (isCreating() && m_creationState == 2) {
+        // Ends where it was released, whether or not a move came there first.
+        mouseMove(p, QVector2D());
         m_creationState = 3;
+    }
 }
 
 void FigureOverlayImpl::paint(Shapes::ShapesRenderer* renderer)
