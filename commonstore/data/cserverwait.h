@@ -19,6 +19,9 @@ struct SServerWait
     bool timedOut() const { return sent && !finished; }
     // 0 only for a finish without network error and with "errorCode" 0.
     int result() const { return finished && networkError == 0 && errorCode == 0 ? 0 : -1; }
+    // For the user's message: the server's own error code where it answered
+    // one, otherwise result().
+    int shownCode() const { return finished && errorCode != 0 ? errorCode : result(); }
 };
 
 // `afterSend()` runs once the request is on its way. `onFinished(ok, networkError,

@@ -190,10 +190,12 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
         });
     if (wait.timedOut()) {
         log(Logsink::Info, name + QStringLiteral(" : Not responding"));
+        m_lastErrorCode = -1;
         return -1;
     }
     if (wait.finished)
         log(Logsink::Debug, name + QStringLiteral(" : Finished processing"));
+    m_lastErrorCode = wait.shownCode();
     return wait.result();
 }
 
@@ -205,6 +207,7 @@ int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientIn
         info = changedRecord(*read, patient);
         if (info.toJson() == read->toJson()) {
             log(Logsink::Debug, name + QStringLiteral(" : Nothing changed (chart no : %1)").arg(chartNo));
+            m_lastErrorCode = 0;
             return 0;
         }
     } else {
@@ -228,10 +231,12 @@ int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientIn
         });
     if (wait.timedOut()) {
         log(Logsink::Info, name + QStringLiteral(" : Not responding"));
+        m_lastErrorCode = -1;
         return -1;
     }
     if (wait.finished)
         log(Logsink::Debug, name + QStringLiteral(" : Finished processing"));
+    m_lastErrorCode = wait.shownCode();
     return wait.result();
 }
 

@@ -32,9 +32,13 @@ public:
     int updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient);
     int removePatientOnServer(const QString& chartNo);
     int addPatientToRecentlyViewedList(const QString& chartNo);
+    // The code of the last add or update to show the user: the server's error
+    // code when it refused, -1 for any other failure, 0 after a success.
+    int getLastErrorCode() const { return m_lastErrorCode; }
 
 private:
     CPatientInfo m_patient;
+    int m_lastErrorCode = 0;
 };
 
 } // namespace kalvora

@@ -484,12 +484,22 @@ private slots:
         QCOMPARE(image.removeFromRecordset(SRecordsetKey()), -1);
         QCOMPARE(m_server.requestCount(), 0);
 
+        // Refused: the thumbnail, the tag and the simulation entries stay, here and there.
+        const QString removal = QStringLiteral("DELETE ") + images + "/filename/" + kImage;
+        m_routes->set("DELETE", images + "/filename/" + kImage, jsonReply({{"errorCode", 9001}}));
+        QCOMPARE(image.removeFromRecordset(kKey), -1);
+        QCOMPARE(m_data->getLastRemovalErrorCode(), 9001);
+        QCOMPARE(m_routes->calls(), QStringList{removal});
+        QCOMPARE(imagesFolderFiles(), (QStringList{kImage, kTagInfoName, kRecordsetThumb}));
+        QCOMPARE(m_data->getRecordsetImages(kKey).size(), 1);
+        m_routes->set("DELETE", images + "/filename/" + kImage, rstest::ok());
+        m_server.clear();
+
         QCOMPARE(image.removeFromRecordset(kKey), 0);
-        QStringList expected{del("THM", kRecordsetThumb), del("OTG", kTagInfoName)};
+        QStringList expected{removal, del("THM", kRecordsetThumb), del("OTG", kTagInfoName)};
         if (removesEntries)
             expected << QStringLiteral("GET ") + entries << QStringLiteral("DELETE ") + entries + "/dataname/s1"
                      << QStringLiteral("DELETE ") + entries + "/dataname/s2";
-        expected << QStringLiteral("DELETE ") + images + "/filename/" + kImage;
         QCOMPARE(m_routes->calls(), expected);
         QVERIFY(m_log->contains(QStringLiteral("removeFromRecordset : remove recordset thumbnail:%1(0)").arg(kRecordsetThumb)));
         // The per-recordset files go; the image file belongs to the patient and stays.

@@ -102,6 +102,8 @@ void AngleOverlayImpl::hoverLeave()
 void AngleOverlayImpl::mousePress(const QVector2D& p, bool)
 {
     if (isCreating()) {
+        // The point in hand is fixed where it was pressed, hover or not.
+        mouseMove(p, QVector2D());
         if (m_creationState < 2) {
             ++m_creationState;
         } else if (m_creationState == 2) {

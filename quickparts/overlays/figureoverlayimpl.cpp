@@ -39,6 +39,7 @@ void FigureOverlayImpl::mousePress(const QVector2D& p, bool)
         place(p);
         m_creationState = 2;
         m_start = p;
+        m_lastPointer = p;
         return;
     }
     m_hoveredHandle = -1;
@@ -64,8 +65,10 @@ QVector2D FigureOverlayImpl::constrain(const QVector2D&, const QVector2D& p) con
 void FigureOverlayImpl::mouseMove(const QVector2D& p, const QVector2D& delta)
 {
     if (isCreating()) {
-        if (m_creationState == 2)
+        if (m_creationState == 2) {
             span(m_start, shiftHeld() ? constrain(m_start, p) : p);
+            m_lastPointer = p;
+        }
         return;
     }
     if (m_draggedHandle < 0)
@@ -74,11 +77,15 @@ void FigureOverlayImpl::mouseMove(const QVector2D& p, const QVector2D& delta)
         moveHandle(m_draggedHandle, delta);
 }
 
-void FigureOverlayImpl::mouseRelease(const QVector2D&)
+void FigureOverlayImpl::mouseRelease(const QVector2D& p)
 {
     m_draggedHandle = -1;
-    if (isCreating() && m_creationState == 2)
+    if (isCreating() && m_creationState == 2) {
+        // Ends where it was released, whether or not a move came there first.
+        if (p != m_lastPointer)
+            mouseMove(p, QVector2D());
         m_creationState = 3;
+    }
 }
 
 void FigureOverlayImpl::paint(Shapes::ShapesRenderer* renderer)

@@ -47,6 +47,7 @@ private:
     int m_draggedHandle = -1;
     int m_creationState = 0;
     QVector2D m_start;
+    QVector2D m_lastPointer; // where the pointer was at the last move while creating
 };
 
 // Shared by the rectangle and the ellipse: a box (x1, y1, x2, y2), never normalised.

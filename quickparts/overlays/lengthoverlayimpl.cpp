@@ -184,6 +184,10 @@ void LengthOverlayImpl::mousePress(const QVector2D& p, bool doubleClick)
             m_creationComplete = true;
             return;
         }
+        // The rubber point becomes the pressed one, also when no hover move
+        // brought it there; a new rubber point follows the pointer from here.
+        if (!points.isEmpty())
+            points.last() = p;
         points.append(p);
         m_overlay->setPoints(points);
         m_segmentLabels << newEntry(QVector2D(0, 30));

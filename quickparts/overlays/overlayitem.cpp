@@ -569,8 +569,10 @@ QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
 void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 {
     const qint64 elapsed = m_pressTimer.restart();
-    const bool doubleClick = elapsed < 500 && (m_pressPos - m_lastPos).length() < 20.0f;
-    m_pressPos = m_lastPos;
+    // Where it was pressed, whether or not a move came there first.
+    m_lastPos = p;
+    const bool doubleClick = elapsed < 500 && (m_pressPos - p).length() < 20.0f;
+    m_pressPos = p;
     event->setAccepted(false);
     const QVector<SHit> hits = hitTest(p);
 

@@ -459,6 +459,86 @@ private slots:
         QCOMPARE(created.count(), ends ? 1 : 0);
     }
 
+    // Each creation tool keeps the points where it was pressed (and, for the
+    // dragged ones, released), with hover moves between them that carry the
+    // rubber segment; also when the pointer's last move before a press was
+    // elsewhere or never reached the host.
+    void creationKeepsThePressedPoints_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("arrivesFirst");
+        for (const char* tool : {"multi length", "length", "angle", "line", "rectangle"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(tool) + QStringLiteral(", pointer there first"))) << tool << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(tool) + QStringLiteral(", pointer elsewhere"))) << tool << false;
+        }
+    }
+    void creationKeepsThePressedPoints()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, arrivesFirst);
+        QVERIFY(open());
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        const QVector2D a(30, 40), b(120, 60), c(150, 160);
+        const bool dragged = tool == QLatin1String("line") || tool == QLatin1String("rectangle");
+        if (tool == QLatin1String("multi length"))
+            m_host->addMultiLength(QStringLiteral("M"), QStringLiteral("Total"));
+        else if (tool == QLatin1String("length"))
+            m_host->addLength(QStringLiteral("L"));
+        else if (tool == QLatin1String("angle"))
+            m_host->addAngle();
+        else if (tool == QLatin1String("line"))
+            m_host->addLine();
+        else
+            m_host->addRectangle();
+        // Towards the next point, stopping short of it.
+        const auto wander = [this](QVector2D from, QVector2D to, Qt::MouseButtons held) {
+            for (int i = 1; i <= 4; ++i)
+                send(QEvent::MouseMove, from + (to - from) * float(i) / 5.0f + QVector2D(0, 6), Qt::NoButton, held);
+        };
+        const auto click = [&](QVector2D p) {
+            if (arrivesFirst)
+                hover(p);
+            send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+            release(p);
+        };
+        if (dragged) {
+            if (arrivesFirst)
+                hover(a);
+            send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+            wander(a, c, Qt::LeftButton);
+            if (arrivesFirst)
+                move(c, Qt::LeftButton);
+            release(c);
+        } else {
+            click(a);
+            wander(a, b, Qt::NoButton);
+            click(b);
+            if (tool != QLatin1String("length")) {
+                wander(b, c, Qt::NoButton);
+                click(c);
+            }
+            if (tool == QLatin1String("multi length"))
+                click(c); // the double click that ends it
+        }
+        QCOMPARE(created.count(), 1);
+        auto* overlay = created.at(0).at(0).value<Overlay*>();
+        QVector<QVector2D> points;
+        if (auto* multi = qobject_cast<MultiLengthOverlay*>(overlay))
+            points = multi->points();
+        else if (auto* length = qobject_cast<SingleLengthOverlay*>(overlay))
+            points = {length->point1(), length->point2()};
+        else if (auto* angle = qobject_cast<AngleOverlay*>(overlay))
+            points = {angle->point1(), angle->pointCenter(), angle->point2()};
+        else if (auto* line = qobject_cast<EditableLineOverlay*>(overlay))
+            points = {line->point1(), line->point2()};
+        else if (auto* box = qobject_cast<RectangleOverlay*>(overlay))
+            points = {box->leftTop(), box->rightBottom()};
+        const QVector<QVector2D> expected = dragged ? QVector<QVector2D> {a, c}
+                                            : tool == QLatin1String("length") ? QVector<QVector2D> {a, b}
+                                                                              : QVector<QVector2D> {a, b, c};
+        QCOMPARE(points, expected);
+    }
+
     void angleArcInside()
     {
         QVERIFY(open());

@@ -166,13 +166,14 @@ class Handler(LowLatencyHandler):
 
     def refused(self, method, raw_path):
         config = self.server.app.config
+        # Every switch counts its own matches, also when another one refuses the request.
+        refused = False
         with config.refusal_lock:
             for refusal in config.refusals:
                 if refusal[0] == method and raw_path.startswith(refusal[1]):
                     refusal[3] += 1
-                    if refusal[3] == refusal[2]:
-                        return True
-        return False
+                    refused = refused or refusal[3] == refusal[2]
+        return refused
 
     def dispatch(self, method):
         try:

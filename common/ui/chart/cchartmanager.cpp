@@ -4,6 +4,7 @@
 #include "cchartitemlabel.h"
 #include "cchartpage.h"
 #include "cchartview.h"
+#include "cimageselectdialog.h"
 #include "cpatientchartinfo.h"
 
 #include "cautoblocker.h"
@@ -37,9 +38,18 @@ CChartManager::FMessageBox& messageBoxHandler()
     return handler;
 }
 
+// The image-select dialog in capture mode: OK stores the page as a
+// "Captured" image of the chosen recordset.
+void selectCapturedImage(const QString& capturedFile, QWidget* parent)
+{
+    CImageSelectDialog dialog(true, {}, parent);
+    dialog.setCapturedImage(capturedFile);
+    dialog.exec();
+}
+
 CChartManager::FCaptureDialog& captureDialog()
 {
-    static CChartManager::FCaptureDialog dialog;
+    static CChartManager::FCaptureDialog dialog = selectCapturedImage;
     return dialog;
 }
 
@@ -60,7 +70,7 @@ void CChartManager::setMessageBoxHandler(FMessageBox handler)
 
 void CChartManager::setCaptureDialog(FCaptureDialog dialog)
 {
-    captureDialog() = std::move(dialog);
+    captureDialog() = dialog ? std::move(dialog) : FCaptureDialog(selectCapturedImage);
 }
 
 bool CChartManager::hasCaptureDialog()

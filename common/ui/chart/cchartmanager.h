@@ -42,7 +42,7 @@ public:
                                           const kalvora::MessageButtons& buttons, QWidget* parent)>;
     static void setMessageBoxHandler(FMessageBox handler);
     // Shows the image-select dialog in capture mode for a captured page file
-    // while the file exists; the dialog that stores captures registers itself.
+    // while the file exists. Tests put another in its place; empty restores it.
     using FCaptureDialog = std::function<void(const QString& capturedFile, QWidget* parent)>;
     static void setCaptureDialog(FCaptureDialog dialog);
     static bool hasCaptureDialog();

@@ -305,11 +305,13 @@ void CRecordsetData::updateRecordsetImageTag(SRecordsetKey key, QString fileName
 
 int CRecordsetData::removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName)
 {
+    m_lastRemovalErrorCode = -1;
     CRecordsetImageList* list = imageList(key);
     if (!list)
         return -1;
     const CRecordsetImage removed = list->getRecordsetImageByFilename(fileName);
     const int result = list->removeRecordsetImageByFileNameOnServer(key, fileName);
+    m_lastRemovalErrorCode = list->getLastErrorCode();
     if (result != 0)
         return result;
     if (removed.getModality().contains(QLatin1String("Cephalo"), Qt::CaseInsensitive)) {

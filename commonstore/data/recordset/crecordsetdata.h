@@ -67,6 +67,9 @@ public:
     void updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
                                  QSharedPointer<CTagInfo> tagInfo, bool notify);
     int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName);
+    // The code of the last image removal to show the user: the server's error
+    // code when it refused, -1 for any other failure, 0 after a success.
+    int getLastRemovalErrorCode() const { return m_lastRemovalErrorCode; }
     int getSelectedRecordsetImageIdx(SRecordsetKey key) const;
     void setSelectedRecordsetImageIdx(SRecordsetKey key, int index);
 
@@ -103,6 +106,7 @@ private:
 
     kprestclient::CHttpClient* m_pHttpClient = nullptr;
     QString m_chartNo;
+    int m_lastRemovalErrorCode = 0;
     CRecordsetList* m_recordsetList = nullptr;
     QMap<SRecordsetKey, CRecordsetImageList*> m_imageLists;
     QMap<SRecordsetKey, CRecordsetVTOSTOList*> m_vtostoLists;

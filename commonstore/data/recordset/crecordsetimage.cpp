@@ -215,18 +215,23 @@ int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
         logWarning(QStringLiteral("removeFromRecordset : invalid Recordset key"));
         return -1;
     }
-    removeImageRelatedFilesFromRecordset(key);
     CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
     if (!data)
         return -1;
     const CRecordsetImage held = data->getRecordsetImageByFileName(key, m_fileName);
+    // The image's own files and entries go only once the server removed the
+    // image, so a refused removal leaves image, thumbnail and tracing as they were.
+    const int result = data->removeImageFromRecordsetByFileNameOnServer(key, m_fileName);
+    if (result != 0)
+        return result;
+    removeImageRelatedFilesFromRecordset(key);
     if (held.getModality() == kpquellarclient::zezedor::CAnalysisCodes::modalityName(0)) {
         // Entries of a list not loaded yet would stay behind on the server.
         data->loadRecordsetVTOSTODataListFromServer(key);
         for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
             data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName());
     }
-    return data->removeImageFromRecordsetByFileNameOnServer(key, m_fileName);
+    return 0;
 }
 
 int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)

@@ -30,7 +30,7 @@ QString requestDate(const SRecordsetKey& key) { return dateToString(key.createdD
 
 // Add, update and remove: one request, the shared wait, the log lines.
 template <typename Request, typename OnSuccess>
-int runChange(Request* request, const QString& name, const QString& chartNo, OnSuccess onSuccess)
+int runChange(Request* request, const QString& name, const QString& chartNo, int& shownCode, OnSuccess onSuccess)
 {
     const SServerWait wait = waitForRequest(
         request, CWaits::list(), [] {},
@@ -43,6 +43,7 @@ int runChange(Request* request, const QString& name, const QString& chartNo, OnS
         });
     if (wait.timedOut())
         log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+    shownCode = wait.shownCode();
     return wait.result();
 }
 
@@ -153,7 +154,7 @@ int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, con
     request->seqNo = key.number;
     request->modality = CAnalysisCodes::modalityIndex(image.getModality());
     request->fileName = image.getFileName();
-    return runChange(request, name, m_chartNo, [&] {
+    return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug, name + QStringLiteral(" : A recordset image for the patient (chart no : %1) is added (%2) (%3).")
                                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), image.getModality()));
         CRecordsetImage added = image;
@@ -172,7 +173,7 @@ int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, 
     request->fileName = image.getFileName();
     request->registeredFileName = image.getRegisteredFileName();
     request->isTraced = image.isTraced();
-    return runChange(request, name, m_chartNo, [&] {
+    return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug,
             name + QStringLiteral(" : A recordset image data for the patient (chart no : %1) is updated (%2) (%3).")
                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), image.getModality()));
@@ -191,7 +192,7 @@ int CRecordsetImageList::removeRecordsetImageByFileNameOnServer(const SRecordset
     request->createdDate = requestDate(key);
     request->seqNo = key.number;
     request->fileName = fileName;
-    return runChange(request, name, m_chartNo, [&] {
+    return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug, name + QStringLiteral(" : A recordset image for the patient (chart no : %1) is removed (%2) (%3).")
                                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), fileName));
         for (int i = m_images.size() - 1; i >= 0; --i) {

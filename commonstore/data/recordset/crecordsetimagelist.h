@@ -44,6 +44,9 @@ public:
     int addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image);
     int updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image);
     int removeRecordsetImageByFileNameOnServer(const SRecordsetKey& key, const QString& fileName);
+    // The code of the last add, update or removal to show the user: the
+    // server's error code when it refused, -1 for any other failure, 0 after a success.
+    int getLastErrorCode() const { return m_lastErrorCode; }
 
     // Gives every held image of that file name the non-null tags; no server call.
     void updateRecordsetImageTagInfo(const SRecordsetKey& key, const QString& fileName,
@@ -53,6 +56,7 @@ private:
     QString m_chartNo;
     QVector<CRecordsetImage> m_images;
     int m_selectedIdx = -1;
+    int m_lastErrorCode = 0;
 };
 
 } // namespace kalvora

@@ -59,9 +59,46 @@ QString birthDateText(const QString& isoDate, const QString& format)
     return date.isValid() ? kalvora::dateToString(date, format) : QString();
 }
 
-QString compactJson(const QJsonObject& object)
+// A JSON string as QJsonDocument's compact writer spells it: the same
+// escapes, UTF-8 for the rest and "\uxxxx" for a lone surrogate.
+void appendJsonString(QByteArray& out, const QString& text)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    const QChar* c = text.constData();
+    const QChar* const end = c + text.size();
+    for (; c != end; ++c) {
+        const ushort u = c->unicode();
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            out += char(u);
+        } else if (u < 0x80) {
+            out += '\\';
+            switch (u) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '\b': out += 'b'; break;
+            case '\f': out += 'f'; break;
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default:
+                out += "u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
+                break;
+            }
+        } else if (c->isHighSurrogate() && c + 1 != end && (c + 1)->isLowSurrogate()) {
+            out += QString(c, 2).toUtf8();
+            ++c;
+        } else if (c->isSurrogate()) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(u >> shift) & 0xf];
+        } else {
+            out += QString(*c).toUtf8();
+        }
+    }
+    out += '"';
 }
 
 PatientList entriesOf(const QVector<kpquellarclient::x9ds::SSearchedPatientInfo>& records)
@@ -154,20 +191,28 @@ void CPatientPracticeUICore::requestJobs(const QVector<SJobItem>& items)
 void CPatientPracticeUICore::sendPatientListJob(const QString& doctorName, int doctorKind,
                                                 const PatientList& entries, const QString& target)
 {
-    QJsonArray list;
-    for (const SPatientListEntry& entry : entries) {
-        QJsonObject row;
-        row.insert(QStringLiteral("chart_no"), entry.chartNo);
-        row.insert(QStringLiteral("last_name"), entry.lastName);
-        row.insert(QStringLiteral("first_name"), entry.firstName);
-        row.insert(QStringLiteral("dob"), entry.birthDate);
-        list.append(row);
+    // The text QJsonDocument writes for it (keys in order), without a JSON
+    // object per row: for ten thousand rows those cost more than the search.
+    QByteArray text = "{\"doctor_name\":";
+    text.reserve(64 + entries.size() * 96);
+    appendJsonString(text, doctorName);
+    text += ",\"doctor_type\":";
+    appendJsonString(text, getDoctorAccountTypeName(doctorKind));
+    text += ",\"patient_list\":[";
+    for (int i = 0; i < entries.size(); ++i) {
+        const SPatientListEntry& entry = entries.at(i);
+        text += i == 0 ? "{\"chart_no\":" : ",{\"chart_no\":";
+        appendJsonString(text, entry.chartNo);
+        text += ",\"dob\":";
+        appendJsonString(text, entry.birthDate);
+        text += ",\"first_name\":";
+        appendJsonString(text, entry.firstName);
+        text += ",\"last_name\":";
+        appendJsonString(text, entry.lastName);
+        text += '}';
     }
-    QJsonObject parameter;
-    parameter.insert(QStringLiteral("patient_list"), list);
-    parameter.insert(QStringLiteral("doctor_name"), doctorName);
-    parameter.insert(QStringLiteral("doctor_type"), getDoctorAccountTypeName(doctorKind));
-    requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), compactJson(parameter))});
+    text += "]}";
+    requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), QString::fromUtf8(text))});
 }
 
 void CPatientPracticeUICore::freezeSender(int milliseconds)

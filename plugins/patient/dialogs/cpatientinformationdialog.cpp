@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QStyledItemDelegate>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -837,18 +836,10 @@ bool CPatientInformationDialog::storePatient()
     const QString previousPhoto = m_patientInfo.getPhotoIDName();
     QString storedPhoto;
     bool uploaded = false;
-    // An edit keeps the stored photo unless another one was chosen.
-    if (m_mode != eEdit || m_bPhotoChosen) {
-        QString photoFile = m_strShownPhoto;
-        if (photoFile.isEmpty() || !QFileInfo::exists(photoFile))
-            photoFile = QLatin1String(kDefaultPhoto);
-        // The default picture lives in the resources; the upload reads a real file.
-        QTemporaryDir work;
-        if (photoFile.startsWith(QLatin1Char(':'))) {
-            const QString copy = work.path() + QStringLiteral("/img_patient.png");
-            if (work.isValid() && QFile::copy(photoFile, copy))
-                photoFile = copy;
-        }
+    // Only a chosen picture is uploaded; without one the patient keeps the
+    // stored photo, or none, and the placeholder is shown.
+    if (m_bPhotoChosen) {
+        const QString photoFile = m_strShownPhoto;
         const int upload = CFileTransferHelper::uploadPatientPhoto(client, photoFile, &storedPhoto);
         uploaded = upload == 0 && !storedPhoto.isEmpty();
         if (uploaded) {
@@ -880,7 +871,7 @@ bool CPatientInformationDialog::storePatient()
              QStringLiteral("%1\n(error code: %2)")
                  .arg(adding ? translate("messages", "Failed to add the patient.")
                              : translate("messages", "Failed to update the patient."))
-                 .arg(result));
+                 .arg(data->getLastErrorCode()));
         return false;
     }
     if (!adding && uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto)

@@ -126,15 +126,20 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
         m_pTable->clearSelection();
     }
     const SMasks masks = readMasks();
+    int rows = 0;
+    for (const SPatientListEntry& entry : entries)
+        rows += entry.chartNo.isEmpty() ? 0 : 1;
     m_pTable->setUpdatesEnabled(false);
+    // All rows at once, at the header's default height of 24: one insertion
+    // instead of one per row with a header relayout each.
+    m_pTable->setRowCount(rows);
+    int row = 0;
     for (const SPatientListEntry& entry : entries) {
         if (entry.chartNo.isEmpty())
             continue;
-        const int row = m_pTable->rowCount();
-        m_pTable->insertRow(row);
         m_pTable->setItem(row, 0, cell(entry.chartNo, true));
         writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
-        m_pTable->setRowHeight(row, 24);
+        ++row;
     }
     m_pTable->setUpdatesEnabled(true);
     if (!entries.isEmpty())

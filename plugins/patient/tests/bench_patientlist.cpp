@@ -4,6 +4,7 @@
 //   ListItem/Fill, Scroll   the patient list item: fill 10,000 rows, scroll page by page
 //   BareTable/Fill, Scroll  a QTableView over a QStandardItemModel with the same texts
 // Compare SearchToList - PlainPost with PlainPost, and each ListItem row with its BareTable row.
+#include "benchratioreporter.h"
 #include "cchartroom.h"
 #include "ccontrolitempatientlist.h"
 #include "cimagingserverstandin.h"
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -203,7 +205,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kalvoraInitUifxResources();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The search's own cost is what it adds to the stand-in's answer.
+    const auto search = reporter.times.find("PatientTab/SearchToList");
+    const auto plain = reporter.times.find("Standin/PlainPost");
+    if (search != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
+        const double overhead = (search->second - plain->second) / plain->second;
+        std::printf("search client overhead/stand-in: %.3f (target <= 0.50) %s\n", overhead,
+                    overhead <= 0.5 ? "ok" : "MISSED");
+    } else {
+        std::printf("search client overhead/stand-in: not measured\n");
+    }
     benchmark::Shutdown();
     server().standin.stop();
     return 0;

@@ -10,6 +10,7 @@
 #include "cpatientchartdialog.h"
 #include "cpatientchartlistframe.h"
 
+#include "cimageselectdialog.h"
 #include "cimagingserverstandin.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +89,7 @@ private slots:
     void silentChartListStillOpens();
     void chartListOpensWindow();
     void smallestWindowWithTheSkin();
+    void captureJoinsTheRecordset();
 
 private:
     ktest::CImagingServerStandin m_standin;
@@ -462,6 +465,54 @@ void TestPatientChartDialog::smallestWindowWithTheSkin()
     }
     qApp->setStyleSheet(QString());
     QResource::unregisterResource(skin + QStringLiteral("skin.rcc"));
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// Capture in the chart window: the image-select dialog in capture mode, and
+// OK stores the page as a "Captured" image of the chosen (newest) visit.
+void TestPatientChartDialog::captureJoinsTheRecordset()
+{
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+    QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+    const SRecordsetKey newest = hub.recordsets()->getRecordsets().value(0).getRecordsetKey();
+    auto captures = [&]() {
+        CRecordsetData server(&hub.client());
+        server.setChartNo(QStringLiteral("K0001"));
+        server.loadRecordsetsFromServer();
+        server.loadRecordsetImagesFromServer(newest);
+        QStringList names;
+        for (const CRecordsetImage& image : server.getRecordsetImagesByModality(newest, QStringLiteral("Captured")))
+            names << image.getFileName();
+        return names;
+    };
+    const QStringList before = captures();
+
+    CPatientChartDialog dialog(kDemoChart, 0);
+    QTRY_COMPARE(dialog.manager()->chartName(), kDemoChart);
+    CModalDriver driver;
+    bool asked = false;
+    driver.expect([&asked](QWidget* widget) {
+        auto* select = qobject_cast<CImageSelectDialog*>(widget);
+        if (!select)
+            return false;
+        asked = true;
+        QPushButton* ok = select->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        if (!ok->isEnabled())
+            select->reject();
+        else
+            ok->click();
+        return true;
+    });
+    m_questions.clear();
+    dialog.toolBar(0)->getFirstToolBar()->findAction(CPatientChartToolBar::eCapture)->trigger();
+    QVERIFY(asked);
+    QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+    const QStringList after = captures();
+    QCOMPARE(after.size(), before.size() + 1);
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

@@ -677,13 +677,16 @@ private:
         QStringList initialAfter, progressAfter, chartsAfter, vtostoAfter;
         CPatientInfo patient;
         QJsonObject recordBefore, recordAfter; // the server's K0001
+        QStringList chartUploads; // "attachedFileName" of each chart sent
     };
     void runMerge(const QString& folder, const QStringList& refusal, bool recordset, bool charts, SMergeRun* run,
                   const QList<int>& fields = {CPatientImportDialog::eName})
     {
         ktest::CImagingServerStandin server;
+        const QString requestLog = ktest::environment().root() + QLatin1Char('/') + folder + QStringLiteral("-requests.jsonl");
         QVERIFY2(server.start(ktest::environment().root() + QLatin1Char('/') + folder,
-                              refusal.isEmpty() ? QStringList() : QStringList{QStringLiteral("--refuse-request")} + refusal),
+                              QStringList{QStringLiteral("--request-log"), requestLog}
+                                  + (refusal.isEmpty() ? QStringList() : QStringList{QStringLiteral("--refuse-request")} + refusal)),
                  qPrintable(server.errorText()));
         const QString package = ktest::environment().root() + QLatin1Char('/') + folder + QStringLiteral(".zip");
         QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QString(),
@@ -745,6 +748,13 @@ private:
         recordsets.setChartNo(QStringLiteral("K0001"));
         recordsets.loadRecordsetsFromServer();
         run->vtostoAfter = vtosto();
+        for (const QJsonObject& r : ktest::readJsonLines(requestLog)) {
+            if (r.value(QStringLiteral("path")).toString() == QLatin1String("/api/v1/fs/filesbychartnor2")) {
+                const QJsonObject fields = r.value(QStringLiteral("fields")).toObject();
+                if (fields.value(QStringLiteral("fileType")).toString() == QLatin1String("CHT"))
+                    run->chartUploads << fields.value(QStringLiteral("attachedFileName")).toString();
+            }
+        }
         server.stop();
     }
 
@@ -767,9 +777,13 @@ private slots:
         }
         QCOMPARE(run.vtostoAfter, run.vtostoBefore);
         QCOMPARE(run.progressAfter, run.progressBefore);
-        // The server's chart gave way to the package's.
+        // The server's chart gave way to the package's, sent as its local path with the chart's kind.
         QCOMPARE(run.chartsAfter.size(), 1);
         QVERIFY(run.chartsAfter != run.chartsBefore);
+        QCOMPARE(run.chartUploads.size(), 1);
+        QVERIFY2(run.chartUploads.at(0).endsWith(QLatin1String(".xml|Treatment"))
+                     || run.chartUploads.at(0).endsWith(QLatin1String(".xml|History")),
+                 qPrintable(run.chartUploads.join('|')));
     }
 
     void mergeKeepsEveryFieldNotTicked_data()

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -254,7 +255,8 @@ private slots:
         QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("NEW-7")), 0);
         CPatientInfo stored = hub.patients()->getPatientInfo();
         QCOMPARE(stored.getLastName(), QStringLiteral("Park"));
-        QVERIFY(!stored.getPhotoIDName().isEmpty());
+        // No picture was chosen: no photo, the placeholder only shows.
+        QVERIFY(stored.getPhotoIDName().isEmpty());
         {
             CPatientInformationDialog dialog(CPatientInformationDialog::eEdit);
             dialog.setPatientInfo(stored);
@@ -287,6 +289,40 @@ private slots:
         QVERIFY(view.buttonBox()->button(QDialogButtonBox::Close));
         QVERIFY(!view.buttonBox()->button(QDialogButtonBox::Ok));
         policy->setUsePrivacyPolicySetting(false);
+    }
+
+    // Add Patient refused by the server: the server's code in the message, and
+    // with no picture chosen nothing is uploaded, before or after.
+    void refusedAddShowsTheServerCode()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/refusing");
+        const QString requestLog = root + QStringLiteral("-requests.jsonl");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--request-log"), requestLog, QStringLiteral("--refuse-request"),
+                                      QStringLiteral("POST"), QStringLiteral("/api/v1/x9ds/patientsr2"),
+                                      QStringLiteral("1")}),
+                 qPrintable(standin.errorText()));
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        hub.settings()->getSharingSettingData()->getEnvironment()->setChartNumbering(false);
+        const int before = ktest::readJsonLines(requestLog).size();
+        const QStringList photos = QDir(root + QStringLiteral("/files/PHI")).entryList(QDir::Files);
+        CPatientInformationDialog dialog(CPatientInformationDialog::eAdd);
+        QTest::keyClicks(dialog.chartNoEdit(), QStringLiteral("R-1"));
+        dialog.nameFirstEdit()->setText(QStringLiteral("Ruiz"));
+        CModalDriver driver;
+        driver.expectMessage();
+        clickOk(dialog.buttonBox());
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().value(0), QStringLiteral("Failed to add the patient.\n(error code: 9001)"));
+        QCOMPARE(dialog.result(), 0);
+        QStringList changes;
+        for (const QJsonObject& r : ktest::readJsonLines(requestLog).mid(before)) {
+            if (r.value(QStringLiteral("method")).toString() != QLatin1String("GET"))
+                changes << r.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                               + r.value(QStringLiteral("path")).toString();
+        }
+        QCOMPARE(changes, QStringList {QStringLiteral("POST /api/v1/x9ds/patientsr2")});
+        QCOMPARE(QDir(root + QStringLiteral("/files/PHI")).entryList(QDir::Files), photos);
     }
 
     void putDoctorsWire()

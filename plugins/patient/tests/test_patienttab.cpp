@@ -17,6 +17,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "logcapture.h"
 #include "modaldriver.h"
+#include "patienthelpers.h"
 #include "patienttabfixture.h"
 #include "uifxtypes.h"
 #include "x9ds/saccountinfo.h"
@@ -189,6 +190,37 @@ private slots:
         tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"), QStringLiteral("[1]")));
         QTest::qWait(200);
         QVERIFY(!log.contains(QStringLiteral("updatePatientList")));
+    }
+
+    // The list mirrored to the practice tab is the text QJsonDocument writes,
+    // also for names with quotes, escapes, control and non-Latin characters.
+    void mirroredListIsCompactJson()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        CPatientInfo odd;
+        odd.setChartNo(QStringLiteral("JSON-1"));
+        odd.setLastName(QStringLiteral("Q\"uo\\te\t/\x01"));
+        odd.setFirstName(QString::fromUtf8("\xc3\x9cn\xc3\xaf \xf0\x9f\x98\x80 \xe6\x9d\x8e\x7f"));
+        odd.setDateOfBirth(QDate(2001, 2, 3));
+        QCOMPARE(hub.patients()->addPatientToServer(odd), 0);
+        STab tab;
+        tab.jobs.actions.clear();
+        tab.core()->searchPatients(QStringLiteral("JSON-1"), QDate(1900, 1, 1), QDate::currentDate(), QString(),
+                                   kalvora::eDoctorAccountAll);
+        QString parameter;
+        for (const auto& action : qAsConst(tab.jobs.actions)) {
+            if (action.command == QLatin1String("refresh_doctor_and_patient_list"))
+                parameter = action.parameter;
+        }
+        const QJsonDocument read = QJsonDocument::fromJson(parameter.toUtf8());
+        QVERIFY2(read.isObject(), qPrintable(parameter));
+        QCOMPARE(parameter, QString::fromUtf8(read.toJson(QJsonDocument::Compact)));
+        const QJsonArray rows = read.object().value(QStringLiteral("patient_list")).toArray();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).toObject().value(QStringLiteral("last_name")).toString(), odd.getLastName());
+        QCOMPARE(rows.at(0).toObject().value(QStringLiteral("first_name")).toString(), odd.getFirstName());
+        QCOMPARE(rows.at(0).toObject().keys(), (QStringList {"chart_no", "dob", "first_name", "last_name"}));
+        QCOMPARE(read.object().keys(), (QStringList {"doctor_name", "doctor_type", "patient_list"}));
     }
 
     void receivedListIsNotEchoed()

@@ -23,13 +23,17 @@
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
 #include "thumbnail/crecordsethelper.h"
+#include "vtosto/crecordsetvtosto.h"
 #include "uifxtypes.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +93,19 @@ void connectHub(CRecordsetData* data, CPatientThumbnailFrame* frame)
                      &CPatientThumbnailFrame::signalRecordsetImageUpdated);
     QObject::connect(data, &CRecordsetData::signalVTOSTODataListUpdated, frame,
                      &CPatientThumbnailFrame::signalRecordsetVTOSTOUpdated);
+}
+
+// Every file the stand-in keeps under `root`, with its size.
+QStringList storedFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files << QDir(root).relativeFilePath(it.filePath()) + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+    }
+    files.sort();
+    return files;
 }
 
 QString storedZoom()
@@ -419,6 +436,98 @@ private slots:
         QVERIFY2(titles.at(0).endsWith(QStringLiteral(" (Scheduled)")), qPrintable(titles.join('|')));
         QCOMPARE(titles.mid(1), (QStringList {"2024-08-20", "2024-02-01"}));
         QCOMPARE(itemTexts(days->getPane(2)->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
+    }
+
+    // Remove from Recordset refused by the server: the image, its tracing tag,
+    // its thumbnail and the visit's simulation entries stay on the server, and
+    // the user sees the server's code.
+    void refusedRemovalKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QDate>("visit");
+        QTest::addColumn<QString>("modality");
+        QTest::newRow("traced cephalogram") << "K0002" << QDate(2025, 9, 16) << "Cephalo_Lateral";
+        QTest::newRow("lateral photo with a simulation") << "K0001" << QDate(2024, 2, 1) << "Photo_Lateral";
+    }
+    void refusedRemovalKeepsEverything()
+    {
+        QFETCH(QString, chartNo);
+        QFETCH(QDate, visit);
+        QFETCH(QString, modality);
+        const QString root = ktest::environment().root() + QStringLiteral("/refusing-") + chartNo;
+        const QString requestLog = root + QStringLiteral("-requests.jsonl");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--request-log"), requestLog, QStringLiteral("--refuse-request"),
+                                      QStringLiteral("DELETE"), QStringLiteral("/api/v1/zezedor/recordsetimages"),
+                                      QStringLiteral("1")}),
+                 qPrintable(standin.errorText()));
+        const SRecordsetKey key(visit, 1);
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        // The server's image list and simulation entries of the visit, read afresh.
+        auto stored = [&]() {
+            CRecordsetData data(&hub.client());
+            data.setChartNo(chartNo);
+            data.loadRecordsetsFromServer();
+            data.loadRecordsetImagesFromServer(key);
+            data.loadRecordsetVTOSTODataListFromServer(key);
+            QStringList names;
+            for (const CRecordsetImage& image : data.getRecordsetImages(key))
+                names << image.getModality() + QLatin1Char('=') + image.getFileName();
+            for (const CRecordsetVTOSTO& entry : data.getRecordsetVTOSTODataList(key))
+                names << QStringLiteral("VTO/STO=") + entry.getName();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(hub.patients()->loadPatientFromServer(chartNo), 0);
+        hub.recordsets()->setChartNo(chartNo);
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        frame.updateRecordsets();
+        CThumbSet* set = frame.recordsetView()->thumbSet();
+        CThumbPane* pane = nullptr;
+        for (int i = 0; i < set->paneCount(); ++i) {
+            if (set->getPane(i)->getName().contains(visit.toString(Qt::ISODate)))
+                pane = set->getPane(i);
+        }
+        QVERIFY(pane);
+        QListWidget* images = pane->getThumbnailWidget(0)->listWidget();
+        const int row = itemTexts(pane->getThumbnailWidget(0)).indexOf(modality);
+        QVERIFY(row >= 0);
+        const QStringList before = stored();
+        const QStringList files = storedFiles(root + QStringLiteral("/files"));
+        if (modality == QLatin1String("Cephalo_Lateral"))
+            QVERIFY(!files.filter(QStringLiteral("OTG/")).filter(QStringLiteral("_rs") + visit.toString(QStringLiteral("yyyyMMdd"))).isEmpty());
+        else
+            QVERIFY(!before.filter(QStringLiteral("VTO/STO=")).isEmpty());
+        const int requests = ktest::readJsonLines(requestLog).size();
+
+        QListWidgetItem* item = images->item(row);
+        item->setSelected(true);
+        std::unique_ptr<QMenu> menu(frame.recordsetView()->createThumbnailContextMenu(item, false));
+        QAction* remove = nullptr;
+        for (QAction* action : menu->actions())
+            remove = action->text() == QLatin1String("Remove from Recordset") ? action : remove;
+        QVERIFY(remove);
+        CModalDriver driver;
+        driver.expectMessage(); // "Are you sure …": OK
+        driver.expectMessage();
+        remove->trigger();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().value(1).section(QLatin1Char('\n'), -1), QStringLiteral("(error code: 9001)"));
+
+        QStringList sent;
+        for (const QJsonObject& r : ktest::readJsonLines(requestLog).mid(requests)) {
+            if (r.value(QStringLiteral("method")).toString() != QLatin1String("GET"))
+                sent << r.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                            + r.value(QStringLiteral("path")).toString().section(QLatin1Char('/'), 0, 4);
+        }
+        QCOMPARE(sent, QStringList {QStringLiteral("DELETE /api/v1/zezedor/recordsetimages")});
+        QCOMPARE(storedFiles(root + QStringLiteral("/files")), files);
+        QCOMPARE(stored(), before);
     }
 
     void dayPanesStandByDate()

@@ -622,6 +622,17 @@ bool CPatientThumbnail::confirmRemoval()
     return kalvora::showMessageBox(msg("WARNING"), msg("Are you sure you want to delete it?"), 2, this, true, true) == 1;
 }
 
+namespace {
+
+// The server's own code where it refused the image's removal.
+int removalCode(int result)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    return result == -1 && data ? data->getLastRemovalErrorCode() : result;
+}
+
+} // namespace
+
 void CPatientThumbnail::reportRefusal(const QString& name, int result)
 {
     kalvora::showMessageBox(msg("WARNING"),
@@ -651,6 +662,7 @@ void CPatientThumbnail::removeFromRecordset(const SThumbnailInfo& info, bool rel
         image.setFileName(info.urlText(0));
         result = image.removeFromRecordset(keyOfItem(info));
         if (result != 0) {
+            result = removalCode(result);
             logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0)).arg(result));
             reportRefusal(info.urlText(0), result);
         }
@@ -675,7 +687,7 @@ void CPatientThumbnail::removeSelectedFromRecordset()
         if (result != 0) {
             logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0)).arg(result));
             refused << info.urlText(0);
-            lastResult = result;
+            lastResult = removalCode(result);
         }
     }
     if (!refused.isEmpty())

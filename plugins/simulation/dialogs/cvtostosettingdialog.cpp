@@ -386,17 +386,21 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
 {
     const int index = selectedSetting();
     if (index >= 0) {
-        SVTOSTOSetting& setting = m_vecSettings[index];
+        // The held setting is the server's until the server took the change.
+        SVTOSTOSetting setting = m_vecSettings.at(index);
         for (SSoftTissueMovement& movement : setting.softTissueLandmarkMovements) {
             if (SSettingRow* row = m_rowMap.value(movement.label)) {
                 movement.x = row->x->text().toDouble();
                 movement.y = row->y->text().toDouble();
             }
         }
-        if (pushSetting(setting))
+        if (pushSetting(setting)) {
+            m_vecSettings[index] = setting;
             m_bSaved = true;
-        else
+        } else {
             kalvora::showMessageBox(tr("WARNING"), tr("Failed to save the VTO/STO settings on the server."), 2, this);
+            showSelectedSetting();
+        }
     }
     setEditMode(false);
 }

@@ -303,17 +303,17 @@ void CLayoutManager::slotAddViewWindow()
 
 QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
 {
-    QStringList failed;
+    // Nothing goes after a failure: thumbnails of a layout the server lacks would be orphans.
     if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, layout->getPath(),
                                              layout->getFileName())
         != 0)
-        failed << layout->getFileName();
+        return {layout->getFileName()};
     const QStringList thumbnails = layout->getThumbnailPaths();
     for (const QString& path : thumbnails) {
         if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomThumbnails, path, lastPart(path)) != 0)
-            failed << lastPart(path);
+            return {lastPart(path)};
     }
-    return failed;
+    return {};
 }
 
 QStringList CLayoutManager::deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths)
@@ -359,6 +359,14 @@ bool CLayoutManager::slotSaveLayout()
     updateButtonStates();
     const bool thumbnails = m_pView->createThumbnails(m_pCurrent);
     const QStringList failed = uploadLayout(m_pCurrent);
+    if (failed.contains(m_pCurrent->getFileName())) {
+        // The server lacks the layout: it stays in edit mode to be saved again.
+        m_pView->setEditMode(true);
+        updateButtonStates();
+        notice(msg("The layout was saved on this computer, but not on the server. Please save it again."),
+               kIconWarning);
+        return false;
+    }
     if (!thumbnails || !failed.isEmpty()) {
         QString text = msg("The layout was saved on this computer, but not completely on the server.");
         if (!thumbnails)
@@ -379,6 +387,7 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
         return;
     }
     const QString oldFileName = layout->getFileName();
+    const QString oldName = layout->getLayoutInfo()->getName();
     const QString oldPath = layout->getPath();
     const QStringList oldThumbnails = layout->getThumbnailPaths();
     if (!layout->rename(name)) {
@@ -395,7 +404,17 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
     const bool thumbnails = scratch.createThumbnails(layout);
     const QStringList failed = thumbnails ? uploadLayout(layout) : QStringList {layout->getFileName()};
     if (!failed.isEmpty()) {
-        notice(msg("The renamed layout could not be stored on the server (%1). The layout keeps its old files there.")
+        // Back to the old name alone, here and on the server.
+        if (!failed.contains(layout->getFileName()))
+            deleteFromServer(layout->getFileName(), layout->getThumbnailPaths());
+        if (layout->getPath() != oldPath) {
+            QFile::remove(layout->getPath());
+            for (const QString& path : layout->getThumbnailPaths())
+                QFile::remove(path);
+        }
+        layout->rename(oldFileName);
+        layout->getLayoutInfo()->setName(oldName);
+        notice(msg("The renamed layout could not be stored on the server (%1). The layout keeps its old name.")
                    .arg(failed.join(QStringLiteral(", "))),
                kIconWarning);
     } else {

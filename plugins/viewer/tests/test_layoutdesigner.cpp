@@ -378,6 +378,79 @@ private slots:
         QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The list of visible layouts could not be stored")),
                  qPrintable(driver.messageTexts().join('|')));
     }
+
+    // The server refuses a save's layout file, later a rename's: nothing is
+    // sent after the refusal, the layout can be saved again, and a refused
+    // rename leaves the old name alone here and on the server.
+    void refusedUploads()
+    {
+        m_standin.stop();
+        QFile::remove(m_requestLog);
+        const QStringList refuse {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                  QStringLiteral("/api/v1/fs/sysfiles")};
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 QStringList {QStringLiteral("--request-log"), m_requestLog} << refuse << QStringLiteral("1")
+                                     << refuse << QStringLiteral("5")),
+                 qPrintable(m_standin.errorText()));
+        CHubFixture hub(m_standin.baseUrl(), m_standin.requestUserToken());
+        const QString server = ktest::environment().root() + QStringLiteral("/server/files/");
+        const QString local = getCustomLayoutFolder() + QLatin1Char('/');
+        auto stored = [&](const QString& folder, const QString& prefix) {
+            QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files);
+            names.sort();
+            return names;
+        };
+        CModalDriver driver;
+        CLayoutManager manager;
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        driver.expect([](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(QStringLiteral("Refused"));
+            dialog->slotAccept();
+            return true;
+        });
+        manager.slotAddLayout();
+        CLCLayoutItem* added = manager.currentLayout();
+        manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
+        driver.expectMessage();
+        QVERIFY(!manager.slotSaveLayout());
+        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server")),
+                 qPrintable(driver.messageTexts().join('|')));
+        QCOMPARE(fileTraffic().join(QLatin1Char('|')), QStringLiteral("POST LMO Refused.lay"));
+        QVERIFY(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")).isEmpty());
+        QVERIFY(stored(server + QStringLiteral("LMI"), QStringLiteral("Refused")).isEmpty());
+        QVERIFY(manager.isEditing());
+        QVERIFY(manager.layoutList()->getSaveButton()->isEnabled());
+
+        driver.expectMessage();
+        QVERIFY(manager.slotSaveLayout());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+        QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")), QStringList {"Refused.lay"});
+        const QStringList thumbnails {"Refused_focused.png", "Refused_normal.png"};
+        QCOMPARE(stored(server + QStringLiteral("LMI"), QStringLiteral("Refused")), thumbnails);
+
+        QFile::remove(m_requestLog);
+        driver.expectMessage();
+        manager.slotRenameLayout(added, QStringLiteral("Renamed"));
+        QVERIFY(!driver.pending());
+        QCOMPARE(fileTraffic().join(QLatin1Char('|')), QStringLiteral("POST LMO Renamed.lay"));
+        QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Re")), QStringList {"Refused.lay"});
+        QCOMPARE(stored(server + QStringLiteral("LMI"), QStringLiteral("Re")), thumbnails);
+        QCOMPARE(stored(local, QStringLiteral("Re")), QStringList {"Refused.lay"} + thumbnails);
+        QCOMPARE(added->getFileName(), QStringLiteral("Refused.lay"));
+        QCOMPARE(added->getLayoutInfo()->getName(), QStringLiteral("Refused"));
+
+        // Renamed again, now stored.
+        QFile::remove(m_requestLog);
+        manager.slotRenameLayout(added, QStringLiteral("Renamed"));
+        QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Re")), QStringList {"Renamed.lay"});
+        QCOMPARE(stored(local, QStringLiteral("Re")),
+                 (QStringList {"Renamed.lay", "Renamed_focused.png", "Renamed_normal.png"}));
+        manager.slotDeleteLayout(added);
+    }
 };
 
 KALVORA_TEST_MAIN(TestLayoutDesigner)

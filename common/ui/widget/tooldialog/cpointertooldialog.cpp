@@ -202,9 +202,7 @@ void CPointerToolDialogHelper::slotPointerReset(bool)
 void CPointerToolDialogHelper::slotPointerExit()
 {
     log(QStringLiteral("Pointer Mode Exit"));
-    if (!m_pWidget)
-        return;
-    const QList<viewdeck::CView*> views = m_pWidget->views();
+    const QList<viewdeck::CView*> views = m_pWidget ? m_pWidget->views() : QList<viewdeck::CView*>();
     for (viewdeck::CView* view : views) {
         view->setPointerEnabled(false);
         view->resetPointer();

@@ -325,12 +325,24 @@ private slots:
         QVERIFY(!dialog.isSaved());
         const QString cls = dialog.form()->cmbVTOSettingClassTitle->currentText();
         const QString landmark = dialog.form()->cmbVTOSettingLandmarkTitle->currentText();
-        for (const SVtoStoSetting& s : serverSettings()) {
-            if (s.className == cls && s.landmarkName == landmark) {
-                QCOMPARE(s.softTissueLandmarkMovements.at(0).x, 0.333); // unchanged by the refused save
-                break;
+        auto stored = [&]() {
+            for (const SVtoStoSetting& s : serverSettings()) {
+                if (s.className == cls && s.landmarkName == landmark)
+                    return s;
             }
-        }
+            return SVtoStoSetting();
+        };
+        QCOMPARE(stored().softTissueLandmarkMovements.value(0).x, 0.333); // unchanged by the refused save
+        // The form shows what the server holds, and a later save sends none of the refused value.
+        QCOMPARE(dialog.form()->rows[0].x->text(), QStringLiteral("0.333"));
+        QVERIFY(!dialog.form()->rows[0].x->isEnabled());
+        useStandin();
+        dialog.form()->btnVTOSettingModify->click();
+        dialog.form()->rows[1].y->setText(QStringLiteral("0.75"));
+        dialog.form()->btnVTOSettingSave->click();
+        QVERIFY(dialog.isSaved());
+        QCOMPARE(stored().softTissueLandmarkMovements.value(0).x, 0.333);
+        QCOMPARE(stored().softTissueLandmarkMovements.value(1).y, 0.75);
     }
 
     void nameChecks()

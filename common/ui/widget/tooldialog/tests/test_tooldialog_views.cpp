@@ -156,7 +156,8 @@ private slots:
         QVERIFY(!helper.isDialogVisible());
     }
 
-    void exitWithoutViewsOnlyLogs()
+    // Exit with no view host yet still closes what it opened.
+    void exitWithoutViews()
     {
         CLogCapture log({QStringLiteral("CommonModule")});
         CPointerToolDialog dialog;
@@ -166,8 +167,8 @@ private slots:
         QVERIFY(helper.isDialogVisible());
         dialog.toolBar()->getFirstToolBar()->findAction(CPointerToolBar::eExit)->trigger();
         QVERIFY(log.contains(QStringLiteral("Pointer Mode Exit")));
-        QCOMPARE(exits.count(), 0);
-        QVERIFY(helper.isDialogVisible());
+        QCOMPARE(exits.count(), 1);
+        QVERIFY(!helper.isDialogVisible());
 
         // A view widget given later is used.
         viewdeck::CWidget widget;
