@@ -5,6 +5,7 @@
 
 #include "appfolders.h"
 #include "login/authclientconfig.h"
+#include "programfolders.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 
