@@ -140,6 +140,7 @@ int showMessageBoxEx(const QString& title, const QString& text, int iconType, co
     dialog.setText(text);
     dialog.setIconType(iconType);
     dialog.addButtons(buttons);
+    dialog.adjustSize();
     return dialog.exec();
 }
 
