@@ -187,7 +187,8 @@ void CSettingPageEnvironment::buildForm()
     general->addRow(tr_("Teeth Code"), m_pCmbTeethCode);
     general->addRow(tr_("Dose Unit"), m_pCmbDoseUnit);
     general->addRow(tr_("Dental Age"), m_pCmbDentalAge);
-    general->addRow(tr_("Image & Measurement Scale (%)"), m_pEdtScale);
+    // The form's label takes "&" as a mnemonic mark; this one is part of the text.
+    general->addRow(tr_("Image & Measurement Scale (%)").replace(QLatin1Char('&'), QLatin1String("&&")), m_pEdtScale);
     general->addRow(tr_("Race"), m_pCmbRace);
     general->addRow(tr_("Setting Location"), location);
     general->addRow(tr_("Server Web Console"), m_pBtnLink);

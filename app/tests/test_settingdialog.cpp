@@ -18,6 +18,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFormLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -201,6 +204,14 @@ private slots:
         CSettingDialog dialog(&m_settings);
         dialog.show();
         auto* scale = child<QLineEdit>(dialog, "edtSetEnvironScale");
+        // Its label shows the "&" of its text, not a mnemonic.
+        auto* form = qobject_cast<QFormLayout*>(scale->parentWidget()->layout());
+        QVERIFY(form);
+        auto* caption = qobject_cast<QLabel*>(form->labelForField(scale));
+        QVERIFY(caption);
+        QVERIFY2(QKeySequence::mnemonic(caption->text()).isEmpty(), qPrintable(caption->text()));
+        QCOMPARE(caption->text().replace(QLatin1String("&&"), QLatin1String("&")),
+                 QStringLiteral("Image & Measurement Scale (%)"));
         scale->setText(QStringLiteral("9"));
         QCOMPARE(pressOk(dialog, {true}),
                  QStringList {"Image & Measurement Scale : Please enter a value between 10 ~ 1,000 (%)."});

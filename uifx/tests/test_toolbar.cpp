@@ -386,7 +386,8 @@ private slots:
         QVERIFY(!bar->findAction(0)->isCheckable());
         QCOMPARE(bar->findAction(2)->toolTip(), QStringLiteral("Export to File"));
         QComboBox* box = container.getZoomBox();
-        QCOMPARE(box->width(), 86);
+        // 86 px at least, wider where the skin's padding needs it for "100.0%".
+        QVERIFY(box->minimumWidth() >= 86 && box->sizeHint().width() >= 86);
         QCOMPARE(box->maxVisibleItems(), 20);
         QVERIFY(box->isEditable());
         QCOMPARE(box->count(), 10);

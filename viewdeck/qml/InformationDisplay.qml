@@ -1,6 +1,7 @@
 import QtQuick 2.9
 
-// The strings of {"infoList": [...]} spread in one row across the view.
+// The strings of {"infoList": [...]} spread in one row across the view; when
+// they do not fit in one row, they go on below one another.
 Rectangle {
     id: display
 
@@ -36,8 +37,12 @@ Rectangle {
             if (item)
                 total += item.width
         }
-        row.spacing = (row.width - total) / Math.max(1, repeater.count - 1)
+        // A hair short of the full spread, so that rounding never wraps the last one.
+        var spread = (row.width - total) / Math.max(1, repeater.count - 1) - 0.01
+        row.spacing = Math.max(minimumSpacing, spread)
     }
+
+    readonly property int minimumSpacing: 20
 
     onModelChanged: readStrings()
     Component.onCompleted: readStrings()
@@ -52,7 +57,7 @@ Rectangle {
     border.color: strings.length === 0 ? "transparent" : colorOf(model.borderColor, "transparent")
     border.width: model ? model.borderWidth : 0
 
-    Row {
+    Flow {
         id: row
         x: 10
         y: 10

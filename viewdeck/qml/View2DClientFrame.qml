@@ -235,6 +235,7 @@ Rectangle {
     }
 
     Information {
+        id: topLeftInfo
         objectName: "topLeftInfo"
         model: frame.viewController ? frame.viewController.topLeftInfo : null
         anchors.top: viewTitle.bottom
@@ -256,6 +257,7 @@ Rectangle {
         anchors.margins: 10
     }
     Information {
+        id: topRightInfo
         objectName: "topRightInfo"
         model: frame.viewController ? frame.viewController.topRightInfo : null
         anchors.top: parent.top
@@ -263,11 +265,17 @@ Rectangle {
         anchors.margins: 10
     }
     Information {
+        id: topCenterInfo
         objectName: "topCenterInfo"
         model: frame.viewController ? frame.viewController.topCenterInfo : null
-        anchors.top: parent.top
+        // Below a corner box that reaches under it, not over that box's text.
+        function below(other) {
+            if (!other.visible || other.blank || other.x >= x + width || other.x + other.width <= x)
+                return 10
+            return other.y + other.height + 4
+        }
+        y: Math.max(10, below(topLeftInfo), below(topRightInfo))
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.margins: 10
     }
     Information {
         objectName: "bottomCenterInfo"

@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -455,12 +456,24 @@ private slots:
         CPatientImportDialog dialog;
         QStringList texts;
         QStringList shown;
+        QStringList clipped;
         answerFile(driver, package, false);
         driver.expect([&](QWidget* widget) {
             auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
             if (!box)
                 return false;
             texts << box->textLabel()->text();
+            // The whole question can be read: the label holds its wrapped
+            // text and lies inside the window.
+            const QLabel* label = box->textLabel();
+            if (label->height() < label->heightForWidth(label->width())
+                || !box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())))
+                clipped << QStringLiteral("%1x%2 for %3 in %4x%5")
+                               .arg(label->width())
+                               .arg(label->height())
+                               .arg(label->heightForWidth(label->width()))
+                               .arg(box->width())
+                               .arg(box->height());
             QAbstractButton* last = nullptr;
             for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
                 if (b->isVisible()) {
@@ -477,6 +490,7 @@ private slots:
         QVERIFY2(texts.at(0).contains(text), qPrintable(texts.at(0)));
         QVERIFY(texts.at(0).startsWith(QStringLiteral("Patient ID : ") + chartNo));
         QCOMPARE(shown, buttons);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char(' '))));
     }
 
     void exportedPackageComesBackAsANewPatient()

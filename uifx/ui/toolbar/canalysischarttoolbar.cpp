@@ -45,7 +45,11 @@ CUIFXToolBarEx* CAnalysisChartToolBar::createToolBar(int nToolBarId)
     bar->insertWidget(bar->findAction(eFitVertical), makeDivider(this));
 
     m_pZoomBox = new QComboBox(this);
-    m_pZoomBox->setFixedWidth(86);
+    // At least 86 px, and as wide as "100.0%" needs in the skin's padding.
+    m_pZoomBox->setMinimumWidth(86);
+    m_pZoomBox->setMinimumContentsLength(7);
+    m_pZoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pZoomBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pZoomBox->setMaxVisibleItems(20);
     m_pZoomBox->setEditable(true);
     m_pZoomBox->setValidator(new QRegularExpressionValidator(

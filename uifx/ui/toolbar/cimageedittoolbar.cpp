@@ -44,6 +44,7 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
         bar->insertWidget(bar->findAction(before), makeDivider(this));
 
     auto* caption = new QLabel(kalvora::translate("messages", "Opacity"), this);
+    caption->setObjectName(QStringLiteral("lblImageEditOpacity"));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setFixedWidth(qMax(60, QFontMetrics(caption->font()).horizontalAdvance(caption->text())));
     caption->setContentsMargins(0, 0, 12, 0);
@@ -54,6 +55,7 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
     m_pOpacitySlider->setValue(50);
 
     m_pOpacityValue = new QLabel(QStringLiteral("50%"), this);
+    m_pOpacityValue->setObjectName(QStringLiteral("lblImageEditOpacityValue"));
     m_pOpacityValue->setFixedWidth(50);
     m_pOpacityValue->setContentsMargins(8, 0, 12, 0);
 

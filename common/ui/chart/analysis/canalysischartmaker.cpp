@@ -15,6 +15,7 @@
 #include "translation.h"
 
 #include <QFontMetricsF>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace kalvora {
@@ -54,6 +55,45 @@ QString captionWord(int type)
 QString twoDecimals(float value)
 {
     return QString::number(double(value), 'f', 2);
+}
+
+QString meanText(const SMeasurementValue& first)
+{
+    return first.noNorm || first.mean == kNoValue ? QStringLiteral("-") : twoDecimals(first.mean);
+}
+
+QString sdText(const SMeasurementValue& first)
+{
+    return first.noNorm || first.sd == kNoValue ? QStringLiteral("-") : twoDecimals(first.sd);
+}
+
+// How many standard deviations a result lies from its mean (0 to 3), and on
+// which side; 0 for a result without a norm or without a value.
+int deviationCount(const SMeasurementValue& record, float* difference)
+{
+    *difference = 0;
+    if (record.name.isEmpty() || record.insufficient || record.noNorm)
+        return 0;
+    *difference = record.value - record.mean;
+    const int k = record.sd == 0 ? int(std::abs(*difference / 0.01f)) : int(std::abs(*difference / record.sd));
+    return qMin(k, 3);
+}
+
+bool showsStars(const SMeasurementValue& record)
+{
+    return !record.noNorm && record.sd != kNoValue && record.mean != kNoValue;
+}
+
+// The text a result cell shows.
+QString valueText(const SMeasurementValue& record)
+{
+    if (record.name.isEmpty() || record.insufficient)
+        return translate("messages", "Insufficient");
+    float d = 0;
+    const int k = deviationCount(record, &d);
+    if (k < 1)
+        return twoDecimals(record.value);
+    return twoDecimals(record.value) + QLatin1Char(' ') + (showsStars(record) ? QString(k, QLatin1Char('*')) : QString());
 }
 
 SChartCanvasRecord canvasOf(const SChartItemRecord& label)
@@ -249,7 +289,9 @@ void CAnalysisChartMaker::alignCaption(int type, CChartItemLabel* caption, CChar
         newCaption.setWidth(layoutWidth + 2);
         caption->setRect(newCaption);
     } else {
-        valueBox.setLeft(captionBox.left() + w);
+        // Past the caption as it is drawn too, with a blank before the value.
+        const double drawn = caption->document()->idealWidth() + captionMetrics.horizontalAdvance(QLatin1Char(' '));
+        valueBox.setLeft(captionBox.left() + qMax(w, drawn));
     }
     value->setRect(valueBox);
     font.setPointSizeF(value->getFontPointSize() > 0 ? value->getFontPointSize() : font.pointSizeF());
@@ -288,7 +330,22 @@ CChartItemLabel* CAnalysisChartMaker::addLabel(const SChartCanvasRecord& element
     if (element.fontStyle.contains(QLatin1String("Underline"), Qt::CaseInsensitive))
         label->setUnderline(true);
     label->fitHeightToText();
+    fitOneLine(label);
     return label;
+}
+
+void CAnalysisChartMaker::fitOneLine(CChartItemLabel* label)
+{
+    // A one-line text wider than its box would wrap onto the line below it.
+    const QString text = label->toPlainText();
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator))
+        return;
+    QTextCursor end(label->document());
+    end.movePosition(QTextCursor::End);
+    if (QFontMetricsF(end.charFormat().font()).horizontalAdvance(text) <= label->getRect().width())
+        return;
+    label->setFitToBox(true);
+    label->fitTextToBox();
 }
 
 CChartItemLabel* CAnalysisChartMaker::addTextLabel(int itemType, double x, double y, double width, double height,
@@ -341,6 +398,8 @@ CChartItemLabel* CAnalysisChartMaker::drawColumnHeader(const SChartCanvasRecord&
                            .arg(m_fontFamily)
                            .arg(size)
                            .arg(colour, text.toHtmlEscaped()));
+        // The html takes the block format with it; the cell keeps its alignment.
+        label->setAlignment(label->getAlignment());
         label->fitHeightToText();
     }
     return label;
@@ -460,16 +519,61 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
     const double left = mean.left;
     const double right = graphFound ? graph.left : group.left + group.width;
     const double c = (right - left) / (n + 1);
+    // Half a share for mean and SD, a share for each result; a column whose
+    // widest text needs more gets it, first from the others' spare room,
+    // then from the graph, so that no number wraps into two lines.
+    double widths[5] = {c / 2, c / 2, c, c, c};
+    {
+        double needs[5] = {0, 0, 0, 0, 0};
+        const QString headerStyle = QStringLiteral("BoldItalic");
+        needs[0] = textWidthMm(owner->translateText(QStringLiteral("Mean")), mean.fontSize, headerStyle);
+        needs[1] = textWidthMm(owner->translateText(QStringLiteral("SD")), sd.fontSize, headerStyle);
+        for (int i = 0; i < 3 && i < titles.size(); ++i)
+            needs[2 + i] = textWidthMm(titles.at(i), value[i].fontSize, headerStyle);
+        for (const SMeasurementsGroup& measurementGroup : analysis->getMeasurementGroups()) {
+            for (const SMeasurementDisplayInfo& entry : measurementGroup.measurements) {
+                SMeasurementValueList values;
+                owner->getMeasurementValues(entry.name, values);
+                needs[0] = qMax(needs[0], textWidthMm(meanText(values.at(0)), mean.fontSize, mean.fontStyle));
+                needs[1] = qMax(needs[1], textWidthMm(sdText(values.at(0)), sd.fontSize, sd.fontStyle));
+                for (int i = 0; i < 3 && i < titles.size(); ++i)
+                    needs[2 + i] =
+                        qMax(needs[2 + i], textWidthMm(valueText(values.at(i)), value[i].fontSize, value[i].fontStyle));
+            }
+        }
+        const int used = 2 + qMin(3, titles.size());
+        double total = 0;
+        double spare = 0;
+        for (int k = 0; k < used; ++k) {
+            spare += qMax(0.0, widths[k] - needs[k]);
+            widths[k] = qMax(widths[k], needs[k]);
+            total += widths[k];
+        }
+        const double over = total - (right - left);
+        if (over > 0 && spare > 0) {
+            const double taken = qMin(over, spare);
+            for (int k = 0; k < used; ++k) {
+                if (widths[k] > needs[k])
+                    widths[k] -= (widths[k] - needs[k]) * taken / spare;
+            }
+            total -= taken;
+        }
+        if (graphFound && left + total > graph.left) {
+            const double graphRight = graph.left + graph.width;
+            graph.left = float(left + total);
+            graph.width = float(qMax(0.0, graphRight - graph.left));
+        }
+    }
     mean.left = float(left);
-    mean.width = float(c / 2);
-    sd.left = float(left + c / 2);
-    sd.width = float(c / 2);
-    value[0].left = float(left + c);
-    value[0].width = float(c);
-    value[1].left = float(value[0].left + c);
-    value[1].width = float(c);
-    value[2].left = float(value[1].left + c);
-    value[2].width = float(c);
+    mean.width = float(widths[0]);
+    sd.left = float(left + widths[0]);
+    sd.width = float(widths[1]);
+    value[0].left = float(sd.left + widths[1]);
+    value[0].width = float(widths[2]);
+    value[1].left = float(value[0].left + widths[2]);
+    value[1].width = float(widths[3]);
+    value[2].left = float(value[1].left + widths[3]);
+    value[2].width = float(widths[4]);
 
     int row = 0;
     bool headerPending = true;
@@ -553,13 +657,13 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
             if (meanFound) {
                 SChartCanvasRecord cell = mean;
                 cell.top = float(y);
-                cell.content = first.noNorm || first.mean == kNoValue ? QStringLiteral("-") : twoDecimals(first.mean);
+                cell.content = meanText(first);
                 addLabel(cell);
             }
             if (sdFound) {
                 SChartCanvasRecord cell = sd;
                 cell.top = float(y);
-                cell.content = first.noNorm || first.sd == kNoValue ? QStringLiteral("-") : twoDecimals(first.sd);
+                cell.content = sdText(first);
                 addLabel(cell);
             }
             for (int i = 0; i < 3; ++i) {
@@ -585,30 +689,36 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
         addImageBox(image);
 }
 
+double CAnalysisChartMaker::textWidthMm(const QString& text, const QString& fontSize, const QString& fontStyle) const
+{
+    QFont font(m_fontFamily);
+    font.setPointSizeF(pointSize(fontSize));
+    font.setBold(fontStyle.contains(QLatin1String("Bold"), Qt::CaseInsensitive));
+    font.setItalic(fontStyle.contains(QLatin1String("Italic"), Qt::CaseInsensitive));
+    const double pixelsPerMm = m_pChartManager->mmToPixels(QRectF(0, 0, 1, 0)).width();
+    if (pixelsPerMm <= 0)
+        return 0;
+    // A little room for the rounding of glyph positions on other devices.
+    return QFontMetricsF(font).horizontalAdvance(text) / pixelsPerMm + 1.0;
+}
+
 CChartItemLabel* CAnalysisChartMaker::drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record)
 {
     SChartCanvasRecord copy = element;
-    int k = 0;
     float d = 0;
-    if (record.name.isEmpty() || record.insufficient) {
-        copy.content = translate("messages", "Insufficient");
-    } else {
-        copy.content = twoDecimals(record.value);
-        if (!record.noNorm) {
-            d = record.value - record.mean;
-            k = record.sd == 0 ? int(std::abs(d / 0.01f)) : int(std::abs(d / record.sd));
-        }
-    }
+    const int k = deviationCount(record, &d);
+    copy.content = record.name.isEmpty() || record.insufficient ? valueText(record) : twoDecimals(record.value);
     CChartItemLabel* label = addLabel(copy);
     if (k >= 1) {
-        k = qMin(k, 3);
         const QString colour = d > 0 ? m_overColor : m_underColor;
-        const bool stars = !record.noNorm && record.sd != kNoValue && record.mean != kNoValue;
+        const bool stars = showsStars(record);
         const int size = digitsOnly(copy.fontSize) > 0 ? digitsOnly(copy.fontSize) : m_fontSize;
         label->setHtml(QStringLiteral("<font  face=\"%1\" style=\"font-size:%2pt\">%3 <font color=\"%4\">%5</font></font>")
                            .arg(m_fontFamily)
                            .arg(size)
                            .arg(twoDecimals(record.value), colour, stars ? QString(k, QLatin1Char('*')) : QString()));
+        // The html takes the block format with it; the cell keeps its alignment.
+        label->setAlignment(label->getAlignment());
         label->fitHeightToText();
     }
     return label;

@@ -78,12 +78,15 @@ private:
     void drawLabelBlock(const QVector<SChartItemRecord>& labels, const QString& fontFamily, const QString& fontSize,
                         const QString& hAlign, const QString& vAlign);
     void alignCaption(int type, CChartItemLabel* caption, CChartItemLabel* value);
+    void fitOneLine(CChartItemLabel* label);
     void drawFooter(CAnalysisChartInfo* info);
     void setContentOrigin(CAnalysisChartInfo* info, double headerHeight);
     void drawPageContent(CAnalysisChartInfo* info);
     void applyContentDefaults(CAnalysisChartInfo* info);
     QPointF mapPoint(double x, double y) const;
     double pointSize(const QString& fontSize) const;
+    // The width in millimetres a one-line text takes in the cells' font.
+    double textWidthMm(const QString& text, const QString& fontSize, const QString& fontStyle) const;
     CAnalysisChartManager* manager() const;
 
     int m_fontSize = 0;

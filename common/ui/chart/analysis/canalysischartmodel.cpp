@@ -215,6 +215,8 @@ void CAnalysisChartMaker::drawArchLengthTable(const SChartPageContent* page, con
                                    .arg(m_fontFamily)
                                    .arg(size)
                                    .arg(colour, cell.content.toHtmlEscaped()));
+                // The html takes the block format with it; the cell keeps its alignment.
+                label->setAlignment(label->getAlignment());
                 label->fitHeightToText();
             }
         }
@@ -296,7 +298,8 @@ void CAnalysisChartMaker::drawRatioBlock(const SChartPageContent* page, bool ove
     amount->setBorderOpacity(1.0);
     amount->setBorderColor(QColor(Qt::lightGray));
     amount->setBorderWidth(0.3);
-    amount->setTextColor(QColor(Qt::lightGray));
+    // The box stays light; the number itself reads like the text around it.
+    amount->setTextColor(QColor(Qt::black));
     addTextLabel(0, left + 50, line - 3, 10, kLabelHeight, QStringLiteral(" mm"), QStringLiteral("Left"), size,
                  QString());
     addCheckBox(left + 60, line, QStringLiteral("Excess"), valid && excess, 10, false);

@@ -95,6 +95,10 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const QFontMetricsF metrics(font);
         const float M = first.mean;
         const float rest = std::fmod(M, float(k));
+        // Scale numbers stay inside the graph's box and never touch one
+        // another: one that would is left out, its tick stays.
+        const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+        double lastRight = -gap;
         for (int i = 0; i < 8; ++i) {
             const int value = int(std::trunc(M - rest - 3 * k + i * k));
             const float x = c - s * rest - 3 * u + float(i) * u;
@@ -102,7 +106,12 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
                 continue;
             painter->drawLine(QPointF(x, m - h * 0.12f), QPointF(x, m + h * 0.12f));
             const QString text = QString::number(value);
-            painter->drawText(QPointF(x - metrics.horizontalAdvance(text) / 2, b), text);
+            const double width = metrics.horizontalAdvance(text);
+            const double left = qBound(0.0, double(x) - width / 2, double(W) - width);
+            if (left < lastRight + gap)
+                continue;
+            painter->drawText(QPointF(left, b), text);
+            lastRight = left + width;
         }
 
         painter->setPen(QPen(QColor(QStringLiteral("#000000"))));

@@ -264,7 +264,7 @@ void CChartItemLabel::setText(const QString& given)
             after.mergeBlockFormat(blockFormat);
         handBackCursor(after);
     }
-    if (isToothList())
+    if (isToothList() || m_fitToBox)
         fitTextToBox();
     notifyModified();
 }

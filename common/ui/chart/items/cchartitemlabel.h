@@ -53,6 +53,9 @@ public:
     int labelType() const { return m_labelType; }
     void refresh() { setLabelType(m_labelType); }
     void fitTextToBox();
+    // A label that keeps its text on one line in its box, smaller when needed,
+    // also after its content is filled again.
+    void setFitToBox(bool on) { m_fitToBox = on; }
     static QStringList fetchAttendingDoctors(const QString& chartNo);
     // The image box of a practice logo, made once and refilled after that.
     CChartItemImageBox* logoBox() const;
@@ -71,5 +74,6 @@ private:
 
     QString m_rawText;
     int m_labelType = 0;
+    bool m_fitToBox = false;
     CChartItemImageBox* m_logoBox = nullptr;
 };

@@ -34,8 +34,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <cmath>
 
 using kalvora::SMeasurementValue;
 using kalvora::SMeasurementValueList;
@@ -411,13 +415,19 @@ void TestAnalysisChart::columnsForResults()
         titles << QStringLiteral("T%1").arg(i + 1);
     makeChart(kLateral, titles);
     CChartPage* page = m_manager->page(0);
-    // Columns in millimetres: from the mean column's left (40) to the graph's left (100).
+    // Columns in millimetres: from the mean column's left (40) to the graph's left (100),
+    // half a share for the mean; more where its widest text needs it, never so
+    // little that it wraps.
     const double c = (100.0 - 40.0) / (qMax(1, results) + 1);
     CChartItemLabel* mean = labelWithText(page, results ? QStringLiteral("80.00") : QStringLiteral("-"));
     QVERIFY(mean);
     const QRectF mm = QRectF(mean->getRect().left() - page->pageRect().left(), 0, mean->getRect().width(), 0);
     const double pxPerMm = page->dpiX() / 25.4;
-    QVERIFY(qAbs(mm.width() / pxPerMm - c / 2) < 0.01);
+    QVERIFY(mm.width() / pxPerMm > c / 2 - 0.01);
+    QVERIFY(mean->document()->idealWidth() <= mean->getRect().width());
+    QCOMPARE(mean->document()->lineCount(), 1);
+    if (mean->document()->idealWidth() + pxPerMm < c / 2 * pxPerMm)
+        QVERIFY(qAbs(mm.width() / pxPerMm - c / 2) < 0.01);
     int cells = 0;
     for (const QString& text : pageTexts(page))
         cells += text.startsWith(QLatin1String("8")) && text != QLatin1String("80.00") ? 1 : 0;
@@ -462,6 +472,10 @@ void TestAnalysisChart::cellsStarsAndGaps()
             QVERIFY(label->toHtml().contains(QStringLiteral("#0000ff")));
         if (label && label->toPlainText() == QLatin1String("94.00 ***"))
             QVERIFY(label->toHtml().contains(QStringLiteral("#ff0000")));
+        // Starred or not, a result stands at the right of its column, as the template says.
+        if (label && (label->toPlainText().endsWith(QLatin1Char('*')) || label->toPlainText() == QLatin1String("80.00")))
+            QVERIFY2(label->document()->begin().blockFormat().alignment() & Qt::AlignRight,
+                     qPrintable(label->toPlainText()));
     }
 }
 
@@ -936,6 +950,32 @@ void TestAnalysisChart::modelAnalyses()
     QCOMPARE(checkedBoxes(page), checked);
     QVERIFY(found.contains(QStringLiteral("Bolton Analysis")));
     QVERIFY(found.contains(QStringLiteral("Carey's Analysis")));
+    // The Bolton discrepancies before their " mm" read as plainly as the text
+    // around them: 4.5 : 1 against the white page at least.
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    int amounts = 0;
+    for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+        auto* unit = dynamic_cast<CChartItemLabel*>(item);
+        if (!unit || unit->toPlainText() != QLatin1String(" mm"))
+            continue;
+        for (QGraphicsItem* other : page->items(Qt::AscendingOrder)) {
+            auto* amount = dynamic_cast<CChartItemLabel*>(other);
+            if (!amount || qAbs(amount->getRect().top() - unit->getRect().top()) > 0.5
+                || qAbs(amount->getRect().right() - unit->getRect().left()) > 8)
+                continue;
+            QTextCursor cursor(amount->document());
+            cursor.movePosition(QTextCursor::End);
+            const QBrush brush = cursor.charFormat().foreground();
+            const QColor colour = brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color();
+            const double ratio = 1.05 / (luminance(colour) + 0.05);
+            QVERIFY2(ratio >= 4.5, qPrintable(amount->toPlainText() + QLatin1Char(' ') + colour.name()));
+            ++amounts;
+        }
+    }
+    QVERIFY(amounts >= 2);
     // The second page repeats the footer, not the header.
     QVERIFY(!found.contains(QStringLiteral("Model Analysis")));
 }

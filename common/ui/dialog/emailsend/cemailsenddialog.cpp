@@ -38,6 +38,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using kalvora::CSharingSettingData;
 
 namespace {
@@ -344,6 +346,7 @@ void CEmailSendDialog::initialize()
         m_pCmbFontSize->addItem(QString::number(size), size);
     m_pCmbConvert->setItemDelegate(new QStyledItemDelegate(m_pCmbConvert));
     m_pCmbFontSize->setItemDelegate(new QStyledItemDelegate(m_pCmbFontSize));
+    showBodyFontSize();
 
     bool anonymize = false;
     if (const CSharingSettingData* sharing = sharingSettings()) {
@@ -394,6 +397,7 @@ void CEmailSendDialog::showEvent(QShowEvent* event)
     CUIFXDialogBase::showEvent(event);
     if (!event)
         return;
+    fitRecentRecipientButtons();
     if (const CSharingSettingData* sharing = sharingSettings())
         kalvora::showMailProviderPolicyNotice(sharing->getEnvironment()->getEmailAddress(), this);
 }
@@ -412,16 +416,28 @@ void CEmailSendDialog::loadRecentRecipients()
 
 void CEmailSendDialog::createRecentRecipientButtons()
 {
-    const int width = static_cast<int>((m_pEdtTo->width() / 5) * 0.9);
     for (int i = 0; i < m_listRecent.size(); ++i) {
         const QString& address = m_listRecent.at(i);
         auto* button = new QPushButton(m_pGridRecentTo->parentWidget());
         button->setStyleSheet(QStringLiteral("border:none;"));
-        button->setFixedWidth(width);
-        button->setText(button->fontMetrics().elidedText(address, Qt::ElideRight, width));
         button->setToolTip(address);
         m_pGridRecentTo->addWidget(button, i / 5, i % 5);
         connect(button, &QPushButton::clicked, this, &CEmailSendDialog::slotAddSendTo);
+    }
+    fitRecentRecipientButtons();
+}
+
+void CEmailSendDialog::fitRecentRecipientButtons()
+{
+    // A fifth of the To field each; the field has its width only once the
+    // dialog is laid out for showing, so this runs again then.
+    const int width = static_cast<int>((m_pEdtTo->width() / 5) * 0.9);
+    for (int i = 0; i < m_pGridRecentTo->count(); ++i) {
+        auto* button = qobject_cast<QPushButton*>(m_pGridRecentTo->itemAt(i)->widget());
+        if (!button)
+            continue;
+        button->setFixedWidth(width);
+        button->setText(button->fontMetrics().elidedText(button->toolTip(), Qt::ElideRight, width));
     }
 }
 
@@ -854,8 +870,31 @@ void CEmailSendDialog::slotChangeCursorPosition()
         m_pBtnAlignRight->setChecked(true);
 }
 
+void CEmailSendDialog::showBodyFontSize()
+{
+    // The body's own size (its style sheet's, once polished), in points, the
+    // nearest the list offers.
+    m_pTedText->ensurePolished();
+    const QFont font = m_pTedText->font();
+    double points = font.pointSizeF();
+    if (points <= 0 && font.pixelSize() > 0)
+        points = font.pixelSize() * 72.0 / m_pTedText->logicalDpiY();
+    int best = 0;
+    for (int i = 1; i < m_pCmbFontSize->count(); ++i) {
+        if (std::abs(m_pCmbFontSize->itemData(i).toReal() - points)
+            < std::abs(m_pCmbFontSize->itemData(best).toReal() - points))
+            best = i;
+    }
+    m_pCmbFontSize->setCurrentIndex(best);
+}
+
 void CEmailSendDialog::slotChangeCurrentCharFormat(const QTextCharFormat& format)
 {
+    if (format.fontPointSize() > 0) {
+        const int index = m_pCmbFontSize->findData(format.fontPointSize());
+        if (index >= 0)
+            m_pCmbFontSize->setCurrentIndex(index);
+    }
     const QBrush foreground = format.foreground();
     m_pBtnColor->setColor(foreground.isOpaque() && foreground.style() != Qt::NoBrush ? foreground.color() : QColor(Qt::black));
     const QBrush background = format.background();

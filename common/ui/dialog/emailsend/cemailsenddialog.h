@@ -72,6 +72,8 @@ private:
     void connectSignals();
     void loadRecentRecipients();
     void createRecentRecipientButtons();
+    void fitRecentRecipientButtons();
+    void showBodyFontSize();
     void saveRecentRecipients();
 
     bool checkInput();

@@ -135,8 +135,12 @@ void CCalibrationEquipmentDialog::fillTable(const QStringList& favorites)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setFocusPolicy(Qt::NoFocus);
     table->verticalHeader()->setHighlightSections(false);
-    table->setColumnWidth(0, 245);
-    table->setColumnWidth(1, 60);
+    // 245 and 60 px, the second wider where its header needs it in the skin,
+    // taken from the first.
+    table->horizontalHeader()->ensurePolished();
+    const int favorite = qMax(60, table->horizontalHeader()->sectionSizeHint(1));
+    table->setColumnWidth(0, 245 - (favorite - 60));
+    table->setColumnWidth(1, favorite);
     table->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     table->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     table->setContextMenuPolicy(Qt::CustomContextMenu);

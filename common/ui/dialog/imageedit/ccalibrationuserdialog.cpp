@@ -39,6 +39,14 @@ CCalibrationUserDialog::CCalibrationUserDialog(float fMeasured, QWidget* parent)
     connect(m_pUi->edtCalibrationMeasured, &QLineEdit::textChanged, this, &CCalibrationUserDialog::updateButtons);
     connect(m_pUi->edtCalibrationReal, &QLineEdit::textChanged, this, &CCalibrationUserDialog::updateButtons);
     updateButtons();
+
+    // The form's 414 px, or wider where the buttons' texts need it in the skin.
+    ensurePolished();
+    const int needed = layout()->totalMinimumSize().width();
+    if (needed > maximumWidth()) {
+        setMaximumWidth(needed);
+        setMinimumWidth(needed);
+    }
 }
 
 CCalibrationUserDialog::~CCalibrationUserDialog() = default;

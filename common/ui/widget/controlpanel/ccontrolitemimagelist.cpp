@@ -131,7 +131,9 @@ CControlitemImageList::CControlitemImageList(QLayout* thumbnailLayout, QWidget* 
     SThumbnailStyle localStyle;
     localStyle.captionAlignment = 132;
     localStyle.captionBold = true;
-    localStyle.captionBackOpacity.fill(0.0f);
+    // White names on a dark band, readable over light pictures too.
+    localStyle.captionBackColor.fill(QColor(QStringLiteral("#000000")));
+    localStyle.captionBackOpacity.fill(0.65f);
     localStyle.captionTextColor.fill(QColor(QStringLiteral("#ffffff")));
     localStyle.captionTextOpacity.fill(1.0f);
     m_pLocalThumbnails = new CThumbnailWidget(localStyle, nullptr, new CThumbnailListWidget);

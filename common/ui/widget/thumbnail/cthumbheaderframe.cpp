@@ -85,7 +85,9 @@ void CThumbHeaderFrame::placeRightButtons(int helpOffset)
     const int right = width();
     m_pBtnMenu->move(right - m_pBtnMenu->width(), 0);
     m_pBtnHelp->move(right - helpOffset, 2);
-    m_pBtnSmartRecordset->move(right - 161, 2);
+    // As wide as its text needs, its right edge where the 120 px button's was.
+    m_pBtnSmartRecordset->resize(qMax(120, m_pBtnSmartRecordset->sizeHint().width()), 26);
+    m_pBtnSmartRecordset->move(right - 41 - m_pBtnSmartRecordset->width(), 2);
 }
 
 void CThumbHeaderFrame::resizeEvent(QResizeEvent* event)

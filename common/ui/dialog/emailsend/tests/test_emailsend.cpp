@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -279,6 +280,30 @@ private slots:
         QCOMPARE(m_hub.auditEvents().last(), "DATA EXPORT|Send E-mail: 1 Files, " + copy);
         QCOMPARE(readText(CEmailSendDialog::recentRecipientsPath()),
                  QStringLiteral("old@example.com;a@example.com;b@example.org"));
+    }
+
+    // The recent recipients read whole on their buttons, and the size box
+    // starts at the size the body writes in.
+    void recentButtonsAndBodySizeShown()
+    {
+        const QStringList addresses {"ann@a.org", "bo@b.net", "c@c.io"};
+        QDir().mkpath(QFileInfo(CEmailSendDialog::recentRecipientsPath()).absolutePath());
+        writeText(CEmailSendDialog::recentRecipientsPath(), addresses.join(QLatin1Char(';')).toUtf8());
+        CEmailSendDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* grid = child<QGridLayout>(dialog, "gridLayoutRecentTo");
+        QCOMPARE(grid->count(), addresses.size());
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* button = qobject_cast<QPushButton*>(grid->itemAt(i)->widget());
+            QVERIFY(button && button->isVisible());
+            QCOMPARE(button->text(), addresses.at(i));
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= button->width());
+        }
+        auto* size = child<QComboBox>(dialog, "cmbTextToolFontSize");
+        const double body = QFontInfo(child<QTextEdit>(dialog, "tedTextEdit")->font()).pointSizeF();
+        QVERIFY2(qAbs(size->currentText().toDouble() - body) <= 1.0,
+                 qPrintable(QStringLiteral("%1 shown for %2 pt").arg(size->currentText()).arg(body)));
     }
 
     void recentRecipientGoesToTheLastEditedField()

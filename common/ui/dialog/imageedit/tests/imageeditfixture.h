@@ -27,8 +27,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QResource>
+#include <QQuickItem>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace edittest {
@@ -133,6 +136,63 @@ inline void answerNext(CModalDriver& driver, bool ok, QStringList* texts)
 viewdeck::CView2D* viewOf(CImageEditDialog& dialog)
 {
     return qobject_cast<viewdeck::CView2D*>(dialog.viewWidget()->views().first());
+}
+
+// The contrast of a widget's text against its ground as the window shows it:
+// the most frequent pixel is the ground, the one farthest from it the text.
+inline double shownTextContrast(QWidget* window, QWidget* widget)
+{
+    const QImage shown =
+        window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
+    auto luminance = [](QRgb rgb) {
+        auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++counts[shown.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    const double g = luminance(ground);
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminance(it.key());
+        best = qMax(best, (qMax(l, g) + 0.05) / (qMin(l, g) + 0.05));
+    }
+    return best;
+}
+
+// The program's skin, as the main window gives it to its dialogs.
+inline QString naturalSkin()
+{
+    const QString folder = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural");
+    QResource::registerResource(folder + QStringLiteral("/skin.rcc"));
+    QFile qss(folder + QStringLiteral("/skin.qss"));
+    return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
+}
+
+// The shown boxes of the dialog's view of that object name, in the view's
+// coordinates, with their texts.
+inline QList<QPair<QString, QRectF>> shownItems(CImageEditDialog& dialog, const QString& name)
+{
+    QList<QPair<QString, QRectF>> found;
+    QList<QQuickItem*> pending {dialog.viewWidget()->rootObject()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item || !item->isVisible())
+            continue;
+        pending << item->childItems();
+        if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+            found.append({item->property("text").toString(),
+                          item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
+    }
+    return found;
 }
 
 viewdeck::CViewController2D* controllerOf(CImageEditDialog& dialog)

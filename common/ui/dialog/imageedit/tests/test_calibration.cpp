@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QScopeGuard>
 
 using namespace edittest;
 
@@ -251,6 +253,54 @@ private slots:
         QVERIFY(real->text().isEmpty());
     }
 
+    // In the program's skin the buttons and headers of the calibration
+    // dialogs hold their whole texts.
+    void textsFitInTheSkin()
+    {
+        const QString skin = naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        qApp->setStyleSheet(skin);
+        const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        {
+            CCalibrationUserDialog user(26.458332f);
+            user.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&user));
+            for (QPushButton* button : user.findChildren<QPushButton*>()) {
+                if (button->isVisible())
+                    QVERIFY2(button->width() >= button->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(
+                                 button->sizeHint().width())));
+            }
+        }
+        QSharedPointer<CTagbridge> tag(new CTagbridge);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, tag, tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        CModalDriver driver;
+        QStringList clipped;
+        driver.expect([&](QWidget* widget) {
+            auto* equipment = qobject_cast<CCalibrationEquipmentDialog*>(widget);
+            if (!equipment)
+                return false;
+            QHeaderView* header = equipment->findChild<QTableWidget*>(QStringLiteral("tblCalibrationEquipment"))
+                                      ->horizontalHeader();
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->sectionSize(i) < header->sectionSizeHint(i))
+                    clipped << QStringLiteral("%1: %2 < %3")
+                                   .arg(header->model()->headerData(i, Qt::Horizontal).toString())
+                                   .arg(header->sectionSize(i))
+                                   .arg(header->sectionSizeHint(i));
+            }
+            QTimer::singleShot(0, equipment, &QDialog::reject);
+            return true;
+        });
+        dialog.onToolBarItem(CImageEditToolBar::eImagingEq, false);
+        QVERIFY(!driver.pending());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
+        dialog.reject();
+    }
+
     void machineValueText()
     {
         QCOMPARE(CMachineCalibration::valueText(0.199987403966972, 0.199987403966972), QStringLiteral("0.199987|0.199987"));
@@ -457,8 +507,10 @@ private slots:
         dialog.show();
         auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblCalibrationEquipment"));
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lswFavoriteEquipment"));
-        QCOMPARE(table->columnWidth(0), 245);
-        QCOMPARE(table->columnWidth(1), 60);
+        // 245 and 60 px, the second wider where its header needs it.
+        const int favorite = qMax(60, table->horizontalHeader()->sectionSizeHint(1));
+        QCOMPARE(table->columnWidth(1), favorite);
+        QCOMPARE(table->columnWidth(0), 305 - favorite);
         favoriteBox(table, QStringLiteral("A"))->click();
         favoriteBox(table, QStringLiteral("B"))->click();
         QCOMPARE(list->count(), 2);
@@ -618,6 +670,25 @@ private slots:
         QCOMPARE(view->getInfoText(viewdeck::CView::InfoTopCenter),
                  QStringLiteral("The current calibration and DICOM header do not match."));
         QVERIFY(view->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
+        // It lies clear of the other boxes at the top of the view.
+        {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QList<QPair<QString, QRectF>> boxes;
+            QTRY_VERIFY(!(boxes = shownItems(dialog, QStringLiteral("informationText"))).isEmpty());
+            QRectF notice;
+            for (const auto& box : qAsConst(boxes)) {
+                if (box.first.contains(QLatin1String("do not match")))
+                    notice = box.second;
+            }
+            QVERIFY(!notice.isEmpty());
+            for (const QString& name : {QStringLiteral("informationText"), QStringLiteral("viewTitle")}) {
+                for (const auto& box : shownItems(dialog, name)) {
+                    if (name == QLatin1String("viewTitle")
+                        || (!box.first.contains(QLatin1String("do not match")) && !box.first.trimmed().isEmpty()))
+                        QVERIFY2(!notice.intersects(box.second), qPrintable(box.first));
+                }
+            }
+        }
 
         // Cancel of the question changes nothing; OK takes the header's spacing.
         QStringList texts;

@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 
 using kalvora::CRecordsetImage;
@@ -402,6 +404,28 @@ private slots:
         QFile::remove(backupPath(image));
     }
 
+    // In the program's skin the opacity caption and value read on the dark tool bar.
+    void opacityOnTheToolBar()
+    {
+        const QString skin = naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        qApp->setStyleSheet(skin);
+        const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"lblImageEditOpacity", "lblImageEditOpacityValue"}) {
+            auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(label && label->isVisible(), name);
+            const double ratio = shownTextContrast(&dialog, label);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 : 1").arg(QLatin1String(name)).arg(ratio)));
+        }
+        dialog.reject();
+    }
+
     void escapeSpaceAndHelp()
     {
         CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
@@ -424,6 +448,22 @@ private slots:
                                 "              Select Controller + keyboard ") + QChar(0x2190) + QChar(0x2192)
                      + QChar(0x2191) + QChar(0x2193) + QStringLiteral("\nInformation Show/Hide: 'Space' Key"));
         QVERIFY(!view->getInfoText(viewdeck::CView::InfoTopList).contains(QLatin1String("\": ")));
+        // The three parts lie beside or below one another, never over one another.
+        auto overlapping = [&dialog] {
+            const QList<QPair<QString, QRectF>> parts = shownItems(dialog, QStringLiteral("informationListText"));
+            QStringList found;
+            if (parts.size() != 3)
+                found << QStringLiteral("%1 parts shown").arg(parts.size());
+            for (int i = 0; i < parts.size(); ++i) {
+                for (int j = i + 1; j < parts.size(); ++j) {
+                    if (parts.at(i).second.intersects(parts.at(j).second))
+                        found << parts.at(i).first.simplified().left(20) + QStringLiteral(" / ")
+                                + parts.at(j).first.simplified().left(20);
+                }
+            }
+            return found.join(QStringLiteral(", "));
+        };
+        QTRY_COMPARE(overlapping(), QString());
 
         // Escape with a tool ends the tool only; the second one cancels.
         dialog.activateWindow();

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,10 +33,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cmath>
 
 using kpquellarclient::x9ds::SImageInfo;
 using namespace kalvora;
@@ -64,6 +68,25 @@ QString picture(const QString& path, const char* format, QSize size = QSize(64, 
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return image.save(path, format) ? path : QString();
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(QRgb rgb)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The program's skin, as the main window gives it to the control panel.
+QString naturalSkin()
+{
+    const QString folder = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural");
+    QResource::registerResource(folder + QStringLiteral("/skin.rcc"));
+    QFile qss(folder + QStringLiteral("/skin.qss"));
+    return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
 }
 
 QString dicom(const QString& path, const QStringList& attributes)
@@ -334,6 +357,20 @@ private slots:
                 names << image.getModality() + QLatin1Char('=') + image.getFileName();
         QCOMPARE(names, QStringList({"Cephalo_Lateral=lat.dcm", "Panorama=pano.dcm"}));
         QCOMPARE(dialog->findChild<QDateEdit*>()->date(), QDate(2024, 4, 2));
+        // In the program's skin the button is as wide as its text.
+        const QString skin = naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        m_host.setStyleSheet(skin);
+        m_host.resize(400, 700);
+        m_host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_host));
+        QPushButton* smart = day->getSmartRecordsetButton();
+        QTRY_VERIFY(smart->isVisible());
+        QVERIFY2(smart->width() >= smart->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(smart->width()).arg(smart->sizeHint().width())));
+        QVERIFY(QRect(QPoint(0, 0), smart->parentWidget()->size()).contains(smart->geometry()));
+        m_host.hide();
+        m_host.setStyleSheet(QString());
         // A pane without thumbnails.
         m_item->thumbSet()->addPane(QStringLiteral("empty"), false);
         QVERIFY(!m_item->createSmartRecordsetDialog(pane(QStringLiteral("empty"))));
@@ -442,6 +479,51 @@ private slots:
         QCOMPARE(QDir(m_item->directoryTree()->currentPath()).canonicalPath(),
                  QDir(QStandardPaths::locate(QStandardPaths::PicturesLocation, QString(), QStandardPaths::LocateDirectory))
                      .canonicalPath());
+        local()->setImportImageFromServer(true);
+    }
+
+    // A local picture's name stands out over a light picture: the text
+    // against the band under it has a contrast of 4.5 : 1 at least.
+    void localCaptionOverALightPicture()
+    {
+        const QString folder = m_files.path() + QStringLiteral("/light");
+        QVERIFY(QDir().mkpath(folder));
+        QImage white(300, 200, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(folder + QStringLiteral("/white.png"), "PNG"));
+        local()->setImportImageFromServer(false);
+        local()->getLocalSelectedPath()->setLastLocalPath(folder);
+        makeItem();
+        waitForLoader();
+        QCOMPARE(localNames(), QStringList({"white.png"}));
+        m_host.resize(400, 700);
+        m_host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_host));
+        QListWidget* list = m_item->localThumbnails()->listWidget();
+        const QRect cell = list->visualItemRect(list->item(0));
+        QVERIFY(!cell.isEmpty());
+        const QImage shown = list->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+        // The caption lies across the middle of the cell: its brightest pixel
+        // is the text, its most frequent one the band.
+        QHash<QRgb, int> counts;
+        double brightest = 0;
+        const int middle = shown.height() / 2;
+        for (int y = middle - 6; y <= middle + 6; ++y) {
+            for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                ++counts[pixel];
+                brightest = qMax(brightest, luminance(pixel));
+            }
+        }
+        QRgb band = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(band))
+                band = it.key();
+        }
+        const double ratio = (brightest + 0.05) / (luminance(band) + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 : 1 on %2").arg(ratio).arg(QColor(band).name())));
+        m_host.hide();
+        local()->getLocalSelectedPath()->setLastLocalPath(QString());
         local()->setImportImageFromServer(true);
     }
 
