@@ -56,19 +56,7 @@ class TestAppTabs : public QObject
     apptest::CImagingServer m_server;
     std::unique_ptr<CMessageBoxWatcher> m_boxes;
     std::unique_ptr<CKalvoraMainWindow> m_window;
-
     std::unique_ptr<apptest::CTabDriver> m_tabs;
-
-    QWidget* page(const QString& tab) const { return m_tabs->page(tab); }
-    QWidget* currentPage() const { return m_tabs->currentPage(); }
-    bool openTab(const QString& tab) { return m_tabs->openTab(tab); }
-    bool choosePatient(const QString& chartNo) { return m_tabs->choosePatient(chartNo); }
-    bool pick(const QString& tab, const QString& comboName, const QString& text)
-    {
-        return m_tabs->pick(tab, comboName, text);
-    }
-    QStringList settled(const QString& tab) { return m_tabs->settled(tab); }
-    QStringList shownOnTab(const QString& tab) { return m_tabs->shownOnTab(tab); }
 
 private slots:
     void initTestCase()
@@ -87,7 +75,7 @@ private slots:
         QVERIFY2(!log.lines().filter(QStringLiteral("Kalvora Start finished")).isEmpty(),
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
         for (const char* tab : {"Patient", "Viewer", "Analysis", "VTOSTO", "Superimposition", "Profilogram", "Consult"})
-            QVERIFY2(page(QString::fromLatin1(tab)), tab);
+            QVERIFY2(m_tabs->page(QString::fromLatin1(tab)), tab);
         m_boxes->texts.clear();
     }
     void cleanupTestCase()
@@ -121,17 +109,17 @@ private slots:
         QFETCH(QString, tab);
         QFETCH(QString, patient);
         QFETCH(QString, dataSet);
-        QVERIFY(choosePatient(patient));
-        const QStringList first = shownOnTab(tab);
-        QVERIFY(choosePatient(QStringLiteral("K0002")));
-        QStringList previous = shownOnTab(tab);
+        QVERIFY(m_tabs->choosePatient(patient));
+        const QStringList first = m_tabs->shownOnTab(tab);
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        QStringList previous = m_tabs->shownOnTab(tab);
         if (!dataSet.isEmpty()) {
-            QVERIFY(pick(tab, kDataSetBox, dataSet));
-            previous = settled(tab);
+            QVERIFY(m_tabs->pick(tab, kDataSetBox, dataSet));
+            previous = m_tabs->settled(tab);
         }
         QVERIFY2(previous != first, qPrintable(previous.join(QLatin1Char('\n'))));
-        QVERIFY(choosePatient(patient));
-        const QStringList again = shownOnTab(tab);
+        QVERIFY(m_tabs->choosePatient(patient));
+        const QStringList again = m_tabs->shownOnTab(tab);
         const QStringList left = apptest::missingFrom(again, first);
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left of K0002:\n") + left.join(QLatin1Char('\n'))));
         const QStringList lost = apptest::missingFrom(first, again);
@@ -144,19 +132,19 @@ private slots:
     // window stays in tracing mode.
     void untracedPatientIsSentFromSimulationToTracing()
     {
-        QVERIFY(choosePatient(QStringLiteral("K0002")));
-        shownOnTab(QStringLiteral("VTOSTO"));
-        QVERIFY(pick(QStringLiteral("VTOSTO"), kDataSetBox, kPlanA));
-        const QStringList traced = settled(QStringLiteral("VTOSTO"));
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        m_tabs->shownOnTab(QStringLiteral("VTOSTO"));
+        QVERIFY(m_tabs->pick(QStringLiteral("VTOSTO"), kDataSetBox, kPlanA));
+        const QStringList traced = m_tabs->settled(QStringLiteral("VTOSTO"));
         QVERIFY2(traced.contains(QStringLiteral("row:U1|6.00|0.00|0.00")), qPrintable(traced.join(QLatin1Char('\n'))));
-        QVERIFY(choosePatient(QStringLiteral("K0001")));
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
         m_boxes->texts.clear();
-        QWidget* simulation = page(QStringLiteral("VTOSTO"));
-        QWidget* analysis = page(QStringLiteral("Analysis"));
+        QWidget* simulation = m_tabs->page(QStringLiteral("VTOSTO"));
+        QWidget* analysis = m_tabs->page(QStringLiteral("Analysis"));
         // The tab may already have handed over to the analysis tab when its page is waited for.
-        QVERIFY(openTab(QStringLiteral("VTOSTO")) || currentPage() == analysis);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), analysis, 20000);
-        const QStringList tracing = settled(QStringLiteral("Analysis"));
+        QVERIFY(m_tabs->openTab(QStringLiteral("VTOSTO")) || m_tabs->currentPage() == analysis);
+        QTRY_COMPARE_WITH_TIMEOUT(m_tabs->currentPage(), analysis, 20000);
+        const QStringList tracing = m_tabs->settled(QStringLiteral("Analysis"));
         QVERIFY2(tracing.contains(QStringLiteral("image:20240201_0001.dcm")),
                  qPrintable(tracing.join(QLatin1Char('\n'))));
         QVERIFY(!tracing.filter(QStringLiteral("info:Undo: Mouse Right Click")).isEmpty());

@@ -124,11 +124,6 @@ class TestLayout : public QObject
 
     std::unique_ptr<apptest::CTabDriver> m_tabs;
 
-    QWidget* page(const QString& tab) const { return m_tabs->page(tab); }
-    QWidget* currentPage() const { return m_tabs->currentPage(); }
-    bool openTab(const QString& tab) { return m_tabs->openTab(tab); }
-    bool choosePatient(const QString& chartNo) { return m_tabs->choosePatient(chartNo); }
-
     // Waits until the page has settled: no wait cursor (a tool's cursor over
     // the view may stay), no open dialog and no
     // new request to the server on four looks in a row. Says what kept it busy.
@@ -221,8 +216,8 @@ private slots:
         m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), m_server.requestLogPath());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 30000);
         for (const QString& tab : kTabs)
-            QVERIFY2(page(tab), qPrintable(tab));
-        QVERIFY(choosePatient(QStringLiteral("K0002")));
+            QVERIFY2(m_tabs->page(tab), qPrintable(tab));
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
         m_boxes->texts.clear();
         m_boxes->findings.clear();
     }
@@ -250,8 +245,8 @@ private slots:
         m_window->setGeometry(screen);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_COMPARE(m_window->size(), size);
-        QVERIFY(openTab(tab));
-        QWidget* shown = page(tab);
+        QVERIFY(m_tabs->openTab(tab));
+        QWidget* shown = m_tabs->page(tab);
         const QString where = sizeName(size) + QLatin1Char(' ') + tab;
         QStringList found;
         const auto settled = [&](const QString& step) {
@@ -283,8 +278,8 @@ private slots:
     // once they have focus; before, it scrolls the control panel.
     void wheelChangesOnlyTheFocusedControl()
     {
-        QVERIFY(openTab(QStringLiteral("Viewer")));
-        QWidget* shown = page(QStringLiteral("Viewer"));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Viewer")));
+        QWidget* shown = m_tabs->page(QStringLiteral("Viewer"));
         QCOMPARE(settle(shown), QString());
         auto* panel = shown->findChild<CUIFXControlPanel*>();
         QVERIFY(panel);

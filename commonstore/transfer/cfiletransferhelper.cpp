@@ -44,6 +44,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace kalvora {
@@ -74,33 +75,35 @@ void logOpenFailure(const char* operation, const QString& path)
 }
 
 // How most requests here end: on success `onSuccess` runs and "<name><done>"
-// goes to the debug log; a failure is logged with its codes (and the file).
-CBlockingCall::FinishHandler logOutcome(const QString& name, const QString& done,
-                                        const std::function<void()>& onSuccess = {})
+// goes to the debug log; a failure is logged with its codes (and the file,
+// when one is given).
+CBlockingCall::FinishHandler logOutcomeOf(const QString& name, const QString& done,
+                                          const std::optional<QString>& file,
+                                          const std::function<void()>& onSuccess)
 {
     return [=](bool ok, int net, int errorCode) {
         if (ok) {
             if (onSuccess)
                 onSuccess();
             logDebug(name + done);
+        } else if (file) {
+            CBlockingCall::logFailure(name, net, errorCode, *file);
         } else {
             CBlockingCall::logFailure(name, net, errorCode);
         }
     };
 }
 
+CBlockingCall::FinishHandler logOutcome(const QString& name, const QString& done,
+                                        const std::function<void()>& onSuccess = {})
+{
+    return logOutcomeOf(name, done, std::nullopt, onSuccess);
+}
+
 CBlockingCall::FinishHandler logFileOutcome(const QString& name, const QString& done, const QString& file,
                                             const std::function<void()>& onSuccess = {})
 {
-    return [=](bool ok, int net, int errorCode) {
-        if (ok) {
-            if (onSuccess)
-                onSuccess();
-            logDebug(name + done);
-        } else {
-            CBlockingCall::logFailure(name, net, errorCode, file);
-        }
-    };
+    return logOutcomeOf(name, done, file, onSuccess);
 }
 
 // A name from outside must stay inside its folder: no absolute path, drive
