@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -420,11 +421,17 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options)
             checkInsideParent(widget, out);
     }
     if (options.openComboPopups) {
+        // An open popup may make the window drop widgets of its own.
+        QList<QPointer<QComboBox>> boxes;
         for (QWidget* widget : qAsConst(widgets)) {
-            auto* box = qobject_cast<QComboBox*>(widget);
+            if (auto* box = qobject_cast<QComboBox*>(widget))
+                boxes << box;
+        }
+        for (QComboBox* box : qAsConst(boxes)) {
             if (box && shownBelow(box, top) && !ignored(box, top, options))
                 checkComboPopup(box, out);
         }
+        widgets = QList<QWidget*> {top} + top->findChildren<QWidget*>();
     }
     if (options.checkContrast) {
         QWidget* window = top->window();

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -132,7 +133,9 @@ void CEditorWorkspaceMeasurement::buildForm()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->addWidget(table);
-    grid->addLayout(list, 0, 0, 2, 1);
+    // The list shows its whole column however the other columns press.
+    table->setMinimumWidth(260 + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
+    grid->addLayout(list, 0, 0, 3, 1);
 
     auto* fields = new QGridLayout;
     fields->addWidget(caption(QStringLiteral("lblEditorMeasureName"), tr_("Name"), this), 0, 0, 1, 2);
@@ -157,8 +160,9 @@ void CEditorWorkspaceMeasurement::buildForm()
     fields->addWidget(caption(QStringLiteral("lblEditorMeasureDescription"), tr_("Description"), this), 6, 0, 1, 4);
     ui.edtEditorMeasureDescription = named<QPlainTextEdit>(QStringLiteral("edtEditorMeasureDescription"), this);
     fields->addWidget(ui.edtEditorMeasureDescription, 7, 0, 1, 4);
-    fields->addWidget(buildStandardDataArea(), 8, 0, 1, 4);
     grid->addLayout(fields, 0, 1);
+    // Below the fields and the picture: its row of choices needs both widths.
+    grid->addWidget(buildStandardDataArea(), 1, 1, 1, 2);
 
     auto* imageFrame = named<QWidget>(QStringLiteral("wdgEditorMeasureImageLayout"), this);
     imageFrame->setFixedWidth(242);
@@ -186,7 +190,7 @@ void CEditorWorkspaceMeasurement::buildForm()
     ui.btnEditorMeasureCancel->setText(tr_("Cancel"));
     buttons->addWidget(ui.btnEditorMeasureSave);
     buttons->addWidget(ui.btnEditorMeasureCancel);
-    grid->addLayout(buttons, 1, 1, 1, 2);
+    grid->addLayout(buttons, 2, 1, 1, 2);
 
     QList<QWidget*> order {ui.cmbEditorAnalysisType, ui.tbwEditorMeasureList, ui.edtEditorMeasureName,
                            ui.cmbEditorMeasureType};

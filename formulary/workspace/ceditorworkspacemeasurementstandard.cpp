@@ -84,6 +84,11 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("wdgEditorStandardData"));
     auto* grid = new QGridLayout(area);
+    // In line with the fields above; the row of choices needs the width.
+    QMargins margins = grid->contentsMargins();
+    margins.setLeft(0);
+    margins.setRight(0);
+    grid->setContentsMargins(margins);
     auto* heading = new QLabel(tr_("Standard Data"), area);
     heading->setObjectName(QStringLiteral("lblEditorStandardData"));
     grid->addWidget(heading, 0, 0, 1, 4);
@@ -112,7 +117,8 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     grid->addWidget(ages, 2, 2);
     auto* genderLabel = new QLabel(tr_("Gender"), area);
     genderLabel->setObjectName(QStringLiteral("lblEditorGenderType"));
-    grid->addWidget(genderLabel, 1, 3);
+    // Below the race: beside it the two age types would not fit the width.
+    grid->addWidget(genderLabel, 3, 0, 1, 2);
     auto* genders = new QWidget(area);
     auto* gendersLayout = new QHBoxLayout(genders);
     gendersLayout->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +128,7 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     ui.rdoEditorFemale->setObjectName(QStringLiteral("rdoEditorFemale"));
     gendersLayout->addWidget(ui.rdoEditorMale);
     gendersLayout->addWidget(ui.rdoEditorFemale);
-    grid->addWidget(genders, 2, 3);
+    grid->addWidget(genders, 4, 0, 1, 2);
 
     ui.stwEditorStandardData = new QStackedWidget(area);
     ui.stwEditorStandardData->setObjectName(QStringLiteral("stwEditorStandardData"));
@@ -139,7 +145,7 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
                                                   ages9to18, ageSuffixes, ui.chronologicMeans, ui.chronologicSDs));
     ui.stwEditorStandardData->addWidget(valuePage(QStringLiteral("wdgEditorHellmanAge"), QStringLiteral("EditorHellman"),
                                                   stages, stageSuffixes, ui.hellmanMeans, ui.hellmanSDs));
-    grid->addWidget(ui.stwEditorStandardData, 3, 0, 1, 4);
+    grid->addWidget(ui.stwEditorStandardData, 5, 0, 1, 4);
     auto* applyAll = new QWidget(area);
     applyAll->setObjectName(QStringLiteral("wdgEditorApplyAll"));
     auto* applyLayout = new QHBoxLayout(applyAll);
@@ -150,7 +156,7 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     applyLayout->addWidget(ui.chkApplyAllMean);
     applyLayout->addWidget(ui.chkApplyAllSD);
     applyLayout->addStretch();
-    grid->addWidget(applyAll, 4, 0, 1, 4);
+    grid->addWidget(applyAll, 6, 0, 1, 4);
     return area;
 }
 

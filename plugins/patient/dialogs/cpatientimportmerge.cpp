@@ -422,12 +422,15 @@ CThumbPane* CPatientImportDialog::addNamedPane(CThumbSet* set, const QString& na
 
 CThumbPane* CPatientImportDialog::makeChartPane(CThumbSet* set, QVBoxLayout* place, bool selectable)
 {
-    // A pane of no name: the chart pane is held by pointer.
-    if (!set->insertPane(set->paneCount(), QString()))
+    // The chart pane is held by pointer, never looked up by name. The imported
+    // one shows its header: its title button carries the tick that decides
+    // whether the server's charts are replaced.
+    const QString title = selectable ? tr_("Patient Chart") : QString();
+    if (!set->insertPane(set->paneCount(), title))
         return nullptr;
     CThumbPane* pane = set->getPane(set->paneCount() - 1);
     pane->setHeaderSelectable(true);
-    pane->setShowHeader(false);
+    pane->setShowHeader(selectable);
     if (place)
         place->addWidget(pane);
     CThumbnailWidget* widget = categoryWidget(pane, kChartKey, false);

@@ -4,6 +4,6 @@
 # through the requests.
 kalvora_add_test(NAME test_patientimport
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_patientimport.cpp ${CMAKE_CURRENT_LIST_DIR}/patienttabfixture.h
-  LIBS patientcore kalvora_modaldriver
+  LIBS patientcore kalvora_modaldriver kalvora_layoutcheck
   ENV "KALVORA_WAIT_REQUEST=8000"
   TIMEOUT 300)

@@ -9,6 +9,7 @@
 #include "cpatientimportdialog.h"
 #include "cpatientimportenterpassworddialog.h"
 #include "cpatientinformationdialog.h"
+#include "cdpushbutton.h"
 #include "cthumbheaderframe.h"
 #include "cuiprogressdialog.h"
 #include "cthumbnaillistwidget.h"
@@ -21,6 +22,7 @@
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "layoutcheck.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
@@ -623,7 +625,8 @@ private slots:
         CPatientImportDialog dialog;
         QStringList texts;
         QMap<QString, QString> seen;
-        QStringList panesBefore, panesTicked, panesUnticked, chartsBefore, chartsTicked, chartsUnticked;
+        QStringList panesBefore, panesTicked, panesUnticked, chartsBefore, chartsTicked, chartsUnticked, chartsByHeader;
+        QStringList chartLayout;
         answerFile(driver, package, false);
         answerMessage(driver, &texts, QStringLiteral("Merge"));
         driver.expect([&](QWidget* widget) {
@@ -653,6 +656,18 @@ private slots:
             chartsTicked = chartItemFiles(dialog.serverChartPane());
             clickChart(dialog);
             chartsUnticked = chartItemFiles(dialog.serverChartPane());
+            // The tick shows in the chart pane's header, and a click there ticks it too.
+            CThumbPane* chartPane = dialog.importChartPane();
+            QPushButton* tick = chartPane->header()->titleButton();
+            chartLayout = ktest::layoutFindings(dialog.findChild<QWidget*>(QStringLiteral("wdgImportChart")));
+            seen[QStringLiteral("chart header")] = tick->isVisible() ? chartPane->header()->getTitle() : QStringLiteral("hidden");
+            const QImage unticked = tick->grab().toImage();
+            QTest::mouseClick(tick, Qt::LeftButton);
+            seen[QStringLiteral("header click")] = chartPane->isHeaderSelected() && tick->isChecked() ? "ticked" : "not ticked";
+            seen[QStringLiteral("tick drawn")] = tick->grab().toImage() != unticked ? "yes" : "no";
+            chartsByHeader = chartItemFiles(dialog.serverChartPane());
+            clickChart(dialog);
+            seen[QStringLiteral("list click")] = chartPane->isHeaderSelected() || tick->isChecked() ? "ticked" : "not ticked";
             QTimer::singleShot(0, &dialog, &QDialog::reject);
             return true;
         });
@@ -675,6 +690,12 @@ private slots:
         QVERIFY(!chartsBefore.at(0).isEmpty());
         QCOMPARE(chartsTicked, QStringList{QString()}); // the package's chart, not yet on the server
         QCOMPARE(chartsUnticked, chartsBefore);
+        QCOMPARE(seen.value("chart header"), QStringLiteral("Patient Chart"));
+        QCOMPARE(chartLayout, QStringList());
+        QCOMPARE(seen.value("header click"), QStringLiteral("ticked"));
+        QCOMPARE(seen.value("tick drawn"), QStringLiteral("yes"));
+        QCOMPARE(chartsByHeader, chartsTicked);
+        QCOMPARE(seen.value("list click"), QStringLiteral("not ticked"));
         // Nothing was written.
         CPatientData patients(&hub.client());
         QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K0001")), 0);
