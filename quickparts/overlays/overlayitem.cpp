@@ -88,7 +88,6 @@ void OverlayItem::deleteAll()
     changeHover(nullptr, QVector2D());
     m_labels->clear();
     m_textShifts.clear();
-    m_anchoredInfo = nullptr;
     const QVector<OverlayImpl*> painters = m_overlays;
     m_overlays.clear();
     qDeleteAll(painters);
@@ -193,20 +192,7 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
 void OverlayItem::updatePolish()
 {
     QQuickItem::updatePolish();
-    placePatientInfo();
     disperseValueTexts();
-}
-
-void OverlayItem::placePatientInfo()
-{
-    if (!m_anchoredInfo)
-        return;
-    Label* label = m_anchoredInfo->label();
-    // A drag since the last placement takes the anchor along.
-    m_infoAnchor += label->position() - m_infoCentre;
-    const QRectF r = m_anchoredInfo->labelRect();
-    m_infoCentre = m_infoAnchor + QVector2D(float(r.width() / 2), float(r.height() / 2));
-    m_anchoredInfo->resetPosition(m_infoCentre);
 }
 
 void OverlayItem::disperseValueTexts()
@@ -248,8 +234,6 @@ void OverlayItem::removeStep(OverlayImpl* painter)
         m_textShifts.remove(label);
         disconnect(label, nullptr, this, nullptr);
     }
-    if (painter == m_anchoredInfo)
-        m_anchoredInfo = nullptr;
 }
 
 void OverlayItem::removeOverlay(Overlay* overlay)
@@ -495,12 +479,8 @@ void OverlayItem::resetPatientInfoPos(const QVector2D& position)
 {
     for (OverlayImpl* painter : qAsConst(m_overlays)) {
         if (auto* info = qobject_cast<TextInfoOverlayImpl*>(painter)) {
-            // The label is centred on its position and its size in item units
-            // follows the scale and the text: later sizes keep the corner.
-            m_anchoredInfo = info;
-            m_infoAnchor = position;
-            m_infoCentre = info->label()->position();
-            placePatientInfo();
+            const QRectF r = info->labelRect();
+            info->resetPosition(position + QVector2D(float(r.width() / 2), float(r.height() / 2)));
             repaint();
             return;
         }

@@ -23,7 +23,6 @@ class ShapesRenderer;
 namespace Overlays {
 
 class OverlayImpl;
-class TextInfoOverlayImpl;
 
 class QUICKPARTS_EXPORT OverlayItem : public QQuickItem
 {
@@ -175,7 +174,6 @@ private:
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
-    void placePatientInfo();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;
@@ -192,10 +190,6 @@ private:
     OverrideCursor* m_cursor = nullptr;
     // What the automatic dispersion moved each value text by.
     QHash<Label*, QVector2D> m_textShifts;
-    // The patient information keeps its text's top left at the asked point.
-    TextInfoOverlayImpl* m_anchoredInfo = nullptr;
-    QVector2D m_infoAnchor;
-    QVector2D m_infoCentre;
 };
 
 // Rectangles overlap by more than 1 unit on both axes.
