@@ -87,6 +87,7 @@ void OverlayItem::deleteAll()
     select(nullptr);
     changeHover(nullptr, QVector2D());
     m_labels->clear();
+    m_textShifts.clear();
     const QVector<OverlayImpl*> painters = m_overlays;
     m_overlays.clear();
     qDeleteAll(painters);
@@ -169,7 +170,53 @@ void OverlayItem::addStep(OverlayImpl* painter)
     }
     if (auto* memo = qobject_cast<MemoOverlayImpl*>(painter))
         connect(memo, &MemoOverlayImpl::signalRequestRepaint, this, &OverlayItem::repaint);
+    watchTextLabel(painter);
     repaint();
+}
+
+void OverlayItem::watchTextLabel(OverlayImpl* painter)
+{
+    auto* text = qobject_cast<SimpleTextOverlayImpl*>(painter);
+    if (!text)
+        return;
+    // Moves change only the rectangle's corner; a new size asks for a new layout.
+    connect(text->label(), &Label::screenRectChanged, this, [this, size = QSizeF()](const QRectF& rect) mutable {
+        if (rect.size() == size)
+            return;
+        size = rect.size();
+        polish();
+    });
+    connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+}
+
+void OverlayItem::updatePolish()
+{
+    QQuickItem::updatePolish();
+    disperseValueTexts();
+}
+
+void OverlayItem::disperseValueTexts()
+{
+    QVector<OverlayImpl*> texts;
+    QVector<QVector2D> placed;
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        auto* text = qobject_cast<SimpleTextOverlayImpl*>(painter);
+        if (!text || qobject_cast<TextInfoOverlayImpl*>(text) || !text->isVisible() || text->isCreating()
+            || !text->overlay() || text->overlay()->name().isEmpty())
+            continue;
+        // Each layout starts from where the texts were put, not from the last layout.
+        Label* label = text->label();
+        label->setPosition(label->position() - m_textShifts.take(label));
+        texts << text;
+        placed << label->position();
+    }
+    disperseOverlapedRect(texts);
+    for (int i = 0; i < texts.size(); ++i) {
+        Label* label = texts[i]->labels().first();
+        const QVector2D shift = label->position() - placed[i];
+        if (!shift.isNull())
+            m_textShifts.insert(label, shift);
+    }
 }
 
 void OverlayItem::removeStep(OverlayImpl* painter)
@@ -183,6 +230,10 @@ void OverlayItem::removeStep(OverlayImpl* painter)
         changeHover(nullptr, QVector2D());
     disconnect(painter, nullptr, m_labels, nullptr);
     disconnect(painter, nullptr, this, nullptr);
+    for (Label* label : painter->labels()) {
+        m_textShifts.remove(label);
+        disconnect(label, nullptr, this, nullptr);
+    }
 }
 
 void OverlayItem::removeOverlay(Overlay* overlay)

@@ -134,6 +134,8 @@ protected:
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    // Label sizes are known only once the scene has laid the labels out.
+    void updatePolish() override;
 
 private slots:
     void slotBgMousePressEvent(QQuickItem* source, QMouseEvent* event);
@@ -170,6 +172,8 @@ private:
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
+    void watchTextLabel(OverlayImpl* painter);
+    void disperseValueTexts();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;
@@ -184,6 +188,8 @@ private:
     bool m_eraserOverlayEnabled = false;
     QHash<const QMetaObject*, Creator> m_factory;
     OverrideCursor* m_cursor = nullptr;
+    // What the automatic dispersion moved each value text by.
+    QHash<Label*, QVector2D> m_textShifts;
 };
 
 // Rectangles overlap by more than 1 unit on both axes.

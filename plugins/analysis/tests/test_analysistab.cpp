@@ -40,6 +40,9 @@
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
+#include "overlays/label.h"
+#include "overlays/overlayitem.h"
+#include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -56,6 +59,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QtMath>
 #include <QtTest>
 
@@ -109,6 +114,34 @@ double signedDistance(const QVector2D& a, const QVector2D& b, const QVector2D& c
     const double fy = double(a.y()) + t * dy;
     const double d = std::hypot(double(c.x()) - fx, double(c.y()) - fy);
     return double(c.x()) < fx ? -d : d;
+}
+
+// Where the value texts are drawn in the view's scene, by measurement name:
+// each shown line of each shown value label.
+QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
+{
+    QMultiMap<QString, QRectF> drawn;
+    QList<QQuickItem*> items {root};
+    for (int i = 0; i < items.size(); ++i)
+        items += items[i]->childItems();
+    for (QQuickItem* box : qAsConst(items)) {
+        if (box->objectName() != QLatin1String("overlayLabel") || !box->isVisible())
+            continue;
+        auto* label = box->property("lbl").value<Overlays::Label*>();
+        auto* painter = label ? qobject_cast<Overlays::SimpleTextOverlayImpl*>(label->parent()) : nullptr;
+        if (!painter || qobject_cast<Overlays::TextInfoOverlayImpl*>(painter) || !painter->isVisible())
+            continue;
+        const QString name = painter->overlay()->name();
+        for (QQuickItem* line : box->findChildren<QQuickItem*>()) {
+            if ((line->objectName() != QLatin1String("labelText") && line->objectName() != QLatin1String("labelName"))
+                || !line->isVisible() || line->property("text").toString().isEmpty())
+                continue;
+            const QRectF glyphs(line->property("leftPadding").toReal(), line->property("topPadding").toReal(),
+                                line->property("contentWidth").toReal(), line->property("contentHeight").toReal());
+            drawn.insert(name, line->mapRectToScene(glyphs));
+        }
+    }
+    return drawn;
 }
 
 viewdeck::SOverlayInfo landmark(const QString& name, const QVector2D& at)
@@ -1051,6 +1084,31 @@ private slots:
             }
         }
         QVERIFY(found);
+    }
+
+    // The stored tracing's values, as the view draws them: SNA and U1-NA
+    // (and the incisor values) have their texts at one landmark; no two texts
+    // lie on one another.
+    void valueTextsApart()
+    {
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        QVERIFY(!widget->grabFramebuffer().isNull());
+        const QMultiMap<QString, QRectF> drawn = drawnValueTexts(widget->rootObject());
+        for (const char* name : {"SNA", "U1-NA mm", "SNB", "L1-NB mm"})
+            QVERIFY2(drawn.contains(QLatin1String(name)), name);
+        const QList<QString> names = drawn.keys();
+        const QList<QRectF> boxes = drawn.values();
+        for (int i = 0; i < boxes.size(); ++i) {
+            for (int j = i + 1; j < boxes.size(); ++j) {
+                if (names[i] == names[j])
+                    continue;
+                const QRectF both = boxes[i].intersected(boxes[j]);
+                QVERIFY2(both.width() <= 1.0 || both.height() <= 1.0,
+                         qPrintable(QStringLiteral("%1 over %2").arg(names[i], names[j])));
+            }
+        }
     }
 
     // K0002's tracing as the program holds it on the demo clinic (the
