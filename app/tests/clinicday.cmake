@@ -1,6 +1,9 @@
 # A clinic's day: each scenario runs the scenario driver through the run
 # script (program folder, settings and stand-ins as scripts/run makes them).
-add_executable(test_clinicday ${CMAKE_CURRENT_LIST_DIR}/clinicday/test_clinicday.cpp
+# One source file per group of scenarios.
+set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
+add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
+               ${_day}/test_clinicday.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,342 @@
+// What the scenarios of the clinic's day share.
+
+#include "clinicday.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QProcess>
+#include <QTimeEdit>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace clinicday {
+
+
+QString runFolder()
+{
+    return qEnvironmentVariable("KALVORA_RUN_FOLDER");
+}
+
+QString requestLog()
+{
+    return runFolder() + QStringLiteral("/server-requests.log");
+}
+
+// The request log's entries from line `from` on.
+QList<QJsonObject> requestsSince(int from)
+{
+    QFile file(requestLog());
+    QList<QJsonObject> out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = from; i < lines.size(); ++i) {
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
+        if (!entry.isEmpty())
+            out << entry;
+    }
+    return out;
+}
+
+int requestCount()
+{
+    return requestsSince(0).size();
+}
+
+// Requests that change what the server holds: uploads (files or a JSON body
+// sent with PUT), changes and removals. Queries go as POST with a JSON body.
+QStringList changing(int from)
+{
+    QStringList out;
+    for (const QJsonObject& entry : requestsSince(from)) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
+            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+    }
+    return out;
+}
+
+// A digest of every file the server keeps (images, tags, charts, settings,
+// layouts: its file store).
+QMap<QString, QByteArray> serverFiles()
+{
+    QMap<QString, QByteArray> out;
+    const QString root = runFolder() + QStringLiteral("/server/files");
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(QDir(root).relativeFilePath(path),
+                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+QStringList chartNumbersListed(QWidget* patientPage)
+{
+    QStringList out;
+    auto* list = patientPage->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
+    if (!list)
+        return out;
+    for (int row = 0; row < list->rowCount(); ++row)
+        for (int column = 0; column < list->columnCount(); ++column)
+            if (QTableWidgetItem* item = list->item(row, column))
+                if (item->text().startsWith(QLatin1Char('K')) && item->text().size() == 5)
+                    out << item->text();
+    return out;
+}
+
+// The setting files of the program folder, as digests.
+QMap<QString, QByteArray> settingFiles()
+{
+    QMap<QString, QByteArray> out;
+    const QDir folder(runFolder() + QStringLiteral("/program/setting"));
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(info.fileName(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+// What a settings control shows, as text.
+QString shownValue(QWidget* control)
+{
+    if (auto* box = qobject_cast<QAbstractButton*>(control))
+        return box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->text();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+        return QString::number(slider->value());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return QString();
+}
+
+// Changes the first control of a settings page a user can change without
+// moving the workstation to another server or language: a check box, else a
+// combo box, a spin box, a slider, an unchecked radio button or a text field.
+QWidget* changeOneControl(QWidget* page)
+{
+    static const QRegularExpression kept(QStringLiteral("Server|Local|Language|Password|Nimbrel|Privacy"));
+    const auto usable = [&](QWidget* w) {
+        return w->isEnabled() && w->isVisibleTo(page) && !w->objectName().isEmpty()
+               && !kept.match(w->objectName()).hasMatch();
+    };
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        if (usable(box)) {
+            box->click();
+            return box;
+        }
+    for (QComboBox* combo : page->findChildren<QComboBox*>())
+        if (usable(combo) && combo->count() > 1) {
+            combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            return combo;
+        }
+    for (QAbstractSpinBox* spin : page->findChildren<QAbstractSpinBox*>())
+        if (usable(spin) && !qobject_cast<QDateTimeEdit*>(spin)) {
+            spin->stepUp();
+            if (spin->text() == shownValue(spin))
+                return spin;
+        }
+    for (QAbstractSlider* slider : page->findChildren<QAbstractSlider*>())
+        if (usable(slider) && !qobject_cast<QScrollBar*>(slider)) {
+            slider->setValue(slider->value() < slider->maximum() ? slider->value() + slider->singleStep()
+                                                                  : slider->value() - slider->singleStep());
+            return slider;
+        }
+    for (QRadioButton* radio : page->findChildren<QRadioButton*>())
+        if (usable(radio) && !radio->isChecked()) {
+            radio->click();
+            return radio;
+        }
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (usable(edit) && !edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal
+            && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
+            edit->setText(edit->text() + QStringLiteral("day"));
+            return edit;
+        }
+    return nullptr;
+}
+
+// The occurrences of series as dateutil's rrule gives them (the recurrence
+// oracle of the practice tests): start/end text pairs, sorted.
+QStringList rruleOccurrences(const QJsonArray& series, QString* error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {qEnvironmentVariable("KALVORA_SOURCE_DIR") + QStringLiteral("/plugins/practice/tests/recurrence_oracle.py")});
+    python.write(QJsonDocument(series).toJson());
+    python.closeWriteChannel();
+    QStringList out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    for (const QJsonValue& one : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        for (const QJsonValue& pair : one.toArray())
+            out << pair.toArray().at(0).toString() + QLatin1Char('/') + pair.toArray().at(1).toString();
+    out.sort();
+    return out;
+}
+
+// The practice tab's schedule items that show now, with their places.
+QMap<QString, QWidget*> scheduleItems(QWidget* practicePage)
+{
+    QMap<QString, QWidget*> out;
+    for (QWidget* item : practicePage->findChildren<QWidget*>(QStringLiteral("CWidgetScheduleItem")))
+        if (item->isVisible()) {
+            const QRect at(item->mapTo(practicePage, QPoint()), item->size());
+            auto* title = item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"));
+            out.insert(QStringLiteral("%1,%2 %3x%4 %5").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                           .arg(title ? title->text() : QString()),
+                       item);
+        }
+    return out;
+}
+
+// Answers the next file dialog with that path, typed as a user types it.
+void answerFileDialog(CModalDriver& driver, const QString& path)
+{
+    driver.expect([path](QWidget* widget) {
+        auto* chooser = qobject_cast<QFileDialog*>(widget);
+        if (!chooser)
+            return false;
+        chooser->setNameFilter(QStringLiteral("*"));
+        // The chooser lists its folder in the background and may refuse an
+        // accept before: the path is typed and accepted until it closes.
+        QPointer<QFileDialog> guard(chooser);
+        auto* retry = new QTimer(chooser);
+        QObject::connect(retry, &QTimer::timeout, chooser, [guard, path] {
+            if (!guard || !guard->isVisible())
+                return;
+            if (auto* edit = guard->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                guard->selectFile(path);
+            QMetaObject::invokeMethod(guard, "accept");
+        });
+        retry->start(50);
+        return true;
+    });
+}
+
+// Presses OK of the dialog of that object name once it is the active modal one.
+void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill)
+{
+    driver.expect([objectName, fill](QWidget* dialog) {
+        if (dialog->objectName() != objectName)
+            return false;
+        if (fill)
+            fill(dialog);
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!box)
+            box = dialog->findChild<QDialogButtonBox*>();
+        QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Ok)->click(); });
+        return true;
+    });
+}
+
+// Clicks the tool button of that tool tip in the window's tool bars.
+bool CClinicDay::clickTool(const QString& toolTip)
+{
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                if (QWidget* button = bar->widgetForAction(action)) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+    return false;
+}
+
+// Main menu, then Settings; `work` runs on the open dialog.
+bool CClinicDay::inSettingsDialog(const std::function<void(QDialog*)>& work)
+{
+    bool opened = false;
+    m_modals->expect([&](QWidget* w) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (!dialog || dialog->objectName() != QLatin1String("CSettingDialog"))
+            return false;
+        opened = true;
+        work(dialog);
+        return true;
+    });
+    auto* menuButton = m_window->findChild<QAbstractButton*>(QStringLiteral("btnMainMenu"));
+    if (!menuButton)
+        return false;
+    QTest::mouseClick(menuButton, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
+        return false;
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("Settings"))
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    return QTest::qWaitFor([&] { return opened && !m_modals->pending() && !QApplication::activeModalWidget(); },
+                           30000);
+}
+
+
+void CClinicDay::initTestCase()
+{
+    QVERIFY2(!runFolder().isEmpty(), "run through scripts/run-kalvora (KALVORA_RUN_PROGRAM)");
+    QVERIFY(m_server.attach(qEnvironmentVariable("IMAGINGSERVER_URL"),
+                            qEnvironmentVariable("IMAGINGSERVER_CREDENTIALS")));
+    m_token = m_server.requestUserToken();
+    QVERIFY(!m_token.isEmpty());
+    m_modals = std::make_unique<CModalDriver>();
+    m_window = std::make_unique<CKalvoraMainWindow>();
+    QCOMPARE(m_window->startup(), 0);
+    m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), requestLog());
+    // The tabs come once the log-in through the web agent has finished.
+    QTRY_VERIFY_WITH_TIMEOUT(m_tabs->page(QStringLiteral("Patient")), 60000);
+    m_tabs->settled(QStringLiteral("Patient"));
+}
+void CClinicDay::cleanupTestCase()
+{
+    m_tabs.reset();
+    m_window.reset();
+    m_modals.reset();
+}
+
+QList<ScenarioClass>& scenarioClasses()
+{
+    static QList<ScenarioClass> classes;
+    return classes;
+}
+
+} // namespace clinicday

@@ -1,0 +1,104 @@
+// The clinic's day: what every scenario shares. A scenario class derives
+// from CClinicDay (which starts the main window on the run's stand-ins) and
+// registers itself with CLINICDAY_SCENARIOS; the driver runs the scenario
+// named on its command line.
+#pragma once
+
+#include "cimagingserverstandin.h"
+#include "mainwindow/ckalvoramainwindow.h"
+#include "modaldriver.h"
+#include "tabdriver.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace clinicday {
+
+QString runFolder();
+
+QString requestLog();
+
+// The request log's entries from line `from` on.
+QList<QJsonObject> requestsSince(int from);
+
+int requestCount();
+
+// Requests that change what the server holds: uploads (files or a JSON body
+// sent with PUT), changes and removals. Queries go as POST with a JSON body.
+QStringList changing(int from);
+
+// A digest of every file the server keeps (images, tags, charts, settings,
+// layouts: its file store).
+QMap<QString, QByteArray> serverFiles();
+
+QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
+
+QStringList chartNumbersListed(QWidget* patientPage);
+
+// The setting files of the program folder, as digests.
+QMap<QString, QByteArray> settingFiles();
+
+// What a settings control shows, as text.
+QString shownValue(QWidget* control);
+
+// Changes the first control of a settings page a user can change without
+// moving the workstation to another server or language: a check box, else a
+// combo box, a spin box, a slider, an unchecked radio button or a text field.
+QWidget* changeOneControl(QWidget* page);
+
+// The occurrences of series as dateutil's rrule gives them (the recurrence
+// oracle of the practice tests): start/end text pairs, sorted.
+QStringList rruleOccurrences(const QJsonArray& series, QString* error);
+
+// The practice tab's schedule items that show now, with their places.
+QMap<QString, QWidget*> scheduleItems(QWidget* practicePage);
+
+// Answers the next file dialog with that path, typed as a user types it.
+void answerFileDialog(CModalDriver& driver, const QString& path);
+
+// Presses OK of the dialog of that object name once it is the active modal one.
+void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
+class CClinicDay : public QObject
+{
+    Q_OBJECT
+protected:
+    ktest::CImagingServerStandin m_server;
+    QString m_token;
+    std::unique_ptr<CModalDriver> m_modals;
+    std::unique_ptr<CKalvoraMainWindow> m_window;
+    std::unique_ptr<apptest::CTabDriver> m_tabs;
+
+    // Clicks the tool button of that tool tip in the window's tool bars.
+    bool clickTool(const QString& toolTip);
+    // Main menu, then Settings; `work` runs on the open dialog.
+    bool inSettingsDialog(const std::function<void(QDialog*)>& work);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+};
+
+// Scenario classes, by their meta-objects, each with a maker.
+struct ScenarioClass
+{
+    const QMetaObject* meta;
+    std::function<std::unique_ptr<QObject>()> make;
+};
+QList<ScenarioClass>& scenarioClasses();
+
+template <class T> struct ScenarioRegistration
+{
+    ScenarioRegistration() { scenarioClasses().append({&T::staticMetaObject, [] { return std::make_unique<T>(); }}); }
+};
+
+} // namespace clinicday
+
+#define CLINICDAY_SCENARIOS(Class) static const clinicday::ScenarioRegistration<Class> registered##Class;

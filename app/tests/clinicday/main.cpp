@@ -1,0 +1,31 @@
+// The clinic's day: each scenario is a test function, run by runscenario.py
+// through the run script, so the program folder, settings, registry and the
+// stand-ins are exactly those of scripts/run. The driver builds the main
+// window with its plug-ins as the program does, clicks through it by object
+// names and judges by what the imaging server stored.
+
+#include "clinicday.h"
+#include "startup/programsetup.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <cstdio>
+
+// Set up as the program's own entry sets itself up, then the scenario named
+// on the command line runs on the window.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    kalvora::prepareProgram();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray wanted = QByteArray(argv[i]).split(':').first() + "()";
+        for (const clinicday::ScenarioClass& scenario : clinicday::scenarioClasses())
+            if (scenario.meta->indexOfMethod(wanted.constData()) >= 0) {
+                std::unique_ptr<QObject> day = scenario.make();
+                return QTest::qExec(day.get(), argc, argv);
+            }
+    }
+    std::fprintf(stderr, "no scenario named on the command line\n");
+    return 2;
+}
