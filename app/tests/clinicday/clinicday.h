@@ -66,6 +66,7 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
+
 class CClinicDay : public QObject
 {
     Q_OBJECT
