@@ -1,0 +1,567 @@
+// Scenarios: a user layout of the viewer designed, saved and opened again
+// after a restart; a consultation content added, presented and the
+// presentation closed by its shortcut.
+
+#include "clinicday.h"
+#include "layout/tile.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QDirIterator>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+using namespace clinicday;
+
+namespace {
+
+// Steps run one after the other from the event loop, whichever dialog's loop
+// runs at the time; each returns true once done. A step that opens a modal
+// dialog clicks later (clickLater), so that the steps go on inside it.
+// A step not done within 30 s ends the run: the open dialogs are closed, so
+// that the loops they run return, and waitingFor() names the step.
+class CSteps : public QObject
+{
+public:
+    CSteps()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_busy || m_steps.isEmpty())
+                return;
+            if (m_failed || m_since.elapsed() > 30000) {
+                m_failed = true;
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        dialog->reject();
+                if (!QApplication::activeModalWidget())
+                    m_timer.stop();
+                return;
+            }
+            m_busy = true;
+            const bool done = m_steps.first().second();
+            m_busy = false;
+            if (done) {
+                m_steps.removeFirst();
+                m_since.restart();
+            }
+        });
+        m_since.start();
+        m_timer.start(50);
+    }
+    CSteps& then(const QString& what, std::function<bool()> step)
+    {
+        m_steps.append({what, std::move(step)});
+        return *this;
+    }
+    bool done() const { return m_steps.isEmpty(); }
+    // Done, or given up with no dialog left open.
+    bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
+    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
+
+private:
+    QList<QPair<QString, std::function<bool()>>> m_steps;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    bool m_busy = false;
+    bool m_failed = false;
+};
+
+void clickLater(QAbstractButton* button)
+{
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+QWidget* activeModal(const char* objectName)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
+}
+
+QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
+{
+    for (int row = 0; list && row < list->count(); ++row)
+        if (list->item(row)->text() == text)
+            return list->item(row);
+    return nullptr;
+}
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What every tile of the view widget shows: "top,left,bottom,right modality:
+// images", tiles in reading order.
+QStringList tilesShown(viewdeck::CWidget* widget)
+{
+    QStringList out;
+    for (viewdeck::CView* view : widget->views()) {
+        Layout::Tile* tile = view->layoutTile();
+        QStringList images;
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            images = view2D->getImages();
+        images.sort();
+        out << QStringLiteral("%1,%2,%3,%4 %5: %6")
+                   .arg(tile->topNorm(), 0, 'f', 2)
+                   .arg(tile->leftNorm(), 0, 'f', 2)
+                   .arg(tile->bottomNorm(), 0, 'f', 2)
+                   .arg(tile->rightNorm(), 0, 'f', 2)
+                   .arg(view->dedicatedModality(), images.join(QLatin1Char(',')));
+    }
+    out.sort();
+    return out;
+}
+
+// The views of a layout file as ElementTree reads them: "left,top,width,height modality".
+QStringList layoutFileViews(const QString& path, QString* error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                 "for v in ET.parse(sys.argv[1]).getroot().iter('View'):\n"
+                                 "    m = v.find('Modality')\n"
+                                 "    print('%.2f,%.2f,%.2f,%.2f %s' % (float(v.get('Left')), float(v.get('Top')),\n"
+                                 "          float(v.get('Width')), float(v.get('Height')), m.text if m is not None else ''))\n"),
+                  path});
+    QStringList out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    out = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    out.sort();
+    return out;
+}
+
+const QString kLayoutName = QStringLiteral("Day 2x2");
+const QString kLayoutFile = QStringLiteral("Day 2x2.lay");
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+
+class TestViewerConsultDay : public CClinicDay
+{
+    Q_OBJECT
+
+    viewdeck::CWidget* viewerWidget() const
+    {
+        QWidget* page = m_tabs->page(QStringLiteral("Viewer"));
+        return page ? page->findChild<viewdeck::CWidget*>() : nullptr;
+    }
+
+    // K0001's first visit on the viewer tab.
+    bool openViewerOnFirstVisit()
+    {
+        if (!m_tabs->choosePatient(QStringLiteral("K0001")))
+            return false;
+        m_tabs->shownOnTab(QStringLiteral("Viewer"));
+        if (!m_tabs->pick(QStringLiteral("Viewer"), QStringLiteral("cmbControlRecordset"),
+                          QStringLiteral("Initial : 2024-02-01 (Class I/VA)")))
+            return false;
+        m_tabs->settled(QStringLiteral("Viewer"));
+        return viewerWidget() != nullptr;
+    }
+
+    // The layout control's "Change Layout", then a double click on that
+    // layout's tile in the dialog; what it waited for in vain, if anything.
+    QString chooseLayout(const QString& fileName)
+    {
+        CSteps steps;
+        steps.then(QStringLiteral("the change layout dialog with ") + fileName, [fileName] {
+            QWidget* dialog = activeModal("CLayoutChangeDialog");
+            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
+            QListWidgetItem* tile = itemNamed(list, fileName);
+            if (!tile)
+                return false;
+            doubleClickItem(list, tile);
+            return true;
+        });
+        auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
+        if (!change)
+            return QStringLiteral("no Change Layout button");
+        clickLater(change);
+        const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
+        m_tabs->settled(QStringLiteral("Viewer"));
+        if (!closed)
+            return QStringLiteral("the dialogs to close");
+        return steps.done() ? QString() : steps.waitingFor();
+    }
+
+private slots:
+    // Viewer, first start: the 2 x 2 layout chosen in the layout dialog shows
+    // the first visit's cephalogram and photo in their tiles. Then a layout of
+    // the clinic's own is designed in the layout manager (the photo top left,
+    // the cephalogram top right, two PA tiles below), saved and opened: the
+    // images move with their tiles. What it shows and its stored file are
+    // kept for the second start (viewerLayoutReopened).
+    void viewerLayoutSaved()
+    {
+        QVERIFY(openViewerOnFirstVisit());
+        viewdeck::CWidget* widget = viewerWidget();
+        QCOMPARE(chooseLayout(QStringLiteral("VWR_Frame2x2.lay")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(tilesShown(widget),
+                                  (QStringList {QStringLiteral("0.00,0.00,0.50,0.50 Cephalo_Lateral: ") + kCeph,
+                                                QStringLiteral("0.00,0.50,0.50,1.00 Cephalo_PA: "),
+                                                QStringLiteral("0.50,0.00,1.00,0.50 Photo_Lateral: ") + kPhoto,
+                                                QStringLiteral("0.50,0.50,1.00,1.00 Photo_PA: ")}),
+                                  20000);
+
+        // Four view windows, each 6 x 6 cells at the top left; three are
+        // dragged to their places on the canvas.
+        struct STileDesign
+        {
+            const char* group;
+            const char* modality;
+            QPointF move; // in halves of the canvas
+        };
+        const STileDesign design[] = {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},
+                                      {"rdoLayoutModalityXray", "Cephalo_Lateral", {1, 0}},
+                                      {"rdoLayoutModalityXray", "Cephalo_PA", {0, 1}},
+                                      {"rdoLayoutModalityPhoto", "Photo_PA", {1, 1}}};
+        CMessageBoxWatcher answers;
+        CSteps steps;
+        steps.then(QStringLiteral("the layout manager button"), [] {
+            QWidget* dialog = activeModal("CLayoutChangeDialog");
+            if (!dialog)
+                return false;
+            clickLater(dialog->findChild<QPushButton*>(QStringLiteral("btnChangeLayoutManager")));
+            return true;
+        });
+        steps.then(QStringLiteral("Add Layout"), [] {
+            QWidget* manager = activeModal("CLayoutManager");
+            auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutAdd")) : nullptr;
+            if (!add || !add->isEnabled())
+                return false;
+            clickLater(add);
+            return true;
+        });
+        steps.then(QStringLiteral("the layout name"), [] {
+            QWidget* dialog = activeModal("CLayoutNameDialog");
+            if (!dialog)
+                return false;
+            dialog->findChild<QLineEdit*>(QStringLiteral("edtLayoutName"))->setText(kLayoutName);
+            clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+            return true;
+        });
+        for (const STileDesign& tile : design) {
+            steps.then(QStringLiteral("Add View Window"), [] {
+                QWidget* manager = activeModal("CLayoutManager");
+                auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMViewAdd")) : nullptr;
+                if (!add || !add->isEnabled())
+                    return false;
+                clickLater(add);
+                return true;
+            });
+            steps.then(QStringLiteral("the modality ") + QLatin1String(tile.modality), [tile] {
+                QWidget* dialog = activeModal("CLayoutModalityDialog");
+                if (!dialog)
+                    return false;
+                QTest::mouseClick(dialog->findChild<QRadioButton*>(QLatin1String(tile.group)), Qt::LeftButton);
+                auto* modality = dialog->findChild<QComboBox*>(QStringLiteral("cmbLayoutModality"));
+                modality->setCurrentIndex(modality->findText(QLatin1String(tile.modality)));
+                clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+                return true;
+            });
+        }
+        // The last window added lies on top: each drag takes the topmost
+        // window at the canvas's top left quarter.
+        QStringList placed;
+        steps.then(QStringLiteral("the view windows dragged"), [&] {
+            QWidget* manager = activeModal("CLayoutManager");
+            auto* canvas = manager ? manager->findChild<QGraphicsView*>() : nullptr;
+            if (!canvas || canvas->scene()->items().size() < 4)
+                return false;
+            for (int i = 3; i >= 1; --i) {
+                QGraphicsItem* top = nullptr;
+                const QPointF middle = canvas->sceneRect().center();
+                for (QGraphicsItem* item : canvas->scene()->items(Qt::DescendingOrder))
+                    if (item->isVisible() && item->sceneBoundingRect().width() > 20
+                        && item->sceneBoundingRect().center().x() < middle.x()
+                        && item->sceneBoundingRect().center().y() < middle.y()) {
+                        top = item;
+                        break;
+                    }
+                if (!top)
+                    return true; // the save below says what the canvas lacks
+                const QRectF box = top->sceneBoundingRect();
+                const QPoint from = canvas->mapFromScene(box.center());
+                const QPoint to = canvas->mapFromScene(box.center()
+                                                       + QPointF(design[i].move.x() * box.width(),
+                                                                 design[i].move.y() * box.height()));
+                const auto moveTo = [canvas](const QPoint& at, Qt::MouseButtons buttons) {
+                    QMouseEvent move(QEvent::MouseMove, at, canvas->viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(canvas->viewport(), &move);
+                };
+                // Hovering shows the window's move handle first.
+                moveTo(from - QPoint(4, 4), Qt::NoButton);
+                moveTo(from, Qt::NoButton);
+                QTest::mousePress(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+                const int moves = 10;
+                for (int s = 1; s <= moves; ++s)
+                    moveTo(from + (to - from) * s / moves, Qt::LeftButton);
+                QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+                placed << QLatin1String(design[i].modality);
+            }
+            return true;
+        });
+        steps.then(QStringLiteral("Save"), [] {
+            QWidget* manager = activeModal("CLayoutManager");
+            auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+            if (!save || !save->isEnabled())
+                return false;
+            clickLater(save);
+            return true;
+        });
+        steps.then(QStringLiteral("Close Layout Manager"), [] {
+            QWidget* manager = activeModal("CLayoutManager");
+            auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+            if (!save || save->isEnabled())
+                return false;
+            clickLater(manager->findChild<QPushButton*>(QStringLiteral("btnControlCloseLayoutManager")));
+            return true;
+        });
+        steps.then(QStringLiteral("the new layout's tile"), [] {
+            QWidget* dialog = activeModal("CLayoutChangeDialog");
+            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
+            QListWidgetItem* tile = itemNamed(list, kLayoutFile);
+            if (!tile)
+                return false;
+            doubleClickItem(list, tile);
+            return true;
+        });
+        clickLater(m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout")));
+        const bool closed =
+            QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
+        QVERIFY2(closed && steps.done(),
+                 qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
+                            + answers.texts.join(QLatin1String(" | "))));
+        m_tabs->settled(QStringLiteral("Viewer"));
+        QCOMPARE(answers.texts, QStringList {QStringLiteral("The layout was saved successfully.")});
+
+        const QStringList shown = tilesShown(widget);
+        QCOMPARE(shown, (QStringList {QStringLiteral("0.00,0.00,0.50,0.50 Photo_Lateral: ") + kPhoto,
+                                      QStringLiteral("0.00,0.50,0.50,1.00 Cephalo_Lateral: ") + kCeph,
+                                      QStringLiteral("0.50,0.00,1.00,0.50 Cephalo_PA: "),
+                                      QStringLiteral("0.50,0.50,1.00,1.00 Photo_PA: ")}));
+        // The server keeps the layout as designed.
+        const QString stored = runFolder() + QStringLiteral("/server/files/LMO/") + kLayoutFile;
+        QString error;
+        QCOMPARE(layoutFileViews(stored, &error),
+                 (QStringList {QStringLiteral("0.00,0.00,0.50,0.50 Photo_Lateral"),
+                               QStringLiteral("0.00,0.50,0.50,0.50 Cephalo_PA"),
+                               QStringLiteral("0.50,0.00,0.50,0.50 Cephalo_Lateral"),
+                               QStringLiteral("0.50,0.50,0.50,0.50 Photo_PA")}));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QFile record(runFolder() + QStringLiteral("/day-viewer-layout.txt"));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write((QStringList {QString::fromLatin1(QCryptographicHash::hash(fileBytes(stored),
+                                                                                 QCryptographicHash::Sha256).toHex())}
+                      + shown)
+                         .join(QLatin1Char('\n'))
+                         .toUtf8());
+    }
+
+    // Viewer, second start: the saved layout chosen again shows the same
+    // tiles with the same images; its file on the server is as it was
+    // stored, and the workstation's copy is the same file.
+    void viewerLayoutReopened()
+    {
+        QFile record(runFolder() + QStringLiteral("/day-viewer-layout.txt"));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QStringList saved = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(saved.size(), 5);
+        const QByteArray digest = saved.takeFirst().toLatin1();
+
+        QVERIFY(openViewerOnFirstVisit());
+        QCOMPARE(chooseLayout(kLayoutFile), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(tilesShown(viewerWidget()), saved, 20000);
+
+        const QByteArray stored = fileBytes(runFolder() + QStringLiteral("/server/files/LMO/") + kLayoutFile);
+        QCOMPARE(QCryptographicHash::hash(stored, QCryptographicHash::Sha256).toHex(), digest);
+        QStringList copies;
+        QDirIterator it(runFolder(), {kLayoutFile}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.startsWith(runFolder() + QStringLiteral("/server/")))
+                copies << path;
+        }
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(copies.first()), stored);
+    }
+
+    // Consultation: a picture added as a content of "Before and After" in
+    // the consult editor, opened from the content strip, shown in the
+    // presentation started with Ctrl+Return and closed with Ctrl+Return
+    // again: the presentation window is gone, the tab shows the views again,
+    // and the server keeps the picture byte for byte with its record.
+    void consultContentPresented()
+    {
+        // A picture of a colour no demo image has.
+        const QString picture = runFolder() + QStringLiteral("/home/day-consult.png");
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor(230, 20, 200));
+        QVERIFY(image.save(picture));
+        const QByteArray pictureBytes = fileBytes(picture);
+
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
+        m_tabs->shownOnTab(QStringLiteral("Consult"));
+        QWidget* consult = m_tabs->page(QStringLiteral("Consult"));
+        const QMap<QString, QByteArray> before = serverFiles();
+
+        CMessageBoxWatcher answers;
+        CSteps steps;
+        steps.then(QStringLiteral("the category Before and After"), [] {
+            QWidget* dialog = activeModal("CConsultContentsEditDialog");
+            auto* tree = dialog ? dialog->findChild<QTreeWidget*>(QStringLiteral("TblConsultCategory")) : nullptr;
+            const QList<QTreeWidgetItem*> found =
+                tree ? tree->findItems(QStringLiteral("Before and After (User)"), Qt::MatchExactly | Qt::MatchRecursive, 1)
+                     : QList<QTreeWidgetItem*>();
+            if (found.isEmpty())
+                return false;
+            tree->scrollToItem(found.first());
+            // On the name: the first column is the cart's check box.
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(tree->header()->sectionViewportPosition(1) + 10,
+                                     tree->visualItemRect(found.first()).center().y()));
+            return tree->currentItem() == found.first();
+        });
+        steps.then(QStringLiteral("Add Content"), [this, picture] {
+            QWidget* dialog = activeModal("CConsultContentsEditDialog");
+            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("listWidget")) : nullptr;
+            auto* add = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("BtnConsultCategoryAddContent")) : nullptr;
+            if (!itemNamed(list, QStringLiteral("Treatment plan")) || !add->isEnabled())
+                return false;
+            answerFileDialog(*m_modals, picture);
+            clickLater(add);
+            return true;
+        });
+        steps.then(QStringLiteral("the new content listed"), [] {
+            QWidget* dialog = activeModal("CConsultContentsEditDialog");
+            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("listWidget")) : nullptr;
+            if (!itemNamed(list, QStringLiteral("day-consult")))
+                return false;
+            clickLater(dialog->findChild<QPushButton*>(QStringLiteral("btnClose")));
+            return true;
+        });
+        clickLater(consult->findChild<QPushButton*>(QStringLiteral("btnControlConsultEdit")));
+        const bool closed =
+            QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
+        QVERIFY2(closed && steps.done(),
+                 qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
+                            + answers.texts.join(QLatin1String(" | "))));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1String(" | "))));
+        m_tabs->settled(QStringLiteral("Consult"));
+
+        // The category chosen in the contents panel fills the content strip.
+        QVERIFY(m_tabs->pick(QStringLiteral("Consult"), QStringLiteral("cmbControlConsultCategoryA"),
+                             QStringLiteral("My Cases (User)")));
+        QVERIFY(m_tabs->pick(QStringLiteral("Consult"), QStringLiteral("cmbControlConsultCategoryB"),
+                             QStringLiteral("Before and After (User)")));
+        m_tabs->settled(QStringLiteral("Consult"));
+        QListWidget* strip = nullptr;
+        QListWidgetItem* content = nullptr;
+        for (QListWidget* list : consult->findChildren<QListWidget*>())
+            if (QListWidgetItem* item = list->isVisible() ? itemNamed(list, QStringLiteral("day-consult")) : nullptr) {
+                strip = list;
+                content = item;
+            }
+        QVERIFY2(content, "the new content is not in the content strip");
+
+        // Into the first tile, selected by a click.
+        auto* widget = consult->findChild<viewdeck::CWidget*>();
+        QVERIFY(widget && !widget->views().isEmpty());
+        Layout::Tile* first = widget->views().first()->layoutTile();
+        const QPoint tileCentre(int(widget->width() * (first->leftNorm() + first->rightNorm()) / 2),
+                                int(widget->height() * (first->topNorm() + first->bottomNorm()) / 2));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, tileCentre);
+        QTRY_VERIFY_WITH_TIMEOUT(widget->selectedView() == widget->views().first(), 5000);
+        doubleClickItem(strip, content);
+        m_tabs->settled(QStringLiteral("Consult"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qobject_cast<viewdeck::CView2D*>(widget->selectedView())
+                && !qobject_cast<viewdeck::CView2D*>(widget->selectedView())->getImages().isEmpty(),
+            20000);
+
+        // The content's colour on a grab of a window.
+        const auto shownPixels = [](QWidget* window) {
+            const QImage frame = window->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < frame.height(); y += 2)
+                for (int x = 0; x < frame.width(); x += 2) {
+                    const QColor c = frame.pixelColor(x, y);
+                    count += c.red() > 180 && c.green() < 70 && c.blue() > 150 ? 1 : 0;
+                }
+            return count;
+        };
+        QVERIFY(m_window->isActiveWindow() || (m_window->activateWindow(), QTest::qWaitForWindowActive(m_window.get())));
+        QTest::keyClick(widget, Qt::Key_Return, Qt::ControlModifier);
+        QWidget* presentation = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((presentation = m_window->findChild<QWidget*>(QStringLiteral("CPresentationView")))
+                                     && presentation->isVisible(),
+                                 10000);
+        QVERIFY(widget->window() == presentation);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(presentation) > 1000, 10000);
+
+        // The presentation is a full-screen window of its own, which the
+        // window manager makes the active one.
+        if (!presentation->isActiveWindow()) {
+            presentation->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(presentation));
+        }
+        QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!presentation->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widget->window() == m_window.get() && widget->isVisible(), 10000);
+        QCOMPARE(m_tabs->currentPage(), consult);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(m_window.get()) > 100, 10000);
+
+        // On the server: the picture under the name it was given, and its record.
+        QStringList added = differingFiles(before, serverFiles());
+        const QStringList contents = added.filter(QRegularExpression(QStringLiteral("^SCU/")));
+        QCOMPARE(contents.size(), 1);
+        QCOMPARE(fileBytes(runFolder() + QStringLiteral("/server/files/") + contents.first()), pictureBytes);
+        QJsonObject stored;
+        const QJsonArray recent =
+            m_server.getJson(m_token, QStringLiteral("/api/v1/consultds/contentsbyrecentlyaccessedandispremium/bIsPremium/false"))
+                .value(QStringLiteral("vecRecentContents"))
+                .toArray();
+        for (const QJsonValue& value : recent)
+            if (value.toObject().value(QStringLiteral("strContentName")).toString() == QLatin1String("day-consult"))
+                stored = value.toObject();
+        QVERIFY2(!stored.isEmpty(), qPrintable(QJsonDocument(recent).toJson()));
+        QCOMPARE(QStringLiteral("SCU/") + stored.value(QStringLiteral("strContentFilePath")).toString(), contents.first());
+        QCOMPARE(stored.value(QStringLiteral("nCategoryId")).toInt(), 3);
+    }
+};
+
+} // namespace
+
+CLINICDAY_SCENARIOS(TestViewerConsultDay)
+
+#include "day_viewer_consult.moc"
