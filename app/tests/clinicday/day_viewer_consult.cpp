@@ -290,7 +290,6 @@ private slots:
         }
         // The last window added lies on top: each drag takes the topmost
         // window at the canvas's top left quarter.
-        QStringList placed;
         steps.then(QStringLiteral("the view windows dragged"), [&] {
             QWidget* manager = activeModal("CLayoutManager");
             auto* canvas = manager ? manager->findChild<QGraphicsView*>() : nullptr;
@@ -326,7 +325,6 @@ private slots:
                 for (int s = 1; s <= moves; ++s)
                     moveTo(from + (to - from) * s / moves, Qt::LeftButton);
                 QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-                placed << QLatin1String(design[i].modality);
             }
             return true;
         });
