@@ -492,14 +492,28 @@ private slots:
             }
         QVERIFY2(content, "the new content is not in the content strip");
 
-        // Into the first tile, selected by a click.
+        // Into the first tile, selected by a click. The tiles may still be
+        // rebuilt after the editor's changes: the user clicks again.
         auto* widget = consult->findChild<viewdeck::CWidget*>();
         QVERIFY(widget && !widget->views().isEmpty());
-        Layout::Tile* first = widget->views().first()->layoutTile();
-        const QPoint tileCentre(int(widget->width() * (first->leftNorm() + first->rightNorm()) / 2),
-                                int(widget->height() * (first->topNorm() + first->bottomNorm()) / 2));
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, tileCentre);
-        QTRY_VERIFY_WITH_TIMEOUT(widget->selectedView() == widget->views().first(), 5000);
+        // The window the user works in is the active one.
+        QVERIFY(m_window->isActiveWindow() || (m_window->activateWindow(), QTest::qWaitForWindowActive(m_window.get())));
+        const auto selectFirstTile = [widget] {
+            viewdeck::CView* view = widget->views().value(0);
+            if (!view)
+                return false;
+            Layout::Tile* tile = view->layoutTile();
+            const QPoint centre(int(widget->width() * (tile->leftNorm() + tile->rightNorm()) / 2),
+                                int(widget->height() * (tile->topNorm() + tile->bottomNorm()) / 2));
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+            return QTest::qWaitFor([&] { return widget->selectedView() == view; }, 3000);
+        };
+        bool selected = false;
+        for (int attempt = 0; attempt < 5 && !selected; ++attempt)
+            selected = selectFirstTile();
+        QVERIFY2(selected, qPrintable(QStringLiteral("the first tile does not take a click: %1 views, tile %2 selected")
+                                          .arg(widget->views().size())
+                                          .arg(widget->views().indexOf(widget->selectedView()))));
         doubleClickItem(strip, content);
         m_tabs->settled(QStringLiteral("Consult"));
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -507,9 +521,11 @@ private slots:
                 && !qobject_cast<viewdeck::CView2D*>(widget->selectedView())->getImages().isEmpty(),
             20000);
 
-        // The content's colour on a grab of a window.
-        const auto shownPixels = [](QWidget* window) {
-            const QImage frame = window->grab().toImage();
+        // The content's colour in what the views render. (A grab of the whole
+        // window does not read the views' frame back reliably under the
+        // software renderer.)
+        const auto shownPixels = [widget] {
+            const QImage frame = widget->grabFramebuffer();
             int count = 0;
             for (int y = 0; y < frame.height(); y += 2)
                 for (int x = 0; x < frame.width(); x += 2) {
@@ -518,29 +534,28 @@ private slots:
                 }
             return count;
         };
-        QVERIFY(m_window->isActiveWindow() || (m_window->activateWindow(), QTest::qWaitForWindowActive(m_window.get())));
         QTest::keyClick(widget, Qt::Key_Return, Qt::ControlModifier);
         QWidget* presentation = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((presentation = m_window->findChild<QWidget*>(QStringLiteral("CPresentationView")))
                                      && presentation->isVisible(),
                                  10000);
         QVERIFY(widget->window() == presentation);
-        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(presentation) > 1000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels() > 10000, 30000);
 
         // The presentation is a full-screen window of its own, which the
         // window manager makes the active one.
-        if (!presentation->isActiveWindow()) {
+        if (QApplication::activeWindow() != presentation) {
             presentation->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(presentation));
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == presentation, 10000);
         }
         QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!presentation->isVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(widget->window() == m_window.get() && widget->isVisible(), 10000);
         QCOMPARE(m_tabs->currentPage(), consult);
-        QTRY_VERIFY_WITH_TIMEOUT(shownPixels(m_window.get()) > 100, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPixels() > 10000, 30000);
 
         // On the server: the picture under the name it was given, and its record.
-        QStringList added = differingFiles(before, serverFiles());
+        const QStringList added = differingFiles(before, serverFiles());
         const QStringList contents = added.filter(QRegularExpression(QStringLiteral("^SCU/")));
         QCOMPARE(contents.size(), 1);
         QCOMPARE(fileBytes(runFolder() + QStringLiteral("/server/files/") + contents.first()), pictureBytes);
