@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QProcess>
@@ -19,7 +18,9 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <csignal>
+#include <cmath>
+
+#include <signal.h>
 
 using namespace clinicday;
 
