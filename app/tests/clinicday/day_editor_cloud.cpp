@@ -1,4 +1,5 @@
-// Scenarios: the profilogram's patient box moved by the mouse, the automatic
+// Scenarios: the profilogram's patient box moved by the mouse, the values of
+// an analysis edited in the analysis editor at two clinics, the automatic
 // tracing with the cloud tracing service and then without it.
 
 #include "clinicday.h"
@@ -244,6 +245,63 @@ private slots:
             if (request.value(QStringLiteral("path")).toString() == QLatin1String("/api/v1/fs/filesforupdate"))
                 QCOMPARE(request.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString(),
                          tagFile.section(QLatin1Char('/'), 1));
+    }
+
+    // Analysis editor, after each clinic's editor scenario (run from
+    // day_editor_program.cpp): K0002's demo tracing on the analysis tab with
+    // the analysis that holds the measurement added in the editor. The
+    // values shown at the first clinic are kept; the second clinic, which
+    // imported the analysis, shows the same values.
+    void analysisValuesShown()
+    {
+        QFile chosen(runFolder() + QStringLiteral("/day-analysis.txt"));
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        const QString label = QString::fromUtf8(chosen.readAll());
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        m_tabs->shownOnTab(QStringLiteral("Analysis"));
+        // The traced visit.
+        QWidget* page = m_tabs->page(QStringLiteral("Analysis"));
+        QString visit;
+        for (QComboBox* box : page->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            for (int i = 0; i < box->count(); ++i)
+                if (box->itemText(i).contains(QLatin1String("2024-03-05")))
+                    visit = box->itemText(i);
+        QVERIFY(m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlRecordset"), visit));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        QStringList offered;
+        for (QComboBox* box : page->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+        QVERIFY2(m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlAnalysis"), label),
+                 qPrintable(offered.join(QLatin1Char('|'))));
+        const QStringList values = m_tabs->settled(QStringLiteral("Analysis")).filter(QRegularExpression(QStringLiteral("^overlay:")));
+        const QStringList added = values.filter(QStringLiteral("overlay:Day S-N-Pog="));
+        QVERIFY2(!added.isEmpty(), qPrintable(values.join(QLatin1Char('\n'))));
+        // The angle at N from S to Pogonion, from the stored tracing.
+        QMap<QString, QPointF> at;
+        QXmlStreamReader xml(storedFile(QStringLiteral("OTG/20240305_0001_rs20240305_1.kavrtag")));
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Landmark"))
+                at.insert(xml.attributes().value(QStringLiteral("Name")).toString(),
+                          QPointF(xml.attributes().value(QStringLiteral("X")).toDouble(),
+                                  xml.attributes().value(QStringLiteral("Y")).toDouble()));
+        QVERIFY(at.contains(QStringLiteral("S")) && at.contains(QStringLiteral("N")) && at.contains(QStringLiteral("Pogonion")));
+        const QPointF u = at.value(QStringLiteral("S")) - at.value(QStringLiteral("N"));
+        const QPointF v = at.value(QStringLiteral("Pogonion")) - at.value(QStringLiteral("N"));
+        const double angle = std::acos(QPointF::dotProduct(u, v) / std::hypot(u.x(), u.y()) / std::hypot(v.x(), v.y()))
+                             * 180.0 / M_PI;
+        for (const QString& shown : added)
+            QVERIFY2(std::abs(shown.section(QLatin1Char('='), 1).toDouble() - angle) < 0.006,
+                     qPrintable(QStringLiteral("%1, geometry gives %2").arg(shown).arg(angle, 0, 'f', 3)));
+
+        QFile kept(qEnvironmentVariable("KALVORA_DAY_SHARED") + QStringLiteral("/values.txt"));
+        if (!kept.exists()) {
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+            kept.write(values.join(QLatin1Char('\n')).toUtf8());
+            return;
+        }
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(values, QString::fromUtf8(kept.readAll()).split(QLatin1Char('\n')));
     }
 
     // Cloud tracing, first start: the run's cloud account entered on the
