@@ -3,13 +3,14 @@
 # One source file per group of scenarios.
 set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
-               ${_day}/test_clinicday.cpp
+               ${_day}/test_clinicday.cpp ${_day}/day_records.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
-target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
+target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
+                      discwritercore)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
 add_dependencies(test_clinicday Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
-                 ProfilogramPlugin ConsultPlugin PracticePlugin)
+                 ProfilogramPlugin ConsultPlugin PracticePlugin Discwriter discburner)
 # Each entry: the test's name, then the driver's scenarios in order, one
 # program start each, in one run folder (comma-separated).
 set(_scenarios
@@ -20,7 +21,9 @@ set(_scenarios
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"
     "export_delete_import:exportDeleteImport"
-    "automatic_tracing:automaticTracingThenEngineGone")
+    "automatic_tracing:automaticTracingThenEngineGone"
+    "new_patient_records:newPatientRecordsetTwoImages"
+    "recordset_disc:recordsetToDisc")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
