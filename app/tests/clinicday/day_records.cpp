@@ -313,12 +313,12 @@ private slots:
         QVERIFY(halves(QColor(240, 160, 0), QColor(0, 200, 200)).save(bitmap, "BMP"));
         const QString dicom = folder + QStringLiteral("/ceph.dcm");
         bool made = false;
-        const QString made2dcm = runTool(QStringLiteral("img2dcm"),
+        const QString converted = runTool(QStringLiteral("img2dcm"),
                                          {QStringLiteral("-i"), QStringLiteral("BMP"), bitmap, dicom,
                                           QStringLiteral("-k"), QStringLiteral("PatientName=Holm^Mira"),
                                           QStringLiteral("-k"), QStringLiteral("PatientID=K0100")},
                                          &made);
-        QVERIFY2(made, qPrintable(made2dcm));
+        QVERIFY2(made, qPrintable(converted));
 
         const QString chartNo = QStringLiteral("K0100");
         QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
