@@ -6,12 +6,14 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/test_clinicday.cpp
                ${_day}/day_simulation.cpp
                ${_day}/day_editor_cloud.cpp
+               ${_day}/day_records.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
-target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
+target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
+                      discwritercore)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
 add_dependencies(test_clinicday Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
-                 ProfilogramPlugin ConsultPlugin PracticePlugin)
+                 ProfilogramPlugin ConsultPlugin PracticePlugin Discwriter discburner)
 # The analysis editor's scenario driver, built on the editor's window.
 add_executable(test_clinicday_editor ${_day}/day_editor_program.cpp)
 target_link_libraries(test_clinicday_editor PRIVATE Qt5::Test formularyapp kalvora_modaldriver)
@@ -33,7 +35,9 @@ set(_scenarios
     "superimposition_sn_video:superimposedOnSellaNasion"
     "profilogram_box_moved:profilogramPatientBoxMoved"
     "cloud_tracing:cloudAccountEntered,cloudTracingThenCloudGone"
-    "analysis_editor:editor/measurementAddedAndExported,analysisValuesShown|editor/analysisImported,analysisValuesShown")
+    "analysis_editor:editor/measurementAddedAndExported,analysisValuesShown|editor/analysisImported,analysisValuesShown"
+    "new_patient_records:newPatientRecordsetTwoImages"
+    "recordset_disc:recordsetToDisc")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
