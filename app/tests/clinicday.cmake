@@ -3,15 +3,26 @@
 # One source file per group of scenarios.
 set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
-               ${_day}/test_clinicday.cpp ${_day}/day_viewer_consult.cpp
+               ${_day}/test_clinicday.cpp
+               ${_day}/day_simulation.cpp
+               ${_day}/day_editor_cloud.cpp
+               ${_day}/day_records.cpp
+               ${_day}/day_viewer_consult.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
-target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
+target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
+                      discwritercore)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
 add_dependencies(test_clinicday Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
-                 ProfilogramPlugin ConsultPlugin PracticePlugin)
+                 ProfilogramPlugin ConsultPlugin PracticePlugin Discwriter discburner)
+# The analysis editor's scenario driver, built on the editor's window.
+add_executable(test_clinicday_editor ${_day}/day_editor_program.cpp)
+target_link_libraries(test_clinicday_editor PRIVATE Qt5::Test formularyapp kalvora_modaldriver)
+set_target_properties(test_clinicday_editor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+add_dependencies(test_clinicday test_clinicday_editor formulary)
 # Each entry: the test's name, then the driver's scenarios in order, one
-# program start each, in one run folder (comma-separated).
+# program start each, in one run folder (comma-separated); "|" starts
+# another run folder, a second clinic.
 set(_scenarios
     "patient_search_edit:findAndEditPatient"
     "profilogram_untouched:profilogramLeftUntouched"
@@ -21,6 +32,13 @@ set(_scenarios
     "email_image:emailImage"
     "export_delete_import:exportDeleteImport"
     "automatic_tracing:automaticTracingThenEngineGone"
+    "simulation_movement_video:simulationMovementThenVideo"
+    "superimposition_sn_video:superimposedOnSellaNasion"
+    "profilogram_box_moved:profilogramPatientBoxMoved"
+    "cloud_tracing:cloudAccountEntered,cloudTracingThenCloudGone"
+    "analysis_editor:editor/measurementAddedAndExported,analysisValuesShown|editor/analysisImported,analysisValuesShown"
+    "new_patient_records:newPatientRecordsetTwoImages"
+    "recordset_disc:recordsetToDisc"
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
     "consult_presentation:consultContentPresented")
 foreach(_entry IN LISTS _scenarios)
@@ -32,3 +50,5 @@ foreach(_entry IN LISTS _scenarios)
                    ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_phases})
   set_tests_properties(day_${_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
 endforeach()
+# The installation that traces with the cloud service.
+set_tests_properties(day_cloud_tracing PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -6,7 +6,10 @@ driver from the program folder in place of Kalvora.
     runscenario.py <source folder> <build folder> <scenario>[,<scenario>...]
 
 Scenarios separated by commas run one after the other in the same run
-folder, each in a program start of its own (a restart between them).
+folder, each in a program start of its own (a restart between them). Groups
+separated by "|" each get a run folder (a clinic) of their own; all share the
+folder named by KALVORA_DAY_SHARED. A scenario written "editor/<name>" runs
+in the analysis editor's scenario driver.
 
 Besides the driver's own verdict, the run fails when the program logged a
 critical line or left a process behind. KALVORA_KEEP_RUN_DIR=1 keeps the run
@@ -39,16 +42,15 @@ def processes_of(run):
     return found
 
 
-def main():
-    source, build, scenario = sys.argv[1:4]
+def run_group(source, build, phases, env, failures):
+    """Runs the phases in one new run folder; returns whether all passed."""
     run = tempfile.mkdtemp(prefix="kalvora-day-")
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.update(KALVORA_RUN_DIR=run, KALVORA_RUN_PROGRAM=os.path.join(build, "testbin", "test_clinicday"),
-               LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
-               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source)
-    failures = []
-    for phase in scenario.split(","):
+    env = dict(env, KALVORA_RUN_DIR=run)
+    for phase in phases.split(","):
+        program = "test_clinicday"
+        if phase.startswith("editor/"):
+            program, phase = "test_clinicday_editor", phase[len("editor/"):]
+        env["KALVORA_RUN_PROGRAM"] = os.path.join(build, "testbin", program)
         command = [os.path.join(source, "scripts", "run-kalvora"), build, phase]
         proc = subprocess.Popen(command, env=env, start_new_session=True)
         try:
@@ -85,6 +87,21 @@ def main():
         print("runscenario: run folder kept:", run)
     else:
         shutil.rmtree(run, ignore_errors=True)
+    return not failures
+
+
+def main():
+    source, build, scenario = sys.argv[1:4]
+    shared = tempfile.mkdtemp(prefix="kalvora-day-shared-")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.update(LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
+               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_SHARED=shared)
+    failures = []
+    for group in scenario.split("|"):
+        if not run_group(source, build, group, env, failures):
+            break
+    shutil.rmtree(shared, ignore_errors=True)
     for failure in failures:
         print("runscenario: FAIL:", failure)
     return 1 if failures else 0

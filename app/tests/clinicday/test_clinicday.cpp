@@ -535,12 +535,7 @@ private slots:
         QTest::qWait(500);
 
         const QMap<QString, QByteArray> stored = serverFiles();
-        const auto lines = [](const QByteArray& text) {
-            QList<QByteArray> sorted = text.split('\n');
-            std::sort(sorted.begin(), sorted.end());
-            return sorted;
-        };
-        const QList<QByteArray> tracing = lines(storedTag());
+        const QByteArray tracing = storedTag();
         const int from = requestCount();
         answers.texts.clear();
         QTest::mouseClick(trace, Qt::LeftButton);
@@ -549,14 +544,11 @@ private slots:
                                  90000);
         QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 30000);
         m_tabs->shownOnTab(QStringLiteral("Patient"));
-        // Leaving the tab may store the same tracing again, its landmarks in
-        // another order; every other file is as it was.
-        QCOMPARE(lines(storedTag()), tracing);
-        QStringList changed = differingFiles(stored, serverFiles());
-        changed.removeAll(tagFile);
+        // Leaving the tab stores nothing: the tracing is the one the server has.
+        QCOMPARE(storedTag(), tracing);
+        const QStringList changed = differingFiles(stored, serverFiles());
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
-        QStringList sent = changing(from);
-        sent.removeAll(QStringLiteral("POST /api/v1/fs/filesbychartno"));
+        const QStringList sent = changing(from);
         QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char('\n'))));
     }
 };

@@ -28,6 +28,8 @@
 #include <QImageReader>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kalvora {
 
 namespace {
@@ -58,6 +60,28 @@ bool isStoredAutomaticTracing(const QVector<CTagLandmarkList>& stored, const CTa
 {
     return stored.size() == 1 && stored.first().getFromNIMBREL()
            && tracingTexts(stored.first()) == tracingTexts(group);
+}
+
+// The landmarks of `group` in the order the stored tracing has them, those it
+// lacks after them: rebuilding from the view must not shuffle the file.
+CTagLandmarkList inStoredOrder(const CTagLandmarkList& group, const QVector<CTagLandmarkList>& stored)
+{
+    if (stored.isEmpty())
+        return group;
+    QVector<CTagLandmark> rest = group.getLandmarks();
+    CTagLandmarkList ordered;
+    ordered.setFromNIMBREL(group.getFromNIMBREL());
+    for (const CTagLandmark& old : stored.first().getLandmarks()) {
+        const auto same = std::find_if(rest.begin(), rest.end(),
+                                       [&old](const CTagLandmark& item) { return item.getName() == old.getName(); });
+        if (same == rest.end())
+            continue;
+        ordered.addLandmark(*same);
+        rest.erase(same);
+    }
+    for (const CTagLandmark& item : rest)
+        ordered.addLandmark(item);
+    return ordered;
 }
 
 // The simulation part without its entries; the realigned landmarks stay.
@@ -129,7 +153,8 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     }
     tag->setAnnotations(annotationsFromOverlays(annotations));
 
-    CTagLandmarkList group = tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel);
+    CTagLandmarkList group =
+        inStoredOrder(tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel), tag->getLandmarksList());
     // The automatic mark goes only with a change of the tracing.
     if (!bFromNimbrel && isStoredAutomaticTracing(tag->getLandmarksList(), group))
         group.setFromNIMBREL(true);

@@ -29,13 +29,26 @@ const char* const kCheckBoxStyle =
     "QCheckBox:checked:hover, QCheckBox:checked:focus { color: #000000; font-weight: bold; }"
     ":checked:pressed { color: #000000; }"
     "QCheckBox:unchecked { color: #000000; }"
-    "QCheckBox:disabled, QCheckBox:checked:disabled { color: #000000; }";
+    "QCheckBox:disabled, QCheckBox:checked:disabled { color: #000000; }"
+    // A widget on a page is outside the window's style sheet, and the
+    // transparent background leaves the plain style's box invisible: the
+    // indicator is the skin's picture, on screen and on paper.
+    "QCheckBox::indicator { width: 16px; height: 16px; }"
+    "QCheckBox::indicator:unchecked { image: url(:/theme/natural/images/checkbox.png); }"
+    "QCheckBox::indicator:checked { image: url(:/theme/natural/images/checkbox_checked.png); }"
+    "QCheckBox::indicator:unchecked:disabled { image: url(:/theme/natural/images/checkbox_disabled.png); }"
+    "QCheckBox::indicator:checked:disabled { image: url(:/theme/natural/images/checkbox_checked_disabled.png); }";
 
 const char* const kRadioStyle =
     "QRadioButton { border: none; font: 12px; color: #000000; spacing: 5px; background: transparent; }"
     "QRadioButton:hover, QRadioButton:pressed, QRadioButton:checked, QRadioButton:checked:hover,"
     " QRadioButton:checked:pressed, QRadioButton:checked:disabled { color: #000000; font-weight: bold; }"
-    "QRadioButton:unchecked, QRadioButton:disabled { color: #000000; }";
+    "QRadioButton:unchecked, QRadioButton:disabled { color: #000000; }"
+    "QRadioButton::indicator { width: 16px; height: 16px; }"
+    "QRadioButton::indicator:unchecked { image: url(:/theme/natural/images/radio.png); }"
+    "QRadioButton::indicator:checked { image: url(:/theme/natural/images/radio_checked.png); }"
+    "QRadioButton::indicator:unchecked:disabled { image: url(:/theme/natural/images/radio_disabled.png); }"
+    "QRadioButton::indicator:checked:disabled { image: url(:/theme/natural/images/radio_checked_disabled.png); }";
 
 constexpr int kDateLabel = 41;
 

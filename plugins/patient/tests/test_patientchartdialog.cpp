@@ -4,6 +4,8 @@
 
 #include "cchartitemlabel.h"
 #include "cchartitemtextbox.h"
+#include "cchartpage.h"
+#include "cchartview.h"
 #include "cuifxcontrolpanel.h"
 #include "cchartthumbnailwidget.h"
 #include "chartcontrolitems.h"
@@ -24,10 +26,16 @@
 #include <QDialogButtonBox>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QResource>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -76,6 +84,39 @@ void copyTemplates(const QString& appData)
     }
 }
 
+// The unchecked check boxes and radio buttons of a chart page, each with the
+// scene rectangle of its indicator.
+QList<QPair<QWidget*, QRectF>> uncheckedIndicators(CChartPage* page)
+{
+    QList<QPair<QWidget*, QRectF>> out;
+    for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+        auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+        auto* button = proxy ? qobject_cast<QAbstractButton*>(proxy->widget()) : nullptr;
+        if (!button || button->isChecked() || !button->isVisible())
+            continue;
+        const bool check = qobject_cast<QCheckBox*>(button);
+        if (!check && !qobject_cast<QRadioButton*>(button))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+        out << qMakePair<QWidget*, QRectF>(button, proxy->mapRectToScene(QRectF(indicator)));
+    }
+    return out;
+}
+
+// Pixels darker than the paper within the rectangle (grown by two pixels).
+int markedPixels(const QImage& image, const QRect& rect)
+{
+    int marked = 0;
+    const QRect area = rect.adjusted(-2, -2, 2, 2).intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            marked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
+    return marked;
+}
+
 } // namespace
 
 class TestPatientChartDialog : public QObject
@@ -89,6 +130,7 @@ private slots:
     void silentChartListStillOpens();
     void chartListOpensWindow();
     void smallestWindowWithTheSkin();
+    void questionnaireBoxesDrawn();
     void captureJoinsTheRecordset();
 
 private:
@@ -464,6 +506,117 @@ void TestPatientChartDialog::smallestWindowWithTheSkin()
         dialog.manager()->clearModified();
     }
     qApp->setStyleSheet(QString());
+    QResource::unregisterResource(skin + QStringLiteral("skin.rcc"));
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// A new questionnaire of the demo clinic in the window as the program shows
+// it (the skin set on the main window, not on the application): every
+// unchecked box and circle is drawn on screen, in the exported PDF, on the
+// printed page and in the stored chart opened again.
+void TestPatientChartDialog::questionnaireBoxesDrawn()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("poppler-utils missing");
+    const QString skin = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural/");
+    QVERIFY(QResource::registerResource(skin + QStringLiteral("skin.rcc")));
+    QFile qss(skin + QStringLiteral("skin.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    QMainWindow window;
+    window.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    QTemporaryDir out;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataExport = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+
+    // The view of the window on each page, scrolled to each indicator in turn.
+    const auto onScreen = [](CPatientChartDialog& dialog) {
+        QStringList blank;
+        CChartView* view = dialog.manager()->view();
+        int indicators = 0;
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+            dialog.manager()->setCurrentPage(i);
+            for (const auto& [button, rect] : uncheckedIndicators(dialog.manager()->page(i))) {
+                ++indicators;
+                view->ensureVisible(rect, 20, 20);
+                const QImage shown = view->viewport()->grab().toImage();
+                if (markedPixels(shown, view->mapFromScene(rect).boundingRect()) < 8)
+                    blank << qobject_cast<QAbstractButton*>(button)->text();
+            }
+        }
+        dialog.manager()->setCurrentPage(0);
+        return indicators < 3 ? QStringList {QStringLiteral("too few unchecked indicators")} : blank;
+    };
+    // Each page of the PDF rendered at the pages' resolution.
+    const auto onPaper = [&out](CPatientChartDialog& dialog, const QString& pdf) {
+        QStringList blank;
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+            CChartPage* page = dialog.manager()->page(i);
+            const QString stem = out.path() + QStringLiteral("/page%1").arg(i + 1);
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QString::number(page->dpiX()), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(i + 1),
+                               QStringLiteral("-l"), QString::number(i + 1), pdf, stem});
+            const QImage image(stem + QStringLiteral(".png"));
+            if (image.isNull())
+                return QStringList {QStringLiteral("no page %1").arg(i + 1)};
+            for (const auto& [button, rect] : uncheckedIndicators(page)) {
+                if (markedPixels(image, rect.translated(-page->pageRect().topLeft()).toAlignedRect()) < 8)
+                    blank << qobject_cast<QAbstractButton*>(button)->text();
+            }
+        }
+        return blank;
+    };
+
+    QString stored;
+    {
+        CPatientChartDialog dialog(QString(), 1, &window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(dialog.manager()->chartType(), 1);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        QStringList blank = onScreen(dialog);
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("on screen: ") + blank.join(QLatin1Char('|'))));
+
+        const QString pdf = out.path() + QStringLiteral("/history.pdf");
+        CPatientChartManager::setSaveFileDialog(
+            [pdf](QWidget*, const QString&, const QString&, const QString&) { return pdf; });
+        dialog.toolBar(1)->getFirstToolBar()->findAction(CPatientChartToolBar::eExportPdf)->trigger();
+        CPatientChartManager::setSaveFileDialog({});
+        blank = onPaper(dialog, pdf);
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("in the PDF: ") + blank.join(QLatin1Char('|'))));
+
+        const QString printed = out.path() + QStringLiteral("/printed.pdf");
+        CPatientChartManager::setPrintDialog([printed](QPrinter* printer, QWidget*) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return true;
+        });
+        dialog.toolBar(1)->getFirstToolBar()->findAction(CPatientChartToolBar::ePrint)->trigger();
+        CPatientChartManager::setPrintDialog({});
+        blank = onPaper(dialog, printed);
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("printed: ") + blank.join(QLatin1Char('|'))));
+
+        dialog.manager()->setAllPagesModified(true);
+        dialog.slotSaveChart();
+        stored = dialog.manager()->chartName();
+        QVERIFY(!stored.isEmpty());
+    }
+    {
+        CPatientChartDialog dialog(stored, 1, &window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(dialog.manager()->chartName(), stored);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        const QStringList blank = onScreen(dialog);
+        QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("reopened: ") + blank.join(QLatin1Char('|'))));
+        dialog.manager()->clearModified();
+    }
     QResource::unregisterResource(skin + QStringLiteral("skin.rcc"));
     CCommonstore::getInstance().setAppDataLocation(QString());
 }

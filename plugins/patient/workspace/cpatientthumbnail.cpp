@@ -145,9 +145,12 @@ QVector<CRecordsetImage> CPatientThumbnail::selectedImageRecords() const
 
 void CPatientThumbnail::exportSelectedImages()
 {
-    const QVector<CRecordsetImage> images = selectedImageRecords();
+    QVector<CRecordsetImage> images = selectedImageRecords();
     if (images.isEmpty())
         return;
+    // The dialog copies the local files: an image not fetched yet would be left out.
+    for (CRecordsetImage& image : images)
+        image.getImage(false);
     CImageExportDialog dialog(images, this);
     dialog.setOwner("Patient");
     kalvora::execExportDialog(&dialog);

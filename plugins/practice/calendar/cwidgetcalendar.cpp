@@ -18,6 +18,8 @@ using kalvora::ScheduleData;
 
 namespace {
 
+constexpr int kHalfHourPx = 32; // an hour row is 64 pixels high
+
 int weekdayIndex(const QDate& date)
 {
     return date.dayOfWeek() % 7;
@@ -339,6 +341,15 @@ QRect CWidgetCalendarDay::hourRect(const ScheduleData& s, const QRect& column) c
     QRect rect(column.x(), 0, column.width() - 10, 0);
     rect.setTop(startPx < 0 ? 0 : startPx + 1);
     rect.setBottom(qMin(endPx, height));
+    // A schedule outside the shown hours lies at the edge it passes, half an
+    // hour high, so that it can still be seen and clicked.
+    const int least = qMin(height, kHalfHourPx);
+    if (height > 0 && rect.height() < least) {
+        if (startPx < 0)
+            rect.setBottom(least);
+        else if (endPx > height)
+            rect.setTop(height - least);
+    }
     return rect;
 }
 

@@ -623,6 +623,54 @@ private slots:
         QVERIFY(!tab.core()->selectedItem());
     }
 
+    // Schedules before, after and across the practice hours' rows (08:00 to
+    // 18:00 on the demo's hours) lie at the edge they pass, half an hour high,
+    // and a click there selects them; one inside keeps its own rows.
+    void weekViewSchedulesOutsideTheHours()
+    {
+        struct SRow { const char* start; const char* end; int edge; }; // edge: -1 top, 1 bottom, 0 none
+        const SRow rows[] = {
+            {"2025-06-09T06:00:00", "2025-06-09T07:00:00", -1},
+            {"2025-06-10T19:00:00", "2025-06-10T20:00:00", 1},
+            {"2025-06-11T07:30:00", "2025-06-11T08:10:00", -1},
+            {"2025-06-12T17:50:00", "2025-06-12T18:30:00", 1},
+            {"2025-06-13T10:00:00", "2025-06-13T11:00:00", 0},
+        };
+        for (const SRow& row : rows)
+            QVERIFY(m_server.post(appointment(QString::fromLatin1(row.start), QString::fromLatin1(row.end), kDoctor)) > 0);
+        STab tab;
+        tab.showMonth(QDate(2025, 6, 11));
+        tab.frame()->setCalendarType(eCalendarWeek);
+        tab.frame()->setDate(QDateTime(QDate(2025, 6, 11), QTime(9, 0)), false);
+        CWidgetCalendarCanvas* canvas = tab.frame()->weekView()->canvas();
+        QCOMPARE(canvas->firstHour(), 8);
+        const int height = canvas->contentHeight();
+        QCOMPARE(height, 10 * 64);
+        for (const SRow& row : rows) {
+            const QString start = QString::fromLatin1(row.start);
+            CWidgetScheduleItem* item = nullptr;
+            QTRY_VERIFY2((item = tab.item([&](const ScheduleData& s) { return scheduleTimeText(s.start) == start; })),
+                         row.start);
+            QVERIFY2(item->isVisibleTo(canvas), row.start);
+            const QRect place = item->canvasRect();
+            QVERIFY2(place.height() >= 30 && place.top() >= 0 && place.bottom() <= height + 1,
+                     qPrintable(start + QStringLiteral(" at %1,%2 %3x%4").arg(place.x()).arg(place.y())
+                                           .arg(place.width()).arg(place.height())));
+            if (row.edge < 0)
+                QVERIFY2(place.top() <= 1, row.start);
+            else if (row.edge > 0)
+                QVERIFY2(place.bottom() >= height - 2, row.start);
+            else
+                QVERIFY2(qAbs(place.top() - 2 * 64) <= 2 && qAbs(place.height() - 64) <= 2, row.start);
+            // What lies under the item's middle on the canvas is the item.
+            QWidget* hit = canvas->childAt(place.center());
+            QVERIFY2(hit && (hit == item || item->isAncestorOf(hit)), row.start);
+            QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
+            QVERIFY2(item->isSelected(), row.start);
+            QCOMPARE(tab.core()->selectedItem(), item);
+        }
+    }
+
     // Editing picks the dialog by the schedule's kind; an accepted appointment
     // shows its doctor again; printing needs the export right.
     void flowsPickTheirDialogs()

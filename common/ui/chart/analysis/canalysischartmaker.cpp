@@ -494,6 +494,9 @@ void CAnalysisChartMaker::placeBoxItem(const SChartCanvasRecord& element, ::CCha
 void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
 {
     CAnalysisChartManager* owner = manager();
+    // A chart without an analysis has no measurement tables.
+    if (owner->analysisName().isEmpty())
+        return;
     CAnalysis* analysis = nullptr;
     if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
         analysis = data->getAnalysisByModalityAndName(owner->modality(), owner->analysisName());

@@ -428,6 +428,7 @@ void CAnalysisChartDialog::slotAnalysisTypeChanged(int type)
     m_modality = modality;
     m_analysisName.clear();
     m_analysisType = type;
+    m_bChangingAnalysisType = true;
     m_pTemplateItem->setAnalysisType(type);
     m_pChartDataItem->setAnalysisType(type);
     QStringList labels;
@@ -446,7 +447,12 @@ void CAnalysisChartDialog::slotAnalysisTypeChanged(int type)
     m_pAnalysisItem->setAnalysisList(labels, names, m_initialAnalysisName);
     m_pAnalysisItem->blockComboSignals(blocked);
     m_initialAnalysisName.clear();
-    slotAnalysisChanged(m_pAnalysisItem->getSelectedAnalysis());
+    m_bChangingAnalysisType = false;
+    const QString selected = m_pAnalysisItem->getSelectedAnalysis();
+    if (selected.isEmpty())
+        updateChart(true);
+    else
+        slotAnalysisChanged(selected);
 }
 
 void CAnalysisChartDialog::slotAnalysisChanged(QString name)

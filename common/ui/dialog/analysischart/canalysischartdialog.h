@@ -252,6 +252,9 @@ private:
     QString m_currentChartImage;
     // Set while updateChart runs: it captures the chart image once at its end.
     bool m_bUpdatingChart = false;
+    // Set while an analysis type change refills the lists: the chart waits
+    // for the type's analysis.
+    bool m_bChangingAnalysisType = false;
 };
 
 } // namespace kalvora

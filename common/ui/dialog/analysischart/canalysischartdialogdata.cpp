@@ -51,7 +51,7 @@ bool isVtosto(const QVariant& data) { return data.userType() == qMetaTypeId<CRec
 
 void CAnalysisChartDialog::updateChart(bool reloadImages)
 {
-    if (!findView2D())
+    if (m_bChangingAnalysisType || !findView2D())
         return;
     if (m_templateName.isEmpty()) {
         Logsink::GetInstance().Log("CommonModule", Logsink::Warning,

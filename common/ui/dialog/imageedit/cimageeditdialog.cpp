@@ -102,6 +102,9 @@ CImageEditDialog::CImageEditDialog(CRecordsetImage* pImage, const kalvora::SReco
     connectSignals();
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    // Modal before it first shows: a window shown first and made modal by
+    // exec() later does not block the windows behind it.
+    setModal(true);
     showMaximized();
 
     // Escape and Space reach the dialog whatever has the focus.

@@ -251,14 +251,18 @@ private slots:
     }
 
     // K0002 as the server keeps the record (an Asian patient): the chart
-    // draws the norms of the analysis it shows.
+    // draws the norms of the analysis it shows, and no chart is made before
+    // the analysis is known.
     void normsOfTheServedPatient()
     {
         const CPatientInfo fixture = m_hub->patients()->getPatientInfo();
         m_hub->patients()->clear();
         QCOMPARE(m_hub->patients()->loadPatientFromServer(kChartNo), 0);
+        CLogCapture capture({QStringLiteral("Analysis"), QStringLiteral("CommonModule")});
         auto dialog = open(0);
         m_hub->patients()->setPatientInfo(fixture);
+        QVERIFY2(capture.lines().filter(QStringLiteral("Can not get analysis")).isEmpty(),
+                 qPrintable(capture.lines().join(QLatin1Char('\n'))));
         QCOMPARE(dialog->chartValues().size(), 1);
         const SMeasurementValue* sna = row(dialog->chartValues().first(), QStringLiteral("SNA"));
         QVERIFY(sna && !sna->noNorm);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QToolBar>
 
 using kalvora::CRecordsetImage;
@@ -486,6 +487,27 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
         QVERIFY(!QFile::exists(backupPath(image)));
+    }
+
+    // Run as its openers run it, the dialog is the active modal window: it
+    // is shown at construction, and only a window modal when it first shows
+    // blocks the windows behind it.
+    void execIsModal()
+    {
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        QWidget opener;
+        opener.show();
+        CImageEditDialog dialog(&image, &kKey, &partner, &result, &opener);
+        QWidget* active = nullptr;
+        QTimer::singleShot(0, &dialog, [&] {
+            active = QApplication::activeModalWidget();
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(active, static_cast<QWidget*>(&dialog));
     }
 
     void impossibleBackupRejectsAtOnce()

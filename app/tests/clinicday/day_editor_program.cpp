@@ -1,0 +1,256 @@
+// The clinic's day in the analysis editor: its own scenario driver, since the
+// editor is a program of its own with its own build of the analysis data. It
+// builds the editor's window as the editor's entry does, on the run's
+// stand-ins, and is run by runscenario.py for scenarios written "editor/…".
+// The clinics of one scenario exchange files in KALVORA_DAY_SHARED.
+
+#include "ceditornamedialog.h"
+#include "ceditorworkspaceanalysis.h"
+#include "ceditorworkspacemeasurement.h"
+#include "ceditorworktabmeasure.h"
+#include "cformularymainwindow.h"
+#include "cimportanalysisdialog.h"
+#include "modaldriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kMeasurement = QStringLiteral("Day S-N-Pog");
+const QString kSteiner = QStringLiteral("Steiner Analysis");
+const QString kAnalysis = QStringLiteral("Steiner with the day's angle");
+const QString kImported = QStringLiteral("Steiner from the other clinic");
+
+QString shared(const QString& name)
+{
+    return qEnvironmentVariable("KALVORA_DAY_SHARED") + QLatin1Char('/') + name;
+}
+
+QString runFile(const QString& name)
+{
+    return qEnvironmentVariable("KALVORA_RUN_FOLDER") + QLatin1Char('/') + name;
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+template <typename T> T* named(const QObject* parent, const QString& name)
+{
+    return parent->findChild<T*>(name);
+}
+
+template <typename View, typename Item> void clickItem(View* view, Item* item)
+{
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+}
+
+void answerFile(CModalDriver& driver, const QString& path)
+{
+    driver.expect([path](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return false;
+        acceptFileDialog(dialog, path);
+        return true;
+    });
+}
+
+class TestDayEditor : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<CModalDriver> m_modals;
+    std::unique_ptr<CMessageBoxWatcher> m_answers;
+    std::unique_ptr<CFormularyMainWindow> m_window;
+
+    // Clicks the shown button of that name (the work tabs repeat names).
+    bool clickNamed(const QString& name)
+    {
+        for (QPushButton* button : m_window->findChildren<QPushButton*>(name))
+            if (button->isEnabled() && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    }
+
+    // Clicks the analysis of that label in the analysis workspace's list.
+    bool chooseAnalysis(const QString& label)
+    {
+        if (!clickNamed(QStringLiteral("btnControlEditorAnalysis")))
+            return false;
+        QTableWidget* table = m_window->analysisWorkspace()->table();
+        const QList<QTableWidgetItem*> found = table->findItems(label, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        clickItem(table, found.first());
+        return table->currentRow() == found.first()->row();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariable("KALVORA_DAY_SHARED").isEmpty(), "run through runscenario.py");
+        m_modals = std::make_unique<CModalDriver>();
+        m_answers = std::make_unique<CMessageBoxWatcher>();
+        m_window = std::make_unique<CFormularyMainWindow>();
+        QVERIFY(!m_window->startupEnded());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isInitialised(), 60000);
+        QVERIFY(m_window->isVisible());
+    }
+    void cleanupTestCase()
+    {
+        // The notice that the analysis data changed comes with the end.
+        m_window.reset();
+        m_modals.reset();
+        m_answers.reset();
+    }
+
+    // A measurement added (Add, its name and definition, Save), taken into
+    // the Steiner analysis, and the analysis exported with the Export button.
+    void measurementAddedAndExported()
+    {
+        QVERIFY(clickNamed(QStringLiteral("btnControlEditorMeasurement")));
+        auto* measurements = m_window->findChild<CEditorWorkspaceMeasurement*>();
+        QVERIFY(measurements && measurements->isVisible());
+        QVERIFY(clickNamed(QStringLiteral("btnEditorAnalysisAdd")));
+        QVERIFY(measurements->isEditing());
+        const CEditorWorkspaceMeasurement::SForm& form = measurements->form();
+        form.edtEditorMeasureName->setText(kMeasurement);
+        form.cmbEditorMeasureType->setCurrentIndex(form.cmbEditorMeasureType->findText(QStringLiteral("AngleABC")));
+        const QStringList points {QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("Pogonion")};
+        for (int i = 0; i < points.size(); ++i) {
+            QComboBox* list = form.parameters.at(i);
+            const int index = list->findData(points.at(i));
+            QVERIFY2(index >= 0, qPrintable(points.at(i)));
+            list->setCurrentIndex(index);
+        }
+        QTest::mouseClick(form.btnEditorMeasureSave, Qt::LeftButton);
+        QVERIFY2(!measurements->isEditing(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
+
+        // The program's Steiner analysis is not changed: a copy of it is.
+        QVERIFY(chooseAnalysis(kSteiner));
+        m_modals->expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CEditorNameDialog*>(widget);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(kAnalysis);
+            dialog->accept();
+            return true;
+        });
+        QVERIFY(clickNamed(QStringLiteral("btnEditorAnalysisCopyAdd")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        QVERIFY(chooseAnalysis(kAnalysis));
+        CEditorWorkTabMeasure* tab = m_window->analysisWorkspace()->measureTab();
+        for (QTabWidget* tabs : m_window->analysisWorkspace()->findChildren<QTabWidget*>()) {
+            const int index = tabs->indexOf(tab);
+            if (index >= 0)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        }
+        QVERIFY(clickNamed(QStringLiteral("btnEditorAnalysisModify")));
+        auto* tree = named<QTreeWidget>(tab, QStringLiteral("trwEditorAnalysisMeasure"));
+        auto* all = named<QTableWidget>(tab, QStringLiteral("tbwEditorAnalysisMeasureAll"));
+        QVERIFY(tree && all && tree->topLevelItemCount() > 0);
+        clickItem(tree, tree->topLevelItem(0));
+        const QList<QTableWidgetItem*> offered = all->findItems(kMeasurement, Qt::MatchExactly);
+        QCOMPARE(offered.size(), 1);
+        clickItem(all, offered.first());
+        QVERIFY(clickNamed(QStringLiteral("btnEditorListContain")));
+        QCOMPARE(tree->findItems(kMeasurement, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+        QVERIFY(clickNamed(QStringLiteral("btnEditorAnalysisMeasureSave")));
+        QVERIFY2(m_answers->texts.isEmpty(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
+
+        // A copy shows no value on the image until told where: the value at
+        // Pogonion (without its name), applied in the display reference dialog.
+        bool applied = false;
+        m_modals->expect([&applied](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CParameterSettingDialog"))
+                return false;
+            auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("trdMeasurement"));
+            auto* type = dialog->findChild<QComboBox*>(QStringLiteral("cmbType"));
+            auto* at = dialog->findChild<QComboBox*>(QStringLiteral("cmbLandmarkA"));
+            auto* shown = dialog->findChild<QCheckBox*>(QStringLiteral("chkShowMeasurementName"));
+            auto* apply = dialog->findChild<QPushButton*>(QStringLiteral("btnApply"));
+            const QList<QTreeWidgetItem*> rows =
+                tree ? tree->findItems(kMeasurement, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+            if (rows.size() == 1 && type && at && shown && apply) {
+                clickItem(tree, rows.first());
+                type->setCurrentIndex(type->findText(QStringLiteral("1 Landmark")));
+                at->setCurrentIndex(at->findData(QStringLiteral("Pogonion")));
+                applied = type->currentIndex() > 0 && at->currentIndex() > 0 && !shown->isChecked();
+                QTest::mouseClick(apply, Qt::LeftButton);
+            }
+            auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::RejectRole)
+                    QTimer::singleShot(0, button, [button] { button->click(); });
+            return true;
+        });
+        QVERIFY(clickNamed(QStringLiteral("btnParameter")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending() && !QApplication::activeModalWidget(), 20000);
+        QVERIFY(applied);
+        QVERIFY2(m_answers->texts.isEmpty(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
+
+        const QString exported = shared(QStringLiteral("steiner-with-day.xml"));
+        answerFile(*m_modals, exported);
+        QVERIFY(clickNamed(QStringLiteral("btnControlEditorExport")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending() && QFileInfo::exists(exported), 20000);
+        QVERIFY2(m_answers->texts.isEmpty(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
+        // The analysis the program shows the measurement in, at this clinic.
+        QVERIFY(writeText(runFile(QStringLiteral("day-analysis.txt")), kAnalysis));
+    }
+
+    // The exported analysis imported at the second clinic with the Import button.
+    void analysisImported()
+    {
+        const QString exported = shared(QStringLiteral("steiner-with-day.xml"));
+        QVERIFY(QFileInfo::exists(exported));
+        answerFile(*m_modals, exported);
+        m_modals->expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(kImported);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        QVERIFY(clickNamed(QStringLiteral("btnControlEditorImport")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_answers->texts.isEmpty(), 30000);
+        QCOMPARE(m_answers->texts, QStringList {QStringLiteral("Restart the Analysis Editor to apply the analysis imported.")});
+        m_answers->texts.clear();
+        QVERIFY(writeText(runFile(QStringLiteral("day-analysis.txt")), kImported));
+    }
+};
+
+} // namespace
+
+// Set up as the editor's own entry sets itself up.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QStringLiteral("formulary"));
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    TestDayEditor day;
+    return QTest::qExec(&day, argc, argv);
+}
+
+#include "day_editor_program.moc"
