@@ -1,9 +1,9 @@
 // The main window with every built plug-in on the imaging server stand-in's
 // demo clinic, demo patient K0002 loaded, filling the screen (the test runs
 // on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
-// sub-tabs and the modes and message boxes its controls open pass the layout
-// check (no clipped text, no cut panel, no short drop-down, readable label
-// colours).
+// sub-tabs and the modes, message boxes and dialogs its controls open pass
+// the layout check (no clipped text, no cut panel, no short drop-down,
+// readable label colours).
 
 #include "appfolders.h"
 #include "programfolders.h"
@@ -33,6 +33,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
 #include <QSlider>
 #include <QWheelEvent>
 #include <QRegularExpression>
@@ -111,6 +114,91 @@ private:
 
     QTimer m_timer;
     QPointer<QWidget> m_last;
+};
+
+// The dialogs a user opens from the tabs, each by its click: a control
+// panel's button by object name, or an item of the main menu by its text.
+struct SDialogCase
+{
+    const char* row;
+    const char* tab;
+    const char* button;   // a push button on the page, or empty
+    const char* menuItem; // an item of the main menu, or empty
+    const char* dialogClass; // without its namespace
+};
+
+const SDialogCase kDialogs[] = {
+    {"patient search detail", "Patient", "btnControlSearchDetail", "", "CPatientSearchDetailDialog"},
+    {"viewer layout change", "Viewer", "btnControlChangeLayout", "", "CLayoutChangeDialog"},
+    {"consult contents editor", "Consult", "btnControlConsultEdit", "", "CConsultContentsEditDialog"},
+    {"settings", "Viewer", "", "Settings", "CSettingDialog"},
+    {"about", "Patient", "", "About", "CAboutKalvora"},
+};
+
+// Takes the next shown dialog of one class: runs the layout check on it once
+// it has settled, keeps a picture, and closes it. File dialogs on the way are
+// cancelled; progress windows and message boxes are left to others.
+class CCheckedDialogs : public QObject
+{
+    Q_OBJECT
+public:
+    QString dialogClass;
+    QString where;
+    QStringList findings;
+    bool seen = false;
+
+    CCheckedDialogs()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &CCheckedDialogs::poll);
+        m_timer.start(50);
+    }
+
+private:
+    void poll()
+    {
+        if (m_busy || seen || dialogClass.isEmpty())
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->reject();
+                continue;
+            }
+            // A dialog may show itself before its exec() starts: taken once it is the modal one.
+            if (QString::fromLatin1(dialog->metaObject()->className()).section(QStringLiteral("::"), -1) != dialogClass
+                || QApplication::activeModalWidget() != dialog)
+                continue;
+            m_busy = true;
+            take(dialog);
+            m_busy = false;
+            return;
+        }
+    }
+
+    void take(QDialog* dialog)
+    {
+        QPointer<QDialog> shown(dialog);
+        // As maximized; the virtual screen has no window manager to do it.
+        if (dialog->windowState() & Qt::WindowMaximized)
+            dialog->setGeometry(dialog->screen()->availableGeometry());
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return;
+        // What the dialog loads when it opens comes in first.
+        QTest::qWait(1500);
+        if (!shown)
+            return;
+        seen = true;
+        for (const QString& finding : ktest::layoutFindings(dialog))
+            findings << where + QStringLiteral(": ") + finding;
+        savePicture(dialog, where);
+        if (shown)
+            shown->reject();
+    }
+
+    QTimer m_timer;
+    bool m_busy = false;
 };
 
 } // namespace
@@ -269,6 +357,64 @@ private slots:
             settled(where + QStringLiteral(" after tracing"));
         }
         found += m_boxes->findings;
+        for (const QString& finding : qAsConst(found))
+            qInfo().noquote() << finding;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+    }
+
+    void eachDialog_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(sizeof kDialogs / sizeof kDialogs[0]); ++i)
+            QTest::newRow(kDialogs[i].row) << i;
+    }
+    void eachDialog()
+    {
+        QFETCH(int, index);
+        const SDialogCase& row = kDialogs[index];
+        const QString tab = QLatin1String(row.tab);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        if (m_window->geometry() != screen) {
+            m_window->showNormal();
+            m_window->setGeometry(screen);
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        }
+        QVERIFY(m_tabs->openTab(tab));
+        QWidget* shown = m_tabs->page(tab);
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        CCheckedDialogs dialogs;
+        dialogs.dialogClass = QLatin1String(row.dialogClass);
+        dialogs.where = sizeName(screen.size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
+        if (*row.button) {
+            QPushButton* button = nullptr;
+            for (QPushButton* candidate : shown->findChildren<QPushButton*>(QLatin1String(row.button))) {
+                if (candidate->isVisible() && candidate->isEnabled())
+                    button = candidate;
+            }
+            QVERIFY2(button, row.button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            // The main menu drops down from its button; its item is chosen with the keyboard.
+            QTimer::singleShot(0, this, [&] {
+                auto* menuButton = m_window->findChild<QPushButton*>(QStringLiteral("btnMainMenu"));
+                if (menuButton)
+                    QTest::mouseClick(menuButton, Qt::LeftButton);
+            });
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QAction* item = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text().remove(QLatin1Char('&')) == QLatin1String(row.menuItem) && action->isEnabled())
+                    item = action;
+            }
+            QVERIFY2(item, row.menuItem);
+            menu->setActiveAction(item);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QStringList found = dialogs.findings + m_boxes->findings;
         for (const QString& finding : qAsConst(found))
             qInfo().noquote() << finding;
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));

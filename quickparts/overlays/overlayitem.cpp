@@ -479,8 +479,12 @@ void OverlayItem::resetPatientInfoPos(const QVector2D& position)
 {
     for (OverlayImpl* painter : qAsConst(m_overlays)) {
         if (auto* info = qobject_cast<TextInfoOverlayImpl*>(painter)) {
-            const QRectF r = info->labelRect();
-            info->resetPosition(position + QVector2D(float(r.width() / 2), float(r.height() / 2)));
+            // The box pads its text by 8 x 7 screen pixels, so many units
+            // less as the host is scaled up.
+            const QRectF box = info->label()->screenRect();
+            const float unit = pixelScale();
+            info->resetPosition(position
+                                + QVector2D(float(box.width() / 2) - 8.0f * unit, float(box.height() / 2) - 7.0f * unit));
             repaint();
             return;
         }

@@ -319,6 +319,8 @@ void CAnalysisChartDialog::prepare()
 
 int CAnalysisChartDialog::exec()
 {
+    // prepare() shows the window; exec() would not make a shown window modal.
+    setWindowModality(Qt::ApplicationModal);
     prepare();
     return QDialog::exec();
 }

@@ -198,6 +198,7 @@ private:
     void updateImageVisibleOption();
     void showInfoBoxes();
     void showPatientInfoOverlay(bool show);
+    void placePatientInfoOverlay();
     void fitAnalysisImage();
     bool prepareChartImage(CRecordsetImage& out);
     void applyViewSettings(viewdeck::CView2D* view);

@@ -543,7 +543,15 @@ void CAnalysisChartDialog::fitAnalysisImage()
     if (!m_pView2D)
         return;
     m_pView2D->transformImageToFit();
+    // The patient box was placed at the image's corner for the scale before.
+    placePatientInfoOverlay();
     showInfoBoxes();
+}
+
+void CAnalysisChartDialog::placePatientInfoOverlay()
+{
+    if (m_pView2D && m_pView2D->getOverlay(kPatientInfoOverlay).strName == kPatientInfoOverlay)
+        m_pView2D->resetPatientInfoPos(QString());
 }
 
 QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
@@ -561,6 +569,7 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, false);
     if (applyOtherOverlays)
         setOverlayGroupVisible(m_pView2D, m_bShowOtherOverlays, 0);
+    bool replacedPatient = false;
     if (m_bExporting) {
         const viewdeck::SOverlayInfo patient = m_pView2D->getOverlay(kPatientInfoOverlay);
         if (patient.type == viewdeck::OverlayTextInfo && patient.strName == kPatientInfoOverlay
@@ -570,9 +579,15 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
             replaced.texts = {getPatientInfoText(m_chartManager.isAnonymized(), false)};
             m_pView2D->deleteOverlay(kPatientInfoOverlay);
             m_pView2D->addPreviewOverlay(replaced);
+            // Another text, another width: placed at the corner again.
+            placePatientInfoOverlay();
+            replacedPatient = true;
         }
     }
     const QImage rendered = m_pView2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 4.0f);
+    // The window goes on showing the patient line it showed.
+    if (replacedPatient)
+        showPatientInfoOverlay(true);
     showInfoBoxes();
     if (rendered.isNull())
         return QString();

@@ -3,7 +3,8 @@
 // its own lines, inside its box and apart from every other label; in the
 // printed and in the exported PDF each value is a whole word and no two words
 // lie on one another (pdftotext's word boxes). The window's zoom box shows
-// its whole text.
+// its whole text. The patient line on the analysis image lies inside the
+// image, in the window and on the printed and exported image page.
 
 #include "canalysischartdialog.h"
 
@@ -19,13 +20,17 @@
 #include "patienttabfixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QRegularExpression>
 #include <QResource>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -123,6 +128,64 @@ QStringList overlapping(const QList<SText>& texts, double tolerance)
         }
     }
     return found;
+}
+
+// The patient box's cyan text (#00ffff at half alpha) near the top of a
+// rendered analysis image: the box of its pixels, empty when there are none.
+QRect patientTextPixels(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QRect found;
+    for (int y = 0; y < image.height() / 5; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            if (g - r > 60 && b - r > 60 && qAbs(g - b) < 40)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+// The label boxes of the overlays below an item of the scene.
+QList<QQuickItem*> labelItems(QQuickItem* top)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> open {top};
+    while (!open.isEmpty()) {
+        QQuickItem* item = open.takeLast();
+        if (item->objectName() == QLatin1String("overlayLabel"))
+            found << item;
+        open << item->childItems();
+    }
+    return found;
+}
+
+// The largest picture placed on the PDF's last page.
+QImage lastPagePicture(const QString& pdf, const QString& folder)
+{
+    QProcess count;
+    count.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!count.waitForFinished(60000) || count.exitCode() != 0)
+        return QImage();
+    const QRegularExpressionMatch pages
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(count.readAllStandardOutput()));
+    if (!pages.hasMatch())
+        return QImage();
+    const QString last = pages.captured(1);
+    const QString stem = folder + QStringLiteral("/picture");
+    QProcess extract;
+    extract.start(QStringLiteral("pdfimages"),
+                  {QStringLiteral("-png"), QStringLiteral("-f"), last, QStringLiteral("-l"), last, pdf, stem});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0)
+        return QImage();
+    QImage largest;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("picture*.png")}, QDir::Files)) {
+        const QImage image(file.filePath());
+        if (image.width() * image.height() > largest.width() * largest.height())
+            largest = image;
+    }
+    return largest;
 }
 
 } // namespace
@@ -344,6 +407,118 @@ private slots:
         CAnalysisChartManager::setSaveFileDialog(nullptr);
         QVERIFY(QFileInfo(exported).size() > 0);
         checkPdf(exported, expected, QStringLiteral("exported"));
+    }
+
+    // The patient line on the analysis image, with the image panel shown at
+    // each window size: in the window its box lies inside the view, and on the
+    // printed and the exported image page (anonymised or not) its text keeps
+    // clear of the picture's edges.
+    void patientLineInsideImage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("anonymize");
+        QTest::newRow("1280x800") << QSize(1280, 800) << false;
+        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+    }
+    void patientLineInsideImage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, anonymize);
+        // The other overlays (the patient line among them) are shown, as the Space key turns them on.
+        m_hub->settings()->getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowOtherOverlay(true);
+        auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
+        const bool privacy = policy->isUsePrivacyPolicySetting();
+        const bool print = policy->isUseAnonymizePrint();
+        const bool chart = policy->isUseAnonymizeExportChart();
+        // The anonymising question comes only where the policy asks for it.
+        policy->setUsePrivacyPolicySetting(true);
+        policy->setUseAnonymizePrint(true);
+        policy->setUseAnonymizeExportChart(true);
+        CAnalysisChartDialog::setAnonymizeQuestion([anonymize](QWidget*, bool* answer) {
+            *answer = anonymize;
+            return true;
+        });
+        CAnalysisChartDialog::setPrintOptionsQuestion([](int, QWidget*, bool* withChart, bool* withImage, bool* actual) {
+            *withChart = true;
+            *withImage = true;
+            *actual = false;
+            return true;
+        });
+        const auto restore = qScopeGuard([&] {
+            CAnalysisChartDialog::setAnonymizeQuestion(nullptr);
+            CAnalysisChartDialog::setPrintOptionsQuestion(nullptr);
+            policy->setUsePrivacyPolicySetting(privacy);
+            policy->setUseAnonymizePrint(print);
+            policy->setUseAnonymizeExportChart(chart);
+        });
+
+        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), m_title, QString(), true, true);
+        dialog.prepare();
+        dialog.resize(size);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.onToolBarEvent(CAnalysisChartToolBar::eAnalysisImage, 1);
+        QVERIFY(dialog.imageArea()->isVisible());
+        QVERIFY(dialog.isShowOtherOverlays());
+
+        // In the window: the text of the box that shows the chart number lies inside the view.
+        auto* view = dialog.imageArea()->findChild<QQuickWidget*>();
+        QVERIFY(view && view->rootObject());
+        const auto patientBox = [&]() {
+            for (QQuickItem* box : labelItems(view->rootObject())) {
+                auto* label = box->property("lbl").value<QObject*>();
+                if (box->isVisible() && label && label->property("text").toString().contains(kChartNo))
+                    // Its text, inside the box's paddings of 8 x 7 pixels.
+                    return box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).adjusted(8, 7, -8, -7);
+            }
+            return QRectF();
+        };
+        QTRY_VERIFY(!patientBox().isEmpty());
+        const QRectF shown(QPointF(0, 0), QSizeF(view->size()));
+        QVERIFY2(shown.contains(patientBox()), qPrintable(QStringLiteral("text %1,%2 %3x%4 in %5x%6")
+                                                              .arg(patientBox().x())
+                                                              .arg(patientBox().y())
+                                                              .arg(patientBox().width())
+                                                              .arg(patientBox().height())
+                                                              .arg(view->width())
+                                                              .arg(view->height())));
+
+        // On paper: the image page's picture holds the line whole.
+        const QString stem = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        const QString printed = stem + QStringLiteral("-image-printed.pdf");
+        CAnalysisChartManager::setPrintDialog([&](QPrinter* printer, QWidget*) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return true;
+        });
+        dialog.onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
+        CAnalysisChartManager::setPrintDialog(nullptr);
+        const QString exported = stem + QStringLiteral("-image-exported.pdf");
+        CAnalysisChartManager::setSaveFileDialog(
+            [&](QWidget*, const QString&, const QString&, const QString&) { return exported; });
+        dialog.onToolBarEvent(CAnalysisChartToolBar::eExportFile, 0);
+        CAnalysisChartManager::setSaveFileDialog(nullptr);
+        for (const QString& pdf : {printed, exported}) {
+            QTemporaryDir folder;
+            const QImage picture = lastPagePicture(pdf, folder.path());
+            QVERIFY2(!picture.isNull(), qPrintable(pdf));
+            const QRect text = patientTextPixels(picture);
+            QVERIFY2(!text.isEmpty(), qPrintable(pdf));
+            // A margin of a few pixels on each side: a cut line runs to the edge.
+            const QRect inner = picture.rect().adjusted(3, 3, -3, -3);
+            QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("%1: text %2,%3 %4x%5 in %6x%7")
+                                                          .arg(QFileInfo(pdf).fileName())
+                                                          .arg(text.x())
+                                                          .arg(text.y())
+                                                          .arg(text.width())
+                                                          .arg(text.height())
+                                                          .arg(picture.width())
+                                                          .arg(picture.height())));
+        }
+        // After the output the window shows the patient line as before, inside the view.
+        QTRY_VERIFY(!patientBox().isEmpty());
+        QVERIFY(shown.contains(patientBox()));
     }
 };
 
