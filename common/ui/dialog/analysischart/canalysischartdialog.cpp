@@ -319,6 +319,9 @@ void CAnalysisChartDialog::prepare()
 
 int CAnalysisChartDialog::exec()
 {
+    // A window already shown does not become modal in QDialog::exec: the
+    // modality must be in place before prepare shows it.
+    setWindowModality(Qt::ApplicationModal);
     prepare();
     return QDialog::exec();
 }
