@@ -3,7 +3,7 @@
 # One source file per group of scenarios.
 set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
-               ${_day}/test_clinicday.cpp
+               ${_day}/test_clinicday.cpp ${_day}/day_tracing.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
@@ -20,7 +20,8 @@ set(_scenarios
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"
     "export_delete_import:exportDeleteImport"
-    "automatic_tracing:automaticTracingThenEngineGone")
+    "automatic_tracing:automaticTracingThenEngineGone"
+    "tracing_by_hand:steinerTracedByHand")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
