@@ -471,8 +471,12 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(row->data(kRoleMarked).toInt() == 1, qPrintable(name), 10000);
             placed << clicks;
         }
-        for (const char* name : {"S", "N", "A-Point", "B-Point", "Labrale superior", "Cervical point"})
-            QVERIFY2(placed.contains(QLatin1String(name)), qPrintable(placed.join(QLatin1Char(','))));
+        // Every landmark the analysis places (not constructs) was clicked.
+        for (const QJsonValue& landmark : steiner.analysis().value(QStringLiteral("landmarks")).toArray())
+            if (landmark[QStringLiteral("type")].toString() != QLatin1String("CL"))
+                QVERIFY2(placed.contains(landmark[QStringLiteral("name")].toString()),
+                         qPrintable(landmark[QStringLiteral("name")].toString() + QStringLiteral(" not among ")
+                                    + placed.join(QLatin1Char(','))));
 
         // End with Yes: the tracing is stored.
         m_modals->expect(pressMessageButton(QStringLiteral("Yes"), &asked));
