@@ -8,6 +8,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_editor_cloud.cpp
                ${_day}/day_records.cpp
                ${_day}/day_viewer_consult.cpp
+               ${_day}/day_tracing.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -40,7 +41,8 @@ set(_scenarios
     "new_patient_records:newPatientRecordsetTwoImages"
     "recordset_disc:recordsetToDisc"
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
-    "consult_presentation:consultContentPresented")
+    "consult_presentation:consultContentPresented"
+    "tracing_by_hand:steinerTracedByHand")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
