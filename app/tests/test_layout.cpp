@@ -127,7 +127,7 @@ struct SDialogCase
     const char* button;   // a push button on the page, or empty
     const char* menuItem; // an item of the main menu, or empty
     const char* dialogClass; // without its namespace
-    const char* toolTip;  // a tool of the tool bar, or null
+    const char* toolTip = nullptr; // a tool of the tool bar, or null
 };
 
 const SDialogCase kDialogs[] = {
@@ -137,6 +137,7 @@ const SDialogCase kDialogs[] = {
     {"settings", "Viewer", "", "Settings", "CSettingDialog"},
     {"about", "Patient", "", "About", "CAboutKalvora"},
     {"patient information", "Patient", "", "", "CPatientInformationDialog", "Edit Patient"},
+    {"recordset manager", "Patient", "btnPatientImageImport", "", "CImageImportDialog", nullptr},
     {"patient export", "Patient", "", "", "CPatientExportDialog", "Export Patient"},
 };
 
