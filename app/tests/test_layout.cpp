@@ -138,6 +138,7 @@ const SDialogCase kDialogs[] = {
     {"about", "Patient", "", "About", "CAboutKalvora"},
     {"patient information", "Patient", "", "", "CPatientInformationDialog", "Edit Patient"},
     {"recordset manager", "Patient", "btnPatientImageImport", "", "CImageImportDialog", nullptr},
+    {"patient chart manager", "Patient", "btnOpenPatientChart", "", "CPatientChartDialog", nullptr},
     {"patient export", "Patient", "", "", "CPatientExportDialog", "Export Patient"},
 };
 
