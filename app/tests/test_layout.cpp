@@ -44,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -117,7 +118,8 @@ private:
 };
 
 // The dialogs a user opens from the tabs, each by its click: a control
-// panel's button by object name, or an item of the main menu by its text.
+// panel's button by object name, an item of the main menu by its text, or a
+// tool-bar tool by its tool tip.
 struct SDialogCase
 {
     const char* row;
@@ -125,6 +127,7 @@ struct SDialogCase
     const char* button;   // a push button on the page, or empty
     const char* menuItem; // an item of the main menu, or empty
     const char* dialogClass; // without its namespace
+    const char* toolTip = nullptr; // a tool of the tool bar, or null
 };
 
 const SDialogCase kDialogs[] = {
@@ -133,6 +136,10 @@ const SDialogCase kDialogs[] = {
     {"consult contents editor", "Consult", "btnControlConsultEdit", "", "CConsultContentsEditDialog"},
     {"settings", "Viewer", "", "Settings", "CSettingDialog"},
     {"about", "Patient", "", "About", "CAboutKalvora"},
+    {"patient information", "Patient", "", "", "CPatientInformationDialog", "Edit Patient"},
+    {"recordset manager", "Patient", "btnPatientImageImport", "", "CImageImportDialog", nullptr},
+    {"patient chart manager", "Patient", "btnOpenPatientChart", "", "CPatientChartDialog", nullptr},
+    {"patient export", "Patient", "", "", "CPatientExportDialog", "Export Patient"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
@@ -276,6 +283,25 @@ class TestLayout : public QObject
         }
     }
 
+    // The shown tool bar's tool of that tool tip.
+    bool clickTool(const QString& toolTip)
+    {
+        for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            for (QAction* action : bar->actions()) {
+                if (action->toolTip() != toolTip || !action->isEnabled() || !action->isVisible())
+                    continue;
+                QWidget* button = bar->widgetForAction(action);
+                if (button && button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     bool clickButton(QWidget* shown, const QString& name)
     {
         for (QPushButton* button : shown->findChildren<QPushButton*>(name)) {
@@ -394,6 +420,8 @@ private slots:
             }
             QVERIFY2(button, row.button);
             QTest::mouseClick(button, Qt::LeftButton);
+        } else if (row.toolTip) {
+            QVERIFY2(clickTool(QLatin1String(row.toolTip)), row.toolTip);
         } else {
             // The main menu drops down from its button; its item is chosen with the keyboard.
             QTimer::singleShot(0, this, [&] {

@@ -40,6 +40,9 @@ using namespace kalvora;
 
 namespace {
 
+// 240 px of items and room for the skin's 10 px scroll bar, which shows at small window heights.
+constexpr int kControlPanelWidth = 250;
+
 QString msg(const char* text)
 {
     return kalvora::translate("messages", text);
@@ -233,7 +236,7 @@ void CPatientChartDialog::setupUi()
         m_chartHost[kind] = namedWidget(n.chart, tab);
         bareGrid(m_chartHost[kind], n.chartGrid);
         m_controlHost[kind] = namedWidget(n.control, tab);
-        m_controlHost[kind]->setFixedWidth(240);
+        m_controlHost[kind]->setFixedWidth(kControlPanelWidth);
         bareGrid(m_controlHost[kind], n.controlGrid);
         tabGrid->addWidget(m_toolBarHost[kind], 0, 0, 1, 2);
         tabGrid->addWidget(m_chartHost[kind], 1, 0);
@@ -246,7 +249,7 @@ void CPatientChartDialog::setupUi()
 QWidget* CPatientChartDialog::buildControlPanel(int kind)
 {
     auto* panel = new CUIFXControlPanel(this);
-    panel->setFixedWidth(240);
+    panel->setFixedWidth(kControlPanelWidth);
     // At the window's smallest size the lower items are reached by scrolling.
     panel->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto add = [panel](const char* title, QWidget* item) {

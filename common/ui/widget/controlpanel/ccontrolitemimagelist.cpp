@@ -81,6 +81,8 @@ CControlitemImageList::CControlitemImageList(QLayout* thumbnailLayout, QWidget* 
     QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemImageList"),
                                        QStringLiteral("wdgControlPanelitem"), 282, 300);
     setFixedWidth(282);
+    // Narrower side margins than the other items: the check box's text needs 245 of the 282 px.
+    grid->setContentsMargins(6, 8, 6, 8);
     m_pRdoServer = new QRadioButton(msg("Server"));
     m_pRdoServer->setObjectName(QStringLiteral("rdoControlImageServer"));
     m_pRdoLocal = new QRadioButton(msg("Local"));
