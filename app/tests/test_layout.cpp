@@ -133,6 +133,7 @@ const SDialogCase kDialogs[] = {
     {"consult contents editor", "Consult", "btnControlConsultEdit", "", "CConsultContentsEditDialog"},
     {"settings", "Viewer", "", "Settings", "CSettingDialog"},
     {"about", "Patient", "", "About", "CAboutKalvora"},
+    {"superimposition settings", "Superimposition", "btnControlSuperimpositionSettings", "", "CSuperimpositionSettingDialog"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
