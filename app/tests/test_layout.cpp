@@ -134,6 +134,7 @@ const SDialogCase kDialogs[] = {
     {"settings", "Viewer", "", "Settings", "CSettingDialog"},
     {"about", "Patient", "", "About", "CAboutKalvora"},
     {"superimposition settings", "Superimposition", "btnControlSuperimpositionSettings", "", "CSuperimpositionSettingDialog"},
+    {"analysis chart", "Analysis", "btnControlButtonChart", "", "CAnalysisChartDialog"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
