@@ -140,6 +140,8 @@ const SDialogCase kDialogs[] = {
     {"recordset manager", "Patient", "btnPatientImageImport", "", "CImageImportDialog", nullptr},
     {"patient chart manager", "Patient", "btnOpenPatientChart", "", "CPatientChartDialog", nullptr},
     {"patient export", "Patient", "", "", "CPatientExportDialog", "Export Patient"},
+    {"superimposition settings", "Superimposition", "btnControlSuperimpositionSettings", "", "CSuperimpositionSettingDialog"},
+    {"analysis chart", "Analysis", "btnControlButtonChart", "", "CAnalysisChartDialog"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -153,7 +155,6 @@ void CSuperimpositionSettingDialog::buildForm()
 {
     setObjectName(QStringLiteral("CSuperimpositionSettingDialog"));
     resize(984, 680);
-    setFixedWidth(984);
     setWindowTitle(tr8("Superimposition Setting"));
 
     auto* main = new QVBoxLayout(this);
@@ -244,6 +245,9 @@ void CSuperimpositionSettingDialog::buildForm()
     m_pButtonBox->setCenterButtons(true);
     main->addWidget(m_pButtonBox);
     translateButtonBox(m_pButtonBox);
+    // 984 px wide, or as wide as the lists and buttons need to stay whole.
+    ensurePolished();
+    setFixedWidth(std::max(984, main->minimumSize().width()));
 }
 
 void CSuperimpositionSettingDialog::logInfo(const QString& strText) const

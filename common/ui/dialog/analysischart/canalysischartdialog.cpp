@@ -322,6 +322,9 @@ int CAnalysisChartDialog::exec()
     // prepare() shows the window; exec() would not make a shown window modal.
     setWindowModality(Qt::ApplicationModal);
     prepare();
+    // Closed while it loaded (Esc, the close button): that answer stands.
+    if (!isVisible())
+        return result();
     return QDialog::exec();
 }
 
