@@ -333,6 +333,32 @@ void CClinicDay::cleanupTestCase()
     m_modals.reset();
 }
 
+CMenuChooser::CMenuChooser(const QString& text)
+{
+    connect(&m_timer, &QTimer::timeout, this, [this, text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || m_chosen)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                m_chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            }
+    });
+    m_timer.start(20);
+}
+
+QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& recordset)
+{
+    if (!m_tabs->choosePatient(chartNo))
+        return nullptr;
+    m_tabs->shownOnTab(QStringLiteral("Analysis"));
+    if (!m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlRecordset"), recordset))
+        return nullptr;
+    m_tabs->settled(QStringLiteral("Analysis"));
+    return m_tabs->page(QStringLiteral("Analysis"));
+}
+
 QList<ScenarioClass>& scenarioClasses()
 {
     static QList<ScenarioClass> classes;

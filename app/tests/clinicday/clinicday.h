@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,18 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
 
+// Chooses the item of that text in the next popup menu once it shows.
+class CMenuChooser : public QObject
+{
+public:
+    explicit CMenuChooser(const QString& text);
+    bool chosen() const { return m_chosen; }
+
+private:
+    QTimer m_timer;
+    bool m_chosen = false;
+};
+
 class CClinicDay : public QObject
 {
     Q_OBJECT
@@ -81,6 +94,8 @@ protected:
     bool clickTool(const QString& toolTip);
     // Main menu, then Settings; `work` runs on the open dialog.
     bool inSettingsDialog(const std::function<void(QDialog*)>& work);
+    // The analysis tab on that patient and recordset; null when it is not offered.
+    QWidget* analysisTabOn(const QString& chartNo, const QString& recordset);
 
 private slots:
     void initTestCase();

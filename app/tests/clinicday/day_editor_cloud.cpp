@@ -324,12 +324,8 @@ private slots:
         const QString tagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
         const QString cloud = runFolder() + QStringLiteral("/cloud");
         CMessageBoxWatcher answers;
-        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
-        m_tabs->shownOnTab(QStringLiteral("Analysis"));
-        QWidget* analysis = m_tabs->page(QStringLiteral("Analysis"));
-        QVERIFY(m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlRecordset"),
-                             QStringLiteral("Initial : 2024-02-01 (Class I/VA)")));
-        m_tabs->settled(QStringLiteral("Analysis"));
+        QWidget* analysis = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
+        QVERIFY(analysis);
         auto* trace = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingNimbrel"));
         QVERIFY(trace && trace->isEnabled());
         const QByteArray untraced = storedFile(tagFile);

@@ -458,25 +458,13 @@ private slots:
             dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
             return true;
         });
-        bool chosen = false;
-        QTimer menuWatch;
-        connect(&menuWatch, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || chosen)
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == QLatin1String("Export Image")) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                }
-        });
-        menuWatch.start(20);
+        CMenuChooser menu(QStringLiteral("Export Image"));
         CMessageBoxWatcher answers;
         QListWidget* list = picked.first().first;
         const QPoint at = list->visualItemRect(picked.first().second).center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &rightClick);
-        QTRY_VERIFY_WITH_TIMEOUT(chosen, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu.chosen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 30000);
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
         listed.sort();

@@ -405,12 +405,8 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         // K0001's first visit on the analysis tab, the Steiner analysis chosen.
-        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
-        m_tabs->shownOnTab(QStringLiteral("Analysis"));
-        QWidget* analysis = m_tabs->page(QStringLiteral("Analysis"));
-        QVERIFY(m_tabs->pick(QStringLiteral("Analysis"), QStringLiteral("cmbControlRecordset"),
-                             QStringLiteral("Initial : 2024-02-01 (Class I/VA)")));
-        m_tabs->settled(QStringLiteral("Analysis"));
+        QWidget* analysis = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
+        QVERIFY(analysis);
         QComboBox* analyses = nullptr;
         for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
             analyses = box->isVisible() ? box : analyses;

@@ -381,23 +381,11 @@ private slots:
             return true;
         });
         // The thumbnail's menu, opened by a right click, then "Send E-mail".
-        bool chosen = false;
-        QTimer menuWatch;
-        connect(&menuWatch, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || chosen)
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == QLatin1String("Send E-mail")) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                }
-        });
-        menuWatch.start(20);
+        CMenuChooser menu(QStringLiteral("Send E-mail"));
         CMessageBoxWatcher answers;
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &rightClick);
-        QTRY_VERIFY_WITH_TIMEOUT(chosen, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu.chosen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
 
         const QDir mail(runFolder() + QStringLiteral("/mail"));
