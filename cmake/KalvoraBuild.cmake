@@ -37,6 +37,17 @@ function(kalvora_link target link)
   file(CREATE_LINK ${target} ${link} SYMBOLIC)
 endfunction()
 
+# kalvora_copy(source copy): a file copied into the run-time folders, written
+# only when its content differs, so configuring again does not touch it
+# (configure_file sets the copy's permissions every time). Configuring runs
+# again when the source changes.
+function(kalvora_copy source copy)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  get_filename_component(_folder ${copy} DIRECTORY)
+  file(MAKE_DIRECTORY ${_folder})
+  file(COPY_FILE ${source} ${copy} ONLY_IF_DIFFERENT)
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 # Debug information is most of every binary's size; compress it when linking.
 add_link_options(-Wl,--compress-debug-sections=zlib)
