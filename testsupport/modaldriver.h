@@ -44,6 +44,8 @@ public:
             return true;
         });
     }
+    // Accepts the next file dialog with that path (acceptFileDialog).
+    void expectFile(const QString& path);
     QList<SMessage> messages() const { return m_messages; }
     QStringList messageTexts() const
     {
@@ -81,6 +83,17 @@ inline void acceptFileDialog(QFileDialog* dialog, const QString& path)
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->setText(path);
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+}
+
+inline void CModalDriver::expectFile(const QString& path)
+{
+    expect([path](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return false;
+        acceptFileDialog(dialog, path);
+        return true;
+    });
 }
 
 // Answers every message box with its first button and keeps the texts.

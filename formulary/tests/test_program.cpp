@@ -94,17 +94,6 @@ void clickItem(View* view, Item* item)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
 }
 
-// Answers the next file dialog with `path`.
-void chooseFile(CModalDriver& driver, const QString& path)
-{
-    driver.expect([path](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog)
-            return false;
-        acceptFileDialog(dialog, path);
-        return true;
-    });
-}
 
 } // namespace
 
@@ -213,17 +202,8 @@ private slots:
             // Export from the control panel; an import the server refuses
             // leaves nothing behind, and an old format is refused unasked.
             const QString exported = QDir::tempPath() + QStringLiteral("/steiner.xml");
-            const auto chooseFile = [&driver](const QString& path) {
-                driver.expect([path](QWidget* widget) {
-                    auto* dialog = qobject_cast<QFileDialog*>(widget);
-                    if (!dialog)
-                        return false;
-                    acceptFileDialog(dialog, path);
-                    return true;
-                });
-            };
             data->setCurrentAnalysisName(QStringLiteral("Steiner"));
-            chooseFile(exported);
+            driver.expectFile(exported);
             window.slotExport();
             QTRY_VERIFY(!driver.pending());
             QFile exportFile(exported);
@@ -231,7 +211,7 @@ private slots:
             const QByteArray bytes = exportFile.readAll();
             QVERIFY(bytes.contains("<Analysis Modality=\"Cephalo_Lateral\" Name=\"Steiner\""));
             const int writes = server.paths().filter(QRegularExpression(QStringLiteral("^(POST|PUT|DELETE) "))).size();
-            chooseFile(exported);
+            driver.expectFile(exported);
             driver.expect([](QWidget* widget) {
                 auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
                 if (!dialog)
@@ -252,7 +232,7 @@ private slots:
             QVERIFY(oldFile.open(QIODevice::WriteOnly));
             oldFile.write(QByteArray(bytes).replace("Version=\"2\"", "Version=\"1\""));
             oldFile.close();
-            chooseFile(old);
+            driver.expectFile(old);
             driver.expectMessage();
             window.slotImport();
             QTRY_VERIFY(!driver.pending());
@@ -358,7 +338,7 @@ private slots:
 
             const QString exported = ktest::environment().root() + QStringLiteral("/exchange/Steiner export.xml");
             QVERIFY(QDir().mkpath(QFileInfo(exported).absolutePath()));
-            chooseFile(driver, exported);
+            driver.expectFile(exported);
             QTest::mouseClick(named<QPushButton>(window.functionItem(), "btnControlEditorExport"), Qt::LeftButton);
             QTRY_VERIFY(!driver.pending());
             QFile file(exported);
@@ -367,7 +347,7 @@ private slots:
             QVERIFY(bytes.contains("<Analysis Modality=\"Cephalo_Lateral\" Name=\"Steiner\""));
             QVERIFY(bytes.contains("Name=\"SNA\""));
 
-            chooseFile(driver, exported);
+            driver.expectFile(exported);
             driver.expect([](QWidget* widget) {
                 auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
                 if (!dialog)

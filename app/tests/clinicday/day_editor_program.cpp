@@ -62,17 +62,6 @@ template <typename View, typename Item> void clickItem(View* view, Item* item)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
 }
 
-void answerFile(CModalDriver& driver, const QString& path)
-{
-    driver.expect([path](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog)
-            return false;
-        acceptFileDialog(dialog, path);
-        return true;
-    });
-}
-
 class TestDayEditor : public QObject
 {
     Q_OBJECT
@@ -209,7 +198,7 @@ private slots:
         QVERIFY2(m_answers->texts.isEmpty(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
 
         const QString exported = shared(QStringLiteral("steiner-with-day.xml"));
-        answerFile(*m_modals, exported);
+        m_modals->expectFile(exported);
         QVERIFY(clickNamed(QStringLiteral("btnControlEditorExport")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending() && QFileInfo::exists(exported), 20000);
         QVERIFY2(m_answers->texts.isEmpty(), qPrintable(m_answers->texts.join(QLatin1Char('\n'))));
@@ -222,7 +211,7 @@ private slots:
     {
         const QString exported = shared(QStringLiteral("steiner-with-day.xml"));
         QVERIFY(QFileInfo::exists(exported));
-        answerFile(*m_modals, exported);
+        m_modals->expectFile(exported);
         m_modals->expect([](QWidget* widget) {
             auto* dialog = qobject_cast<CImportAnalysisDialog*>(widget);
             if (!dialog)
