@@ -142,6 +142,8 @@ const SDialogCase kDialogs[] = {
     {"patient export", "Patient", "", "", "CPatientExportDialog", "Export Patient"},
     {"superimposition settings", "Superimposition", "btnControlSuperimpositionSettings", "", "CSuperimpositionSettingDialog"},
     {"analysis chart", "Analysis", "btnControlButtonChart", "", "CAnalysisChartDialog"},
+    {"vto sto settings", "VTOSTO", "btnControlVTOSettings", "", "CVTOSTOSettingDialog"},
+    {"practice schedule", "Practice", "", "", "CPracticeScheduleDialog", "Add Schedule"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
