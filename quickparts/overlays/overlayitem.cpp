@@ -16,6 +16,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Overlays;
 
 namespace {
@@ -187,6 +190,12 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         polish();
     });
     connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+    // Put elsewhere by its owner: laid out again from there (not while the
+    // user drags it).
+    connect(text->label(), &Label::positionChanged, this, [this, text] {
+        if (!m_dispersing && text != m_selected)
+            polish();
+    });
 }
 
 void OverlayItem::updatePolish()
@@ -204,18 +213,41 @@ void OverlayItem::disperseValueTexts()
         if (!text || qobject_cast<TextInfoOverlayImpl*>(text) || !text->isVisible() || text->isCreating()
             || !text->overlay() || text->overlay()->name().isEmpty())
             continue;
-        // Each layout starts from where the texts were put, not from the last layout.
+        // Each layout starts from where the texts were put, not from the last
+        // layout; a text its owner has put anew since starts from there.
         Label* label = text->label();
-        label->setPosition(label->position() - m_textShifts.take(label));
+        const auto shifted = m_textShifts.constFind(label);
+        if (shifted != m_textShifts.constEnd() && shifted->left == label->position()) {
+            m_dispersing = true;
+            label->setPosition(label->position() - shifted->shift);
+            m_dispersing = false;
+        }
+        m_textShifts.remove(label);
         texts << text;
         placed << label->position();
     }
-    disperseOverlapedRect(texts);
+    // In reading order, so that the same texts come out the same way each time.
+    QVector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (placed[a].y() != placed[b].y())
+            return placed[a].y() < placed[b].y();
+        if (placed[a].x() != placed[b].x())
+            return placed[a].x() < placed[b].x();
+        return texts[a]->overlay()->name() < texts[b]->overlay()->name();
+    });
+    QVector<OverlayImpl*> ordered;
+    for (int i : qAsConst(order))
+        ordered << texts[i];
+    m_dispersing = true;
+    disperseOverlapedRect(ordered);
+    stackRemainingOverlaps(ordered);
+    m_dispersing = false;
     for (int i = 0; i < texts.size(); ++i) {
         Label* label = texts[i]->labels().first();
         const QVector2D shift = label->position() - placed[i];
         if (!shift.isNull())
-            m_textShifts.insert(label, shift);
+            m_textShifts.insert(label, {shift, label->position()});
     }
 }
 
@@ -555,6 +587,35 @@ void OverlayItem::disperseOverlapedRect(const QVector<OverlayImpl*>& painters)
         }
         if (!hasOverlapped(painters))
             return;
+    }
+}
+
+// Texts the dispersion left on one another: each goes below the earlier
+// ones it still covers.
+void OverlayItem::stackRemainingOverlaps(const QVector<OverlayImpl*>& painters)
+{
+    if (!hasOverlapped(painters))
+        return;
+    for (int i = 1; i < painters.size(); ++i) {
+        const QVector<Label*> own = painters[i]->labels();
+        if (own.size() != 1)
+            continue;
+        Label* label = own.first();
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int j = 0; j < i && !moved; ++j) {
+                const QVector<Label*> other = painters[j]->labels();
+                if (other.size() != 1)
+                    continue;
+                const QRectF above = other.first()->screenRect();
+                const QRectF box = label->screenRect();
+                if (!isRectOverlapped(above, box))
+                    continue;
+                label->setPosition(label->position() + QVector2D(0, float(above.bottom() - box.top())));
+                // A box whose size the move changed, or did not follow, is left there.
+                moved = label->screenRect().top() > box.top();
+            }
+        }
     }
 }
 

@@ -171,6 +171,7 @@ private:
     QVector<SHit> hitTest(const QVector2D& p) const;
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
+    void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
@@ -189,7 +190,14 @@ private:
     QHash<const QMetaObject*, Creator> m_factory;
     OverrideCursor* m_cursor = nullptr;
     // What the automatic dispersion moved each value text by.
-    QHash<Label*, QVector2D> m_textShifts;
+    // A value text's shift by the last layout, and where that layout left it.
+    struct STextShift
+    {
+        QVector2D shift;
+        QVector2D left;
+    };
+    QHash<Label*, STextShift> m_textShifts;
+    bool m_dispersing = false;
 };
 
 // Rectangles overlap by more than 1 unit on both axes.

@@ -1095,20 +1095,30 @@ private slots:
         auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
         QVERIFY(widget && widget->rootObject());
         QVERIFY(!widget->grabFramebuffer().isNull());
-        const QMultiMap<QString, QRectF> drawn = drawnValueTexts(widget->rootObject());
+        const QMultiMap<QString, QRectF> first = drawnValueTexts(widget->rootObject());
         for (const char* name : {"SNA", "U1-NA mm", "SNB", "L1-NB mm"})
-            QVERIFY2(drawn.contains(QLatin1String(name)), name);
-        const QList<QString> names = drawn.keys();
-        const QList<QRectF> boxes = drawn.values();
-        for (int i = 0; i < boxes.size(); ++i) {
-            for (int j = i + 1; j < boxes.size(); ++j) {
-                if (names[i] == names[j])
-                    continue;
-                const QRectF both = boxes[i].intersected(boxes[j]);
-                QVERIFY2(both.width() <= 1.0 || both.height() <= 1.0,
-                         qPrintable(QStringLiteral("%1 over %2").arg(names[i], names[j])));
+            QVERIFY2(first.contains(QLatin1String(name)), name);
+        // Texts laid out in one frame may take their sizes in it and are laid
+        // apart in the next: judged once the frames have settled.
+        const auto overlap = [widget] {
+            const QMultiMap<QString, QRectF> drawn = drawnValueTexts(widget->rootObject());
+            const QList<QString> names = drawn.keys();
+            const QList<QRectF> boxes = drawn.values();
+            for (int i = 0; i < boxes.size(); ++i) {
+                for (int j = i + 1; j < boxes.size(); ++j) {
+                    const QRectF both = boxes[i].intersected(boxes[j]);
+                    if (names[i] != names[j] && both.width() > 1.0 && both.height() > 1.0)
+                        return QStringLiteral("%1 over %2").arg(names[i], names[j]);
+                }
             }
+            return QString();
+        };
+        QString found;
+        for (int frame = 0; frame < 20 && !(found = overlap()).isEmpty(); ++frame) {
+            widget->grabFramebuffer();
+            QTest::qWait(50);
         }
+        QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 
     // K0002's tracing as the program holds it on the demo clinic (the
