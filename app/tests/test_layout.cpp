@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -44,6 +45,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -130,6 +132,7 @@ struct SDialogCase
     const char* menuItem; // an item of the main menu, or empty
     const char* dialogClass; // without its namespace
     const char* toolTip = nullptr; // a tool of the tool bar, or null
+    bool simulation = false; // on a simulation of the traced visit, discarded after
 };
 
 const SDialogCase kDialogs[] = {
@@ -146,6 +149,8 @@ const SDialogCase kDialogs[] = {
     {"analysis chart", "Analysis", "btnControlButtonChart", "", "CAnalysisChartDialog"},
     {"vto sto settings", "VTOSTO", "btnControlVTOSettings", "", "CVTOSTOSettingDialog"},
     {"practice schedule", "Practice", "", "", "CPracticeScheduleDialog", "Add Schedule"},
+    {"vtosto comparing", "VTOSTO", "btnControlSimulationCompare", "", "CVtoStoComparingDialog", nullptr, true},
+    {"vtosto morphing", "VTOSTO", "btnControlSimulationMorphing", "", "CVtoStoMorphingDialog", nullptr, true},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
@@ -327,6 +332,69 @@ class TestLayout : public QObject
         return false;
     }
 
+    // On the VTOSTO page, a simulation as a user makes one: the traced visit
+    // (not a saved plan) chosen, the upper incisor crown moved by typed
+    // millimetres and applied. Gives the recordset entry shown before.
+    int startSimulation(QWidget* shown)
+    {
+        auto* recordsets = shown->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        auto* row = shown->findChild<QWidget*>(QStringLiteral("wdgControlMoveMx1Crown"));
+        auto* x = shown->findChild<QLineEdit*>(QStringLiteral("edtControlMoveMx1CrownX"));
+        auto* y = shown->findChild<QLineEdit*>(QStringLiteral("edtControlMoveMx1CrownY"));
+        auto* apply = shown->findChild<QPushButton*>(QStringLiteral("btnControlVTOMoveApply"));
+        if (!recordsets || !row || !x || !y || !apply)
+            return -1;
+        const int before = recordsets->currentIndex();
+        for (int i = 0; i < recordsets->count(); ++i) {
+            const QString text = recordsets->itemText(i);
+            if (text.contains(QLatin1String("2024-09-10")) && !text.startsWith(QLatin1String("Plan"))) {
+                recordsets->setCurrentIndex(i);
+                break;
+            }
+        }
+        if (!settle(shown).isEmpty())
+            return -1;
+        QTest::mouseDClick(row, Qt::LeftButton);
+        for (const auto& [field, value] : {std::pair<QLineEdit*, QString>(x, QStringLiteral("3.00")),
+                                           std::pair<QLineEdit*, QString>(y, QStringLiteral("-2.00"))}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, value);
+        }
+        QTest::mouseClick(apply, Qt::LeftButton);
+        return settle(shown).isEmpty() ? before : -1;
+    }
+
+    // Discards it: Reset from the history list's menu, the entry shown before chosen again.
+    bool endSimulation(QWidget* shown, int entry)
+    {
+        auto* history = shown->findChild<QTableView*>(QStringLiteral("tbvControlHistoryList"));
+        auto* recordsets = shown->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        if (!history || !recordsets || history->model()->rowCount() < 2)
+            return false;
+        // The menu runs its own loop: chosen from a timer while it is open.
+        bool reset = false;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (QAction* action : menu && !reset ? menu->actions() : QList<QAction*>())
+                if (action->text() == QLatin1String("Reset")) {
+                    reset = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+        });
+        chooser.start(50);
+        const QPoint at = history->visualRect(history->model()->index(1, 0)).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, history->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(history->viewport(), &rightClick);
+        chooser.stop();
+        if (!reset || history->model()->rowCount() > 1)
+            return false;
+        recordsets->setCurrentIndex(entry);
+        return settle(shown).isEmpty();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -423,6 +491,8 @@ private slots:
         QWidget* shown = m_tabs->page(tab);
         QCOMPARE(settle(shown), QString());
         m_boxes->findings.clear();
+        const int entry = row.simulation ? startSimulation(shown) : -1;
+        QVERIFY(!row.simulation || entry >= 0);
         CCheckedDialogs dialogs;
         dialogs.dialogClass = QLatin1String(row.dialogClass);
         dialogs.where = sizeName(screen.size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
@@ -456,6 +526,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!row.simulation || endSimulation(shown, entry));
         QStringList found = dialogs.findings + m_boxes->findings;
         for (const QString& finding : qAsConst(found))
             qInfo().noquote() << finding;
