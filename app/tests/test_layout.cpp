@@ -1,9 +1,9 @@
 // The main window with every built plug-in on the imaging server stand-in's
 // demo clinic, demo patient K0002 loaded, filling the screen (the test runs
 // on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
-// sub-tabs and the modes, message boxes and dialogs its controls open pass
-// the layout check (no clipped text, no cut panel, no short drop-down,
-// readable label colours).
+// sub-tabs and the modes, message boxes and dialogs its controls and its
+// images' right-click menus open pass the layout check (no clipped text, no
+// cut panel, no short drop-down, readable label colours).
 
 #include "appfolders.h"
 #include "programfolders.h"
