@@ -1,9 +1,9 @@
 // The main window with every built plug-in on the imaging server stand-in's
 // demo clinic, demo patient K0002 loaded, filling the screen (the test runs
 // on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
-// sub-tabs and the modes, message boxes and dialogs its controls open pass
-// the layout check (no clipped text, no cut panel, no short drop-down,
-// readable label colours).
+// sub-tabs and the modes, message boxes and dialogs its controls and its
+// images' right-click menus open pass the layout check (no clipped text, no
+// cut panel, no short drop-down, readable label colours).
 
 #include "appfolders.h"
 #include "programfolders.h"
@@ -24,21 +24,28 @@
 #include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
 #include "aplugin.h"
+#include "cemailsenddialog.h"
+#include "layout/tile.h"
+#include "view/cview.h"
+#include "widget/cwidget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPixmap>
 #include <QSlider>
 #include <QWheelEvent>
 #include <QRegularExpression>
@@ -51,6 +58,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -153,6 +161,35 @@ const SDialogCase kDialogs[] = {
     {"vtosto morphing", "VTOSTO", "btnControlSimulationMorphing", "", "CVtoStoMorphingDialog", nullptr, true},
 };
 
+// The dialogs a user opens from the right-click menu over an image: its
+// thumbnail or view on the page, or its slot in the dialog a page's button
+// opens first, which stays open while the inner one is checked.
+struct SMenuDialogCase
+{
+    const char* row;
+    const char* tab;
+    const char* button;      // opens the dialog the menu is in, or empty
+    const char* outerClass;  // that dialog's class, or empty
+    const char* modality;    // of the image right-clicked
+    const char* entry;       // the menu's entry
+    const char* dialogClass; // without its namespace
+};
+
+const SMenuDialogCase kMenuDialogs[] = {
+    {"thumbnail e-mail", "Patient", "", "", "Photo_Lateral", "Send E-mail", "CEmailSendDialog"},
+    {"thumbnail file information", "Patient", "", "", "Cephalo_Lateral", "File Information", "CFileInformationDialog"},
+    {"thumbnail image export", "Patient", "", "", "Cephalo_Lateral", "Export Image", "CImageExportDialog"},
+    {"thumbnail image edit", "Patient", "", "", "Cephalo_Lateral", "Edit Image", "CImageEditDialog"},
+    {"view e-mail", "Viewer", "", "", "Cephalo_Lateral", "Send E-mail", "CEmailSendDialog"},
+    {"view file information", "Viewer", "", "", "Cephalo_Lateral", "File Information", "CFileInformationDialog"},
+    {"recordset manager image edit", "Patient", "btnPatientImageImport", "CImageImportDialog", "Cephalo_Lateral",
+     "Edit Image", "CImageEditDialog"},
+    {"recordset manager photo registration", "Patient", "btnPatientImageImport", "CImageImportDialog", "Photo_Lateral",
+     "Edit Image", "CImageEditDialog"},
+    {"recordset manager e-mail", "Patient", "btnPatientImageImport", "CImageImportDialog", "Photo_Lateral",
+     "Send E-mail", "CEmailSendDialog"},
+};
+
 // Takes the next shown dialog of one class: runs the layout check on it once
 // it has settled, keeps a picture, and closes it. File dialogs on the way are
 // cancelled; progress windows and message boxes are left to others.
@@ -164,6 +201,7 @@ public:
     QString where;
     QStringList findings;
     bool seen = false;
+    std::function<void(QDialog*)> inside; // runs on the dialog in place of the check
 
     CCheckedDialogs()
     {
@@ -216,10 +254,16 @@ private:
     void take(QDialog* dialog)
     {
         seen = true;
-        for (const QString& finding : ktest::layoutFindings(dialog))
-            findings << where + QStringLiteral(": ") + finding;
-        savePicture(dialog, where);
-        dialog->reject();
+        const QPointer<QDialog> shown(dialog);
+        if (inside) {
+            inside(dialog); // nested: this poll returns at once while it runs
+        } else {
+            for (const QString& finding : ktest::layoutFindings(dialog))
+                findings << where + QStringLiteral(": ") + finding;
+            savePicture(dialog, where);
+        }
+        if (shown)
+            shown->reject();
     }
 
     QTimer m_timer;
@@ -395,6 +439,63 @@ class TestLayout : public QObject
         return settle(shown).isEmpty();
     }
 
+    // Right-clicks the image of that modality below scope as a user does: the
+    // view showing it, else its thumbnail or slot (clicked first, so that it
+    // is the one selected); then clicks the menu's entry. Says what failed.
+    QString chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
+    {
+        QStringList offered;
+        bool chosen = false;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || chosen)
+                return;
+            for (QAction* action : menu->actions()) {
+                offered << action->text();
+                if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+            menu->hide();
+        });
+        chooser.start(20);
+        const auto result = [&] {
+            return chosen ? QString()
+                          : QStringLiteral("no \"%1\" in the menu over %2: %3").arg(entry, modality, offered.join(QLatin1Char(',')));
+        };
+        for (viewdeck::CWidget* deck : scope->findChildren<viewdeck::CWidget*>()) {
+            viewdeck::CView* view = deck->isVisible() ? deck->viewByDedicatedModality(modality) : nullptr;
+            const Layout::Tile* tile = view ? view->layoutTile() : nullptr;
+            if (!tile)
+                continue;
+            const QPoint at = QRectF(QPointF(tile->leftNorm() * deck->width(), tile->topNorm() * deck->height()),
+                                     QPointF(tile->rightNorm() * deck->width(), tile->bottomNorm() * deck->height()))
+                                  .center()
+                                  .toPoint();
+            QCursor::setPos(deck->mapToGlobal(at)); // the view's menu opens at the pointer
+            QTest::mousePress(deck, Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(deck, Qt::RightButton, Qt::NoModifier, at);
+            return result();
+        }
+        for (QListWidget* list : scope->findChildren<QListWidget*>()) {
+            for (int i = 0; list->isVisible() && i < list->count(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                if (item->isHidden() || item->text() != modality || item->data(Qt::DecorationRole).value<QPixmap>().isNull())
+                    continue;
+                list->scrollToItem(item);
+                const QPoint at = list->visualItemRect(item).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(list->viewport(), &rightClick);
+                return result();
+            }
+        }
+        return QStringLiteral("no image of %1 shown").arg(modality);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -414,6 +515,12 @@ private slots:
         for (const QString& tab : kTabs)
             QVERIFY2(m_tabs->page(tab), qPrintable(tab));
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        // The e-mail window's recent-recipient buttons, as two sent mails leave them.
+        QVERIFY(QDir().mkpath(QFileInfo(CEmailSendDialog::recentRecipientsPath()).absolutePath()));
+        QFile recent(CEmailSendDialog::recentRecipientsPath());
+        QVERIFY(recent.open(QIODevice::WriteOnly));
+        QVERIFY(recent.write("dr.berg@example.invalid;records@orthodontic-lab.example.invalid") > 0);
+        recent.close();
         m_boxes->texts.clear();
         m_boxes->findings.clear();
     }
@@ -527,6 +634,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(!row.simulation || endSimulation(shown, entry));
+        QStringList found = dialogs.findings + m_boxes->findings;
+        for (const QString& finding : qAsConst(found))
+            qInfo().noquote() << finding;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+    }
+
+    void eachMenuDialog_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(sizeof kMenuDialogs / sizeof kMenuDialogs[0]); ++i)
+            QTest::newRow(kMenuDialogs[i].row) << i;
+    }
+    void eachMenuDialog()
+    {
+        QFETCH(int, index);
+        const SMenuDialogCase& row = kMenuDialogs[index];
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        if (m_window->geometry() != screen) {
+            m_window->showNormal();
+            m_window->setGeometry(screen);
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        }
+        QVERIFY(m_tabs->openTab(QLatin1String(row.tab)));
+        QWidget* shown = m_tabs->page(QLatin1String(row.tab));
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        CCheckedDialogs dialogs;
+        dialogs.dialogClass = QLatin1String(row.dialogClass);
+        dialogs.where = sizeName(screen.size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
+        QString failed;
+        if (*row.button) {
+            CCheckedDialogs outer;
+            outer.dialogClass = QLatin1String(row.outerClass);
+            outer.inside = [&](QDialog* dialog) {
+                failed = chooseFromImageMenu(dialog, QLatin1String(row.modality), QLatin1String(row.entry));
+                QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
+            };
+            QVERIFY2(clickButton(shown, QLatin1String(row.button)), row.button);
+            QTRY_VERIFY_WITH_TIMEOUT(outer.seen, 30000);
+        } else {
+            failed = chooseFromImageMenu(shown, QLatin1String(row.modality), QLatin1String(row.entry));
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QStringList found = dialogs.findings + m_boxes->findings;
         for (const QString& finding : qAsConst(found))
             qInfo().noquote() << finding;

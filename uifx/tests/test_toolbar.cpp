@@ -478,7 +478,11 @@ private slots:
         QCOMPARE(slider->value(), 50);
         QCOMPARE(slider->width(), 140);
         QCOMPARE(slider->maximum(), 100);
-        QCOMPARE(container.getOpacityValueLabel()->width(), 50);
+        // Fixed, at least 50 wide, and "100%" fits between its margins.
+        QLabel* value = container.getOpacityValueLabel();
+        QCOMPARE(value->minimumWidth(), value->maximumWidth());
+        QVERIFY(value->width() >= 50);
+        QVERIFY(value->contentsRect().width() >= value->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
 
         QSignalSpy opacity(&container, SIGNAL(signalOpacityChanged(VDOUBLE)));
         slider->setValue(33);

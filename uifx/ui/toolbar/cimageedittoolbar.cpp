@@ -46,8 +46,9 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
     auto* caption = new QLabel(kalvora::translate("messages", "Opacity"), this);
     caption->setObjectName(QStringLiteral("lblImageEditOpacity"));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption->setFixedWidth(qMax(60, QFontMetrics(caption->font()).horizontalAdvance(caption->text())));
     caption->setContentsMargins(0, 0, 12, 0);
+    caption->ensurePolished(); // the skin's font
+    caption->setFixedWidth(qMax(60, caption->fontMetrics().horizontalAdvance(caption->text()) + 12));
 
     m_pOpacitySlider = new QSlider(Qt::Horizontal, this);
     m_pOpacitySlider->setRange(0, 100);
@@ -56,8 +57,12 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
 
     m_pOpacityValue = new QLabel(QStringLiteral("50%"), this);
     m_pOpacityValue->setObjectName(QStringLiteral("lblImageEditOpacityValue"));
-    m_pOpacityValue->setFixedWidth(50);
     m_pOpacityValue->setContentsMargins(8, 0, 12, 0);
+    // At least 50, and wide enough for "100%" in the skin's font, so the
+    // value neither clips nor moves the tools after it.
+    m_pOpacityValue->ensurePolished();
+    m_pOpacityValue->setFixedWidth(
+        qMax(50, m_pOpacityValue->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 8 + 12));
 
     QAction* calibration = bar->findAction(eUserCalibration);
     bar->insertWidget(calibration, caption);

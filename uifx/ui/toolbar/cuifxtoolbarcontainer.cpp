@@ -153,6 +153,9 @@ void CUIFXToolBarContainer::initialize(CUIFXToolBarEx::IEventHandler* pHandler, 
         else
             m_pGroupedToolBar->appendToolBar(id, bar);
     }
+    // Without bars to switch the selector would show an empty button.
+    if (m_pGroupedToolBar->getToolBars().isEmpty())
+        m_pGroupedToolBar->hide();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

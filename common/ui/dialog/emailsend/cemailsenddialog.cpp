@@ -33,6 +33,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -182,12 +184,18 @@ void CEmailSendDialog::buildForm()
     auto* recent = new QWidget(center);
     recent->setObjectName(QStringLiteral("wdgSendEmailRecentTo"));
     recent->setMinimumHeight(26);
+    // The holder fills the row, as high as its buttons: at a fixed 711 x 31 it
+    // reached past the row's right and bottom edges.
+    auto* recentRow = new QVBoxLayout(recent);
+    recentRow->setContentsMargins(0, 0, 0, 0);
     auto* recentHolder = new QWidget(recent);
     recentHolder->setObjectName(QStringLiteral("gridLayoutWidget"));
-    recentHolder->setGeometry(0, 0, 711, 31);
+    recentRow->addWidget(recentHolder);
     m_pGridRecentTo = new QGridLayout(recentHolder);
     m_pGridRecentTo->setObjectName(QStringLiteral("gridLayoutRecentTo"));
     m_pGridRecentTo->setContentsMargins(0, 0, 0, 0);
+    for (int column = 0; column < 5; ++column)
+        m_pGridRecentTo->setColumnStretch(column, 1); // five even places, also with fewer buttons
     info->addWidget(recent, 3, 1, 2, 2);
     info->addWidget(fieldLabel("lblSendEmailSubject", 120, center), 5, 0);
     m_pEdtSubject = new QLineEdit(center);
@@ -369,6 +377,9 @@ void CEmailSendDialog::initialize()
         const int side = (size.width() - 18) / 2;
         button->setMargins(QMargins(side, size.height() - 8, side, 4));
     }
+    // As wide as its text in the skin's font, up to 180; a longer one is elided.
+    m_pLblRecentTo->ensurePolished();
+    m_pLblRecentTo->setMinimumWidth(qBound(122, m_pLblRecentTo->fontMetrics().horizontalAdvance(m_pLblRecentTo->text()), 180));
     kalvora::elideLabelText(m_pLblRecentTo);
 }
 
@@ -419,6 +430,7 @@ void CEmailSendDialog::createRecentRecipientButtons()
     for (int i = 0; i < m_listRecent.size(); ++i) {
         const QString& address = m_listRecent.at(i);
         auto* button = new QPushButton(m_pGridRecentTo->parentWidget());
+        button->setObjectName(QStringLiteral("btnSendEmailRecentTo"));
         button->setStyleSheet(QStringLiteral("border:none;"));
         button->setToolTip(address);
         m_pGridRecentTo->addWidget(button, i / 5, i % 5);
@@ -437,7 +449,12 @@ void CEmailSendDialog::fitRecentRecipientButtons()
         if (!button)
             continue;
         button->setFixedWidth(width);
-        button->setText(button->fontMetrics().elidedText(button->toolTip(), Qt::ElideRight, width));
+        // Elided to the room the style leaves for the text inside its padding.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect.setWidth(width);
+        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        button->setText(button->fontMetrics().elidedText(button->toolTip(), Qt::ElideRight, room));
     }
 }
 

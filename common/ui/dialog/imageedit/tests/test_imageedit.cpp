@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using kalvora::CRecordsetImage;
 using kalvora::CTagInfo;
@@ -405,7 +406,8 @@ private slots:
         QFile::remove(backupPath(image));
     }
 
-    // In the program's skin the opacity caption and value read on the dark tool bar.
+    // In the program's skin the opacity caption and value read on the tool
+    // bar, and so do the pictures of its enabled tools (3 : 1, as for graphics).
     void opacityOnTheToolBar()
     {
         const QString skin = naturalSkin();
@@ -424,6 +426,15 @@ private slots:
             const double ratio = shownTextContrast(&dialog, label);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 : 1").arg(QLatin1String(name)).arg(ratio)));
         }
+        int tools = 0;
+        for (QToolButton* tool : dialog.findChild<QWidget*>(QStringLiteral("wdgDialogToolbar"))->findChildren<QToolButton*>()) {
+            if (!tool->isVisible() || !tool->isEnabled() || tool->icon().isNull() || tool->isChecked())
+                continue;
+            const double ratio = shownTextContrast(&dialog, tool);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1: %2 : 1").arg(tool->toolTip()).arg(ratio)));
+            ++tools;
+        }
+        QVERIFY(tools >= 5);
         dialog.reject();
     }
 
