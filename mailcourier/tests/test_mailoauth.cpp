@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <memory>
 
 using Mailcourier::SEMailConnectionInfo;
@@ -427,17 +428,24 @@ private slots:
                                                       &CMailcourier::StartTokenRefreshTimer);
         authorizeFresh();
         const int refreshesBefore = events("token").size();
-        QVector<int> results(12, 1);
+        // Sends go on until two refreshes have come between them (a send
+        // takes a few milliseconds, a refresh comes every fifty or so).
+        std::atomic<int> refreshed {0};
+        const QMetaObject::Connection counter =
+            connect(&courier, &CMailcourier::SignalSMTPAuthorized, this, [&refreshed] { ++refreshed; });
+        QVector<int> results;
         std::unique_ptr<QThread> worker(QThread::create([&]() {
-            for (int& result : results)
-                result = courier.SendEmail(account(), message());
+            while ((results.size() < 12 || refreshed < 2) && results.size() < 2000)
+                results << courier.SendEmail(account(), message());
         }));
         worker->start();
         QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 60000);
+        disconnect(counter);
         disconnect(chain);
         courier.findChild<QTimer*>()->stop();
         qunsetenv("KALVORA_WAIT_MAILREFRESHMARGIN");
-        QCOMPARE(results, QVector<int>(12, 0));
+        QVERIFY(refreshed >= 2);
+        QCOMPARE(results, QVector<int>(results.size(), 0));
         QVERIFY(events("token").size() > refreshesBefore + 1);
         QVERIFY(courier.IsAuthorized());
     }
