@@ -86,6 +86,14 @@ void savePicture(QWidget* widget, const QString& where)
         qWarning("cannot write %s", qPrintable(path));
 }
 
+// Each finding on a line of its own in the test's output; the count for the verdict.
+QString reported(const QStringList& found)
+{
+    for (const QString& finding : found)
+        qInfo().noquote() << finding;
+    return QStringLiteral("%1 findings").arg(found.size());
+}
+
 // Answers each message box by the button of that text (the first button when
 // none is named) and runs the layout check on it first.
 class CCheckedMessageBoxes : public QObject
@@ -308,6 +316,20 @@ class TestLayout : public QObject
             return quiet >= 3;
         }, 60000);
         return calm ? QString() : busy;
+    }
+
+    // The window filling the screen (as maximized; the virtual screen has no
+    // window manager to do it) with the tab open: its page, or null.
+    QWidget* openFilling(const QString& tab)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        if (m_window->geometry() != screen) {
+            m_window->showNormal();
+            m_window->setGeometry(screen);
+            if (!QTest::qWaitForWindowExposed(m_window.get()))
+                return nullptr;
+        }
+        return m_tabs->openTab(tab) ? m_tabs->page(tab) : nullptr;
     }
 
     // The check over the whole window, each finding named by where it was seen.
@@ -572,9 +594,7 @@ private slots:
             settled(where + QStringLiteral(" after tracing"));
         }
         found += m_boxes->findings;
-        for (const QString& finding : qAsConst(found))
-            qInfo().noquote() << finding;
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
     void eachDialog_data()
@@ -587,22 +607,15 @@ private slots:
     {
         QFETCH(int, index);
         const SDialogCase& row = kDialogs[index];
-        const QString tab = QLatin1String(row.tab);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        if (m_window->geometry() != screen) {
-            m_window->showNormal();
-            m_window->setGeometry(screen);
-            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        }
-        QVERIFY(m_tabs->openTab(tab));
-        QWidget* shown = m_tabs->page(tab);
+        QWidget* shown = openFilling(QLatin1String(row.tab));
+        QVERIFY(shown);
         QCOMPARE(settle(shown), QString());
         m_boxes->findings.clear();
         const int entry = row.simulation ? startSimulation(shown) : -1;
         QVERIFY(!row.simulation || entry >= 0);
         CCheckedDialogs dialogs;
         dialogs.dialogClass = QLatin1String(row.dialogClass);
-        dialogs.where = sizeName(screen.size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
+        dialogs.where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
         if (*row.button) {
             QPushButton* button = nullptr;
             for (QPushButton* candidate : shown->findChildren<QPushButton*>(QLatin1String(row.button))) {
@@ -635,9 +648,7 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(!row.simulation || endSimulation(shown, entry));
         QStringList found = dialogs.findings + m_boxes->findings;
-        for (const QString& finding : qAsConst(found))
-            qInfo().noquote() << finding;
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
     void eachMenuDialog_data()
@@ -650,19 +661,13 @@ private slots:
     {
         QFETCH(int, index);
         const SMenuDialogCase& row = kMenuDialogs[index];
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        if (m_window->geometry() != screen) {
-            m_window->showNormal();
-            m_window->setGeometry(screen);
-            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        }
-        QVERIFY(m_tabs->openTab(QLatin1String(row.tab)));
-        QWidget* shown = m_tabs->page(QLatin1String(row.tab));
+        QWidget* shown = openFilling(QLatin1String(row.tab));
+        QVERIFY(shown);
         QCOMPARE(settle(shown), QString());
         m_boxes->findings.clear();
         CCheckedDialogs dialogs;
         dialogs.dialogClass = QLatin1String(row.dialogClass);
-        dialogs.where = sizeName(screen.size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
+        dialogs.where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
         QString failed;
         if (*row.button) {
             CCheckedDialogs outer;
@@ -680,9 +685,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QStringList found = dialogs.findings + m_boxes->findings;
-        for (const QString& finding : qAsConst(found))
-            qInfo().noquote() << finding;
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(found.size())));
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
     // The wheel over the viewer's drop-down and slider changes them only
