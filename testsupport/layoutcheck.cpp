@@ -318,6 +318,14 @@ void checkComboPopup(QComboBox* box, QStringList& out)
 {
     if (!box->isEnabled() || box->count() == 0)
         return;
+    // Opened as a click opens it: the box takes focus first, which changes its style.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool takesFocus = box->focusPolicy() & Qt::ClickFocus;
+    if (takesFocus) {
+        if (!box->window()->isActiveWindow())
+            QApplication::setActiveWindow(box->window());
+        box->setFocus(Qt::MouseFocusReason);
+    }
     box->showPopup();
     QAbstractItemView* view = box->view();
     QWidget* popup = view->window();
@@ -330,6 +338,12 @@ void checkComboPopup(QComboBox* box, QStringList& out)
     const int expected = std::min(box->count(), box->maxVisibleItems());
     const int shown = wholeRowsShown(view, box);
     box->hidePopup();
+    if (takesFocus) {
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            box->clearFocus();
+    }
     QCoreApplication::processEvents();
     if (shown < expected)
         out << QStringLiteral("drop-down: %1: the popup shows %2 whole rows of %3").arg(describeWidget(box)).arg(shown).arg(expected);

@@ -35,6 +35,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QMenu>
 #include <QSlider>
@@ -147,6 +149,8 @@ const SDialogCase kDialogs[] = {
     {"analysis chart", "Analysis", "btnControlButtonChart", "", "CAnalysisChartDialog"},
     {"vtosto comparing", "VTOSTO", "btnControlSimulationCompare", "", "CVtoStoComparingDialog", nullptr, true},
     {"vtosto morphing", "VTOSTO", "btnControlSimulationMorphing", "", "CVtoStoMorphingDialog", nullptr, true},
+    {"vto sto settings", "VTOSTO", "btnControlVTOSettings", "", "CVTOSTOSettingDialog"},
+    {"practice schedule", "Practice", "", "", "CPracticeScheduleDialog", "Add Schedule"},
 };
 
 // Takes the next shown dialog of one class: runs the layout check on it once
@@ -170,7 +174,7 @@ public:
 private:
     void poll()
     {
-        if (m_busy || seen || dialogClass.isEmpty())
+        if (seen || dialogClass.isEmpty())
             return;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(top);
@@ -184,35 +188,43 @@ private:
             if (QString::fromLatin1(dialog->metaObject()->className()).section(QStringLiteral("::"), -1) != dialogClass
                 || QApplication::activeModalWidget() != dialog)
                 continue;
-            m_busy = true;
-            take(dialog);
-            m_busy = false;
+            if (settled(dialog))
+                take(dialog);
             return;
         }
     }
 
+    // What the dialog loads when it opens comes in first: it has been the
+    // modal window for a while with no wait cursor. Waiting here, inside the
+    // poll, would hold up a load that runs in a nested event loop.
+    bool settled(QDialog* dialog)
+    {
+        // As maximized; the virtual screen has no window manager to do it.
+        if ((dialog->windowState() & Qt::WindowMaximized) && dialog->geometry() != dialog->screen()->availableGeometry())
+            dialog->setGeometry(dialog->screen()->availableGeometry());
+        const QCursor* cursor = QApplication::overrideCursor();
+        const bool busy = (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
+            || dialog->cursor().shape() == Qt::WaitCursor || !dialog->windowHandle() || !dialog->windowHandle()->isExposed();
+        if (dialog != m_candidate || busy) {
+            m_candidate = dialog;
+            m_since.start();
+            return false;
+        }
+        return m_since.hasExpired(1500);
+    }
+
     void take(QDialog* dialog)
     {
-        QPointer<QDialog> shown(dialog);
-        // As maximized; the virtual screen has no window manager to do it.
-        if (dialog->windowState() & Qt::WindowMaximized)
-            dialog->setGeometry(dialog->screen()->availableGeometry());
-        if (!QTest::qWaitForWindowExposed(dialog))
-            return;
-        // What the dialog loads when it opens comes in first.
-        QTest::qWait(1500);
-        if (!shown)
-            return;
         seen = true;
         for (const QString& finding : ktest::layoutFindings(dialog))
             findings << where + QStringLiteral(": ") + finding;
         savePicture(dialog, where);
-        if (shown)
-            shown->reject();
+        dialog->reject();
     }
 
     QTimer m_timer;
-    bool m_busy = false;
+    QPointer<QDialog> m_candidate;
+    QElapsedTimer m_since;
 };
 
 } // namespace

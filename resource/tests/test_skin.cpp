@@ -1,8 +1,11 @@
-// The built "natural" skin: its style sheet parses, and every picture it
-// names (and the splash image) is in its resource file.
+// The built "natural" skin: its style sheet parses, every picture it names
+// (and the splash image) is in its resource file, and its drop-downs open whole.
 #include "ctestenvironment.h"
+#include "layoutcheck.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -72,6 +75,32 @@ private slots:
             QVERIFY2(name.startsWith(QLatin1String(":/theme/natural/")), qPrintable(name));
             QVERIFY2(!QImage(name).isNull(), qPrintable(name));
         }
+    }
+
+    // A focused box's padding differs from an unfocused one's; its list must
+    // still show every row, like the box beside it.
+    void dropDownsShowEveryRow()
+    {
+        QWidget window;
+        window.setStyleSheet(m_styleSheet);
+        auto* layout = new QHBoxLayout(&window);
+        for (const char* name : {"cmbFocused", "cmbUnfocused"}) {
+            auto* box = new QComboBox(&window);
+            box->setObjectName(QLatin1String(name));
+            box->setFixedSize(242, 26);
+            box->addItems({QStringLiteral("Class I"), QStringLiteral("Class II"), QStringLiteral("Class III")});
+            layout->addWidget(box);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* focused = window.findChild<QComboBox*>(QStringLiteral("cmbFocused"));
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+        ktest::SLayoutCheckOptions options;
+        options.checkContrast = false;
+        const QStringList found = ktest::layoutFindings(&window, options);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void splashImage()
