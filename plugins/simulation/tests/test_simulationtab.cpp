@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QTableView>
@@ -845,21 +846,25 @@ private slots:
     }
 
     // The dialogs show the tracing on the photograph where the tab shows it,
-    // whatever the shape of their tiles: a landmark of the drawn tracing
-    // falls on the same photo pixel, and the profile's warp key points (the
-    // prediction after, for comparing) are the tab's.
+    // whatever the shapes of the tab's tile and of theirs: a landmark of the
+    // drawn tracing falls on the same photo pixel, and the profile's warp key
+    // points (the prediction after, for comparing) are the tab's.
     void dialogsLayTheTracingOnThePhotoAsTheTab_data()
     {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<bool>("tabTall");
         QTest::addColumn<bool>("comparing");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("tall");
-        QTest::newRow("comparing, tall tiles") << true << QSize(1000, 680) << true;
-        QTest::newRow("comparing, wide tiles") << true << QSize(1900, 680) << false;
-        QTest::newRow("morphing, wide tile") << false << QSize(1000, 680) << false;
-        QTest::newRow("morphing, tall tile") << false << QSize(1000, 1180) << true;
+        QTest::newRow("wide tab, comparing's tall tiles") << QSize(1800, 800) << false << true << QSize(1000, 680) << true;
+        QTest::newRow("tall tab, comparing's wide tiles") << QSize(1200, 800) << true << true << QSize(1600, 680) << false;
+        QTest::newRow("wide tab, morphing's tall tile") << QSize(1800, 800) << false << false << QSize(1000, 1180) << true;
+        QTest::newRow("tall tab, morphing's wide tile") << QSize(1200, 800) << true << false << QSize(1000, 680) << false;
     }
     void dialogsLayTheTracingOnThePhotoAsTheTab()
     {
+        QFETCH(QSize, page);
+        QFETCH(bool, tabTall);
         QFETCH(bool, comparing);
         QFETCH(QSize, size);
         QFETCH(bool, tall);
@@ -867,20 +872,14 @@ private slots:
         const QString ceph = CVtoStoRenderer::kForegroundImage;
         const QString landmark = QStringLiteral("Maxilla 1 crown");
         STab tab(m_standin.baseUrl(), m_token);
-        // As wide as the main window makes the page.
-        tab.page->resize(1800, 800);
+        tab.page->resize(page);
         const QString prepared = prepareDemoVisit(tab);
         QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
         tab.core()->slotJobRequested(openItemJob(demoDataSetItem()));
         QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
 
-        // The tab's tile is wider than both pictures, each fitted by its height.
         viewdeck::CView2D* tabView = tab.view();
-        const QSizeF tabTile(tabView->layoutTile()->width(), tabView->layoutTile()->height());
-        for (const QString& layer : {photo, ceph}) {
-            const QSize picture = tabView->imageSize(layer);
-            QVERIFY2(tabTile.width() * picture.height() > tabTile.height() * picture.width(), qPrintable(layer + QStringLiteral(" %1x%2 in %3x%4").arg(picture.width()).arg(picture.height()).arg(tabTile.width()).arg(tabTile.height())));
-        }
+        QCOMPARE(tabView->layoutTile()->height() > tabView->layoutTile()->width(), tabTall);
         const viewdeck::SOverlayInfo tabLandmark = tabView->getOverlay(landmark, ceph);
         QVERIFY(!tabLandmark.points.isEmpty());
         const QVector<QVector2D> tabSpot = tabView->mapPointsToImage({tabLandmark.points.first()}, ceph, photo);
@@ -892,6 +891,7 @@ private slots:
         QString from;
         QString to;
         QSizeF tile;
+        int tracingPixels = 0;
         CModalDriver driver;
         // The dialog takes the size, is read once its views are built and sized, and closes.
         driver.expect([&](QWidget* widget) {
@@ -899,7 +899,8 @@ private slots:
             auto* morphingDialog = qobject_cast<CVtoStoMorphingDialog*>(widget);
             if (comparing ? !comparingDialog : !morphingDialog)
                 return false;
-            widget->resize(size);
+            // All of it on the screen.
+            widget->setGeometry(QRect(QPoint(0, 0), size));
             auto* poll = new QTimer(widget);
             QObject::connect(poll, &QTimer::timeout, widget, [&, comparingDialog, morphingDialog, widget] {
                 viewdeck::CWidget* views =
@@ -911,7 +912,30 @@ private slots:
                     || qAbs(view->layoutTile()->width() - views->width() * share) > 1.0
                     || qAbs(view->layoutTile()->height() - views->height()) > 1.0)
                     return;
-                tile = QSizeF(view->layoutTile()->width(), view->layoutTile()->height());
+                // The tracing shows on the photograph: its lines (black, or red in the clinic's
+                // colours) inside the photo's place on the screen, which is skin and light blue.
+                Layout::Tile* place = view->layoutTile();
+                const QPointF tileCorner = QPointF(views->mapToGlobal(QPoint(0, 0)))
+                                           + QPointF(place->leftNorm() * views->width(), place->topNorm() * views->height());
+                const QImage screen = widget->screen()->grabWindow(0).toImage();
+                QRect area = QRectF(tileCorner + view->imageOffset(photo),
+                                    QSizeF(view->imageSize(photo)) * double(view->scale(photo)))
+                                 .toAlignedRect()
+                                 .adjusted(3, 3, -3, -3);
+                // Not the tile's title bar.
+                area.setTop(qMax(area.top(), qRound(tileCorner.y()) + 30));
+                tracingPixels = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor colour = screen.pixelColor(x, y);
+                        const bool line = qMax(colour.red(), qMax(colour.green(), colour.blue())) < 70
+                                          || (colour.red() > 170 && colour.green() < 90 && colour.blue() < 90);
+                        tracingPixels += line ? 1 : 0;
+                    }
+                // Until the scene has been drawn.
+                if (tracingPixels == 0)
+                    return;
+                tile = QSizeF(place->width(), place->height());
                 const viewdeck::SOverlayInfo shown = view->getOverlay(landmark, ceph);
                 if (!shown.points.isEmpty())
                     spot = farApart(view->mapPointsToImage({shown.points.first()}, ceph, photo), tabSpot);
@@ -929,6 +953,7 @@ private slots:
         else
             tab.core()->slotMorphing();
         QVERIFY(!driver.pending());
+        QVERIFY2(tracingPixels > 0, "no tracing on the photograph");
         QVERIFY2(tile.isValid(), "the dialog's views were not built at its size");
         QCOMPARE(tile.height() > tile.width(), tall);
         QVERIFY2(spot.isEmpty(), qPrintable(landmark + QStringLiteral(": ") + spot));

@@ -172,6 +172,8 @@ bool CVtoStoComparingDialog::show2DComparison()
                       key);
     support::addLayer(right, CVtoStoRenderer::kForegroundImage, m_rightTitle, ceph, cephPixels, key);
     right->setOpacity(0.0f, CVtoStoRenderer::kForegroundImage);
+    // Its tracing stays above the warped photograph, which is selected from the warp on.
+    right->setStackLevel(1, CVtoStoRenderer::kForegroundImage);
 
     // The warp key points are mapped from the cephalogram to the photograph as they lie now.
     fitImages();
@@ -198,7 +200,8 @@ void CVtoStoComparingDialog::fitImages()
     }
     // The tracing stays where the warp was computed, on the photograph, whatever the tile's shape.
     if (viewdeck::CView2D* right = rightView())
-        support::fitCephalogramToPhoto(right, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage);
+        support::fitCephalogramToPhoto(right, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage,
+                                       m_cephalogramScale);
 }
 
 void CVtoStoComparingDialog::slotRadio2DClicked(bool bChecked)

@@ -220,7 +220,8 @@ void CVtoStoMorphingDialog::fitImages()
         return;
     view->fillModeChanged(true);
     view->transformImageToFit(CVtoStoRenderer::kOriginalPhotoImage);
-    support::fitCephalogramToPhoto(view, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage);
+    support::fitCephalogramToPhoto(view, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage,
+                                   m_cephalogramScale);
 }
 
 void CVtoStoMorphingDialog::slotRadio2DClicked(bool bChecked)

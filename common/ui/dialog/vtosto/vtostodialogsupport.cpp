@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTransform>
 
+#include <cmath>
+
 namespace kalvora::vtostodialog {
 
 namespace {
@@ -75,16 +77,21 @@ void addLayer(viewdeck::CView2D* view, const QString& layer, const QString& moda
         applyImageEdit(view, tag->getImageInitial(), layer, false);
 }
 
-void fitCephalogramToPhoto(viewdeck::CView2D* view, const QString& photoLayer, const QString& cephLayer)
+void fitCephalogramToPhoto(viewdeck::CView2D* view, const QString& photoLayer, const QString& cephLayer,
+                           double cephalogramScale)
 {
     view->fillModeChanged(true);
     view->transformImageToFit(photoLayer);
     // Centred on the tile, as the photograph is.
     view->transformImageToFit(cephLayer);
-    const double photoHeight = fittedHeight(view, photoLayer);
-    const double cephHeight = fittedHeight(view, cephLayer);
-    if (photoHeight > 0.0 && cephHeight > 0.0)
-        view->setScale(float(double(view->scale(photoLayer)) * photoHeight / cephHeight), cephLayer);
+    if (!(cephalogramScale > 0.0) || !std::isfinite(cephalogramScale)) {
+        const double photoHeight = fittedHeight(view, photoLayer);
+        const double cephHeight = fittedHeight(view, cephLayer);
+        if (!(photoHeight > 0.0 && cephHeight > 0.0))
+            return;
+        cephalogramScale = photoHeight / cephHeight;
+    }
+    view->setScale(float(double(view->scale(photoLayer)) * cephalogramScale), cephLayer);
 }
 
 void rebuildMovement(CVtoStoMovement& movement, const CVtoStoOverlay& original,
