@@ -587,6 +587,15 @@ void CVTOSTOUICore::readImageCalibration(viewdeck::CView2D* view)
     m_calibration = qMakePair(spacing, spacing);
 }
 
+double CVTOSTOUICore::cephalogramScale() const
+{
+    auto* view = qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView());
+    if (!view || !view->getImages().contains(kForeground) || !view->getImages().contains(kWarpTarget))
+        return 0.0;
+    const float photo = view->scale(kWarpTarget);
+    return photo > 0.0f ? double(view->scale(kForeground)) / double(photo) : 0.0;
+}
+
 void CVTOSTOUICore::setupVtoStoMovement()
 {
     m_originalOverlay.setPixelSpacing(float(m_calibration.first), float(m_calibration.second));

@@ -114,6 +114,8 @@ public:
     const CVtoStoOverlay& originalOverlay() const { return m_originalOverlay; }
     CVtoStoMovement& movement() { return m_movement; }
     QSize foregroundImageSize() const { return m_imageSize; }
+    // The cephalogram's scale per the photograph's as the view shows them; 0 before they are shown.
+    double cephalogramScale() const;
     QPair<double, double> calibration() const { return m_calibration; }
     CRecordsetVTOSTO currentEntry() const { return m_currentEntry; }
 

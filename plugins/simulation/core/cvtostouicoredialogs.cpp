@@ -1,6 +1,7 @@
 // The simulation tab's morphing and comparing commands: both open their
 // dialog on the current data set with copies of the original tracing, the
-// movement model and the warping history.
+// movement model and the warping history, and the tab's scale of the
+// cephalogram on the photograph.
 #include "cvtostouicore.h"
 
 #include "cuifxmessagedialog.h"
@@ -31,6 +32,7 @@ void runSimulationDialog(CVTOSTOUICore& core, QWidget* parent, const char* compo
     dialog.setOriginalOverlay(core.originalOverlay());
     dialog.setMovementModel(core.movement());
     dialog.setWarpingHistory(history);
+    dialog.setCephalogramScale(core.cephalogramScale());
     dialog.exec();
 }
 

@@ -26,9 +26,11 @@
 #include "cvtostocomparingdialog.h"
 #include "cvtostomorpher.h"
 #include "cvtostomorphingdialog.h"
+#include "cvtostorenderer.h"
 #include "cvtostouicore.h"
 #include "data/recordset/crecordsetdata.h"
 #include "layout/clayout.h"
+#include "layout/tile.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
@@ -43,6 +45,7 @@
 #include <QTimer>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QTableView>
@@ -174,6 +177,39 @@ QStringList recordNames(STab& tab)
     return names;
 }
 
+// The demo visit's saved data set as the job that opens a recordset item names it.
+QJsonObject demoDataSetItem()
+{
+    return {{QStringLiteral("item_type"), QStringLiteral("vto_sto")},
+            {QStringLiteral("recordset_key"),
+             QJsonObject {{QStringLiteral("created_date"), QStringLiteral("2024-09-10")},
+                          {QStringLiteral("seq_no"), QStringLiteral("1")}}},
+            {QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), QStringLiteral("Plan A")}}}};
+}
+
+SJobItem openItemJob(const QJsonObject& parameter)
+{
+    return SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
+                    QString::fromUtf8(QJsonDocument(parameter).toJson()));
+}
+
+// Photo pixels farther apart than half a pixel, as text; empty when none are.
+QString farApart(const QVector<QVector2D>& got, const QVector<QVector2D>& want)
+{
+    if (got.size() != want.size() || want.isEmpty())
+        return QStringLiteral("%1 points vs %2").arg(got.size()).arg(want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        if ((got.at(i) - want.at(i)).length() > 0.5f)
+            return QStringLiteral("point %1: (%2,%3) vs (%4,%5)")
+                .arg(i)
+                .arg(double(got.at(i).x()))
+                .arg(double(got.at(i).y()))
+                .arg(double(want.at(i).x()))
+                .arg(double(want.at(i).y()));
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestSimulationTab : public QObject
@@ -225,6 +261,21 @@ class TestSimulationTab : public QObject
         for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
             QTest::qWait(50);
         return texts.isEmpty() && tab.core()->isVtoStoEnabled();
+    }
+
+    // K0002's simulation visit of the demo clinic prepared in an activated tab; what went wrong otherwise.
+    QString prepareDemoVisit(STab& tab)
+    {
+        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QDate(2024, 9, 10));
+        CLogCapture log({QStringLiteral("VTOSTO")});
+        const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
+        if (!texts.isEmpty())
+            return texts.join('\n') + log.lines().join('\n');
+        // The patient change the host reports after activation starts the tab once more; let it settle.
+        QTest::qWait(300);
+        for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
+            QTest::qWait(50);
+        return tab.core()->isVtoStoEnabled() ? QString() : QStringLiteral("the simulation is off");
     }
 
 private slots:
@@ -678,25 +729,12 @@ private slots:
     void demoSimulationVisit()
     {
         STab tab(m_standin.baseUrl(), m_token);
-        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QDate(2024, 9, 10));
-        CLogCapture log({QStringLiteral("VTOSTO")});
-        const QStringList texts = messagesDuring([&] { tab.plugin.activate(); });
-        QVERIFY2(texts.isEmpty(), qPrintable(texts.join('\n') + log.lines().join('\n')));
-        // The patient change the host reports after activation starts the tab once more; let it settle.
-        QTest::qWait(300);
-        for (int i = 0; i < 100 && tab.core()->isLoadingVtoData(); ++i)
-            QTest::qWait(50);
-        QVERIFY(tab.core()->isVtoStoEnabled());
+        const QString prepared = prepareDemoVisit(tab);
+        QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
         QCOMPARE(tab.view()->getImages().size(), 4);
         const QVector2D tip = positions(tab.core()->movement().overlay()).value(QStringLiteral("Maxilla 1 crown"));
-        const QJsonObject parameter {
-            {QStringLiteral("item_type"), QStringLiteral("vto_sto")},
-            {QStringLiteral("recordset_key"),
-             QJsonObject {{QStringLiteral("created_date"), QStringLiteral("2024-09-10")},
-                          {QStringLiteral("seq_no"), QStringLiteral("1")}}},
-            {QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), QStringLiteral("Plan A")}}}};
-        tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
-                                              QString::fromUtf8(QJsonDocument(parameter).toJson())));
+        const QJsonObject parameter = demoDataSetItem();
+        tab.core()->slotJobRequested(openItemJob(parameter));
         QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
         QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
         QCOMPARE(positions(tab.core()->movement().overlay()).value(QStringLiteral("Maxilla 1 crown")), tip + QVector2D(12, 0));
@@ -708,8 +746,7 @@ private slots:
         QJsonObject other = parameter;
         other.insert(QStringLiteral("item_type"), QStringLiteral("image"));
         other.insert(QStringLiteral("item_info"), QJsonObject {{QStringLiteral("vtosto_name"), QString()}});
-        tab.core()->slotJobRequested(SJobItem(QStringLiteral("VTOSTO"), QStringLiteral("open_recordset_item"),
-                                              QString::fromUtf8(QJsonDocument(other).toJson())));
+        tab.core()->slotJobRequested(openItemJob(other));
         QCOMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
 
         // Both photos and no 3D photo yet: "Create 3D Photo" opens the creation dialog for a new one.
@@ -806,6 +843,123 @@ private slots:
         QCOMPARE(opened, QStringList({"MORPHING", "COMPARING"}));
         QCOMPARE(frames, 10); // one movement: ten frames
         QVERIFY(compared);
+    }
+
+    // The dialogs show the tracing on the photograph where the tab shows it,
+    // whatever the shapes of the tab's tile and of theirs: a landmark of the
+    // drawn tracing falls on the same photo pixel, and the profile's warp key
+    // points (the prediction after, for comparing) are the tab's.
+    void dialogsLayTheTracingOnThePhotoAsTheTab_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<bool>("tabTall");
+        QTest::addColumn<bool>("comparing");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("tall");
+        QTest::newRow("wide tab, comparing's tall tiles") << QSize(1800, 800) << false << true << QSize(1000, 680) << true;
+        QTest::newRow("tall tab, comparing's wide tiles") << QSize(1200, 800) << true << true << QSize(1600, 680) << false;
+        QTest::newRow("wide tab, morphing's tall tile") << QSize(1800, 800) << false << false << QSize(1000, 1180) << true;
+        QTest::newRow("tall tab, morphing's wide tile") << QSize(1200, 800) << true << false << QSize(1000, 680) << false;
+    }
+    void dialogsLayTheTracingOnThePhotoAsTheTab()
+    {
+        QFETCH(QSize, page);
+        QFETCH(bool, tabTall);
+        QFETCH(bool, comparing);
+        QFETCH(QSize, size);
+        QFETCH(bool, tall);
+        const QString photo = CVtoStoRenderer::kWarpTargetImage;
+        const QString ceph = CVtoStoRenderer::kForegroundImage;
+        const QString landmark = QStringLiteral("Maxilla 1 crown");
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.page->resize(page);
+        const QString prepared = prepareDemoVisit(tab);
+        QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
+        tab.core()->slotJobRequested(openItemJob(demoDataSetItem()));
+        QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
+
+        viewdeck::CView2D* tabView = tab.view();
+        QCOMPARE(tabView->layoutTile()->height() > tabView->layoutTile()->width(), tabTall);
+        const viewdeck::SOverlayInfo tabLandmark = tabView->getOverlay(landmark, ceph);
+        QVERIFY(!tabLandmark.points.isEmpty());
+        const QVector<QVector2D> tabSpot = tabView->mapPointsToImage({tabLandmark.points.first()}, ceph, photo);
+        const QVector<QVector2D> tabFrom = tabView->warpOriginalKeypoints(photo);
+        const QVector<QVector2D> tabTo = tabView->warpKeypoints(photo);
+        QVERIFY(!tabFrom.isEmpty() && tabTo != tabFrom);
+
+        QString spot = QStringLiteral("not shown");
+        QString from;
+        QString to;
+        QSizeF tile;
+        int tracingPixels = 0;
+        CModalDriver driver;
+        // The dialog takes the size, is read once its views are built and sized, and closes.
+        driver.expect([&](QWidget* widget) {
+            auto* comparingDialog = qobject_cast<CVtoStoComparingDialog*>(widget);
+            auto* morphingDialog = qobject_cast<CVtoStoMorphingDialog*>(widget);
+            if (comparing ? !comparingDialog : !morphingDialog)
+                return false;
+            // All of it on the screen.
+            widget->setGeometry(QRect(QPoint(0, 0), size));
+            auto* poll = new QTimer(widget);
+            QObject::connect(poll, &QTimer::timeout, widget, [&, comparingDialog, morphingDialog, widget] {
+                viewdeck::CWidget* views =
+                    comparing ? comparingDialog->viewWidget2D() : morphingDialog->viewWidget2D();
+                viewdeck::CView2D* view = comparing ? comparingDialog->rightView() : morphingDialog->selectedView2D();
+                const bool built = comparing ? comparingDialog->isCompared() : morphingDialog->morpher() != nullptr;
+                const double share = comparing ? 0.5 : 1.0;
+                if (!built || !view || widget->size() != size
+                    || qAbs(view->layoutTile()->width() - views->width() * share) > 1.0
+                    || qAbs(view->layoutTile()->height() - views->height()) > 1.0)
+                    return;
+                // The tracing shows on the photograph: its lines (black, or red in the clinic's
+                // colours) inside the photo's place on the screen, which is skin and light blue.
+                Layout::Tile* place = view->layoutTile();
+                const QPointF tileCorner = QPointF(views->mapToGlobal(QPoint(0, 0)))
+                                           + QPointF(place->leftNorm() * views->width(), place->topNorm() * views->height());
+                const QImage screen = widget->screen()->grabWindow(0).toImage();
+                QRect area = QRectF(tileCorner + view->imageOffset(photo),
+                                    QSizeF(view->imageSize(photo)) * double(view->scale(photo)))
+                                 .toAlignedRect()
+                                 .adjusted(3, 3, -3, -3);
+                // Not the tile's title bar.
+                area.setTop(qMax(area.top(), qRound(tileCorner.y()) + 30));
+                tracingPixels = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor colour = screen.pixelColor(x, y);
+                        const bool line = qMax(colour.red(), qMax(colour.green(), colour.blue())) < 70
+                                          || (colour.red() > 170 && colour.green() < 90 && colour.blue() < 90);
+                        tracingPixels += line ? 1 : 0;
+                    }
+                // Until the scene has been drawn.
+                if (tracingPixels == 0)
+                    return;
+                tile = QSizeF(place->width(), place->height());
+                const viewdeck::SOverlayInfo shown = view->getOverlay(landmark, ceph);
+                if (!shown.points.isEmpty())
+                    spot = farApart(view->mapPointsToImage({shown.points.first()}, ceph, photo), tabSpot);
+                from = farApart(view->warpOriginalKeypoints(photo), tabFrom);
+                // The morph stands at its first frame, the face before.
+                to = comparing ? farApart(view->warpKeypoints(photo), tabTo) : QString();
+                static_cast<QDialog*>(widget)->reject();
+            });
+            poll->start(20);
+            QTimer::singleShot(20000, widget, [widget] { static_cast<QDialog*>(widget)->reject(); });
+            return true;
+        });
+        if (comparing)
+            tab.core()->slotComparing();
+        else
+            tab.core()->slotMorphing();
+        QVERIFY(!driver.pending());
+        QVERIFY2(tracingPixels > 0, "no tracing on the photograph");
+        QVERIFY2(tile.isValid(), "the dialog's views were not built at its size");
+        QCOMPARE(tile.height() > tile.width(), tall);
+        QVERIFY2(spot.isEmpty(), qPrintable(landmark + QStringLiteral(": ") + spot));
+        QVERIFY2(from.isEmpty(), qPrintable(QStringLiteral("profile before: ") + from));
+        QVERIFY2(to.isEmpty(), qPrintable(QStringLiteral("profile after: ") + to));
+        tab.plugin.deactivate();
     }
 };
 

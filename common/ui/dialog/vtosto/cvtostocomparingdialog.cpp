@@ -172,7 +172,11 @@ bool CVtoStoComparingDialog::show2DComparison()
                       key);
     support::addLayer(right, CVtoStoRenderer::kForegroundImage, m_rightTitle, ceph, cephPixels, key);
     right->setOpacity(0.0f, CVtoStoRenderer::kForegroundImage);
+    // Its tracing stays above the warped photograph, which is selected from the warp on.
+    right->setStackLevel(1, CVtoStoRenderer::kForegroundImage);
 
+    // The warp key points are mapped from the cephalogram to the photograph as they lie now.
+    fitImages();
     // The renderer sets the warp key points from the original to the moved profiles.
     support::rebuildMovement(m_movement, m_original, m_history);
     m_warpedPhoto = support::warpAndSavePhoto(right, m_movement, photo);
@@ -184,21 +188,20 @@ bool CVtoStoComparingDialog::show2DComparison()
         view->setShortcutPanEnabled(false);
         view->setShortcutZoomEnabled(false);
     }
-    fitImages();
     m_bCompared = true;
     return true;
 }
 
 void CVtoStoComparingDialog::fitImages()
 {
-    for (viewdeck::CView* each : m_pWidget2D->views()) {
-        auto* view = qobject_cast<viewdeck::CView2D*>(each);
-        if (!view)
-            continue;
-        view->fillModeChanged(true);
-        view->transformImageToFit(CVtoStoRenderer::kWarpTargetImage);
-        view->transformImageToFit(QString());
+    if (viewdeck::CView2D* left = leftView()) {
+        left->fillModeChanged(true);
+        left->transformImageToFit(CVtoStoRenderer::kOriginalPhotoImage);
     }
+    // The tracing stays where the warp was computed, on the photograph, whatever the tile's shape.
+    if (viewdeck::CView2D* right = rightView())
+        support::fitCephalogramToPhoto(right, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage,
+                                       m_cephalogramScale);
 }
 
 void CVtoStoComparingDialog::slotRadio2DClicked(bool bChecked)

@@ -40,6 +40,10 @@ public:
     void setOriginalOverlay(const kalvora::CVtoStoOverlay& overlay) { m_original = overlay; }
     void setMovementModel(const kalvora::CVtoStoMovement& movement) { m_movement = movement; }
     void setWarpingHistory(const QVector<SWarpingHistoryItem>& history);
+    // The cephalogram's scale per the photograph's on the tab's view, so that
+    // the tracing lies on the photograph as there; 0 (the default): as tall as
+    // the photograph.
+    void setCephalogramScale(double scale) { m_cephalogramScale = scale; }
 
     void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
 
@@ -112,6 +116,7 @@ private:
     kalvora::CVtoStoMovement m_movement;
     QVector<SWarpingHistoryItem> m_history;
     QString m_warpedPhoto;
+    double m_cephalogramScale = 0.0;
     bool m_bPrepared = false;
     bool m_bCompared = false;
     bool m_b3DPhotoPrepared = false;

@@ -186,6 +186,8 @@ bool CVtoStoMorphingDialog::prepare2DMorphing()
                       key);
     view->setOpacity(0.0f, CVtoStoRenderer::kForegroundImage);
 
+    // The warp key points are mapped from the cephalogram to the photograph as they lie now.
+    fitImages();
     support::rebuildMovement(m_movement, m_original, m_history);
     m_warpedPhoto = support::warpAndSavePhoto(view, m_movement, photo);
     if (m_warpedPhoto.isEmpty())
@@ -218,8 +220,8 @@ void CVtoStoMorphingDialog::fitImages()
         return;
     view->fillModeChanged(true);
     view->transformImageToFit(CVtoStoRenderer::kOriginalPhotoImage);
-    view->transformImageToFit(CVtoStoRenderer::kWarpTargetImage);
-    view->transformImageToFit(QString());
+    support::fitCephalogramToPhoto(view, CVtoStoRenderer::kWarpTargetImage, CVtoStoRenderer::kForegroundImage,
+                                   m_cephalogramScale);
 }
 
 void CVtoStoMorphingDialog::slotRadio2DClicked(bool bChecked)

@@ -50,6 +50,8 @@ public:
     void setOriginalOverlay(const kalvora::CVtoStoOverlay& overlay) { m_original = overlay; }
     void setMovementModel(const kalvora::CVtoStoMovement& movement) { m_movement = movement; }
     void setWarpingHistory(const QVector<SWarpingHistoryItem>& history);
+    // As the comparing dialog's.
+    void setCephalogramScale(double scale) { m_cephalogramScale = scale; }
 
     void onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked) override;
 
@@ -140,6 +142,7 @@ private:
     kalvora::CVtoStoMovement m_movement;
     QVector<SWarpingHistoryItem> m_history;
     QString m_warpedPhoto;
+    double m_cephalogramScale = 0.0;
     bool m_bPrepared = false;
     bool m_b3DPhotoPrepared = false;
     C3DPhotoModifier* m_pModifier = nullptr;

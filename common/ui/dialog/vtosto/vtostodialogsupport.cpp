@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QTransform>
+
+#include <cmath>
 
 namespace kalvora::vtostodialog {
 
@@ -29,6 +32,16 @@ namespace {
 QString msg(const char* text)
 {
     return translate("messages", text);
+}
+
+// The picture's height as the fit to the tile takes it: turned by a rotation of a multiple of 90 degrees.
+double fittedHeight(viewdeck::CView2D* view, const QString& layer)
+{
+    const QSizeF size = view->imageSize(layer);
+    const float rotation = view->rotation(layer);
+    if (int(rotation) % 90 != 0)
+        return size.height();
+    return QTransform().rotate(qreal(rotation)).mapRect(QRectF(QPointF(0, 0), size)).height();
 }
 
 } // namespace
@@ -62,6 +75,23 @@ void addLayer(viewdeck::CView2D* view, const QString& layer, const QString& moda
     view->setCalValue(float(getImagePixelSpacing(image)), QString());
     if (const QSharedPointer<CTagInfo> tag = image.getKVATag(key, false))
         applyImageEdit(view, tag->getImageInitial(), layer, false);
+}
+
+void fitCephalogramToPhoto(viewdeck::CView2D* view, const QString& photoLayer, const QString& cephLayer,
+                           double cephalogramScale)
+{
+    view->fillModeChanged(true);
+    view->transformImageToFit(photoLayer);
+    // Centred on the tile, as the photograph is.
+    view->transformImageToFit(cephLayer);
+    if (!(cephalogramScale > 0.0) || !std::isfinite(cephalogramScale)) {
+        const double photoHeight = fittedHeight(view, photoLayer);
+        const double cephHeight = fittedHeight(view, cephLayer);
+        if (!(photoHeight > 0.0 && cephHeight > 0.0))
+            return;
+        cephalogramScale = photoHeight / cephHeight;
+    }
+    view->setScale(float(double(view->scale(photoLayer)) * cephalogramScale), cephLayer);
 }
 
 void rebuildMovement(CVtoStoMovement& movement, const CVtoStoOverlay& original,

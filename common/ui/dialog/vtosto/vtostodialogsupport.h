@@ -43,6 +43,14 @@ QString entryTitle(const CRecordsetVTOSTO& entry, const QString& fallback);
 // edits of its tag file, and selects it.
 void addLayer(viewdeck::CView2D* view, const QString& layer, const QString& modality, CRecordsetImage& image,
               const QImage& pixels, const SRecordsetKey& key);
+// Fits the photograph's layer to the tile and lays the cephalogram's layer
+// over it as the simulation tab shows them: the same centre, the
+// cephalogram's scale `cephalogramScale` times the photograph's (0: as tall
+// as the photograph, as on a tile wider than both). Fitting each layer to the
+// tile on its own would line them up by another edge on a tile of another
+// shape and move the tracing off the face.
+void fitCephalogramToPhoto(viewdeck::CView2D* view, const QString& photoLayer, const QString& cephLayer,
+                           double cephalogramScale);
 // The original set, then rows 1.. of the history in order.
 void rebuildMovement(CVtoStoMovement& movement, const CVtoStoOverlay& original,
                      const QVector<SWarpingHistoryItem>& history);
