@@ -11,6 +11,7 @@
 #include "idiscwriter.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "runtool.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -41,20 +41,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a tool to its end; its merged output, or an empty text with `ok` false.
-QString runTool(const QString& program, const QStringList& arguments, bool* ok)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    *ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
-    return QString::fromLocal8Bit(process.readAll()).trimmed();
 }
 
 // A picture of two halves, the left one in `left`, the right one in `right`.
@@ -313,11 +299,11 @@ private slots:
         QVERIFY(halves(QColor(240, 160, 0), QColor(0, 200, 200)).save(bitmap, "BMP"));
         const QString dicom = folder + QStringLiteral("/ceph.dcm");
         bool made = false;
-        const QString converted = runTool(QStringLiteral("img2dcm"),
+        const QString converted = ktest::runTool(QStringLiteral("img2dcm"),
                                          {QStringLiteral("-i"), QStringLiteral("BMP"), bitmap, dicom,
                                           QStringLiteral("-k"), QStringLiteral("PatientName=Holm^Mira"),
                                           QStringLiteral("-k"), QStringLiteral("PatientID=K0100")},
-                                         &made);
+                                         &made, 60000);
         QVERIFY2(made, qPrintable(converted));
 
         const QString chartNo = QStringLiteral("K0100");
@@ -478,11 +464,11 @@ private slots:
                 ::kill(pid_t(pid), SIGTERM);
         });
         bool ok = false;
-        const QString window = runTool(QStringLiteral("xdotool"),
+        const QString window = ktest::runTool(QStringLiteral("xdotool"),
                                        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                         QStringLiteral("--pid"), QString::number(writers.first()), QStringLiteral("--name"),
                                         QStringLiteral("^DISK BURNER$")},
-                                       &ok)
+                                       &ok, 60000)
                                    .split(QLatin1Char('\n'))
                                    .value(0);
         QVERIFY2(ok && !window.isEmpty(), "the disc writer's window did not show");
@@ -503,10 +489,10 @@ private slots:
                     QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
             });
             bool read = false;
-            runTool(QStringLiteral("xorriso"),
+            ktest::runTool(QStringLiteral("xorriso"),
                     {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"), drive,
                      QStringLiteral("-extract"), QStringLiteral("/"), extracted},
-                    &read);
+                    &read, 60000);
             QStringList onDisc;
             QDirIterator it(extracted, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
@@ -525,10 +511,10 @@ private slots:
             [&] {
                 if (QFileInfo(drive).size() > 0)
                     return true;
-                runTool(QStringLiteral("xdotool"),
+                ktest::runTool(QStringLiteral("xdotool"),
                         {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
                          QString::number(burn.x()), QString::number(burn.y()), QStringLiteral("click"), QStringLiteral("1")},
-                        &ok);
+                        &ok, 60000);
                 QTest::qWait(500);
                 return QFileInfo(drive).size() > 0;
             }(),

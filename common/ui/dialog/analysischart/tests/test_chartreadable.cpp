@@ -188,6 +188,18 @@ QImage lastPagePicture(const QString& pdf, const QString& folder)
     return largest;
 }
 
+// Prints from the window's tool bar, the print dialog answered with a PDF file.
+void printToFile(CAnalysisChartDialog& dialog, const QString& pdf)
+{
+    CAnalysisChartManager::setPrintDialog([pdf](QPrinter* printer, QWidget*) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+    dialog.onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
+    CAnalysisChartManager::setPrintDialog(nullptr);
+}
+
 } // namespace
 
 class TestChartReadable : public QObject
@@ -390,13 +402,7 @@ private slots:
         const QList<QStringList> expected = chartWords(manager);
         const QString stem = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
         const QString printed = stem + QStringLiteral("-printed.pdf");
-        CAnalysisChartManager::setPrintDialog([&](QPrinter* printer, QWidget*) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(printed);
-            return true;
-        });
-        dialog.onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
-        CAnalysisChartManager::setPrintDialog(nullptr);
+        printToFile(dialog, printed);
         QVERIFY(QFileInfo(printed).size() > 0);
         checkPdf(printed, expected, QStringLiteral("printed"));
 
@@ -487,13 +493,7 @@ private slots:
         // On paper: the image page's picture holds the line whole.
         const QString stem = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
-        CAnalysisChartManager::setPrintDialog([&](QPrinter* printer, QWidget*) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(printed);
-            return true;
-        });
-        dialog.onToolBarEvent(CAnalysisChartToolBar::ePrint, 0);
-        CAnalysisChartManager::setPrintDialog(nullptr);
+        printToFile(dialog, printed);
         const QString exported = stem + QStringLiteral("-image-exported.pdf");
         CAnalysisChartManager::setSaveFileDialog(
             [&](QWidget*, const QString&, const QString&, const QString&) { return exported; });

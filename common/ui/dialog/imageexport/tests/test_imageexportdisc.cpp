@@ -7,6 +7,7 @@
 #include "dialoghub.h"
 #include "discwriterdialog.h"
 #include "idiscwriter.h"
+#include "runtool.h"
 #include "uifxtypes.h"
 
 #include <QDialogButtonBox>
@@ -20,19 +21,6 @@
 #include <signal.h>
 
 namespace {
-
-QString runTool(const QString& program, const QStringList& arguments, bool* ok, int ms = 30000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    *ok = process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
-    return QString::fromLocal8Bit(process.readAll()).trimmed();
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -133,12 +121,12 @@ private slots:
         const QString exported = folderLine.match(output).captured(1).trimmed();
 
         bool ok = false;
-        const QString window = runTool(QStringLiteral("xdotool"),
+        const QString window = ktest::runTool(QStringLiteral("xdotool"),
                                        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                         QStringLiteral("--name"), QStringLiteral("^DISK BURNER$")},
                                        &ok).split(QLatin1Char('\n')).value(0);
         QVERIFY2(ok && !window.isEmpty(), "the disc writer's window did not show");
-        const qint64 pid = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window}, &ok).toLongLong();
+        const qint64 pid = ktest::runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window}, &ok).toLongLong();
         QVERIFY(ok && pid > 0);
         const auto stopWriter = qScopeGuard([pid] { ::kill(pid_t(pid), SIGTERM); });
 
@@ -146,7 +134,7 @@ private slots:
         QVERIFY(!centre.isNull());
         // The writer lists its drives when it shows; give it that moment before the click.
         QTest::qWait(500);
-        runTool(QStringLiteral("xdotool"),
+        ktest::runTool(QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window,
                  QString::number(centre.x()), QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")},
                 &ok);
@@ -159,7 +147,7 @@ private slots:
         const auto discHoldsTheExport = [&] {
             QDir(out).removeRecursively();
             bool read = false;
-            runTool(QStringLiteral("xorriso"),
+            ktest::runTool(QStringLiteral("xorriso"),
                     {QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-indev"), drive(),
                      QStringLiteral("-extract"), QStringLiteral("/"), out},
                     &read);
