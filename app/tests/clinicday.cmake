@@ -9,6 +9,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_records.cpp
                ${_day}/day_viewer_consult.cpp
                ${_day}/day_tracing.cpp
+               ${_day}/day_tour.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -42,7 +43,8 @@ set(_scenarios
     "recordset_disc:recordsetToDisc"
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
     "consult_presentation:consultContentPresented"
-    "tracing_by_hand:steinerTracedByHand")
+    "tracing_by_hand:steinerTracedByHand"
+    "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
@@ -52,5 +54,8 @@ foreach(_entry IN LISTS _scenarios)
                    ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_phases})
   set_tests_properties(day_${_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
 endforeach()
+# The tour visits every tab and dialog for three patients.
+set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
+                     ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

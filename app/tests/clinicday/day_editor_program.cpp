@@ -206,6 +206,44 @@ private slots:
         QVERIFY(writeText(runFile(QStringLiteral("day-analysis.txt")), kAnalysis));
     }
 
+    // Each workspace's first entry, and each tab of the analysis workspace:
+    // Modify, then Save with nothing edited. Nothing is asked; what was stored
+    // is judged by the tour that runs around this phase.
+    void editorWorkspacesUnchanged()
+    {
+        for (const char* workspace : {"btnControlEditorAnalysis", "btnControlEditorMeasurement",
+                                      "btnControlEditorLandmark", "btnControlEditorGuideline"}) {
+            QVERIFY2(clickNamed(QLatin1String(workspace)), workspace);
+            QTest::qWait(300);
+            QTableWidget* list = nullptr;
+            for (QTableWidget* table : m_window->findChildren<QTableWidget*>())
+                if (!list && table->isVisible() && table->rowCount() > 0)
+                    list = table;
+            QVERIFY2(list, workspace);
+            clickItem(list, list->item(0, 0));
+            QTabWidget* tabs = nullptr;
+            for (QTabWidget* shown : m_window->findChildren<QTabWidget*>())
+                if (!tabs && shown->isVisible())
+                    tabs = shown;
+            for (int i = 0; i < (tabs ? tabs->count() : 1); ++i) {
+                if (tabs)
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                if (!clickNamed(QStringLiteral("btnEditorAnalysisModify")))
+                    continue;
+                QPushButton* save = nullptr;
+                for (QPushButton* button : m_window->findChildren<QPushButton*>())
+                    if (!save && button->isVisible() && button->isEnabled() && button->objectName().startsWith(QLatin1String("btnEditor"))
+                        && button->objectName().endsWith(QLatin1String("Save")))
+                        save = button;
+                QVERIFY2(save, workspace);
+                QTest::mouseClick(save, Qt::LeftButton);
+                QTest::qWait(500);
+                QVERIFY2(m_answers->texts.isEmpty(),
+                         qPrintable(QLatin1String(workspace) + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
+            }
+        }
+    }
+
     // The exported analysis imported at the second clinic with the Import button.
     void analysisImported()
     {

@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 
-TIMEOUT = 600
+TIMEOUT = int(os.environ.get("KALVORA_DAY_PHASE_TIMEOUT", "600"))
 
 
 def processes_of(run):
