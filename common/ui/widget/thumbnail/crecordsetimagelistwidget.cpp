@@ -42,9 +42,9 @@ DragDrop::ObjectMimeData* CRecordsetImageListWidget::createRecordsetImageMimeDat
 
 void CRecordsetImageListWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_mode != kDragSourceMode || !(event->buttons() & Qt::LeftButton))
+    if (m_mode != kDragSourceMode)
         return;
-    QListWidgetItem* item = itemAt(event->pos());
+    QListWidgetItem* item = draggedItem(event);
     DragDrop::ObjectMimeData* mimeData = createRecordsetImageMimeData(item);
     if (!mimeData)
         return;

@@ -2,6 +2,7 @@
 
 #include "cthumbnaillistwidgetitem.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
@@ -82,9 +83,27 @@ QMimeData* CThumbnailListWidget::createDragMimeData() const
     return mimeData;
 }
 
+void CThumbnailListWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPos = event->pos();
+        QListWidgetItem* pressed = itemAt(event->pos());
+        m_pressed = pressed ? QPersistentModelIndex(indexFromItem(pressed)) : QPersistentModelIndex();
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+QListWidgetItem* CThumbnailListWidget::draggedItem(const QMouseEvent* event) const
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed.isValid()
+        || (event->pos() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return nullptr;
+    return itemFromIndex(m_pressed);
+}
+
 void CThumbnailListWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!draggedItem(event))
         return;
     QMimeData* mimeData = createDragMimeData();
     if (!mimeData)

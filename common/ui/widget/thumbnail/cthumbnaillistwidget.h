@@ -4,6 +4,7 @@
 // the dropped thumbnail; drags within the list change nothing.
 
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QTimer>
 
 #include <QMimeData>
@@ -33,7 +34,12 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The item the left button was pressed on, once the pointer has moved the
+    // platform's start distance from there with the button held; else null.
+    // A quick drag's first move may already lie on a neighbour.
+    QListWidgetItem* draggedItem(const QMouseEvent* event) const;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -46,4 +52,6 @@ protected:
 
 private:
     QTimer m_fitTimer;
+    QPoint m_pressPos;
+    QPersistentModelIndex m_pressed;
 };

@@ -239,6 +239,42 @@ private slots:
         QCOMPARE(list->count(), 1);
     }
 
+    // A drag carries the thumbnail pressed, and starts only past the start
+    // distance: a quick drag's first move may already lie on the neighbour.
+    void dragCarriesThePressedItem_data()
+    {
+        QTest::addColumn<bool>("far");
+        QTest::addColumn<int>("drags");
+        QTest::newRow("first move on the neighbour") << true << 1;
+        QTest::newRow("within the start distance") << false << 0;
+    }
+    void dragCarriesThePressedItem()
+    {
+        QFETCH(bool, far);
+        QFETCH(int, drags);
+        auto* list = new CRecordsetImageListWidget(nullptr, CRecordsetImageListWidget::kDragSourceMode);
+        CThumbnailWidget widget(SThumbnailStyle(), nullptr, list);
+        widget.resize(600, 300);
+        widget.addRecordsetImage(recordsetImage(QStringLiteral("Photo_PA"), QStringLiteral("pa.jpg")));
+        widget.addRecordsetImage(recordsetImage(QStringLiteral("Model3D_Upper"), QStringLiteral("upper.stl")));
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_VERIFY(list->height() > 10);
+        QCOMPARE(list->count(), 2);
+        QSignalSpy spy(list, &CRecordsetImageListWidget::signalDragRecordsetImage);
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        const QPoint to = far ? list->visualItemRect(list->item(1)).center()
+                              : at + QPoint(QApplication::startDragDistance() - 1, 0);
+        QVERIFY(!far || list->itemAt(to) == list->item(1));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move); // the drag, if any, runs here
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(spy.count(), drags);
+        if (drags)
+            QCOMPARE(spy.first().at(0).value<kalvora::CRecordsetImage>().getFileName(), QStringLiteral("pa.jpg"));
+    }
+
     void recordsetItemText()
     {
         const kalvora::SRecordsetKey key(QDate(2024, 3, 5), 1);
