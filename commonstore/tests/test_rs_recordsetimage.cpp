@@ -193,8 +193,8 @@ private slots:
         QTest::newRow("local file") << true << rstest::notFound() << "local" << QStringList();
         QTest::newRow("server") << false << rstest::file(tagInfoBytes(QStringLiteral("server"))) << "server"
                                 << QStringList{otg};
-        QTest::newRow("absent on the server: created and sent")
-            << false << rstest::notFound() << "created" << QStringList{otg, tag, kUpload};
+        QTest::newRow("absent on the server: created, kept locally")
+            << false << rstest::notFound() << "created" << QStringList{otg, tag};
         QTest::newRow("server error: not created") << false << reply(500, "{\"errorCode\":0}") << QString()
                                                    << QStringList{otg};
         QTest::newRow("error code: not created") << false << reply(200, "{\"errorCode\":5}") << QString()
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(tagInfo->getName(), name);
             return;
         }
-        // Made from the imaging-family tag: its flip and rotation, then sent as a new file.
+        // Made from the imaging-family tag: its flip and rotation; not sent before a change.
         QVERIFY(m_log->contains(QStringLiteral("createKVATagFromX9Tag.")));
         QVERIFY(m_log->contains(QStringLiteral("Failed to download tag file: -1")));
         QCOMPARE(tagInfo->getXmlVersion(), QStringLiteral("1.0"));
@@ -241,9 +241,8 @@ private slots:
         QCOMPARE(initial.getTransforms().size(), 1);
         QCOMPARE(initial.getTransforms().at(0).getType(), QStringLiteral("Rotate"));
         QCOMPARE(initial.getTransforms().at(0).getAngle(), 90.0f);
-        QCOMPARE(uploadedNames(), QStringList{kTagInfoName});
-        QCOMPARE(m_server.last().part("fileType")->body, QByteArray("OTG"));
-        QCOMPARE(rstest::readImagesFile(kTagInfoName), m_server.last().part("attachedFile")->body);
+        QCOMPARE(uploadedNames(), QStringList());
+        QVERIFY(QFile::exists(rstest::imagesPath(kTagInfoName)));
         // The imaging-family tag was not calibrated: its state is none.
         QVERIFY(image.getX9Tag(false));
         QCOMPARE(image.getX9Tag(false)->getCalibrationState(), ECalibrationState::None);
@@ -359,20 +358,45 @@ private slots:
         QVERIFY(m_log->contains(QStringLiteral("TagInfoPtr is null to save")));
     }
 
-    void createdTagInfoFailedToSendIsSentLater()
+    void createdTagInfoIsSentWithTheFirstChange()
     {
-        // Created because the server has none, but the upload of the new file fails.
+        // Created because the server has none: an upload without a change
+        // sends nothing, the first change goes as a new file.
         m_routes->set("GET", fileTarget(QStringLiteral("TAG"), kX9Name), rstest::file(m_x9Tag));
-        m_routes->set("POST", "/api/v1/fs/filesbychartno", reply(500, "{\"errorCode\":0}"));
+        m_routes->set("POST", "/api/v1/fs/filesbychartno", rstest::ok());
         CRecordsetImage image = newImage();
-        QVERIFY(image.getKVATag(kKey, false));
-        QVERIFY(m_routes->calls().contains(kUpload));
+        const QSharedPointer<CTagInfo> tagInfo = image.getKVATag(kKey, false);
+        QVERIFY(tagInfo);
+        QVERIFY(image.uploadKVATag(false));
+        QVERIFY(!m_routes->calls().contains(kUpload));
 
         m_server.clear();
-        m_routes->set("POST", "/api/v1/fs/filesbychartno", rstest::ok());
+        tagInfo->setName(QStringLiteral("traced"));
         QVERIFY(image.uploadKVATag(false));
         QCOMPARE(m_routes->calls(), QStringList{kUpload});
         QCOMPARE(uploadedNames(), QStringList{kTagInfoName});
+    }
+
+    // A stored tag in another layout than the writer's (no patient box, other
+    // spacing) that is not changed stays byte for byte and is not sent.
+    void unchangedStoredTagIsKeptAsRead()
+    {
+        const QByteArray stored = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KalvoraTag Name=\"\" Version=\"1\" Locale=\"C\">"
+                                  "<Windowing><Brightness>0</Brightness><Contrast>1</Contrast></Windowing>"
+                                  "<Annotations/></KalvoraTag>\n";
+        m_routes->set("GET", fileTarget(QStringLiteral("OTG"), kTagInfoName), rstest::file(stored));
+        m_routes->setFallback(rstest::ok());
+        CRecordsetImage image = newImage();
+        const QSharedPointer<CTagInfo> tagInfo = image.getKVATag(kKey, true);
+        QVERIFY(tagInfo);
+        m_server.clear();
+        QVERIFY(image.uploadKVATag(false));
+        QCOMPARE(m_server.requestCount(), 0);
+        QCOMPARE(rstest::readImagesFile(kTagInfoName), stored);
+
+        tagInfo->setName(QStringLiteral("traced"));
+        QVERIFY(image.uploadKVATag(false));
+        QCOMPARE(m_routes->calls(), QStringList{kOverwrite});
     }
 
     void thumbnailFallbacks()
@@ -388,16 +412,16 @@ private slots:
         QVERIFY(!image.uploadThumbnailImage());
         QVERIFY(!m_routes->calls().contains(kUpload));
 
-        // Only the imaging-family thumbnail: taken, copied to the recordset's name and sent.
+        // Only the imaging-family thumbnail: shown, nothing made or sent for the recordset.
         m_server.clear();
         m_routes->set("GET", fileTarget("THM", kPlainThumb), rstest::file(rstest::jpeg(30, 20)));
         m_routes->set("POST", "/api/v1/fs/filesbychartno", rstest::ok());
         CRecordsetImage fresh = newImage();
         fresh.setRecordsetKey(kKey);
         QCOMPARE(fresh.getThumbnailImage().size(), QSize(30, 20));
-        QCOMPARE(m_routes->calls(), (QStringList{get("THM", kRecordsetThumb), get("THM", kPlainThumb), kUpload}));
-        QCOMPARE(uploadedNames(), QStringList{kRecordsetThumb});
-        QCOMPARE(imagesFolderFiles(), (QStringList{kPlainThumb, kRecordsetThumb}));
+        QCOMPARE(m_routes->calls(), (QStringList{get("THM", kRecordsetThumb), get("THM", kPlainThumb)}));
+        QCOMPARE(uploadedNames(), QStringList());
+        QCOMPARE(imagesFolderFiles(), QStringList{kPlainThumb});
         // Cached now.
         m_server.clear();
         QVERIFY(!fresh.getThumbnailImage().isNull());

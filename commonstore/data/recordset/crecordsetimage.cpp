@@ -139,11 +139,8 @@ QImage CRecordsetImage::getThumbnailImage()
         QFile::remove(plainPath);
         return m_thumbnail;
     }
+    // Shown only: the recordset's own thumbnail is stored with the first edit.
     setThumbnailImage(readPicture(plainPath));
-    if (m_tagKey.isValid() && QFile::copy(plainPath, recordsetPath)) {
-        uploadThumbnail(recordsetPath, recordsetName);
-        qDebug() << "uploadThumbFileToServer:" << recordsetName << ": to : " << QString();
-    }
     return m_thumbnail;
 }
 

@@ -3,6 +3,7 @@
 
 #include "appfolders.h"
 #include "ctagbridge.h"
+#include "ctaginfowriter.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "languagetable.h"
@@ -12,6 +13,7 @@
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -37,10 +39,14 @@ QSharedPointer<CTagInfo> newEmptyTagInfo()
     return tagInfo;
 }
 
-QString readText(const QString& path)
+QByteArray serializedTag(const QSharedPointer<CTagInfo>& tagInfo)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    if (!tagInfo)
+        return {};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTagWriter writer(tagInfo.data());
+    return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
 // Tag files whose last upload failed: their next upload is sent even when the
@@ -169,9 +175,8 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
         } else if (absent) {
             // Only a file the server does not have is made anew; after a
             // network failure or time-out the tag stays unavailable for now.
+            // The new tag is kept locally and sent with the first change.
             result = createKVATagFromX9Tag(key);
-            if (result && CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) != 0)
-                pendingTagUploads().insert(name);
         }
     }
     if (readLocal) {
@@ -265,15 +270,16 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     }
     const QString name = getKVATagFileName(m_tagKey, m_fileName);
     logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
-    const QString before = readText(localPath(name));
+    // The tag as stored and as held, both in the writer's form: equal, the
+    // stored file stays as it was read and nothing is sent.
+    const QByteArray before = serializedTag(CTagFileManager::readTagFile(name));
+    if (!before.isEmpty() && before == serializedTag(m_tagInfo) && !pendingTagUploads().contains(name)) {
+        logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
+        return true;
+    }
     if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
         logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
         return false;
-    }
-    const QString after = readText(localPath(name));
-    if (before.simplified() == after.simplified() && !pendingTagUploads().contains(name)) {
-        logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
-        return true;
     }
     int result = -1;
     if (m_kvaTagNotUploaded) {

@@ -45,6 +45,21 @@ public:
                          + line.value(QStringLiteral("path")).toString();
         return lines;
     }
+    // The requests since the mark that store something: PUT, DELETE, PATCH,
+    // or a body carrying files; as "METHOD path files".
+    QStringList storing() const
+    {
+        QStringList lines;
+        for (const QJsonObject& line : ktest::readJsonLines(m_log)) {
+            const QString method = line.value(QStringLiteral("method")).toString();
+            const QStringList files = line.value(QStringLiteral("files")).toVariant().toStringList();
+            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+                || !files.isEmpty())
+                lines << method + QLatin1Char(' ') + line.value(QStringLiteral("path")).toString() + QLatin1Char(' ')
+                             + files.join(QLatin1Char(','));
+        }
+        return lines;
+    }
     // The JSON bodies of the requests since the mark whose path starts with `prefix`.
     QList<QJsonObject> bodies(const QString& prefix) const
     {

@@ -29,6 +29,7 @@
 #include "view/cviewvideo.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -149,6 +150,45 @@ class TestConsultViews : public QObject
 
 private slots:
     void initTestCase() { QVERIFY2(m_standin.start(), qPrintable(m_standin.errorText())); }
+
+    // Every visit chosen from the drop-down and each of its images shown by a
+    // double click in the strip: nothing is stored on the server; images
+    // without a tag there get none.
+    void lookingAtPatientImagesStoresNothing()
+    {
+        QVERIFY(QDir(CTagFileManager::getTagFolder()).removeRecursively());
+        loadDemoPatient();
+        {
+            STab tab;
+            tab.core()->slotPatientChanged(kChartNo);
+            m_standin.mark();
+            auto* recordsets = tab.page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+            QVERIFY(recordsets && recordsets->count() >= 2);
+            CRecordsetImageListWidget* strip = tab.core()->imageStrip();
+            int shown = 0;
+            for (int row = 0; row < recordsets->count(); ++row) {
+                recordsets->showPopup();
+                QAbstractItemView* list = recordsets->view();
+                QTRY_VERIFY(list->isVisible());
+                const QModelIndex index = list->model()->index(row, recordsets->modelColumn());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                QTRY_VERIFY(!list->isVisible());
+                QCOMPARE(recordsets->currentIndex(), row);
+                for (int i = 0; i < strip->count(); ++i) {
+                    tab.selectFirstView();
+                    const QPoint at = strip->visualItemRect(strip->item(i)).center();
+                    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(strip->viewport(), Qt::LeftButton, {}, at);
+                    QTest::qWait(50);
+                    ++shown;
+                }
+            }
+            QVERIFY(shown >= 4);
+        }
+        const QStringList storing = m_standin.storing();
+        QVERIFY2(storing.isEmpty(), qPrintable(storing.join(QLatin1String("; "))));
+        dropDemoPatient();
+    }
 
     void videosRepeatThroughTheStrip()
     {

@@ -29,6 +29,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "srecordsetiteminfo.h"
+#include "ctaginfowriter.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "tagitems.h"
@@ -45,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QBuffer>
 #include <QTimer>
 
 namespace kalvora {
@@ -528,6 +530,44 @@ void CViewerUICore::slotAddImageToView(viewdeck::CView* pView, QString strModali
     }
 }
 
+namespace {
+
+QByteArray annotationText(const CTagAnnotations& annotations)
+{
+    CTagInfo tag;
+    tag.setAnnotations(annotations);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTagWriter writer(&tag);
+    return writer.write(&buffer) ? buffer.data() : QByteArray();
+}
+
+// The annotations to store: as read while the tile shows what the tag gave;
+// otherwise the tile's, with the stored patient box kept but for its place
+// and text.
+CTagAnnotations shownAnnotations(const QSharedPointer<CTagInfo>& tagInfo, const CTagAnnotations& shown,
+                                                const QString& modality)
+{
+    const CTagAnnotations stored = *tagInfo->getAnnotations();
+    const CTagAnnotations given = annotationsFromOverlays(overlaysFromTagInfo(tagInfo, modality));
+    if (annotationText(shown) == annotationText(given))
+        return stored;
+    CTagAnnotations result = shown;
+    const CTagText box = shown.getPatientInfo();
+    const CTagText givenBox = given.getPatientInfo();
+    CTagText kept = stored.getPatientInfo();
+    if (box.getLeft() != givenBox.getLeft() || box.getTop() != givenBox.getTop()) {
+        kept.setLeft(box.getLeft());
+        kept.setTop(box.getTop());
+    }
+    if (box.getText() != givenBox.getText())
+        kept.setText(box.getText());
+    result.setPatientInfo(kept);
+    return result;
+}
+
+} // namespace
+
 void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetImage rsImage)
 {
     if (!m_pWorkspace)
@@ -569,7 +609,8 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
             tagInfo->addLayoutTransform(record);
         }
     }
-    tagInfo->setAnnotations(annotationsFromOverlays(view2D->getOverlays()));
+    tagInfo->setAnnotations(shownAnnotations(tagInfo, annotationsFromOverlays(view2D->getOverlays()),
+                                             rsImage.getModality()));
 
     setIgnoredImageFileName(rsImage.getFileName());
     QTimer::singleShot(1000, this, [this] { setIgnoredImageFileName(QString()); });

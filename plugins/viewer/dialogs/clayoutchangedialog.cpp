@@ -351,13 +351,17 @@ void CLayoutChangeDialog::slotAccept()
         }
     }
     if (CSharingSettingData::CEnvironment* env = environment()) {
+        // The setting files are written only when a choice changed.
+        const bool changed = m_mode == eConsult
+                                 ? env->getDefaultLayoutConsult() != defaultName
+                                 : env->getFavoriteLayout() != favorites || env->getDefaultLayoutViewer() != defaultName;
         if (m_mode == eConsult) {
             env->setDefaultLayoutConsult(defaultName);
         } else {
             env->setFavoriteLayout(favorites);
             env->setDefaultLayoutViewer(defaultName);
         }
-        if (!writeSettingFiles())
+        if (changed && !writeSettingFiles())
             logLine(Logsink::Warning, QStringLiteral("Failed to save the setting files"));
     }
     accept();

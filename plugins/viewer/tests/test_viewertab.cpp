@@ -30,11 +30,16 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "programfolders.h"
+#include "settingfile.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
 
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QTimer>
 #include <QMenu>
@@ -93,16 +98,17 @@ struct STab
         page.reset();
     }
     CViewerUICore* core() const { return plugin.getUICore(); }
-    void selectPatient()
+    void selectPatient() { selectPatient(QStringLiteral("K0001")); }
+    void selectPatient(const QString& chartNo)
     {
         CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("K0001"));
+        patient.setChartNo(chartNo);
         hub.patients()->setPatientInfo(patient);
-        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        hub.recordsets()->setChartNo(chartNo);
         hub.recordsets()->loadRecordsetsFromServer();
         for (const CRecordset& r : hub.recordsets()->getRecordsets())
             hub.recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
-        core()->slotPatientChanged(QStringLiteral("K0001"));
+        core()->slotPatientChanged(chartNo);
         core()->recordsetItem()->updateRecordsetList();
         const QVector<CRecordset> recordsets = hub.recordsets()->getRecordsets();
         for (int i = 0; i < recordsets.size(); ++i) {
@@ -123,6 +129,54 @@ struct STab
 QString defaultLayoutSetting()
 {
     return CCommonstore::getInstance().getSettingData()->getSharingSettingData()->getEnvironment()->getDefaultLayoutViewer();
+}
+
+// Digests of the files under a folder, by relative path.
+QMap<QString, QByteArray> fileDigests(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(QDir(root).relativeFilePath(file.fileName()),
+                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+QStringList differing(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+// Opens the drop-down and clicks the row, as the user chooses.
+bool chooseFromPopup(QComboBox* box, int row)
+{
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }))
+        return false;
+    const QModelIndex index = list->model()->index(row, box->modelColumn());
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    return QTest::qWaitFor([list] { return !list->isVisible(); }) && box->currentIndex() == row;
+}
+
+void doubleClickRow(QListWidget* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -146,6 +200,37 @@ class TestViewerTab : public QObject
         }
         return paths;
     }
+
+    // Requests that store something: PUT, DELETE, PATCH, or a body with files.
+    QStringList storingRequests(int from) const
+    {
+        QStringList out;
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (int i = from; i < lines.size(); ++i) {
+            const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
+            const QString method = entry.value(QStringLiteral("method")).toString();
+            const QString path = entry.value(QStringLiteral("path")).toString();
+            // Showing a patient's image marks the patient recently viewed: the list of the patient tab.
+            if (path.startsWith(QLatin1String("/api/v1/x9ds/patientsbychartnoforrecentlyviewed")))
+                continue;
+            const QStringList files = entry.value(QStringLiteral("files")).toVariant().toStringList();
+            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+                || !files.isEmpty())
+                out << method + QLatin1Char(' ') + path + QLatin1Char(' ')
+                           + QString::fromUtf8(QJsonDocument(entry.value(QStringLiteral("fields")).toObject())
+                                                   .toJson(QJsonDocument::Compact));
+        }
+        return out;
+    }
+    int requestLines() const
+    {
+        QFile file(m_requestLog);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n').size() - 1 : 0;
+    }
+    QString serverFileFolder() const { return ktest::environment().root() + QStringLiteral("/server/files"); }
 
 private slots:
     void initTestCase()
@@ -177,6 +262,83 @@ private slots:
         QObject* second = loader.instance();
         QVERIFY(second);
         delete second;
+    }
+
+    // Looking only: every recordset chosen from the drop-down, every favourite
+    // layout double-clicked, presentation mode on and off, the tab left. The
+    // server receives nothing to store and keeps every file as it was; images
+    // without a tag on the server get none.
+    void lookingStoresNothing_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::newRow("K0001") << QStringLiteral("K0001");
+        QTest::newRow("K0002") << QStringLiteral("K0002");
+    }
+    void lookingStoresNothing()
+    {
+        QFETCH(QString, chartNo);
+        // Tags come from the server, not from an earlier test's local copies.
+        QVERIFY(QDir(getImagesFolder()).removeRecursively());
+        const QMap<QString, QByteArray> stored = fileDigests(serverFileFolder());
+        const int from = requestLines();
+        {
+            STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+            tab.selectPatient(chartNo);
+            tab.plugin.activate();
+            auto* recordsets = tab.page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+            auto* layouts = tab.page->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList"));
+            QVERIFY(recordsets && layouts);
+            QVERIFY(recordsets->count() >= 2);
+            QVERIFY(layouts->count() >= 2);
+            int shown = 0;
+            for (int row = recordsets->count() - 1; row >= 0; --row) {
+                QVERIFY2(chooseFromPopup(recordsets, row), qPrintable(recordsets->itemText(row)));
+                QTest::qWait(100);
+                for (int layout = 0; layout < layouts->count(); ++layout) {
+                    doubleClickRow(layouts, layout);
+                    QTest::qWait(100);
+                    for (CView* view : tab.core()->viewWidget()->views())
+                        shown += tab.shown(view).isEmpty() ? 0 : 1;
+                }
+                doubleClickRow(layouts, 0);
+            }
+            QVERIFY(shown > 0);
+
+            // The layout dialog confirmed with nothing changed writes no setting file.
+            QVERIFY(writeSettingFiles());
+            const QDateTime old = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 86400);
+            const QDir settingFolder(getSettingFolder());
+            const QStringList settingNames = settingFolder.entryList(QDir::Files);
+            for (const QString& name : settingNames) {
+                QFile file(settingFolder.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+            const QMap<QString, QByteArray> settings = fileDigests(settingFolder.path());
+            CModalDriver driver;
+            driver.expect([](QWidget* widget) {
+                auto* dialog = qobject_cast<CLayoutChangeDialog*>(widget);
+                if (!dialog)
+                    return false;
+                auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return true;
+            });
+            QTest::mouseClick(tab.page->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout")), Qt::LeftButton);
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(differing(settings, fileDigests(settingFolder.path())), QStringList());
+            for (const QString& name : settingNames)
+                QVERIFY2(QFileInfo(settingFolder.filePath(name)).lastModified() == old, qPrintable(name));
+
+            tab.core()->slotSwitchPresentationMode();
+            QTRY_VERIFY(tab.core()->presentationView()->isVisible());
+            tab.core()->slotSwitchPresentationMode();
+            QTRY_VERIFY(!tab.core()->presentationView()->isVisible());
+            tab.plugin.deactivate();
+        }
+        const QStringList storing = storingRequests(from);
+        QVERIFY2(storing.isEmpty(), qPrintable(storing.join(QLatin1String("; "))));
+        const QStringList changed = differing(stored, fileDigests(serverFileFolder()));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1String("; "))));
     }
 
     // Without a patient the page is off and the recordsets are emptied; the

@@ -218,9 +218,15 @@ void CControlitemRecordset::showRecordsetImages(const kalvora::SRecordsetKey& ke
     kalvora::CRecordsetData* data = hubRecordsets();
     const QVector<kalvora::CRecordsetImage> images = data ? data->getRecordsetImages(key)
                                                           : QVector<kalvora::CRecordsetImage>();
-    for (const kalvora::CRecordsetImage& image : images) {
+    const int filling = ++m_nThumbnailFilling;
+    for (kalvora::CRecordsetImage image : images) {
         if (!m_modalityFilter.isEmpty() && !m_modalityFilter.contains(image.getModality()))
             continue;
+        // The thumbnail is fetched first: the fetch waits in a local event
+        // loop, where the area may be filled anew and its widgets replaced.
+        image.getThumbnailImage();
+        if (filling != m_nThumbnailFilling)
+            return;
         addThumbnailWithOrder(getThumbWidget(thumbnailKeyOf(image)), image);
     }
     emit signalCurrentIndexChanged(m_pCmbRecordset->currentIndex());

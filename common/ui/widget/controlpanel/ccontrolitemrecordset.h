@@ -71,6 +71,9 @@ private:
     SThumbnailStyle m_thumbnailStyle;
     CThumbPane* m_pThumbPane = nullptr;
     int m_nListMode = 0;
+    // Counts the fillings of the thumbnail area; one started while another
+    // waits for a thumbnail takes over.
+    int m_nThumbnailFilling = 0;
     QStringList m_modalityFilter;
 
     QComboBox* m_pCmbRecordset = nullptr;
