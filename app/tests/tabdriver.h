@@ -5,6 +5,7 @@
 
 #include "aplugin.h"
 #include "controller/cviewtitle.h"
+#include "layout/tile.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "layout/clayout.h"
@@ -17,6 +18,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QTimer>
+#include <QMenu>
+#include <QListWidget>
+#include <QCursor>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +96,63 @@ inline QStringList missingFrom(const QStringList& all, const QStringList& some)
         if (!some.contains(entry))
             out << entry;
     return out;
+}
+
+// Right-clicks the image of that modality below scope as a user does: the
+// view showing it, else its thumbnail or slot (clicked first, so that it
+// is the one selected); then clicks the menu's entry. Says what failed.
+inline QString chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
+{
+    QStringList offered;
+    bool chosen = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, &chooser, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || chosen)
+            return;
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->hide();
+    });
+    chooser.start(20);
+    const auto result = [&] {
+        return chosen ? QString()
+                      : QStringLiteral("no \"%1\" in the menu over %2: %3").arg(entry, modality, offered.join(QLatin1Char(',')));
+    };
+    for (viewdeck::CWidget* deck : scope->findChildren<viewdeck::CWidget*>()) {
+        viewdeck::CView* view = deck->isVisible() ? deck->viewByDedicatedModality(modality) : nullptr;
+        const Layout::Tile* tile = view ? view->layoutTile() : nullptr;
+        if (!tile)
+            continue;
+        const QPoint at = QRectF(QPointF(tile->leftNorm() * deck->width(), tile->topNorm() * deck->height()),
+                                 QPointF(tile->rightNorm() * deck->width(), tile->bottomNorm() * deck->height()))
+                              .center()
+                              .toPoint();
+        QCursor::setPos(deck->mapToGlobal(at)); // the view's menu opens at the pointer
+        QTest::mousePress(deck, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(deck, Qt::RightButton, Qt::NoModifier, at);
+        return result();
+    }
+    for (QListWidget* list : scope->findChildren<QListWidget*>()) {
+        for (int i = 0; list->isVisible() && i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            if (item->isHidden() || item->text() != modality || item->data(Qt::DecorationRole).value<QPixmap>().isNull())
+                continue;
+            list->scrollToItem(item);
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &rightClick);
+            return result();
+        }
+    }
+    return QStringLiteral("no image of %1 shown").arg(modality);
 }
 
 class CTabDriver

@@ -461,63 +461,6 @@ class TestLayout : public QObject
         return settle(shown).isEmpty();
     }
 
-    // Right-clicks the image of that modality below scope as a user does: the
-    // view showing it, else its thumbnail or slot (clicked first, so that it
-    // is the one selected); then clicks the menu's entry. Says what failed.
-    QString chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
-    {
-        QStringList offered;
-        bool chosen = false;
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || chosen)
-                return;
-            for (QAction* action : menu->actions()) {
-                offered << action->text();
-                if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    return;
-                }
-            }
-            menu->hide();
-        });
-        chooser.start(20);
-        const auto result = [&] {
-            return chosen ? QString()
-                          : QStringLiteral("no \"%1\" in the menu over %2: %3").arg(entry, modality, offered.join(QLatin1Char(',')));
-        };
-        for (viewdeck::CWidget* deck : scope->findChildren<viewdeck::CWidget*>()) {
-            viewdeck::CView* view = deck->isVisible() ? deck->viewByDedicatedModality(modality) : nullptr;
-            const Layout::Tile* tile = view ? view->layoutTile() : nullptr;
-            if (!tile)
-                continue;
-            const QPoint at = QRectF(QPointF(tile->leftNorm() * deck->width(), tile->topNorm() * deck->height()),
-                                     QPointF(tile->rightNorm() * deck->width(), tile->bottomNorm() * deck->height()))
-                                  .center()
-                                  .toPoint();
-            QCursor::setPos(deck->mapToGlobal(at)); // the view's menu opens at the pointer
-            QTest::mousePress(deck, Qt::RightButton, Qt::NoModifier, at);
-            QTest::mouseRelease(deck, Qt::RightButton, Qt::NoModifier, at);
-            return result();
-        }
-        for (QListWidget* list : scope->findChildren<QListWidget*>()) {
-            for (int i = 0; list->isVisible() && i < list->count(); ++i) {
-                QListWidgetItem* item = list->item(i);
-                if (item->isHidden() || item->text() != modality || item->data(Qt::DecorationRole).value<QPixmap>().isNull())
-                    continue;
-                list->scrollToItem(item);
-                const QPoint at = list->visualItemRect(item).center();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-                QApplication::sendEvent(list->viewport(), &rightClick);
-                return result();
-            }
-        }
-        return QStringLiteral("no image of %1 shown").arg(modality);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -673,13 +616,13 @@ private slots:
             CCheckedDialogs outer;
             outer.dialogClass = QLatin1String(row.outerClass);
             outer.inside = [&](QDialog* dialog) {
-                failed = chooseFromImageMenu(dialog, QLatin1String(row.modality), QLatin1String(row.entry));
+                failed = apptest::chooseFromImageMenu(dialog, QLatin1String(row.modality), QLatin1String(row.entry));
                 QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
             };
             QVERIFY2(clickButton(shown, QLatin1String(row.button)), row.button);
             QTRY_VERIFY_WITH_TIMEOUT(outer.seen, 30000);
         } else {
-            failed = chooseFromImageMenu(shown, QLatin1String(row.modality), QLatin1String(row.entry));
+            failed = apptest::chooseFromImageMenu(shown, QLatin1String(row.modality), QLatin1String(row.entry));
         }
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);

@@ -282,39 +282,13 @@ bool chooseInPopup(QComboBox* box, int index)
     return QTest::qWaitFor([&] { return !view->isVisible(); }, 3000) && box->currentIndex() == index;
 }
 
-// Opens the right-click menu over the image of that modality below scope (the
-// view that shows it, else its thumbnail, clicked first) and clicks the entry.
-// The menu runs its own loop; a dialog the entry opens runs in it.
-bool chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
+bool hasThumbnail(QWidget* scope, const QString& modality)
 {
-    bool chosen = false;
-    QTimer chooser;
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || chosen)
-            return;
-        for (QAction* action : menu->actions())
-            if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
-                chosen = true;
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                return;
-            }
-        menu->hide();
-    });
-    chooser.start(20);
-    for (QListWidget* list : scope->findChildren<QListWidget*>()) {
-        for (int i = 0; list->isVisible() && i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (item->isHidden() || item->text() != modality || item->data(Qt::DecorationRole).value<QPixmap>().isNull())
-                continue;
-            list->scrollToItem(item);
-            const QPoint at = list->visualItemRect(item).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(list->viewport(), &rightClick);
-            return chosen;
-        }
-    }
+    for (QListWidget* list : scope->findChildren<QListWidget*>())
+        for (int i = 0; list->isVisible() && i < list->count(); ++i)
+            if (!list->item(i)->isHidden() && list->item(i)->text() == modality
+                && !list->item(i)->data(Qt::DecorationRole).value<QPixmap>().isNull())
+                return true;
     return false;
 }
 
@@ -462,12 +436,14 @@ class TestReadOnlyTour : public CClinicDay
         };
         for (const SEntry& row : {SEntry {"Edit Image", "CImageEditDialog"}, SEntry {"File Information", "CFileInformationDialog"}})
             for (const QString& modality : {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Photo_Lateral")}) {
-                bool offered = false;
+                // A patient without that image offers no menu for it.
+                if (!hasThumbnail(page, modality))
+                    continue;
+                QString menu;
                 const QString failed = withDialog(QLatin1String(row.dialogClass), [&] {
-                    offered = chooseFromImageMenu(page, modality, QLatin1String(row.entry));
+                    menu = apptest::chooseFromImageMenu(page, modality, QLatin1String(row.entry));
                 });
-                if (offered)
-                    found(where + QLatin1Char(' ') + modality, failed);
+                found(where + QLatin1Char(' ') + modality, menu.isEmpty() ? failed : menu);
                 settle(QStringLiteral("Patient"), where);
             }
     }
