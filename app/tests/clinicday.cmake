@@ -3,7 +3,7 @@
 # One source file per group of scenarios.
 set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
-               ${_day}/test_clinicday.cpp
+               ${_day}/test_clinicday.cpp ${_day}/dayverdict.h
                ${_day}/day_simulation.cpp
                ${_day}/day_editor_cloud.cpp
                ${_day}/day_records.cpp

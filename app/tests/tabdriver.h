@@ -1,7 +1,7 @@
 #pragma once
 // Drives the main window as a user does: tabs opened by their buttons, a
 // patient chosen by search and click on the patient tab, combo box items
-// picked, and what a page shows read back once its loading has settled.
+// chosen from their pop-ups, and what a page shows read back once its loading has settled.
 
 #include "aplugin.h"
 #include "controller/cviewtitle.h"
@@ -155,6 +155,32 @@ inline QString chooseFromImageMenu(QWidget* scope, const QString& modality, cons
     return QStringLiteral("no image of %1 shown").arg(modality);
 }
 
+// Chooses the item at `index` of the box as a user does: a click opens the
+// pop-up, a click on the item's row chooses it (the box emits "activated").
+// False when the box is not shown, the pop-up did not open or the item was
+// not taken.
+inline bool chooseInPopup(QComboBox* box, int index)
+{
+    if (!box || !box->isVisible() || !box->isEnabled() || index < 0 || index >= box->count())
+        return false;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 5000) || !QTest::qWaitForWindowExposed(view->window(), 5000))
+        return false;
+    // The pop-up takes no release within a double-click interval of opening.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 5000)) {
+        box->hidePopup();
+        return false;
+    }
+    return box->currentIndex() == index;
+}
+
 class CTabDriver
 {
 public:
@@ -252,15 +278,14 @@ public:
         return clickPatientRow(chartNo);
     }
 
-    // Chooses the item of that text in the page's combo box of that name, as a click would.
+    // Chooses the item of that text from the pop-up of the page's shown combo
+    // box of that name.
     bool pick(const QString& tab, const QString& comboName, const QString& text)
     {
         for (QComboBox* box : page(tab)->findChildren<QComboBox*>(comboName)) {
             const int index = box->findText(text);
-            if (index < 0)
-                continue;
-            box->setCurrentIndex(index);
-            return true;
+            if (index >= 0 && box->isVisible())
+                return chooseInPopup(box, index);
         }
         return false;
     }

@@ -48,8 +48,10 @@ const STextField kTextFields[] = {
     {&CPatientInfo::getChartNo, &CPatientInfo::setChartNo, &x9ds::SPatientInfo::strChartNo},
     {&CPatientInfo::getFirstName, &CPatientInfo::setFirstName, &x9ds::SPatientInfo::strFirstName},
     {&CPatientInfo::getLastName, &CPatientInfo::setLastName, &x9ds::SPatientInfo::strLastName},
+    {&CPatientInfo::getMiddleName, &CPatientInfo::setMiddleName, &x9ds::SPatientInfo::strMiddleName},
     {&CPatientInfo::getGender, &CPatientInfo::setGender, &x9ds::SPatientInfo::strGender},
     {&CPatientInfo::getRace, &CPatientInfo::setRace, &x9ds::SPatientInfo::strRace},
+    {&CPatientInfo::getClassification, &CPatientInfo::setClassification, &x9ds::SPatientInfo::strClassification},
     {&CPatientInfo::getJob, &CPatientInfo::setJob, &x9ds::SPatientInfo::strJob},
     {&CPatientInfo::getSocialID, &CPatientInfo::setSocialID, &x9ds::SPatientInfo::strSocialID},
     {&CPatientInfo::getPhone, &CPatientInfo::setPhone, &x9ds::SPatientInfo::strPhone},
@@ -173,7 +175,10 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
     auto* request = new x9ds::CPostPatientsR2(getHttpClient());
     x9ds::SPatientInfo& info = request->patientInfo;
     info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
-    info.dtRegisteredDateTime = QDateTime::currentDateTime().toString(Qt::ISODate);
+    // A patient brought back from elsewhere keeps the registration it had.
+    const QDateTime registered =
+        patient.getRegisteredDateTime().isValid() ? patient.getRegisteredDateTime() : QDateTime::currentDateTime();
+    info.dtRegisteredDateTime = registered.toString(Qt::ISODate);
     info.eSourceType = eKalvoraSourceType;
     for (const STextField& text : kTextFields)
         info.*text.field = (patient.*text.get)();

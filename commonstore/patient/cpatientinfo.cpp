@@ -23,10 +23,12 @@ void CPatientInfo::clear()
     m_chartNo.clear();
     m_firstName.clear();
     m_lastName.clear();
+    m_middleName.clear();
     m_gender.clear();
     m_dateOfBirth = QDate();
     m_age = -1;
     m_race.clear();
+    m_classification.clear();
     m_doctorList.clear();
     m_job.clear();
     m_socialID.clear();

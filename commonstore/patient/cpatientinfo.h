@@ -33,6 +33,8 @@ public:
     void setFirstName(const QString& value) { m_firstName = value; }
     QString getLastName() const { return m_lastName; }
     void setLastName(const QString& value) { m_lastName = value; }
+    QString getMiddleName() const { return m_middleName; }
+    void setMiddleName(const QString& value) { m_middleName = value; }
     QString getGender() const { return m_gender; }
     void setGender(const QString& value) { m_gender = value; }
     QDate getDateOfBirth() const { return m_dateOfBirth; }
@@ -41,6 +43,8 @@ public:
     void setAge(int value) { m_age = value; }
     QString getRace() const { return m_race; }
     void setRace(const QString& value) { m_race = value; }
+    QString getClassification() const { return m_classification; }
+    void setClassification(const QString& value) { m_classification = value; }
     QStringList getDoctorList() const { return m_doctorList; }
     void setDoctorList(const QStringList& value) { m_doctorList = value; }
     QString getJob() const { return m_job; }
@@ -74,10 +78,12 @@ private:
     QString m_chartNo;
     QString m_firstName;
     QString m_lastName;
+    QString m_middleName;
     QString m_gender;
     QDate m_dateOfBirth;
     int m_age = -1;
     QString m_race;
+    QString m_classification;
     QStringList m_doctorList;
     QString m_job;
     QString m_socialID;

@@ -325,7 +325,14 @@ def get_patient(req):
     return ok(patientInfo=load_patient(req.api.store, req.args["chartNo"]))
 
 
-RENAME_TABLES = ("images", "files", "recordsets", "recordset_images", "vtosto")
+# The tables that hold rows of one patient, by chart number.
+PATIENT_TABLES = ("images", "files", "recordsets", "recordset_images", "vtosto", "patient_charts")
+
+
+def ensure_patient_tables(store):
+    # The chart list's table is made by its own module, also in an older store.
+    from . import patientlists
+    patientlists.ensure_schema(store)
 
 
 @route("PUT", "/api/v1/x9ds/patientsbychartnor2")
@@ -334,6 +341,7 @@ def put_patient(req):
     old = chart_number(field(body, "strChartNo", str))
     rec = patient_record(field(body, "sPatientInfo", dict))
     new = rec["strChartNo"]
+    ensure_patient_tables(req.api.store)
     with req.api.store.tx() as db:
         row = db.execute("SELECT info FROM patients WHERE chart_no=?", (old,)).fetchone()
         if row is None:
@@ -346,7 +354,7 @@ def put_patient(req):
         if new != old:
             if db.execute("SELECT 1 FROM patients WHERE chart_no=?", (new,)).fetchone():
                 raise StoreError(409, "A patient with the new chart number exists")
-            for table in RENAME_TABLES:
+            for table in PATIENT_TABLES:
                 db.execute("UPDATE %s SET chart_no=? WHERE chart_no=?" % table, (new, old))
             for r in db.execute("SELECT file_name, info FROM images WHERE chart_no=?",
                                 (new,)).fetchall():
@@ -408,6 +416,7 @@ def delete_patient(req):
     store = req.api.store
     chart_no = req.args["chartNo"]
     deleted = undeleted = rows = 0
+    ensure_patient_tables(store)
     with store.tx() as db:
         if not db.execute("SELECT 1 FROM patients WHERE chart_no=?", (chart_no,)).fetchone():
             raise StoreError(404, "Patient not found: " + chart_no)
@@ -421,7 +430,7 @@ def delete_patient(req):
                 deleted += 1
             except (OSError, StoreError):
                 undeleted += 1
-        for table in ("images", "recordset_images", "vtosto", "recordsets", "patients"):
+        for table in tuple(t for t in PATIENT_TABLES if t != "files") + ("patients",):
             rows += db.execute("DELETE FROM %s WHERE chart_no=?" % table, (chart_no,)).rowcount
     return ok(result={"deletedFiles": deleted, "undeletedFiles": undeleted,
                       "deletedDbRows": rows})

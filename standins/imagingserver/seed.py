@@ -104,8 +104,8 @@ CONSULT_THUMBNAILS = [("STH", "Class2_t.jpg", 170),
                       ("STH", "Crowding_t.jpg", 190), ("UTH", "Smile_t.jpg", 210)]
 
 PATIENTS = [
-    {"strChartNo": "K0001", "strFirstName": "Jane", "strLastName": "Doe", "strGender": "F",
-     "dtBirthdate": "1990-04-12", "strRace": "Caucasian", "strlDoctor": ["Dr. Alvarez"],
+    {"strChartNo": "K0001", "strFirstName": "Jane", "strMiddleName": "Marie", "strLastName": "Doe",
+     "strGender": "F", "dtBirthdate": "1990-04-12", "strRace": "Caucasian", "strlDoctor": ["Dr. Alvarez"],
      "strEmail": "jane.doe@example.invalid", "strClassification": "Class I",
      "strPhotoIDName": "K0001_photo.jpg"},
     {"strChartNo": "K0002", "strFirstName": "Min-jun", "strLastName": "Kim", "strGender": "M",

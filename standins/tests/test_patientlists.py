@@ -87,3 +87,27 @@ class PatientLists(ServerTestCase):
             deep = {"name": "x", "visible": True, "userAdded": True, "children": [deep]}
         self.fails("PUT", "/api/v1/zezedor/treatmentcategories", {"categories": [deep]})
         self.fails("PUT", "/api/v1/zezedor/treatmentcategories", {"categories": [{"name": "", "visible": 1}]})
+
+
+class PatientRemoved(ServerTestCase):
+    """A patient's charts go with the patient: a new patient of the same chart
+    number starts without any."""
+
+    def listed(self, chart_no):
+        return [c["chartFileName"] for c in
+                self.ok("GET", "/api/v1/zezedor/patientcharts/chartno/" + chart_no)["patientCharts"]]
+
+    def test_charts_follow_the_patient(self):
+        record = self.ok("GET", "/api/v1/x9ds/patientsbychartnor2/chartno/K0001")["patientInfo"]
+        self.assertEqual(self.listed("K0001"), ["K0001_TreatmentChart_20240201.xml"])
+        # A new chart number takes the charts along.
+        self.ok("PUT", "/api/v1/x9ds/patientsbychartnor2",
+                {"strChartNo": "K0001", "sPatientInfo": dict(record, strChartNo="K0001B")})
+        self.assertEqual(self.listed("K0001B"), ["K0001_TreatmentChart_20240201.xml"])
+        self.ok("DELETE", "/api/v1/fs/patientfilesbychartno/chartno/K0001B")
+        self.fails("GET", "/api/v1/fs/filesbytypeandpath/type/CHT/path/K0001_TreatmentChart_20240201.xml",
+                   expect=404)
+        for chart_no in ("K0001", "K0001B"):
+            with self.subTest(chart_no):
+                self.ok("POST", "/api/v1/x9ds/patientsr2", dict(record, strChartNo=chart_no))
+                self.assertEqual(self.listed(chart_no), [])

@@ -73,15 +73,6 @@ QStringList without(QStringList a, const QStringList& b)
     return a;
 }
 
-QByteArray sortedLines(const QByteArray& text)
-{
-    QList<QByteArray> lines = text.split('\n');
-    for (QByteArray& line : lines)
-        line = line.trimmed();
-    std::sort(lines.begin(), lines.end());
-    return lines.join('\n');
-}
-
 // Presses, drags in steps and releases the left button on a widget, as a hand does.
 void drag(QWidget* widget, QPoint from, QPoint to)
 {
@@ -395,7 +386,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
 
-        const QByteArray tracing = sortedLines(storedFile(tagFile));
+        const QByteArray tracing = storedFile(tagFile);
         const QMap<QString, QByteArray> stored = serverFiles();
         const int from = requestCount();
         answers.texts.clear();
@@ -411,9 +402,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 60000);
         m_tabs->settled(QStringLiteral("Analysis"));
         m_tabs->shownOnTab(QStringLiteral("Patient"));
-        QCOMPARE(sortedLines(storedFile(tagFile)), tracing);
-        QStringList changed = differingFiles(stored, serverFiles());
-        changed.removeAll(tagFile);
+        // The tracing byte for byte as before the failed run, and every other file too.
+        QCOMPARE(storedFile(tagFile), tracing);
+        const QStringList changed = differingFiles(stored, serverFiles());
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
         QStringList sent = changing(from);
         sent.removeAll(QStringLiteral("POST /api/v1/fs/filesbychartno"));

@@ -10,6 +10,7 @@
 #include "ceditorworktabmeasure.h"
 #include "cformularymainwindow.h"
 #include "cimportanalysisdialog.h"
+#include "dayverdict.h"
 #include "modaldriver.h"
 
 #include <QApplication>
@@ -277,7 +278,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("formulary"));
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     TestDayEditor day;
-    return QTest::qExec(&day, argc, argv);
+    const QByteArray name = argc > 1 ? QByteArray(argv[1]).split(':').first() : QByteArray();
+    return clinicday::reportVerdict(name, QTest::qExec(&day, argc, argv));
 }
 
 #include "day_editor_program.moc"

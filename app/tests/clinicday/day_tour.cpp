@@ -258,30 +258,6 @@ QPushButton* shownButton(QWidget* scope, const QString& name)
     return nullptr;
 }
 
-// Chooses the combo box's item as a user does: the pop-up opened by a click,
-// the item clicked in it.
-bool chooseInPopup(QComboBox* box, int index)
-{
-    if (index == box->currentIndex())
-        return true;
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* view = box->view();
-    if (!QTest::qWaitFor([&] { return view->isVisible(); }, 3000))
-        return false;
-    const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
-    view->scrollTo(item);
-    const QPoint at = view->visualRect(item).center();
-    // The pointer comes over the item first: the list takes the item under it
-    // as current, and a release too soon after the opening click is ignored.
-    QMouseEvent hover(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &hover);
-    if (view->currentIndex() != item)
-        view->setCurrentIndex(item);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    return QTest::qWaitFor([&] { return !view->isVisible(); }, 3000) && box->currentIndex() == index;
-}
-
 bool hasThumbnail(QWidget* scope, const QString& modality)
 {
     for (QListWidget* list : scope->findChildren<QListWidget*>())
@@ -355,14 +331,14 @@ class TestReadOnlyTour : public CClinicDay
                 if (i == first)
                     continue;
                 const QString entry = box->itemText(i);
-                if (!chooseInPopup(box, i)) {
+                if (!apptest::chooseInPopup(box, i)) {
                     found(where, QStringLiteral("cannot choose \"%1\"").arg(entry));
                     continue;
                 }
                 settle(tab, where + QStringLiteral(" / ") + entry);
                 visitImages(tab, where + QStringLiteral(" / ") + entry);
             }
-            if (first >= 0 && !chooseInPopup(box, first))
+            if (first >= 0 && !apptest::chooseInPopup(box, first))
                 found(where, QStringLiteral("cannot choose the first entry again"));
             settle(tab, where);
             // Back on the tab the user's choice still shows.
@@ -381,7 +357,7 @@ class TestReadOnlyTour : public CClinicDay
                 continue;
             const int first = box->currentIndex();
             const int other = first == box->count() - 1 ? 0 : box->count() - 1;
-            if (!chooseInPopup(box, other))
+            if (!apptest::chooseInPopup(box, other))
                 continue;
             settle(tab, where);
             if (!m_tabs->openTab(QStringLiteral("Viewer")) || !m_tabs->openTab(tab))
@@ -390,7 +366,7 @@ class TestReadOnlyTour : public CClinicDay
             if (box->currentIndex() != other)
                 found(where, QStringLiteral("back on the tab \"%1\" shows in place of \"%2\"")
                                  .arg(box->currentText(), box->itemText(other)));
-            chooseInPopup(box, first);
+            apptest::chooseInPopup(box, first);
             settle(tab, where);
         }
     }

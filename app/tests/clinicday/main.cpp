@@ -5,6 +5,7 @@
 // names and judges by what the imaging server stored.
 
 #include "clinicday.h"
+#include "dayverdict.h"
 #include "startup/programsetup.h"
 
 #include <QApplication>
@@ -13,17 +14,18 @@
 #include <cstdio>
 
 // Set up as the program's own entry sets itself up, then the scenario named
-// on the command line runs on the window.
+// on the command line runs on the window; its verdict goes into the run folder.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     kalvora::prepareProgram();
     for (int i = 1; i < argc; ++i) {
-        const QByteArray wanted = QByteArray(argv[i]).split(':').first() + "()";
+        const QByteArray name = QByteArray(argv[i]).split(':').first();
+        const QByteArray wanted = name + "()";
         for (const clinicday::ScenarioClass& scenario : clinicday::scenarioClasses())
             if (scenario.meta->indexOfMethod(wanted.constData()) >= 0) {
                 std::unique_ptr<QObject> day = scenario.make();
-                return QTest::qExec(day.get(), argc, argv);
+                return clinicday::reportVerdict(name, QTest::qExec(day.get(), argc, argv));
             }
     }
     std::fprintf(stderr, "no scenario named on the command line\n");

@@ -11,9 +11,12 @@ separated by "|" each get a run folder (a clinic) of their own; all share the
 folder named by KALVORA_DAY_SHARED. A scenario written "editor/<name>" runs
 in the analysis editor's scenario driver.
 
+The driver writes its verdict into the run folder ("scenario-<name>.verdict",
+the name and its Qt Test result): a phase that ends without it did not run.
 Besides the driver's own verdict, the run fails when the program logged a
 critical line or left a process behind. KALVORA_KEEP_RUN_DIR=1 keeps the run
-folder."""
+folder. Of the run script's KALVORA_RUN_* switches only those in PASSED_ON
+come from the caller's environment (the test entries set them on purpose)."""
 import os
 import shutil
 import signal
@@ -23,6 +26,7 @@ import tempfile
 import time
 
 TIMEOUT = int(os.environ.get("KALVORA_DAY_PHASE_TIMEOUT", "600"))
+PASSED_ON = ("KALVORA_RUN_TRACING",)
 
 
 def processes_of(run):
@@ -51,6 +55,9 @@ def run_group(source, build, phases, env, failures):
         if phase.startswith("editor/"):
             program, phase = "test_clinicday_editor", phase[len("editor/"):]
         env["KALVORA_RUN_PROGRAM"] = os.path.join(build, "testbin", program)
+        verdict = os.path.join(run, "scenario-%s.verdict" % phase)
+        if os.path.exists(verdict):
+            os.unlink(verdict)
         command = [os.path.join(source, "scripts", "run-kalvora"), build, phase]
         proc = subprocess.Popen(command, env=env, start_new_session=True)
         try:
@@ -61,6 +68,15 @@ def run_group(source, build, phases, env, failures):
             failures.append("%s did not end within %d s" % (phase, TIMEOUT))
         if code != 0:
             failures.append("%s ended with exit code %d" % (phase, code))
+            break
+        try:
+            with open(verdict, encoding="utf-8") as f:
+                reported = f.read().split()
+        except OSError:
+            reported = []
+        if reported != [phase, "0"]:
+            failures.append("%s: the driver did not report that it ran and passed (%s)"
+                            % (phase, " ".join(reported) or "no verdict"))
             break
 
     log = os.path.join(run, "program", "log", "Logsink.log")
@@ -93,7 +109,8 @@ def run_group(source, build, phases, env, failures):
 def main():
     source, build, scenario = sys.argv[1:4]
     shared = tempfile.mkdtemp(prefix="kalvora-day-shared-")
-    env = dict(os.environ)
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith("KALVORA_RUN_") or key in PASSED_ON}
     env.pop("DISPLAY", None)
     env.update(LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
                KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_SHARED=shared)

@@ -25,14 +25,101 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 using namespace clinicday;
 
 namespace {
+
+// The chart numbers each quick list must hold by the stand-in's store: the
+// viewed patients ("viewed"), those with an appointment ("scheduled") and
+// every patient ("added"); of one attending doctor when `doctor` is given. Sorted.
+QMap<QString, QStringList> quickListsStored(const QString& doctor, QString* error)
+{
+    static const char* const script = R"(import json, sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+doctor = sys.argv[2]
+patients = {c: (json.loads(i), v) for c, i, v in db.execute("SELECT chart_no, info, viewed FROM patients")}
+booked = {json.loads(d).get("chartNo", "") for (d,) in db.execute("SELECT data FROM schedules")}
+kept = [c for c in patients if not doctor or doctor in patients[c][0].get("strlDoctor", [])]
+print(json.dumps({"viewed": sorted(c for c in kept if patients[c][1] > 0),
+                  "scheduled": sorted(c for c in kept if c in booked), "added": sorted(kept)})))";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                      runFolder() + QStringLiteral("/server/store.sqlite3"), doctor});
+    QMap<QString, QStringList> out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    const QJsonObject lists = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (auto it = lists.begin(); it != lists.end(); ++it)
+        for (const QJsonValue& chartNo : it.value().toArray())
+            out[it.key()] << chartNo.toString();
+    return out;
+}
+
+// The landmarks of a stored tag that lie elsewhere than `answer` (the tracing
+// engine's result: a point [x, y] or an outline [[x, y], ...] per name)
+// placed them, and those of the answer the tag lacks. `compared` counts the
+// stored landmarks the answer names.
+QStringList landmarksOff(const QByteArray& tag, const QJsonObject& answer, int* compared)
+{
+    QMap<QString, QString> keys; // the answer's names compared without case
+    for (const QString& key : answer.keys())
+        keys.insert(key.toLower(), key);
+    const auto near = [](const QJsonValue& point, double x, double y) {
+        const QJsonArray at = point.toArray();
+        return at.size() == 2 && std::abs(at.at(0).toDouble() - x) <= 0.05 && std::abs(at.at(1).toDouble() - y) <= 0.05;
+    };
+    QStringList off;
+    QStringList stored;
+    *compared = 0;
+    QXmlStreamReader xml(tag);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Landmark"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString name = attributes.value(QStringLiteral("Name")).toString();
+        const QString key = keys.value(name.toLower());
+        if (key.isEmpty())
+            continue;
+        stored << key;
+        ++*compared;
+        const QJsonArray placed = answer.value(key).toArray();
+        if (placed.first().isArray()) {
+            const QStringList path = attributes.value(QStringLiteral("Path")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool same = path.size() == placed.size();
+            for (int i = 0; same && i < path.size(); ++i)
+                same = near(placed.at(i), path.at(i).section(QLatin1Char(','), 0, 0).toDouble(),
+                            path.at(i).section(QLatin1Char(','), 1, 1).toDouble());
+            if (!same)
+                off << QStringLiteral("%1 stored along %2, traced along %3")
+                           .arg(name, path.join(QLatin1Char(' ')), QString::fromUtf8(QJsonDocument(placed).toJson(QJsonDocument::Compact)));
+        } else {
+            const double x = attributes.value(QStringLiteral("X")).toDouble();
+            const double y = attributes.value(QStringLiteral("Y")).toDouble();
+            if (!near(placed, x, y))
+                off << QStringLiteral("%1 stored at %2,%3, traced at %4,%5")
+                           .arg(name).arg(x).arg(y).arg(placed.at(0).toDouble()).arg(placed.at(1).toDouble());
+        }
+    }
+    for (const QString& key : answer.keys())
+        if (!stored.contains(key))
+            off << QStringLiteral("%1 traced, not stored").arg(key);
+    return off;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
 
 class TestClinicDay : public CClinicDay
 {
@@ -98,29 +185,35 @@ private slots:
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), lastName));
 
         QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
-        // Each quick list lists patients of the clinic; the one just viewed is in "Recently Viewed".
-        for (const char* name : {"btnControlRecentScheduled", "btnControlRecentAdded", "btnControlRecentViewed"}) {
-            auto* button = patients->findChild<QPushButton*>(QLatin1String(name));
-            QVERIFY2(button, name);
+        // Each quick list lists exactly the patients the server holds for it;
+        // the one just viewed is in "Recently Viewed".
+        QString error;
+        const QMap<QString, QStringList> all = quickListsStored(QString(), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(all.value(QStringLiteral("viewed")).contains(QStringLiteral("K0001")));
+        const QList<QPair<const char*, QString>> lists = {{"btnControlRecentScheduled", QStringLiteral("scheduled")},
+                                                          {"btnControlRecentAdded", QStringLiteral("added")},
+                                                          {"btnControlRecentViewed", QStringLiteral("viewed")}};
+        for (const auto& list : lists) {
+            auto* button = patients->findChild<QPushButton*>(QLatin1String(list.first));
+            QVERIFY2(button, list.first);
             QTest::mouseClick(button, Qt::LeftButton);
             m_tabs->settled(QStringLiteral("Patient"));
-            QVERIFY2(!chartNumbersListed(patients).isEmpty(), name);
+            QCOMPARE(sorted(chartNumbersListed(patients)), all.value(list.second));
         }
-        QVERIFY2(chartNumbersListed(patients).contains(QStringLiteral("K0001")),
-                 qPrintable(chartNumbersListed(patients).join(QLatin1Char(','))));
 
-        // By the attending doctor.
+        // By the attending doctor, chosen from the doctor box: the shown
+        // list ("Recently Viewed") holds only that doctor's patients.
         auto* doctors = patients->findChild<QComboBox*>(QStringLiteral("cmbControlDoctor"));
         QVERIFY(doctors);
         const QString doctor = before.value(QStringLiteral("strlDoctor")).toArray().first().toString();
         QVERIFY2(!doctor.isEmpty(), qPrintable(QJsonDocument(before).toJson()));
-        int index = -1;
-        for (int i = 0; i < doctors->count() && index < 0; ++i)
-            if (doctors->itemText(i) == doctor)
-                index = i;
-        QVERIFY2(index >= 0, qPrintable(doctor));
-        doctors->setCurrentIndex(index);
+        const QStringList ofDoctor = quickListsStored(doctor, &error).value(QStringLiteral("viewed"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(!ofDoctor.isEmpty() && ofDoctor != all.value(QStringLiteral("viewed")), qPrintable(ofDoctor.join(QLatin1Char(','))));
+        QVERIFY2(apptest::chooseInPopup(doctors, doctors->findText(doctor)), qPrintable(doctor));
         m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(sorted(chartNumbersListed(patients)), ofDoctor);
         QVERIFY(m_tabs->clickPatientRow(QStringLiteral("K0001")));
 
         // Answered as a user would: once the attending doctor is shown.
@@ -414,6 +507,26 @@ private slots:
         m_tabs->settled(QStringLiteral("Patient"));
         const QJsonObject record = m_server.patientRecord(m_token, chartNo);
         const QMap<QString, QByteArray> stored = serverFiles();
+        // The patient's charts as listed: kind and times, each with its file's contents.
+        const auto chartList = [&] {
+            QStringList listed;
+            const QString path = QStringLiteral("/api/v1/zezedor/patientcharts/chartno/") + chartNo;
+            for (const QJsonValue& value : m_server.getJson(m_token, path).value(QStringLiteral("patientCharts")).toArray()) {
+                const QJsonObject chart = value.toObject();
+                QFile file(runFolder() + QStringLiteral("/server/files/CHT/") + chart.value(QStringLiteral("chartFileName")).toString());
+                listed << QStringLiteral("%1 %2 %3 %4")
+                              .arg(chart.value(QStringLiteral("chartType")).toInt())
+                              .arg(chart.value(QStringLiteral("createdDateTime")).toString(),
+                                   chart.value(QStringLiteral("updatedDateTime")).toString(),
+                                   file.open(QIODevice::ReadOnly)
+                                       ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                                       : QStringLiteral("no file"));
+            }
+            listed.sort();
+            return listed;
+        };
+        const QStringList charts = chartList();
+        QVERIFY2(!charts.isEmpty() && charts.filter(QStringLiteral("no file")).isEmpty(), qPrintable(charts.join(QLatin1Char('\n'))));
         const QString package = runFolder() + QStringLiteral("/home/K0001-package.zip");
         CMessageBoxWatcher answers;
 
@@ -445,14 +558,16 @@ private slots:
         m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
 
-        // A new registration, and the photo stored under the name the server
-        // gives it; the package has no patient classification (its
-        // recordsets keep theirs).
+        // Every field as it was; only the photo is stored under the name the
+        // server gives it (its contents are compared below).
         const QJsonObject back = m_server.patientRecord(m_token, chartNo);
+        QVERIFY2(!record.value(QStringLiteral("strMiddleName")).toString().isEmpty()
+                     && !record.value(QStringLiteral("strClassification")).toString().isEmpty(),
+                 qPrintable(QJsonDocument(record).toJson()));
         QStringList changed = ktest::changedKeys(record, back);
-        for (const char* renewed : {"dtRegisteredDateTime", "strPhotoIDName", "strClassification"})
-            changed.removeAll(QLatin1String(renewed));
+        changed.removeAll(QStringLiteral("strPhotoIDName"));
         QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char(','))));
+        QCOMPARE(chartList(), charts);
         const QMap<QString, QByteArray> now = serverFiles();
         const QString photoBefore = QStringLiteral("PHI/") + record.value(QStringLiteral("strPhotoIDName")).toString();
         const QString photoAfter = QStringLiteral("PHI/") + back.value(QStringLiteral("strPhotoIDName")).toString();
@@ -508,6 +623,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(storedTag() != untraced && storedTag().contains("FromNIMBREL=\"true\""), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 30000);
         m_tabs->settled(QStringLiteral("Analysis"));
+
+        // Every landmark stored where the engine placed it: its answer is the
+        // result file it wrote into the folder the program named.
+        const QDir results(kalvora::CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/GRPC"));
+        const QStringList written = results.entryList({QStringLiteral("*.json")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QFile result(results.filePath(written.first()));
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        const QJsonObject answer = QJsonDocument::fromJson(result.readAll()).object();
+        QVERIFY2(answer.size() > 5, qPrintable(written.first()));
+        int compared = 0;
+        const QStringList off = landmarksOff(storedTag(), answer, &compared);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+        QCOMPARE(compared, answer.size());
 
         // The engine ends and its launcher no longer starts it.
         const QString engineFolder = runFolder() + QStringLiteral("/nimbrel");

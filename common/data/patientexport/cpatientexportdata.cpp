@@ -3,6 +3,7 @@
 #include "patient/cpatientinfo.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace kalvora {
 
@@ -17,9 +18,11 @@ CPatientInfo CPatientExportItem::toPatientInfo() const
     patient.setChartNo(getChartNo());
     patient.setFirstName(getFirstName());
     patient.setLastName(getLastName());
+    patient.setMiddleName(getMiddleName());
     patient.setGender(getGender());
     patient.setDateOfBirth(QDate::fromString(getDOB(), QStringLiteral("yyyy-MM-dd")));
     patient.setRace(getRace());
+    patient.setClassification(getClassification());
     patient.setDoctorList(getDoctors());
     patient.setJob(getJob());
     patient.setSocialID(getSocialID());
@@ -29,6 +32,7 @@ CPatientInfo CPatientExportItem::toPatientInfo() const
     patient.setAddress(getAddress());
     patient.setZipCode(getZip());
     patient.setPhotoIDName(getPhotoId());
+    patient.setRegisteredDateTime(QDateTime::fromString(getRegisteredDateTime(), Qt::ISODate));
     return patient;
 }
 

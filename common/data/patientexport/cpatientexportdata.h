@@ -44,6 +44,9 @@ public:
     KALVORA_PE_TEXT(Address)
     KALVORA_PE_TEXT(Zip)
     KALVORA_PE_TEXT(PhotoId)
+    // Attributes of the patient element, absent from older packages.
+    KALVORA_PE_TEXT(MiddleName)
+    KALVORA_PE_TEXT(RegisteredDateTime)
     QStringList getDoctors() const { return m_properties.value(QStringLiteral("Doctors")).toStringList(); }
     void setDoctors(const QStringList& value) { m_properties.insert(QStringLiteral("Doctors"), value); }
     // Chart and simulation entry.
@@ -55,7 +58,7 @@ public:
     KALVORA_PE_TEXT(CreatedDate)
     KALVORA_PE_INT(SeqNo)
     KALVORA_PE_TEXT(Description)
-    KALVORA_PE_TEXT(Classification)
+    KALVORA_PE_TEXT(Classification) // also the patient's, as an attribute
     KALVORA_PE_TEXT(Stage)
     KALVORA_PE_INT(DentalAge)
     // Image.
@@ -74,7 +77,8 @@ public:
     const QMap<QString, QVariant>& properties() const { return m_properties; }
 
     // A patient record with this record's fields; "DOB" is read as
-    // "yyyy-MM-dd" (another form gives an invalid date).
+    // "yyyy-MM-dd", "RegisteredDateTime" as ISO 8601 (another form gives an
+    // invalid date).
     CPatientInfo toPatientInfo() const;
 
     bool operator==(const CPatientExportItem& other) const { return m_properties == other.m_properties; }

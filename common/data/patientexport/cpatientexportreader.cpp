@@ -81,6 +81,10 @@ void CPatientExportReader::readPatient()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == ELE_PATIENT);
     CPatientExportItem patient;
+    const QXmlStreamAttributes attributes = m_xmlReader.attributes();
+    for (const QString& key : patientexport::patientAttributeKeys())
+        if (attributes.hasAttribute(key))
+            patient.setValue(key, attributes.value(key).toString());
     while (m_xmlReader.readNextStartElement()) {
         if (readField(patient, patientexport::patientKeys()))
             continue;

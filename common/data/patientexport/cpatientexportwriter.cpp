@@ -60,6 +60,9 @@ void CPatientExportWriter::writePatient()
     const QStringList& keys = patientexport::patientKeys();
     const int race = keys.indexOf(QStringLiteral("Race"));
     m_xmlWriter.writeStartElement(QStringLiteral("Patient"));
+    for (const QString& key : patientexport::patientAttributeKeys())
+        if (!patient.value(key).toString().isEmpty())
+            m_xmlWriter.writeAttribute(key, patient.value(key).toString());
     writeFields(m_xmlWriter, patient, keys.mid(0, race + 1));
     m_xmlWriter.writeStartElement(QStringLiteral("Doctors"));
     for (const QString& doctor : patient.getDoctors())

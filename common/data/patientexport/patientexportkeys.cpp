@@ -13,6 +13,13 @@ const QStringList& patientKeys()
     return keys;
 }
 
+const QStringList& patientAttributeKeys()
+{
+    static const QStringList keys = {QStringLiteral("MiddleName"), QStringLiteral("Classification"),
+                                     QStringLiteral("RegisteredDateTime")};
+    return keys;
+}
+
 const QStringList& chartKeys()
 {
     static const QStringList keys = {QStringLiteral("CreatedDatetime"), QStringLiteral("UpdatedDatetime"),

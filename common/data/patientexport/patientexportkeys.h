@@ -13,6 +13,9 @@ inline const QString& elePatientInfo() { static const QString s = QStringLiteral
 // The text elements of each record, in file order; "Doctors" sits after
 // "Race" in the patient, "Images" closes a recordset and "VTOSTO" an image.
 const QStringList& patientKeys();       // without "Doctors"
+// The patient's attributes, written only when they hold a value: a reader
+// that knows only the text elements still reads the package.
+const QStringList& patientAttributeKeys();
 const QStringList& chartKeys();
 const QStringList& recordSetKeys();     // without "Images"
 const QStringList& imageKeys();         // without "VTOSTO"; "Modality" is an attribute

@@ -418,6 +418,7 @@ void CPatientExportDialog::collectPatientInfo()
     if (chkExportPatientNme->isChecked()) {
         item.setFirstName(value(patient.getFirstName()));
         item.setLastName(value(patient.getLastName()));
+        item.setMiddleName(value(patient.getMiddleName()));
     }
     if (chkExportPatientBirth->isChecked())
         item.setDOB(value(dateToString(patient.getDateOfBirth(), QStringLiteral("yyyy-MM-dd"))));
@@ -440,6 +441,10 @@ void CPatientExportDialog::collectPatientInfo()
     if (chkExportPatientRace->isChecked())
         item.setRace(value(patient.getRace()));
     item.setChartNo(patient.getChartNo());
+    // Neither names the person: they go as the record has them.
+    item.setClassification(patient.getClassification());
+    if (patient.getRegisteredDateTime().isValid())
+        item.setRegisteredDateTime(patient.getRegisteredDateTime().toString(Qt::ISODate));
     const QStringList doctors = patient.getDoctorList();
     QStringList exported;
     if (chkExportPatientDoctor_1->isChecked() && !doctors.isEmpty())

@@ -351,12 +351,14 @@ CPatientInfo CPatientImportDialog::makeNewPatientInfo()
     auto blank = [](const QString& text) { return text.trimmed().isEmpty() ? QString() : text; };
     info.setFirstName(blank(info.getFirstName()));
     info.setLastName(blank(info.getLastName()));
+    info.setMiddleName(blank(info.getMiddleName()));
     info.setGender(blank(info.getGender()));
     info.setPhone(blank(info.getPhone()));
     info.setMobile(blank(info.getMobile()));
     info.setJob(blank(info.getJob()));
     info.setAddress(blank(info.getAddress()));
     info.setRace(blank(info.getRace()));
+    info.setClassification(blank(info.getClassification()));
     info.setZipCode(blank(info.getZipCode()));
     info.setEmail(blank(info.getEmail()));
     info.setSocialID(blank(info.getSocialID()));

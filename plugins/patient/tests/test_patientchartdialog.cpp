@@ -516,8 +516,8 @@ void TestPatientChartDialog::smallestWindowWithTheSkin()
 // printed page and in the stored chart opened again.
 void TestPatientChartDialog::questionnaireBoxesDrawn()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        QSKIP("poppler-utils missing");
+    // scripts/bootstrap installs poppler-utils: a missing tool is a broken machine, not a pass.
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(), "pdftoppm (poppler-utils) is missing");
     const QString skin = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural/");
     QVERIFY(QResource::registerResource(skin + QStringLiteral("skin.rcc")));
     QFile qss(skin + QStringLiteral("skin.qss"));

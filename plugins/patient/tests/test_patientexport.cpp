@@ -271,6 +271,9 @@ private slots:
         QCOMPARE(data.getPatient().getDOB(), QStringLiteral("1990-04-12"));
         QCOMPARE(data.getPatient().getDoctors(), QStringList{QStringLiteral("Dr. Alvarez")});
         QCOMPARE(data.getPatient().getPhotoId(), QStringLiteral("K0001_photo.jpg"));
+        QCOMPARE(data.getPatient().getMiddleName(), QStringLiteral("Marie"));
+        QCOMPARE(data.getPatient().getClassification(), QStringLiteral("Class I"));
+        QCOMPARE(data.getPatient().getRegisteredDateTime(), QStringLiteral("2024-01-15T09:00:00"));
         QCOMPARE(data.getCharts().size(), 1);
         QCOMPARE(data.getCharts().at(0).getChartType(), 0);
         QCOMPARE(data.getRecordSets().size(), 2);
@@ -316,6 +319,7 @@ private slots:
         QCOMPARE(exportToFile(zip, QString(), true), QStringList());
         const SRun index = run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("patientExport.xml")});
         QVERIFY(index.out.contains("<LastName></LastName>"));
+        QVERIFY(!index.out.contains("MiddleName="));
         QVERIFY(index.out.contains("<DOB></DOB>"));
         QVERIFY(index.out.contains("<ChartNo>K0001</ChartNo>"));
         QVERIFY(index.out.contains("<Doctor>Dr. Alvarez</Doctor>"));

@@ -514,10 +514,14 @@ private slots:
         QCOMPARE(unexpected, QStringList());
         QCOMPARE(shownChartNo, QStringLiteral("K9001"));
         QCOMPARE(shownDoctor, QStringLiteral("Dr. Alvarez"));
-        // Every field of the package that the form shows was stored, the doctor too.
+        // Every field of the package was stored, the doctor too, and those the
+        // form does not show: middle name, classification and registration.
         const QJsonObject record = m_standin.patientRecord(m_token, QStringLiteral("K9001"));
+        QVERIFY(!m_exportedRecord.value("strMiddleName").toString().isEmpty());
+        QVERIFY(!m_exportedRecord.value("strClassification").toString().isEmpty());
         for (const char* key : {"strFirstName", "strLastName", "strGender", "dtBirthdate", "strRace", "strlDoctor",
-                                "strJob", "strSocialID", "strPhone", "strMobile", "strEmail", "strZipCode", "strAddress"})
+                                "strJob", "strSocialID", "strPhone", "strMobile", "strEmail", "strZipCode", "strAddress",
+                                "strMiddleName", "strClassification", "dtRegisteredDateTime"})
             QVERIFY2(record.value(QLatin1String(key)) == m_exportedRecord.value(QLatin1String(key)), key);
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("K9001"));

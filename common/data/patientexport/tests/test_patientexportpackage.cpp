@@ -191,6 +191,39 @@ private slots:
         QCOMPARE(back.getRecordSets().at(0).getImages().at(0).getVTOSTO().at(0).getName(), QStringLiteral("Plan A"));
     }
 
+    // The patient's middle name, classification and registration go as
+    // attributes of "Patient" when they hold a value; a package without them
+    // reads as before.
+    void patientAttributesComeBack()
+    {
+        CPatientExportData data = fullRecord();
+        CPatientExportItem patient = data.getPatient();
+        patient.setMiddleName(QStringLiteral("Ann \"M\""));
+        patient.setClassification(QStringLiteral("Class II Division 1"));
+        patient.setRegisteredDateTime(QStringLiteral("2024-01-15T09:00:00"));
+        data.setPatient(patient);
+        const QByteArray text = written(data);
+        QVERIFY2(text.contains("<Patient MiddleName=\"Ann &quot;M&quot;\" Classification=\"Class II Division 1\" "
+                               "RegisteredDateTime=\"2024-01-15T09:00:00\">\n\t\t<ChartNo>"),
+                 text.constData());
+        CPatientExportData back;
+        QString error;
+        QVERIFY2(readText(text, &back, &error), qPrintable(error));
+        QVERIFY(back == data);
+        const CPatientInfo info = back.getPatient().toPatientInfo();
+        QCOMPARE(info.getMiddleName(), QStringLiteral("Ann \"M\""));
+        QCOMPARE(info.getClassification(), QStringLiteral("Class II Division 1"));
+        QCOMPARE(info.getRegisteredDateTime(), QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+
+        // An older package: the text elements alone.
+        CPatientExportData older;
+        QVERIFY(readText("<PatientInfo><Patient><ChartNo>C1</ChartNo><LastName>Doe</LastName></Patient></PatientInfo>", &older));
+        QCOMPARE(older.getPatient().properties().keys(), QStringList({"ChartNo", "LastName"}));
+        const CPatientInfo plain = older.getPatient().toPatientInfo();
+        QVERIFY(plain.getMiddleName().isEmpty() && plain.getClassification().isEmpty());
+        QVERIFY(!plain.getRegisteredDateTime().isValid());
+    }
+
     void writerReportsADeviceThatRefuses()
     {
         const CPatientExportData data = fullRecord();
