@@ -1,6 +1,6 @@
 // DICOM attribute texts of the image dialogs: decimals, tube current, dose,
 // date and time, DICOM recognised by content, anonymised copies checked with
-// dcmdump.
+// dcmdump and dciodvfy.
 #include "ctestenvironment.h"
 #include "dicomtext.h"
 #include "dicomtextfixtures.h"
@@ -155,29 +155,47 @@ private slots:
         QVERIFY(!isDicomFileContent(folder() + QStringLiteral("/missing.dcm")));
     }
 
+    // Text attributes take the mask, cut to their length; birth date, sex and
+    // age become empty, as no date, code or age can hold it. dciodvfy finds no
+    // error in the result that the source did not have.
     void anonymizedAttributes_data()
     {
         QTest::addColumn<bool>("jpeg");
-        QTest::newRow("uncompressed") << false;
-        QTest::newRow("jpeg") << true;
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        const QString longMask = QString(70, QLatin1Char('x')).replace(3, 1, QLatin1Char('\\'));
+        QTest::newRow("uncompressed") << false << QString() << "****" << "****";
+        QTest::newRow("jpeg") << true << "M" << "****" << "****";
+        QTest::newRow("long mask") << false << "F" << longMask << QString(64, QLatin1Char('x'));
     }
     void anonymizedAttributes()
     {
         QFETCH(bool, jpeg);
-        const QString path = folder() + QStringLiteral("/anon_%1.dcm").arg(QTest::currentDataTag());
+        QFETCH(QString, sex);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        const QString path = folder() + QStringLiteral("/anon_%1.dcm").arg(QTest::currentDataTag()).replace(' ', '_');
         QVERIFY(makeDicom(path, 16, 16, {"(0010,0010)=DOE^JOHN", "(0010,0020)=C123", "(0010,0030)=19800102",
-                                         "(0010,0040)=", "(0010,1010)=034Y"},
+                                         "(0010,0040)=" + sex, "(0010,1010)=034Y"},
                           jpeg));
         const QString syntax = dicomtexttest::transferSyntax(path);
+        const QStringList sourceErrors = dicomtexttest::verifierErrors(path);
         QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
         QString error;
-        QVERIFY(anonymizeDicomFile(path, QStringLiteral("****"), &error));
-        for (const char* tag : {"(0010,0010)", "(0010,0020)", "(0010,0030)", "(0010,1010)"})
-            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("****"));
-        QCOMPARE(dumpValue(path, "(0010,0040)"), QStringLiteral("<empty>"));
+        QVERIFY(anonymizeDicomFile(path, mask, &error));
+        for (const char* tag : {"(0010,0010)", "(0010,0020)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), text);
+        for (const char* tag : {"(0010,0030)", "(0010,0040)", "(0010,1010)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("<empty>"));
         QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
         QCOMPARE(dicomtexttest::transferSyntax(path), syntax);
         QVERIFY(jpeg ? syntax.startsWith(QLatin1String("1.2.840.10008.1.2.4.")) : syntax == QLatin1String("1.2.840.10008.1.2.1"));
+        QStringList added;
+        for (const QString& line : dicomtexttest::verifierErrors(path))
+            if (!sourceErrors.contains(line))
+                added << line;
+        QVERIFY2(added.isEmpty(), qPrintable(added.join(QLatin1Char('\n'))));
     }
     void anonymizingFailsClosed()
     {
