@@ -157,17 +157,20 @@ private slots:
 
     // Text attributes take the mask, cut to their length; birth date, sex and
     // age become empty, as no date, code or age can hold it. dciodvfy finds no
-    // error in the result that the source did not have.
+    // error in the result that the source did not have. "study" is the shared
+    // fixture dump with a person name of three component groups and comments.
     void anonymizedAttributes_data()
     {
         QTest::addColumn<bool>("jpeg");
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("comments");
         const QString longMask = QString(70, QLatin1Char('x')).replace(3, 1, QLatin1Char('\\'));
-        QTest::newRow("uncompressed") << false << QString() << "****" << "****";
-        QTest::newRow("jpeg") << true << "M" << "****" << "****";
-        QTest::newRow("long mask") << false << "F" << longMask << QString(64, QLatin1Char('x'));
+        QTest::newRow("uncompressed") << false << QString() << "****" << "****" << "<absent>";
+        QTest::newRow("jpeg") << true << "M" << "****" << "****" << "<absent>";
+        QTest::newRow("long mask") << false << "F" << longMask << QString(64, QLatin1Char('x')) << "<absent>";
+        QTest::newRow("study") << false << QString() << "****" << "****" << "****";
     }
     void anonymizedAttributes()
     {
@@ -175,27 +178,33 @@ private slots:
         QFETCH(QString, sex);
         QFETCH(QString, mask);
         QFETCH(QString, text);
+        QFETCH(QString, comments);
         const QString path = folder() + QStringLiteral("/anon_%1.dcm").arg(QTest::currentDataTag()).replace(' ', '_');
-        QVERIFY(makeDicom(path, 16, 16, {"(0010,0010)=DOE^JOHN", "(0010,0020)=C123", "(0010,0030)=19800102",
-                                         "(0010,0040)=" + sex, "(0010,1010)=034Y"},
-                          jpeg));
+        if (QTest::currentDataTag() == QLatin1String("study"))
+            QVERIFY(!dicomtexttest::runTool(QStringLiteral("dump2dcm"),
+                                            {QStringLiteral("-q"), QStringLiteral("+te"),
+                                             ktest::CTestEnvironment::testDataDir() + QStringLiteral("/dicom/study.dump"), path})
+                         .isNull());
+        else
+            QVERIFY(makeDicom(path, 16, 16, {"(0010,0010)=DOE^JOHN", "(0010,0020)=C123", "(0010,0030)=19800102",
+                                             "(0010,0040)=" + sex, "(0010,1010)=034Y"},
+                              jpeg));
         const QString syntax = dicomtexttest::transferSyntax(path);
         const QStringList sourceErrors = dicomtexttest::verifierErrors(path);
-        QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
         QString error;
         QVERIFY(anonymizeDicomFile(path, mask, &error));
-        for (const char* tag : {"(0010,0010)", "(0010,0020)"})
-            QCOMPARE(dumpValue(path, QLatin1String(tag)), text);
-        for (const char* tag : {"(0010,0030)", "(0010,0040)", "(0010,1010)"})
-            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("<empty>"));
-        QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
-        QCOMPARE(dicomtexttest::transferSyntax(path), syntax);
-        QVERIFY(jpeg ? syntax.startsWith(QLatin1String("1.2.840.10008.1.2.4.")) : syntax == QLatin1String("1.2.840.10008.1.2.1"));
         QStringList added;
         for (const QString& line : dicomtexttest::verifierErrors(path))
             if (!sourceErrors.contains(line))
                 added << line;
         QVERIFY2(added.isEmpty(), qPrintable(added.join(QLatin1Char('\n'))));
+        for (const char* tag : {"(0010,0010)", "(0010,0020)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), text);
+        for (const char* tag : {"(0010,0030)", "(0010,0040)", "(0010,1010)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("<empty>"));
+        QCOMPARE(dumpValue(path, "(0010,4000)"), comments);
+        QCOMPARE(dicomtexttest::transferSyntax(path), syntax);
+        QVERIFY(jpeg ? syntax.startsWith(QLatin1String("1.2.840.10008.1.2.4.")) : syntax == QLatin1String("1.2.840.10008.1.2.1"));
     }
     void anonymizingFailsClosed()
     {
