@@ -149,7 +149,8 @@ QImage base64ToImage(const QString& text, QString* refusal, qint64* pixels)
         *pixels = total;
     }
     const QImage image = reader.read();
-    if (image.width() > size.width() || image.height() > size.height())
+    // A turned picture swaps its sides; it may not grow.
+    if (qint64(image.width()) * image.height() > qint64(size.width()) * size.height())
         return refuse(QStringLiteral("a description image of %1 x %2 pixels, more than its header's %3 x %4")
                           .arg(image.width())
                           .arg(image.height())
