@@ -3,6 +3,9 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmnet/dstorscp.h>
+#include <dcmtk/ofstd/ofstd.h>
+
+#include <cstring>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,7 +23,22 @@ protected:
         stored = true;
         return status;
     }
-    // Connections without a store (the readiness probe) do not end the listener.
+    // The echo gets the same status.
+    OFCondition handleECHORequest(T_DIMSE_C_EchoRQ& request, const T_ASC_PresentationContextID presID) override
+    {
+        T_DIMSE_Message response;
+        std::memset(&response, 0, sizeof(response));
+        response.CommandField = DIMSE_C_ECHO_RSP;
+        T_DIMSE_C_EchoRSP& echo = response.msg.CEchoRSP;
+        echo.MessageIDBeingRespondedTo = request.MessageID;
+        OFStandard::strlcpy(echo.AffectedSOPClassUID, request.AffectedSOPClassUID, sizeof(echo.AffectedSOPClassUID));
+        echo.opts = O_ECHO_AFFECTEDSOPCLASSUID;
+        echo.DataSetType = DIMSE_DATASET_NULL;
+        echo.DimseStatus = status;
+        stored = true;
+        return sendDIMSEMessage(presID, &response, nullptr);
+    }
+    // Connections without a request (the readiness probe) do not end the listener.
     OFBool stopAfterCurrentAssociation() override { return stored; }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
-// A storage provider on loopback that answers every C-STORE with a chosen
-// DIMSE status (for example a warning), optionally late, for one association,
-// on its own thread.
+// A storage provider on loopback that answers every C-STORE and C-ECHO with a
+// chosen DIMSE status (for example a warning), stores optionally late, for one
+// association, on its own thread.
 
 #include <QtGlobal>
 

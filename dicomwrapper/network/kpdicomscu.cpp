@@ -212,6 +212,10 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
             Uint16 datasetType = 0;
             bool known = true;
             switch (response->CommandField) {
+            case DIMSE_C_ECHO_RSP:
+                status = response->msg.CEchoRSP.DimseStatus;
+                datasetType = response->msg.CEchoRSP.DataSetType;
+                break;
             case DIMSE_C_STORE_RSP:
                 status = response->msg.CStoreRSP.DimseStatus;
                 datasetType = response->msg.CStoreRSP.DataSetType;
@@ -329,11 +333,17 @@ int KpDICOMSCU::verification()
     int result = -1;
     const T_ASC_PresentationContextID id = findUncompressedPresentationContextID(UID_VerificationSOPClass);
     if (id != 0) {
-        const OFCondition condition = sendECHORequest(id);
-        if (condition.bad())
-            logCondition(condition, "KpDICOMSCU::verification", "DcmSCU::sendECHORequest() failed.");
-        else
-            result = 0;
+        // Sent here rather than by the toolkit's echo, which takes any answer's status for success.
+        T_DIMSE_Message request;
+        std::memset(&request, 0, sizeof(request));
+        request.CommandField = DIMSE_C_ECHO_RQ;
+        T_DIMSE_C_EchoRQ& echo = request.msg.CEchoRQ;
+        echo.MessageID = nextMessageID();
+        copyUID(echo.AffectedSOPClassUID, UID_VerificationSOPClass);
+        echo.DataSetType = DIMSE_DATASET_NULL;
+        T_DIMSE_Message response;
+        std::memset(&response, 0, sizeof(response));
+        result = requestDIMSEMessage(id, &request, nullptr, &response, nullptr);
     }
     finalize(result);
     return result;

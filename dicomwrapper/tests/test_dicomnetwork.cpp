@@ -160,6 +160,8 @@ private slots:
     void failures();
     void retryWithinDimseTimeout();
     void warningStatus();
+    void echoStatus_data();
+    void echoStatus();
     void toolkitLog();
     void resolution_data();
     void resolution();
@@ -424,6 +426,31 @@ void TestDicomNetwork::warningStatus()
     const QByteArray path = QFile::encodeName(m_ownFile);
     QCOMPARE(client.store(path.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     QVERIFY(!failureLine(log, QStringLiteral("DIMSE status is not success.")).isEmpty());
+    QVERIFY(!client.isConnected());
+    peer.wait();
+}
+
+// The echo succeeds only on the peer's success status; a failure or warning is -1.
+void TestDicomNetwork::echoStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("result");
+    QTest::newRow("success") << 0x0000 << 0;
+    QTest::newRow("processing failure") << 0x0110 << -1;
+    QTest::newRow("warning") << 0x0001 << -1;
+}
+
+void TestDicomNetwork::echoStatus()
+{
+    QFETCH(int, status);
+    QFETCH(int, result);
+    CDicomStatusPeer peer;
+    // The peer takes the echo in its default syntax beside the storage class.
+    QVERIFY(peer.start(quint16(status), UID_SecondaryCaptureImageStorage));
+    CLogCapture log(kComponents);
+    KpDICOMSCU client(nullptr, peerAt(peer.port(), "STATUSPEER"), network(), 0, 0, 0, 0);
+    QCOMPARE(client.verification(), result);
+    QCOMPARE(failureLine(log, QStringLiteral("DIMSE status is not success.")).isEmpty(), result == 0);
     QVERIFY(!client.isConnected());
     peer.wait();
 }

@@ -70,7 +70,46 @@ QString imageToBase64(const QImage& image)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QImage base64ToImage(const QString& text, QString* refusal)
+namespace {
+
+int littleEndian16(const QByteArray& bytes, int at)
+{
+    return uchar(bytes.at(at)) | uchar(bytes.at(at + 1)) << 8;
+}
+
+// The size a GIF's first frame is decoded to: its logical screen, or the
+// frame with its offset where that reaches further. Invalid when the bytes
+// end before the first frame.
+QSize gifDecodedSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 13)
+        return QSize();
+    const QSize screen(littleEndian16(bytes, 6), littleEndian16(bytes, 8));
+    const uchar packed = uchar(bytes.at(10));
+    int at = 13 + ((packed & 0x80) ? 3 * (2 << (packed & 0x07)) : 0);
+    while (at < bytes.size()) {
+        const uchar block = uchar(bytes.at(at));
+        if (block == 0x2C) {
+            if (at + 9 > bytes.size())
+                return QSize();
+            const QSize frame(littleEndian16(bytes, at + 1) + littleEndian16(bytes, at + 5),
+                              littleEndian16(bytes, at + 3) + littleEndian16(bytes, at + 7));
+            return screen.expandedTo(frame);
+        }
+        if (block != 0x21 || at + 2 >= bytes.size())
+            return QSize();
+        // An extension: its label, then sub-blocks up to an empty one.
+        at += 2;
+        while (at < bytes.size() && bytes.at(at) != 0)
+            at += 1 + uchar(bytes.at(at));
+        ++at;
+    }
+    return QSize();
+}
+
+} // namespace
+
+QImage base64ToImage(const QString& text, QString* refusal, qint64* pixels)
 {
     QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
     if (bytes.isEmpty())
@@ -80,18 +119,44 @@ QImage base64ToImage(const QString& text, QString* refusal)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         return QImage();
-    // The header's size, before a pixel is decoded.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxDescriptionImageSide || size.height() > kMaxDescriptionImageSide) {
+    const auto refuse = [refusal](const QString& why) {
         if (refusal)
-            *refusal = size.isValid() ? QStringLiteral("a description image of %1 x %2 pixels, more than %3 x %3")
-                                            .arg(size.width())
-                                            .arg(size.height())
-                                            .arg(kMaxDescriptionImageSide)
-                                      : QStringLiteral("a description image of unknown size");
+            *refusal = why;
         return QImage();
+    };
+    // Only formats whose header tells the size the decoder fills: an icon
+    // may hold a picture of any size behind its own, a drawing renders at will.
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "bmp" && format != "gif")
+        return refuse(QStringLiteral("a description image in the %1 format, not PNG, JPEG, GIF or BMP")
+                          .arg(QString::fromLatin1(format)));
+    // The header's size, before a pixel is decoded.
+    QSize size = reader.size();
+    if (format == "gif") {
+        const QSize gif = gifDecodedSize(bytes);
+        size = gif.isValid() ? gif.expandedTo(size) : QSize();
     }
-    return reader.read();
+    if (!size.isValid() || size.width() > kMaxDescriptionImageSide || size.height() > kMaxDescriptionImageSide)
+        return refuse(size.isValid() ? QStringLiteral("a description image of %1 x %2 pixels, more than %3 x %3")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(kMaxDescriptionImageSide)
+                                     : QStringLiteral("a description image of unknown size"));
+    if (pixels) {
+        const qint64 total = *pixels + qint64(size.width()) * size.height();
+        if (total > kMaxExchangeFilePixels)
+            return refuse(QStringLiteral("description images of more than %1 pixels in all").arg(kMaxExchangeFilePixels));
+        *pixels = total;
+    }
+    const QImage image = reader.read();
+    // A turned picture swaps its sides; it may not grow.
+    if (qint64(image.width()) * image.height() > qint64(size.width()) * size.height())
+        return refuse(QStringLiteral("a description image of %1 x %2 pixels, more than its header's %3 x %4")
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(size.width())
+                          .arg(size.height()));
+    return image;
 }
 
 QString paramsText(const QVector<SFormulaParam>& params)
@@ -468,7 +533,7 @@ private:
     bool readImage(QImage* image)
     {
         QString refusal;
-        *image = base64ToImage(m_xml.readElementText(), &refusal);
+        *image = base64ToImage(m_xml.readElementText(), &refusal, &m_decodedPixels);
         return refusal.isEmpty() || fail(refusal);
     }
     bool fail(const QString& why)
@@ -483,6 +548,8 @@ private:
     kprestclient::CHttpClient* m_client;
     SExchangeFile* m_file;
     QString m_reason;
+    // The pixels of the file's description images decoded so far.
+    qint64 m_decodedPixels = 0;
 };
 
 void CReader::readFormula(QString* formulaName, QVector<SFormulaParam>* params, unsigned* carried)

@@ -29,12 +29,20 @@ bool readBool(const QString& text);
 // 1.23457e+06, 1e-05); a text that is no number reads as 0.
 QString floatText(float value);
 float readFloat(const QString& text);
-// Images as Base64 of their PNG encoding, empty for an empty image. A picture
-// wider or higher than kMaxDescriptionImageSide is not decoded: the result is
-// null and refusal (when given) says why; text that is no picture reads as null.
+// Images as Base64 of their PNG encoding, empty for an empty image. Read are
+// PNG, JPEG, GIF and BMP. A picture that decodes wider or higher than
+// kMaxDescriptionImageSide (for a GIF its logical screen counts), that would
+// take `pixels` (the file's count so far, when given) past
+// kMaxExchangeFilePixels, or that is in another format is not decoded: the
+// result is null and refusal (when given) says why; text that is no picture
+// reads as null.
 constexpr int kMaxDescriptionImageSide = 4096;
+// 64 megapixels for all pictures of one file: a file carries one analysis with
+// its few hundred definitions, whose pictures are shown at 240 x 240; even 300
+// of 460 x 460 pixels stay below.
+constexpr qint64 kMaxExchangeFilePixels = Q_INT64_C(64) * 1024 * 1024;
 QString imageToBase64(const QImage& image);
-QImage base64ToImage(const QString& text, QString* refusal = nullptr);
+QImage base64ToImage(const QString& text, QString* refusal = nullptr, qint64* pixels = nullptr);
 // Parameter lists as compact JSON: [{"landmark":"S"},{"measurement":"SNA"}];
 // an empty list is empty text.
 QString paramsText(const QVector<kalvora::SFormulaParam>& params);

@@ -114,27 +114,53 @@ private slots:
     }
 
     // A description picture's size is read from its header before it is
-    // decoded; past 4096 pixels either way, or nested past the bound, the file
-    // is refused whole with the reason.
+    // decoded, for a GIF with its logical screen and frame offset; past 4096
+    // pixels either way, in a format whose header does not tell, or nested
+    // past the bound, the file is refused whole with the reason.
     void outsizedOrDeepFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("reason");
-        const auto withPicture = [](int width, int height) {
-            QImage picture(width, height, QImage::Format_Mono);
-            picture.fill(0);
+        QTest::addColumn<QSize>("decoded");
+        const auto withBytes = [](const QByteArray& bytes) {
             return "<Analysis Modality=\"Cephalo_Lateral\" Name=\"N\" Version=\"2\"><Landmarks>"
-                   "<Landmark Name=\"A\"><DescriptionImage>" + ex::imageToBase64(picture).toLatin1()
+                   "<Landmark Name=\"A\"><DescriptionImage>" + bytes.toBase64()
                    + "</DescriptionImage></Landmark><Landmark Name=\"B\"/></Landmarks></Analysis>";
         };
-        QTest::newRow("4096 wide") << withPicture(4096, 1) << int(ex::eReadDone) << QString();
-        QTest::newRow("4097 wide") << withPicture(4097, 1) << int(ex::eReadFailed)
-                                   << "a description image of 4097 x 1 pixels, more than 4096 x 4096";
-        QTest::newRow("40000 wide") << withPicture(40000, 1) << int(ex::eReadFailed)
-                                    << "a description image of 40000 x 1 pixels, more than 4096 x 4096";
-        QTest::newRow("4097 high") << withPicture(1, 4097) << int(ex::eReadFailed)
-                                   << "a description image of 1 x 4097 pixels, more than 4096 x 4096";
+        const auto png = [](int width, int height) {
+            QImage picture(width, height, QImage::Format_Mono);
+            picture.fill(0);
+            return QByteArray::fromBase64(ex::imageToBase64(picture).toLatin1());
+        };
+        const auto le16 = [](int value) { return QByteArray(1, char(value & 0xFF)) + char(value >> 8); };
+        // One black pixel in a two-colour table, the frame at (left, top) on the screen.
+        const auto gif = [&](int screenWidth, int screenHeight, int left, int top) {
+            return "GIF89a" + le16(screenWidth) + le16(screenHeight) + QByteArray("\x80\x00\x00", 3)
+                   + QByteArray(6, '\0') + ',' + le16(left) + le16(top) + le16(1) + le16(1)
+                   + QByteArray("\x00\x02\x02\x44\x01\x00;", 7);
+        };
+        // An icon whose directory claims 256 x 256 in front of a larger PNG.
+        const QByteArray inner = png(5000, 1);
+        const auto le32 = [&](int value) { return le16(value & 0xFFFF) + le16(value >> 16); };
+        const QByteArray icon = QByteArray("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14) + le32(inner.size()) + le32(22) + inner;
+        QTest::newRow("4096 wide") << withBytes(png(4096, 1)) << int(ex::eReadDone) << QString() << QSize(4096, 1);
+        QTest::newRow("4097 wide") << withBytes(png(4097, 1)) << int(ex::eReadFailed)
+                                   << "a description image of 4097 x 1 pixels, more than 4096 x 4096" << QSize();
+        QTest::newRow("40000 wide") << withBytes(png(40000, 1)) << int(ex::eReadFailed)
+                                    << "a description image of 40000 x 1 pixels, more than 4096 x 4096" << QSize();
+        QTest::newRow("4097 high") << withBytes(png(1, 4097)) << int(ex::eReadFailed)
+                                   << "a description image of 1 x 4097 pixels, more than 4096 x 4096" << QSize();
+        QTest::newRow("GIF on its screen") << withBytes(gif(3, 2, 0, 0)) << int(ex::eReadDone) << QString() << QSize(3, 2);
+        QTest::newRow("GIF screen 4000 x 60000") << withBytes(gif(4000, 60000, 0, 0)) << int(ex::eReadFailed)
+                                                 << "a description image of 4000 x 60000 pixels, more than 4096 x 4096"
+                                                 << QSize();
+        QTest::newRow("GIF frame at 5000") << withBytes(gif(1, 1, 5000, 0)) << int(ex::eReadFailed)
+                                           << "a description image of 5001 x 1 pixels, more than 4096 x 4096" << QSize();
+        QTest::newRow("GIF cut before its frame") << withBytes(gif(1, 1, 0, 0).left(19)) << int(ex::eReadFailed)
+                                                  << "a description image of unknown size" << QSize();
+        QTest::newRow("icon") << withBytes(icon) << int(ex::eReadFailed)
+                              << "a description image in the ico format, not PNG, JPEG, GIF or BMP" << QSize();
         QByteArray deep;
         for (int i = 0; i < 100000; ++i)
             deep += "<x>";
@@ -143,13 +169,14 @@ private slots:
         QTest::newRow("nested 100000 deep")
             << "<Analysis Modality=\"Cephalo_Lateral\" Name=\"N\" Version=\"2\"><Unknown>" + deep
                    + "</Unknown><Landmarks><Landmark Name=\"A\"/></Landmarks></Analysis>"
-            << int(ex::eReadFailed) << "The document is nested deeper than 256 levels.";
+            << int(ex::eReadFailed) << "The document is nested deeper than 256 levels." << QSize();
     }
     void outsizedOrDeepFilesAreRefused()
     {
         QFETCH(QByteArray, document);
         QFETCH(int, result);
         QFETCH(QString, reason);
+        QFETCH(QSize, decoded);
         QBuffer buffer;
         buffer.setData(document);
         buffer.open(QIODevice::ReadOnly);
@@ -159,8 +186,42 @@ private slots:
         QCOMPARE(why, reason);
         if (result == ex::eReadDone) {
             QCOMPARE(int(file.landmarks.size()), 2);
-            QCOMPARE(file.landmarks.at(0)->getDescriptionImage().size(), QSize(4096, 1));
+            QCOMPARE(file.landmarks.at(0)->getDescriptionImage().size(), decoded);
         }
+    }
+
+    // The pictures of one file decode to at most 64 megapixels together: four
+    // of 4096 x 4096 pass, a fifth (here a guideline's) refuses the file.
+    void filePictureTotalIsBounded_data()
+    {
+        QTest::addColumn<int>("guidelines");
+        QTest::addColumn<int>("result");
+        QTest::newRow("64 megapixels") << 0 << int(ex::eReadDone);
+        QTest::newRow("80 megapixels") << 1 << int(ex::eReadFailed);
+    }
+    void filePictureTotalIsBounded()
+    {
+        QFETCH(int, guidelines);
+        QFETCH(int, result);
+        QImage picture(4096, 4096, QImage::Format_Mono);
+        picture.fill(0);
+        const QByteArray element = "<DescriptionImage>" + ex::imageToBase64(picture).toLatin1() + "</DescriptionImage>";
+        QByteArray document = "<Analysis Modality=\"Cephalo_Lateral\" Name=\"N\" Version=\"2\"><Landmarks>";
+        for (int i = 0; i < 4; ++i)
+            document += "<Landmark Name=\"L" + QByteArray::number(i) + "\">" + element + "</Landmark>";
+        document += "</Landmarks><Guidelines>";
+        for (int i = 0; i < guidelines; ++i)
+            document += "<Guideline Name=\"G" + QByteArray::number(i) + "\">" + element + "</Guideline>";
+        document += "</Guidelines></Analysis>";
+        QBuffer buffer;
+        buffer.setData(document);
+        buffer.open(QIODevice::ReadOnly);
+        ex::SExchangeFile file;
+        QString why;
+        QCOMPARE(int(ex::readAnalysisFile(&buffer, nullptr, &file, &why)), result);
+        QCOMPARE(why, result == ex::eReadDone ? QString() : QStringLiteral("description images of more than 67108864 pixels in all"));
+        if (result == ex::eReadDone)
+            QCOMPARE(file.landmarks.back()->getDescriptionImage().size(), QSize(4096, 4096));
     }
 
     // The fixture: two hard-tissue landmarks, a soft-tissue one, a constructed

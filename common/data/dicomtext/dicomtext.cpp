@@ -49,6 +49,41 @@ QTime parseDicomTime(const QString& text)
     return QTime(hours, minutes, seconds, milliseconds);
 }
 
+// The mask as a value of the representation `vr` may hold: cut to its
+// length in text representations, with no value delimiter; empty for codes,
+// dates, ages, numbers and every other representation.
+QString maskedValue(int vr, const QString& mask)
+{
+    int length = 0;
+    bool single = true;
+    switch (vr) {
+    case NSDICOMWRAPPER::eVRSH:
+        length = 16;
+        single = false;
+        break;
+    case NSDICOMWRAPPER::eVRLO:
+    case NSDICOMWRAPPER::eVRPN:
+        length = 64;
+        single = false;
+        break;
+    case NSDICOMWRAPPER::eVRST:
+        length = 1024;
+        break;
+    case NSDICOMWRAPPER::eVRLT:
+        length = 10240;
+        break;
+    case NSDICOMWRAPPER::eVRUT:
+        length = mask.size();
+        break;
+    default:
+        return QString();
+    }
+    QString value = mask;
+    if (!single)
+        value.remove(QLatin1Char('\\'));
+    return value.left(length);
+}
+
 } // namespace
 
 NSDICOMWRAPPER::STagDescriptor dicomTag(Uint16 group, Uint16 element)
@@ -151,7 +186,10 @@ bool anonymizeDicomFile(const QString& path, const QString& value, QString* erro
     for (const NSDICOMWRAPPER::STagDescriptor& tag : anonymizedPatientTags()) {
         if (getDicomTagText(file, tag).isEmpty())
             continue;
-        result = setDicomTagText(file, tag, value);
+        int vr = file.getVR(tag);
+        if (vr < 0)
+            vr = KpDICOMFile::getDictionaryVR(tag.nGroup, tag.nElement);
+        result = setDicomTagText(file, tag, maskedValue(vr, value));
         if (result != NSDICOMWRAPPER::eResultSuccess)
             return fail(QStringLiteral("(%1,%2) not written (%3)")
                             .arg(tag.nGroup, 4, 16, QLatin1Char('0'))

@@ -39,7 +39,9 @@ bool isDicomFileContent(const QString& path);
 // PatientName, PatientID, PatientBirthDate, PatientSex, PatientAge, PatientComments.
 const QVector<NSDICOMWRAPPER::STagDescriptor>& anonymizedPatientTags();
 // Overwrites each of those attributes that is present and not empty with
-// `value` and saves the file in place in its own transfer syntax. False,
+// `value` where its value representation holds text (cut to the length it
+// allows), with an empty value where it does not (birth date, sex, age), and
+// saves the file in place in its own transfer syntax. False,
 // with the reason in `error`, when the file does not load, a value cannot be
 // written or the file cannot be saved; the file is then unchanged.
 bool anonymizeDicomFile(const QString& path, const QString& value, QString* error = nullptr);

@@ -80,6 +80,23 @@ inline QString dumpValue(const QString& path, const QString& tag)
     return QStringLiteral("<absent>");
 }
 
+// dciodvfy's error lines for the file, each once.
+inline QStringList verifierErrors(const QString& path)
+{
+    QProcess process;
+    process.setProcessEnvironment(ktest::environment().processEnvironment());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("dciodvfy"), {path});
+    if (!process.waitForFinished(60000))
+        return {QStringLiteral("dciodvfy did not finish")};
+    QStringList errors;
+    for (const QString& line : QString::fromLatin1(process.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Error")) && !errors.contains(line.trimmed()))
+            errors << line.trimmed();
+    }
+    return errors;
+}
+
 inline QString transferSyntax(const QString& path)
 {
     return dumpValue(path, QStringLiteral("(0002,0010)"));

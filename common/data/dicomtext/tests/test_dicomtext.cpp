@@ -1,6 +1,6 @@
 // DICOM attribute texts of the image dialogs: decimals, tube current, dose,
 // date and time, DICOM recognised by content, anonymised copies checked with
-// dcmdump.
+// dcmdump and dciodvfy.
 #include "ctestenvironment.h"
 #include "dicomtext.h"
 #include "dicomtextfixtures.h"
@@ -155,27 +155,54 @@ private slots:
         QVERIFY(!isDicomFileContent(folder() + QStringLiteral("/missing.dcm")));
     }
 
+    // Text attributes take the mask, cut to their length; birth date, sex and
+    // age become empty, as no date, code or age can hold it. dciodvfy finds no
+    // error in the result that the source did not have. "study" is the shared
+    // fixture dump with a person name of three component groups and comments.
     void anonymizedAttributes_data()
     {
         QTest::addColumn<bool>("jpeg");
-        QTest::newRow("uncompressed") << false;
-        QTest::newRow("jpeg") << true;
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("comments");
+        const QString longMask = QString(70, QLatin1Char('x')).replace(3, 1, QLatin1Char('\\'));
+        QTest::newRow("uncompressed") << false << QString() << "****" << "****" << "<absent>";
+        QTest::newRow("jpeg") << true << "M" << "****" << "****" << "<absent>";
+        QTest::newRow("long mask") << false << "F" << longMask << QString(64, QLatin1Char('x')) << "<absent>";
+        QTest::newRow("study") << false << QString() << "****" << "****" << "****";
     }
     void anonymizedAttributes()
     {
         QFETCH(bool, jpeg);
-        const QString path = folder() + QStringLiteral("/anon_%1.dcm").arg(QTest::currentDataTag());
-        QVERIFY(makeDicom(path, 16, 16, {"(0010,0010)=DOE^JOHN", "(0010,0020)=C123", "(0010,0030)=19800102",
-                                         "(0010,0040)=", "(0010,1010)=034Y"},
-                          jpeg));
+        QFETCH(QString, sex);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QFETCH(QString, comments);
+        const QString path = folder() + QStringLiteral("/anon_%1.dcm").arg(QTest::currentDataTag()).replace(' ', '_');
+        if (QTest::currentDataTag() == QLatin1String("study"))
+            QVERIFY(!dicomtexttest::runTool(QStringLiteral("dump2dcm"),
+                                            {QStringLiteral("-q"), QStringLiteral("+te"),
+                                             ktest::CTestEnvironment::testDataDir() + QStringLiteral("/dicom/study.dump"), path})
+                         .isNull());
+        else
+            QVERIFY(makeDicom(path, 16, 16, {"(0010,0010)=DOE^JOHN", "(0010,0020)=C123", "(0010,0030)=19800102",
+                                             "(0010,0040)=" + sex, "(0010,1010)=034Y"},
+                              jpeg));
         const QString syntax = dicomtexttest::transferSyntax(path);
-        QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
+        const QStringList sourceErrors = dicomtexttest::verifierErrors(path);
         QString error;
-        QVERIFY(anonymizeDicomFile(path, QStringLiteral("****"), &error));
-        for (const char* tag : {"(0010,0010)", "(0010,0020)", "(0010,0030)", "(0010,1010)"})
-            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("****"));
-        QCOMPARE(dumpValue(path, "(0010,0040)"), QStringLiteral("<empty>"));
-        QCOMPARE(dumpValue(path, "(0010,4000)"), QStringLiteral("<absent>"));
+        QVERIFY(anonymizeDicomFile(path, mask, &error));
+        QStringList added;
+        for (const QString& line : dicomtexttest::verifierErrors(path))
+            if (!sourceErrors.contains(line))
+                added << line;
+        QVERIFY2(added.isEmpty(), qPrintable(added.join(QLatin1Char('\n'))));
+        for (const char* tag : {"(0010,0010)", "(0010,0020)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), text);
+        for (const char* tag : {"(0010,0030)", "(0010,0040)", "(0010,1010)"})
+            QCOMPARE(dumpValue(path, QLatin1String(tag)), QStringLiteral("<empty>"));
+        QCOMPARE(dumpValue(path, "(0010,4000)"), comments);
         QCOMPARE(dicomtexttest::transferSyntax(path), syntax);
         QVERIFY(jpeg ? syntax.startsWith(QLatin1String("1.2.840.10008.1.2.4.")) : syntax == QLatin1String("1.2.840.10008.1.2.1"));
     }

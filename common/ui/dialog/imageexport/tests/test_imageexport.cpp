@@ -332,8 +332,11 @@ private slots:
                                        + QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)).toString(kalvora::getDateTimeFormat(false))};
         QCOMPARE(info, lines.join('\n'));
         QVERIFY(readText(out + "/photo.txt").contains("Name : ****\nBirth : ****\nGender : ****"));
-        for (const char* tag : {"(0010,0010)", "(0010,0020)", "(0010,0030)", "(0010,0040)"})
+        for (const char* tag : {"(0010,0010)", "(0010,0020)"})
             QCOMPARE(dicomtexttest::dumpValue(out + "/ceph.img", tag), QStringLiteral("****"));
+        // No date or code holds the mask.
+        for (const char* tag : {"(0010,0030)", "(0010,0040)"})
+            QCOMPARE(dicomtexttest::dumpValue(out + "/ceph.img", tag), QStringLiteral("<empty>"));
         QCOMPARE(dicomtexttest::dumpValue(out + "/ceph.img", "(0010,1010)"), QStringLiteral("<absent>"));
         QCOMPARE(dicomtexttest::dumpValue(kalvora::getImagesFolder() + "/ceph.img", "(0010,0010)"), QStringLiteral("DOE^JOHN"));
 
