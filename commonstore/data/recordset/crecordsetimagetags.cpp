@@ -11,7 +11,9 @@
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
+#include "ctaginfowriter.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,16 @@ QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The tag as the writer puts it: two tags compare equal whatever the layout of
+// the files they were read from.
+QByteArray writtenText(CTagInfo* tagInfo)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTagWriter writer(tagInfo);
+    return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
 // Tag files whose last upload failed: their next upload is sent even when the
@@ -265,6 +277,15 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     }
     const QString name = getKVATagFileName(m_tagKey, m_fileName);
     logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
+    // A tag equal to the stored one stays as it was read, on disk and on the server.
+    if (!pendingTagUploads().contains(name)) {
+        const QSharedPointer<CTagInfo> stored = CTagFileManager::readTagFile(name);
+        const QByteArray text = stored ? writtenText(stored.data()) : QByteArray();
+        if (!text.isEmpty() && text == writtenText(m_tagInfo.data())) {
+            logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
+            return true;
+        }
+    }
     const QString before = readText(localPath(name));
     if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
         logWarning(QStringLiteral("Failed to save the Kalvora tag file."));

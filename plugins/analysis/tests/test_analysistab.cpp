@@ -45,6 +45,8 @@
 #include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
+#include <QPushButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImageReader>
@@ -211,7 +213,39 @@ class TestAnalysisTab : public QObject
     CJobRecorder m_jobs;
     std::unique_ptr<CTracework> m_plugin;
 
+    QString m_requestLog;
+
     CAnalysisUICore* core() const { return m_plugin->getUICore(); }
+    // Requests that store or remove something on the server: "METHOD path".
+    QStringList writesSince(int from) const
+    {
+        QStringList out;
+        const QVector<QJsonObject> entries = ktest::readJsonLines(m_requestLog);
+        for (int i = from; i < entries.size(); ++i) {
+            const QString method = entries.at(i).value(QStringLiteral("method")).toString();
+            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+                || !entries.at(i).value(QStringLiteral("files")).toArray().isEmpty())
+                out << method + QLatin1Char(' ') + entries.at(i).value(QStringLiteral("path")).toString();
+        }
+        return out;
+    }
+    int requestCount() const { return ktest::readJsonLines(m_requestLog).size(); }
+    // The tag files the server keeps, by name.
+    QMap<QString, QByteArray> storedTags() const
+    {
+        QMap<QString, QByteArray> tags;
+        QDirIterator it(ktest::environment().root() + QStringLiteral("/server/files/OTG"), QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                tags.insert(it.fileName(), file.readAll());
+        }
+        return tags;
+    }
+    QPushButton* button(QWidget* item, const char* name) const
+    {
+        return item->findChild<QPushButton*>(QLatin1String(name));
+    }
     viewdeck::CView2D* view() const
     {
         return qobject_cast<viewdeck::CView2D*>(core()->viewWidget()->views().value(0));
@@ -228,7 +262,9 @@ class TestAnalysisTab : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
                  qPrintable(m_standin.errorText()));
         const QString token = m_standin.requestClientToken();
         QVERIFY(!token.isEmpty());
@@ -468,6 +504,30 @@ private slots:
         QCOMPARE(overlayNamed(view(), QStringLiteral("marker"), viewdeck::OverlayLandmark).strName,
                  QStringLiteral("marker"));
         view()->deleteOverlaysInType(viewdeck::OverlayLandmark, QStringLiteral("marker"), kCeph);
+    }
+
+    // The untraced cephalogram: a tracing started and ended with nothing
+    // placed, the tab left and shown again.
+    // Nothing is asked, nothing stored; the tag stays as the server has it.
+    void lookingAtTheUntracedCephalogram()
+    {
+        QCOMPARE(core()->currentFileName(), kCeph);
+        const QMap<QString, QByteArray> before = storedTags();
+        QVERIFY(before.contains(QStringLiteral("20240201_0001_rs20240201_1.kavrtag")));
+        const int from = requestCount();
+        QStringList asked;
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("No"), &asked));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QTRY_VERIFY(!core()->isTracingMode());
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QCOMPARE(core()->currentFileName(), kCeph);
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(writesSince(from), QStringList());
+        QCOMPARE(storedTags(), before);
     }
 
     // Steiner on the face model's landmarks: constructed landmarks, guide
@@ -779,13 +839,19 @@ private slots:
         QVERIFY(!core()->isTracingMode());
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
-    // Leaving the tab while tracing asks Yes or No only, without a close button.
+    // Leaving the tab while tracing with an edit asks Yes or No only, without
+    // a close button.
     void leavingTheTabWhileTracing()
     {
         CModalDriver driver;
         driver.expect(clickButton(QStringLiteral("Edit Tracing")));
         core()->slotStartTracing();
         QVERIFY(core()->isTracingMode());
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        core()->slotMouseEventOnView(view(), right);
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
         QStringList buttons;
         bool closable = true;
         driver.expect([&](QWidget* widget) {
@@ -797,10 +863,11 @@ private slots:
                     buttons << button->text();
             }
             closable = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-            return clickButton(QStringLiteral("Yes"))(widget);
+            return clickButton(QStringLiteral("No"))(widget);
         });
         m_plugin->deactivate();
         QVERIFY(!core()->isTracingMode());
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
         buttons.sort();
         QCOMPARE(buttons, (QStringList {"No", "Yes"}));
         QVERIFY(!closable);
