@@ -45,6 +45,7 @@
 #include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QClipboard>
@@ -202,6 +203,24 @@ std::function<bool(QWidget*)> clickButton(const QString& text, QStringList* seen
     };
 }
 
+// Chooses the item of that text from the combo box's pop-up list, as a user does.
+bool chooseFromPopup(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 5000))
+        return false;
+    // A pop-up takes no click before a double click's time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex row = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, 5000) && box->currentIndex() == index;
+}
+
 } // namespace
 
 class TestAnalysisTab : public QObject
@@ -245,6 +264,18 @@ class TestAnalysisTab : public QObject
     QPushButton* button(QWidget* item, const char* name) const
     {
         return item->findChild<QPushButton*>(QLatin1String(name));
+    }
+    // The chart button clicked; the chart window made ready and closed.
+    void openAndCloseTheChart()
+    {
+        int runs = 0;
+        CAnalysisUICore::analysisChartHook() = [&](CAnalysisChartDialog* dialog) {
+            ++runs;
+            dialog->prepare();
+        };
+        QTest::mouseClick(button(core()->analysisChartItem(), "btnControlButtonChart"), Qt::LeftButton);
+        CAnalysisUICore::analysisChartHook() = nullptr;
+        QCOMPARE(runs, 1);
     }
     viewdeck::CView2D* view() const
     {
@@ -1310,6 +1341,52 @@ private slots:
         CAnalysisUICore::analysisChartHook() = nullptr;
         QCOMPARE(runs, 1);
         QVERIFY(button->isEnabled());
+    }
+
+    // K0002's visits chosen in turn from the recordset list, the chart opened
+    // on each cephalogram: nothing is stored, no tag of one visit's image
+    // under another visit's name, also when the tab is left and shown again.
+    void choosingVisitsWritesNothing()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
+            m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        core()->slotPatientChanged(QStringLiteral("K0002"));
+        core()->recordsetItem()->updateRecordsetList();
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        const QString progress = QStringLiteral("Progress : 2025-09-16 (Class II Division 1/)");
+        const QString initial = QStringLiteral("Initial : 2024-03-05 (Class II Division 1/)");
+        QStringList listed;
+        for (int i = 0; i < visits->count(); ++i)
+            listed << visits->itemText(i);
+        QVERIFY2(visits->isVisible() && visits->isEnabled(), qPrintable(listed.join(QLatin1Char('|'))));
+        QVERIFY2(chooseFromPopup(visits, progress), qPrintable(listed.join(QLatin1Char('|'))));
+        QTRY_COMPARE(core()->currentFileName(), QStringLiteral("20250916_0001.dcm"));
+        const QMap<QString, QByteArray> before = storedTags();
+        const int from = requestCount();
+
+        const QList<QPair<QString, QString>> steps {{initial, QStringLiteral("20240305_0001.dcm")},
+                                                    {progress, QStringLiteral("20250916_0001.dcm")},
+                                                    {initial, QStringLiteral("20240305_0001.dcm")}};
+        for (const auto& [visit, image] : steps) {
+            QVERIFY2(chooseFromPopup(visits, visit), qPrintable(visit));
+            QTRY_COMPARE(core()->currentFileName(), image);
+            openAndCloseTheChart();
+        }
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QTest::qWait(50);
+        QCOMPARE(visits->currentText(), initial);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
+        QCOMPARE(writesSince(from), QStringList());
+        QCOMPARE(storedTags(), before);
     }
 };
 
