@@ -225,7 +225,18 @@ public:
     QVector<CTagEllipse> getEllipses() const { return m_ellipses; }
     void addEllipse(const CTagEllipse& item) { m_ellipses.append(item); }
     CTagText getPatientInfo() const { return m_patientInfo; }
-    void setPatientInfo(const CTagText& text) { m_patientInfo = text; }
+    void setPatientInfo(const CTagText& text)
+    {
+        m_patientInfo = text;
+        m_hasPatientInfo = true;
+    }
+    // A new tag has the patient box; one read without it is written without it.
+    bool hasPatientInfo() const { return m_hasPatientInfo; }
+    void clearPatientInfo()
+    {
+        m_patientInfo = CTagText();
+        m_hasPatientInfo = false;
+    }
 
 private:
     QVector<CTagLength> m_lengths;
@@ -237,6 +248,7 @@ private:
     QVector<CTagRectangle> m_rectangles;
     QVector<CTagEllipse> m_ellipses;
     CTagText m_patientInfo;
+    bool m_hasPatientInfo = true;
 };
 
 // ---- analysis and tracing ----

@@ -235,6 +235,8 @@ void CTagReader::readAnnotations()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_ANNOTATIONS);
     CTagAnnotations* annotations = m_pTagInfo->getAnnotations();
+    // Annotations read without a patient box are written back without one.
+    annotations->clearPatientInfo();
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
         if (name == CTagInfo::ELE_LENGTH) {

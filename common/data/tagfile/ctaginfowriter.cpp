@@ -180,7 +180,8 @@ void CTagWriter::writeAnnotations()
     writeKind(CTagInfo::ELE_LINES, annotations->getLines());
     writeAnnoEllipses();
     writeAnnoRectangles();
-    writeTextBox(CTagInfo::ELE_PATIENTINFO, annotations->getPatientInfo());
+    if (annotations->hasPatientInfo())
+        writeTextBox(CTagInfo::ELE_PATIENTINFO, annotations->getPatientInfo());
     m_xmlWriter.writeEndElement();
 }
 

@@ -169,7 +169,9 @@ SRecordsetKey CViewerAnalysisUICore::currentRecordsetKey() const
 QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state)
 {
     CRecordsetImage copy = image;
-    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(currentRecordsetKey(), true);
+    // An image saved while the recordset choice moves on keeps its own recordset.
+    const SRecordsetKey key = image.getKVATagKey().isValid() ? image.getKVATagKey() : currentRecordsetKey();
+    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(key, true);
     copy.getX9Tag(true);
     if (tagInfo && view)
         m_mapViewImages.insert(view, SViewImage {copy, state});

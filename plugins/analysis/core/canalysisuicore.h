@@ -82,6 +82,8 @@ public:
     // tag's simulation goes with the save; simulation entries on the server
     // (also a broken warping history's) are deleted only once the tag is there.
     void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation = false);
+    // True when saving now would store something other than the tag holds.
+    bool viewDiffersFromTag();
     // True when the tag reached the server (or nothing needed uploading).
     bool lastTagUploadSucceeded() const { return m_bLastUploadOk; }
     void updateTracedState();
@@ -239,6 +241,8 @@ public:
 
 protected:
     void wireCore();
+    // The view's tracing, annotations, display adjustments and model values into the tag.
+    void fillTagFromView(CTagInfo& tag, viewdeck::CView2D* view, bool bFromNimbrel);
     // Without an image (another patient, a recordset without analysis images)
     // the analysis boxes offer nothing, as before the first image.
     void showNoAnalysisImage();

@@ -24,6 +24,7 @@
 #include "layout/clayout.h"
 #include "view/cview2d.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QImageReader>
 #include <QTimer>
@@ -84,6 +85,20 @@ CTagLandmarkList inStoredOrder(const CTagLandmarkList& group, const QVector<CTag
     return ordered;
 }
 
+// What the view holds for a tag without a patient box: no text at the origin.
+bool isEmptyPatientBox(const CTagText& box)
+{
+    return box.getText().isEmpty() && box.getLeft() == 0.0f && box.getTop() == 0.0f;
+}
+
+QByteArray writtenTag(CTagInfo tag)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTagWriter writer(&tag);
+    return writer.write(&buffer) ? buffer.data() : QByteArray();
+}
+
 // The simulation part without its entries; the realigned landmarks stay.
 void emptySimulation(CTagInfo& tag)
 {
@@ -101,31 +116,22 @@ void CAnalysisUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordse
         saveTagFile(false, false);
 }
 
-void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation)
+void CAnalysisUICore::fillTagFromView(CTagInfo& tag, viewdeck::CView2D* view, bool bFromNimbrel)
 {
-    auto* view = currentView2D();
-    if (!view || !hasViewImage(view) || viewImageState(view) != 2 || currentFileName().isEmpty())
-        return;
-    CRecordsetImage image = viewImage(view);
-    if (image.getFileName().isEmpty())
-        return;
-    QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
-    if (!tag)
-        return;
     const QString key = currentFileName();
     const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(key);
 
     // The display adjustments go into the filtering map; the initial edit stays.
-    CTagImageFiltering filtering = tag->getImageFiltering();
+    CTagImageFiltering filtering = tag.getImageFiltering();
     filtering.setBrightness(view->brightness(QString()));
     filtering.setContrast(view->contrast(QString()));
     filtering.setSharpen(view->sharpening(QString()));
     filtering.setMaxSharpen(view->maxSharpening(QString()));
     filtering.setInverse(view->invert(QString()));
     filtering.setFilmEffect(view->filmEffect(QString()));
-    tag->setImageFiltering(filtering);
+    tag.setImageFiltering(filtering);
 
-    tag->clearMeasurements();
+    tag.clearMeasurements();
     if (isModelPhoto(currentModality())) {
         for (const SModelItem& item : CModelAnalyzing::modelItems()) {
             const QString itemKey = item.key();
@@ -142,7 +148,7 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
                     overlay.points.insert(1, (overlay.points.first() + overlay.points.last()) / 2.0f);
                 measurement.addLength(lengthItem(overlay));
             }
-            tag->addMeasurement(measurement);
+            tag.addMeasurement(measurement);
         }
     }
 
@@ -151,15 +157,52 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         if (!CModelAnalyzing::isModelItem(overlay.strName))
             annotations.append(overlay);
     }
-    tag->setAnnotations(annotationsFromOverlays(annotations));
+    CTagAnnotations written = annotationsFromOverlays(annotations);
+    // The view shows an empty patient box for a tag without one: it is not stored.
+    if (!tag.getAnnotations()->hasPatientInfo() && isEmptyPatientBox(written.getPatientInfo()))
+        written.clearPatientInfo();
+    tag.setAnnotations(written);
 
-    CTagLandmarkList group =
-        inStoredOrder(tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel), tag->getLandmarksList());
+    const QVector<CTagLandmarkList> stored = tag.getLandmarksList();
+    CTagLandmarkList group = inStoredOrder(tracingGroupFromOverlays(overlays, currentModality(), bFromNimbrel), stored);
     // The automatic mark goes only with a change of the tracing.
-    if (!bFromNimbrel && isStoredAutomaticTracing(tag->getLandmarksList(), group))
+    if (!bFromNimbrel && isStoredAutomaticTracing(stored, group))
         group.setFromNIMBREL(true);
-    tag->clearLandmarksList();
-    tag->addLandmarks(group);
+    tag.clearLandmarksList();
+    // A tag without a tracing gets none from an empty view.
+    if (!stored.isEmpty() || !group.getLandmarks().isEmpty())
+        tag.addLandmarks(group);
+}
+
+bool CAnalysisUICore::viewDiffersFromTag()
+{
+    auto* view = currentView2D();
+    if (!view || !hasViewImage(view) || currentFileName().isEmpty())
+        return false;
+    if (m_bPixelSpacingChanged)
+        return true;
+    CRecordsetImage image = viewImage(view);
+    const QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
+    if (!tag)
+        return false;
+    CTagInfo shown = *tag;
+    fillTagFromView(shown, view, false);
+    return writtenTag(shown) != writtenTag(*tag);
+}
+
+void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation)
+{
+    auto* view = currentView2D();
+    if (!view || !hasViewImage(view) || viewImageState(view) != 2 || currentFileName().isEmpty())
+        return;
+    CRecordsetImage image = viewImage(view);
+    if (image.getFileName().isEmpty())
+        return;
+    QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
+    if (!tag)
+        return;
+    fillTagFromView(*tag, view, bFromNimbrel);
+    const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(currentFileName());
 
     bool removeServerEntries = false;
     if (bDropSimulation) {

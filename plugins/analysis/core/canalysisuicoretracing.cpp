@@ -817,8 +817,11 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole}, {msg("No"), QDialogButtonBox::ActionRole}};
     if (bWithCancel)
         buttons.append({msg("Cancel"), QDialogButtonBox::RejectRole});
-    const int answer = showMessageBoxEx(msg("MESSAGE"), msg("Do you want to save your landmark changes?"), 1, buttons,
-                                        workspaceWidget(), bWithCancel);
+    // Nothing to save is nothing to ask about: the tag's tracing is shown again.
+    const int answer = !viewDiffersFromTag()
+                           ? 2
+                           : showMessageBoxEx(msg("MESSAGE"), msg("Do you want to save your landmark changes?"), 1,
+                                              buttons, workspaceWidget(), bWithCancel);
     if (answer == 0)
         return false;
     const bool lateral = currentModality().compare(QLatin1String("Cephalo_Lateral"), Qt::CaseInsensitive) == 0;

@@ -45,6 +45,9 @@
 #include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDirIterator>
+#include <QPushButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImageReader>
@@ -200,6 +203,24 @@ std::function<bool(QWidget*)> clickButton(const QString& text, QStringList* seen
     };
 }
 
+// Chooses the item of that text from the combo box's pop-up list, as a user does.
+bool chooseFromPopup(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text);
+    if (index < 0)
+        return false;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 5000))
+        return false;
+    // A pop-up takes no click before a double click's time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex row = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, 5000) && box->currentIndex() == index;
+}
+
 } // namespace
 
 class TestAnalysisTab : public QObject
@@ -211,7 +232,51 @@ class TestAnalysisTab : public QObject
     CJobRecorder m_jobs;
     std::unique_ptr<CTracework> m_plugin;
 
+    QString m_requestLog;
+
     CAnalysisUICore* core() const { return m_plugin->getUICore(); }
+    // Requests that store or remove something on the server: "METHOD path".
+    QStringList writesSince(int from) const
+    {
+        QStringList out;
+        const QVector<QJsonObject> entries = ktest::readJsonLines(m_requestLog);
+        for (int i = from; i < entries.size(); ++i) {
+            const QString method = entries.at(i).value(QStringLiteral("method")).toString();
+            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+                || !entries.at(i).value(QStringLiteral("files")).toArray().isEmpty())
+                out << method + QLatin1Char(' ') + entries.at(i).value(QStringLiteral("path")).toString();
+        }
+        return out;
+    }
+    int requestCount() const { return ktest::readJsonLines(m_requestLog).size(); }
+    // The tag files the server keeps, by name.
+    QMap<QString, QByteArray> storedTags() const
+    {
+        QMap<QString, QByteArray> tags;
+        QDirIterator it(ktest::environment().root() + QStringLiteral("/server/files/OTG"), QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                tags.insert(it.fileName(), file.readAll());
+        }
+        return tags;
+    }
+    QPushButton* button(QWidget* item, const char* name) const
+    {
+        return item->findChild<QPushButton*>(QLatin1String(name));
+    }
+    // The chart button clicked; the chart window made ready and closed.
+    void openAndCloseTheChart()
+    {
+        int runs = 0;
+        CAnalysisUICore::analysisChartHook() = [&](CAnalysisChartDialog* dialog) {
+            ++runs;
+            dialog->prepare();
+        };
+        QTest::mouseClick(button(core()->analysisChartItem(), "btnControlButtonChart"), Qt::LeftButton);
+        CAnalysisUICore::analysisChartHook() = nullptr;
+        QCOMPARE(runs, 1);
+    }
     viewdeck::CView2D* view() const
     {
         return qobject_cast<viewdeck::CView2D*>(core()->viewWidget()->views().value(0));
@@ -228,7 +293,9 @@ class TestAnalysisTab : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server")),
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
                  qPrintable(m_standin.errorText()));
         const QString token = m_standin.requestClientToken();
         QVERIFY(!token.isEmpty());
@@ -468,6 +535,30 @@ private slots:
         QCOMPARE(overlayNamed(view(), QStringLiteral("marker"), viewdeck::OverlayLandmark).strName,
                  QStringLiteral("marker"));
         view()->deleteOverlaysInType(viewdeck::OverlayLandmark, QStringLiteral("marker"), kCeph);
+    }
+
+    // The untraced cephalogram: a tracing started and ended with nothing
+    // placed, the tab left and shown again.
+    // Nothing is asked, nothing stored; the tag stays as the server has it.
+    void lookingAtTheUntracedCephalogram()
+    {
+        QCOMPARE(core()->currentFileName(), kCeph);
+        const QMap<QString, QByteArray> before = storedTags();
+        QVERIFY(before.contains(QStringLiteral("20240201_0001_rs20240201_1.kavrtag")));
+        const int from = requestCount();
+        QStringList asked;
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("No"), &asked));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QTRY_VERIFY(!core()->isTracingMode());
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QCOMPARE(core()->currentFileName(), kCeph);
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(writesSince(from), QStringList());
+        QCOMPARE(storedTags(), before);
     }
 
     // Steiner on the face model's landmarks: constructed landmarks, guide
@@ -779,13 +870,19 @@ private slots:
         QVERIFY(!core()->isTracingMode());
         QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
     }
-    // Leaving the tab while tracing asks Yes or No only, without a close button.
+    // Leaving the tab while tracing with an edit asks Yes or No only, without
+    // a close button.
     void leavingTheTabWhileTracing()
     {
         CModalDriver driver;
         driver.expect(clickButton(QStringLiteral("Edit Tracing")));
         core()->slotStartTracing();
         QVERIFY(core()->isTracingMode());
+        view()->setOverlaySelected(QStringLiteral("N"), true);
+        viewdeck::SMouseEventData right;
+        right.button = 2;
+        core()->slotMouseEventOnView(view(), right);
+        QVERIFY(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName.isEmpty());
         QStringList buttons;
         bool closable = true;
         driver.expect([&](QWidget* widget) {
@@ -797,10 +894,11 @@ private slots:
                     buttons << button->text();
             }
             closable = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-            return clickButton(QStringLiteral("Yes"))(widget);
+            return clickButton(QStringLiteral("No"))(widget);
         });
         m_plugin->deactivate();
         QVERIFY(!core()->isTracingMode());
+        QCOMPARE(overlayNamed(view(), QStringLiteral("N"), viewdeck::OverlayLandmark).strName, QStringLiteral("N"));
         buttons.sort();
         QCOMPARE(buttons, (QStringList {"No", "Yes"}));
         QVERIFY(!closable);
@@ -1243,6 +1341,52 @@ private slots:
         CAnalysisUICore::analysisChartHook() = nullptr;
         QCOMPARE(runs, 1);
         QVERIFY(button->isEnabled());
+    }
+
+    // K0002's visits chosen in turn from the recordset list, the chart opened
+    // on each cephalogram: nothing is stored, no tag of one visit's image
+    // under another visit's name, also when the tab is left and shown again.
+    void choosingVisitsWritesNothing()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
+            m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        core()->slotPatientChanged(QStringLiteral("K0002"));
+        core()->recordsetItem()->updateRecordsetList();
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        const QString progress = QStringLiteral("Progress : 2025-09-16 (Class II Division 1/)");
+        const QString initial = QStringLiteral("Initial : 2024-03-05 (Class II Division 1/)");
+        QStringList listed;
+        for (int i = 0; i < visits->count(); ++i)
+            listed << visits->itemText(i);
+        QVERIFY2(visits->isVisible() && visits->isEnabled(), qPrintable(listed.join(QLatin1Char('|'))));
+        QVERIFY2(chooseFromPopup(visits, progress), qPrintable(listed.join(QLatin1Char('|'))));
+        QTRY_COMPARE(core()->currentFileName(), QStringLiteral("20250916_0001.dcm"));
+        const QMap<QString, QByteArray> before = storedTags();
+        const int from = requestCount();
+
+        const QList<QPair<QString, QString>> steps {{initial, QStringLiteral("20240305_0001.dcm")},
+                                                    {progress, QStringLiteral("20250916_0001.dcm")},
+                                                    {initial, QStringLiteral("20240305_0001.dcm")}};
+        for (const auto& [visit, image] : steps) {
+            QVERIFY2(chooseFromPopup(visits, visit), qPrintable(visit));
+            QTRY_COMPARE(core()->currentFileName(), image);
+            openAndCloseTheChart();
+        }
+        m_plugin->deactivate();
+        m_plugin->activate();
+        QTest::qWait(50);
+        QCOMPARE(visits->currentText(), initial);
+        QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
+        QCOMPARE(writesSince(from), QStringList());
+        QCOMPARE(storedTags(), before);
     }
 };
 

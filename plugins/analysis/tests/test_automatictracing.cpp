@@ -430,12 +430,15 @@ private slots:
 
         CModalDriver driver;
         QStringList seen;
+        // Ended without an edit: nothing to save, nothing asked.
         driver.expect(answer(QStringLiteral("Edit Tracing"), &seen));
         core()->slotStartTracing();
         QVERIFY(core()->isTracingMode());
-        driver.expect(answer(QStringLiteral("Yes"), &seen));
+        const int asked = seen.size();
         core()->slotEndTracing();
         QVERIFY(!core()->isTracingMode());
+        QCOMPARE(seen.size(), asked);
+        QCOMPARE(storedTag(), traced);
         switchTabs();
         QCOMPARE(tracingOf(storedTag()).fromNimbrel, QStringLiteral("true"));
         QCOMPARE(tracingOf(storedTag()).landmarks, tracingOf(traced).landmarks);
