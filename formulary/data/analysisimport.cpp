@@ -262,7 +262,8 @@ void CAnalysisImport::settleStandardData(CMeasurement* measurement, const SChoic
     const CMeasurement* known = knownMeasurement(measurement->getName());
     QVector<CStandardData> entries = measurement->getStandardData();
     if (choice.withStandardData) {
-        if (entries.isEmpty()) {
+        // A measurement the server has keeps its entries: no placeholder is made for it.
+        if (entries.isEmpty() && !known) {
             CStandardData general;
             general.setMeasurementName(measurement->getName());
             general.setRace(QStringLiteral("Asian"));

@@ -32,6 +32,24 @@ QVector<QString> setDifference(const QStringList& left, const QStringList& right
     return result;
 }
 
+// The stored group of the edited group's name when it holds the same
+// measurements in the same order, else none.
+const SMeasurementsGroup* unchangedStoredGroup(const QVector<SMeasurementsGroup>& stored,
+                                               const SEditedMeasurementsGroup& edited)
+{
+    for (const auto& group : stored) {
+        if (group.name != edited.name)
+            continue;
+        if (group.measurements.size() != edited.measurementNames.size())
+            return nullptr;
+        for (int i = 0; i < group.measurements.size(); ++i)
+            if (group.measurements.at(i).name != edited.measurementNames.at(i))
+                return nullptr;
+        return &group;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CAnalysis::clearGroupsAndGuidelines()
@@ -92,11 +110,13 @@ int CAnalysis::putAnalysis(bool bAllChanged)
 
     for (const auto& edited : m_editedMeasurementGroups) {
         const bool displayComplete = edited.displayInfos.size() == edited.measurementNames.size();
+        // A group whose measurements stay as stored keeps their stored order numbers.
+        const SMeasurementsGroup* unchanged = unchangedStoredGroup(m_measurementGroups, edited);
         for (int i = 0; i < edited.measurementNames.size(); ++i) {
             SGroupMeasurementInfo record;
             record.groupName = edited.name;
             record.measurementName = edited.measurementNames.at(i);
-            record.displayedOrder = i + 1;
+            record.displayedOrder = unchanged ? unchanged->measurements.at(i).displayedOrder : i + 1;
             if (displayComplete)
                 record.displayInfo = edited.displayInfos.at(i);
             // A measurement keeps the display information of its stored item,
@@ -181,12 +201,13 @@ void CAnalysis::rebuildStoredGroups()
     for (const auto& edited : m_editedMeasurementGroups) {
         SMeasurementsGroup group;
         group.name = edited.name;
+        const SMeasurementsGroup* unchanged = unchangedStoredGroup(old, edited);
         for (int i = 0; i < edited.measurementNames.size(); ++i) {
             SMeasurementsGroupItem item;
             item.name = edited.measurementNames.at(i);
             item.label = item.name;
             item.userAdded = false;
-            item.displayedOrder = i + 1;
+            item.displayedOrder = unchanged ? unchanged->measurements.at(i).displayedOrder : i + 1;
             item.displayInfo = displayOf(edited.name, item.name);
             item.readDisplayInfo(item.displayInfo);
             group.measurements.append(item);

@@ -34,8 +34,8 @@ void fillGuideline(CGuidelineWriteBase* request, const CGuideline& guideline, bo
     request->description = guideline.getDescription();
     request->descriptionImage = descriptionImageBytes(guideline.getDescriptionImage());
     request->typeIndex = guideline.getType();
-    request->starting = guideline.getStarting();
-    request->ending = guideline.getEnding();
+    request->starting = shortestDecimal(guideline.getStarting());
+    request->ending = shortestDecimal(guideline.getEnding());
     request->params = formulaParamsText(guideline.getParams());
     request->userAdded = userAdded;
     request->modalityIndex = modalityIndexFromName(guideline.getModality());

@@ -31,6 +31,16 @@ QByteArray descriptionImageBytes(const QImage& image)
     return bytes;
 }
 
+double shortestDecimal(float value)
+{
+    for (int precision = 1; precision < 9; ++precision) {
+        const QString text = QString::number(double(value), 'g', precision);
+        if (text.toFloat() == value)
+            return text.toDouble();
+    }
+    return double(value);
+}
+
 QString standardValuesText(const QVector<float>& values)
 {
     QStringList parts;

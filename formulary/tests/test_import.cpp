@@ -93,7 +93,8 @@ struct SServer
     // "measurements"), read past our client; {} when there is none.
     QJsonObject record(const QString& kind, const QString& name) const
     {
-        static const QMap<QString, QString> replyKeys {{QStringLiteral("landmarks"), QStringLiteral("landmarkInfo")},
+        static const QMap<QString, QString> replyKeys {{QStringLiteral("analyses"), QStringLiteral("analysisInfo")},
+                                                       {QStringLiteral("landmarks"), QStringLiteral("landmarkInfo")},
                                                        {QStringLiteral("guidelines"), QStringLiteral("guidelineInfo")},
                                                        {QStringLiteral("measurements"), QStringLiteral("measurementInfo")}};
         QUrl url(standin.baseUrl());
@@ -111,14 +112,10 @@ struct SServer
 };
 
 // A definition record as the server keeps it, without the list of analyses
-// using it (an import adds one); numbers as the single-precision values the
-// editor holds them in.
+// using it (an import adds one).
 QJsonObject definitionFields(QJsonObject record)
 {
     record.remove(QStringLiteral("usingAnalysisList"));
-    for (auto it = record.begin(); it != record.end(); ++it)
-        if (it.value().isDouble())
-            it.value() = double(float(it.value().toDouble()));
     return record;
 }
 
@@ -305,6 +302,56 @@ private slots:
             QVERIFY2(stored.value(key) == expected.value(key),
                      qPrintable(key + QStringLiteral("\nstored:   ") + QJsonDocument(stored.value(key)).toJson(QJsonDocument::Compact)
                                 + QStringLiteral("\nexpected: ") + QJsonDocument(expected.value(key)).toJson(QJsonDocument::Compact)));
+    }
+
+    // An unedited export imported over its own analysis leaves every record
+    // as it was: the analysis with its groups' order numbers, and each
+    // definition field by field, with or without the standard data.
+    void overwriteWithItsOwnExport_data()
+    {
+        QTest::addColumn<bool>("withStandardData");
+        QTest::addColumn<QString>("cut"); // taken out of the export
+        QTest::newRow("without standard data") << false << QString();
+        QTest::newRow("with standard data") << true << QString();
+        QTest::newRow("with standard data, none for one measurement")
+            << true << QStringLiteral("<StandardData Name=\"ANB\"[\\s\\S]*?</StandardData>");
+    }
+
+    void overwriteWithItsOwnExport()
+    {
+        QFETCH(bool, withStandardData);
+        QFETCH(QString, cut);
+        SServer server;
+        static int run = 0;
+        QVERIFY(server.start(QStringLiteral("own%1").arg(++run), {}));
+        CAnalysisData data(&server.client);
+        QCOMPARE(data.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* steiner = data.getAnalysisByModalityAndName(kCeph, QStringLiteral("Steiner"));
+        QVERIFY(steiner);
+        QString text = QString::fromUtf8(exported(data, QStringLiteral("Steiner")));
+        if (!cut.isEmpty()) {
+            const QString before = text;
+            text.remove(QRegularExpression(cut));
+            QVERIFY2(text != before, "the row's cut found nothing");
+        }
+        ex::SExchangeFile file;
+        QVERIFY(readFile(text.toUtf8(), &server.client, &file));
+        const QMap<QString, QJsonObject> definitions = storedDefinitions(server, file);
+        const QJsonObject analysis = server.record(QStringLiteral("analyses"), QStringLiteral("Steiner"));
+        QVERIFY(!analysis.isEmpty());
+
+        formulary::CAnalysisImport import(&data, &server.client);
+        QString failure;
+        QVERIFY2(import.store(file, {steiner->getLabel(), true, withStandardData}, &failure), qPrintable(failure));
+        const QMap<QString, QJsonObject> stored = storedDefinitions(server, file);
+        QCOMPARE(stored.keys(), definitions.keys());
+        for (const QString& key : definitions.keys())
+            QVERIFY2(stored.value(key) == definitions.value(key),
+                     qPrintable(key + QStringLiteral("\nstored: ") + QJsonDocument(stored.value(key)).toJson(QJsonDocument::Compact)
+                                + QStringLiteral("\nbefore: ") + QJsonDocument(definitions.value(key)).toJson(QJsonDocument::Compact)));
+        const QJsonObject after = server.record(QStringLiteral("analyses"), QStringLiteral("Steiner"));
+        QVERIFY2(after == analysis, qPrintable(QStringLiteral("stored: ") + QJsonDocument(after).toJson(QJsonDocument::Compact)
+                                               + QStringLiteral("\nbefore: ") + QJsonDocument(analysis).toJson(QJsonDocument::Compact)));
     }
 
     // The fixture's definitions are new to the server; its second

@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QTcpSocket>
@@ -490,6 +492,114 @@ private slots:
         QCOMPARE(driver.messageTexts().last(),
                  QStringLiteral("Analysis data has been updated. Restart the program to apply the changes."));
         agent.stop();
+    }
+
+    // Modify then Save with nothing edited, in every workspace, on a migrated
+    // server (the program's definitions can be modified): nothing is stored,
+    // and the end brings no notice that analysis data changed.
+    void unchangedSavesStoreNothing()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("unchanged"),
+                             {QStringLiteral("--no-login"), QStringLiteral("--migrated-version"), QStringLiteral("2")}));
+        QVERIFY(server.configure());
+        QVERIFY(writeEditorClient(server));
+        clearSettingFolder();
+        CMessageBoxWatcher answers;
+        const auto writes = [&server] {
+            QStringList out;
+            for (const QString& path : server.paths())
+                if (!path.startsWith(QLatin1String("GET ")))
+                    out << path;
+            return out;
+        };
+        {
+            CFormularyMainWindow window;
+            QVERIFY(window.isVisible());
+            window.analysisTypeItem()->selectAnalysisType(kCeph);
+            const QStringList before = writes();
+            kalvora::CAnalysisData* data = window.analysisData();
+            const auto clickShown = [&window](const char* name) {
+                for (QPushButton* button : window.findChildren<QPushButton*>(QLatin1String(name)))
+                    if (button->isVisible() && button->isEnabled()) {
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return true;
+                    }
+                return false;
+            };
+            const auto modifyAndSave = [&](const char* category, const char* list, const QString& label,
+                                           const char* save) {
+                QVERIFY(clickShown(category));
+                auto* table = named<QTableWidget>(&window, list);
+                QVERIFY(table);
+                const QList<QTableWidgetItem*> found = table->findItems(label, Qt::MatchExactly);
+                QVERIFY2(!found.isEmpty(), qPrintable(label));
+                clickItem(table, found.first());
+                QVERIFY(clickShown("btnEditorAnalysisModify"));
+                QVERIFY2(clickShown(save), save);
+                QVERIFY2(!named<QPushButton>(&window, save)->isEnabled(), qPrintable(answers.texts.join('\n')));
+                QCOMPARE(writes(), before);
+            };
+            modifyAndSave("btnControlEditorLandmark", "tbwEditorLandmarkList",
+                          data->getLandmarkLabelByName(QStringLiteral("N")), "btnEditorLandmarkSave");
+            modifyAndSave("btnControlEditorGuideline", "tbwEditorGuidelineList",
+                          data->getGuidelineLabelByName(QStringLiteral("SN")), "btnEditorGuidelineSave");
+            modifyAndSave("btnControlEditorMeasurement", "tbwEditorMeasureList",
+                          data->getMeasurementLabelByName(QStringLiteral("SNA")), "btnEditorMeasureSave");
+            // Other keys of the standard data looked at during the edit.
+            {
+                auto* table = named<QTableWidget>(&window, "tbwEditorMeasureList");
+                QVERIFY(clickShown("btnEditorAnalysisModify"));
+                QTest::mouseClick(named<QRadioButton>(&window, "rdoEditorFemale"), Qt::LeftButton);
+                QTest::mouseClick(named<QRadioButton>(&window, "rdoEditorChrolonologic"), Qt::LeftButton);
+                QVERIFY(clickShown("btnEditorMeasureSave"));
+                QVERIFY(table->isEnabled());
+                QCOMPARE(writes(), before);
+            }
+
+            // The analysis workspace: the measurement groups, the analysis's
+            // own standard values and the guideline list.
+            QVERIFY(clickShown("btnControlEditorAnalysis"));
+            CEditorWorkspaceAnalysis* workspace = window.analysisWorkspace();
+            workspace->selectItem(data->getAnalysisLabelByName(QStringLiteral("Steiner")));
+            CEditorWorkTabMeasure* tab = workspace->measureTab();
+            QTabWidget* tabs = nullptr;
+            for (QTabWidget* found : workspace->findChildren<QTabWidget*>(QStringLiteral("tabWidget")))
+                if (found->isAncestorOf(tab))
+                    tabs = found;
+            QVERIFY(tabs);
+            // Clicks the tab whose page holds `content`.
+            const auto showTab = [](QTabWidget* widget, const QWidget* content) {
+                for (int index = 0; index < widget->count(); ++index)
+                    if (widget->widget(index) == content || widget->widget(index)->isAncestorOf(content)) {
+                        QTest::mouseClick(widget->tabBar(), Qt::LeftButton, {}, widget->tabBar()->tabRect(index).center());
+                        return widget->currentIndex() == index;
+                    }
+                return false;
+            };
+            QVERIFY(showTab(tabs, tab));
+            QVERIFY(clickShown("btnEditorAnalysisModify"));
+            QVERIFY(clickShown("btnEditorAnalysisMeasureSave"));
+            QCOMPARE(writes(), before);
+            auto* tree = named<QTreeWidget>(tab, "trwEditorAnalysisMeasure");
+            const QList<QTreeWidgetItem*> sna =
+                tree->findItems(data->getMeasurementLabelByName(QStringLiteral("SNA")), Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(sna.size(), 1);
+            clickItem(tree, sna.first());
+            auto* pages = named<QTabWidget>(tab, "tabWidget");
+            QVERIFY(showTab(pages, named<QWidget>(tab, "tabEditorAnalysisSD")));
+            QTest::mouseClick(named<QRadioButton>(tab, "rdoSDTypeSpecific"), Qt::LeftButton);
+            QVERIFY(clickShown("btnEditorAnalysisMeasureSpecificEdit"));
+            QVERIFY(clickShown("btnEditorAnalysisMeasureSave"));
+            QCOMPARE(writes(), before);
+            QVERIFY(showTab(tabs, named<QWidget>(workspace, "CEditorWorkTabGuideline")));
+            QVERIFY(clickShown("btnEditorAnalysisModify"));
+            QVERIFY(clickShown("btnEditorAnalysisMeasureSave"));
+            QCOMPARE(writes(), before);
+            QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+            QVERIFY(!workspace->isChanged());
+        }
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
     }
 
     // The account without the editing right: each refused change is shown and

@@ -335,6 +335,8 @@ private slots:
             QVERIFY(added);
             QCOMPARE(added->getShortName(), QStringLiteral("MeasX"));
             QVERIFY(added->getDescriptionImage().isNull());
+            // No value was typed: the new measurement has no standard data.
+            QCOMPARE(added->getStandardData().size(), 0);
         }
         QVERIFY(!driver.pending());
     }

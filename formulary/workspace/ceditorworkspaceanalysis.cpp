@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,32 @@ const int kMaxNameLength = 50;
 const int kMeasurementTab = 0;
 const int kGuidelineTab = 1;
 const int kSimpleTab = 2;
+
+bool sameNameSet(const QStringList& a, const QStringList& b)
+{
+    return QSet<QString>(a.begin(), a.end()) == QSet<QString>(b.begin(), b.end());
+}
+
+// The groups as edited against those stored: the same groups in the same
+// order, each with the same measurements in the same order.
+bool sameGroups(const QVector<kalvora::SEditedMeasurementsGroup>& edited, const QStringList& order,
+                const QVector<kalvora::SMeasurementsGroup>& stored)
+{
+    if (edited.size() != stored.size())
+        return false;
+    QStringList storedOrder;
+    for (int g = 0; g < stored.size(); ++g) {
+        const kalvora::SMeasurementsGroup& group = stored.at(g);
+        storedOrder.append(group.name);
+        if (edited.at(g).name != group.name || edited.at(g).measurementNames.size() != group.measurements.size())
+            return false;
+        for (int m = 0; m < group.measurements.size(); ++m)
+            if (edited.at(g).measurementNames.at(m) != group.measurements.at(m).name)
+                return false;
+    }
+    storedOrder.removeAll(QString());
+    return order == storedOrder;
+}
 
 } // namespace
 
@@ -304,6 +331,9 @@ void CEditorWorkspaceAnalysis::slotSaveGuideline()
     if (!m_pAnalysis || !m_pAnalysisData)
         return;
     const QStringList stored = m_pAnalysis->getGuidelineNames();
+    // Nothing changed: nothing is sent.
+    if (sameNameSet(m_pWorkTabGuideline->getGuidelineNames(), m_pAnalysis->getStoredGuidelineNames()))
+        return;
     m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
     if (m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
         m_bChanged = true;
@@ -320,6 +350,11 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
     setEditMode(false);
     emit signalFinishEdit();
     if (!m_pAnalysis || !m_pAnalysisData)
+        return;
+    // Nothing changed: nothing is sent.
+    if (sameGroups(m_pWorkTabMeasure->getEditedMeasurementGroups(), m_pWorkTabMeasure->getGroupNames(),
+                   m_pAnalysis->getMeasurementGroups())
+        && sameNameSet(m_pWorkTabGuideline->getGuidelineNames(), m_pAnalysis->getStoredGuidelineNames()))
         return;
     const QVector<kalvora::SEditedMeasurementsGroup> storedGroups = m_pAnalysis->getEditedMeasurementGroups();
     const QStringList storedGuidelines = m_pAnalysis->getGuidelineNames();

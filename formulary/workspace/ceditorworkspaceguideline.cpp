@@ -64,13 +64,19 @@ void fillExtension(QComboBox* combo)
     combo->addItem(QStringLiteral("%1(mm)").arg(tr_("Input Value")), kInputValue);
 }
 
+// An extension in inches as shown in millimetres, to a tenth.
+QString extensionText(float value)
+{
+    return QString::number(std::round(double(value) * 25.4 * 10) / 10, 'g', 6);
+}
+
 // An extension as stored: 0 none, -1 infinite, otherwise inches.
 void showExtension(float value, QComboBox* combo, QLineEdit* field)
 {
     const int entry = value == 0.0f ? kNone : value == -1.0f ? kInfinity : kInputValue;
     combo->setCurrentIndex(combo->findData(entry));
     field->setVisible(entry == kInputValue);
-    field->setText(QString::number(std::round(double(value) * 25.4 * 10) / 10, 'g', 6));
+    field->setText(extensionText(value));
 }
 
 float readExtension(const QComboBox* combo, const QLineEdit* field)
@@ -83,6 +89,31 @@ float readExtension(const QComboBox* combo, const QLineEdit* field)
     bool ok = false;
     const double millimetres = field->text().toDouble(&ok);
     return ok ? float(millimetres * kInchPerMillimetre) : 0.0f;
+}
+
+// The stored extension while the form shows it as showExtension put it there,
+// else what the form holds.
+float readExtension(float stored, const QComboBox* combo, const QLineEdit* field)
+{
+    const int storedEntry = stored == 0.0f ? kNone : stored == -1.0f ? kInfinity : kInputValue;
+    const int entry = combo->currentData().toInt();
+    if (entry == storedEntry && (entry != kInputValue || field->text() == extensionText(stored)))
+        return stored;
+    return readExtension(combo, field);
+}
+
+// The stored arc value while its field shows it unchanged.
+float readArcValue(float stored, const QLineEdit* field)
+{
+    return field->text() == QString::number(double(stored), 'g', 6) ? stored : field->text().toFloat();
+}
+
+bool sameGuideline(const CGuideline& a, const CGuideline& b)
+{
+    return a.getLabel() == b.getLabel() && a.getDescription() == b.getDescription()
+           && a.getDescriptionImage() == b.getDescriptionImage() && a.getType() == b.getType()
+           && a.getParams() == b.getParams() && a.getStarting() == b.getStarting() && a.getEnding() == b.getEnding()
+           && a.isUserAdded() == b.isUserAdded();
 }
 
 void copyGuideline(const CGuideline& from, CGuideline* to)
@@ -570,8 +601,12 @@ void CEditorWorkspaceGuideline::slotSave()
             return;
         }
         params = {{QStringLiteral("landmark"), centre}, {QStringLiteral("measurement"), radius}};
-        starting = ui.edtEditorGuidearcStart->text().toFloat();
-        ending = ui.edtEditorGuidearcAngle->text().toFloat();
+        // What the user did not change stays as stored.
+        const CGuideline* kept = m_bModify && m_pBackup && m_pBackup->getType() == CGuideline::eArc ? m_pBackup.get() : nullptr;
+        starting = kept ? readArcValue(kept->getStarting(), ui.edtEditorGuidearcStart)
+                        : ui.edtEditorGuidearcStart->text().toFloat();
+        ending = kept ? readArcValue(kept->getEnding(), ui.edtEditorGuidearcAngle)
+                      : ui.edtEditorGuidearcAngle->text().toFloat();
     } else {
         const QString a = ui.cmbEditorGuidelineA->currentData().toString();
         if (a.isEmpty()) {
@@ -584,8 +619,11 @@ void CEditorWorkspaceGuideline::slotSave()
             return;
         }
         params = {{QStringLiteral("landmark"), a}, {QStringLiteral("landmark"), b}};
-        starting = readExtension(ui.cmbEditorGuidelineStart, ui.edtEditorStartLine);
-        ending = readExtension(ui.cmbEditorGuidelineEnd, ui.edtEditorEndLine);
+        const CGuideline* kept = m_bModify && m_pBackup && m_pBackup->getType() != CGuideline::eArc ? m_pBackup.get() : nullptr;
+        starting = kept ? readExtension(kept->getStarting(), ui.cmbEditorGuidelineStart, ui.edtEditorStartLine)
+                        : readExtension(ui.cmbEditorGuidelineStart, ui.edtEditorStartLine);
+        ending = kept ? readExtension(kept->getEnding(), ui.cmbEditorGuidelineEnd, ui.edtEditorEndLine)
+                      : readExtension(ui.cmbEditorGuidelineEnd, ui.edtEditorEndLine);
     }
     // A picture the user did not choose stays as the definition had it.
     const QImage picture = m_bImageChosen ? ui.wdgEditorGuidelineImage->grab().toImage() : m_keptImage;
@@ -599,8 +637,9 @@ void CEditorWorkspaceGuideline::slotSave()
         m_pGuideline->setParams(params);
         m_pGuideline->setStarting(starting);
         m_pGuideline->setEnding(ending);
-        m_pGuideline->setUserAdded(true);
-        const bool saved = m_pAnalysisData->modifyGuideline(m_pGuideline);
+        // Nothing changed: nothing is sent.
+        const bool unchanged = m_pBackup && sameGuideline(*m_pGuideline, *m_pBackup);
+        const bool saved = unchanged || m_pAnalysisData->modifyGuideline(m_pGuideline);
         setEditMode(false);
         emit signalFinishEdit();
         if (!saved) {

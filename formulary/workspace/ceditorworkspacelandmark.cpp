@@ -56,6 +56,14 @@ T* named(const QString& name, QWidget* parent)
     return widget;
 }
 
+bool sameLandmark(const CLandmark& a, const CLandmark& b)
+{
+    return a.getLabel() == b.getLabel() && a.getShortName() == b.getShortName() && a.getBitmask() == b.getBitmask()
+           && a.getDescription() == b.getDescription() && a.getDescriptionImage() == b.getDescriptionImage()
+           && a.getType() == b.getType() && a.getFormulaName() == b.getFormulaName() && a.getParams() == b.getParams()
+           && a.isUserAdded() == b.isUserAdded();
+}
+
 void copyLandmark(const CLandmark& from, CLandmark* to)
 {
     to->setLabel(from.getLabel());
@@ -686,9 +694,13 @@ void CEditorWorkspaceLandmark::slotSave()
     };
 
     if (m_bModify && m_pLandmark) {
+        const bool userAdded = m_pLandmark->isUserAdded();
         m_pLandmark->setLabel(name);
         fill(m_pLandmark);
-        const bool saved = m_pAnalysisData->updateLandmark(m_pLandmark);
+        m_pLandmark->setUserAdded(userAdded);
+        // Nothing changed: nothing is sent.
+        const bool unchanged = m_pBackup && sameLandmark(*m_pLandmark, *m_pBackup);
+        const bool saved = unchanged || m_pAnalysisData->updateLandmark(m_pLandmark);
         m_bAdd = false;
         setEditMode(false);
         emit signalFinishEdit();

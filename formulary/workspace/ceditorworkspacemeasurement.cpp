@@ -602,8 +602,23 @@ void CEditorWorkspaceMeasurement::slotSave()
     // A picture the user did not choose stays as the definition had it.
     const QImage picture = m_bImageChosen ? ui.wdgEditorMeasureImage->grab().toImage() : m_keptImage;
     const int row = ui.tbwEditorMeasureList->currentRow();
+    // The key the form shows now is the one its values are filed under.
+    m_strRace = ui.cmbEditorRace->currentData().toString();
+    m_nAgeType = ui.rdoEditorChrolonologic->isChecked() ? 0 : 1;
+    m_nGender = ui.rdoEditorMale->isChecked() ? 0 : 1;
 
     if (m_bModify && m_pMeasurement) {
+        fileShownValuesInto(m_pMeasurement);
+        if (isUnchanged(name, formulaName, params, picture)) {
+            // Nothing to store: the edit ends as a save would.
+            m_bStandardDataBackup = false;
+            m_vecStandardDataBackup.clear();
+            m_nEditAction = 0;
+            setEditMode(false);
+            emit signalFinishEdit();
+            selectRow(row);
+            return;
+        }
         if (m_pMeasurement->isUserAdded()) {
             m_pMeasurement->setLabel(name);
             m_pMeasurement->setDescription(ui.edtEditorMeasureDescription->toPlainText());
@@ -611,7 +626,6 @@ void CEditorWorkspaceMeasurement::slotSave()
             m_pMeasurement->setFormulaParams(params);
         }
         m_pMeasurement->setDescriptionImage(picture);
-        m_pMeasurement->storeStandardData(collectStandardData());
         const bool saved = m_pAnalysisData->updateMeasurement(m_pMeasurement);
         m_nEditAction = 0;
         setEditMode(false);
@@ -637,7 +651,7 @@ void CEditorWorkspaceMeasurement::slotSave()
     added.setShortName(name);
     if (m_pMeasurement)
         added.setStandardData(m_pMeasurement->getStandardData());
-    added.storeStandardData(collectStandardData());
+    fileShownValuesInto(&added);
     added.setDescription(ui.edtEditorMeasureDescription->toPlainText());
     added.setDescriptionImage(picture);
     added.setFormulaName(formulaName);
@@ -655,6 +669,26 @@ void CEditorWorkspaceMeasurement::slotSave()
     }
     refreshList();
     selectLabel(name);
+}
+
+// The modify's form against the definition as it was when the modify began.
+bool CEditorWorkspaceMeasurement::isUnchanged(const QString& name, const QString& formulaName,
+                                              const QVector<SFormulaParam>& params, const QImage& picture) const
+{
+    if (m_pMeasurement->isUserAdded()
+        && (name != m_definitionBackup.label
+            || m_ui->edtEditorMeasureDescription->toPlainText() != m_definitionBackup.description
+            || formulaName != m_definitionBackup.formulaName || params != m_definitionBackup.params))
+        return false;
+    if (picture != m_definitionBackup.image)
+        return false;
+    const QVector<kalvora::CStandardData> working = m_pMeasurement->getStandardData();
+    if (!m_bStandardDataBackup || working.size() != m_vecStandardDataBackup.size())
+        return false;
+    for (int i = 0; i < working.size(); ++i)
+        if (!formulary::sameStandardData(working.at(i), m_vecStandardDataBackup.at(i)))
+            return false;
+    return true;
 }
 
 void CEditorWorkspaceMeasurement::slotCancel()

@@ -120,7 +120,9 @@ private:
     void connectStandardDataArea();
     void showStandardData();
     void showStandardValues(const QVector<float>& means, const QVector<float>& sds, bool hellman);
-    kalvora::CStandardData collectStandardData();
+    void fileShownValuesInto(kalvora::CMeasurement* target) const;
+    bool isUnchanged(const QString& name, const QString& formulaName, const QVector<kalvora::SFormulaParam>& params,
+                     const QImage& picture) const;
     void fileShownValues();
     void fillRaceList();
     void applyStandardDataDefaults();

@@ -265,39 +265,44 @@ void CEditorWorkspaceMeasurement::showStandardData()
     m_nGender = gender;
 }
 
-CStandardData CEditorWorkspaceMeasurement::collectStandardData()
+// What the form shows for the key last shown goes into `target`'s entries
+// when it differs from what they hold for that key: an unchanged key keeps its
+// entry as read, and a key without an entry gets one only when a value was typed.
+void CEditorWorkspaceMeasurement::fileShownValuesInto(CMeasurement* target) const
 {
+    if (!target || m_strRace.isEmpty())
+        return;
     const SForm& ui = *m_ui;
-    m_strRace = ui.cmbEditorRace->currentData().toString();
-    m_nAgeType = ui.rdoEditorChrolonologic->isChecked() ? 0 : 1;
-    m_nGender = ui.rdoEditorMale->isChecked() ? 0 : 1;
+    const bool chronologic = m_nAgeType == 0;
+    const QVector<QLineEdit*>& meanFields = chronologic ? ui.chronologicMeans : ui.hellmanMeans;
+    const QVector<QLineEdit*>& sdFields = chronologic ? ui.chronologicSDs : ui.hellmanSDs;
+    const int index = target->indexOfStandardData(QString(), m_strRace, kalvora::EDentalAgeType(m_nAgeType),
+                                                  kalvora::EGender(m_nGender));
+    QVector<float> storedMeans, storedSDs;
+    if (index >= 0) {
+        const CStandardData& stored = target->getStandardData().at(index);
+        storedMeans = stored.getMeanList();
+        storedSDs = stored.getSDList();
+    }
+    if (formulary::showsValues(meanFields, storedMeans) && formulary::showsValues(sdFields, storedSDs))
+        return;
     CStandardData entry;
     entry.setMeasurementName(ui.edtEditorMeasureName->text());
     entry.setRace(m_strRace);
     entry.setDentalAgeType(kalvora::EDentalAgeType(m_nAgeType));
     entry.setGender(kalvora::EGender(m_nGender));
-    entry.setMeanList(readValues(m_nAgeType == 0 ? ui.chronologicMeans : ui.hellmanMeans));
-    entry.setSDList(readValues(m_nAgeType == 0 ? ui.chronologicSDs : ui.hellmanSDs));
+    entry.setMeanList(readValues(meanFields));
+    entry.setSDList(readValues(sdFields));
     entry.setUserUpdated(true);
-    return entry;
+    target->storeStandardData(entry);
 }
 
 // While editing, what the form shows for the key last shown is filed into the
 // working set before another key is shown, so typed values are kept.
 void CEditorWorkspaceMeasurement::fileShownValues()
 {
-    if (!m_bEditing || !m_pMeasurement || m_strRace.isEmpty())
-        return;
-    const SForm& ui = *m_ui;
-    CStandardData entry;
-    entry.setMeasurementName(ui.edtEditorMeasureName->text());
-    entry.setRace(m_strRace);
-    entry.setDentalAgeType(kalvora::EDentalAgeType(m_nAgeType));
-    entry.setGender(kalvora::EGender(m_nGender));
-    entry.setMeanList(readValues(m_nAgeType == 0 ? ui.chronologicMeans : ui.hellmanMeans));
-    entry.setSDList(readValues(m_nAgeType == 0 ? ui.chronologicSDs : ui.hellmanSDs));
-    entry.setUserUpdated(true);
-    m_pMeasurement->storeStandardData(entry);
+    if (m_bEditing)
+        fileShownValuesInto(m_pMeasurement);
 }
 
 void CEditorWorkspaceMeasurement::takeStandardDataBackup()

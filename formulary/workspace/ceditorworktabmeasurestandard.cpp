@@ -400,6 +400,11 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
     entry.setRace(race);
     entry.setDentalAgeType(type);
     entry.setGender(gender);
+    // The values shown as they were: nothing to store.
+    const CStandardData shown = m_measurement->findStandardData(m_analysisName, race, type, gender);
+    if (formulary::showsValues(chronologic ? ui.chronologicMeans : ui.hellmanMeans, shown.getMeanList())
+        && formulary::showsValues(chronologic ? ui.chronologicSDs : ui.hellmanSDs, shown.getSDList()))
+        return true;
 
     bool meansEmpty = false;
     bool sdsEmpty = false;

@@ -1,15 +1,36 @@
 #include "standardvalue.h"
 
 #include <QLineEdit>
+#include <QString>
 
 namespace formulary {
 
+QString valueText(float value)
+{
+    return value == kNoStandardValue ? QString() : QString::number(double(value), 'f', 2);
+}
+
 void setValueText(QLineEdit* edit, float value)
 {
-    if (value == kNoStandardValue)
-        edit->clear();
-    else
-        edit->setText(QString::number(double(value), 'f', 2));
+    edit->setText(valueText(value));
+}
+
+bool showsValues(const QVector<QLineEdit*>& fields, const QVector<float>& values)
+{
+    for (int k = 0; k < fields.size(); ++k) {
+        const QString shown = values.size() >= fields.size() ? valueText(values.at(k)) : QString();
+        if (fields.at(k)->text() != shown)
+            return false;
+    }
+    return true;
+}
+
+bool sameStandardData(const kalvora::CStandardData& a, const kalvora::CStandardData& b)
+{
+    return a.getMeasurementName() == b.getMeasurementName() && a.getRace() == b.getRace()
+           && a.getAnalysisName() == b.getAnalysisName() && a.getDentalAgeType() == b.getDentalAgeType()
+           && a.getGender() == b.getGender() && a.isUserUpdated() == b.isUserUpdated()
+           && a.getMeanList() == b.getMeanList() && a.getSDList() == b.getSDList();
 }
 
 } // namespace formulary
