@@ -61,6 +61,22 @@ QSharedPointer<CTagInfo> tagOf(CRecordsetImage& image)
     return image.getKVATag(SRecordsetKey(), false);
 }
 
+// Both records make the same history rows.
+bool sameMovements(const CTagWarpingHistoryList& a, const CTagWarpingHistoryList& b)
+{
+    const QVector<SWarpingHistoryItem> first = warpingHistoryRows(a, nullptr);
+    const QVector<SWarpingHistoryItem> second = warpingHistoryRows(b, nullptr);
+    if (first.size() != second.size())
+        return false;
+    for (int i = 0; i < first.size(); ++i) {
+        const SWarpingHistoryItem& x = first.at(i);
+        const SWarpingHistoryItem& y = second.at(i);
+        if (x.name != y.name || x.kind != y.kind || x.x != y.x || x.y != y.y || x.angle != y.angle)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- the history of a data set in the tag ----
@@ -139,9 +155,16 @@ bool CVTOSTOUICore::resaveCurrentDataSet()
     if (m_currentEntry.getName().isEmpty())
         return false;
     CRecordsetImage ceph = findRecordsetImage(m_pViewWidget->selectedView(), kModality);
-    if (!tagOf(ceph))
+    const QSharedPointer<CTagInfo> tag = tagOf(ceph);
+    if (!tag)
         return false;
-    return writeWarpingHistory(m_currentEntry.getName());
+    // A data set with the movements it was stored with is not saved again: its date stays.
+    const QString name = m_currentEntry.getName();
+    const CTagWarpingHistoryList stored = tag->getSimulation()->getWarpingHistoryList(name);
+    if (stored.getName() == name
+        && sameMovements(stored, makeWarpingHistoryRecord(name, QDate(), m_pHistoryModel->getWarpingHistoryList())))
+        return true;
+    return writeWarpingHistory(name);
 }
 
 void CVTOSTOUICore::setCurrentVtoData(const SRecordsetVTOSTO& data)
@@ -176,10 +199,14 @@ void CVTOSTOUICore::savePatientInfoOverlay()
     // Without the overlay on the view the stored position stays.
     if (overlay.strName != kPatientInfo || overlay.points.isEmpty())
         return;
+    // The box shows the current patient's line, which is not stored: the tag
+    // keeps its own text and style, and only a moved box changes its place.
     CTagText record = tag->getAnnotations()->getPatientInfo();
-    record.setLeft(overlay.points.first().x());
-    record.setTop(overlay.points.first().y());
-    record.setText(overlay.texts.isEmpty() ? QString() : overlay.texts.first());
+    const QVector2D at = overlay.points.first();
+    if (at.x() == record.getLeft() && at.y() == record.getTop())
+        return;
+    record.setLeft(at.x());
+    record.setTop(at.y());
     tag->getAnnotations()->setPatientInfo(record);
     saveImageTag(ceph);
 }

@@ -388,16 +388,25 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
     if (index >= 0) {
         // The held setting is the server's until the server took the change.
         SVTOSTOSetting setting = m_vecSettings.at(index);
+        bool changed = false;
+        // A field left as shown keeps the stored value, not its rounded text.
+        const auto take = [&changed](const QLineEdit* field, double& value) {
+            if (field->text() == QString::number(value, 'g', 6))
+                return;
+            value = field->text().toDouble();
+            changed = true;
+        };
         for (SSoftTissueMovement& movement : setting.softTissueLandmarkMovements) {
             if (SSettingRow* row = m_rowMap.value(movement.label)) {
-                movement.x = row->x->text().toDouble();
-                movement.y = row->y->text().toDouble();
+                take(row->x, movement.x);
+                take(row->y, movement.y);
             }
         }
-        if (pushSetting(setting)) {
+        // Nothing typed stores nothing.
+        if (changed && pushSetting(setting)) {
             m_vecSettings[index] = setting;
             m_bSaved = true;
-        } else {
+        } else if (changed) {
             kalvora::showMessageBox(tr("WARNING"), tr("Failed to save the VTO/STO settings on the server."), 2, this);
             showSelectedSetting();
         }

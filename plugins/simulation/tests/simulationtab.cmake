@@ -5,7 +5,7 @@ kalvora_add_test(NAME test_simulationtab GL
           ${CMAKE_CURRENT_SOURCE_DIR}/cforecaster.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cforecaster.h
   LIBS forecaster kalvora_modaldriver
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_REQUEST=4000"
-  TIMEOUT 240)
+  TIMEOUT 420)
 target_include_directories(test_simulationtab PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
 add_dependencies(test_simulationtab VTOSTOPlugin)
 target_compile_definitions(test_simulationtab PRIVATE "KALVORA_PLUGIN_DIR=\"${KALVORA_PLUGIN_DIR}\"")

@@ -5,6 +5,7 @@
 // data sets kept in the cephalogram's tag across a restart.
 
 #include "analysis/canalysisdata.h"
+#include "appfolders.h"
 #include "c3dphotocreatedialog.h"
 #include "ccontrolitemhistoryvto.h"
 #include "ccontrolitemvtodata.h"
@@ -20,6 +21,7 @@
 #include "settings/csettingdata.h"
 #include "cforecaster.h"
 #include "cimagingserverstandin.h"
+#include "cpythonstandin.h"
 #include "ctestenvironment.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
@@ -47,8 +49,15 @@
 #include <QPluginLoader>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -208,6 +217,71 @@ QString farApart(const QVector<QVector2D>& got, const QVector<QVector2D>& want)
                 .arg(double(want.at(i).y()));
     }
     return QString();
+}
+
+
+// The stand-in's tag of the demo simulation visit, with "Plan A".
+const QString kPlanTag = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
+
+// Every file the stand-in keeps, by its path under the store.
+QMap<QString, QByteArray> storedFiles(const QString& dataDir)
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(dataDir + QStringLiteral("/files"));
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(root.relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
+}
+
+// Requests that change what the server holds: uploads, changes, removals.
+QStringList storingRequests(const QString& log)
+{
+    QStringList out;
+    for (const QJsonObject& entry : ktest::readJsonLines(log)) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
+            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+    }
+    return out;
+}
+
+// The attributes ("name=value") and text of the first element of that name in a tag file.
+QPair<QStringList, QString> storedElement(const QByteArray& tag, const QString& element, const QString& name = QString())
+{
+    QXmlStreamReader xml(tag);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != element)
+            continue;
+        if (!name.isEmpty() && xml.attributes().value(QStringLiteral("Name")) != name)
+            continue;
+        QStringList attributes;
+        for (const QXmlStreamAttribute& attribute : xml.attributes())
+            attributes << attribute.name().toString() + QLatin1Char('=') + attribute.value().toString();
+        return {attributes, xml.readElementText(QXmlStreamReader::IncludeChildElements)};
+    }
+    return {};
+}
+
+// Chooses the entry from the combo box's pop-up list, as the user does: the
+// pop-up opened with a click, the entry reached with the arrow keys and taken with Return.
+bool chooseFromPopup(QComboBox* combo, int index)
+{
+    if (index < 0 || index >= combo->count())
+        return false;
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 3000))
+        return false;
+    const int from = list->currentIndex().row();
+    for (int i = from; i != index; i += index > from ? 1 : -1)
+        QTest::keyClick(list, index > from ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    return QTest::qWaitFor([combo, index] { return combo->currentIndex() == index; }, 3000);
 }
 
 } // namespace
@@ -960,6 +1034,151 @@ private slots:
         QVERIFY2(from.isEmpty(), qPrintable(QStringLiteral("profile before: ") + from));
         QVERIFY2(to.isEmpty(), qPrintable(QStringLiteral("profile after: ") + to));
         tab.plugin.deactivate();
+    }
+
+    // What the user only looks at stays as the server holds it: the saved
+    // data set chosen and left for the visit or another tab, with or without
+    // a patient box in the tag, and the VTO/STO settings closed (also after
+    // Modify and Save with nothing typed) store nothing. A movement is saved
+    // with today's date; a moved box changes only its place in the tag.
+    void storesOnlyWhatTheUserChanged_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("plan looked at, tab left") << false << "leave";
+        QTest::newRow("plan looked at, visit chosen") << false << "visit";
+        QTest::newRow("plan and box looked at, tab left") << true << "leave";
+        QTest::newRow("settings closed") << false << "settings";
+        QTest::newRow("settings saved unchanged") << false << "settings saved";
+        QTest::newRow("plan moved") << false << "move";
+        QTest::newRow("box moved") << true << "move box";
+    }
+    void storesOnlyWhatTheUserChanged()
+    {
+        QFETCH(bool, box);
+        QFETCH(QString, action);
+        const QString data = ktest::environment().root() + QStringLiteral("/asread-")
+                             + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString log = data + QStringLiteral(".requests.jsonl");
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(data, {QStringLiteral("--request-log"), log}), qPrintable(server.errorText()));
+        // The stand-in's tags, not those an earlier case left in the image cache.
+        QDir(getImagesFolder()).removeRecursively();
+        const QString seededBox = QStringLiteral("Lee, Seo-yeon");
+        if (box) {
+            QFile file(data + QStringLiteral("/files/") + kPlanTag);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray tag = file.readAll();
+            file.close();
+            QVERIFY(tag.contains("\t<Annotations/>\n"));
+            tag.replace("\t<Annotations/>\n", "\t<Annotations>\n\t\t<PatientInfo Left=\"40\" Top=\"30\" Width=\"0\" "
+                                               "Height=\"0\" FontSize=\"14pt\">"
+                                                   + seededBox.toUtf8() + "</PatientInfo>\n\t</Annotations>\n");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(tag);
+        }
+        QMap<QString, QByteArray> before;
+        {
+            STab tab(server.baseUrl(), server.requestClientToken());
+            // The photo's tag made beforehand: the tab is judged, not the making of a missing tag.
+            const SRecordsetKey key(QDate(2024, 9, 10), 1);
+            tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), key.createdDate);
+            QVERIFY(tab.hub.recordsets()->getRecordsetImagesByModality(key, QStringLiteral("Photo_Lateral")).value(0).getKVATag(key, true));
+            QDir(getImagesFolder()).removeRecursively();
+            before = storedFiles(data);
+            QFile::remove(log);
+            const QString prepared = prepareDemoVisit(tab);
+            QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
+            auto* dataSets = tab.page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+            QVERIFY(dataSets);
+            int plan = -1;
+            int visit = -1;
+            for (int i = 0; i < dataSets->count(); ++i) {
+                const SRecordsetVTOSTO entry = dataSets->itemData(i).value<SRecordsetVTOSTO>();
+                if (entry.recordset.getCreatedDate() != QDate(2024, 9, 10))
+                    continue;
+                (entry.vtosto.getName().isEmpty() ? visit : plan) = i;
+            }
+            QVERIFY(plan >= 0 && visit >= 0);
+            QVERIFY(chooseFromPopup(dataSets, plan));
+            QTRY_COMPARE(tab.core()->currentEntry().getName(), QStringLiteral("Plan A"));
+            QCOMPARE(tab.core()->historyModel()->rowCount(), 2);
+            viewdeck::CView2D* view = tab.view();
+            const QString boxName = QStringLiteral("PatientInfoOverlay");
+            if (box)
+                QCOMPARE(view->getOverlay(boxName, QString()).type, viewdeck::OverlayTextInfo);
+            if (action == QLatin1String("visit")) {
+                QVERIFY(chooseFromPopup(dataSets, visit));
+                QTRY_VERIFY(tab.core()->currentEntry().getName().isEmpty());
+            } else if (action.startsWith(QLatin1String("settings"))) {
+                auto* open = tab.page->findChild<QPushButton*>(QStringLiteral("btnControlVTOSettings"));
+                QVERIFY(open);
+                bool closed = false;
+                CModalDriver driver;
+                driver.expect([&](QWidget* dialog) {
+                    if (dialog->objectName() != QLatin1String("CVTOSTOSettingDialog"))
+                        return false;
+                    if (action == QLatin1String("settings saved")) {
+                        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnVTOSettingModify")), Qt::LeftButton);
+                        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnVTOSettingSave")), Qt::LeftButton);
+                    }
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons().value(0),
+                                      Qt::LeftButton);
+                    closed = true;
+                    return true;
+                });
+                QTest::mouseClick(open, Qt::LeftButton);
+                QTRY_VERIFY(closed);
+            } else if (action == QLatin1String("move")) {
+                auto* row = tab.page->findChild<QWidget*>(QStringLiteral("wdgControlMoveMx1Crown"));
+                auto* x = tab.page->findChild<QLineEdit*>(QStringLiteral("edtControlMoveMx1CrownX"));
+                auto* apply = tab.page->findChild<QPushButton*>(QStringLiteral("btnControlVTOMoveApply"));
+                QVERIFY(row && x && apply);
+                QTest::mouseDClick(row, Qt::LeftButton);
+                x->setFocus();
+                x->selectAll();
+                QTest::keyClicks(x, QStringLiteral("1.00"));
+                QTest::mouseClick(apply, Qt::LeftButton);
+                QTRY_COMPARE(tab.core()->historyModel()->rowCount(), 3);
+            } else if (action == QLatin1String("move box")) {
+                viewdeck::SOverlayInfo shown = view->getOverlay(boxName, QString());
+                view->deleteOverlaysInType(viewdeck::OverlayTextInfo, boxName, QString());
+                shown.points = {QVector2D(140, 60)};
+                view->addOverlay(shown, QString());
+            }
+            tab.plugin.deactivate();
+        }
+        const QMap<QString, QByteArray> after = storedFiles(data);
+        const QStringList stores = storingRequests(log);
+        server.stop();
+        QCOMPARE(after.keys(), before.keys());
+        const bool changes = action.startsWith(QLatin1String("move"));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!(changes && it.key() == kPlanTag))
+                QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" was rewritten")));
+        if (!changes) {
+            QVERIFY2(stores.isEmpty(), qPrintable(stores.join(QLatin1Char('\n'))));
+            return;
+        }
+        const QByteArray tag = after.value(kPlanTag);
+        QVERIFY(tag != before.value(kPlanTag));
+        const QStringList record = storedElement(tag, QStringLiteral("WarpingHistoryList"), QStringLiteral("Plan A")).first;
+        const QPair<QStringList, QString> seeded = storedElement(before.value(kPlanTag), QStringLiteral("PatientInfo"));
+        const QPair<QStringList, QString> stored = storedElement(tag, QStringLiteral("PatientInfo"));
+        if (action == QLatin1String("move")) {
+            QVERIFY2(record.contains(QStringLiteral("Created=") + QDate::currentDate().toString(Qt::ISODate)),
+                     qPrintable(record.join(QLatin1Char(' '))));
+            QCOMPARE(QString::fromUtf8(tag).count(QStringLiteral("<WarpingHistory ")), 2);
+            return;
+        }
+        // The box keeps the tag's text and style, its place is the new one; the data set its date.
+        QVERIFY2(record.contains(QStringLiteral("Created=2024-09-10")), qPrintable(record.join(QLatin1Char(' '))));
+        QCOMPARE(stored.second, seededBox);
+        QStringList expected = seeded.first;
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^Left=.*")), QStringLiteral("Left=140"));
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^Top=.*")), QStringLiteral("Top=60"));
+        for (const QString& attribute : expected)
+            QVERIFY2(stored.first.contains(attribute), qPrintable(stored.first.join(QLatin1Char(' '))));
     }
 };
 

@@ -51,6 +51,19 @@ int lateralModality()
     return CAnalysisCodes::modalityIndex(QStringLiteral("Cephalo_Lateral"));
 }
 
+// Equal in every stored field; the checked landmarks in any order.
+bool sameDefinition(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b)
+{
+    const auto sorted = [](QVector<QString> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    return a.name == b.name && a.label == b.label && a.order == b.order && a.origin == b.origin
+           && a.pointA == b.pointA && a.pointB == b.pointB && a.userAdded == b.userAdded
+           && sorted(a.guidelines) == sorted(b.guidelines)
+           && sorted(a.interestingLandmarks) == sorted(b.interestingLandmarks);
+}
+
 QString tr8(const char* text)
 {
     return kalvora::translate("messages", text);
@@ -441,8 +454,11 @@ void CSuperimpositionSettingDialog::updateUI(const QVector<SSuperimpositionInfo>
 {
     logInfo(QStringLiteral("Update UI: list size: %1").arg(m_pList->count()));
     m_pList->clear();
-    for (const SSuperimpositionInfo& info : list)
+    m_stored.clear();
+    for (const SSuperimpositionInfo& info : list) {
         new CSuperimpositionListWidgetItem(info, m_pList);
+        m_stored.insert(info.name, info);
+    }
     m_pList->sortItems(Qt::AscendingOrder);
     if (m_pList->count() > 0) {
         m_pList->setCurrentRow(0);
@@ -644,8 +660,11 @@ void CSuperimpositionSettingDialog::moveCurrentItem(bool bUp)
     m_pList->setCurrentRow(target);
     auto* neighbour = rowItem(m_pList, row);
     auto* movedItem = static_cast<CSuperimpositionListWidgetItem*>(moved);
-    neighbour->setOrder(row);
-    movedItem->setOrder(target);
+    // The two trade their orders, so a row moved back has its stored order again.
+    const int neighbourOrder = neighbour->getSuperimposition().order;
+    const int movedOrder = movedItem->getSuperimposition().order;
+    neighbour->setOrder(neighbourOrder != movedOrder ? movedOrder : row);
+    movedItem->setOrder(neighbourOrder != movedOrder ? neighbourOrder : target);
     appendEditedList(neighbour->getSuperimposition().name);
     appendEditedList(movedItem->getSuperimposition().name);
 }
@@ -671,6 +690,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
             return false;
         }
         m_bStoredChanges = true;
+        m_stored.remove(name);
         m_strlDeletedSuperimpositionList.removeFirst();
     }
     for (int i = 0; i < m_pList->count(); ++i) {
@@ -678,6 +698,11 @@ bool CSuperimpositionSettingDialog::commitChanges()
         const bool added = m_strlAddedSuperimpositionList.contains(info.name);
         if (!added && !m_strlEditedSuperimpositionList.contains(info.name))
             continue;
+        // An edit that leaves the definition as the server holds it is not sent.
+        if (!added && m_stored.contains(info.name) && sameDefinition(info, m_stored.value(info.name))) {
+            m_strlEditedSuperimpositionList.removeAll(info.name);
+            continue;
+        }
         if (!(added ? postSuperimposition(info) : putSuperimposition(info))) {
             kalvora::showMessageBox(tr8("Warning"),
                                     tr8("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
@@ -685,6 +710,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
             return false;
         }
         m_bStoredChanges = true;
+        m_stored.insert(info.name, info);
         (added ? m_strlAddedSuperimpositionList : m_strlEditedSuperimpositionList).removeAll(info.name);
     }
     return true;
@@ -703,8 +729,12 @@ void CSuperimpositionSettingDialog::slotClickedButtonBox(QAbstractButton*)
             reject();
         return;
     }
-    if (commitChanges())
+    if (!commitChanges())
+        return;
+    if (m_bStoredChanges)
         accept();
+    else
+        reject();
 }
 
 void CSuperimpositionSettingDialog::slotItemClicked(QListWidgetItem* pItem)

@@ -7,6 +7,7 @@
 #include "cuifxdialogbase.h"
 #include "zezedor/ssuperimpositioninfo.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVector>
 
@@ -113,6 +114,8 @@ private:
     QStringList m_strlAddedSuperimpositionList;
     QStringList m_strlEditedSuperimpositionList;
     QStringList m_strlDeletedSuperimpositionList;
+    // The definitions as the server holds them, by name.
+    QMap<QString, SSuperimpositionInfo> m_stored;
     int m_nEditMode = eBrowsing;
     bool m_bStoredChanges = false;
 };

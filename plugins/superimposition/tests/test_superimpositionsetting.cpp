@@ -255,11 +255,12 @@ private slots:
         QCOMPARE(writes.at(0).method, QStringLiteral("DELETE"));
         QCOMPARE(writes.at(0).path, QStringLiteral("/api/v1/zezedor/superimpositions/name/My%20Def%2F1"));
         QCOMPARE(writes.at(1).method, QStringLiteral("PUT"));
+        // The two trade their stored orders.
         QCOMPARE(writes.at(1).body.value(QStringLiteral("name")).toString(), QStringLiteral("FH"));
-        QCOMPARE(writes.at(1).body.value(QStringLiteral("order")).toInt(), 0);
+        QCOMPARE(writes.at(1).body.value(QStringLiteral("order")).toInt(), 1);
         QVERIFY(!writes.at(1).body.value(QStringLiteral("userAdded")).toBool());
         QCOMPARE(writes.at(2).body.value(QStringLiteral("name")).toString(), QStringLiteral("SN"));
-        QCOMPARE(writes.at(2).body.value(QStringLiteral("order")).toInt(), 1);
+        QCOMPARE(writes.at(2).body.value(QStringLiteral("order")).toInt(), 2);
 
         {
             // The server keeps the new order; put it back for the other cases.
@@ -334,6 +335,46 @@ private slots:
         writes = takeWrites();
         QCOMPARE(writes.size(), 1);
         QCOMPARE(writes.at(0).path, QStringLiteral("/api/v1/zezedor/superimpositions/name/Mine"));
+    }
+
+    // Modify and Save with nothing edited, or a row moved up and back down,
+    // leave the definitions as the server holds them: closing sends nothing.
+    void unchangedEditsSendNothing()
+    {
+        {
+            CSuperimpositionSettingDialog dialog;
+            click(&dialog, "btnSuperimpositionSettingAdd");
+            child<QLineEdit>(&dialog, "edtSuperimpositionSettingName")->setText(QStringLiteral("Kept"));
+            child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide")->item(0)->setCheckState(Qt::Checked);
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            closeDialog(&dialog);
+        }
+        QCOMPARE(takeWrites().size(), 1);
+        {
+            CSuperimpositionSettingDialog dialog;
+            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+            QCOMPARE(texts(list).last(), QStringLiteral("Kept"));
+            list->setCurrentRow(list->count() - 1);
+            click(&dialog, "btnSuperimpositionSettingModify");
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            list->setCurrentRow(1);
+            click(&dialog, "btnSuperimpositionSettingUp");
+            click(&dialog, "btnSuperimpositionSettingDn");
+            closeDialog(&dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        const QVector<SLogged> writes = takeWrites();
+        QVERIFY2(writes.isEmpty(), qPrintable(writes.value(0).method + QLatin1Char(' ') + writes.value(0).path));
+        {
+            CSuperimpositionSettingDialog dialog;
+            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+            list->setCurrentRow(list->count() - 1);
+            CModalDriver driver;
+            driver.expectMessage();
+            click(&dialog, "btnSuperimpositionSettingDelete");
+            closeDialog(&dialog);
+        }
+        QCOMPARE(takeWrites().size(), 1);
     }
 
     // The stand-in's own rules: duplicates, unknown names and malformed

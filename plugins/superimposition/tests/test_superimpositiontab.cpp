@@ -6,6 +6,7 @@
 // cephalogram's tag on the server.
 
 #include "analysis/canalysisdata.h"
+#include "appfolders.h"
 #include "ccomparingdialog.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemsimulationdata.h"
@@ -34,7 +35,12 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QMap>
 #include <QPluginLoader>
 #include <QSet>
@@ -225,6 +231,50 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
+
+// Every file the stand-in keeps, by its path under the store.
+QMap<QString, QByteArray> storedFiles(const QString& dataDir)
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(dataDir + QStringLiteral("/files"));
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(root.relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
+}
+
+// Requests that change what the server holds: uploads, changes, removals.
+QStringList storingRequests(const QString& log)
+{
+    QStringList out;
+    for (const QJsonObject& entry : ktest::readJsonLines(log)) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        // Showing a patient's images puts the patient on the recently viewed list, by design.
+        if (entry.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/x9ds/patientsbychartnoforrecentlyviewed")))
+            continue;
+        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
+            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+    }
+    return out;
+}
+
+// A click on the row's check box, as the user checks it.
+void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualItemRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
 } // namespace
 
 class TestSuperimpositionTab : public QObject
@@ -233,6 +283,7 @@ class TestSuperimpositionTab : public QObject
     ktest::CImagingServerStandin m_standin;
     QString m_token;
     QString m_log;
+    bool m_looked = false;
 
     // The GETs of the definition `name` in the stand-in's request log.
     int definitionGets(const QString& name) const
@@ -907,6 +958,93 @@ private slots:
         const QSharedPointer<CTagInfo> reread = stored.getKVATag(second.recordset.getRecordsetKey(), true);
         QVERIFY(reread);
         QVERIFY(!readAdjustment(*reread, QStringLiteral("Superimposition"), &adjustment));
+    }
+
+    // What the user only looks at stays as the server holds it: the two
+    // visits chosen in analysis mode and the tab left; the settings closed,
+    // also after a row moved up and back down. None of it sends a request
+    // that stores.
+    void lookingStoresNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("visits chosen, tab left") << "leave";
+        QTest::newRow("settings closed") << "settings";
+        QTest::newRow("settings row moved and back") << "settings row";
+    }
+    void lookingStoresNothing()
+    {
+        QFETCH(QString, action);
+        if (!m_looked) {
+            // Tags the server lacks are made on a first look: the tab is judged, not that.
+            STab tab(m_standin.baseUrl(), m_token);
+            tab.selectPatient(QStringLiteral("Asian"));
+            QVERIFY(tab.loadBothVisits());
+            m_looked = true;
+        }
+        const QString data = ktest::environment().root() + QStringLiteral("/server");
+        const QMap<QString, QByteArray> before = storedFiles(data);
+        {
+            STab tab(m_standin.baseUrl(), m_token);
+            tab.selectPatient(QStringLiteral("Asian"));
+            // The tab's requests, not the patient's choice.
+            QFile::resize(m_log, 0);
+            CSuperimpositionUICore* core = tab.core();
+            QListWidget* guides = tab.page->findChild<QListWidget*>(QStringLiteral("lstControlitemSimulationGuide"));
+            QVERIFY(guides);
+            QTRY_VERIFY_WITH_TIMEOUT(guides->count() >= 2, 10000);
+            auto* types = tab.page->findChild<QTabWidget*>(QStringLiteral("tabSuperimpositionType"));
+            QVERIFY(types);
+            QTest::mouseClick(types->tabBar(), Qt::LeftButton, Qt::NoModifier, types->tabBar()->tabRect(1).center());
+            QCOMPARE(types->currentIndex(), 1);
+            QTreeWidget* tree = tab.page->findChild<QTreeWidget*>(QStringLiteral("trvControlSimulationList"));
+            QVERIFY(tree);
+            core->simulationDataItem()->updateSimulationDataList();
+            QTreeWidgetItem* later = nullptr;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = tree->topLevelItem(i);
+                const QDate date = row->data(0, Qt::UserRole).value<SRecordsetVTOSTO>().recordset.getCreatedDate();
+                const bool wanted = date == QDate(2024, 3, 5) || date == QDate(2025, 3, 5);
+                if (date == QDate(2025, 3, 5))
+                    later = row;
+                if ((row->checkState(0) == Qt::Checked) != wanted)
+                    clickCheckBox(tree, row);
+            }
+            QVERIFY(later);
+            QTRY_COMPARE(core->dataSets().size(), 2);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(later).center());
+            if (action.startsWith(QLatin1String("settings"))) {
+                auto* open = tab.page->findChild<QPushButton*>(QStringLiteral("btnControlSuperimpositionSettings"));
+                QVERIFY(open);
+                bool closed = false;
+                CModalDriver driver;
+                driver.expect([&](QWidget* dialog) {
+                    if (dialog->objectName() != QLatin1String("CSuperimpositionSettingDialog"))
+                        return false;
+                    if (action == QLatin1String("settings row")) {
+                        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetSuperimpositionSetting"));
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                          list->visualItemRect(list->item(1)).center());
+                        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSuperimpositionSettingUp")),
+                                          Qt::LeftButton);
+                        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSuperimpositionSettingDn")),
+                                          Qt::LeftButton);
+                    }
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons().value(0),
+                                      Qt::LeftButton);
+                    closed = true;
+                    return true;
+                });
+                QTest::mouseClick(open, Qt::LeftButton);
+                QTRY_VERIFY(closed);
+            }
+            tab.plugin.deactivate();
+        }
+        const QStringList stores = storingRequests(m_log);
+        QVERIFY2(stores.isEmpty(), qPrintable(stores.join(QLatin1Char('\n'))));
+        const QMap<QString, QByteArray> after = storedFiles(data);
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" was rewritten")));
     }
 };
 
