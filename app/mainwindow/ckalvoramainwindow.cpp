@@ -224,23 +224,14 @@ void CKalvoraMainWindow::slotMenuExportImageClicked() {}
 void CKalvoraMainWindow::slotMenuFileInformationClicked() {}
 void CKalvoraMainWindow::slotMenuSettingsClicked()
 {
-    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
-    kalvora::CSettingData* live = hub.getSettingData();
-    if (!live)
+    if (!kalvora::CCommonstore::getInstance().getSettingData())
         return;
-    kalvora::CSettingData copy(hub.getHttpClient(), *live);
     if (m_pServerConfigWatcher)
         m_pServerConfigWatcher->stop();
-    CSettingDialog dialog(&copy, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        live->setState(kalvora::AData::eNotLoaded, false);
-        *live = copy;
-        if (!kalvora::applySettings())
-            kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                    kalvora::translate("messages", "Failed to save the settings."), 2, this);
-        if (dialog.isExitRequested())
-            QCoreApplication::exit(0);
-    }
+    bool exitRequested = false;
+    CSettingDialog::editSettings(this, &exitRequested);
+    if (exitRequested)
+        QCoreApplication::exit(0);
     if (m_pServerConfigWatcher)
         m_pServerConfigWatcher->start();
 }

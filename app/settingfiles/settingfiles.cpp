@@ -182,11 +182,18 @@ bool loadSharingSettingsFromServer()
 
 bool applySettings()
 {
-    bool ok = saveSettings();
-    if (isServerOnThisComputer(configuredServerAddress()))
+    CSettingData* settings = hubSettings();
+    if (!settings)
+        return false;
+    ensureSettingFolder();
+    // A sharing file that already holds these settings is neither written nor sent.
+    bool sharingWritten = false;
+    bool ok = storeSharingSettingDocument(settingFilePath(QLatin1String(kSharingSettingFileName)), settings,
+                                          &sharingWritten);
+    ok = storeLocalSettingDocument(settingFilePath(QLatin1String(kLocalSettingFileName)), settings) && ok;
+    if (sharingWritten && isServerOnThisComputer(configuredServerAddress()))
         ok = uploadSharingSettingsToServer() == 0 && ok;
-    if (CSettingData* settings = hubSettings())
-        settings->setState(AData::eLoaded, true);
+    settings->setState(AData::eLoaded, true);
     return ok;
 }
 

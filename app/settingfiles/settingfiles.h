@@ -48,8 +48,9 @@ bool loadAnalysisEditPathFromLocalSetting();
 // settings in force change only when the copy downloaded and read completely.
 bool loadSharingSettingsFromServer();
 
-// Saves both files, puts the sharing file on the server when this computer
-// hosts it, and announces the settings as loaded. False when a file could not
+// Saves both files (a file that already holds its settings keeps its bytes),
+// puts the sharing file on the server when it changed and this computer hosts
+// it, and announces the settings as loaded. False when a file could not
 // be written or the server refused the sharing file; the caller tells the user.
 bool applySettings();
 

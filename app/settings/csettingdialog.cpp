@@ -14,6 +14,7 @@
 #include "settings/csettingpagesimulation.h"
 #include "settings/csettingpagetools.h"
 #include "settings/csettingpageview.h"
+#include "settingfiles/settingfiles.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -83,6 +84,9 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
     m_pPageOthers = new CSettingPageOthers(m_pSettingData, m_pStack->widget(eOthers));
     place(eOthers, m_pPageOthers);
 
+    m_readSharing = m_pSnapshot->refSharingSettingData();
+    m_shownSharing = m_pSettingData->refSharingSettingData();
+
     showPage(eEnvironment);
     if (m_pSettingData->getLocalSettingData()->getSettingLocation() == QLatin1String("Server"))
         setPagesEditable(false);
@@ -104,6 +108,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
         m_pPagePractice->resetSettings();
         m_pPageService->loadSettings();
         m_pPageOthers->loadSettings();
+        m_readSharing = m_pPageEnvironment->takenSharingSettings();
+        m_shownSharing = m_pSettingData->refSharingSettingData();
     });
 }
 
@@ -187,6 +193,13 @@ void CSettingDialog::showPage(int index)
     m_buttons.at(index)->setChecked(true);
 }
 
+void CSettingDialog::keepUnchangedSharing()
+{
+    kalvora::CSharingSettingData kept = m_readSharing;
+    kept.takeSharingChanges(m_pSettingData->refSharingSettingData(), m_shownSharing);
+    *m_pSettingData->getSharingSettingData() = kept;
+}
+
 void CSettingDialog::slotEnvironment() { showPage(eEnvironment); }
 void CSettingDialog::slotView() { showPage(eView); }
 void CSettingDialog::slotTools() { showPage(eTools); }
@@ -258,6 +271,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
                                     4, this, true, true)
             == 1) {
             m_bExitRequested = true;
+            keepUnchangedSharing();
             acceptAndApplyMail();
             env->saveServerConfig();
         }
@@ -271,6 +285,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
         return;
     }
     m_pPagePractice->savePracticeData();
+    keepUnchangedSharing();
     if (env->isLanguageChanged())
         kalvora::showMessageBox(tr_("WARNING"),
                                 tr_("Language is changed. You need to restart your program to apply these changes."), 2,
@@ -281,4 +296,24 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     else if (!(*m_pSettingData == *m_pSnapshot))
         kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
     acceptAndApplyMail();
+}
+
+int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    kalvora::CSettingData* live = hub.getSettingData();
+    if (!live)
+        return QDialog::Rejected;
+    kalvora::CSettingData copy(hub.getHttpClient(), *live);
+    CSettingDialog dialog(&copy, parent);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted) {
+        live->setState(kalvora::AData::eNotLoaded, false);
+        *live = copy;
+        if (!kalvora::applySettings())
+            kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, parent);
+    }
+    if (pExitRequested)
+        *pExitRequested = result == QDialog::Accepted && dialog.isExitRequested();
+    return result;
 }

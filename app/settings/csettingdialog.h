@@ -3,8 +3,11 @@
 // a reset of the shared settings, and on OK a fixed order of checks and
 // restart messages. It works on the caller's working copy; the caller saves
 // it when the dialog is accepted and ends the program when isExitRequested.
+// What the pages correct when they show a value (a font this computer lacks,
+// an old image box) is no change: OK keeps such values as they were read.
 
 #include "cuifxdialogbase.h"
+#include "settings/csharingsettingdata.h"
 
 #include <memory>
 
@@ -35,6 +38,11 @@ public:
 
     bool isExitRequested() const { return m_bExitRequested; }
 
+    // The settings menu: the dialog on a working copy of the hub's settings;
+    // OK puts the copy in force and stores it (applySettings), telling the
+    // user when that failed. Returns the dialog's result.
+    static int editSettings(QWidget* parent, bool* pExitRequested = nullptr);
+
 private slots:
     void slotEnvironment();
     void slotView();
@@ -52,9 +60,14 @@ private:
     void buildForm();
     void showPage(int index);
     void setPagesEditable(bool editable);
+    // The shared settings as read, with the values the user changed on the pages.
+    void keepUnchangedSharing();
 
     kalvora::CSettingData* m_pSettingData = nullptr;
     std::unique_ptr<kalvora::CSettingData> m_pSnapshot;
+    // The shared settings as read (or as "Sync" took them), and as the pages showed them.
+    kalvora::CSharingSettingData m_readSharing;
+    kalvora::CSharingSettingData m_shownSharing;
     CSettingPageEnvironment* m_pPageEnvironment = nullptr;
     CSettingPagePractice* m_pPagePractice = nullptr;
     CSettingPageService* m_pPageService = nullptr;

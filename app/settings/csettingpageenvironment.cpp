@@ -494,7 +494,8 @@ void CSettingPageEnvironment::downloadSharingSetting()
     kalvora::CSettingData scratch(client);
     if (result == 0
         && kalvora::readSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), &scratch)) {
-        *m_pSettingData->getSharingSettingData() = *scratch.getSharingSettingData();
+        m_takenSharing = scratch.refSharingSettingData();
+        *m_pSettingData->getSharingSettingData() = m_takenSharing;
         loadSetting();
         emit signalSharingSettingsReplaced();
         return;

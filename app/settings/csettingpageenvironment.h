@@ -6,6 +6,8 @@
 // working copy; the server connection goes into the server configuration
 // file only through saveServerConfig.
 
+#include "settings/csharingsettingdata.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +52,8 @@ public:
     // Writes the server connection when it changed; the configuration writer's code, 0 when nothing to write.
     int saveServerConfig();
     void applyMailProvider(const QString& address, bool showNotice);
+    // The shared settings the last "Sync" took, as the server's file held them.
+    const kalvora::CSharingSettingData& takenSharingSettings() const { return m_takenSharing; }
 
 signals:
     void signalSetLocalUI(bool local);
@@ -123,6 +127,7 @@ private:
     QRadioButton* m_pRdoLocal = nullptr;
     QRadioButton* m_pRdoServer = nullptr;
     QPushButton* m_pBtnSync = nullptr;
+    kalvora::CSharingSettingData m_takenSharing;
     QPushButton* m_pBtnLink = nullptr;
     QLineEdit* m_pEdtIP = nullptr;
     QLineEdit* m_pEdtPort = nullptr;

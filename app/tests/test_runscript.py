@@ -25,8 +25,12 @@ class RunScriptTest(unittest.TestCase):
         # build's files, and setting files a program wrote into its setting folder.
         cls.build = os.path.join(cls.tmp, "build")
         os.makedirs(os.path.join(cls.build, "setting"))
+        # The folders the program writes into are copies here, so that a run
+        # folder linking them would show as a write into this build alone.
         for name in os.listdir(BUILD):
-            if name != "setting":
+            if name in ("resource", "data"):
+                shutil.copytree(os.path.join(BUILD, name), os.path.join(cls.build, name), symlinks=True)
+            elif name != "setting":
                 os.symlink(os.path.join(BUILD, name), os.path.join(cls.build, name))
         shipped = os.path.join(BUILD, "setting")
         for name in os.listdir(shipped):
@@ -65,6 +69,15 @@ class RunScriptTest(unittest.TestCase):
         for name in os.listdir(os.path.join(self.build, "setting")):
             if not name.startswith("Kalvora"):
                 self.assertTrue(os.path.exists(os.path.join(self.program, "setting", name)), name)
+
+    def test_program_writes_into_its_own_folders(self):
+        # The settings "Sync" downloads into resource/theme; the skin comes along.
+        self.assertTrue(os.path.isfile(os.path.join(self.program, "resource", "theme", "natural", "skin.qss")))
+        for sub in ("resource/theme", "data"):
+            name = "written-by-the-program.xml"
+            with open(os.path.join(self.program, sub, name), "wb") as f:
+                f.write(b"<x/>")
+            self.assertFalse(os.path.exists(os.path.join(self.build, sub, name)), sub)
 
     def test_video_encoder_beside_the_program(self):
         ffmpeg = os.path.join(self.program, "bin", "ffmpeg", "bin", "ffmpeg")

@@ -2,8 +2,14 @@
 // pages while the shared settings live on the server, "Local" unlocking
 // them, the server question with the exit request, the mail switches applied
 // only when the dialog is accepted, a typed server port and address saved by
-// OK, the scale check, and reset then Cancel.
+// OK, the scale check, reset then Cancel, and the settings menu on the demo
+// workstation's files writing and sending only what the user changed.
 #include "settings/csettingdialog.h"
+
+#include "appfolders.h"
+#include "settingfile.h"
+#include "settingfiles/settingfiles.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
@@ -17,6 +23,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QKeySequence>
@@ -25,7 +35,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +52,62 @@ T* child(QWidget& dialog, const char* name)
     return widget;
 }
 
+// A click where a user clicks a button: a radio button on its indicator
+// (the middle of a wide one is no part of it).
+void clickAsUser(QAbstractButton* button)
+{
+    QPoint at = button->rect().center();
+    if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every element of an XML document as "path[attributes]=text", in document order.
+QStringList elementsOf(const QByteArray& xml)
+{
+    QDomDocument document;
+    if (!document.setContent(xml))
+        return {QStringLiteral("<not XML>")};
+    QStringList out;
+    std::function<void(const QDomElement&, const QString&)> walk = [&](const QDomElement& element, const QString& at) {
+        const QString path = at + QLatin1Char('/') + element.tagName();
+        QStringList attributes;
+        const QDomNamedNodeMap map = element.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+        attributes.sort();
+        const bool leaf = element.firstChildElement().isNull();
+        out << path + QLatin1Char('[') + attributes.join(QLatin1Char(',')) + QLatin1Char(']')
+                   + (leaf ? QLatin1Char('=') + element.text() : QString());
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            walk(child, path);
+    };
+    walk(document.documentElement(), QString());
+    return out;
+}
+
+// The entries of one list that the other lacks, marked "-" (only before) or "+".
+QStringList changedElements(const QStringList& before, const QStringList& after)
+{
+    QStringList out;
+    for (const QString& entry : before)
+        if (!after.contains(entry))
+            out << QLatin1Char('-') + entry;
+    for (const QString& entry : after)
+        if (!before.contains(entry))
+            out << QLatin1Char('+') + entry;
+    return out;
+}
+
 } // namespace
 
 class TestSettingDialog : public QObject
@@ -47,6 +117,56 @@ class TestSettingDialog : public QObject
     ktest::CImagingServerStandin m_server;
     kprestclient::CHttpClient m_client;
     kalvora::CSettingData m_settings {&m_client};
+    QString m_requestLog;
+    QString m_sharingFile;
+
+    QString serverSharingFile() const
+    {
+        return ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+    }
+    // The requests since the log was last cleared that write, as "METHOD path".
+    QStringList writes() const
+    {
+        QStringList out;
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            const QString method = request.value(QStringLiteral("method")).toString();
+            const QString path = request.value(QStringLiteral("path")).toString();
+            if (!method.isEmpty() && method != QLatin1String("GET") && !path.startsWith(QLatin1String("/oauth")))
+                out << method + QLatin1Char(' ') + path;
+        }
+        return out;
+    }
+    // The workstation as the demo starts it: the practice's shared settings
+    // taken from the server, a new installation's local settings, the server
+    // on this computer.
+    void startAsTheDemo()
+    {
+        QDir(kalvora::getSettingFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(kalvora::getSettingFolder()));
+        // The practice's file as the stand-in's demo seed made it.
+        QVERIFY(kalvora::CFileTransferHelper::overwriteSystemFileOnServer(&m_client, 11,
+                                                                          QStringLiteral("KalvoraSharingSetting.xml"),
+                                                                          m_sharingFile)
+                == 0);
+        m_settings = kalvora::CSettingData(&m_client);
+        QVERIFY(QFile::copy(ktest::CTestEnvironment::buildDir() + QStringLiteral("/defaultsettings/KalvoraLocalSetting.xml"),
+                            kalvora::settingFilePath(QStringLiteral("KalvoraLocalSetting.xml"))));
+        QVERIFY(kalvora::loadSharingSettingsFromServer());
+        kalvora::loadLocalSettings();
+        QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
+        QFile::remove(m_requestLog);
+    }
+    QMap<QString, QByteArray> settingFiles() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(kalvora::getSettingFolder()).entryList(QDir::Files))
+            out.insert(name, bytesOf(kalvora::settingFilePath(name)));
+        return out;
+    }
 
     // Presses OK; the handlers answer the message boxes in order (true: OK).
     QStringList pressOk(QWidget& dialog, const QList<bool>& answers)
@@ -72,11 +192,19 @@ class TestSettingDialog : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(m_server.requestUserToken());
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
         kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+        // Never the build's setting folder.
+        QVERIFY(kalvora::getSettingFolder() != QDir(ktest::CTestEnvironment::buildDir()).absoluteFilePath("setting"));
+        m_sharingFile = ktest::environment().root() + QStringLiteral("/served/KalvoraSharingSetting.xml");
+        QVERIFY(QDir().mkpath(QFileInfo(m_sharingFile).path()));
+        QVERIFY(QFile::copy(serverSharingFile(), m_sharingFile));
     }
     void init()
     {
@@ -238,7 +366,107 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         m_settings = before; // the caller drops the working copy
     }
+
+    // The demo's shared file read and written back keeps every element.
+    void sharingFileRoundTrip()
+    {
+        kalvora::CSettingData read(nullptr);
+        QVERIFY(kalvora::readSettingDocument(m_sharingFile, &read));
+        const QString written = ktest::environment().root() + QStringLiteral("/written.xml");
+        QVERIFY(kalvora::writeSettingDocument(written, &read, true));
+        const QStringList served = elementsOf(bytesOf(m_sharingFile));
+        QVERIFY(served.contains(QStringLiteral("/KalvoraSharingSetting/Environment/Font[]=Segoe UI")));
+        QCOMPARE(changedElements(served, elementsOf(bytesOf(written))), QStringList());
+        const QString local = ktest::CTestEnvironment::buildDir() + QStringLiteral("/defaultsettings/KalvoraLocalSetting.xml");
+        QVERIFY(kalvora::readSettingDocument(local, &read));
+        QVERIFY(kalvora::writeSettingDocument(written, &read, false));
+        QCOMPARE(bytesOf(written), bytesOf(local));
+    }
+
+    // The settings menu on the demo workstation (a font it lacks, an image box
+    // holding "Captured"): every page visited, then what the row changes. The
+    // shared file is written and sent only for a shared change, and then
+    // differs from the practice's in that value alone.
+    void menuWritesWhatChanged_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("changedShared");
+        QTest::addColumn<bool>("localChanged");
+        const QStringList restart {"Please restart Kalvora to apply the changes."};
+        QTest::newRow("nothing changed") << QStringList() << true << QStringList() << QStringList() << false;
+        const QStringList local {"btnSettingCategoryEnvironment", "rdoSetEnvironLocal"};
+        const QStringList group {"btnSettingCategoryTools", "rdoSetToolsMeasurement"};
+        QTest::newRow("setting location") << local << true << restart << QStringList() << true;
+        QTest::newRow("toolbar group")
+            << local + group << true << restart
+            << QStringList {"-/KalvoraSharingSetting/Tools/FavoriteToolbarGroup[]=View",
+                            "+/KalvoraSharingSetting/Tools/FavoriteToolbarGroup[]=Measurement"}
+            << true;
+        QTest::newRow("cancelled") << local + group << false
+                                   << QStringList() << QStringList() << false;
+    }
+    void menuWritesWhatChanged()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, accept);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, changedShared);
+        QFETCH(bool, localChanged);
+        startAsTheDemo();
+        QVERIFY(!QFontDatabase().families().contains(QStringLiteral("Segoe UI")));
+        const QMap<QString, QByteArray> before = settingFiles();
+        const QByteArray stored = bytesOf(serverSharingFile());
+
+        CModalDriver driver;
+        bool driven = false;
+        QStringList missing;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            for (QPushButton* category : dialog->findChildren<QPushButton*>(QRegularExpression("^btnSettingCategory")))
+                QTest::mouseClick(category, Qt::LeftButton);
+            for (const QString& name : clicks) {
+                auto* button = dialog->findChild<QAbstractButton*>(name);
+                if (!button || !button->isEnabled() || !button->isVisible()) {
+                    missing << name;
+                    continue;
+                }
+                clickAsUser(button);
+            }
+            QAbstractButton* close = child<QDialogButtonBox>(*dialog, "buttonBox")
+                                         ->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
+            driven = true;
+            return true;
+        });
+        for (int i = 0; i < 3; ++i)
+            driver.expectMessage();
+        CSettingDialog::editSettings(nullptr);
+        QVERIFY(driven);
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(driver.messageTexts(), messages);
+
+        const QMap<QString, QByteArray> after = settingFiles();
+        QCOMPARE(after.keys(), before.keys());
+        QCOMPARE(after.value(QStringLiteral("KalvoraLocalSetting.xml")) != before.value(QStringLiteral("KalvoraLocalSetting.xml")),
+                 localChanged);
+        const QString sharing = QStringLiteral("KalvoraSharingSetting.xml");
+        QCOMPARE(changedElements(elementsOf(before.value(sharing)), elementsOf(after.value(sharing))), changedShared);
+        if (changedShared.isEmpty()) {
+            QCOMPARE(after.value(sharing), before.value(sharing));
+            QCOMPARE(writes(), QStringList());
+            QCOMPARE(bytesOf(serverSharingFile()), stored);
+        } else {
+            QCOMPARE(writes(), QStringList {"POST /api/v1/fs/sysfilesforupdate"});
+            QCOMPARE(bytesOf(serverSharingFile()), after.value(sharing));
+        }
+        if (localChanged)
+            QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Local"));
+    }
 };
 
-KALVORA_TEST_MAIN(TestSettingDialog)
+KALVORA_RELOCATED_TEST_MAIN(TestSettingDialog, QApplication)
 #include "test_settingdialog.moc"

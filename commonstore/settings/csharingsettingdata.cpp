@@ -137,6 +137,52 @@ void CS::CView::correctImageModalityBoxForCompatibility(QList<QString>& list)
     }
 }
 
+void CS::CTools::takeToolChanges(const CTools& current, const CTools& stored)
+{
+    takeChanges(current, stored);
+    m_grid.takeChanges(current.m_grid, stored.m_grid);
+    m_measurementAngle.takeChanges(current.m_measurementAngle, stored.m_measurementAngle);
+    m_measurementLength.takeChanges(current.m_measurementLength, stored.m_measurementLength);
+    m_annotation.takeChanges(current.m_annotation, stored.m_annotation);
+    m_pointer.takeChanges(current.m_pointer, stored.m_pointer);
+    m_memo.takeChanges(current.m_memo, stored.m_memo);
+    if (current.m_memoPresetWording != stored.m_memoPresetWording)
+        m_memoPresetWording = current.m_memoPresetWording;
+}
+
+void CS::CAnalysis::takeAnalysisChanges(const CAnalysis& current, const CAnalysis& stored)
+{
+    takeChanges(current, stored);
+    m_tracingLandmark.takeChanges(current.m_tracingLandmark, stored.m_tracingLandmark);
+    m_tracingGuideline.takeChanges(current.m_tracingGuideline, stored.m_tracingGuideline);
+    m_tracingTooth.takeChanges(current.m_tracingTooth, stored.m_tracingTooth);
+    m_tracingSoftTissue.takeChanges(current.m_tracingSoftTissue, stored.m_tracingSoftTissue);
+    m_tracingOutline.takeChanges(current.m_tracingOutline, stored.m_tracingOutline);
+}
+
+void CS::CSimulation::takeSimulationChanges(const CSimulation& current, const CSimulation& stored)
+{
+    takeChanges(current, stored);
+    m_vtostoHidden.takeChanges(current.m_vtostoHidden, stored.m_vtostoHidden);
+    if (current.m_superimposition != stored.m_superimposition)
+        m_superimposition = current.m_superimposition;
+    if (current.m_profilogram != stored.m_profilogram)
+        m_profilogram = current.m_profilogram;
+}
+
+void CS::takeSharingChanges(const CSharingSettingData& current, const CSharingSettingData& stored)
+{
+    takeChanges(current, stored);
+    m_general.takeChanges(current.m_general, stored.m_general);
+    m_environment.takeChanges(current.m_environment, stored.m_environment);
+    m_view.takeChanges(current.m_view, stored.m_view);
+    m_tools.takeToolChanges(current.m_tools, stored.m_tools);
+    m_analysis.takeAnalysisChanges(current.m_analysis, stored.m_analysis);
+    m_simulation.takeSimulationChanges(current.m_simulation, stored.m_simulation);
+    m_service.takeChanges(current.m_service, stored.m_service);
+    m_privacyPolicy.takeChanges(current.m_privacyPolicy, stored.m_privacyPolicy);
+}
+
 bool CS::CTools::doCompare(const CSettingDataBase& other) const
 {
     const auto* tools = dynamic_cast<const CTools*>(&other);

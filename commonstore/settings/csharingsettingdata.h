@@ -294,6 +294,9 @@ public:
         const CGraphicProps* getMemoGraphicProps() const { return &m_memo; }
         QList<CPreset> getMemoPresetWording() const { return m_memoPresetWording; }
         void setMemoPresetWording(QList<CPreset> list) { m_memoPresetWording = std::move(list); }
+        // takeChanges for the group and each of its drawing styles; a changed
+        // wording list is taken whole.
+        void takeToolChanges(const CTools& current, const CTools& stored);
 
     protected:
         bool doCompare(const CSettingDataBase& other) const override;
@@ -340,6 +343,7 @@ public:
         const CGraphicProps* getTracingSoftTissue() const { return &m_tracingSoftTissue; }
         CGraphicProps* getTracingOutline() { return &m_tracingOutline; }
         const CGraphicProps* getTracingOutline() const { return &m_tracingOutline; }
+        void takeAnalysisChanges(const CAnalysis& current, const CAnalysis& stored);
 
     protected:
         bool doCompare(const CSettingDataBase& other) const override;
@@ -371,6 +375,8 @@ public:
         void setSuperimposition(QList<CLine> list) { m_superimposition = std::move(list); }
         QList<CLine> getProfilogram() const { return m_profilogram; }
         void setProfilogram(QList<CLine> list) { m_profilogram = std::move(list); }
+        // A changed line list is taken whole.
+        void takeSimulationChanges(const CSimulation& current, const CSimulation& stored);
 
     protected:
         bool doCompare(const CSettingDataBase& other) const override;
@@ -480,6 +486,10 @@ public:
     const CService* getService() const { return &m_service; }
     CPrivacyPolicy* getPrivacyPolicy() { return &m_privacyPolicy; }
     const CPrivacyPolicy* getPrivacyPolicy() const { return &m_privacyPolicy; }
+
+    // Takes every value of `current` that differs from `stored`, in every
+    // group: what `current` changed since `stored`, put onto these settings.
+    void takeSharingChanges(const CSharingSettingData& current, const CSharingSettingData& stored);
 
 protected:
     bool doCompare(const CSettingDataBase& other) const override;

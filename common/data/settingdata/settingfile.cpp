@@ -94,19 +94,38 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
     return true;
 }
 
+bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData, bool* pWritten)
+{
+    if (pWritten)
+        *pWritten = false;
+    if (!pSettingData)
+        return false;
+    CSettingData stored(nullptr);
+    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)
+        && stored.refSharingSettingData() == pSettingData->refSharingSettingData())
+        return true;
+    if (!writeSettingDocument(path, pSettingData, true))
+        return false;
+    if (pWritten)
+        *pWritten = true;
+    return true;
+}
+
 bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData)
 {
     if (!pSettingData)
         return false;
     CSettingData stored(nullptr);
     // A local document always carries its root's attributes, so its part is never empty.
+    bool unchanged = false;
     if (QFileInfo::exists(path) && readSettingDocument(path, &stored)
         && !(stored.refLocalSettingData() == CLocalSettingData())) {
         CLocalSettingData merged = stored.refLocalSettingData();
         merged.takeLocalChanges(pSettingData->refLocalSettingData(), pSettingData->refStoredLocalSettingData());
+        unchanged = merged == stored.refLocalSettingData();
         *pSettingData->getLocalSettingData() = merged;
     }
-    if (!writeSettingDocument(path, pSettingData, false))
+    if (!unchanged && !writeSettingDocument(path, pSettingData, false))
         return false;
     *pSettingData->getStoredLocalSettingData() = pSettingData->refLocalSettingData();
     return true;
@@ -157,7 +176,7 @@ bool writeSettingFiles()
     if (!makeSettingFolder())
         return false;
     const QString folder = getSettingFolder();
-    const bool sharing = writeSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), settings, true);
+    const bool sharing = storeSharingSettingDocument(folder + QStringLiteral("/KalvoraSharingSetting.xml"), settings);
     const bool local = storeLocalSettingDocument(folder + QStringLiteral("/KalvoraLocalSetting.xml"), settings);
     return sharing && local;
 }

@@ -16,12 +16,18 @@ bool readSettingDocument(const QString& path, CSettingData* pSettingData, QStrin
 // replaces the file only when the whole document was written.
 bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool sharing);
 
+// Writes the holder's sharing document into the sharing setting file at path,
+// unless the file already reads as these shared settings: then it keeps its
+// bytes. *pWritten tells whether the file was written.
+bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData, bool* pWritten = nullptr);
+
 // Writes the holder's local document into the local setting file at path.
 // Every key the holder has not changed since it last read or wrote a local
 // document is written as the file holds it now (another program may have
 // changed it, or the holder never read the file), and the holder takes those
 // values over. A file that does not exist or does not read as a local
-// document is written from the holder alone.
+// document is written from the holder alone; a file that already holds the
+// result keeps its bytes.
 bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData);
 
 // Reads the document; when that fails, keeps an existing file as

@@ -106,8 +106,9 @@ bool publishSharingSettings()
         return false;
     if (!makeSettingFolder())
         return false;
-    bool ok = writeSettingDocument(sharingFilePath(), settings, true);
-    if (ok && isServerOnThisComputer(configuredServerAddress()))
+    bool written = false;
+    bool ok = storeSharingSettingDocument(sharingFilePath(), settings, &written);
+    if (ok && written && isServerOnThisComputer(configuredServerAddress()))
         ok = uploadSharingSettingsToServer() == 0;
     // Listeners hear only of a change of state.
     settings->setState(AData::eNotLoaded, false);

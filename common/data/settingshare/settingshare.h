@@ -22,7 +22,7 @@ bool isServerOnThisComputer(const QString& serverAddress);
 int uploadSharingSettingsToServer();
 
 // Writes the hub's shared settings to the sharing setting file, puts the file
-// on the server when this computer hosts it, then announces the settings as
+// on the server when it changed and this computer hosts it, then announces the settings as
 // loaded so that every listener sees the change. False when the file could
 // not be written or the server refused it; the settings in memory are
 // announced either way.

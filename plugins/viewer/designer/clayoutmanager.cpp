@@ -142,11 +142,13 @@ void CLayoutManager::fetchLayoutList()
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     int result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kViewerLayouts,
                                                         &m_defaultServerLayouts);
+    m_bDefaultsListed = result == 0;
     if (result != 0) {
         log(Logsink::Warning, QStringLiteral("Failed to get viewer layout list: %1").arg(result));
         return;
     }
     result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kCustomLayouts, &m_customServerLayouts);
+    m_bCustomsListed = result == 0;
     if (result != 0)
         log(Logsink::Warning, QStringLiteral("Failed to get viewer custrom layout list: %1").arg(result));
 }
@@ -194,7 +196,9 @@ void CLayoutManager::loadVisibleLayoutList()
         CVisibleLayoutListReader reader;
         if (reader.read(&file)) {
             file.close();
-            applyVisibleLayoutList(reader.getDefaultLayouts(), reader.getCustomLayouts());
+            m_readDefaults = reader.getDefaultLayouts();
+            m_readCustoms = reader.getCustomLayouts();
+            applyVisibleLayoutList(m_readDefaults, m_readCustoms);
             return;
         }
         log(Logsink::Debug, QStringLiteral("Visible Layout list file parsing error :%1").arg(path));
@@ -203,8 +207,10 @@ void CLayoutManager::loadVisibleLayoutList()
         log(Logsink::Debug, QStringLiteral("Visible Layout list file loading error :%1").arg(path));
     }
     // Rebuilt from the server: every layout it has is visible.
-    writeVisibleLayoutList(toList(m_defaultServerLayouts), toList(m_customServerLayouts));
-    applyVisibleLayoutList(toList(m_defaultServerLayouts), toList(m_customServerLayouts));
+    m_readDefaults = toList(m_defaultServerLayouts);
+    m_readCustoms = toList(m_customServerLayouts);
+    writeVisibleLayoutList(m_readDefaults, m_readCustoms);
+    applyVisibleLayoutList(m_readDefaults, m_readCustoms);
 }
 
 void CLayoutManager::applyVisibleLayoutList(const QStringList& defaults, const QStringList& customs)
@@ -222,6 +228,51 @@ bool CLayoutManager::writeVisibleLayoutList(const QStringList& defaults, const Q
         return false;
     }
     return true;
+}
+
+bool CLayoutManager::changedVisibleLayoutList(QStringList* defaults, QStringList* customs) const
+{
+    if (!m_pLayoutList)
+        return false;
+    QStringList shownDefaults;
+    QStringList shownCustoms;
+    QStringList held;
+    for (const CLCLayoutItem* layout : m_pLayoutList->getLayouts()) {
+        held << layout->getFileName();
+        if (!layout->isCustom() && (layout->isDefault() || layout->isFavorite() || layout->isVisible()))
+            shownDefaults << layout->getFileName();
+        else if (layout->isVisible())
+            shownCustoms << layout->getFileName();
+    }
+    // What this workstation does not hold (layouts not downloaded here) stays as read.
+    auto merged = [&](const QStringList& read, const QStringList& shown) {
+        QStringList list;
+        for (const QString& name : read) {
+            if (held.contains(name) ? shown.contains(name) : !m_removedLayouts.contains(name))
+                list << name;
+        }
+        for (const QString& name : shown) {
+            if (!list.contains(name))
+                list << name;
+        }
+        return list;
+    };
+    *defaults = merged(m_readDefaults, shownDefaults);
+    *customs = merged(m_readCustoms, shownCustoms);
+    if (*defaults == m_readDefaults && *customs == m_readCustoms)
+        return false;
+    // Only layouts the server holds are named (while its list is unknown, those read).
+    auto onServer = [](const QStringList& list, const QVector<QString>& server, bool listed, const QStringList& read) {
+        QStringList kept;
+        for (const QString& name : list) {
+            if (server.contains(name) || (!listed && read.contains(name)))
+                kept << name;
+        }
+        return kept;
+    };
+    *defaults = onServer(*defaults, m_defaultServerLayouts, m_bDefaultsListed, m_readDefaults);
+    *customs = onServer(*customs, m_customServerLayouts, m_bCustomsListed, m_readCustoms);
+    return !(*defaults == m_readDefaults && *customs == m_readCustoms);
 }
 
 bool CLayoutManager::isEditing() const
@@ -308,6 +359,9 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
                                              layout->getFileName())
         != 0)
         return {layout->getFileName()};
+    if (!m_customServerLayouts.contains(layout->getFileName()))
+        m_customServerLayouts.append(layout->getFileName());
+    m_removedLayouts.removeAll(layout->getFileName());
     const QStringList thumbnails = layout->getThumbnailPaths();
     for (const QString& path : thumbnails) {
         if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomThumbnails, path, lastPart(path)) != 0)
@@ -321,6 +375,10 @@ QStringList CLayoutManager::deleteFromServer(const QString& fileName, const QStr
     QStringList failed;
     if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, fileName) != 0)
         failed << fileName;
+    else
+        m_customServerLayouts.removeAll(fileName);
+    if (!m_removedLayouts.contains(fileName))
+        m_removedLayouts << fileName;
     for (const QString& path : thumbnailPaths) {
         if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomThumbnails, lastPart(path)) != 0)
             failed << lastPart(path);
@@ -467,11 +525,9 @@ void CLayoutManager::slotClose()
     }
     QStringList defaults;
     QStringList customs;
-    for (const CLCLayoutItem* layout : m_pLayoutList->getLayouts()) {
-        if (!layout->isCustom() && (layout->isDefault() || layout->isFavorite() || layout->isVisible()))
-            defaults << layout->getFileName();
-        else if (layout->isVisible())
-            customs << layout->getFileName();
+    if (!changedVisibleLayoutList(&defaults, &customs)) {
+        accept();
+        return;
     }
     const bool written = writeVisibleLayoutList(defaults, customs);
     const bool uploaded = written

@@ -56,6 +56,9 @@ private:
     void loadVisibleLayoutList();
     void applyVisibleLayoutList(const QStringList& defaults, const QStringList& customs);
     bool writeVisibleLayoutList(const QStringList& defaults, const QStringList& customs);
+    // The visible layout list to store on closing, from the list as read and
+    // what the user changed; false when it is the list as read.
+    bool changedVisibleLayoutList(QStringList* defaults, QStringList* customs) const;
     void updateButtonStates();
     // Layout, then normal and focused thumbnails; the names of the steps that failed.
     QStringList uploadLayout(CLCLayoutItem* layout);
@@ -69,8 +72,17 @@ private:
     CLCLayoutItem* m_pCurrent = nullptr;
     bool m_bEditable = false;
     bool m_bBuilt = false;
+    // The layouts the server holds: as listed on opening, with this dialog's
+    // stores and deletions.
     QVector<QString> m_defaultServerLayouts;
     QVector<QString> m_customServerLayouts;
+    bool m_bDefaultsListed = false;
+    bool m_bCustomsListed = false;
+    // The visible layout list as read (or as made from the server's lists).
+    QStringList m_readDefaults;
+    QStringList m_readCustoms;
+    // Custom layouts deleted or renamed away here.
+    QStringList m_removedLayouts;
 };
 
 // Stores a layout with its two thumbnails in the viewer's layout folders

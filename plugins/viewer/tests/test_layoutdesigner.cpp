@@ -3,6 +3,7 @@
 // visible layout list on the wire of the imaging server stand-in.
 
 #include "ccontrolitemlayoutlist.h"
+#include "clayoutfilemanager.h"
 #include "cimagingserverstandin.h"
 #include "clayoutmanager.h"
 #include "clayoutnamedialog.h"
@@ -19,6 +20,7 @@
 #include "programfolders.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,6 +32,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kalvora;
@@ -321,17 +324,24 @@ private slots:
         QVERIFY(!QFile::exists(getCustomLayoutFolder() + QStringLiteral("/Ortho.lay")));
         QVERIFY(!manager.layouts().contains(added));
 
-        // Closing writes and uploads the visible list: the unsaved draft is still listed.
+        // Closing: the server holds neither the unsaved draft nor the deleted
+        // layout, so the visible list stays as made from the server's lists
+        // and nothing is sent.
+        QFile list(getViewerLayoutFolder() + QStringLiteral("/KalvoraVisibleLayoutList.xml"));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QByteArray made = list.readAll();
+        list.close();
         QFile::remove(m_requestLog);
         manager.slotClose();
         QCOMPARE(manager.result(), int(QDialog::Accepted));
-        QFile list(getViewerLayoutFolder() + QStringLiteral("/KalvoraVisibleLayoutList.xml"));
         QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(list.readAll(), made);
+        list.seek(0);
         CVisibleLayoutListReader reader;
         QVERIFY(reader.read(&list));
         QVERIFY(reader.getDefaultLayouts().contains(QStringLiteral("VWR_Frame1x2.lay")));
-        QCOMPARE(reader.getCustomLayouts(), QStringList {"Draft.lay"});
-        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
+        QVERIFY(!reader.getCustomLayouts().contains(QStringLiteral("Draft.lay")));
+        QCOMPARE(fileTraffic(), QStringList());
     }
 
     void closingInEditMode()
@@ -361,7 +371,8 @@ private slots:
         manager.slotClose();
         QVERIFY(manager.isVisible());
         QVERIFY(manager.isEditing());
-        // Valid design: the save question, Cancel still closes and writes the visible list.
+        // Valid design: the save question, Cancel still closes; the unsaved
+        // layout is on no list the server keeps, so nothing is sent.
         manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1));
         driver.expect([](QWidget* w) {
             auto* box = qobject_cast<CUIFXMessageDialog*>(w);
@@ -370,13 +381,12 @@ private slots:
             box->reject();
             return true;
         });
-        driver.expectMessage();
+        driver.expectMessage(); // none comes
         QFile::remove(m_requestLog);
         manager.slotClose();
         QCOMPARE(manager.result(), int(QDialog::Accepted));
-        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
-        QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The list of visible layouts could not be stored")),
-                 qPrintable(driver.messageTexts().join('|')));
+        QCOMPARE(driver.messageTexts(), QStringList());
+        QCOMPARE(fileTraffic(), QStringList());
     }
 
     // The server refuses a save's layout file, later a rename's: nothing is
@@ -450,6 +460,122 @@ private slots:
         QCOMPARE(stored(local, QStringLiteral("Re")),
                  (QStringList {"Renamed.lay", "Renamed_focused.png", "Renamed_normal.png"}));
         manager.slotDeleteLayout(added);
+    }
+
+    // The shared visible list as the demo workstation holds it: four delivered
+    // layouts listed, one of them downloaded here. Closing with nothing
+    // changed sends nothing; a stored layout joins the list, one whose upload
+    // was refused does not, and the layouts not downloaded here stay listed.
+    // A change the server refuses is told.
+    void visibleListKeepsWhatItDoesNotShow()
+    {
+        m_standin.stop();
+        // The fifth upload is the refused layout's file (after the list and the stored layout's three files).
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--refuse-request"),
+                                  QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("5")}),
+                 qPrintable(m_standin.errorText()));
+        const QString token = m_standin.requestUserToken();
+        CHubFixture hub(m_standin.baseUrl(), token);
+        const QStringList delivered {"VWR_Frame1x2.lay", "VWR_FrameBlank1x1.lay", "VWR_Frame2x2.lay", "VWR_Frame1x3.lay"};
+        const QString upload = ktest::environment().root() + QStringLiteral("/upload/KalvoraVisibleLayoutList.xml");
+        QVERIFY(QDir().mkpath(QFileInfo(upload).path()));
+        QVERIFY(CVisibleLayoutListWriter(delivered, {}).writeFile(upload));
+        QCOMPARE(CFileTransferHelper::uploadSystemFileToServer(&hub.client(), 11, upload, nullptr), 0);
+        const QString viewerFolder = getViewerLayoutFolder();
+        QDir(viewerFolder).removeRecursively();
+        QVERIFY(QDir().mkpath(getCustomLayoutFolder()));
+        QCOMPARE(CFileTransferHelper::downloadSystemFileFromServer(&hub.client(), 12, QStringLiteral("VWR_Frame1x2.lay"),
+                                                                    viewerFolder),
+                 0);
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), 0);
+        const QString local = viewerFolder + QStringLiteral("/KalvoraVisibleLayoutList.xml");
+        const QString stored = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraVisibleLayoutList.xml");
+        auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        auto listed = [&](const QString& path) {
+            QFile file(path);
+            CVisibleLayoutListReader reader;
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || !reader.read(&file))
+                return QStringList {QStringLiteral("<unreadable>")};
+            return reader.getDefaultLayouts() + QStringList {QStringLiteral("|")} + reader.getCustomLayouts();
+        };
+        const QByteArray before = bytes(local);
+        QCOMPARE(listed(stored), delivered + QStringList {"|"});
+        auto addLayout = [&](CModalDriver& driver, CLayoutManager& manager, const QString& name) {
+            driver.expect([name](QWidget* w) {
+                auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+                if (!dialog)
+                    return false;
+                dialog->lineEdit()->setText(name);
+                dialog->slotAccept();
+                return true;
+            });
+            manager.slotAddLayout();
+            manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
+            driver.expectMessage();
+            return manager.slotSaveLayout();
+        };
+
+        QFile::remove(m_requestLog);
+        {
+            CModalDriver driver;
+            CLayoutManager manager;
+            manager.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&manager));
+            QTest::keyClick(&manager, Qt::Key_Escape);
+            QCOMPARE(manager.result(), int(QDialog::Accepted));
+            QVERIFY(!driver.pending());
+        }
+        QCOMPARE(fileTraffic(), QStringList());
+        QCOMPARE(bytes(local), before);
+
+        {
+            CModalDriver driver;
+            CLayoutManager manager;
+            manager.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&manager));
+            QVERIFY(addLayout(driver, manager, QStringLiteral("Kept")));
+            QVERIFY(!addLayout(driver, manager, QStringLiteral("Refused")));
+            QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server")),
+                     qPrintable(driver.messageTexts().join('|')));
+            manager.slotEditLayout(); // leave the refused one unsaved
+            QFile::remove(m_requestLog);
+            QTest::keyClick(&manager, Qt::Key_Escape);
+            QCOMPARE(manager.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
+        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay"}));
+        QCOMPARE(bytes(local), bytes(stored));
+
+        // Without the right to change shared data: the stored layout hidden, the refusal told.
+        hub.client().setBearerToken(m_standin.requestClientToken());
+        {
+            CModalDriver driver;
+            CLayoutManager manager;
+            manager.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&manager));
+            const int row = manager.layouts().indexOf(
+                *std::find_if(manager.layouts().begin(), manager.layouts().end(),
+                              [](const CLCLayoutItem* layout) { return layout->getFileName() == QLatin1String("Kept.lay"); }));
+            QTableWidget* table = manager.layoutList()->table();
+            auto* show = table->cellWidget(row, 0)->findChild<QCheckBox*>();
+            QVERIFY(show && show->isChecked() && show->isEnabled());
+            QTest::mouseClick(show, Qt::LeftButton);
+            driver.expectMessage();
+            QFile::remove(m_requestLog);
+            QTest::keyClick(&manager, Qt::Key_Escape);
+            QVERIFY(!driver.pending());
+            QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The list of visible layouts could not be stored")),
+                     qPrintable(driver.messageTexts().join('|')));
+        }
+        QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
+        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay"}));
+        QCOMPARE(listed(local), delivered + QStringList {"|"});
+        hub.client().setBearerToken(token);
+        QFile::remove(CLayoutFileManager::unsentMarkerPath());
     }
 };
 
