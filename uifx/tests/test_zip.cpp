@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 #include <utime.h>
 
@@ -79,6 +82,28 @@ QStringList pythonRead(const QString& zip, const QString& password = QString())
     if (!password.isEmpty())
         args << password;
     return QString::fromLatin1(run(QStringLiteral("python3"), args)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Writes a zip of entries named by these bytes (testdata/uifx/rawnames.py).
+bool rawZip(const QString& zip, const QByteArrayList& names)
+{
+    QStringList arguments {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/rawnames.py"), zip,
+                           QStringLiteral("w")};
+    for (const QByteArray& name : names)
+        arguments << QString::fromLatin1(name.toHex());
+    return !run(QStringLiteral("python3"), arguments).isNull();
+}
+
+bool linkExists(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Everything a folder holds, hidden files too.
+QStringList everything(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 int cancelAfterFirst(int done, int, void* context)
@@ -314,6 +339,43 @@ private slots:
         QCOMPARE(result, checked);
         QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/a.txt")), checked == CZipHelper::eOk);
         QCOMPARE(CZipHelper::maxExtractedBytes(), CZipHelper::kMaxExtractedBytes);
+    }
+
+    // Names are bytes: those that are no text, at the top or in a folder,
+    // are written as stored and removed again.
+    void extractedFoldersAreRemovedByTheirBytes()
+    {
+        const QByteArrayList names {"\xff\xfe.bin", "sub/\xc3\x28/inner.bin", "sub/ok.txt", "\xe9t\xe9/"};
+        const QString zip = path(QStringLiteral("rawnames.zip"));
+        QVERIFY(rawZip(zip, names));
+        const QByteArray folder = local(ktest::environment().root() + QStringLiteral("/rawout"));
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), folder.constData(), nullptr, nullptr, nullptr), 0);
+        for (const QByteArray& name : names)
+            QVERIFY2(linkExists(folder + '/' + name), name.toHex().constData());
+
+        // A tree deeper than a path may be long, as an older version left it.
+        int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < 2100 && fd >= 0; ++i) {
+            QCOMPARE(::mkdirat(fd, "d", 0700), 0);
+            const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        ::close(::openat(fd, "\xff", O_CREAT | O_WRONLY, 0600));
+        ::close(fd);
+
+        // Links are removed, not followed.
+        const QString outside = ktest::environment().root() + QStringLiteral("/rawoutside");
+        QVERIFY(writeFile(outside + QStringLiteral("/kept.txt"), "kept"));
+        QCOMPARE(::symlink(local(outside).constData(), (folder + "/linkdir").constData()), 0);
+        QCOMPARE(::symlink(local(outside + QStringLiteral("/kept.txt")).constData(), (folder + "/sub/link").constData()), 0);
+
+        QVERIFY(CZipHelper::removeFolder(folder.constData()));
+        QVERIFY(!linkExists(folder));
+        QCOMPARE(readFile(outside + QStringLiteral("/kept.txt")), QByteArray("kept"));
+        QVERIFY(CZipHelper::removeFolder(folder.constData())); // nothing there, nothing left
+        QVERIFY(!CZipHelper::removeFolder(""));
     }
 
     void escapingEntriesAreSkipped_data()

@@ -121,7 +121,10 @@ void CPatientImportDialog::removeImportFolder()
     if (m_importFolder.isEmpty() || !QDir::isAbsolutePath(m_importFolder)
         || !m_importFolder.endsWith(QLatin1String("/patientImport/")))
         return;
-    QDir(m_importFolder).removeRecursively();
+    // By the bytes of the names: a package's names need not be text.
+    if (!CZipHelper::removeFolder(QFile::encodeName(m_importFolder).constData()))
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Patient import could not remove all of %1").arg(m_importFolder));
 }
 
 void CPatientImportDialog::openZipFile()

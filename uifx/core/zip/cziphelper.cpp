@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -250,6 +251,39 @@ QByteArray parentOf(const QByteArray& path)
 {
     const int slash = qMax(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     return slash > 0 ? path.left(slash) : QByteArray();
+}
+
+// Removes what folder fd holds but its sub-folders, whose names it returns;
+// ok turns false when something cannot be listed or removed.
+std::vector<std::string> emptyAllButFolders(int fd, bool* ok)
+{
+    std::vector<std::string> folders;
+    std::vector<std::string> others;
+    const int listed = ::dup(fd); // closedir closes it
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        *ok = false;
+        return folders;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        (folder ? folders : others).emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : others) {
+        if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)
+            *ok = false;
+    }
+    return folders;
 }
 
 } // namespace
@@ -733,6 +767,76 @@ int CZipHelper::makeDirectories(const char* path)
             return 0;
     }
     return 1;
+}
+
+bool CZipHelper::removeFolder(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    QByteArray top(path);
+    while (top.size() > 1 && top.endsWith('/'))
+        top.chop(1);
+    if (top == "/")
+        return false;
+    struct stat st {};
+    if (::lstat(top.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(top.constData()) == 0;
+
+    // Down and up by the open folder, each folder listed once, so that the
+    // work grows with what the tree holds, not with the square of its depth,
+    // and no path grows with it. Going up, the parent must be the one come
+    // down from.
+    struct SLevel
+    {
+        dev_t device;
+        ino_t inode;
+        std::vector<std::string> folders; // left to remove
+    };
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<SLevel> levels;
+    levels.push_back({st.st_dev, st.st_ino, emptyAllButFolders(fd, &ok)});
+    for (;;) {
+        if (!levels.back().folders.empty()) {
+            const std::string& name = levels.back().folders.back();
+            const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat inner {};
+            if (child < 0 || ::fstat(child, &inner) != 0) {
+                if (child >= 0)
+                    ::close(child);
+                ok = false;
+                levels.back().folders.pop_back();
+                continue;
+            }
+            ::close(fd);
+            fd = child;
+            levels.push_back({inner.st_dev, inner.st_ino, emptyAllButFolders(fd, &ok)});
+            continue;
+        }
+        levels.pop_back();
+        if (levels.empty())
+            break;
+        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = parent;
+        struct stat above {};
+        if (fd < 0 || ::fstat(fd, &above) != 0 || above.st_dev != levels.back().device
+            || above.st_ino != levels.back().inode) {
+            // Moved meanwhile: nothing more is removed.
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        if (::unlinkat(fd, levels.back().folders.back().c_str(), AT_REMOVEDIR) != 0)
+            ok = false;
+        levels.back().folders.pop_back();
+    }
+    ::close(fd);
+    return ::rmdir(top.constData()) == 0 && ok;
 }
 
 bool CZipHelper::setFileDate(const char* path, uLong dosDate)

@@ -104,6 +104,10 @@ public:
 
     // Creates every missing folder of path; 1 on success, 0 otherwise.
     static int makeDirectories(const char* path);
+    // Removes a folder and all it holds by the bytes of their names, so that
+    // names that are no text in the locale go too; links are removed, never
+    // followed. True when nothing of it is left (also when it was not there).
+    static bool removeFolder(const char* path);
     // Gives a file the DOS date and time (local time) as its modification time.
     static bool setFileDate(const char* path, uLong dosDate);
     // The file's modification time as a DOS date and time (local time).
