@@ -378,6 +378,36 @@ private slots:
         QVERIFY(!CZipHelper::removeFolder(""));
     }
 
+    // No patient package lies deeper than the bound; one that does is
+    // refused before anything is written.
+    void deepEntriesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("20 folders") << QByteArray("d/").repeated(20) + "x.txt" << 0;
+        QTest::newRow("32 folders, the bound") << QByteArray("d/").repeated(32) + "x.txt" << 0;
+        QTest::newRow("33 folders") << QByteArray("d/").repeated(33) + "x.txt" << int(CZipHelper::eTooDeep);
+        QTest::newRow("40 folders") << QByteArray("d/").repeated(40) + "x.txt" << int(CZipHelper::eTooDeep);
+        QTest::newRow("a folder entry 40 deep") << QByteArray("d/").repeated(40) << int(CZipHelper::eTooDeep);
+        QTest::newRow("2000 folders") << QByteArray("d/").repeated(2000) + "x.txt" << int(CZipHelper::eTooDeep);
+    }
+    void deepEntriesAreRefused()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, result);
+        const QString zip = path(QStringLiteral("deep-%1.zip").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(rawZip(zip, {"first.txt", name}));
+        const QString folder = ktest::environment().root() + QStringLiteral("/deep/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+                 result);
+        if (result == CZipHelper::eOk) {
+            QCOMPARE(readFile(folder + QLatin1Char('/') + QString::fromLatin1(name)), QByteArray("x"));
+            QCOMPARE(everything(folder), (QStringList {QStringLiteral("d"), QStringLiteral("first.txt")}));
+        } else {
+            QCOMPARE(everything(folder), QStringList());
+        }
+    }
+
     void escapingEntriesAreSkipped_data()
     {
         QTest::addColumn<QByteArray>("entry");

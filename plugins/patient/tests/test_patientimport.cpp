@@ -1002,6 +1002,9 @@ private slots:
         // Nothing at the top is told as a walk that failed, which a password may mend.
         QTest::newRow("nothing at the top (104)") << "K9018" << false << QByteArrayList {"\xff\xfe/a.bin", "sub/\xc3\x28.bin"}
                                                   << "kalvora::CPatientImportEnterPasswordDialog";
+        QTest::newRow("folders deeper than the bound")
+            << "K9019" << true << QByteArrayList {"\xff/" + QByteArray("d/").repeated(40) + "x.bin"}
+            << "The package nests folders deeper than a patient package may (32 levels); it is not unpacked.";
     }
     void nothingOfAPackageOutlivesItsImport()
     {

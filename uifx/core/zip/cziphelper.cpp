@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -253,6 +254,28 @@ QByteArray parentOf(const QByteArray& path)
     return slash > 0 ? path.left(slash) : QByteArray();
 }
 
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The folders a stored name lies in: its parts but the last ("a/b/c.txt": 2),
+// each part of a folder entry ("a/b/": 2); empty and "." parts are none.
+int folderDepth(const std::string& name)
+{
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (!isSeparator(name[i]))
+            continue;
+        const size_t length = i - start;
+        if (length > 1 || (length == 1 && name[start] != '.'))
+            ++depth;
+        start = i + 1;
+    }
+    return depth;
+}
+
 // Removes what folder fd holds but its sub-folders, whose names it returns;
 // ok turns false when something cannot be listed or removed.
 std::vector<std::string> emptyAllButFolders(int fd, bool* ok)
@@ -353,6 +376,17 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
         unz_file_info64 info {};
         if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return eWalkFailed;
+        std::string name(info.size_filename, '\0');
+        if (!name.empty()
+            && unzGetCurrentFileInfo64(handle, &info, &name[0], static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
+                   != UNZ_OK)
+            return eWalkFailed;
+        if (folderDepth(name) > kMaxFolderDepth) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::checkEntries : An entry lies more than %d folders deep; nothing is unpacked.",
+                                       kMaxFolderDepth);
+            return eTooDeep;
+        }
         // Opened raw, only the local header is read.
         if (unzOpenCurrentFile2(handle, nullptr, nullptr, 1) != UNZ_OK)
             return eReadFailed;
@@ -411,6 +445,26 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     const size_t separator = prefix.find_last_of("/\\");
     if (separator != std::string::npos && separator + 1 != prefix.size())
         prefix += prefix[separator];
+    // Each folder is made once, when the first entry in it comes (by its
+    // stored name, "" for the target folder itself), with those above it.
+    std::unordered_set<std::string> made;
+    const auto makeFolder = [&](std::string relative) {
+        while (!relative.empty() && isSeparator(relative.back()))
+            relative.pop_back();
+        if (made.count(relative))
+            return true;
+        if (!makeDirectories(relative.empty() ? folder : (prefix + relative).c_str()))
+            return false;
+        for (;;) {
+            if (!made.insert(relative).second || relative.empty())
+                break;
+            while (!relative.empty() && !isSeparator(relative.back()))
+                relative.pop_back();
+            while (!relative.empty() && isSeparator(relative.back()))
+                relative.pop_back();
+        }
+        return true;
+    };
     // One walk in the zip's order; each entry is read where the walk stands.
     const int total = static_cast<int>(global.number_entry);
     for (int i = 0; i < total; ++i) {
@@ -424,13 +478,18 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        "CZipHelper::unzipToFolder : An entry that leaves its folder is skipped. (%s)",
                                        name.c_str());
-        } else if (name.back() == '/' || name.back() == '\\') {
-            if (!makeDirectories((prefix + name).c_str())) {
+        } else if (isSeparator(name.back())) {
+            if (!makeFolder(name)) {
                 result = eWriteFailed;
                 break;
             }
         } else {
-            result = extractCurrent(handle, (prefix + name).c_str(), password);
+            const size_t slash = name.find_last_of("/\\");
+            if (!makeFolder(slash == std::string::npos ? std::string() : name.substr(0, slash))) {
+                result = eWriteFailed;
+                break;
+            }
+            result = extractCurrent(handle, (prefix + name).c_str(), password, false);
             if (result != eOk)
                 break;
         }
@@ -496,7 +555,7 @@ int CZipHelper::extractEntry(unzFile handle, const SZipEntryInfo& entry, const c
     return extractCurrent(handle, outputPath, password);
 }
 
-int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password)
+int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password, bool makeFolder)
 {
     Buffer buffer = newBuffer();
     if (!buffer)
@@ -543,7 +602,7 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
 
     const QByteArray target(outputPath);
     const QByteArray folder = parentOf(target);
-    if (!folder.isEmpty())
+    if (makeFolder && !folder.isEmpty())
         makeDirectories(folder.constData());
 
     // A folder entry.
@@ -752,18 +811,31 @@ int CZipHelper::makeDirectories(const char* path)
     if (!path || !*path)
         return 0;
     QByteArray copy(path);
-    if (copy.size() > 1 && (copy.endsWith('/') || copy.endsWith('\\')))
+    while (copy.size() > 1 && isSeparator(copy.back()))
         copy.chop(1);
-    if (::mkdir(copy.constData(), 0777) == 0 || QDir(QFile::decodeName(copy)).exists())
-        return 1;
-    for (int i = 1; i <= copy.size(); ++i) {
-        if (i < copy.size() && copy[i] != '/' && copy[i] != '\\')
-            continue;
-        const QByteArray prefix = copy.left(i);
+    // Up from the end to the nearest folder there is, then down making each
+    // missing one: as many steps as folders are missing.
+    std::vector<int> missing; // ends of the missing prefixes, deepest first
+    int end = copy.size();
+    for (;;) {
         struct stat st {};
-        if (::stat(prefix.constData(), &st) == 0)
-            continue;
-        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+        if (::stat(copy.left(end).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return 0;
+            break;
+        }
+        if (errno != ENOENT)
+            return 0;
+        missing.push_back(end);
+        while (end > 0 && !isSeparator(copy[end - 1]))
+            --end;
+        while (end > 1 && isSeparator(copy[end - 1]))
+            --end;
+        if (end <= 0 || (end == 1 && isSeparator(copy[0])))
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(copy.left(*it).constData(), 0777) != 0 && errno != EEXIST)
             return 0;
     }
     return 1;
