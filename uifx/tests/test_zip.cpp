@@ -408,6 +408,32 @@ private slots:
         }
     }
 
+    // Each name is written under a short temporary one beside it, so a name
+    // up to the system's 255 bytes extracts; past it, nothing is left.
+    void longNamesExtract_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("249 bytes") << QByteArray(245, 'n') + ".txt" << 0;
+        QTest::newRow("250 bytes") << QByteArray(246, 'n') + ".txt" << 0;
+        QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".txt" << 0;
+        QTest::newRow("250 bytes in a folder") << "sub/" + QByteArray(246, 'n') + ".txt" << 0;
+        QTest::newRow("256 bytes") << QByteArray(252, 'n') + ".txt" << int(CZipHelper::eWriteFailed);
+    }
+    void longNamesExtract()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, result);
+        const QString zip = path(QStringLiteral("long.zip"));
+        QVERIFY(rawZip(zip, {name}));
+        const QString folder = ktest::environment().root() + QStringLiteral("/long/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+                 result);
+        const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name);
+        QCOMPARE(readFile(file), QByteArray(result == CZipHelper::eOk ? "x" : "<missing>"));
+        QCOMPARE(everything(QFileInfo(file).absolutePath()), result == CZipHelper::eOk ? QStringList {QFileInfo(file).fileName()} : QStringList());
+    }
+
     void escapingEntriesAreSkipped_data()
     {
         QTest::addColumn<QByteArray>("entry");

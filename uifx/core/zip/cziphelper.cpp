@@ -611,8 +611,10 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
         return makeDirectories(outputPath) ? eOk : eWriteFailed;
     }
 
-    // Written under a temporary name, renamed over the target when complete.
-    QByteArray temp = target + ".XXXXXX";
+    // Written under a short temporary name beside the target (a name near the
+    // 255 bytes a name may have leaves no room to add to it), renamed over
+    // the target when complete.
+    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".kzXXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         unzCloseCurrentFile(handle);
