@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 #include <utime.h>
 
@@ -79,6 +82,28 @@ QStringList pythonRead(const QString& zip, const QString& password = QString())
     if (!password.isEmpty())
         args << password;
     return QString::fromLatin1(run(QStringLiteral("python3"), args)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Writes a zip of entries named by these bytes (testdata/uifx/rawnames.py).
+bool rawZip(const QString& zip, const QByteArrayList& names)
+{
+    QStringList arguments {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/rawnames.py"), zip,
+                           QStringLiteral("w")};
+    for (const QByteArray& name : names)
+        arguments << QString::fromLatin1(name.toHex());
+    return !run(QStringLiteral("python3"), arguments).isNull();
+}
+
+bool linkExists(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// Everything a folder holds, hidden files too.
+QStringList everything(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 int cancelAfterFirst(int done, int, void* context)
@@ -314,6 +339,99 @@ private slots:
         QCOMPARE(result, checked);
         QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/a.txt")), checked == CZipHelper::eOk);
         QCOMPARE(CZipHelper::maxExtractedBytes(), CZipHelper::kMaxExtractedBytes);
+    }
+
+    // Names are bytes: those that are no text, at the top or in a folder,
+    // are written as stored and removed again.
+    void extractedFoldersAreRemovedByTheirBytes()
+    {
+        const QByteArrayList names {"\xff\xfe.bin", "sub/\xc3\x28/inner.bin", "sub/ok.txt", "\xe9t\xe9/"};
+        const QString zip = path(QStringLiteral("rawnames.zip"));
+        QVERIFY(rawZip(zip, names));
+        const QByteArray folder = local(ktest::environment().root() + QStringLiteral("/rawout"));
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), folder.constData(), nullptr, nullptr, nullptr), 0);
+        for (const QByteArray& name : names)
+            QVERIFY2(linkExists(folder + '/' + name), name.toHex().constData());
+
+        // A tree deeper than a path may be long, as an older version left it.
+        int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < 2100 && fd >= 0; ++i) {
+            QCOMPARE(::mkdirat(fd, "d", 0700), 0);
+            const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        ::close(::openat(fd, "\xff", O_CREAT | O_WRONLY, 0600));
+        ::close(fd);
+
+        // Links are removed, not followed.
+        const QString outside = ktest::environment().root() + QStringLiteral("/rawoutside");
+        QVERIFY(writeFile(outside + QStringLiteral("/kept.txt"), "kept"));
+        QCOMPARE(::symlink(local(outside).constData(), (folder + "/linkdir").constData()), 0);
+        QCOMPARE(::symlink(local(outside + QStringLiteral("/kept.txt")).constData(), (folder + "/sub/link").constData()), 0);
+
+        QVERIFY(CZipHelper::removeFolder(folder.constData()));
+        QVERIFY(!linkExists(folder));
+        QCOMPARE(readFile(outside + QStringLiteral("/kept.txt")), QByteArray("kept"));
+        QVERIFY(CZipHelper::removeFolder(folder.constData())); // nothing there, nothing left
+        QVERIFY(!CZipHelper::removeFolder(""));
+    }
+
+    // No patient package lies deeper than the bound; one that does is
+    // refused before anything is written.
+    void deepEntriesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("20 folders") << QByteArray("d/").repeated(20) + "x.txt" << 0;
+        QTest::newRow("32 folders, the bound") << QByteArray("d/").repeated(32) + "x.txt" << 0;
+        QTest::newRow("33 folders") << QByteArray("d/").repeated(33) + "x.txt" << int(CZipHelper::eTooDeep);
+        QTest::newRow("40 folders") << QByteArray("d/").repeated(40) + "x.txt" << int(CZipHelper::eTooDeep);
+        QTest::newRow("a folder entry 40 deep") << QByteArray("d/").repeated(40) << int(CZipHelper::eTooDeep);
+        QTest::newRow("2000 folders") << QByteArray("d/").repeated(2000) + "x.txt" << int(CZipHelper::eTooDeep);
+    }
+    void deepEntriesAreRefused()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, result);
+        const QString zip = path(QStringLiteral("deep-%1.zip").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(rawZip(zip, {"first.txt", name}));
+        const QString folder = ktest::environment().root() + QStringLiteral("/deep/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+                 result);
+        if (result == CZipHelper::eOk) {
+            QCOMPARE(readFile(folder + QLatin1Char('/') + QString::fromLatin1(name)), QByteArray("x"));
+            QCOMPARE(everything(folder), (QStringList {QStringLiteral("d"), QStringLiteral("first.txt")}));
+        } else {
+            QCOMPARE(everything(folder), QStringList());
+        }
+    }
+
+    // Each name is written under a short temporary one beside it, so a name
+    // up to the system's 255 bytes extracts; past it, nothing is left.
+    void longNamesExtract_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("249 bytes") << QByteArray(245, 'n') + ".txt" << 0;
+        QTest::newRow("250 bytes") << QByteArray(246, 'n') + ".txt" << 0;
+        QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".txt" << 0;
+        QTest::newRow("250 bytes in a folder") << "sub/" + QByteArray(246, 'n') + ".txt" << 0;
+        QTest::newRow("256 bytes") << QByteArray(252, 'n') + ".txt" << int(CZipHelper::eWriteFailed);
+    }
+    void longNamesExtract()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, result);
+        const QString zip = path(QStringLiteral("long.zip"));
+        QVERIFY(rawZip(zip, {name}));
+        const QString folder = ktest::environment().root() + QStringLiteral("/long/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+                 result);
+        const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name);
+        QCOMPARE(readFile(file), QByteArray(result == CZipHelper::eOk ? "x" : "<missing>"));
+        QCOMPARE(everything(QFileInfo(file).absolutePath()), result == CZipHelper::eOk ? QStringList {QFileInfo(file).fileName()} : QStringList());
     }
 
     void escapingEntriesAreSkipped_data()

@@ -121,7 +121,10 @@ void CPatientImportDialog::removeImportFolder()
     if (m_importFolder.isEmpty() || !QDir::isAbsolutePath(m_importFolder)
         || !m_importFolder.endsWith(QLatin1String("/patientImport/")))
         return;
-    QDir(m_importFolder).removeRecursively();
+    // By the bytes of the names: a package's names need not be text.
+    if (!CZipHelper::removeFolder(QFile::encodeName(m_importFolder).constData()))
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Patient import could not remove all of %1").arg(m_importFolder));
 }
 
 void CPatientImportDialog::openZipFile()
@@ -236,6 +239,9 @@ bool CPatientImportDialog::showRefusedPackage(int result)
         text = tr_("There is not enough free disk space to unpack the package.");
     else if (result == CZipHelper::eDamaged)
         text = tr_("The package is damaged; it is not unpacked.");
+    else if (result == CZipHelper::eTooDeep)
+        text = tr_("The package nests folders deeper than a patient package may (%1 levels); it is not unpacked.")
+                   .arg(CZipHelper::kMaxFolderDepth);
     else
         return false;
     showMessageBox(tr_("WARNING"), text, 2, this);

@@ -48,6 +48,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace kalvora;
 
 namespace {
@@ -112,6 +114,22 @@ qint64 makeHostile(const QString& package, const QString& how)
     bool ok = false;
     const qint64 total = process.readAllStandardOutput().trimmed().toLongLong(&ok);
     return ok ? total : -1;
+}
+
+// Adds entries named by these bytes, text or not, to a zip (mode "a") or
+// writes a new one ("w"), with testdata/uifx/rawnames.py.
+bool addRawNames(const QString& package, const QString& mode, const QByteArrayList& names)
+{
+    QStringList arguments {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/rawnames.py"), package, mode};
+    for (const QByteArray& name : names)
+        arguments << QString::fromLatin1(name.toHex());
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning("rawnames.py: %s", process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 // Records the next modal window and closes it: a message box's text, or any
@@ -971,6 +989,56 @@ private slots:
         QCOMPARE(done.size(), 0);
         QVERIFY(!QFileInfo::exists(dialog.importFolder()));
         QVERIFY(m_standin.patientRecord(m_token, chartNo).isEmpty());
+    }
+
+    // Names that are no text, at the top or in a folder, go with the import
+    // folder, whether the package was imported or refused.
+    void nothingOfAPackageOutlivesItsImport_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<bool>("onPackage"); // added to a package of the export, or alone in a zip
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<QString>("text"); // what is told; none when imported
+        const QByteArrayList odd {"\xff\xfe-left.bin", "hidden/\xc3\x28/left.bin"};
+        QTest::newRow("imported") << "K9016" << true << odd << QString();
+        QTest::newRow("not a package") << "K9017" << false << QByteArrayList {"notes.txt"} + odd
+                                       << "The selected file is not exported using the 'Export Patient' function.";
+        // Nothing at the top is told as a walk that failed, which a password may mend.
+        QTest::newRow("nothing at the top (104)") << "K9018" << false << QByteArrayList {"\xff\xfe/a.bin", "sub/\xc3\x28.bin"}
+                                                  << "kalvora::CPatientImportEnterPasswordDialog";
+        QTest::newRow("folders deeper than the bound")
+            << "K9019" << true << QByteArrayList {"\xff/" + QByteArray("d/").repeated(40) + "x.bin"}
+            << "The package nests folders deeper than a patient package may (32 levels); it is not unpacked.";
+    }
+    void nothingOfAPackageOutlivesItsImport()
+    {
+        QFETCH(QString, chartNo);
+        QFETCH(bool, onPackage);
+        QFETCH(QByteArrayList, names);
+        QFETCH(QString, text);
+        const QString package = ktest::environment().root() + QLatin1Char('/') + chartNo + QStringLiteral(".zip");
+        if (onPackage)
+            QVERIFY(repack(m_plainPackage, package, chartNo));
+        QVERIFY(addRawNames(package, QLatin1String(onPackage ? "a" : "w"), names));
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList seen;
+        answerFile(driver, package, false);
+        if (text.isEmpty()) {
+            answerAddPatient(driver);
+            answerMessage(driver, &seen);
+        } else {
+            recordNextWindow(driver, &seen);
+        }
+        dialog.openZipFile();
+        QCOMPARE(seen, text.isEmpty() ? QStringList() : QStringList {text});
+        QCOMPARE(done.size(), text.isEmpty() ? 1 : 0);
+        struct stat st {};
+        QVERIFY(!dialog.importFolder().isEmpty());
+        QVERIFY(::lstat(QFile::encodeName(dialog.importFolder()).constData(), &st) != 0);
     }
 
     void hostileNamesNeverLeaveTheFolder()

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -252,6 +254,61 @@ QByteArray parentOf(const QByteArray& path)
     return slash > 0 ? path.left(slash) : QByteArray();
 }
 
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The folders a stored name lies in: its parts but the last ("a/b/c.txt": 2),
+// each part of a folder entry ("a/b/": 2); empty and "." parts are none.
+int folderDepth(const std::string& name)
+{
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (!isSeparator(name[i]))
+            continue;
+        const size_t length = i - start;
+        if (length > 1 || (length == 1 && name[start] != '.'))
+            ++depth;
+        start = i + 1;
+    }
+    return depth;
+}
+
+// Removes what folder fd holds but its sub-folders, whose names it returns;
+// ok turns false when something cannot be listed or removed.
+std::vector<std::string> emptyAllButFolders(int fd, bool* ok)
+{
+    std::vector<std::string> folders;
+    std::vector<std::string> others;
+    const int listed = ::dup(fd); // closedir closes it
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        *ok = false;
+        return folders;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        (folder ? folders : others).emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : others) {
+        if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT)
+            *ok = false;
+    }
+    return folders;
+}
+
 } // namespace
 
 int CZipHelper::compressionLevel()
@@ -319,6 +376,17 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
         unz_file_info64 info {};
         if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return eWalkFailed;
+        std::string name(info.size_filename, '\0');
+        if (!name.empty()
+            && unzGetCurrentFileInfo64(handle, &info, &name[0], static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
+                   != UNZ_OK)
+            return eWalkFailed;
+        if (folderDepth(name) > kMaxFolderDepth) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::checkEntries : An entry lies more than %d folders deep; nothing is unpacked.",
+                                       kMaxFolderDepth);
+            return eTooDeep;
+        }
         // Opened raw, only the local header is read.
         if (unzOpenCurrentFile2(handle, nullptr, nullptr, 1) != UNZ_OK)
             return eReadFailed;
@@ -377,6 +445,26 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     const size_t separator = prefix.find_last_of("/\\");
     if (separator != std::string::npos && separator + 1 != prefix.size())
         prefix += prefix[separator];
+    // Each folder is made once, when the first entry in it comes (by its
+    // stored name, "" for the target folder itself), with those above it.
+    std::unordered_set<std::string> made;
+    const auto makeFolder = [&](std::string relative) {
+        while (!relative.empty() && isSeparator(relative.back()))
+            relative.pop_back();
+        if (made.count(relative))
+            return true;
+        if (!makeDirectories(relative.empty() ? folder : (prefix + relative).c_str()))
+            return false;
+        for (;;) {
+            if (!made.insert(relative).second || relative.empty())
+                break;
+            while (!relative.empty() && !isSeparator(relative.back()))
+                relative.pop_back();
+            while (!relative.empty() && isSeparator(relative.back()))
+                relative.pop_back();
+        }
+        return true;
+    };
     // One walk in the zip's order; each entry is read where the walk stands.
     const int total = static_cast<int>(global.number_entry);
     for (int i = 0; i < total; ++i) {
@@ -390,13 +478,18 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        "CZipHelper::unzipToFolder : An entry that leaves its folder is skipped. (%s)",
                                        name.c_str());
-        } else if (name.back() == '/' || name.back() == '\\') {
-            if (!makeDirectories((prefix + name).c_str())) {
+        } else if (isSeparator(name.back())) {
+            if (!makeFolder(name)) {
                 result = eWriteFailed;
                 break;
             }
         } else {
-            result = extractCurrent(handle, (prefix + name).c_str(), password);
+            const size_t slash = name.find_last_of("/\\");
+            if (!makeFolder(slash == std::string::npos ? std::string() : name.substr(0, slash))) {
+                result = eWriteFailed;
+                break;
+            }
+            result = extractCurrent(handle, (prefix + name).c_str(), password, false);
             if (result != eOk)
                 break;
         }
@@ -462,7 +555,7 @@ int CZipHelper::extractEntry(unzFile handle, const SZipEntryInfo& entry, const c
     return extractCurrent(handle, outputPath, password);
 }
 
-int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password)
+int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password, bool makeFolder)
 {
     Buffer buffer = newBuffer();
     if (!buffer)
@@ -509,7 +602,7 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
 
     const QByteArray target(outputPath);
     const QByteArray folder = parentOf(target);
-    if (!folder.isEmpty())
+    if (makeFolder && !folder.isEmpty())
         makeDirectories(folder.constData());
 
     // A folder entry.
@@ -518,8 +611,10 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
         return makeDirectories(outputPath) ? eOk : eWriteFailed;
     }
 
-    // Written under a temporary name, renamed over the target when complete.
-    QByteArray temp = target + ".XXXXXX";
+    // Written under a short temporary name beside the target (a name near the
+    // 255 bytes a name may have leaves no room to add to it), renamed over
+    // the target when complete.
+    QByteArray temp = target.left(target.lastIndexOf('/') + 1) + ".kzXXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         unzCloseCurrentFile(handle);
@@ -718,21 +813,104 @@ int CZipHelper::makeDirectories(const char* path)
     if (!path || !*path)
         return 0;
     QByteArray copy(path);
-    if (copy.size() > 1 && (copy.endsWith('/') || copy.endsWith('\\')))
+    while (copy.size() > 1 && isSeparator(copy.back()))
         copy.chop(1);
-    if (::mkdir(copy.constData(), 0777) == 0 || QDir(QFile::decodeName(copy)).exists())
-        return 1;
-    for (int i = 1; i <= copy.size(); ++i) {
-        if (i < copy.size() && copy[i] != '/' && copy[i] != '\\')
-            continue;
-        const QByteArray prefix = copy.left(i);
+    // Up from the end to the nearest folder there is, then down making each
+    // missing one: as many steps as folders are missing.
+    std::vector<int> missing; // ends of the missing prefixes, deepest first
+    int end = copy.size();
+    for (;;) {
         struct stat st {};
-        if (::stat(prefix.constData(), &st) == 0)
-            continue;
-        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+        if (::stat(copy.left(end).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return 0;
+            break;
+        }
+        if (errno != ENOENT)
+            return 0;
+        missing.push_back(end);
+        while (end > 0 && !isSeparator(copy[end - 1]))
+            --end;
+        while (end > 1 && isSeparator(copy[end - 1]))
+            --end;
+        if (end <= 0 || (end == 1 && isSeparator(copy[0])))
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(copy.left(*it).constData(), 0777) != 0 && errno != EEXIST)
             return 0;
     }
     return 1;
+}
+
+bool CZipHelper::removeFolder(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    QByteArray top(path);
+    while (top.size() > 1 && top.endsWith('/'))
+        top.chop(1);
+    if (top == "/")
+        return false;
+    struct stat st {};
+    if (::lstat(top.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(top.constData()) == 0;
+
+    // Down and up by the open folder, each folder listed once, so that the
+    // work grows with what the tree holds, not with the square of its depth,
+    // and no path grows with it. Going up, the parent must be the one come
+    // down from.
+    struct SLevel
+    {
+        dev_t device;
+        ino_t inode;
+        std::vector<std::string> folders; // left to remove
+    };
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<SLevel> levels;
+    levels.push_back({st.st_dev, st.st_ino, emptyAllButFolders(fd, &ok)});
+    for (;;) {
+        if (!levels.back().folders.empty()) {
+            const std::string& name = levels.back().folders.back();
+            const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat inner {};
+            if (child < 0 || ::fstat(child, &inner) != 0) {
+                if (child >= 0)
+                    ::close(child);
+                ok = false;
+                levels.back().folders.pop_back();
+                continue;
+            }
+            ::close(fd);
+            fd = child;
+            levels.push_back({inner.st_dev, inner.st_ino, emptyAllButFolders(fd, &ok)});
+            continue;
+        }
+        levels.pop_back();
+        if (levels.empty())
+            break;
+        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = parent;
+        struct stat above {};
+        if (fd < 0 || ::fstat(fd, &above) != 0 || above.st_dev != levels.back().device
+            || above.st_ino != levels.back().inode) {
+            // Moved meanwhile: nothing more is removed.
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        if (::unlinkat(fd, levels.back().folders.back().c_str(), AT_REMOVEDIR) != 0)
+            ok = false;
+        levels.back().folders.pop_back();
+    }
+    ::close(fd);
+    return ::rmdir(top.constData()) == 0 && ok;
 }
 
 bool CZipHelper::setFileDate(const char* path, uLong dosDate)

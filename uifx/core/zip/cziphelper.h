@@ -44,13 +44,16 @@ public:
         // 108 is one of the patient import's own results.
         eNoSpace = 109,         // the entries declare more than the target's disk has free
         eTooLarge = 110,        // the entries declare more than one extraction may write
-        eDamaged = 111          // entries share stored data, or one inflates past its declared size
+        eDamaged = 111,         // entries share stored data, or one inflates past its declared size
+        eTooDeep = 112          // an entry lies more than kMaxFolderDepth folders deep
     };
 
     static constexpr int kBufferSize = 16384;
     // What one extraction may write in all; KALVORA_UNZIP_MAX_BYTES lowers it.
     static constexpr qint64 kMaxExtractedBytes = qint64(20) << 30;
     static qint64 maxExtractedBytes();
+    // How many folders deep an entry may lie; no patient package comes near it.
+    static constexpr int kMaxFolderDepth = 32;
 
     // Opens a zip for reading; close the handle with unzClose.
     static int openZip(const char* zipPath, unzFile* handle);
@@ -66,7 +69,8 @@ public:
     // (no search by name, so a walk over all entries stays linear).
     static int extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password);
     // Walks the entries once before anything is written: eDamaged when two
-    // entries' stored data overlap, eTooLarge when their declared sizes add up
+    // entries' stored data overlap, eTooDeep when a name lies more than
+    // kMaxFolderDepth folders deep, eTooLarge when their declared sizes add up
     // past maxExtractedBytes, eNoSpace past the free space of folder's disk
     // (null: not checked), eWalkFailed or eReadFailed when the walk fails.
     static int checkEntries(unzFile handle, const char* folder);
@@ -104,6 +108,10 @@ public:
 
     // Creates every missing folder of path; 1 on success, 0 otherwise.
     static int makeDirectories(const char* path);
+    // Removes a folder and all it holds by the bytes of their names, so that
+    // names that are no text in the locale go too; links are removed, never
+    // followed. True when nothing of it is left (also when it was not there).
+    static bool removeFolder(const char* path);
     // Gives a file the DOS date and time (local time) as its modification time.
     static bool setFileDate(const char* path, uLong dosDate);
     // The file's modification time as a DOS date and time (local time).
@@ -112,8 +120,9 @@ public:
     static int compressionLevel();
 
 private:
-    // extractFile's work on the entry the handle stands on.
-    static int extractCurrent(unzFile handle, const char* outputPath, const char* password);
+    // extractFile's work on the entry the handle stands on; the target's
+    // folder is made unless the caller made it.
+    static int extractCurrent(unzFile handle, const char* outputPath, const char* password, bool makeFolder = true);
 };
 
 } // namespace kalvora
