@@ -8,7 +8,9 @@
 
 #include <QDomDocument>
 #include <QSaveFile>
+#include <QVector>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -20,6 +22,13 @@ constexpr double kMaxSpacing = 200.0;
 void logLine(Logsink::Level level, const QString& message)
 {
     Logsink::GetInstance().Log(kComponent, level, message);
+}
+
+// The clinic's key of this process; 0 when none.
+std::atomic<quint64>& clinicTagKey()
+{
+    static std::atomic<quint64> key {0};
+    return key;
 }
 
 } // namespace
@@ -110,6 +119,20 @@ bool CTagbridge::getFlipVertical() const
 int CTagbridge::getRotation() const
 {
     return d->m_content.initial.rotation;
+}
+
+void CTagbridge::setClinicKey(quint64 key)
+{
+    clinicTagKey().store(key);
+}
+
+bool CTagbridge::clinicKey(quint64* key)
+{
+    const quint64 value = clinicTagKey().load();
+    if (!key || value == 0)
+        return false;
+    *key = value;
+    return true;
 }
 
 bool CTagbridge::verifyCalibrationValue(double value)
@@ -221,6 +244,28 @@ int CTagbridgePrivate::readCipheredTag(const QString& path, QDomDocument& docume
     return 0;
 }
 
+// The clinic's key first, then the installation's own key.
+bool CTagbridgePrivate::decipherTag(const QString& cipherText, QString& plainText)
+{
+    QVector<quint64> keys;
+    quint64 key = 0;
+    if (CTagbridge::clinicKey(&key)) {
+        keys.append(key);
+        if (kalvora::existingTagFileKey(&key) && key != keys.first())
+            keys.append(key);
+    } else if (kalvora::tagFileKey(&key)) {
+        keys.append(key);
+    }
+    for (const quint64 candidate : qAsConst(keys)) {
+        kalvora::CStringCipherHandle handle;
+        if (handle.setKey(candidate) == kalvora::CStringCipherHandle::eSuccess
+            && handle.decipherText(cipherText, plainText) == kalvora::CStringCipherHandle::eSuccess)
+            return true;
+    }
+    plainText.clear();
+    return false;
+}
+
 int CTagbridgePrivate::loadCipheredDocument(const QString& path, QDomDocument& document)
 {
     QFile file(path);
@@ -228,16 +273,11 @@ int CTagbridgePrivate::loadCipheredDocument(const QString& path, QDomDocument& d
         logLine(Logsink::Warning, QStringLiteral("Failed to open the tag file. > %1").arg(path));
         return -1;
     }
-    kalvora::CStringCipherHandle handle;
-    quint64 key = 0;
-    if (kalvora::tagFileKey(&key))
-        handle.setKey(key);
-
     const QString cipherText = QString::fromLatin1(file.readAll());
     QString plainText;
     if (cipherText.isEmpty()) {
         logLine(Logsink::Debug, QStringLiteral("Tag file is empty."));
-    } else if (handle.decipherText(cipherText, plainText) != kalvora::CStringCipherHandle::eSuccess) {
+    } else if (!decipherTag(cipherText, plainText)) {
         logLine(Logsink::Warning, QStringLiteral("Failed to decrypt the tag file. > %1").arg(path));
         return -1;
     }
@@ -277,7 +317,8 @@ int CTagbridgePrivate::writeCipheredTag(const QString& path)
     quint64 key = 0;
     QString cipherText;
     int code = kalvora::CStringCipherHandle::eNoKey;
-    if (kalvora::tagFileKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess)
+    if ((CTagbridge::clinicKey(&key) || kalvora::tagFileKey(&key))
+        && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess)
         code = handle.encipherText(document.toString(1), cipherText);
     if (code != kalvora::CStringCipherHandle::eSuccess) {
         file.cancelWriting();

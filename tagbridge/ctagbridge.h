@@ -38,6 +38,14 @@ public:
 
     static bool verifyCalibrationValue(double value);
 
+    // The clinic's tag-file key, taken from the clinic's server at log-in and
+    // held in memory for the whole process; 0 clears it. Tags are written
+    // with it and read with it first, then with the installation's own key
+    // they were written with before. Without it (no log-in) the
+    // installation's own key is used.
+    static void setClinicKey(quint64 key);
+    static bool clinicKey(quint64* key);
+
 private:
     std::unique_ptr<CTagbridgePrivate> const d;
 };

@@ -23,6 +23,7 @@ public:
     void readSections();
     int readCipheredTag(const QString& path, QDomDocument& document);
     int loadCipheredDocument(const QString& path, QDomDocument& document);
+    bool decipherTag(const QString& cipherText, QString& plainText);
     int writeTagFile(const QString& path, int version);
     int writeCipheredTag(const QString& path);
 

@@ -7,6 +7,7 @@
 #include "cplugin.h"
 #include "cserverconfigwatcher.h"
 #include "cuifxmessagedialog.h"
+#include "ctagbridge.h"
 #include "cwaits.h"
 #include "dimscreen/clogoutdimwidget.h"
 #include "kpserverconfig.h"
@@ -196,6 +197,7 @@ void CKalvoraMainWindow::createUserAuthorize()
         return;
     // Created without a parent; it lives until the program ends.
     m_pUserAuthorize = new kalvora::CUserAuthorize(this);
+    m_pUserAuthorize->setTagFileKeyReceiver([](quint64 key) { CTagbridge::setClinicKey(key); });
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CKalvoraMainWindow::onLogin);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);

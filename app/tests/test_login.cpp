@@ -2,12 +2,14 @@
 // log-in settings, the token without a user, the log-in through the web agent
 // with code exchange, account and refresh, and every way it fails closed.
 #include "account/caccountinfo.h"
+#include "ctagbridge.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "kpauthenticationhelper.h"
 #include "login/authclientconfig.h"
+#include "login/clinictagkey.h"
 #include "login/cuserauthorize.h"
 #include "logcapture.h"
 #include "partner/cthirdpartyintegration.h"
@@ -103,22 +105,94 @@ class TestLogin : public QObject
         m_client.clearBearerToken();
     }
 
+    // The installation's client file, enciphered with its own stored-value key.
+    static bool writeClientFile()
+    {
+        return kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
+                                              {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
+                                               QStringLiteral("openid profile")})
+               && kalvora::writeAuthClientConfig(QStringLiteral("Luminor"), {QStringLiteral("partner-app"),
+                                                                             QStringLiteral("p-secret"),
+                                                                             QStringLiteral("openid pms")});
+    }
+
+    // Another workstation (or a later run of one): its own key file and
+    // client file, nothing of the previous one in memory.
+    static bool becomeWorkstation(const QString& name)
+    {
+        if (name.isEmpty())
+            qunsetenv("KALVORA_CIPHER_KEY_FILE");
+        else
+            qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(ktest::environment().root() + "/ws-" + name
+                                                                  + "/cipherkeys.conf"));
+        CTagbridge::setClinicKey(0);
+        return writeClientFile();
+    }
+
+    // A log-in of the main program with the account's tokens.
+    int logIn(const apptest::CImagingServer& server)
+    {
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        flow.setTagFileKeyReceiver(&CTagbridge::setClinicKey);
+        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                   server.clientId, server.clientSecret, false);
+        auth_helper::SAuthToken token;
+        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+            return -3;
+        token.idToken = idToken({{"sub", server.user}});
+        return flow.applyLoginToken(token);
+    }
+
+    static bool writeTag(const QString& name, double spacing)
+    {
+        CTagbridge tag;
+        tag.setPixelSpacing({spacing, spacing});
+        tag.setCalibrated(true);
+        return tag.writeTag(ktest::environment().root() + "/" + name) == 0;
+    }
+
+    // The pixel spacing read from the tag, 0 when it does not open.
+    static double readTag(const QString& name)
+    {
+        CTagbridge tag;
+        return tag.readTag(ktest::environment().root() + "/" + name) == 0 ? tag.getPixelSpacing().first : 0.0;
+    }
+
+    // The server's answer to `path`: status and the first value of its data.
+    QPair<int, QString> serverValue(const apptest::CImagingServer& server, const QString& path, bool withToken)
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port).arg(path)));
+        if (withToken) {
+            auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                       server.clientId, server.clientSecret, false);
+            auth_helper::SAuthToken token;
+            client.requestTokenWithClientCredentials(token);
+            request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
+        }
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        const QJsonArray data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toArray();
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                data.isEmpty() ? QString() : data.first().toObject().value("value").toString()};
+    }
+
 private slots:
     void initTestCase()
     {
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
         kalvora::CCommonstore::getInstance().setAccountInfo(&m_account);
-        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
-                                               {QStringLiteral("kalvora"), QStringLiteral("demo-client-secret"),
-                                                QStringLiteral("openid profile")}));
-        QVERIFY(kalvora::writeAuthClientConfig(QStringLiteral("Luminor"),
-                                               {QStringLiteral("partner-app"), QStringLiteral("p-secret"), QStringLiteral("openid pms")}));
+        QVERIFY(writeClientFile());
         // Only the enciphered form is kept.
         QFile file(kalvora::authClientConfigPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("demo-client-secret"));
     }
     void init() { resetAccount(); }
+    void cleanup() { QVERIFY(becomeWorkstation(QString())); }
 
     void refreshDelay_data()
     {
@@ -309,6 +383,7 @@ private slots:
         QVERIFY(kalvora::checkServerVersion(nullptr));
         QCOMPARE(kalvora::CCommonstore::getInstance().getServerVersion(), QStringLiteral("5.6.0"));
         CUserAuthorize flow(nullptr);
+        flow.setTagFileKeyReceiver(&CTagbridge::setClinicKey);
         bool useLogin = true;
         QCOMPARE(kalvora::requestLoginOption(useLogin), 0);
         QVERIFY(!useLogin);
@@ -331,11 +406,16 @@ private slots:
                                     noauth + "ThirdPartyIntegration/key/integrationMode",
                                     noauth + "ThirdPartyIntegration/key/pmsName", noauth + "LogInSettings/key/isEnabled",
                                     QStringLiteral("POST /oauth/token"),
+                                    // The first workstation stores the clinic's tag-file key.
+                                    QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey"),
+                                    QStringLiteral("POST /api/v1/settings/settingvalues"),
+                                    QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey"),
                                     QStringLiteral("GET /api/v1/settings/settingvalues/section/Updater")};
         QCOMPARE(server.paths(), expected);
         const QList<QJsonObject> logged = server.requests();
+        const int tokenRequest = expected.indexOf(QStringLiteral("POST /oauth/token"));
         for (int i = 0; i < logged.size(); ++i)
-            QCOMPARE(logged.at(i).value("bearer").toBool(), i == logged.size() - 1);
+            QCOMPARE(logged.at(i).value("bearer").toBool(), i > tokenRequest);
 
         // A new client token before the old one expires, without a new signal.
         QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 2, 5000);
@@ -486,6 +566,74 @@ private slots:
         QVERIFY(flow.getHelper()->getToken().accessToken.isEmpty());
         QVERIFY(!authenticatedRequestWorks());
         qunsetenv("KALVORA_REGISTRY_FILE");
+    }
+
+    void oneTagFileKeyPerClinic()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("clinickey"),
+                             {QStringLiteral("--fail-request"), QStringLiteral("GET"),
+                              QStringLiteral("/api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey"),
+                              QStringLiteral("1"), QStringLiteral("503")}));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule"), QStringLiteral("TagManager")});
+        const QString keyPath = QStringLiteral("/api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey");
+        const auto posts = [&server] { return countOf(server.paths(), "POST /api/v1/settings/settingvalues"); };
+
+        // Workstation B wrote a tag before the clinic had a key.
+        QVERIFY(becomeWorkstation("b"));
+        QVERIFY(writeTag("old-b.tag", 0.25));
+
+        // A's first log-in: the server does not answer the key, nothing is
+        // made and nothing granted.
+        QVERIFY(becomeWorkstation("a"));
+        QCOMPARE(logIn(server), -2);
+        QCOMPARE(posts(), 0);
+        QVERIFY(m_account.getLoginedUser().strAccountName.isEmpty());
+        QVERIFY(!authenticatedRequestWorks());
+        quint64 key = 0;
+        QVERIFY(!CTagbridge::clinicKey(&key));
+
+        // The server says it has none: A stores the clinic's key there.
+        QCOMPARE(logIn(server), 0);
+        QCOMPARE(posts(), 1);
+        quint64 clinicKey = 0;
+        QVERIFY(CTagbridge::clinicKey(&clinicKey));
+        const QString keyText = QString::number(clinicKey, 16).rightJustified(16, QLatin1Char('0'));
+        QCOMPARE(serverValue(server, keyPath, true), qMakePair(200, keyText));
+        // Only after log-in.
+        QCOMPARE(serverValue(server, "/api/v1/settings/settingvaluesp2noauth/section/ClinicKeys/key/TagFileKey", false).first,
+                 401);
+        QCOMPARE(serverValue(server, "/api/v1/settings/settingvaluesnoauth/section/ClinicKeys", false).first, 401);
+        QCOMPARE(serverValue(server, keyPath, false).first, 401);
+        QVERIFY(writeTag("a.tag", 0.11));
+
+        // B takes the same key, reads A's tag and its own older one.
+        QVERIFY(becomeWorkstation("b"));
+        QCOMPARE(logIn(server), 0);
+        QCOMPARE(posts(), 1);
+        QVERIFY(CTagbridge::clinicKey(&key));
+        QCOMPARE(key, clinicKey);
+        QCOMPARE(readTag("a.tag"), 0.11);
+        QCOMPARE(readTag("old-b.tag"), 0.25);
+        QVERIFY(writeTag("b.tag", 0.22));
+
+        // A's profile removed: A still reads every tag of the clinic.
+        QVERIFY(QFile::remove(ktest::environment().root() + "/ws-a/cipherkeys.conf"));
+        QVERIFY(becomeWorkstation("a"));
+        QCOMPARE(logIn(server), 0);
+        QCOMPARE(posts(), 1);
+        QCOMPARE(readTag("a.tag"), 0.11);
+        QCOMPARE(readTag("b.tag"), 0.22);
+        // What only B's own old key opens stays B's.
+        QCOMPARE(readTag("old-b.tag"), 0.0);
+        QVERIFY(log.contains(QStringLiteral("Failed to decrypt the tag file. > ") + ktest::environment().root()
+                             + "/old-b.tag"));
+
+        // The key is never logged.
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(keyText, Qt::CaseInsensitive), qPrintable(line));
     }
 
     void unreadableAccountGrantsNothing_data()

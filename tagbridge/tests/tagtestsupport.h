@@ -71,14 +71,14 @@ inline bool writeEnciphered(const QString& path, const QString& xml, quint64 key
     return file.write(cipher.toLatin1()) == cipher.size();
 }
 
-inline QString readDeciphered(const QString& path)
+inline QString readDeciphered(const QString& path, quint64 key = installationKey())
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     kalvora::CStringCipherHandle handle;
     QString plain;
-    handle.setKey(installationKey());
+    handle.setKey(key);
     if (handle.decipherText(QString::fromLatin1(file.readAll()), plain) != kalvora::CStringCipherHandle::eSuccess)
         return QString();
     return plain;

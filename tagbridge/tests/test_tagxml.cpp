@@ -173,6 +173,36 @@ private slots:
         QCOMPARE(other.decipherText(QString::fromLatin1(bytes), plain), int(kalvora::CStringCipherHandle::eIntegrityFailed));
     }
 
+    void clinicKeyWritesOwnKeyStillReads()
+    {
+        const quint64 own = installationKey();
+        const quint64 clinic = own ^ 0x0123456789abcdefULL;
+        const QString before = scratch(QStringLiteral("own-key.tag"));
+        const QString after = scratch(QStringLiteral("clinic-key.tag"));
+        const QString foreign = scratch(QStringLiteral("foreign-key.tag"));
+        QVERIFY(writeEnciphered(before, tagXml(QString())));
+        QVERIFY(writeEnciphered(foreign, tagXml(QString()), own + 1));
+
+        CTagbridge::setClinicKey(clinic);
+        CTagbridge tag;
+        tag.setPixelSpacing({0.4, 0.4});
+        tag.setCalibrated(true);
+        QCOMPARE(tag.writeTag(after), 0);
+        QVERIFY(readDeciphered(after, clinic).contains(QStringLiteral("<Cal_X>0.4</Cal_X>")));
+        QVERIFY(readDeciphered(after, own).isEmpty());
+        for (const QString& path : {before, after}) {
+            CTagbridge reader;
+            QCOMPARE(reader.readTag(path), 0);
+        }
+        CTagbridge reader;
+        QCOMPARE(reader.readTag(foreign), -1);
+
+        // Without the clinic's key only the installation's own opens.
+        CTagbridge::setClinicKey(0);
+        QCOMPARE(reader.readTag(after), -1);
+        QCOMPARE(reader.readTag(before), 0);
+    }
+
     void refusedFiles_data()
     {
         QTest::addColumn<QString>("source");  // fixture name, or empty to write `xml`

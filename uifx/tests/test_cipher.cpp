@@ -292,6 +292,24 @@ private slots:
         QVERIFY(QFileInfo(m_keyFile).isDir());
     }
 
+    void removedKeyFileIsNotRemembered()
+    {
+        useKeyFile(QStringLiteral("e/cipherkeys.conf"));
+        quint64 key = 0;
+        QVERIFY(!kalvora::CCipherKeyStore::existingTagFileKey(&key));
+        QVERIFY(!QFile::exists(m_keyFile));
+        quint64 own = 0;
+        QVERIFY(kalvora::CCipherKeyStore::tagFileKey(&own));
+        QVERIFY(kalvora::CCipherKeyStore::existingTagFileKey(&key));
+        QCOMPARE(key, own);
+
+        // A reset profile takes its keys along, also in a running process.
+        QVERIFY(QFile::remove(m_keyFile));
+        QVERIFY(!kalvora::CCipherKeyStore::existingTagFileKey(&key));
+        QVERIFY(kalvora::CCipherKeyStore::tagFileKey(&key));
+        QVERIFY(key != own && key != 0);
+    }
+
     void defaultKeyFileIsInTheUserConfigFolder()
     {
         qunsetenv("KALVORA_CIPHER_KEY_FILE");

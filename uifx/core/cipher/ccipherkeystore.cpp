@@ -34,11 +34,62 @@ QMutex& cacheMutex()
     return mutex;
 }
 
-// path -> (name -> key)
-QHash<QString, QMap<QString, quint64>>& cache()
+// What identifies one state of the key file; a replaced or removed file
+// makes the cached keys stale.
+struct SFileStamp
 {
-    static QHash<QString, QMap<QString, quint64>> keys;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    bool operator==(const SFileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+               && modifiedNs == o.modifiedNs;
+    }
+};
+
+SFileStamp stampOf(const QString& path)
+{
+    SFileStamp stamp;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
+
+struct SCachedKeys
+{
+    SFileStamp stamp;
+    QMap<QString, quint64> keys;
+};
+
+// path -> the keys of the file as last read or written
+QHash<QString, SCachedKeys>& cache()
+{
+    static QHash<QString, SCachedKeys> keys;
     return keys;
+}
+
+// The cached keys of `path` while the file is unchanged.
+const QMap<QString, quint64>* cachedKeys(const QString& path)
+{
+    const auto it = cache().constFind(path);
+    if (it == cache().constEnd() || !(it->stamp == stampOf(path)))
+        return nullptr;
+    return &it->keys;
+}
+
+void remember(const QString& path, const QMap<QString, quint64>& keys)
+{
+    cache().insert(path, SCachedKeys {stampOf(path), keys});
 }
 
 // Reads the key file; false when it exists but cannot be read. Names whose
@@ -130,6 +181,34 @@ bool CCipherKeyStore::tagFileKey(quint64* key)
     return CCipherKeyStore::key(QString::fromLatin1(kTagFileKey), key);
 }
 
+bool CCipherKeyStore::existingTagFileKey(quint64* key)
+{
+    return existingKey(QString::fromLatin1(kTagFileKey), key);
+}
+
+bool CCipherKeyStore::existingKey(const QString& name, quint64* key)
+{
+    if (!key || name.isEmpty())
+        return false;
+    const QString path = keyFilePath();
+    QMutexLocker locker(&cacheMutex());
+    if (const QMap<QString, quint64>* cached = cachedKeys(path)) {
+        if (!cached->contains(name))
+            return false;
+        *key = cached->value(name);
+        return true;
+    }
+    QMap<QString, quint64> keys;
+    QStringList broken;
+    if (!readKeyFile(path, &keys, &broken))
+        return false;
+    remember(path, keys);
+    if (!keys.contains(name))
+        return false;
+    *key = keys.value(name);
+    return true;
+}
+
 bool CCipherKeyStore::key(const QString& name, quint64* key)
 {
     if (!key || name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')))
@@ -137,8 +216,8 @@ bool CCipherKeyStore::key(const QString& name, quint64* key)
     const QString path = keyFilePath();
 
     QMutexLocker locker(&cacheMutex());
-    const auto cached = cache().constFind(path);
-    if (cached != cache().constEnd() && cached->contains(name)) {
+    const QMap<QString, quint64>* cached = cachedKeys(path);
+    if (cached && cached->contains(name)) {
         *key = cached->value(name);
         return true;
     }
@@ -187,7 +266,7 @@ bool CCipherKeyStore::key(const QString& name, quint64* key)
             return false;
         }
     }
-    cache().insert(path, keys);
+    remember(path, keys);
     *key = keys.value(name);
     return true;
 }

@@ -4,6 +4,9 @@
 // source) and written there, so every deliverable of the installation reads
 // the same key. Nothing in the program text holds a key.
 //
+// Tag files are written with the clinic's key (see CTagbridge); the
+// installation's own "TagFileKey" is what they were written with before.
+//
 // Key file: $KALVORA_CIPHER_KEY_FILE when set, otherwise
 // "<user config folder>/Velmora/Kalvora/cipherkeys.conf" (XDG_CONFIG_HOME).
 
@@ -19,12 +22,16 @@ public:
 
     // Key of the stored values (passwords and tokens in the setting files).
     static bool storedValueKey(quint64* key);
-    // Key of the imaging family's tag files.
+    // The installation's own tag-file key, created when absent.
     static bool tagFileKey(quint64* key);
+    // The same when the key file holds it; never creates one.
+    static bool existingTagFileKey(quint64* key);
 
     // Any named key of the file ("StoredValueKey", "TagFileKey", ...); false
     // when the key file cannot be read or written.
     static bool key(const QString& name, quint64* key);
+    // The named key when the file holds it; never creates one.
+    static bool existingKey(const QString& name, quint64* key);
 };
 
 } // namespace kalvora

@@ -1,5 +1,6 @@
 #pragma once
-// The key of the imaging family's tag files, from this installation's key file.
+// The installation's own keys: the one tag files were written with before the
+// clinic's key, and the one of stored values.
 
 #include "ccipherkeystore.h"
 
@@ -8,6 +9,11 @@ namespace kalvora {
 inline bool tagFileKey(quint64* key)
 {
     return CCipherKeyStore::tagFileKey(key);
+}
+
+inline bool existingTagFileKey(quint64* key)
+{
+    return CCipherKeyStore::existingTagFileKey(key);
 }
 
 inline bool storedValueKey(quint64* key)

@@ -8,6 +8,7 @@
 #include "kpauthenticationhelper.h"
 #include "kpserverconfig.h"
 #include "login/authclientconfig.h"
+#include "login/clinictagkey.h"
 #include "logsink.h"
 #include "partner/cthirdpartyintegration.h"
 #include "settings/cgetsettingvaluesnoauthp2.h"
@@ -50,6 +51,11 @@ QString randomValue()
     QByteArray bytes(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString clinicKeyWarning()
+{
+    return translate("messages", "The key of the clinic's image tags cannot be read from the server.");
 }
 
 kprestclient::CHttpClient* hubClient()
@@ -224,8 +230,21 @@ int CUserAuthorize::logout()
     return 0;
 }
 
+bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
+{
+    if (!m_tagFileKeyReceiver)
+        return true;
+    quint64 key = 0;
+    m_bTagFileKeyHeld = loadClinicTagFileKey(client, &key) == 0;
+    m_tagFileKeyReceiver(m_bTagFileKeyHeld ? key : 0);
+    return m_bTagFileKeyHeld;
+}
+
 void CUserAuthorize::endSession()
 {
+    if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
+        m_tagFileKeyReceiver(0);
+    m_bTagFileKeyHeld = false;
     m_refreshTimer.stop();
     m_nScheduledDelayMs = 0;
     if (m_helper)
@@ -275,7 +294,12 @@ void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
         failLogin(QStringLiteral("The ID token does not carry the nonce of the request."), QString());
         return;
     }
-    if (applyLoginToken(token) != 0) {
+    const int applied = applyLoginToken(token);
+    if (applied == -2) {
+        failLogin(QStringLiteral("Failed to read the clinic's tag-file key."), clinicKeyWarning());
+        return;
+    }
+    if (applied != 0) {
         failLogin(QStringLiteral("Failed to read the logged-in account."),
                   translate("messages", "The user account cannot be read from the server."));
         return;
@@ -303,6 +327,12 @@ int CUserAuthorize::applyLoginToken(const auth_helper::SAuthToken& token)
         if (account)
             account->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
         return -1;
+    }
+    if (!takeTagFileKey(client)) {
+        if (client)
+            client->clearBearerToken();
+        account->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        return -2;
     }
     account->setLoginedUser(user);
     return 0;
@@ -387,9 +417,16 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
         showWarning(m_helper->getLastErrorString(result));
         return -1;
     }
-    scheduleRefresh(token.expiresIn, true);
-    if (kprestclient::CHttpClient* client = hubClient())
+    kprestclient::CHttpClient* client = hubClient();
+    if (client)
         client->setBearerToken(token.accessToken);
+    if ((emitLogin || !m_bTagFileKeyHeld) && !takeTagFileKey(client)) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to read the clinic's tag-file key."));
+        endSession();
+        showWarning(clinicKeyWarning());
+        return -1;
+    }
+    scheduleRefresh(token.expiresIn, true);
     if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo()) {
         // The server said log-in is off: the workstation acts with every right.
         kpquellarclient::x9ds::SAccountInfo all;

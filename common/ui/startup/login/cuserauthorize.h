@@ -18,7 +18,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+namespace kprestclient {
+class CHttpClient;
+}
 
 namespace auth_helper {
 class KpAuthenticationHelper;
@@ -59,9 +64,15 @@ public:
 
     // The account of that name; empty (and *ok false) when it cannot be read.
     kpquellarclient::x9ds::SAccountInfo getUserAccount(const QString& name, bool* ok = nullptr);
-    // Bearer token and logged-in account after a log-in; -1 when the account
-    // cannot be read (then nothing is granted).
+    // Bearer token and logged-in account after a log-in, then the clinic's
+    // tag-file key where it is needed; -1 when the account cannot be read,
+    // -2 when the key cannot (then nothing is granted).
     int applyLoginToken(const auth_helper::SAuthToken& token);
+
+    // A program that reads image tags takes the clinic's tag-file key at
+    // every log-in, before anything is shown, and hands it to `receiver`
+    // (0 when the session ends).
+    void setTagFileKeyReceiver(std::function<void(quint64)> receiver) { m_tagFileKeyReceiver = std::move(receiver); }
 
     auth_helper::KpAuthenticationHelper* getHelper() const { return m_helper.get(); }
     const auth_helper::SAuthInfo& getLoginInfo() const { return m_loginInfo; }
@@ -88,6 +99,9 @@ private:
     void refreshToken();
     // Session over: no renewal, no bearer token.
     void endSession();
+    // The clinic's tag-file key to the receiver; false when it is needed and
+    // cannot be had.
+    bool takeTagFileKey(kprestclient::CHttpClient* client);
     void failLogin(const QString& logLine, const QString& userText);
 
     QPointer<QWidget> m_pMainWindow;
@@ -97,6 +111,8 @@ private:
     QTimer m_refreshTimer;
     bool m_bClientTokenRefresh = false;
     int m_nScheduledDelayMs = 0;
+    std::function<void(quint64)> m_tagFileKeyReceiver;
+    bool m_bTagFileKeyHeld = false;
 };
 
 } // namespace kalvora

@@ -1,0 +1,122 @@
+#include "login/clinictagkey.h"
+
+#include "ccipherkeystore.h"
+#include "cwaits.h"
+#include "logsink.h"
+#include "settings/cgetsettingvaluesp2.h"
+#include "settings/cpostsettingvalues.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace kalvora {
+
+const char* const kClinicKeySection = "ClinicKeys";
+const char* const kClinicTagFileKeyName = "TagFileKey";
+
+namespace {
+
+void logMain(Logsink::Level level, const QString& text)
+{
+    Logsink::GetInstance().Log("Main", level, text);
+}
+
+// Sends the request and waits for its answer; true when it was answered
+// without an error. The caller reads the outputs, then deletes the request.
+bool runBlocking(kpquellarclient::CApiBase* request, const char* name)
+{
+    if (request->send() != 0)
+        return false;
+    bool answered = false;
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
+        answered = true;
+        ok = success;
+        if (!success)
+            logMain(Logsink::Info, QStringLiteral("%1 failed: QNetworkReply::NetworkError (%2), Error Code (%3)")
+                                       .arg(QLatin1String(name))
+                                       .arg(request->getNetworkError())
+                                       .arg(request->getErrorCode()));
+        loop.quit();
+    });
+    QTimer::singleShot(CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!answered)
+        logMain(Logsink::Debug, QStringLiteral("%1 : Not responding").arg(QLatin1String(name)));
+    return ok;
+}
+
+enum class EServerKey { eFound, eAbsent, eFailed };
+
+EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
+{
+    auto* request = new kpquellarclient::settings::CGetSettingValuesP2(client);
+    request->section = QLatin1String(kClinicKeySection);
+    request->key = QLatin1String(kClinicTagFileKeyName);
+    const bool answered = runBlocking(request, "CGetSettingValuesP2") && request->errorCode == 0;
+    const QVector<kpquellarclient::settings::SSettingValue> values = request->values;
+    request->deleteLater();
+    if (!answered)
+        return EServerKey::eFailed;
+    QString text;
+    bool found = false;
+    for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(values)) {
+        if (entry.section == QLatin1String(kClinicKeySection) && entry.key == QLatin1String(kClinicTagFileKeyName)) {
+            text = entry.value.trimmed();
+            found = true;
+        }
+    }
+    if (!found)
+        return values.isEmpty() ? EServerKey::eAbsent : EServerKey::eFailed;
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok, 16);
+    if (!ok || value == 0) {
+        // Never replaced: the tags written with it would be lost.
+        logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key on the server is damaged."));
+        return EServerKey::eFailed;
+    }
+    *key = value;
+    return EServerKey::eFound;
+}
+
+bool storeServerKey(kprestclient::IHttpClient* client, quint64 key)
+{
+    auto* request = new kpquellarclient::settings::CPostSettingValues(client);
+    kpquellarclient::settings::CPostSettingValues::SEntry entry;
+    entry.section = QLatin1String(kClinicKeySection);
+    entry.key = QLatin1String(kClinicTagFileKeyName);
+    entry.value = QString::number(key, 16).rightJustified(16, QLatin1Char('0'));
+    entry.comment = QStringLiteral("Key of the clinic's image tag files");
+    request->entries.append(entry);
+    const bool stored = runBlocking(request, "CPostSettingValues") && request->errorCode == 0;
+    request->deleteLater();
+    return stored;
+}
+
+} // namespace
+
+int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
+{
+    if (!client || !key)
+        return -1;
+    EServerKey state = readServerKey(client, key);
+    if (state == EServerKey::eAbsent) {
+        // The first workstation of the clinic: the tags it wrote so far stay
+        // readable everywhere when its own key becomes the clinic's.
+        quint64 own = 0;
+        if (!CCipherKeyStore::tagFileKey(&own) || !storeServerKey(client, own)) {
+            logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be stored on the server."));
+            return -1;
+        }
+        logMain(Logsink::Info, QStringLiteral("The clinic's tag-file key was stored on the server."));
+        state = readServerKey(client, key);
+    }
+    if (state != EServerKey::eFound) {
+        logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be read from the server."));
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace kalvora

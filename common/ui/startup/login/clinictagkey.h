@@ -1,0 +1,25 @@
+#pragma once
+// The clinic's tag-file key. Tag files are shared by every workstation of a
+// clinic, so they are written with one key kept on the clinic's server behind
+// log-in; the first workstation that logs in makes it.
+
+#include <QtGlobal>
+
+namespace kprestclient {
+class IHttpClient;
+}
+
+namespace kalvora {
+
+// Where the server keeps the key (settings read with the session's token).
+extern const char* const kClinicKeySection;
+extern const char* const kClinicTagFileKeyName;
+
+// Reads the clinic's key with the logged-in client into `key`. When the server
+// answers that it has none, this installation's own tag-file key (a new random
+// one where there is none) is stored there and the server's is read again, so
+// racing workstations end on the one it kept. 0 when the key was read; -1 when
+// it cannot be had (nothing is made after a failed read).
+int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key);
+
+} // namespace kalvora
