@@ -169,9 +169,7 @@ SRecordsetKey CViewerAnalysisUICore::currentRecordsetKey() const
 QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state)
 {
     CRecordsetImage copy = image;
-    // An image saved while the recordset choice moves on keeps its own recordset.
-    const SRecordsetKey key = image.getKVATagKey().isValid() ? image.getKVATagKey() : currentRecordsetKey();
-    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(key, true);
+    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(currentRecordsetKey(), true);
     copy.getX9Tag(true);
     if (tagInfo && view)
         m_mapViewImages.insert(view, SViewImage {copy, state});

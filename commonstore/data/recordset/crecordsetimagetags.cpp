@@ -12,7 +12,6 @@
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
-#include "ctaginfowriter.h"
 
 #include <QBuffer>
 #include <QDebug>
