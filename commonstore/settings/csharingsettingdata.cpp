@@ -170,6 +170,11 @@ void CS::CSimulation::takeSimulationChanges(const CSimulation& current, const CS
         m_profilogram = current.m_profilogram;
 }
 
+CS::CSharingSettingData() = default;
+CS::CSharingSettingData(const CSharingSettingData& other) = default;
+CSharingSettingData& CS::operator=(const CSharingSettingData& other) = default;
+CS::~CSharingSettingData() = default;
+
 void CS::takeSharingChanges(const CSharingSettingData& current, const CSharingSettingData& stored)
 {
     takeChanges(current, stored);

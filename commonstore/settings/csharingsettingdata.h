@@ -487,6 +487,12 @@ public:
     CPrivacyPolicy* getPrivacyPolicy() { return &m_privacyPolicy; }
     const CPrivacyPolicy* getPrivacyPolicy() const { return &m_privacyPolicy; }
 
+    // Out of line, so that a copy made elsewhere runs this library's code.
+    CSharingSettingData();
+    CSharingSettingData(const CSharingSettingData& other);
+    CSharingSettingData& operator=(const CSharingSettingData& other);
+    ~CSharingSettingData();
+
     // Takes every value of `current` that differs from `stored`, in every
     // group: what `current` changed since `stored`, put onto these settings.
     void takeSharingChanges(const CSharingSettingData& current, const CSharingSettingData& stored);

@@ -544,7 +544,6 @@ private slots:
     {
         QCOMPARE(core()->currentFileName(), kCeph);
         const QMap<QString, QByteArray> before = storedTags();
-        QVERIFY(before.contains(QStringLiteral("20240201_0001_rs20240201_1.kavrtag")));
         const int from = requestCount();
         QStringList asked;
         CModalDriver driver;

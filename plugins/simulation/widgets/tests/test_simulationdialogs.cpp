@@ -267,6 +267,8 @@ private slots:
         {
             CVTOSTOSettingDialog dialog;
             dialog.form()->btnVTOSettingModify->click();
+            // A value changed: an unchanged form would send nothing.
+            dialog.form()->rows[0].x->setText(QStringLiteral("3.5"));
             m_recorder.enqueueJson(200, {{"errorCode", 12}, {"errorMessage", "no"}});
             driver.expectMessage();
             dialog.form()->btnVTOSettingSave->click();
