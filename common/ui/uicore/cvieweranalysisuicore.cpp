@@ -166,10 +166,30 @@ SRecordsetKey CViewerAnalysisUICore::currentRecordsetKey() const
     return m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset().getRecordsetKey() : SRecordsetKey();
 }
 
+namespace {
+
+bool inRecordset(const CRecordsetImage& image, const SRecordsetKey& key)
+{
+    const CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData();
+    if (!recordsets || !key.isValid())
+        return false;
+    for (const CRecordsetImage& one : recordsets->getRecordsetImages(key))
+        if (one.getFileName() == image.getFileName())
+            return true;
+    return false;
+}
+
+} // namespace
+
 QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state)
 {
     CRecordsetImage copy = image;
-    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(currentRecordsetKey(), true);
+    // An image left while the recordset choice moved on is read again under
+    // its own recordset, not under the newly chosen one's name.
+    SRecordsetKey key = currentRecordsetKey();
+    if (image.getKVATagKey().isValid() && image.getKVATagKey() != key && !inRecordset(image, key))
+        key = image.getKVATagKey();
+    QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(key, true);
     copy.getX9Tag(true);
     if (tagInfo && view)
         m_mapViewImages.insert(view, SViewImage {copy, state});

@@ -89,7 +89,8 @@ QString rememberedAnalysis(const QString& modality)
 void rememberAnalysis(const QString& modality, const QString& name)
 {
     CLocalSettingData* local = localSettings();
-    if (!local)
+    // An emptied analysis list (a patient without that image) is no choice of the user's.
+    if (!local || name.isEmpty())
         return;
     if (modality == QLatin1String("Cephalo_Lateral"))
         local->setLastSelectedAnalysisLateral(name);

@@ -65,6 +65,21 @@ bool isStoredAutomaticTracing(const QVector<CTagLandmarkList>& stored, const CTa
 
 // The landmarks of `group` in the order the stored tracing has them, those it
 // lacks after them: rebuilding from the view must not shuffle the file.
+// A path's "x,y" texts as the view gives them back: each value read as a float.
+QStringList asShown(const QStringList& path)
+{
+    QStringList out;
+    out.reserve(path.size());
+    for (const QString& point : path) {
+        const QStringList xy = point.split(QLatin1Char(','));
+        if (xy.size() != 2)
+            return {};
+        out.append(QStringLiteral("%1,%2").arg(CTagWriter::realToText(xy.at(0).toFloat()),
+                                               CTagWriter::realToText(xy.at(1).toFloat())));
+    }
+    return out;
+}
+
 CTagLandmarkList inStoredOrder(const CTagLandmarkList& group, const QVector<CTagLandmarkList>& stored)
 {
     if (stored.isEmpty())
@@ -77,7 +92,12 @@ CTagLandmarkList inStoredOrder(const CTagLandmarkList& group, const QVector<CTag
                                        [&old](const CTagLandmark& item) { return item.getName() == old.getName(); });
         if (same == rest.end())
             continue;
-        ordered.addLandmark(*same);
+        // An outline the view shows as read keeps the text it was read with:
+        // the view holds its points as floats, at fewer digits.
+        CTagLandmark kept = *same;
+        if (!old.getPath().isEmpty() && asShown(old.getPath()) == same->getPath())
+            kept.setPath(old.getPath());
+        ordered.addLandmark(kept);
         rest.erase(same);
     }
     for (const CTagLandmark& item : rest)
