@@ -116,10 +116,8 @@ bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData)
     if (!pSettingData)
         return false;
     CSettingData stored(nullptr);
-    // A local document always carries its root's attributes, so its part is never empty.
     bool unchanged = false;
-    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)
-        && !(stored.refLocalSettingData() == CLocalSettingData())) {
+    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)) {
         CLocalSettingData merged = stored.refLocalSettingData();
         merged.takeLocalChanges(pSettingData->refLocalSettingData(), pSettingData->refStoredLocalSettingData());
         unchanged = merged == stored.refLocalSettingData();
