@@ -248,6 +248,8 @@ private slots:
                     continue;
                 QTest::mouseClick(save, Qt::LeftButton);
                 QTest::qWait(500);
+                // The demo's own definitions are the program's: Modify says so, and that is no question.
+                m_answers->texts.removeAll(QStringLiteral("This item provided by the program cannot be modified."));
                 QVERIFY2(m_answers->texts.isEmpty(),
                          qPrintable(QLatin1String(workspace) + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
             }

@@ -88,8 +88,8 @@ QStringList storingRequests(int from)
     return out;
 }
 
-// The server's database, a row a key, without the log-in tables, the event
-// log and the time a patient was last opened; the server's files and the
+// The server's database, a row a key, without the log-in tables (clients and
+// users included), the event log and the time a patient was last opened; the server's files and the
 // workstation's setting files by digest.
 QMap<QString, QByteArray> storeSnapshot(QString* error)
 {
@@ -97,7 +97,7 @@ QMap<QString, QByteArray> storeSnapshot(QString* error)
     static const char* dump = R"(
 import json, sqlite3, sys
 db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-skip = {"tokens", "sessions", "auth_codes", "events"}
+skip = {"tokens", "sessions", "auth_codes", "events", "clients", "users"}
 out = {}
 for (table,) in db.execute("SELECT name FROM sqlite_master WHERE type='table'"):
     if table in skip or table.startswith("sqlite_"):
@@ -125,9 +125,13 @@ print(json.dumps(out))
     const QMap<QString, QByteArray> files = serverFiles();
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         out.insert(QStringLiteral("files/") + it.key(), it.value().toHex());
+    // The run script writes the log-in client and the web agent's file anew at
+    // every start, and registers the client and the user with the server again.
+    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("DoviDadaConfig.ini")};
     const QMap<QString, QByteArray> settings = settingFiles();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        out.insert(QStringLiteral("setting/") + it.key(), it.value().toHex());
+        if (!madeByTheRun.contains(it.key()))
+            out.insert(QStringLiteral("setting/") + it.key(), it.value().toHex());
     return out;
 }
 
