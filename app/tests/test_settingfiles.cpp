@@ -20,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
@@ -337,6 +338,28 @@ private slots:
         QCOMPARE(readAll(localPath()), stored);
         QCOMPARE(m_settings->getLocalSettingData()->getLocalSelectedPath()->getLastAnalysisEditExImPath(),
                  QStringLiteral("/from/editor"));
+    }
+
+    // The settings dialog's OK with nothing changed: the dialog sets each key
+    // to what it shows, also keys the files do not hold (here the editor's
+    // folder, which the installer's files leave out). Neither file is written.
+    void appliedUnchangedSettingsWriteNothing()
+    {
+        const QString name = QCoreApplication::applicationName();
+        const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(name); });
+        QCoreApplication::setApplicationName(QStringLiteral("installer"));
+        loadSettings();
+        const QByteArray sharing = readAll(sharingPath());
+        const QByteArray local = readAll(localPath());
+        QVERIFY(!local.contains("lastSelectedAnalysisEditPath"));
+        QCoreApplication::setApplicationName(QStringLiteral("Kalvora"));
+        m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(QString());
+        auto* environment = m_settings->getSharingSettingData()->getEnvironment();
+        environment->setImageScale(environment->getImageScale());
+        QVERIFY(applySettings());
+        QCOMPARE(readAll(localPath()), local);
+        QCOMPARE(readAll(sharingPath()), sharing);
+        QCOMPARE(m_server.requests().size(), 0);
     }
 
     void downloadFromServer_data()

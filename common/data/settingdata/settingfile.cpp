@@ -7,8 +7,8 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 
+#include <QBuffer>
 #include <QDir>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -42,6 +42,24 @@ QString keepAside(const QString& path)
         // Taken in the meantime: try the next name.
     }
     return QString();
+}
+
+// The document as the writer would put it into the file; settings that hold a
+// key at its default and settings without it write alike.
+QByteArray writtenDocument(CSettingData* pSettingData, bool sharing)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CSettingWriter writer(pSettingData);
+    if (!(sharing ? writer.writeSharingSetting(&buffer) : writer.writeLocalSetting(&buffer)))
+        return QByteArray();
+    return buffer.data();
+}
+
+bool writeAlike(CSettingData* pOne, CSettingData* pOther, bool sharing)
+{
+    const QByteArray one = writtenDocument(pOne, sharing);
+    return !one.isEmpty() && one == writtenDocument(pOther, sharing);
 }
 
 } // namespace
@@ -101,8 +119,7 @@ bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData
     if (!pSettingData)
         return false;
     CSettingData stored(nullptr);
-    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)
-        && stored.refSharingSettingData() == pSettingData->refSharingSettingData())
+    if (QFileInfo::exists(path) && readSettingDocument(path, &stored) && writeAlike(&stored, pSettingData, true))
         return true;
     if (!writeSettingDocument(path, pSettingData, true))
         return false;
@@ -118,10 +135,12 @@ bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData)
     CSettingData stored(nullptr);
     bool unchanged = false;
     if (QFileInfo::exists(path) && readSettingDocument(path, &stored)) {
-        CLocalSettingData merged = stored.refLocalSettingData();
-        merged.takeLocalChanges(pSettingData->refLocalSettingData(), pSettingData->refStoredLocalSettingData());
-        unchanged = merged == stored.refLocalSettingData();
-        *pSettingData->getLocalSettingData() = merged;
+        CSettingData merged(nullptr);
+        *merged.getLocalSettingData() = stored.refLocalSettingData();
+        merged.getLocalSettingData()->takeLocalChanges(pSettingData->refLocalSettingData(),
+                                                       pSettingData->refStoredLocalSettingData());
+        unchanged = writeAlike(&merged, &stored, false);
+        *pSettingData->getLocalSettingData() = merged.refLocalSettingData();
     }
     if (!unchanged && !writeSettingDocument(path, pSettingData, false))
         return false;
