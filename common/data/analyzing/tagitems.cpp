@@ -151,6 +151,18 @@ CTagText patientInfoItem(const viewdeck::SOverlayInfo& overlay)
     return item;
 }
 
+CTagText keptPatientInfo(const CTagText& stored, const CTagText& shown, const CTagText& given)
+{
+    CTagText kept = stored;
+    if (shown.getLeft() != given.getLeft() || shown.getTop() != given.getTop()) {
+        kept.setLeft(shown.getLeft());
+        kept.setTop(shown.getTop());
+    }
+    if (shown.getText() != given.getText())
+        kept.setText(shown.getText());
+    return kept;
+}
+
 CTagLandmarkList tracingGroupFromOverlays(const QVector<viewdeck::SOverlayInfo>& overlays, const QString& modality,
                                          bool fromNimbrel)
 {

@@ -22,6 +22,10 @@ CTagRectangle rectangleItem(const viewdeck::SOverlayInfo& overlay);
 CTagLines lineItem(const viewdeck::SOverlayInfo& overlay);
 CTagFreeDraw freeDrawItem(const viewdeck::SOverlayInfo& overlay);
 CTagText patientInfoItem(const viewdeck::SOverlayInfo& overlay);
+// The patient box to store: the stored one (its font and stroke kept), taking
+// the shown box's place and text only where they differ from what the view
+// was given. A box the view fills in itself is not the user's change.
+CTagText keptPatientInfo(const CTagText& stored, const CTagText& shown, const CTagText& given);
 
 // Landmarks and splines of the list; constructed landmarks are left out.
 CTagLandmarkList tracingGroupFromOverlays(const QVector<viewdeck::SOverlayInfo>& overlays, const QString& modality,

@@ -178,9 +178,18 @@ void CAnalysisUICore::fillTagFromView(CTagInfo& tag, viewdeck::CView2D* view, bo
             annotations.append(overlay);
     }
     CTagAnnotations written = annotationsFromOverlays(annotations);
-    // The view shows an empty patient box for a tag without one: it is not stored.
-    if (!tag.getAnnotations()->hasPatientInfo() && isEmptyPatientBox(written.getPatientInfo()))
-        written.clearPatientInfo();
+    if (!tag.getAnnotations()->hasPatientInfo()) {
+        // The view shows an empty patient box for a tag without one: it is not stored.
+        if (isEmptyPatientBox(written.getPatientInfo()))
+            written.clearPatientInfo();
+    } else {
+        // The tab shows the stored box with today's patient text (loadTagOverlays).
+        QVector<viewdeck::SOverlayInfo> given = overlaysFromTagInfo(QSharedPointer<CTagInfo>::create(tag),
+                                                                    currentModality());
+        refreshPatientInfoText(given);
+        written.setPatientInfo(keptPatientInfo(tag.getAnnotations()->getPatientInfo(), written.getPatientInfo(),
+                                               annotationsFromOverlays(given).getPatientInfo()));
+    }
     tag.setAnnotations(written);
 
     const QVector<CTagLandmarkList> stored = tag.getLandmarksList();

@@ -241,10 +241,9 @@ class TestAnalysisTab : public QObject
         QStringList out;
         const QVector<QJsonObject> entries = ktest::readJsonLines(m_requestLog);
         for (int i = from; i < entries.size(); ++i) {
-            const QString method = entries.at(i).value(QStringLiteral("method")).toString();
-            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-                || !entries.at(i).value(QStringLiteral("files")).toArray().isEmpty())
-                out << method + QLatin1Char(' ') + entries.at(i).value(QStringLiteral("path")).toString();
+            if (ktest::isStoringRequest(entries.at(i)))
+                out << entries.at(i).value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                           + entries.at(i).value(QStringLiteral("path")).toString();
         }
         return out;
     }
@@ -1371,8 +1370,12 @@ private slots:
         const QMap<QString, QByteArray> before = storedTags();
         const int from = requestCount();
 
+        // The oldest visit's tag holds a patient box of its own (another text
+        // and font size than the tab shows).
+        const QString records = QStringLiteral("Records : 2023-11-14 (Class II Division 1/)");
         const QList<QPair<QString, QString>> steps {{initial, QStringLiteral("20240305_0001.dcm")},
                                                     {progress, QStringLiteral("20250916_0001.dcm")},
+                                                    {records, QStringLiteral("20231114_0001.dcm")},
                                                     {initial, QStringLiteral("20240305_0001.dcm")}};
         for (const auto& [visit, image] : steps) {
             QVERIFY2(chooseFromPopup(visits, visit), qPrintable(visit));

@@ -553,16 +553,7 @@ CTagAnnotations shownAnnotations(const QSharedPointer<CTagInfo>& tagInfo, const 
     if (annotationText(shown) == annotationText(given))
         return stored;
     CTagAnnotations result = shown;
-    const CTagText box = shown.getPatientInfo();
-    const CTagText givenBox = given.getPatientInfo();
-    CTagText kept = stored.getPatientInfo();
-    if (box.getLeft() != givenBox.getLeft() || box.getTop() != givenBox.getTop()) {
-        kept.setLeft(box.getLeft());
-        kept.setTop(box.getTop());
-    }
-    if (box.getText() != givenBox.getText())
-        kept.setText(box.getText());
-    result.setPatientInfo(kept);
+    result.setPatientInfo(keptPatientInfo(stored.getPatientInfo(), shown.getPatientInfo(), given.getPatientInfo()));
     return result;
 }
 
