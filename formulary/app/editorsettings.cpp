@@ -38,10 +38,15 @@ bool saveEditorLocalSettings(CSettingData* settings)
     if (!settings)
         return false;
     const QString path = settingPath("KalvoraLocalSetting.xml");
+    const QString folder = settings->refLocalSettingData().getLocalSelectedPath()->getLastAnalysisEditExImPath();
     CSettingData current(nullptr);
     if (QFileInfo::exists(path) && readSettingDocument(path, &current)) {
-        current.getLocalSettingData()->getLocalSelectedPath()->setLastAnalysisEditExImPath(
-            settings->getLocalSettingData()->getLocalSelectedPath()->getLastAnalysisEditExImPath());
+        // A folder not chosen since the file was read, or the one it holds, leaves the file alone.
+        CLocalSettingData::CLocalSelectedPath* stored = current.getLocalSettingData()->getLocalSelectedPath();
+        if (folder == settings->refStoredLocalSettingData().getLocalSelectedPath()->getLastAnalysisEditExImPath()
+            || folder == stored->getLastAnalysisEditExImPath())
+            return true;
+        stored->setLastAnalysisEditExImPath(folder);
         return writeSettingDocument(path, &current, false);
     }
     // Nothing readable there: the editor's own document.

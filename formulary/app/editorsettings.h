@@ -14,8 +14,9 @@ void loadEditorSettingFiles();
 
 // Writes the local document at exit. The file is read again first, so that
 // what the main program changed meanwhile stays: only the editor's own value,
-// the last import and export folder, is set from `settings`. False when the
-// file could not be written.
+// the last import and export folder, is set from `settings`, and only when it
+// was chosen since the file was read and differs from the file's. False when
+// the file could not be written.
 bool saveEditorLocalSettings(CSettingData* settings);
 
 } // namespace kalvora

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <QProcess>
@@ -108,6 +109,20 @@ class TestFormularyProgram : public QObject
         QDir folder(kalvora::getSettingFolder());
         for (const QString& name : folder.entryList({QStringLiteral("Kalvora*Setting.xml*")}, QDir::Files))
             folder.remove(name);
+    }
+
+    static QString localFile() { return kalvora::getSettingFolder() + QStringLiteral("/KalvoraLocalSetting.xml"); }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The editor's own name: only the editor and the main program write its folder.
+    static auto asTheEditor()
+    {
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("formulary"));
+        return qScopeGuard([name] { QCoreApplication::setApplicationName(name); });
     }
 
     bool writeEditorClient(const apptest::CImagingServer& server)
@@ -328,7 +343,9 @@ private slots:
         apptest::CWebAgentInstall agent;
         QVERIFY(agent.install(server, agentPort));
         QVERIFY(writeEditorClient(server));
+        const auto editor = asTheEditor();
         CModalDriver driver;
+        QString exported;
         {
             CFormularyMainWindow window;
             QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
@@ -338,7 +355,7 @@ private slots:
             workspace->selectItem(data->getAnalysisLabelByName(QStringLiteral("Steiner")));
             QCOMPARE(data->getCurrentAnalysisName(), QStringLiteral("Steiner"));
 
-            const QString exported = ktest::environment().root() + QStringLiteral("/exchange/Steiner export.xml");
+            exported = ktest::environment().root() + QStringLiteral("/exchange/Steiner export.xml");
             QVERIFY(QDir().mkpath(QFileInfo(exported).absolutePath()));
             driver.expectFile(exported);
             QTest::mouseClick(named<QPushButton>(window.functionItem(), "btnControlEditorExport"), Qt::LeftButton);
@@ -385,6 +402,11 @@ private slots:
             }
             QCOMPARE(labels(workspace->table()).count(QStringLiteral("Steiner from file")), 1);
         }
+        // The folder chosen goes into the local file at the end.
+        kalvora::CSettingData local(nullptr);
+        QVERIFY(kalvora::readSettingDocument(localFile(), &local));
+        QCOMPARE(local.getLocalSettingData()->getLocalSelectedPath()->getLastAnalysisEditExImPath(),
+                 QFileInfo(exported).absolutePath());
         agent.stop();
     }
 
@@ -496,7 +518,8 @@ private slots:
 
     // Modify then Save with nothing edited, in every workspace, on a migrated
     // server (the program's definitions can be modified): nothing is stored,
-    // and the end brings no notice that analysis data changed.
+    // the end brings no notice that analysis data changed and leaves the
+    // local setting file as it was.
     void unchangedSavesStoreNothing()
     {
         apptest::CImagingServer server;
@@ -505,6 +528,12 @@ private slots:
         QVERIFY(server.configure());
         QVERIFY(writeEditorClient(server));
         clearSettingFolder();
+        // The local file as the installer writes it, without the editor's folder.
+        kalvora::CSettingData installed(nullptr);
+        installed.setDefaultLocalSettings();
+        QVERIFY(kalvora::writeSettingDocument(localFile(), &installed, false));
+        const QByteArray local = fileBytes(localFile());
+        const auto editor = asTheEditor();
         CMessageBoxWatcher answers;
         const auto writes = [&server] {
             QStringList out;
@@ -600,6 +629,7 @@ private slots:
             QVERIFY(!workspace->isChanged());
         }
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+        QCOMPARE(fileBytes(localFile()), local);
     }
 
     // The account without the editing right: each refused change is shown and
