@@ -77,9 +77,7 @@ QStringList storingRequests(int from)
         const QString request = method + QLatin1Char(' ') + path;
         if (path.startsWith(QLatin1String("/oauth/")) || kUserRecords.contains(request))
             continue;
-        const QStringList files = entry.value(QStringLiteral("files")).toVariant().toStringList();
-        const bool stores = method == QLatin1String("PUT") || method == QLatin1String("DELETE")
-            || method == QLatin1String("PATCH") || !files.isEmpty()
+        const bool stores = ktest::isStoringRequest(entry)
             || (method == QLatin1String("POST") && !kReadingPosts.contains(path));
         const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
         if (stores)
@@ -553,23 +551,6 @@ class TestReadOnlyTour : public CClinicDay
         for (const QString& key : differingFiles(before, after))
             out << QStringLiteral("changed: %1\n      before: %2\n      after:  %3")
                        .arg(key, QString::fromUtf8(before.value(key)).left(400), QString::fromUtf8(after.value(key)).left(400));
-        // Still open: reported on every run, not yet part of the verdict.
-        static const QStringList knownOpen {
-            // K0002's 2023-11-14 cephalogram: its tag differs from the analysis view on the first
-            // choice of that visit and is sent once.
-            QStringLiteral("20231114_0001_rs20231114_1.kavrtag"),
-            // A patient switch rewrites the local file with the same values, adding an empty element.
-            QStringLiteral("setting/KalvoraLocalSetting.xml"),
-        };
-        QStringList open;
-        for (const QString& line : qAsConst(out))
-            for (const QString& known : knownOpen)
-                if (line.contains(known))
-                    open << line;
-        for (const QString& line : qAsConst(open))
-            out.removeAll(line);
-        for (const QString& line : qAsConst(open))
-            qWarning().noquote() << "tour: known open:" << line;
         for (const QString& line : out)
             qInfo().noquote() << "tour:" << line;
         return out.isEmpty() ? QString() : QStringLiteral("%1 findings, first: %2").arg(out.size()).arg(out.first());
