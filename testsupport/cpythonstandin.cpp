@@ -2,9 +2,12 @@
 
 #include "ctestenvironment.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 #include <QVector>
@@ -90,6 +93,26 @@ QVector<QJsonObject> readJsonLines(const QString& path)
             result.append(QJsonDocument::fromJson(line).object());
     }
     return result;
+}
+
+bool isStoringRequest(const QJsonObject& entry)
+{
+    const QString method = entry.value(QStringLiteral("method")).toString();
+    return method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+        || !entry.value(QStringLiteral("files")).toArray().isEmpty();
+}
+
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(root.relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
 }
 
 } // namespace ktest

@@ -4,6 +4,7 @@
 // aiosmtpd, grpcio). The stand-in writes its port as JSON to a port file.
 
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -42,5 +43,13 @@ private:
 
 // The JSON object on each non-empty line of `path`, oldest first.
 QVector<QJsonObject> readJsonLines(const QString& path);
+
+// Whether a request of a stand-in's log changes what the server holds: PUT,
+// DELETE, PATCH or a body that carries files.
+bool isStoringRequest(const QJsonObject& entry);
+
+// Every file under `folder` (hidden ones too) with its bytes, by its path
+// relative to `folder`.
+QMap<QString, QByteArray> filesUnder(const QString& folder);
 
 } // namespace ktest

@@ -67,10 +67,9 @@ QStringList changing(int from)
 {
     QStringList out;
     for (const QJsonObject& entry : requestsSince(from)) {
-        const QString method = entry.value(QStringLiteral("method")).toString();
-        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
-            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+        if (ktest::isStoringRequest(entry))
+            out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                       + entry.value(QStringLiteral("path")).toString();
     }
     return out;
 }
@@ -79,16 +78,9 @@ QStringList changing(int from)
 // layouts: its file store).
 QMap<QString, QByteArray> serverFiles()
 {
-    QMap<QString, QByteArray> out;
-    const QString root = runFolder() + QStringLiteral("/server/files");
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            out.insert(QDir(root).relativeFilePath(path),
-                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
+    QMap<QString, QByteArray> out = ktest::filesUnder(runFolder() + QStringLiteral("/server/files"));
+    for (QByteArray& bytes : out)
+        bytes = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return out;
 }
 

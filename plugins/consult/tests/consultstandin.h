@@ -51,12 +51,10 @@ public:
     {
         QStringList lines;
         for (const QJsonObject& line : ktest::readJsonLines(m_log)) {
-            const QString method = line.value(QStringLiteral("method")).toString();
-            const QStringList files = line.value(QStringLiteral("files")).toVariant().toStringList();
-            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-                || !files.isEmpty())
-                lines << method + QLatin1Char(' ') + line.value(QStringLiteral("path")).toString() + QLatin1Char(' ')
-                             + files.join(QLatin1Char(','));
+            if (ktest::isStoringRequest(line))
+                lines << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                             + line.value(QStringLiteral("path")).toString() + QLatin1Char(' ')
+                             + line.value(QStringLiteral("files")).toVariant().toStringList().join(QLatin1Char(','));
         }
         return lines;
     }

@@ -224,28 +224,15 @@ QString farApart(const QVector<QVector2D>& got, const QVector<QVector2D>& want)
 const QString kPlanTag = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
 
 // Every file the stand-in keeps, by its path under the store.
-QMap<QString, QByteArray> storedFiles(const QString& dataDir)
-{
-    QMap<QString, QByteArray> files;
-    const QDir root(dataDir + QStringLiteral("/files"));
-    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(root.relativeFilePath(file.fileName()), file.readAll());
-    }
-    return files;
-}
 
 // Requests that change what the server holds: uploads, changes, removals.
 QStringList storingRequests(const QString& log)
 {
     QStringList out;
     for (const QJsonObject& entry : ktest::readJsonLines(log)) {
-        const QString method = entry.value(QStringLiteral("method")).toString();
-        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
-            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+        if (ktest::isStoringRequest(entry))
+            out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                       + entry.value(QStringLiteral("path")).toString();
     }
     return out;
 }
@@ -1085,7 +1072,7 @@ private slots:
             tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), key.createdDate);
             QVERIFY(tab.hub.recordsets()->getRecordsetImagesByModality(key, QStringLiteral("Photo_Lateral")).value(0).getKVATag(key, true));
             QDir(getImagesFolder()).removeRecursively();
-            before = storedFiles(data);
+            before = ktest::filesUnder(data + QStringLiteral("/files"));
             QFile::remove(log);
             const QString prepared = prepareDemoVisit(tab);
             QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
@@ -1148,7 +1135,7 @@ private slots:
             }
             tab.plugin.deactivate();
         }
-        const QMap<QString, QByteArray> after = storedFiles(data);
+        const QMap<QString, QByteArray> after = ktest::filesUnder(data + QStringLiteral("/files"));
         const QStringList stores = storingRequests(log);
         server.stop();
         QCOMPARE(after.keys(), before.keys());

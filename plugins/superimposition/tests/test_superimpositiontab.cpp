@@ -233,31 +233,18 @@ int differingPixels(const QImage& a, const QImage& b)
 
 
 // Every file the stand-in keeps, by its path under the store.
-QMap<QString, QByteArray> storedFiles(const QString& dataDir)
-{
-    QMap<QString, QByteArray> files;
-    const QDir root(dataDir + QStringLiteral("/files"));
-    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(root.relativeFilePath(file.fileName()), file.readAll());
-    }
-    return files;
-}
 
 // Requests that change what the server holds: uploads, changes, removals.
 QStringList storingRequests(const QString& log)
 {
     QStringList out;
     for (const QJsonObject& entry : ktest::readJsonLines(log)) {
-        const QString method = entry.value(QStringLiteral("method")).toString();
         // Showing a patient's images puts the patient on the recently viewed list, by design.
         if (entry.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/x9ds/patientsbychartnoforrecentlyviewed")))
             continue;
-        if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-            || !entry.value(QStringLiteral("files")).toArray().isEmpty())
-            out << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+        if (ktest::isStoringRequest(entry))
+            out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                       + entry.value(QStringLiteral("path")).toString();
     }
     return out;
 }
@@ -982,7 +969,7 @@ private slots:
             m_looked = true;
         }
         const QString data = ktest::environment().root() + QStringLiteral("/server");
-        const QMap<QString, QByteArray> before = storedFiles(data);
+        const QMap<QString, QByteArray> before = ktest::filesUnder(data + QStringLiteral("/files"));
         {
             STab tab(m_standin.baseUrl(), m_token);
             tab.selectPatient(QStringLiteral("Asian"));
@@ -1041,7 +1028,7 @@ private slots:
         }
         const QStringList stores = storingRequests(m_log);
         QVERIFY2(stores.isEmpty(), qPrintable(stores.join(QLatin1Char('\n'))));
-        const QMap<QString, QByteArray> after = storedFiles(data);
+        const QMap<QString, QByteArray> after = ktest::filesUnder(data + QStringLiteral("/files"));
         QCOMPARE(after.keys(), before.keys());
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" was rewritten")));

@@ -211,15 +211,12 @@ class TestViewerTab : public QObject
         const QList<QByteArray> lines = file.readAll().split('\n');
         for (int i = from; i < lines.size(); ++i) {
             const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
-            const QString method = entry.value(QStringLiteral("method")).toString();
             const QString path = entry.value(QStringLiteral("path")).toString();
             // Showing a patient's image marks the patient recently viewed: the list of the patient tab.
             if (path.startsWith(QLatin1String("/api/v1/x9ds/patientsbychartnoforrecentlyviewed")))
                 continue;
-            const QStringList files = entry.value(QStringLiteral("files")).toVariant().toStringList();
-            if (method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
-                || !files.isEmpty())
-                out << method + QLatin1Char(' ') + path + QLatin1Char(' ')
+            if (ktest::isStoringRequest(entry))
+                out << entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path + QLatin1Char(' ')
                            + QString::fromUtf8(QJsonDocument(entry.value(QStringLiteral("fields")).toObject())
                                                    .toJson(QJsonDocument::Compact));
         }
