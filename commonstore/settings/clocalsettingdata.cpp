@@ -45,6 +45,11 @@ const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_PATIENT_EXPORT = QString
 const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_PATIENT_IMPORT = QStringLiteral("lastSelectedPatientImportPath");
 const QString CLocalSettingData::KEY_LAST_SELECTED_PATH_VTOSTO_EXPORT = QStringLiteral("lastSelectedVTOSTOExportPath");
 
+CLocalSettingData::CLocalSettingData() = default;
+CLocalSettingData::CLocalSettingData(const CLocalSettingData& other) = default;
+CLocalSettingData& CLocalSettingData::operator=(const CLocalSettingData& other) = default;
+CLocalSettingData::~CLocalSettingData() = default;
+
 void CLocalSettingData::takeLocalChanges(const CLocalSettingData& current, const CLocalSettingData& stored)
 {
     takeChanges(current, stored);

@@ -144,6 +144,12 @@ public:
     CLocalSelectedPath* getLocalSelectedPath() { return &m_selectedPath; }
     const CLocalSelectedPath* getLocalSelectedPath() const { return &m_selectedPath; }
 
+    // Out of line, so that a copy made elsewhere runs this library's code.
+    CLocalSettingData();
+    CLocalSettingData(const CLocalSettingData& other);
+    CLocalSettingData& operator=(const CLocalSettingData& other);
+    ~CLocalSettingData();
+
     // Takes what `current` changed since `stored`, the folders included.
     void takeLocalChanges(const CLocalSettingData& current, const CLocalSettingData& stored);
 
