@@ -6,7 +6,9 @@
 #include "translation.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -54,7 +56,6 @@ enum ETab { eTracing, eTracing2, eAnalysisChart };
 struct SCombo
 {
     int tab;
-    const char* label;
     const char* name;
     Entries entries;
     std::function<QVariant(const CAnalysis&)> load;
@@ -62,10 +63,10 @@ struct SCombo
 };
 
 // A stroke thickness of one of the five tracing parts.
-SCombo thickness(const char* label, const char* name, kalvora::CSharingSettingData::CGraphicProps* (CAnalysis::*part)(),
+SCombo thickness(const char* name, kalvora::CSharingSettingData::CGraphicProps* (CAnalysis::*part)(),
                  const kalvora::CSharingSettingData::CGraphicProps* (CAnalysis::*constPart)() const)
 {
-    return {eTracing, label, name, thicknesses(),
+    return {eTracing, name, thicknesses(),
             [constPart](const CAnalysis& a) { return QVariant((a.*constPart)()->getStrokeThickness()); },
             [part](CAnalysis& a, const QVariant& v) { (a.*part)()->setStrokeThickness(v.toFloat()); }};
 }
@@ -73,26 +74,26 @@ SCombo thickness(const char* label, const char* name, kalvora::CSharingSettingDa
 const QList<SCombo>& comboTable()
 {
     static const QList<SCombo> table = {
-        thickness("Line Thickness", "cmbSetTracingLandmarkThick", &CAnalysis::getTracingLandmark, &CAnalysis::getTracingLandmark),
-        {eTracing, "Font Size", "cmbSetTracingLandmarkFont", fontSizes(),
+        thickness("cmbSetTracingLandmarkThick", &CAnalysis::getTracingLandmark, &CAnalysis::getTracingLandmark),
+        {eTracing, "cmbSetTracingLandmarkFont", fontSizes(),
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmark()->getFontSize()); },
          [](CAnalysis& a, const QVariant& v) { a.getTracingLandmark()->setFontSize(v.toInt()); }},
-        {eTracing, "Landmark Name On/Off", "cmbSetTracingLandmarkNameOnOff",
+        {eTracing, "cmbSetTracingLandmarkNameOnOff",
          {{tr_("Landmark Short Name Off"), false}, {tr_("Landmark Short Name On"), true}},
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmarkNameOnOff()); },
          [](CAnalysis& a, const QVariant& v) { a.setTracingLandmarkNameOnOff(v.toBool()); }},
-        thickness("Line Thickness", "cmbSetTracingGuideThick", &CAnalysis::getTracingGuideline, &CAnalysis::getTracingGuideline),
-        thickness("Line Thickness", "cmbSetTracingToothThick", &CAnalysis::getTracingTooth, &CAnalysis::getTracingTooth),
-        {eTracing, "Fill Opacity", "cmbSetTracingToothOpacity", opacities(),
+        thickness("cmbSetTracingGuideThick", &CAnalysis::getTracingGuideline, &CAnalysis::getTracingGuideline),
+        thickness("cmbSetTracingToothThick", &CAnalysis::getTracingTooth, &CAnalysis::getTracingTooth),
+        {eTracing, "cmbSetTracingToothOpacity", opacities(),
          [](const CAnalysis& a) { return QVariant(a.getTracingTooth()->getFillOpacity()); },
          [](CAnalysis& a, const QVariant& v) { a.getTracingTooth()->setFillOpacity(v.toFloat()); }},
-        thickness("Line Thickness", "cmbSetTracingTissueThick", &CAnalysis::getTracingSoftTissue,
+        thickness("cmbSetTracingTissueThick", &CAnalysis::getTracingSoftTissue,
                   &CAnalysis::getTracingSoftTissue),
-        thickness("Line Thickness", "cmbSetTracingOutlineThick", &CAnalysis::getTracingOutline, &CAnalysis::getTracingOutline),
-        {eTracing2, "Font Size", "cmbSetChartFontSize", fontSizes(),
+        thickness("cmbSetTracingOutlineThick", &CAnalysis::getTracingOutline, &CAnalysis::getTracingOutline),
+        {eTracing2, "cmbSetChartFontSize", fontSizes(),
          [](const CAnalysis& a) { return QVariant(a.getChartFontSize()); },
          [](CAnalysis& a, const QVariant& v) { a.setChartFontSize(v.toInt()); }},
-        {eAnalysisChart, "Font Size", "cmbSetAnalysisChartFontSize", fontSizes(),
+        {eAnalysisChart, "cmbSetAnalysisChartFontSize", fontSizes(),
          [](const CAnalysis& a) { return QVariant(a.getAnalysisChartFontSize()); },
          [](CAnalysis& a, const QVariant& v) { a.setAnalysisChartFontSize(v.toInt()); }},
     };
@@ -102,7 +103,6 @@ const QList<SCombo>& comboTable()
 struct SColour
 {
     int tab;
-    const char* label;
     const char* name;
     std::function<QString(const CAnalysis&)> load;
     std::function<void(CAnalysis&, const QString&)> store;
@@ -111,27 +111,78 @@ struct SColour
 const QList<SColour>& colourTable()
 {
     static const QList<SColour> table = {
-        {eTracing, "Line Color", "btnSetTracingLandmarkColor", [](const CAnalysis& a) { return a.getTracingLandmark()->getStroke(); },
+        {eTracing, "btnSetTracingLandmarkColor", [](const CAnalysis& a) { return a.getTracingLandmark()->getStroke(); },
          [](CAnalysis& a, const QString& c) { a.getTracingLandmark()->setStroke(c); }},
-        {eTracing, "Line Color", "btnSetTracingGuideColor", [](const CAnalysis& a) { return a.getTracingGuideline()->getStroke(); },
+        {eTracing, "btnSetTracingGuideColor", [](const CAnalysis& a) { return a.getTracingGuideline()->getStroke(); },
          [](CAnalysis& a, const QString& c) { a.getTracingGuideline()->setStroke(c); }},
-        {eTracing, "Line Color", "btnSetTracingToothLineColor", [](const CAnalysis& a) { return a.getTracingTooth()->getStroke(); },
+        {eTracing, "btnSetTracingToothLineColor", [](const CAnalysis& a) { return a.getTracingTooth()->getStroke(); },
          [](CAnalysis& a, const QString& c) { a.getTracingTooth()->setStroke(c); }},
         // The tooth fill is "Fill", not "FillColor".
-        {eTracing, "Fill Color", "btnSetTracingToothFillColor", [](const CAnalysis& a) { return a.getTracingTooth()->getFill(); },
+        {eTracing, "btnSetTracingToothFillColor", [](const CAnalysis& a) { return a.getTracingTooth()->getFill(); },
          [](CAnalysis& a, const QString& c) { a.getTracingTooth()->setFill(c); }},
-        {eTracing, "Line Color", "btnSetTracingOutlineColor", [](const CAnalysis& a) { return a.getTracingOutline()->getStroke(); },
+        {eTracing, "btnSetTracingOutlineColor", [](const CAnalysis& a) { return a.getTracingOutline()->getStroke(); },
          [](CAnalysis& a, const QString& c) { a.getTracingOutline()->setStroke(c); }},
-        {eTracing, "Line Color", "btnSetTracingTissueColor", [](const CAnalysis& a) { return a.getTracingSoftTissue()->getStroke(); },
+        {eTracing, "btnSetTracingTissueColor", [](const CAnalysis& a) { return a.getTracingSoftTissue()->getStroke(); },
          [](CAnalysis& a, const QString& c) { a.getTracingSoftTissue()->setStroke(c); }},
-        {eTracing2, "Text Color (Below Average)", "btnSetChartUnderColor",
+        {eTracing2, "btnSetChartUnderColor",
          [](const CAnalysis& a) { return a.getChartUnderTextColor(); },
          [](CAnalysis& a, const QString& c) { a.setChartUnderTextColor(c); }},
-        {eTracing2, "Text Color (Average)", "btnSetChartMeanColor", [](const CAnalysis& a) { return a.getChartMeanTextColor(); },
+        {eTracing2, "btnSetChartMeanColor", [](const CAnalysis& a) { return a.getChartMeanTextColor(); },
          [](CAnalysis& a, const QString& c) { a.setChartMeanTextColor(c); }},
-        {eTracing2, "Text Color (Over Average)", "btnSetChartOverColor",
+        {eTracing2, "btnSetChartOverColor",
          [](const CAnalysis& a) { return a.getChartOverTextColor(); },
          [](CAnalysis& a, const QString& c) { a.setChartOverTextColor(c); }},
+    };
+    return table;
+}
+
+// Each group of a tab: its title, then its labels above their controls, two
+// to a row.
+struct SCell
+{
+    const char* labelName;
+    const char* label;
+    const char* control; // empty: a label alone
+};
+
+struct SGroup
+{
+    int tab;
+    const char* titleName;
+    const char* title;
+    QVector<SCell> cells;
+};
+
+const QVector<SGroup>& groupTable()
+{
+    static const QVector<SGroup> table = {
+        {eTracing, "lblSetTracingLandmark", "Landmark",
+         {{"lblSetTracingLandmarkThick", "Line Thickness", "cmbSetTracingLandmarkThick"},
+          {"lblSetTracingLandmarkColor", "Line Color", "btnSetTracingLandmarkColor"},
+          {"lblSetTracingLandmarkFont", "Font Size", "cmbSetTracingLandmarkFont"},
+          {"lblSetTracingLandmarkNameOnOff", "Landmark Name On/Off", "cmbSetTracingLandmarkNameOnOff"}}},
+        {eTracing, "lblSetTracingGuide", "Guide Line",
+         {{"lblSetTracingGuideThick", "Line Thickness", "cmbSetTracingGuideThick"},
+          {"lblSetTracingGuideColor", "Line Color", "btnSetTracingGuideColor"}}},
+        {eTracing, "lblSetTracingTooth", "Tooth",
+         {{"lblSetTracingToothThick", "Line Thickness", "cmbSetTracingToothThick"},
+          {"lblSetTracingToothColor", "Line Color", "btnSetTracingToothLineColor"},
+          {"lblSetTracingToothFillColor", "Fill Color", "btnSetTracingToothFillColor"},
+          {"lblSetTracingToothOpacity", "Fill Opacity", "cmbSetTracingToothOpacity"}}},
+        {eTracing, "lblSetTracingTissue", "Soft Tissue",
+         {{"lblSetTracingTissueThick", "Line Thickness", "cmbSetTracingTissueThick"},
+          {"lblSetTracingTissueColor", "Line Color", "btnSetTracingTissueColor"}}},
+        {eTracing, "lblSetTracingOutline", "Outline",
+         {{"lblSetTracingOutlineThick", "Line Thickness", "cmbSetTracingOutlineThick"},
+          {"lblSetTracingOutlineColor", "Line Color", "btnSetTracingOutlineColor"}}},
+        {eTracing2, "lblSetChartResult", "Analysis Result",
+         {{"lblSetChartUnderColor", "Text Color (Below Average)", "btnSetChartUnderColor"},
+          {"lblSetChartMeanColor", "Text Color (Average)", "btnSetChartMeanColor"},
+          {"lblSetChartOverColor", "Text Color (Over Average)", "btnSetChartOverColor"},
+          {"lblSetChartFontSize", "Font Size", "cmbSetChartFontSize"}}},
+        {eAnalysisChart, "lblSetAnalysisChart", "Font",
+         {{"lblSetAnalysisChartFontSize", "Font Size", "cmbSetAnalysisChartFontSize"},
+          {"lblSetAnalysisChartDummy", "", ""}}},
     };
     return table;
 }
@@ -157,36 +208,85 @@ void CSettingPageAnalysis::buildForm()
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("wdgSettingTab"));
     layout->addWidget(tabs);
-    QList<QFormLayout*> forms;
-    const char* const pages[][2] = {{"wdgSettingTabTracing", "Tracing"},
+    QList<QWidget*> pages;
+    const char* const names[][2] = {{"wdgSettingTabTracing", "Tracing"},
                                     {"wdgSettingTabChart", "Tracing 2"},
                                     {"wdgSettingTabAnalysisChart", "Analysis Chart"}};
-    for (const auto& page : pages) {
+    for (const auto& page : names) {
         auto* tab = new QWidget(tabs);
         tab->setObjectName(QLatin1String(page[0]));
         tabs->addTab(tab, tr_(page[1]));
-        forms << new QFormLayout(tab);
+        pages << tab;
     }
+    QHash<QString, QWidget*> controls;
     auto* delegate = new QStyledItemDelegate(this);
     for (const SCombo& row : comboTable()) {
-        QWidget* tab = forms.at(row.tab)->parentWidget();
-        auto* combo = new QComboBox(tab);
+        auto* combo = new QComboBox(pages.at(row.tab));
         combo->setObjectName(QLatin1String(row.name));
         combo->setFixedHeight(26);
         for (const auto& entry : row.entries)
             combo->addItem(entry.first, entry.second);
         combo->setItemDelegate(delegate);
-        forms.at(row.tab)->addRow(tr_(row.label), combo);
+        controls.insert(combo->objectName(), combo);
         m_combos << combo;
     }
     for (const SColour& row : colourTable()) {
-        QWidget* tab = forms.at(row.tab)->parentWidget();
-        auto* button = new CColorButton(tab);
+        auto* button = new CColorButton(pages.at(row.tab));
         button->setObjectName(QLatin1String(row.name));
         button->setFixedHeight(26);
-        forms.at(row.tab)->addRow(tr_(row.label), button);
+        controls.insert(button->objectName(), button);
         m_colours << button;
     }
+
+    QList<QVBoxLayout*> columns;
+    for (QWidget* page : qAsConst(pages)) {
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        columns << column;
+    }
+    QWidget* previous = tabs;
+    for (const SGroup& group : groupTable()) {
+        QWidget* page = pages.at(group.tab);
+        QVBoxLayout* column = columns.at(group.tab);
+        if (column->count() > 0) {
+            auto* line = new QFrame(page);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            column->addWidget(line);
+        }
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(20, 12, 20, 16);
+        grid->setHorizontalSpacing(20);
+        grid->setVerticalSpacing(0);
+        auto* title = new QLabel(tr_(group.title), page);
+        title->setObjectName(QLatin1String(group.titleName));
+        title->setFixedHeight(24);
+        QFont heading = title->font();
+        heading.setBold(true);
+        title->setFont(heading);
+        grid->addWidget(title, 0, 0, 1, 2);
+        for (int i = 0; i < group.cells.size(); ++i) {
+            const SCell& cell = group.cells.at(i);
+            const int row = 1 + (i / 2) * 2;
+            const int col = i % 2;
+            auto* label = new QLabel(tr_(cell.label), page);
+            label->setObjectName(QLatin1String(cell.labelName));
+            label->setFixedHeight(24);
+            grid->addWidget(label, row, col);
+            if (QWidget* control = controls.value(QLatin1String(cell.control))) {
+                label->setBuddy(control);
+                grid->addWidget(control, row + 1, col);
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        column->addLayout(grid);
+    }
+    for (QVBoxLayout* column : qAsConst(columns))
+        column->addStretch(1);
     tabs->setCurrentIndex(0);
 }
 

@@ -1,7 +1,8 @@
 // The Analysis settings page: reset values and a build that writes nothing,
 // thickness as float, the tooth fill into "Fill" (not "FillColor"), a stored
 // font size without an entry, the landmark name switch, a cancelled colour
-// dialog that writes nothing, read-only, and a round trip through the file.
+// dialog that writes nothing, read-only, a round trip through the file, and
+// each control under the title of its part.
 #include "settings/csettingpageanalysis.h"
 
 #include "ccolorbutton.h"
@@ -12,6 +13,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QtTest>
 
 class TestSettingPageAnalysis : public QObject
@@ -86,6 +89,63 @@ private slots:
         page.setPageEnabled(false);
         QVERIFY(!combo(page, "cmbSetAnalysisChartFontSize")->isEnabled());
         QVERIFY(!page.findChild<CColorButton*>("btnSetChartOverColor")->isEnabled());
+    }
+
+    // Each control has its label right above it and stands under the title of
+    // its part, so the five "Line Thickness" rows read apart.
+    void everyControlUnderItsPart_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("label");
+        const char* const rows[][3] = {
+            {"cmbSetTracingLandmarkThick", "Landmark", "Line Thickness"},
+            {"cmbSetTracingLandmarkNameOnOff", "Landmark", "Landmark Name On/Off"},
+            {"btnSetTracingGuideColor", "Guide Line", "Line Color"},
+            {"cmbSetTracingToothThick", "Tooth", "Line Thickness"},
+            {"cmbSetTracingToothOpacity", "Tooth", "Fill Opacity"},
+            {"btnSetTracingTissueColor", "Soft Tissue", "Line Color"},
+            {"cmbSetTracingOutlineThick", "Outline", "Line Thickness"},
+            {"btnSetChartOverColor", "Analysis Result", "Text Color (Over Average)"},
+            {"cmbSetAnalysisChartFontSize", "Font", "Font Size"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+    }
+
+    void everyControlUnderItsPart()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, part);
+        QFETCH(QString, label);
+        static const QStringList parts {"Landmark", "Guide Line", "Tooth", "Soft Tissue", "Outline", "Analysis Result", "Font"};
+        CSettingPageAnalysis page(&m_settings);
+        page.resize(667, 659);
+        auto* tabs = page.findChild<QTabWidget*>(QStringLiteral("wdgSettingTab"));
+        QWidget* widget = page.findChild<QWidget*>(control);
+        QVERIFY(tabs && widget);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(widget))
+                tabs->setCurrentIndex(i);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QWidget* tab = tabs->currentWidget();
+        const QRect at(widget->mapTo(tab, QPoint()), widget->size());
+        const QLabel* own = nullptr;
+        const QLabel* title = nullptr;
+        for (const QLabel* candidate : tab->findChildren<QLabel*>()) {
+            const QRect r(candidate->mapTo(tab, QPoint()), candidate->size());
+            if (candidate->buddy() == widget)
+                own = candidate;
+            if (parts.contains(candidate->text()) && r.bottom() < at.top() && (!title || r.top() > title->y()))
+                title = candidate;
+        }
+        QVERIFY(own);
+        QCOMPARE(own->text(), label);
+        const QRect ownAt(own->mapTo(tab, QPoint()), own->size());
+        QVERIFY2(ownAt.bottom() < at.top() && ownAt.left() == at.left(), "the label stands above its control");
+        QVERIFY(title);
+        QCOMPARE(title->text(), part);
     }
 };
 
