@@ -7,6 +7,7 @@
 #include "settings/csettingdialog.h"
 
 #include "appfolders.h"
+#include "buttonpicture.h"
 #include "settingfile.h"
 #include "settingfiles/settingfiles.h"
 #include "transfer/cfiletransferhelper.h"
@@ -263,6 +264,59 @@ private slots:
         QVERIFY(child<QPushButton>(dialog, "btnSetNimbrelTest")->isEnabled());
         child<QRadioButton>(dialog, "rdoSetEnvironServer")->setChecked(true);
         QVERIFY(!child<QLineEdit>(dialog, "edtSetNimbrelID")->isEnabled());
+    }
+
+    // Settings kept on the server are shown, not editable, yet readable: the
+    // text of a control that cannot be changed stands at 4.5:1 on its ground
+    // with the program's skin.
+    void readableWhileOnServer_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("environment") << "btnSettingCategoryEnvironment" << "cmbSetEnvironLanguage";
+        QTest::newRow("analysis") << "btnSettingCategoryAnalysis" << "cmbSetTracingLandmarkThick";
+        QTest::newRow("view") << "btnSettingCategoryView" << "cmbSetRatioOnScreen";
+    }
+
+    void readableWhileOnServer()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, control);
+        const QString skin = ktest::naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        m_settings.getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
+        CSettingDialog dialog(&m_settings);
+        dialog.setStyleSheet(skin);
+        dialog.resize(1000, 760);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QPushButton>(dialog, qPrintable(category))->click();
+        auto* widget = child<QWidget>(dialog, qPrintable(control));
+        QTRY_VERIFY(widget->isVisible());
+        QVERIFY(!widget->isEnabled());
+        // The left half holds the text, away from the drop-down arrow.
+        const QRect at(widget->mapTo(&dialog, QPoint(0, 0)), QSize(widget->width() / 2, widget->height()));
+        const QImage picture = dialog.grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        QRgb darkest = qRgb(255, 255, 255);
+        for (int y = 3; y < picture.height() - 3; ++y)
+            for (int x = 3; x < picture.width() - 3; ++x) {
+                const QRgb c = picture.pixel(x, y);
+                ++counts[c];
+                if (ktest::relativeLuminance(c) < ktest::relativeLuminance(darkest))
+                    darkest = c;
+            }
+        QRgb ground = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                ground = it.key();
+            }
+        const double ratio = ktest::contrastRatio(darkest, ground);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg(QColor(darkest).name(), QColor(ground).name())
+                                              .arg(ratio, 0, 'f', 2)));
     }
 
     // Declining the server question keeps the dialog open and the mail
