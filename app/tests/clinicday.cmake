@@ -44,6 +44,7 @@ set(_scenarios
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
     "consult_presentation:consultContentPresented"
     "tracing_by_hand:steinerTracedByHand"
+    "tracing_escape_question:escapeOnTheSaveQuestion"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
