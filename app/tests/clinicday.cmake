@@ -45,6 +45,7 @@ set(_scenarios
     "consult_presentation:consultContentPresented"
     "tracing_by_hand:steinerTracedByHand"
     "tracing_escape_question:escapeOnTheSaveQuestion"
+    "tracing_undo_key:undoByKeyboard"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
