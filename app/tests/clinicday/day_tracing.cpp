@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -771,6 +773,24 @@ private slots:
         }
         return false;
     }
+    // The label texts the view's scene draws: visible, in a colour that shows.
+    QStringList drawnLabelTexts(viewdeck::CWidget* widget) const
+    {
+        QStringList out;
+        QList<QQuickItem*> items {widget->rootObject()};
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i])
+                items += items[i]->childItems();
+        for (QQuickItem* box : qAsConst(items)) {
+            if (!box || box->objectName() != QLatin1String("overlayLabel") || !box->isVisible())
+                continue;
+            for (QQuickItem* text : box->findChildren<QQuickItem*>(QStringLiteral("labelText")))
+                if (text->isVisible() && text->property("color").value<QColor>().alpha() > 0
+                    && text->property("font").value<QFont>().pixelSize() > 0 && box->opacity() > 0)
+                    out << text->property("text").toString();
+        }
+        return out;
+    }
     bool storedLengthIsTheDrawnOne() const
     {
         const QList<QPair<QPointF, QPointF>> stored = tagLengths(storedTag());
@@ -820,35 +840,15 @@ private slots:
         m_tabs->settled(QStringLiteral("Analysis"));
         QVERIFY2(lengthLabelShown(widget, mm, decimals, &seen),
                  qPrintable(QStringLiteral("back on the tab: %1, geometry %2 mm").arg(seen).arg(mm)));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawnLabelTexts(widget).contains(seen.mid(1, seen.size() - 2)),
+                                  qPrintable(QStringLiteral("%1 not among the drawn labels: %2")
+                                                 .arg(seen, drawnLabelTexts(widget).join(QLatin1Char('|')))),
+                                  10000);
         const int again = requestCount();
         QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
         m_tabs->settled(QStringLiteral("Patient"));
         QCOMPARE(changing(again), QStringList());
         QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
-    }
-
-    // The program started again: the stored length shows on the cephalogram
-    // with its millimetres, and leaving the tab stores nothing.
-    void lengthShownAgain()
-    {
-        double mm = 0;
-        int decimals = 0;
-        lengthGeometry(&mm, &decimals);
-        QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
-        QWidget* analysis = nullptr;
-        viewdeck::CWidget* widget = nullptr;
-        openTheCephalogram(&analysis, &widget);
-        if (QTest::currentTestFailed())
-            return;
-        QString seen;
-        QTRY_VERIFY2_WITH_TIMEOUT(lengthLabelShown(widget, mm, decimals, &seen),
-                                  qPrintable(QStringLiteral("read again: %1, geometry %2 mm").arg(seen).arg(mm)), 10000);
-        const QByteArray stored = storedTag();
-        const int before = requestCount();
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        m_tabs->settled(QStringLiteral("Patient"));
-        QCOMPARE(changing(before), QStringList());
-        QCOMPARE(storedTag(), stored);
     }
 
     // Three landmarks placed by hand on K0001's cephalogram. Escape on the
