@@ -44,6 +44,9 @@ set(_scenarios
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
     "consult_presentation:consultContentPresented"
     "tracing_by_hand:steinerTracedByHand"
+    "tracing_escape_question:escapeOnTheSaveQuestion"
+    "tracing_undo_key:undoByKeyboard"
+    "analysis_length_kept:lengthDrawnAndKept"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")

@@ -333,6 +333,67 @@ private slots:
         QCOMPARE(kalvora::showMessageBoxEx(QStringLiteral("MESSAGE"), QStringLiteral("Keep it?"), 4, buttons), result);
     }
 
+    // Escape on each kind of box, pressed on its focused button: it closes
+    // (result 0) where the box offers closing or a rejecting button, and does
+    // nothing where only answers are offered; never an answer itself.
+    void escapeKey_data()
+    {
+        QTest::addColumn<QStringList>("buttons"); // "text:role"; empty: the standard OK (and Cancel)
+        QTest::addColumn<bool>("cancel");         // the standard Cancel, or the window's close button
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("then");        // pressed when Escape left the box open
+        QTest::addColumn<int>("result");
+        const int yes = QDialogButtonBox::YesRole;
+        const int no = QDialogButtonBox::NoRole;
+        const int action = QDialogButtonBox::ActionRole;
+        const int reject = QDialogButtonBox::RejectRole;
+        const int accept = QDialogButtonBox::AcceptRole;
+        const auto entry = [](const char* text, int role) { return QStringLiteral("%1:%2").arg(QLatin1String(text)).arg(role); };
+        QTest::newRow("ok only") << QStringList() << false << true << QString() << 0;
+        QTest::newRow("ok and cancel") << QStringList() << true << true << QString() << 0;
+        QTest::newRow("yes, no, cancel with a close button")
+            << QStringList {entry("Yes", yes), entry("No", action), entry("Cancel", reject)} << true << true << QString() << 0;
+        QTest::newRow("yes, no, cancel") << QStringList {entry("Yes", yes), entry("No", action), entry("Cancel", reject)}
+                                         << false << true << QString() << 0;
+        QTest::newRow("yes and a no that rejects") << QStringList {entry("Yes", yes), entry("No", no)} << false << true
+                                                   << QString() << 0;
+        QTest::newRow("yes and no only") << QStringList {entry("Yes", yes), entry("No", action)} << false << false
+                                         << QStringLiteral("No") << action;
+        QTest::newRow("ok of its own only") << QStringList {entry("OK", accept)} << false << false << QStringLiteral("OK") << 1;
+    }
+
+    void escapeKey()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, cancel);
+        QFETCH(bool, closes);
+        QFETCH(QString, then);
+        QFETCH(int, result);
+        bool stayed = false;
+        whenModal([&](CUIFXMessageDialog* dialog) {
+            QWidget* focused = dialog->focusWidget();
+            QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            stayed = dialog->isVisible();
+            if (stayed)
+                then.isEmpty() ? dialog->done(-1) : buttonWithText(dialog, then)->click();
+        });
+        int answer = -1;
+        if (buttons.isEmpty()) {
+            answer = kalvora::showMessageBox(QStringLiteral("WARNING"), QStringLiteral("Something happened."), 2, nullptr,
+                                             true, cancel);
+        } else {
+            kalvora::MessageButtons custom;
+            for (const QString& button : buttons)
+                custom.append({button.section(QLatin1Char(':'), 0, 0),
+                               QDialogButtonBox::ButtonRole(button.section(QLatin1Char(':'), 1).toInt())});
+            answer = kalvora::showMessageBoxEx(QStringLiteral("MESSAGE"), QStringLiteral("Keep it?"), 1, custom, nullptr,
+                                               cancel);
+        }
+        QCOMPARE(stayed, !closes);
+        QCOMPARE(answer, result);
+    }
+
     void checkBoxStateOnlyOnAccept_data()
     {
         QTest::addColumn<QString>("press");

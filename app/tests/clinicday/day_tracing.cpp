@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +42,9 @@ const QString kModality = QStringLiteral("Cephalo_Lateral");
 const QString kAnalysis = QStringLiteral("Steiner");
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kTagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
+// A length drawn on the cephalogram, in its pixels.
+const QPointF kLengthFrom(120, 140);
+const QPointF kLengthTo(300, 200);
 
 // The face traced, in pixels of the 480 x 480 demo cephalogram: sella to the
 // left, the profile to the right, y down. Every line the analysis draws has
@@ -353,6 +358,58 @@ QMap<QString, QPointF> tagPoints(const QByteArray& tag)
     return out;
 }
 
+// The points of each length drawn on the image (the annotations' Length
+// elements), in pixels.
+QList<QPair<QPointF, QPointF>> tagLengths(const QByteArray& tag)
+{
+    QList<QPair<QPointF, QPointF>> out;
+    QXmlStreamReader xml(tag);
+    QStringList at;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            at.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        at << xml.name().toString();
+        if (at.size() < 3 || at.mid(at.size() - 3) != QStringList {"Annotations", "Length", "Points"})
+            continue;
+        QList<QPointF> points;
+        for (const QString& pair : xml.readElementText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            points << QPointF(pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble());
+        at.removeLast();
+        if (points.size() == 2)
+            out << qMakePair(points.at(0), points.at(1));
+    }
+    return out;
+}
+
+// The image's pixel spacing as its DICOM header gives it (dcmdump), 0 when unread.
+double headerSpacing()
+{
+    QProcess dump;
+    dump.start(QStringLiteral("dcmdump"), {QStringLiteral("+P"), QStringLiteral("0028,0030"),
+                                           runFolder() + QStringLiteral("/server/files/IMG/") + kCeph});
+    if (!dump.waitForFinished(30000) || dump.exitCode() != 0)
+        return 0;
+    const QRegularExpressionMatch spacing =
+        QRegularExpression(QStringLiteral("\\[([0-9.]+)\\\\([0-9.]+)\\]")).match(QString::fromLatin1(dump.readAll()));
+    return spacing.hasMatch() ? spacing.captured(1).toDouble() : 0;
+}
+
+// The overlays of that kind and name on the cephalogram of the view.
+QVector<viewdeck::SOverlayInfo> overlaysOf(viewdeck::CView2D* view, viewdeck::EOverlayType type,
+                                           const QString& name = QString())
+{
+    QVector<viewdeck::SOverlayInfo> out;
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(kCeph) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == type && (name.isEmpty() || overlay.strName == name))
+            out << overlay;
+    return out;
+}
+
 class TestDayTracing : public CClinicDay
 {
     Q_OBJECT
@@ -361,6 +418,55 @@ class TestDayTracing : public CClinicDay
     {
         QFile file(runFolder() + QStringLiteral("/server/files/") + kTagFile);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // K0001's first visit on the analysis tab, its cephalogram in the view.
+    void openTheCephalogram(QWidget** analysis, viewdeck::CWidget** widget)
+    {
+        *analysis = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
+        QVERIFY(*analysis);
+        *widget = (*analysis)->findChild<viewdeck::CWidget*>();
+        QVERIFY(*widget);
+        auto* view = qobject_cast<viewdeck::CView2D*>((*widget)->selectedView());
+        QVERIFY(view && view->getImages().contains(kCeph));
+    }
+    viewdeck::CView2D* cephView(viewdeck::CWidget* widget) const
+    {
+        return qobject_cast<viewdeck::CView2D*>(widget->selectedView());
+    }
+    // Where a picture pixel shows in the view widget.
+    QPointF onScreen(viewdeck::CWidget* widget, const QPointF& pixel) const
+    {
+        viewdeck::CView2D* view = cephView(widget);
+        QQuickItem* picture = view ? overlayItemOf(widget, view->imageSize(kCeph)) : nullptr;
+        return picture ? picture->mapToScene(pixel) : QPointF(-1, -1);
+    }
+
+    // "Start Tracing" clicked (the demo visit's simulation makes the tab ask
+    // first): the landmark list shows, its first row being placed.
+    void startTracing(QWidget* analysis, QListWidget** list)
+    {
+        m_modals->expect(pressMessageButton(QStringLiteral("Start Tracing")));
+        auto* start = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(start && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        *list = analysis->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+        QTRY_VERIFY_WITH_TIMEOUT(*list && (*list)->isVisible() && (*list)->currentItem(), 20000);
+    }
+
+    // The landmark of the list's current row clicked onto the picture, at its
+    // chosen point (others in a row along the top); its name.
+    void placeCurrentLandmark(QListWidget* list, viewdeck::CWidget* widget, CViewPointer& pointer, QString* name)
+    {
+        QListWidgetItem* row = list->currentItem();
+        QVERIFY(row);
+        *name = row->data(kRoleName).toString();
+        QVERIFY2(row->data(kRoleType).toInt() == kHardTissue && row->data(kRoleMarked).toInt() == 0, qPrintable(*name));
+        const QPointF at = chosenPoints().value(*name, QPointF(40 + 12 * list->row(row), 40));
+        QTest::qWait(600);
+        pointer.click(onScreen(widget, at));
+        QTRY_VERIFY2_WITH_TIMEOUT(row->data(kRoleMarked).toInt() == 1, qPrintable(*name), 10000);
     }
 
 private slots:
@@ -634,6 +740,258 @@ private slots:
                 wrong << QStringLiteral("%1 (%2): no row with %3").arg(name, label).arg(want, 0, 'f', decimals);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n')) + QLatin1Char('\n') + pdfLines.join('\n')));
+    }
+
+    // The practice's length display and the geometry of a length from `from`
+    // to `to` on the cephalogram: its millimetres (the image's spacing, the
+    // practice's scale) and the decimals its label shows.
+    void lengthGeometry(double* mm, int* decimals)
+    {
+        const double spacing = headerSpacing();
+        const QString settings = runFolder() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        const int imageScale = xmlValue(settings, {QStringLiteral("Environment"), QStringLiteral("ImageScale")}).toInt();
+        *decimals = xmlValue(settings, {QStringLiteral("Tools"), QStringLiteral("Measurement"), QStringLiteral("PlaceOfDecimal")})
+                        .toInt();
+        QVERIFY2(spacing > 0 && imageScale > 0 && *decimals > 0, qPrintable(settings));
+        *mm = QLineF(kLengthFrom, kLengthTo).length() * spacing * imageScale / 100.0;
+    }
+    // Whether the view shows the length with its millimetres as its label;
+    // the labels it shows instead.
+    bool lengthLabelShown(viewdeck::CWidget* widget, double mm, int decimals, QString* seen) const
+    {
+        static const QRegularExpression millimetres(QStringLiteral("^(-?[0-9]+\\.[0-9]+)\\s*mm$"));
+        seen->clear();
+        for (const viewdeck::SOverlayInfo& line : overlaysOf(cephView(widget), viewdeck::OverlaySingleLength)) {
+            if (line.points.size() != 2 || QLineF(line.points.at(0).toPointF(), kLengthFrom).length() > 1.0
+                || QLineF(line.points.at(1).toPointF(), kLengthTo).length() > 1.0)
+                continue;
+            *seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
+            const QRegularExpressionMatch value = millimetres.match(line.texts.value(0));
+            if (value.hasMatch() && value.captured(1).section(QLatin1Char('.'), 1).size() == decimals
+                && std::abs(value.captured(1).toDouble() - mm) <= 0.5 * std::pow(10.0, -decimals) + 1e-4)
+                return true;
+        }
+        return false;
+    }
+    // The label texts the view's scene draws: visible, in a colour that shows.
+    QStringList drawnLabelTexts(viewdeck::CWidget* widget) const
+    {
+        QStringList out;
+        QList<QQuickItem*> items {widget->rootObject()};
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i])
+                items += items[i]->childItems();
+        for (QQuickItem* box : qAsConst(items)) {
+            if (!box || box->objectName() != QLatin1String("overlayLabel") || !box->isVisible())
+                continue;
+            for (QQuickItem* text : box->findChildren<QQuickItem*>(QStringLiteral("labelText")))
+                if (text->isVisible() && text->property("color").value<QColor>().alpha() > 0
+                    && text->property("font").value<QFont>().pixelSize() > 0 && box->opacity() > 0)
+                    out << text->property("text").toString();
+        }
+        return out;
+    }
+    bool storedLengthIsTheDrawnOne() const
+    {
+        const QList<QPair<QPointF, QPointF>> stored = tagLengths(storedTag());
+        return stored.size() == 1 && QLineF(stored.first().first, kLengthFrom).length() <= 1.0
+               && QLineF(stored.first().second, kLengthTo).length() <= 1.0;
+    }
+
+    // A length drawn with the tool bar's Length tool on K0001's cephalogram,
+    // then the tab left: the tag on the server holds the line, and back on
+    // the tab it shows with its millimetres.
+    void lengthDrawnAndKept()
+    {
+        double mm = 0;
+        int decimals = 0;
+        lengthGeometry(&mm, &decimals);
+        QWidget* analysis = nullptr;
+        viewdeck::CWidget* widget = nullptr;
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tagLengths(storedTag()).isEmpty());
+
+        QAbstractButton* tool = nullptr;
+        for (QToolBar* bar : analysis->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (bar->isVisible() && action->toolTip() == QLatin1String("Length") && action->isEnabled())
+                    tool = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        CViewPointer pointer(widget);
+        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
+            QTest::qWait(600);
+            pointer.click(onScreen(widget, point));
+        }
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(lengthLabelShown(widget, mm, decimals, &seen),
+                                  qPrintable(QStringLiteral("drawn: %1, geometry %2 mm").arg(seen).arg(mm)), 10000);
+
+        // Left for the patient tab: the line is uploaded in the tag's annotations.
+        const int before = requestCount();
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY2(!changing(before).isEmpty(), "nothing sent when the tab was left");
+        QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
+
+        QVERIFY(m_tabs->openTab(QStringLiteral("Analysis")));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        QVERIFY2(lengthLabelShown(widget, mm, decimals, &seen),
+                 qPrintable(QStringLiteral("back on the tab: %1, geometry %2 mm").arg(seen).arg(mm)));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawnLabelTexts(widget).contains(seen.mid(1, seen.size() - 2)),
+                                  qPrintable(QStringLiteral("%1 not among the drawn labels: %2")
+                                                 .arg(seen, drawnLabelTexts(widget).join(QLatin1Char('|')))),
+                                  10000);
+        const int again = requestCount();
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(changing(again), QStringList());
+        QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
+    }
+
+    // Three landmarks placed by hand on K0001's cephalogram. Escape on the
+    // question of End Tracing (Yes, No, Cancel) cancels: tracing goes on.
+    // Escape on the question asked when the tab is left (Yes or No only)
+    // does nothing; No then leaves the stored tag as it was.
+    void escapeOnTheSaveQuestion()
+    {
+        QWidget* analysis = nullptr;
+        viewdeck::CWidget* widget = nullptr;
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QListWidget* list = nullptr;
+        startTracing(analysis, &list);
+        if (QTest::currentTestFailed())
+            return;
+        CViewPointer pointer(widget);
+        QStringList placed;
+        for (int i = 0; i < 3; ++i) {
+            QString name;
+            placeCurrentLandmark(list, widget, pointer, &name);
+            if (QTest::currentTestFailed())
+                return;
+            placed << name;
+        }
+        const QByteArray before = storedTag();
+        const int from = requestCount();
+
+        // Escape pressed on the question's focused button, as a user presses it;
+        // the answer clicked when the question is still there.
+        QStringList asked;
+        QList<bool> stillAsked;
+        const auto escapeThen = [&](const QString& answer) {
+            return [&, answer](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                asked << box->textLabel()->text();
+                const QPointer<CUIFXMessageDialog> guard(box);
+                QTimer::singleShot(100, box, [box] {
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+                });
+                QTimer::singleShot(800, this, [&, guard, answer] {
+                    stillAsked << (guard && guard->isVisible());
+                    if (!guard || !guard->isVisible())
+                        return;
+                    for (QAbstractButton* button : guard->buttonBox()->buttons())
+                        if (button->text() == answer && button->isVisible()) {
+                            QTest::mouseClick(button, Qt::LeftButton);
+                            return;
+                        }
+                });
+                return true;
+            };
+        };
+        const QString question = QStringLiteral("Do you want to save your landmark changes?");
+        m_modals->expect(escapeThen(QStringLiteral("Cancel")));
+        auto* end = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        auto* start = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(end && start && end->isEnabled());
+        QTest::mouseClick(end, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(stillAsked.size(), 1, 10000);
+        QCOMPARE(asked, QStringList {question});
+        QVERIFY2(!stillAsked.first(), "Escape did not cancel the question of End Tracing");
+        QVERIFY(end->isEnabled() && !start->isEnabled());
+        QCOMPARE(changing(from), QStringList());
+
+        m_modals->expect(escapeThen(QStringLiteral("No")));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_COMPARE_WITH_TIMEOUT(stillAsked.size(), 2, 10000);
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked, (QStringList {question, question}));
+        QVERIFY2(stillAsked.last(), "Escape closed the question asked when the tab was left");
+        QCOMPARE(changing(from), QStringList());
+        QCOMPARE(storedTag(), before);
+        for (const QString& name : qAsConst(placed))
+            QVERIFY2(!tagPoints(storedTag()).contains(name), qPrintable(name));
+    }
+
+    // Landmarks placed by hand on K0001's cephalogram for the Steiner
+    // analysis up to N, then Ctrl+Z: N leaves the image with its S-N line
+    // and its row is the one placed next. Ended with Yes, the stored tag
+    // holds the landmarks before N and not N.
+    void undoByKeyboard()
+    {
+        QWidget* analysis = nullptr;
+        viewdeck::CWidget* widget = nullptr;
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QComboBox* analyses = nullptr;
+        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            analyses = box->isVisible() ? box : analyses;
+        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Steiner Analysis")));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        QListWidget* list = nullptr;
+        startTracing(analysis, &list);
+        if (QTest::currentTestFailed())
+            return;
+        CViewPointer pointer(widget);
+        QStringList placed;
+        while (!placed.contains(QStringLiteral("N")) && placed.size() < 12) {
+            QString name;
+            placeCurrentLandmark(list, widget, pointer, &name);
+            if (QTest::currentTestFailed())
+                return;
+            placed << name;
+        }
+        QVERIFY2(placed.contains(QStringLiteral("S")) && placed.last() == QLatin1String("N"),
+                 qPrintable(placed.join(QLatin1Char(','))));
+        viewdeck::CView2D* view = cephView(widget);
+        QVERIFY(!overlaysOf(view, viewdeck::OverlayLandmark, QStringLiteral("N")).isEmpty());
+        QTRY_VERIFY(!overlaysOf(view, viewdeck::OverlaySimpleLine, QStringLiteral("SN")).isEmpty());
+
+        // Ctrl+Z on the window, where the keyboard is.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(overlaysOf(cephView(widget), viewdeck::OverlayLandmark, QStringLiteral("N")).isEmpty(),
+                                  "N is still on the image", 5000);
+        QVERIFY2(overlaysOf(cephView(widget), viewdeck::OverlaySimpleLine, QStringLiteral("SN")).isEmpty(),
+                 "the S-N line is still on the image");
+        QListWidgetItem* row = list->currentItem();
+        QVERIFY(row && row->data(kRoleName).toString() == QLatin1String("N") && row->data(kRoleMarked).toInt() == 0);
+
+        // End with Yes: stored without N.
+        const QByteArray untraced = storedTag();
+        m_modals->expect(pressMessageButton(QStringLiteral("Yes")));
+        auto* end = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        auto* start = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(end && start && end->isEnabled());
+        QTest::mouseClick(end, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedTag() != untraced && start->isEnabled(), 30000);
+        m_tabs->settled(QStringLiteral("Analysis"));
+        const QMap<QString, QPointF> stored = tagPoints(storedTag());
+        placed.removeLast();
+        for (const QString& name : qAsConst(placed))
+            QVERIFY2(stored.contains(name), qPrintable(name + QLatin1Char('\n') + storedTag()));
+        QVERIFY2(!stored.contains(QStringLiteral("N")), storedTag().constData());
+        QVERIFY(overlaysOf(cephView(widget), viewdeck::OverlayLandmark, QStringLiteral("N")).isEmpty());
     }
 };
 

@@ -350,15 +350,24 @@ void CAnalysisUICore::slotHandleShortCut(const QKeySequence& sequence)
         auto* view = currentView2D();
         if (!view)
             return;
+        // As a right click: the placement under way is given up first, which
+        // takes the list back to the landmark placed last and selects it;
+        // that landmark is then undone.
+        bool cancelled = false;
+        if (!m_pLandmarkListItem || !m_pLandmarkListItem->isLandmarkMarked(view->getSelectedOverlay().strName)) {
+            const QMetaObject::Connection watch =
+                connect(m_widget, &viewdeck::CWidget::signalOverlayCreatingCanceled, this, [&cancelled] { cancelled = true; });
+            view->cancelCreatingOverlay();
+            disconnect(watch);
+        }
         const viewdeck::SOverlayInfo selected = view->getSelectedOverlay();
         if (m_pLandmarkListItem && m_pLandmarkListItem->isLandmarkMarked(selected.strName)) {
-            // A right click: undo.
             viewdeck::SMouseEventData mouse;
             mouse.eventType = 2;
             mouse.button = 2;
             slotMouseEventOnView(view, mouse);
             slotSelectedOverlayChanged(view, selected);
-        } else {
+        } else if (!cancelled) {
             slotSelectedOverlayChanged(view, selected);
             slotOverlayCreatingCanceled(view);
         }

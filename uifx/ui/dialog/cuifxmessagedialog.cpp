@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -82,6 +83,29 @@ void CUIFXMessageDialog::addButtons(const QList<QPair<QString, QDialogButtonBox:
 void CUIFXMessageDialog::setText(const QString& text)
 {
     m_pLblText->setText(text);
+}
+
+bool CUIFXMessageDialog::offersClosing() const
+{
+    if (windowFlags().testFlag(Qt::WindowCloseButtonHint))
+        return true;
+    for (QAbstractButton* button : m_pButtonBox->buttons()) {
+        const QDialogButtonBox::ButtonRole role = m_pButtonBox->buttonRole(button);
+        if (!button->isHidden() && (role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::NoRole))
+            return true;
+    }
+    return false;
+}
+
+void CUIFXMessageDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the box as its close or reject button would; a box that
+    // offers neither must be answered, so the key does nothing there.
+    if (event->matches(QKeySequence::Cancel) && !offersClosing()) {
+        event->accept();
+        return;
+    }
+    CUIFXDialogBase::keyPressEvent(event);
 }
 
 void CUIFXMessageDialog::slotClickedButtonBox(QAbstractButton* pButton)

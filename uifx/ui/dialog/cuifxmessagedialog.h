@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -30,10 +31,16 @@ public:
     QCheckBox* checkBox() const { return m_pChkBox; }
     QDialogButtonBox* buttonBox() const { return m_pButtonBox; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private slots:
     void slotClickedButtonBox(QAbstractButton* pButton);
 
 private:
+    // A close button in the window's title or a shown button that rejects.
+    bool offersClosing() const;
+
     QWidget* m_pWdgCenter = nullptr;
     QLabel* m_pLblIcon = nullptr;
     QLabel* m_pLblText = nullptr;
