@@ -820,7 +820,8 @@ void CChartCategorySettingDialog::slotDeleteCategory()
     const int answer = kalvora::showMessageBoxEx(
         tr("Message"), tr("Do you want to delete selected category?"), 4,
         {{tr("Yes"), QDialogButtonBox::YesRole}, {tr("No"), QDialogButtonBox::NoRole}}, this);
-    if (answer != QDialogButtonBox::YesRole)
+    // The box gives 1 for a Yes-role button.
+    if (answer != QDialog::Accepted)
         return;
     m_pModel->removeCategory(current);
     m_bModified = true;

@@ -7,6 +7,7 @@
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
+#include "cuifxmessagedialog.h"
 #include "modaldriver.h"
 
 #include <QComboBox>
@@ -66,6 +67,8 @@ private slots:
     void pickDialogOffersVisible();
     void settingDialogSendsTree();
     void closingWithoutChangeSendsNothing();
+    void deleteAsks_data();
+    void deleteAsks();
     void failedFetch_data();
     void failedFetch();
     void refusedPutKeepsDialog();
@@ -273,6 +276,55 @@ void TestTreatmentCategories::closingWithoutChangeSendsNothing()
     CChartCategorySettingDialog dialog;
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
     QCOMPARE(requestsOf("PUT"), 0);
+}
+
+void TestTreatmentCategories::deleteAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << "Yes" << true;
+    QTest::newRow("no") << "No" << false;
+}
+
+// The delete button asks first; Yes takes the category out, No keeps it, and
+// Close sends the tree as it is then.
+void TestTreatmentCategories::deleteAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    CChartCategorySettingDialog dialog;
+    const QModelIndex top = dialog.model()->index(0, 0);
+    const int before = dialog.model()->rowCount(top);
+    CModalDriver driver;
+    // Only a category of the user's own can be deleted: one is added first.
+    driver.expect(nameAnswer("Crown"));
+    dialog.addButton()->click();
+    QTRY_VERIFY(!driver.pending());
+    QCOMPARE(dialog.model()->rowCount(top), before + 1);
+    QVERIFY(dialog.deleteButton()->isEnabled());
+    QString asked;
+    driver.expect([&](QWidget* widget) {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+        if (!box)
+            return false;
+        asked = box->textLabel()->text();
+        for (QAbstractButton* button : box->buttonBox()->buttons())
+            if (button->text() == answer)
+                button->click();
+        return true;
+    });
+    dialog.deleteButton()->click();
+    QTRY_VERIFY(!driver.pending());
+    QCOMPARE(asked, QStringLiteral("Do you want to delete selected category?"));
+    QCOMPARE(dialog.model()->rowCount(top), deleted ? before : before + 1);
+    m_server.clear();
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QCOMPARE(requestsOf("PUT"), 1);
+    const QJsonArray categories = m_server.requests().last().json().value("categories").toArray();
+    bool crown = false;
+    for (const QJsonValue& category : categories)
+        crown = crown || category.toObject().value("name").toString() == QLatin1String("Crown");
+    QCOMPARE(crown, !deleted);
 }
 
 void TestTreatmentCategories::failedFetch_data()
