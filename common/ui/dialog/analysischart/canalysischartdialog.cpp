@@ -144,7 +144,7 @@ CAnalysisChartDialog::CAnalysisChartDialog(int analysisType, const QString& init
 
 CAnalysisChartDialog::~CAnalysisChartDialog()
 {
-    saveChartOptions();
+    saveChartOptions(nullptr);
     if (m_pProgressDialog) {
         m_pProgressDialog->close();
         delete m_pProgressDialog;
@@ -724,27 +724,35 @@ void CAnalysisChartDialog::resizeEvent(QResizeEvent* event)
         m_pView2D->transformImageToFit();
 }
 
-void CAnalysisChartDialog::saveChartOptions()
+void CAnalysisChartDialog::done(int result)
+{
+    saveChartOptions(this);
+    CUIFXDialogBase::done(result);
+}
+
+void CAnalysisChartDialog::saveChartOptions(QWidget* messageParent)
 {
     CSharingSettingData* sharing = sharingSettings();
-    if (!sharing)
+    if (!sharing || m_bChartOptionsSaved)
         return;
+    m_bChartOptionsSaved = true;
     auto* analysis = sharing->getAnalysis();
-    bool written = false;
-    if (analysis->getAnalysisChartImageShowAnalysis() != m_bShowAnalysis) {
-        analysis->setAnalysisChartImageShowAnalysis(m_bShowAnalysis);
-        written = true;
-    }
-    if (analysis->getAnalysisChartImageShowXray() != m_bShowXray) {
-        analysis->setAnalysisChartImageShowXray(m_bShowXray);
-        written = true;
-    }
-    if (analysis->getAnalysisChartImageShowOtherOverlay() != m_bShowOtherOverlays) {
-        analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
-        written = true;
-    }
-    if (written && !publishSharingSettings())
-        logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
+    const bool formerAnalysis = analysis->getAnalysisChartImageShowAnalysis();
+    const bool formerXray = analysis->getAnalysisChartImageShowXray();
+    const bool formerOther = analysis->getAnalysisChartImageShowOtherOverlay();
+    if (formerAnalysis == m_bShowAnalysis && formerXray == m_bShowXray && formerOther == m_bShowOtherOverlays)
+        return;
+    analysis->setAnalysisChartImageShowAnalysis(m_bShowAnalysis);
+    analysis->setAnalysisChartImageShowXray(m_bShowXray);
+    analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
+    if (publishSharingSettings())
+        return;
+    // The file and the server keep the former options: so do the settings in force.
+    analysis->setAnalysisChartImageShowAnalysis(formerAnalysis);
+    analysis->setAnalysisChartImageShowXray(formerXray);
+    analysis->setAnalysisChartImageShowOtherOverlay(formerOther);
+    logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
+    showMessageBox(msg("WARNING"), msg("The analysis chart image options could not be saved."), 2, messageParent);
 }
 
 // ---- treatment-simulation tables ----

@@ -538,6 +538,59 @@ private slots:
         *settings = kept;
     }
 
+    // With user log-in switched off the program holds only the client's token
+    // and the server refuses the shared file: closing says so, and the file,
+    // the server and the settings in force keep the former options.
+    void imageOptionRefused()
+    {
+        CSettingData* settings = m_hub->settings();
+        const CSettingData kept(&m_hub->client(), *settings);
+        const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        const QString local = getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        // The workstation holds what the server serves, and the server runs here.
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile::remove(local);
+        QVERIFY(QFile::copy(served, local));
+        QVERIFY(readSettingDocument(served, settings));
+        const bool xray = settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray();
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nSearchPort = m_standin.port();
+        conf.nPort = m_standin.port();
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray localBefore = bytes(local);
+        const QByteArray servedBefore = bytes(served);
+
+        CPlugin tab;
+        tab.initialize();
+        tab.activate();
+        QSignalSpy heard(&tab, &CPlugin::signalSettingChanged);
+        CModalDriver driver;
+        driver.expectMessage();
+        {
+            auto dialog = open(0);
+            dialog->onToolBarEvent(CAnalysisChartToolBar::eAnalysisImage, 1);
+            QCOMPARE(dialog->isShowXray(), xray);
+            dialog->slotImageXray(!xray);
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            QTRY_VERIFY(!driver.pending());
+            QVERIFY(!dialog->isVisible());
+        }
+        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The analysis chart image options could not be saved.")});
+        QCOMPARE(heard.count(), 0);
+        QVERIFY(bytes(local) == localBefore);
+        QVERIFY(bytes(served) == servedBefore);
+        QCOMPARE(settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray(), xray);
+        tab.deactivate();
+        tab.uninitialize();
+        QVERIFY(QFile::remove(getServerConfigFilePath()));
+        *settings = kept;
+    }
+
     // Right, anonymise question, print options: any cancel ends the flow with
     // nothing written; from the first output on the capture is exporting.
     void exportFlow()
