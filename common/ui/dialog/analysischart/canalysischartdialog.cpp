@@ -737,20 +737,24 @@ void CAnalysisChartDialog::saveChartOptions(QWidget* messageParent)
         return;
     m_bChartOptionsSaved = true;
     auto* analysis = sharing->getAnalysis();
-    const bool formerAnalysis = analysis->getAnalysisChartImageShowAnalysis();
-    const bool formerXray = analysis->getAnalysisChartImageShowXray();
-    const bool formerOther = analysis->getAnalysisChartImageShowOtherOverlay();
-    if (formerAnalysis == m_bShowAnalysis && formerXray == m_bShowXray && formerOther == m_bShowOtherOverlays)
-        return;
-    analysis->setAnalysisChartImageShowAnalysis(m_bShowAnalysis);
-    analysis->setAnalysisChartImageShowXray(m_bShowXray);
-    analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
-    if (publishSharingSettings())
+    const CSharingSettingData::CAnalysis former = *analysis;
+    bool written = false;
+    if (analysis->getAnalysisChartImageShowAnalysis() != m_bShowAnalysis) {
+        analysis->setAnalysisChartImageShowAnalysis(m_bShowAnalysis);
+        written = true;
+    }
+    if (analysis->getAnalysisChartImageShowXray() != m_bShowXray) {
+        analysis->setAnalysisChartImageShowXray(m_bShowXray);
+        written = true;
+    }
+    if (analysis->getAnalysisChartImageShowOtherOverlay() != m_bShowOtherOverlays) {
+        analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
+        written = true;
+    }
+    if (!written || publishSharingSettings())
         return;
     // The file and the server keep the former options: so do the settings in force.
-    analysis->setAnalysisChartImageShowAnalysis(formerAnalysis);
-    analysis->setAnalysisChartImageShowXray(formerXray);
-    analysis->setAnalysisChartImageShowOtherOverlay(formerOther);
+    *analysis = former;
     logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
     showMessageBox(msg("WARNING"), msg("The analysis chart image options could not be saved."), 2, messageParent);
 }
