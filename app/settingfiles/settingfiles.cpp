@@ -186,13 +186,12 @@ bool applySettings()
     if (!settings)
         return false;
     ensureSettingFolder();
-    // A sharing file that already holds these settings is neither written nor sent.
-    bool sharingWritten = false;
-    bool ok = storeSharingSettingDocument(settingFilePath(QLatin1String(kSharingSettingFileName)), settings,
-                                          &sharingWritten);
-    ok = storeLocalSettingDocument(settingFilePath(QLatin1String(kLocalSettingFileName)), settings) && ok;
-    if (sharingWritten && isServerOnThisComputer(configuredServerAddress()))
-        ok = uploadSharingSettingsToServer() == 0 && ok;
+    // A sharing file that already holds these settings is neither written nor
+    // sent; one the server refused keeps what it held, and then nothing else
+    // is saved or announced.
+    if (storeSharingSettings(settings) != 0)
+        return false;
+    const bool ok = storeLocalSettingDocument(settingFilePath(QLatin1String(kLocalSettingFileName)), settings);
     settings->setState(AData::eLoaded, true);
     return ok;
 }

@@ -52,6 +52,9 @@ bool loadSharingSettingsFromServer();
 // puts the sharing file on the server when it changed and this computer hosts
 // it, and announces the settings as loaded. False when a file could not
 // be written or the server refused the sharing file; the caller tells the user.
+// When the sharing file could not be written or was refused it keeps what it
+// held, and the local file is not written and nothing is announced, so the
+// caller can put back the settings both files and the server still hold.
 bool applySettings();
 
 // The upload of the sharing file and the test for the server's computer are

@@ -286,6 +286,14 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     }
     m_pPagePractice->savePracticeData();
     keepUnchangedSharing();
+    // Saved before any restart message: a refused save is the only message.
+    if (m_apply) {
+        if (!m_apply()) {
+            kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, this);
+            return;
+        }
+        m_bApplied = true;
+    }
     if (env->isLanguageChanged())
         kalvora::showMessageBox(tr_("WARNING"),
                                 tr_("Language is changed. You need to restart your program to apply these changes."), 2,
@@ -305,14 +313,23 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
     if (!live)
         return QDialog::Rejected;
     kalvora::CSettingData copy(hub.getHttpClient(), *live);
-    CSettingDialog dialog(&copy, parent);
-    const int result = dialog.exec();
-    if (result == QDialog::Accepted) {
+    // The copy in force and stored; a failed store leaves the former settings
+    // in force, as the files and the server still hold them.
+    auto apply = [&hub, live, &copy] {
+        const kalvora::CSettingData former(hub.getHttpClient(), *live);
         live->setState(kalvora::AData::eNotLoaded, false);
         *live = copy;
-        if (!kalvora::applySettings())
-            kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, parent);
-    }
+        if (kalvora::applySettings())
+            return true;
+        *live = former;
+        return false;
+    };
+    CSettingDialog dialog(&copy, parent);
+    dialog.m_apply = apply;
+    const int result = dialog.exec();
+    // A server change closes the dialog without the save: it follows here.
+    if (result == QDialog::Accepted && !dialog.m_bApplied && !apply())
+        kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, parent);
     if (pExitRequested)
         *pExitRequested = result == QDialog::Accepted && dialog.isExitRequested();
     return result;

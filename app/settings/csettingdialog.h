@@ -1,14 +1,17 @@
 #pragma once
 // The modal settings dialog: eight category buttons over the settings pages,
 // a reset of the shared settings, and on OK a fixed order of checks and
-// restart messages. It works on the caller's working copy; the caller saves
-// it when the dialog is accepted and ends the program when isExitRequested.
+// restart messages. It works on the caller's working copy; the settings menu
+// (editSettings) stores it on OK before any restart message, so a failed save
+// is the one message and the dialog stays open; the program ends when
+// isExitRequested.
 // What the pages correct when they show a value (a font this computer lacks,
 // an old image box) is no change: OK keeps such values as they were read.
 
 #include "cuifxdialogbase.h"
 #include "settings/csharingsettingdata.h"
 
+#include <functional>
 #include <memory>
 
 class CSettingPageAnalysis;
@@ -39,8 +42,9 @@ public:
     bool isExitRequested() const { return m_bExitRequested; }
 
     // The settings menu: the dialog on a working copy of the hub's settings;
-    // OK puts the copy in force and stores it (applySettings), telling the
-    // user when that failed. Returns the dialog's result.
+    // OK puts the copy in force and stores it (applySettings). When that
+    // fails the user is told, the settings in force stay as they were and
+    // the dialog stays open. Returns the dialog's result.
     static int editSettings(QWidget* parent, bool* pExitRequested = nullptr);
 
 private slots:
@@ -77,6 +81,9 @@ private:
     CSettingPageView* m_pPageView = nullptr;
     CSettingPageAnalysis* m_pPageAnalysis = nullptr;
     bool m_bExitRequested = false;
+    // Stores the working copy on OK (editSettings); false keeps the dialog open.
+    std::function<bool()> m_apply;
+    bool m_bApplied = false;
 
     QStackedWidget* m_pStack = nullptr;
     QButtonGroup* m_pCategories = nullptr;

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -519,6 +520,56 @@ private slots:
         }
         if (localChanged)
             QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Local"));
+    }
+
+    // A shared change the server refuses (an account without the right to
+    // change shared data): one message, the dialog stays open, and after
+    // Cancel the files, the server and the settings in force hold what they held.
+    void refusedUploadIsOneMessage()
+    {
+        startAsTheDemo();
+        m_client.setBearerToken(m_server.requestUserToken(m_server.viewerUser(), m_server.password()));
+        auto restore = qScopeGuard([this] { m_client.setBearerToken(m_server.requestUserToken()); });
+        const QMap<QString, QByteArray> before = settingFiles();
+        const QByteArray stored = bytesOf(serverSharingFile());
+        const auto group = m_settings.getSharingSettingData()->getTools()->getFavoriteToolbarGroup();
+
+        CModalDriver driver;
+        QStringList texts;
+        int shown = 0;
+        const auto answer = [&](QWidget* widget) {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(widget)) {
+                texts << box->textLabel()->text();
+                box->accept();
+                return true;
+            }
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            QDialogButtonBox::StandardButton close = QDialogButtonBox::Cancel;
+            if (++shown == 1) {
+                for (QPushButton* category : dialog->findChildren<QPushButton*>(QRegularExpression("^btnSettingCategory")))
+                    QTest::mouseClick(category, Qt::LeftButton);
+                for (const char* name : {"btnSettingCategoryEnvironment", "rdoSetEnvironLocal", "btnSettingCategoryTools",
+                                         "rdoSetToolsMeasurement"})
+                    clickAsUser(child<QAbstractButton>(*dialog, name));
+                close = QDialogButtonBox::Ok;
+            }
+            QAbstractButton* button = child<QDialogButtonBox>(*dialog, "buttonBox")->button(close);
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+            return true;
+        };
+        for (int i = 0; i < 4; ++i)
+            driver.expect(answer);
+        const int result = CSettingDialog::editSettings(nullptr);
+        QCOMPARE(texts, QStringList {"Failed to save the settings."});
+        QCOMPARE(shown, 2);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(writes(), QStringList {"POST /api/v1/fs/sysfilesforupdate"});
+        QCOMPARE(bytesOf(serverSharingFile()), stored);
+        QCOMPARE(settingFiles(), before);
+        QCOMPARE(m_settings.getSharingSettingData()->getTools()->getFavoriteToolbarGroup(), group);
+        QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
     }
 };
 

@@ -514,10 +514,18 @@ private slots:
         SServerConf conf;
         conf.strIPAddress = QStringLiteral("127.0.0.1");
         QCOMPARE(writeWebServerConfig(conf), 0);
+        // The workstation's file as it was before the change.
+        QVERIFY(saveSharingSettings());
+        const QByteArray former = readAll(sharingPath());
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(140);
+        QSignalSpy notified(m_settings, &AData::signalNotify);
         m_upload.status = 403;
         QVERIFY(!applySettings());
-        QCOMPARE(m_settings->getState(), AData::eLoaded);
+        // Refused: the file keeps what the server keeps, and nothing is announced.
+        QCOMPARE(notified.count(), 0);
         QVERIFY(isSharingSettingFileExist());
+        QCOMPARE(readAll(sharingPath()), former);
+        QVERIFY(!QFile::exists(localPath()));
     }
 
     // The whole round with the imaging server stand-in: the administrator's
@@ -562,6 +570,7 @@ private slots:
         m_settings->getSharingSettingData()->getEnvironment()->setImageScale(133);
         QVERIFY(!applySettings());
         QVERIFY(log.contains("Overwrite system file on server ret:-1"));
+        QCOMPARE(readAll(sharingPath()), uploaded);
         client.setBearerToken(admin);
         QVERIFY(loadSharingSettingsFromServer());
         QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 122);

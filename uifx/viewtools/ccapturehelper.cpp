@@ -1,14 +1,12 @@
 #include "ccapturehelper.h"
 
-#include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "cuifxmessagedialog.h"
+#include "data/recordset/capturedimage.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
-#include "thumbnail/cthumbnailmanager.h"
-#include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
@@ -92,59 +90,27 @@ void CCaptureHelper::saveCapture(const QImage& image)
     const QString folder = getTempFolder();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     const QString imageFile = folder + QDir::separator() + stamp + QStringLiteral(".jpg");
-    const QString thumbFile = folder + QDir::separator() + stamp + QStringLiteral("_thumb") + QStringLiteral(".jpg");
     QDir().mkpath(folder);
     const QImage thumbnail = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!writeJpeg(image, imageFile) || !writeJpeg(thumbnail, thumbFile)) {
-        QFile::remove(imageFile);
+    CRecordsetImage captured;
+    const ECapturedStore stored = writeJpeg(image, imageFile)
+                                      ? storeCapturedImage(imageFile, thumbnail, m_key, &captured, m_pOwner)
+                                      : ECapturedStore::eNotWritten;
+    QFile::remove(imageFile);
+    switch (stored) {
+    case ECapturedStore::eNotWritten:
         warn(QStringLiteral("Failed to write capture image file: %1").arg(imageFile));
         tellUser("Failed to store the captured image.");
         return;
-    }
-
-    CCommonstore& hub = CCommonstore::getInstance();
-    CRecordsetData* recordsets = hub.getRecordsetData();
-    const QString chartNo = recordsets ? recordsets->getChartNo() : QString();
-    QString serverFileName;
-    // Without a client (no server connection set up) the upload fails like a lost connection.
-    const int uploaded = hub.getHttpClient()
-                             ? CFileTransferHelper::uploadImageFileToServer(hub.getHttpClient(), chartNo, kCapturedKind,
-                                                                            QString(), imageFile, &serverFileName,
-                                                                            QString(), thumbFile)
-                             : -1;
-    QFile::remove(imageFile);
-    if (uploaded == 0) {
-        // The image's own thumbnail, as the server keeps it, so nothing asks the server for it.
-        const QString plain = getImagesFolder() + QDir::separator()
-                              + CThumbnailManager::getThumbnailFileNameFromImage(serverFileName);
-        QDir().mkpath(getImagesFolder());
-        QFile::remove(plain);
-        QFile::copy(thumbFile, plain);
-    }
-    QFile::remove(thumbFile);
-    if (uploaded != 0) {
-        warn(QStringLiteral("Failed to upload image file: %1").arg(imageFile));
+    case ECapturedStore::eNotUploaded:
         showMessageBox(translate("messages", "WARNING"), translate("messages", "Connection Error"), 2, m_pMessageParent,
                        true, false);
         return;
-    }
-    warn(QStringLiteral("Success to upload image file: %1 - serverFileName: %2 - chart no: %3")
-             .arg(imageFile, serverFileName, chartNo));
-
-    CRecordsetImage captured;
-    captured.setModality(imageTypeToString(kCapturedKind));
-    captured.setFileName(serverFileName);
-    captured.setImportedDateTime(QDateTime::currentDateTime());
-    // The recordset's thumbnail is on the server before the image is registered:
-    // whoever the registration tells finds it there.
-    captured.setRecordsetKey(m_key);
-    captured.setThumbnailImage(thumbnail);
-    if (!captured.uploadThumbnailImage())
-        warn(QStringLiteral("Failed to upload the recordset thumbnail of %1").arg(serverFileName));
-    if (addRecordsetImageOnServer(captured) != 0) {
-        warn(QStringLiteral("Failed to register image to recordset: %1").arg(serverFileName));
+    case ECapturedStore::eNotRegistered:
         tellUser("Failed to store the captured image in the recordset.");
         return;
+    case ECapturedStore::eStored:
+        break;
     }
 
     // The tags before the success message, so a failure here is not reported
@@ -153,7 +119,7 @@ void CCaptureHelper::saveCapture(const QImage& image)
     if (captured.createX9Tag() && captured.uploadX9Tag(m_key))
         tagged = !captured.createKVATag(m_key).isNull();
     if (!tagged) {
-        warn(QStringLiteral("Failed to create the tag files of the captured image: %1").arg(serverFileName));
+        warn(QStringLiteral("Failed to create the tag files of the captured image: %1").arg(captured.getFileName()));
         tellUser("The captured image was stored, but its tag files could not be created.");
         return;
     }

@@ -13,6 +13,8 @@
 #include "transfer/cfiletransferhelper.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QVector>
@@ -99,6 +101,37 @@ int uploadSharingSettingsToServer()
     return ret;
 }
 
+int storeSharingSettings(CSettingData* settings, bool* written)
+{
+    if (written)
+        *written = false;
+    const QString path = sharingFilePath();
+    QFile current(path);
+    const bool existed = current.open(QIODevice::ReadOnly);
+    const QByteArray former = existed ? current.readAll() : QByteArray();
+    current.close();
+    bool changed = false;
+    if (!storeSharingSettingDocument(path, settings, &changed))
+        return -1;
+    if (written)
+        *written = changed;
+    if (!changed || !isServerOnThisComputer(configuredServerAddress()))
+        return 0;
+    const int uploaded = uploadSharingSettingsToServer();
+    if (uploaded == 0)
+        return 0;
+    // The server keeps its copy, so this computer keeps it too.
+    QSaveFile back(path);
+    const bool restored = existed ? back.open(QIODevice::WriteOnly) && back.write(former) == former.size() && back.commit()
+                                  : QFile::remove(path);
+    if (!restored)
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot put back the former sharing setting file %1").arg(path));
+    if (written)
+        *written = false;
+    return uploaded;
+}
+
 bool publishSharingSettings()
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
@@ -106,14 +139,12 @@ bool publishSharingSettings()
         return false;
     if (!makeSettingFolder())
         return false;
-    bool written = false;
-    bool ok = storeSharingSettingDocument(sharingFilePath(), settings, &written);
-    if (ok && written && isServerOnThisComputer(configuredServerAddress()))
-        ok = uploadSharingSettingsToServer() == 0;
+    if (storeSharingSettings(settings) != 0)
+        return false;
     // Listeners hear only of a change of state.
     settings->setState(AData::eNotLoaded, false);
     settings->setState(AData::eLoaded, true);
-    return ok;
+    return true;
 }
 
 } // namespace kalvora

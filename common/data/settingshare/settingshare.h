@@ -21,11 +21,20 @@ bool isServerOnThisComputer(const QString& serverAddress);
 // new one or overwrites the first listed; 0 or the failing transfer's code.
 int uploadSharingSettingsToServer();
 
+class CSettingData;
+
+// Writes the sharing document of `settings` into the sharing setting file
+// (`written`: its bytes changed) and, when they changed and this computer
+// hosts the server, puts the file on the server. A refused upload puts the
+// former file back, so that this computer holds what the server holds.
+// 0; -1 when the file could not be written; else the upload's code.
+int storeSharingSettings(CSettingData* settings, bool* written = nullptr);
+
 // Writes the hub's shared settings to the sharing setting file, puts the file
 // on the server when it changed and this computer hosts it, then announces the settings as
 // loaded so that every listener sees the change. False when the file could
-// not be written or the server refused it; the settings in memory are
-// announced either way.
+// not be written or the server refused it: the file then holds what it held,
+// nothing is announced, and the caller takes its change back.
 bool publishSharingSettings();
 
 } // namespace kalvora

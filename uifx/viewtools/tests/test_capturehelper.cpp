@@ -12,6 +12,7 @@
 #include "patienttabfixture.h"
 #include "layout/tile.h"
 #include "recordsetinfo.h"
+#include "transfer/cfiletransferhelper.h"
 #include "view/cview.h"
 #include "controller/cviewcontroller.h"
 #include "information/informationmodel.h"
@@ -178,8 +179,16 @@ private slots:
         CCaptureHelper helper(nullptr);
         helper.setOwner("CaptureTest");
         helper.setRecordsetKey(SRecordsetKey(QDate(2031, 5, 5), 7)); // no such recordset
+        QVector<kpquellarclient::x9ds::SImageInfo> before;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &before), 0);
+        const QMap<QString, QByteArray> files = ktest::filesUnder(ktest::environment().root() + QStringLiteral("/server/files"));
         helper.saveCapture(picture());
         QCOMPARE(uploads().size(), 1);
+        // What was uploaded is taken off the server again.
+        QVector<kpquellarclient::x9ds::SImageInfo> after;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &after), 0);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(ktest::filesUnder(ktest::environment().root() + QStringLiteral("/server/files")).keys(), files.keys());
         QVERIFY2(hasLine(log, QStringLiteral("Failed to register image to recordset: ")),
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(boxes.texts.size(), 1);

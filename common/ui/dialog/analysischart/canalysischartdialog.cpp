@@ -144,7 +144,7 @@ CAnalysisChartDialog::CAnalysisChartDialog(int analysisType, const QString& init
 
 CAnalysisChartDialog::~CAnalysisChartDialog()
 {
-    saveChartOptions();
+    saveChartOptions(nullptr);
     if (m_pProgressDialog) {
         m_pProgressDialog->close();
         delete m_pProgressDialog;
@@ -724,12 +724,20 @@ void CAnalysisChartDialog::resizeEvent(QResizeEvent* event)
         m_pView2D->transformImageToFit();
 }
 
-void CAnalysisChartDialog::saveChartOptions()
+void CAnalysisChartDialog::done(int result)
+{
+    saveChartOptions(this);
+    CUIFXDialogBase::done(result);
+}
+
+void CAnalysisChartDialog::saveChartOptions(QWidget* messageParent)
 {
     CSharingSettingData* sharing = sharingSettings();
-    if (!sharing)
+    if (!sharing || m_bChartOptionsSaved)
         return;
+    m_bChartOptionsSaved = true;
     auto* analysis = sharing->getAnalysis();
+    const CSharingSettingData::CAnalysis former = *analysis;
     bool written = false;
     if (analysis->getAnalysisChartImageShowAnalysis() != m_bShowAnalysis) {
         analysis->setAnalysisChartImageShowAnalysis(m_bShowAnalysis);
@@ -743,8 +751,12 @@ void CAnalysisChartDialog::saveChartOptions()
         analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
         written = true;
     }
-    if (written && !publishSharingSettings())
-        logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
+    if (!written || publishSharingSettings())
+        return;
+    // The file and the server keep the former options: so do the settings in force.
+    *analysis = former;
+    logLine(Logsink::Warning, QStringLiteral("Failed to save the analysis chart image options"));
+    showMessageBox(msg("WARNING"), msg("The analysis chart image options could not be saved."), 2, messageParent);
 }
 
 // ---- treatment-simulation tables ----

@@ -145,6 +145,8 @@ public slots:
     void slotSendPDFToHubrix();
 
 protected:
+    // Closing stores the image options first, so a refused store is shown over the dialog.
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -156,7 +158,9 @@ private:
     void connectSignals();
     void loadVtostoControlPoints();
     void loadVtostoSettings();
-    void saveChartOptions();
+    // Once per dialog; a refused store puts the stored options back and tells
+    // the user over `messageParent`.
+    void saveChartOptions(QWidget* messageParent);
     bool findView2D();
 
     // Output flows.
@@ -240,6 +244,7 @@ private:
     bool m_bShowAnalysis = true;
     bool m_bShowXray = true;
     bool m_bShowOtherOverlays = true;
+    bool m_bChartOptionsSaved = false;
     bool m_bPatientInfoVisible = false;
     bool m_bPmsUpload = false;
     CAnalysisChartToolBar* m_pToolBar = nullptr;

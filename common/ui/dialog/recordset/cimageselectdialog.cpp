@@ -5,6 +5,7 @@
 #include "crecordsetlistwidgetitem.h"
 #include "cthumbnailwidget.h"
 #include "cuifxmessagedialog.h"
+#include "data/recordset/capturedimage.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
@@ -274,26 +275,28 @@ void CImageSelectDialog::finish()
 
 int CImageSelectDialog::uploadCapturedImage()
 {
-    Logsink& log = Logsink::GetInstance();
-    kalvora::CRecordsetData* data = hubRecordsets();
-    QString serverName;
-    const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
-        kalvora::CCommonstore::getInstance().getHttpClient(), data ? data->getChartNo() : QString(), 40, QString(),
-        m_strCapturedFile, &serverName, QString(), QString());
-    if (result != 0 || serverName.isEmpty()) {
-        log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(m_strCapturedFile));
-        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The captured image could not be uploaded."), 2, this);
-        return result != 0 ? result : -1;
-    }
-    CRecordsetImage image;
-    image.setModality(QStringLiteral("Captured"));
-    image.setFileName(serverName);
-    image.setImportedDateTime(QDateTime::currentDateTime());
     const CRecordset recordset = currentRecordset();
-    if (recordset.getStage().isEmpty() || image.addToRecordset(recordset.getRecordsetKey()) != 0) {
-        log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to register image to recordset: %1").arg(serverName));
+    // Checked before the upload: an image the recordset cannot take would stay
+    // on the server in no recordset.
+    if (recordset.getStage().isEmpty()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Failed to register image to recordset: %1").arg(m_strCapturedFile));
         kalvora::showMessageBox(QStringLiteral("WARNING"),
                                 msg("The captured image could not be added to the recordset."), 2, this);
+        return -1;
+    }
+    CRecordsetImage image;
+    // Stored as the view captures are: with the image's and the recordset's thumbnail.
+    switch (kalvora::storeCapturedImage(m_strCapturedFile, m_imgCaptured, recordset.getRecordsetKey(), &image,
+                                        getOwner())) {
+    case kalvora::ECapturedStore::eStored:
+        break;
+    case kalvora::ECapturedStore::eNotRegistered:
+        kalvora::showMessageBox(QStringLiteral("WARNING"),
+                                msg("The captured image could not be added to the recordset."), 2, this);
+        return -1;
+    default:
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The captured image could not be uploaded."), 2, this);
         return -1;
     }
     if (image.getX9Tag(true))

@@ -1,8 +1,9 @@
 #pragma once
 // "IMAGE": a recordset of the current patient and one of its images.
 // "CAPTURE": a captured picture shown as an extra "Captured" image of the
-// chosen recordset; OK uploads it and adds it to that recordset. A failed
-// upload or registration is shown and the dialog stays open.
+// chosen recordset; OK uploads it with its thumbnails and adds it to that
+// recordset. A failed upload or registration is shown and the dialog stays
+// open; a refused registration takes the uploaded image off the server again.
 
 #include "cuifxdialogbase.h"
 #include "data/recordset/crecordset.h"

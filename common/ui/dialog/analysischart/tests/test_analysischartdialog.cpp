@@ -15,7 +15,12 @@
 #include "account/caccountinfo.h"
 #include "analysis/canalysisdata.h"
 #include "appfolders.h"
+#include "cimageselectdialog.h"
 #include "cimagingserverstandin.h"
+#include "cpythonstandin.h"
+#include "crecordsetlistwidgetitem.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 #include "ctestenvironment.h"
 #include "data/recordset/crecordsetdata.h"
 #include "cplugin.h"
@@ -35,8 +40,11 @@
 
 #include "view/cview2d.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -530,6 +538,59 @@ private slots:
         *settings = kept;
     }
 
+    // With user log-in switched off the program holds only the client's token
+    // and the server refuses the shared file: closing says so, and the file,
+    // the server and the settings in force keep the former options.
+    void imageOptionRefused()
+    {
+        CSettingData* settings = m_hub->settings();
+        const CSettingData kept(&m_hub->client(), *settings);
+        const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        const QString local = getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        // The workstation holds what the server serves, and the server runs here.
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile::remove(local);
+        QVERIFY(QFile::copy(served, local));
+        QVERIFY(readSettingDocument(served, settings));
+        const bool xray = settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray();
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nSearchPort = m_standin.port();
+        conf.nPort = m_standin.port();
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray localBefore = bytes(local);
+        const QByteArray servedBefore = bytes(served);
+
+        CPlugin tab;
+        tab.initialize();
+        tab.activate();
+        QSignalSpy heard(&tab, &CPlugin::signalSettingChanged);
+        CModalDriver driver;
+        driver.expectMessage();
+        {
+            auto dialog = open(0);
+            dialog->onToolBarEvent(CAnalysisChartToolBar::eAnalysisImage, 1);
+            QCOMPARE(dialog->isShowXray(), xray);
+            dialog->slotImageXray(!xray);
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+            QTRY_VERIFY(!driver.pending());
+            QVERIFY(!dialog->isVisible());
+        }
+        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The analysis chart image options could not be saved.")});
+        QCOMPARE(heard.count(), 0);
+        QVERIFY(bytes(local) == localBefore);
+        QVERIFY(bytes(served) == servedBefore);
+        QCOMPARE(settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray(), xray);
+        tab.deactivate();
+        tab.uninitialize();
+        QVERIFY(QFile::remove(getServerConfigFilePath()));
+        *settings = kept;
+    }
+
     // Right, anonymise question, print options: any cancel ends the flow with
     // nothing written; from the first output on the capture is exporting.
     void exportFlow()
@@ -664,6 +725,111 @@ private slots:
             message = message.arg(QFileInfo(pdf).fileName());
         QCOMPARE(driver.messageTexts(), QStringList {message});
         QVERIFY(dialog->progressDialog() && !dialog->progressDialog()->isVisible());
+    }
+
+    // Capture chart, OK in the image select dialog on the visit: the page is a
+    // "Captured" image of that recordset, stored with the image's and the
+    // recordset's thumbnail as view captures are. A refused registration takes
+    // back what was uploaded, says so, and the dialog stays open.
+    void captureChart_data()
+    {
+        QTest::addColumn<bool>("refused");
+        // Refused first: the other server names its image as this one will.
+        QTest::newRow("registration refused") << true;
+        QTest::newRow("stored") << false;
+    }
+    void captureChart()
+    {
+        QFETCH(bool, refused);
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        auto dialog = open(0);
+        ktest::CImagingServerStandin refusing;
+        QString root = ktest::environment().root() + QStringLiteral("/server");
+        if (refused) {
+            root = ktest::environment().root() + QStringLiteral("/refusing");
+            QVERIFY2(refusing.start(root, {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                           QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1")}),
+                     qPrintable(refusing.errorText()));
+            m_hub->client().setBaseUrl(refusing.baseUrl());
+            m_hub->client().setBearerToken(refusing.requestUserToken());
+        }
+        auto restore = qScopeGuard([this] {
+            m_hub->client().setBaseUrl(m_standin.baseUrl());
+            m_hub->client().setBearerToken(m_clientToken);
+        });
+        QVector<kpquellarclient::x9ds::SImageInfo> imagesBefore;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), kChartNo, &imagesBefore), 0);
+        const QMap<QString, QByteArray> before = ktest::filesUnder(root + QStringLiteral("/files"));
+        QStringList localBefore;
+
+        CModalDriver driver;
+        bool chosen = false;
+        driver.expect([&](QWidget* widget) {
+            auto* select = qobject_cast<CImageSelectDialog*>(widget);
+            if (!select)
+                return false;
+            auto* recordsets = select->findChild<QListWidget*>(QStringLiteral("lstRecordset"));
+            for (int row = 0; row < recordsets->count(); ++row) {
+                if (dynamic_cast<CRecordsetListWidgetItem*>(recordsets->item(row))->getRecordset().getRecordsetKey() == key)
+                    recordsets->setCurrentRow(row);
+            }
+            localBefore = QDir(getImagesFolder()).entryList(QDir::Files);
+            QAbstractButton* ok = select->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            chosen = true;
+            return true;
+        });
+        if (refused) {
+            driver.expectMessage();
+            driver.expect([](QWidget* widget) {
+                auto* select = qobject_cast<CImageSelectDialog*>(widget);
+                if (select)
+                    QTimer::singleShot(0, select, &QDialog::reject);
+                return select != nullptr;
+            });
+        }
+        dialog->onToolBarEvent(CAnalysisChartToolBar::eCapture, 0);
+        QVERIFY(chosen);
+        QTRY_VERIFY(!driver.pending());
+
+        const QMap<QString, QByteArray> after = ktest::filesUnder(root + QStringLiteral("/files"));
+        QVector<kpquellarclient::x9ds::SImageInfo> imagesAfter;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), kChartNo, &imagesAfter), 0);
+        if (refused) {
+            QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The captured image could not be added to the recordset.")});
+            QCOMPARE(after.keys(), before.keys());
+            QCOMPARE(imagesAfter.size(), imagesBefore.size());
+            QCOMPARE(QDir(getImagesFolder()).entryList(QDir::Files), localBefore);
+            return;
+        }
+        QCOMPARE(driver.messageTexts(), QStringList());
+        QStringList added;
+        for (const QString& name : after.keys()) {
+            if (!before.contains(name))
+                added << name;
+        }
+        const QStringList images = added.filter(QRegularExpression(QStringLiteral("^IMG/")));
+        QCOMPARE(images.size(), 1);
+        const QString serverName = images.first().mid(4);
+        QCOMPARE(imagesAfter.size(), imagesBefore.size() + 1);
+        // Both thumbnails on the server, of the page's shape, and the same in the images folder.
+        const QString recordsetThumb = CThumbnailManager::getThumbnailFileName(serverName, key);
+        for (const QString& name : {CThumbnailManager::getThumbnailFileNameFromImage(serverName), recordsetThumb}) {
+            QVERIFY2(added.contains(QStringLiteral("THM/") + name), qPrintable(added.join(QLatin1Char(' '))));
+            const QImage thumb = QImage::fromData(after.value(QStringLiteral("THM/") + name));
+            QVERIFY(!thumb.isNull());
+            QCOMPARE(qMax(thumb.width(), thumb.height()), 256);
+            QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + name));
+        }
+        // The recordset lists it with that thumbnail, taken from the server again.
+        m_hub->recordsets()->clearRecordsetImages(key);
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        QTRY_VERIFY(m_hub->recordsets()->readyRecordsetImages(key));
+        CRecordsetImage stored = m_hub->recordsets()->getRecordsetImageByFileName(key, serverName);
+        QCOMPARE(stored.getModality(), QStringLiteral("Captured"));
+        QVERIFY(QFile::remove(getImagesFolder() + QLatin1Char('/') + recordsetThumb));
+        QVERIFY(!stored.getThumbnailImage().isNull());
+        QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + recordsetThumb));
     }
 };
 
