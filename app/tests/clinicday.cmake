@@ -30,6 +30,7 @@ set(_scenarios
     "profilogram_untouched:profilogramLeftUntouched"
     "patient_switch:patientSwitchOnEveryTab"
     "patient_switch_server_stopped:patientSwitchWithServerStopped"
+    "patient_switch_server_slow:patientSwitchOnSlowServer"
     "settings_kept:settingsChanged,settingsKept"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"

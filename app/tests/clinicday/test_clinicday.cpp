@@ -160,6 +160,13 @@ class TestClinicDay : public CClinicDay
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.first()).center());
         return true;
     }
+    static bool busyAnimationShown()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("CAnimationProgress") && window->isVisible())
+                return true;
+        return false;
+    }
 
     // The cloud tracing account is kept once its test passed: the run's
     // account is entered and tested, or the fields are cleared.
@@ -366,6 +373,25 @@ private slots:
         QCOMPARE(answers.texts.size(), 1);
         m_tabs->shownOnTab(QStringLiteral("Viewer"));
         QCOMPARE(headerOf(QStringLiteral("Viewer")), other);
+    }
+
+    // A server that answers every request late: while a patient switch
+    // waits, the busy animation covers the window; it goes when the switch is done.
+    void patientSwitchOnSlowServer()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(stopServer());
+        QVERIFY(startServer({QStringLiteral("--reply-delay"), QStringLiteral("1.5")}));
+        bool seen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&seen] { seen = seen || busyAnimationShown(); });
+        watch.start(50);
+        QVERIFY(clickRow(QStringLiteral("K0002")));
+        QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 300000));
+        QVERIFY(seen);
+        QTRY_VERIFY_WITH_TIMEOUT(!busyAnimationShown(), 60000);
+        QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
     }
 
     // Settings, first start: one value changed on every page, OK. The

@@ -3,6 +3,7 @@
 #include "cpatientsearchdetaildialog.h"
 #include "aplugin.h"
 #include "cautoblocker.h"
+#include "cbusyindicator.h"
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemrecent.h"
@@ -508,11 +509,13 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     if (!data)
         return;
     const QString chartNo = m_patientList.at(nIndex).chartNo;
+    CBusyIndicator busy(getWorkspace());
     logMain(Logsink::Info, QStringLiteral("loadPatientFromServer:%1").arg(chartNo));
     // The patient is read aside first: a switch that fails leaves every tab
     // on the patient they show.
     CPatientData loaded(hub.getHttpClient());
     if (loaded.loadPatientFromServer(chartNo) != 0) {
+        busy.stop();
         blocker.end();
         const QString current = data->getPatientInfo().getChartNo();
         // After the click that chose the row has been handled, which selects it.
