@@ -18,9 +18,12 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QStyleOption>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -150,6 +153,7 @@ void CKalvoraServerCheckDlg::startServerCheck()
         m_checkStarted = true;
         connect(this, &CKalvoraServerCheckDlg::signalPingFailed, this, &CKalvoraServerCheckDlg::slotPingFailed);
         connect(this, &CKalvoraServerCheckDlg::signalPingSucceeded, this, &CKalvoraServerCheckDlg::slotPingSucceeded);
+        connect(this, &CKalvoraServerCheckDlg::signalPingSlow, this, &CKalvoraServerCheckDlg::slotPingSlow);
         connect(m_messageTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotMessageTimeout);
         connect(m_checkTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotServerCheckTimeout);
     }
@@ -158,7 +162,8 @@ void CKalvoraServerCheckDlg::startServerCheck()
 
 void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
 {
-    auto* request = new kpquellarclient::auth::CGetPing(kalvora::CCommonstore::getInstance().getHttpClient());
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    auto* request = new kpquellarclient::auth::CGetPing(client);
     request->setParent(this);
     if (timeoutMs > 0)
         request->setTimeout(timeoutMs);
@@ -167,13 +172,42 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
         emit signalPingFailed(-1, QStringLiteral("request failed."));
         return;
     }
-    connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this, [this, request](bool ok) {
-        if (ok)
-            emit signalPingSucceeded();
+    auto timedOut = std::make_shared<bool>(false);
+    connect(request, &kpquellarclient::auth::CGetPing::signalTimeout, this, [timedOut] { *timedOut = true; });
+    connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this,
+            [this, request, timedOut, baseUrl = client->baseUrl()](bool ok) {
+                if (ok)
+                    emit signalPingSucceeded();
+                else if (*timedOut)
+                    probeConnection(baseUrl);
+                else
+                    emit signalPingFailed(request->errorCode, request->message);
+                request->deleteLater();
+            });
+}
+
+void CKalvoraServerCheckDlg::probeConnection(const QString& baseUrl)
+{
+    const QUrl url(baseUrl);
+    auto* socket = new QTcpSocket(this); // deleted once it has an outcome
+    auto* bound = new QTimer(socket);
+    bound->setSingleShot(true);
+    const auto finish = [this, socket](bool connected) {
+        if (socket->property("done").toBool())
+            return;
+        socket->setProperty("done", true);
+        socket->abort();
+        socket->deleteLater();
+        if (connected)
+            emit signalPingSlow();
         else
-            emit signalPingFailed(request->errorCode, request->message);
-        request->deleteLater();
-    });
+            emit signalPingFailed(-1, QStringLiteral("no answer."));
+    };
+    connect(socket, &QTcpSocket::connected, this, [finish] { finish(true); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(false); });
+    connect(bound, &QTimer::timeout, this, [finish] { finish(false); });
+    bound->start(pingFloorMs());
+    socket->connectToHost(url.host(), quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
 }
 
 void CKalvoraServerCheckDlg::slotServerCheckTimeout()
@@ -187,6 +221,17 @@ void CKalvoraServerCheckDlg::slotPingSucceeded()
         showServerStatus(0);
         m_serverStatus = 0;
     }
+    m_checkTimer->start(checkIntervalMs());
+}
+
+void CKalvoraServerCheckDlg::slotPingSlow()
+{
+    logInfo(QStringLiteral("quellar connection check: the server answers slowly."));
+    if (m_serverStatus != 1) {
+        showServerStatus(1);
+        m_serverStatus = 1;
+    }
+    // A slow server is not asked every second on top of its load.
     m_checkTimer->start(checkIntervalMs());
 }
 
@@ -206,7 +251,12 @@ void CKalvoraServerCheckDlg::showServerStatus(int status)
 {
     QPixmap icon;
     QString text;
-    if (status != 0) {
+    if (status == 1) {
+        icon.load(QStringLiteral(":/images/ic/ic_messagewarning.png"));
+        text = kalvora::translate("messages", "The Server is responding slowly.") + QLatin1Char('\n')
+               + kalvora::translate("messages", "Please wait.");
+        m_messageTimer->stop();
+    } else if (status != 0) {
         emit signalServerDisconnected();
         icon.load(QStringLiteral(":/images/ic/ic_messagewarning.png"));
         text = kalvora::translate("messages", "The Server does not work.") + QLatin1Char('\n')

@@ -1,7 +1,8 @@
 #pragma once
 // Watches the web server: a blocking ping at start-up, then a periodic ping
 // whose failures and recovery show a small frameless message centred on the
-// main window.
+// main window. A ping that is not answered in time is told from a server that
+// is down by a bounded connection to the server: one that takes it is slow.
 
 #include <QFrame>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     void startServerCheck();
     // One asynchronous ping on the hub's client; 0 keeps the request default.
     void requestPing(int timeoutMs);
-    // 0 normal, -1 not answering.
+    // 0 normal, -1 not answering, 1 slow (reachable, but no answer in time).
     void showServerStatus(int status);
     // Puts a pending message on screen while the parent is visible.
     void showMessage();
@@ -46,6 +47,7 @@ public:
 signals:
     void signalPingFailed(int code, const QString& message);
     void signalPingSucceeded();
+    void signalPingSlow();
     void signalServerDisconnected();
     void signalServerReconnected();
 
@@ -54,6 +56,7 @@ public slots:
     void slotServerCheckTimeout();
     void slotPingFailed(int code, const QString& message);
     void slotPingSucceeded();
+    void slotPingSlow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +64,9 @@ protected:
 private:
     void setupForm();
     int checkIntervalMs() const;
+    // After a ping that timed out: signalPingSlow when the server takes a
+    // connection within the ping floor, else signalPingFailed.
+    void probeConnection(const QString& baseUrl);
 
     QWidget* m_wdgFrame = nullptr;
     QLabel* m_lblIcon = nullptr;

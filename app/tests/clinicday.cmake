@@ -29,6 +29,8 @@ set(_scenarios
     "patient_search_edit:findAndEditPatient"
     "profilogram_untouched:profilogramLeftUntouched"
     "patient_switch:patientSwitchOnEveryTab"
+    "patient_switch_server_stopped:patientSwitchWithServerStopped"
+    "patient_switch_server_slow:patientSwitchOnSlowServer"
     "settings_kept:settingsChanged,settingsKept"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"

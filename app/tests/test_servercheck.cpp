@@ -1,5 +1,6 @@
 // The start-up ping and the periodic server check with its messages.
 #include "chttpclient.h"
+#include "cimagingserverstandin.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
@@ -33,6 +34,7 @@ int countLines(const CLogCapture& log, const QString& text)
 
 const QString kDown = QStringLiteral("The Server does not work.\nPlease check the Server.");
 const QString kBack = QStringLiteral("The Server is back to normal status.");
+const QString kSlow = QStringLiteral("The Server is responding slowly.\nPlease wait.");
 
 } // namespace
 
@@ -183,6 +185,43 @@ private slots:
         QVERIFY(!dlg->isMessagePending());
         QCOMPARE(down.count(), 1);
         QCOMPARE(back.count(), 1);
+        delete dlg;
+    }
+
+    // The imaging server stand-in answering every request later than the
+    // check waits, then stopped: a slow server is not reported as down.
+    void slowServerToldFromStoppedOne()
+    {
+        ktest::CImagingServerStandin standin;
+        const QString data = ktest::environment().root() + QStringLiteral("/slow-server");
+        QVERIFY2(standin.start(data, {QStringLiteral("--reply-delay"), QStringLiteral("1.5")}),
+                 qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        CLogCapture log({QStringLiteral("Main")});
+        auto* dlg = new CKalvoraServerCheckDlg(&window, 10);
+        QSignalSpy down(dlg, &CKalvoraServerCheckDlg::signalServerDisconnected);
+        QSignalSpy succeeded(dlg, &CKalvoraServerCheckDlg::signalPingSucceeded);
+
+        // The first ping waits as long as a request does and is answered.
+        dlg->startPeriodicCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 10000);
+        // The later ones wait the check's interval, shorter than the server takes.
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->serverStatus(), 1, 10000);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->messageText(), kSlow);
+        QCOMPARE(down.count(), 0);
+
+        standin.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->serverStatus(), -1, 10000);
+        QCOMPARE(dlg->messageText(), kDown);
+        QCOMPARE(down.count(), 1);
+        QVERIFY(log.contains(QStringLiteral("Show server check message(%1).").arg(kSlow)));
+        QVERIFY(log.contains(QStringLiteral("Show server check message(%1).").arg(kDown)));
         delete dlg;
     }
 

@@ -9,6 +9,7 @@ import re
 import ssl
 import sys
 import threading
+import time
 import traceback
 import urllib.parse
 
@@ -43,6 +44,8 @@ class Config:
         # with an error code and not carried out.
         self.refusals = []
         self.refusal_lock = threading.Lock()
+        # Seconds every request waits before it is answered (a slow server).
+        self.reply_delay = 0.0
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -184,6 +187,9 @@ class Handler(LowLatencyHandler):
                 self.log_request_line(method)
                 raise
             self.log_request_line(method, body)
+            delay = self.server.app.config.reply_delay
+            if delay > 0:
+                time.sleep(delay)
             if self.refused(method, raw_path):
                 self.send_json(200, {"errorCode": 9001, "errorMessage": "Refused by the stand-in's switch"})
                 return

@@ -20,12 +20,15 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTcpSocket>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QtTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <signal.h>
 
 namespace clinicday {
 
@@ -274,6 +277,34 @@ bool CClinicDay::clickTool(const QString& toolTip)
                     return true;
                 }
     return false;
+}
+
+bool CClinicDay::stopServer()
+{
+    if (m_server.isRunning()) {
+        m_server.stop();
+    } else {
+        // The stand-in the run script started.
+        QFile info(runFolder() + QStringLiteral("/server/imagingserver.json"));
+        if (!info.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 pid = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("pid")).toInt();
+        if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
+            return false;
+    }
+    return QTest::qWaitFor([this] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(m_server.port()));
+        return !probe.waitForConnected(1000);
+    }, 20000);
+}
+
+bool CClinicDay::startServer(const QStringList& extraArguments)
+{
+    const QStringList arguments = QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                               QStringLiteral("--request-log"), requestLog()}
+                                  + extraArguments;
+    return m_server.start(runFolder() + QStringLiteral("/server"), arguments);
 }
 
 // Main menu, then Settings; `work` runs on the open dialog.

@@ -92,6 +92,11 @@ protected:
 
     // Clicks the tool button of that tool tip in the window's tool bars.
     bool clickTool(const QString& toolTip);
+    // Stops the run's imaging server as its service is stopped: its process
+    // ends and its port refuses connections.
+    bool stopServer();
+    // Starts it again on its port and data, with `extraArguments` (say a reply delay).
+    bool startServer(const QStringList& extraArguments = {});
     // Main menu, then Settings; `work` runs on the open dialog.
     bool inSettingsDialog(const std::function<void(QDialog*)>& work);
     // The analysis tab on that patient and recordset; null when it is not offered.

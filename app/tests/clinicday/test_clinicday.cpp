@@ -3,7 +3,9 @@
 // import, automatic tracing.
 
 #include "clinicday.h"
+#include "cpatientinformationwidget.h"
 #include "cthumbnaillistwidgetitem.h"
+#include "cuifxtabpage.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -124,6 +126,47 @@ QStringList sorted(QStringList list)
 class TestClinicDay : public CClinicDay
 {
     Q_OBJECT
+
+    // The patient a tab's header names ("Please select a patient." for none).
+    QString headerOf(const QString& tab) const
+    {
+        auto* page = qobject_cast<CUIFXTabPage*>(m_tabs->page(tab));
+        return page && page->getPatientInformationWidget() ? page->getPatientInformationWidget()->getFirstText()
+                                                           : QStringLiteral("no header");
+    }
+    QTableWidget* patientList() const
+    {
+        return m_tabs->page(QStringLiteral("Patient"))->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
+    }
+    // The chart numbers of the rows the list highlights.
+    QStringList highlighted() const
+    {
+        QStringList out;
+        QTableWidget* list = patientList();
+        for (const QModelIndex& row : list->selectionModel()->selectedRows())
+            out << list->item(row.row(), 0)->text();
+        if (list->currentRow() >= 0)
+            out << QStringLiteral("current:") + list->item(list->currentRow(), 0)->text();
+        return out;
+    }
+    // Clicks the row of that chart number as a user does; returns once the
+    // click has been handled (the switch it starts runs within).
+    bool clickRow(const QString& chartNo)
+    {
+        QTableWidget* list = patientList();
+        const QList<QTableWidgetItem*> found = list->findItems(chartNo, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.first()).center());
+        return true;
+    }
+    static bool busyAnimationShown()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("CAnimationProgress") && window->isVisible())
+                return true;
+        return false;
+    }
 
     // The cloud tracing account is kept once its test passed: the run's
     // account is entered and tested, or the fields are cleared.
@@ -291,6 +334,64 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left of K0002:\n") + left.join(QLatin1Char('\n'))));
         const QStringList lost = apptest::missingFrom(first, again);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not reloaded:\n") + lost.join(QLatin1Char('\n'))));
+    }
+
+    // K0001 open, the server stopped, K0002 clicked: the switch fails with a
+    // warning, and the list, the patient tab and the viewer stay on K0001.
+    // With the server back, a click on K0002 loads it.
+    void patientSwitchWithServerStopped()
+    {
+        const QString first = QStringLiteral("K0001");
+        const QString other = QStringLiteral("K0002");
+        QVERIFY(m_tabs->choosePatient(first, QStringLiteral("K000")));
+        m_tabs->shownOnTab(QStringLiteral("Viewer"));
+        QCOMPARE(headerOf(QStringLiteral("Viewer")), first);
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(highlighted(), (QStringList {first, QStringLiteral("current:") + first}));
+
+        QVERIFY(stopServer());
+        CMessageBoxWatcher answers;
+        QVERIFY(clickRow(other));
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.texts.isEmpty(), 60000);
+        QCOMPARE(answers.texts, QStringList {QStringLiteral("Failed to load the patient K0002.")});
+        QCOMPARE(highlighted(), (QStringList {first, QStringLiteral("current:") + first}));
+        QCOMPARE(headerOf(QStringLiteral("Patient")), first);
+        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+        QCOMPARE(hub.getPatientData()->getPatientInfo().getChartNo(), first);
+        QCOMPARE(hub.getRecordsetData()->getChartNo(), first);
+        QVERIFY(m_tabs->openTab(QStringLiteral("Viewer")));
+        QCOMPARE(headerOf(QStringLiteral("Viewer")), first);
+
+        // The server back: the same click tries again.
+        QVERIFY(startServer());
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QVERIFY(clickRow(other));
+        QVERIFY(apptest::CTabDriver::patientLoaded(other));
+        QCOMPARE(highlighted(), (QStringList {other, QStringLiteral("current:") + other}));
+        QTRY_COMPARE(headerOf(QStringLiteral("Patient")), other);
+        QCOMPARE(answers.texts.size(), 1);
+        m_tabs->shownOnTab(QStringLiteral("Viewer"));
+        QCOMPARE(headerOf(QStringLiteral("Viewer")), other);
+    }
+
+    // A server that answers every request late: while a patient switch
+    // waits, the busy animation covers the window; it goes when the switch is done.
+    void patientSwitchOnSlowServer()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(stopServer());
+        QVERIFY(startServer({QStringLiteral("--reply-delay"), QStringLiteral("1.5")}));
+        bool seen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&seen] { seen = seen || busyAnimationShown(); });
+        watch.start(50);
+        QVERIFY(clickRow(QStringLiteral("K0002")));
+        QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 300000));
+        QVERIFY(seen);
+        QTRY_VERIFY_WITH_TIMEOUT(!busyAnimationShown(), 60000);
+        QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
     }
 
     // Settings, first start: one value changed on every page, OK. The

@@ -10,8 +10,6 @@
 #include <QWidget>
 #include <QtConcurrent>
 
-static void initTracingResources() { Q_INIT_RESOURCE(tracing); }
-
 namespace {
 const char* const kToolkitKey = "Software\\Velmora\\Nimbrel Toolkit\\Ortho";
 } // namespace
@@ -55,12 +53,7 @@ QString CDoviDadaTracingBuiltIn::enginePort()
 
 const QStringList& CDoviDadaTracingBuiltIn::animationFrames()
 {
-    static const QStringList frames = [] {
-        QStringList list;
-        for (int i = 1; i <= 16; ++i)
-            list << QStringLiteral(":/images/animation/ani_%1.png").arg(i);
-        return list;
-    }();
+    static const QStringList frames = busyAnimationFrames();
     return frames;
 }
 
@@ -90,7 +83,6 @@ void CDoviDadaTracingBuiltIn::run(const QString& imagePath, const QStringList& l
     if (!m_pClient->isCreatedChannel())
         openChannel();
     if (!m_pProgress) {
-        initTracingResources();
         m_pProgress = new CAnimationProgress(animationFrames(), m_pParent);
         m_pProgress->setDuration(2000);
         m_pProgress->setDimOpacity(0.7);

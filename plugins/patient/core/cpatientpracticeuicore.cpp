@@ -3,6 +3,7 @@
 #include "cpatientsearchdetaildialog.h"
 #include "aplugin.h"
 #include "cautoblocker.h"
+#include "cbusyindicator.h"
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemrecent.h"
@@ -503,16 +504,34 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     Inputguard::CAutoBlocker blocker(450000, QStringLiteral("loadPatientFromServer"));
     if (nIndex >= m_patientList.size())
         return;
-    CPatientData* data = CCommonstore::getInstance().getPatientData();
+    CCommonstore& hub = CCommonstore::getInstance();
+    CPatientData* data = hub.getPatientData();
     if (!data)
         return;
     const QString chartNo = m_patientList.at(nIndex).chartNo;
-    data->clear();
+    CBusyIndicator busy(getWorkspace());
     logMain(Logsink::Info, QStringLiteral("loadPatientFromServer:%1").arg(chartNo));
-    if (data->loadPatientFromServer(chartNo) == 0) {
-        updatePatientInformation();
-        updatePatientRecordsets();
+    // The patient is read aside first: a switch that fails leaves every tab
+    // on the patient they show.
+    CPatientData loaded(hub.getHttpClient());
+    if (loaded.loadPatientFromServer(chartNo) != 0) {
+        busy.stop();
+        blocker.end();
+        const QString current = data->getPatientInfo().getChartNo();
+        // After the click that chose the row has been handled, which selects it.
+        QTimer::singleShot(0, this, [this, chartNo, current] {
+            if (m_pPatientListItem)
+                m_pPatientListItem->showCurrentPatient(current);
+            showMessageBox(translate("messages", "WARNING"),
+                           translate("messages", "Failed to load the patient %1.").arg(chartNo), 2, getWorkspace(),
+                           true, false);
+        });
+        return;
     }
+    data->clear();
+    data->setPatientInfo(loaded.getPatientInfo());
+    updatePatientInformation();
+    updatePatientRecordsets();
 }
 
 void CPatientPracticeUICore::slotPatientNone()

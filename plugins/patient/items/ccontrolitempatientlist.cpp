@@ -183,6 +183,20 @@ void CControlitemPatientList::slotPatientChanged(int currentRow, int currentColu
         emit signalPatientSelected(currentRow);
 }
 
+void CControlitemPatientList::showCurrentPatient(const QString& chartNo)
+{
+    const QSignalBlocker blocker(m_pTable);
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        QTableWidgetItem* chart = m_pTable->item(row, 0);
+        if (!chartNo.isEmpty() && chart && chart->text() == chartNo) {
+            m_pTable->setCurrentCell(row, 0);
+            return;
+        }
+    }
+    m_pTable->clearSelection();
+    m_pTable->setCurrentIndex(QModelIndex());
+}
+
 void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
 {
     if (entries.isEmpty())

@@ -33,6 +33,9 @@ public:
     // fillPatientList, then the automatic first-row selection or signalPatientNone.
     void setPatientList(const PatientList& entries);
     void refreshPatientNames(const PatientList& entries);
+    // Highlights the row of that chart number, or none when it is not listed,
+    // without announcing a choice: the list follows a patient it did not choose.
+    void showCurrentPatient(const QString& chartNo);
 
     QTableWidget* getTable() const { return m_pTable; }
     QLabel* getEmptyLabel() const { return m_pLblEmpty; }

@@ -423,10 +423,15 @@ private slots:
         server.clear();
         server.enqueue({200, R"({"errorCode":0,"patientInfo":{"strChartNo":"a/b c","strLastName":"L"}})",
                         "application/json", {}, 0, false});
+        CModalDriver driver;
+        driver.expectMessage();
         tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"),
                                   QStringLiteral("{\"chart_no\":\"a/b c\"}")));
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().first().target, QByteArray("/api/v1/x9ds/patientsbychartno/chartno/a%2Fb%20c"));
+        // The listed patient is chosen by itself; the server has no record of it to load.
+        QTRY_COMPARE(driver.messageTexts(), QStringList {QStringLiteral("Failed to load the patient a/b c.")});
+        QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
 
         // The recent lists carry the doctor filter as a pair.
         QTest::qWait(700);

@@ -4,6 +4,20 @@
 #include <QPalette>
 #include <QPixmap>
 
+static void initBusyAnimationResources() { Q_INIT_RESOURCE(busyanimation); }
+
+QStringList busyAnimationFrames()
+{
+    static const QStringList frames = [] {
+        initBusyAnimationResources();
+        QStringList list;
+        for (int i = 1; i <= 16; ++i)
+            list << QStringLiteral(":/images/animation/ani_%1.png").arg(i);
+        return list;
+    }();
+    return frames;
+}
+
 CAnimationLabel::CAnimationLabel(QWidget* parent)
     : QLabel(parent)
 {

@@ -8,6 +8,10 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+// The program's busy animation: ":/images/animation/ani_1.png" to "ani_16.png",
+// its resources registered on first use.
+QStringList busyAnimationFrames();
+
 // Shows frame v of its list for every animation value v.
 class CAnimationLabel : public QLabel
 {
