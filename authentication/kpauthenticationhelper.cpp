@@ -151,6 +151,15 @@ EAuthHelperError KpAuthenticationHelper::authorize(const SAuthInfo& info)
     return eNoError;
 }
 
+EAuthHelperError KpAuthenticationHelper::authorizeSilently(const SAuthInfo& info)
+{
+    if (!m_client.isConnected())
+        return eWebAgentNotConnected;
+    m_client.sendMessage(QStringLiteral("authorize"), m_clientId,
+                         createAuthCodeWithPKCEUrl(info) + QStringLiteral("&prompt=none"));
+    return eNoError;
+}
+
 EAuthHelperError KpAuthenticationHelper::logout(const SAuthInfo& info)
 {
     if (!m_client.isConnected())

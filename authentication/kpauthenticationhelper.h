@@ -25,6 +25,10 @@ public:
     EAuthHelperError authorize(const SAuthInfo& info);
     EAuthHelperError logout(const SAuthInfo& info);
     EAuthHelperError detectUserAction();
+    // A log-in without a page (prompt=none) for the agent's session, with a
+    // new PKCE pair; the code comes back through signalReplyLogin. 4 when the
+    // agent is not connected.
+    EAuthHelperError authorizeSilently(const SAuthInfo& info);
 
     EAuthHelperError requestTokenWithPKCE(const QString& code, const QString& redirectUri, SAuthToken& token);
     EAuthHelperError requestTokenWithClientCredentials(SAuthToken& token);

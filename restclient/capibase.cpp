@@ -77,7 +77,7 @@ bool CApiBase::setOutputDevice(QIODevice* device)
 
 int CApiBase::send()
 {
-    if (!m_client || m_reply)
+    if (!m_client || isPending())
         return kNotSent;
 
     buildRequest();
@@ -88,6 +88,13 @@ int CApiBase::send()
     const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
     if (multiPartPost && !m_multiPart)
         return kNotSent;
+    m_bRetried = false;
+    return startReply() ? 0 : kNotSent;
+}
+
+bool CApiBase::startReply()
+{
+    const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
     kprestclient::SRequestParts parts;
     parts.method = m_method;
     parts.url = m_url;
@@ -97,10 +104,10 @@ int CApiBase::send()
         parts.deleteBody = parts.json;
     QNetworkReply* reply = kprestclient::dispatchRequest(m_client, parts);
     if (!reply)
-        return kNotSent;
+        return false;
 
     // The body lives as long as the reply that reads it.
-    if (m_method == ePost && m_bodyType == eMultiPartBody && m_multiPart && !m_multiPart->parent())
+    if (multiPartPost && m_multiPart && !m_multiPart->parent())
         m_multiPart->setParent(reply);
 
     m_timer = kprestclient::restartRequestTimer(m_timer, this, m_timeout);
@@ -120,11 +127,26 @@ int CApiBase::send()
 
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);
-    connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::signalError);
+    connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::onReplyError);
     connect(reply, &QNetworkReply::readyRead, this, &CApiBase::onReadyRead);
     connect(reply, &QNetworkReply::downloadProgress, this, &CApiBase::signalProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &CApiBase::signalProgress);
-    return 0;
+    return true;
+}
+
+bool CApiBase::retriesWithNewToken(QNetworkReply* reply) const
+{
+    // A multipart body is read by its first reply; a caller's device already holds the first answer.
+    return reply && reply->error() == QNetworkReply::AuthenticationRequiredError && !m_bRetried
+           && !(m_method == ePost && m_bodyType == eMultiPartBody) && !m_callerOutputDevice;
+}
+
+void CApiBase::onReplyError(QNetworkReply::NetworkError error)
+{
+    // Reported with the outcome of the second try.
+    if (retriesWithNewToken(m_reply))
+        return;
+    emit signalError(error);
 }
 
 void CApiBase::drainReply()
@@ -147,14 +169,8 @@ void CApiBase::onReplyFinished()
 
     const int error = reply->error();
     m_lastNetworkError = error;
-    if (error == QNetworkReply::NoError || m_allowedErrors.contains(error)) {
-        if (m_parseJson && m_ownsOutput) {
-            auto* buffer = static_cast<QBuffer*>(m_outputDevice);
-            m_replyJson = QJsonDocument::fromJson(buffer->data());
-        }
-        parseReply();
-    }
-
+    const bool retry = retriesWithNewToken(reply);
+    const QByteArray rejected = reply->request().rawHeader("Authorization");
     if (m_timer) {
         m_timer->stop();
         delete m_timer;
@@ -162,9 +178,42 @@ void CApiBase::onReplyFinished()
     }
     disconnect(reply, nullptr, this, nullptr);
     m_reply = nullptr;
-    m_multiPart.clear();
     reply->deleteLater();
 
+    if (retry) {
+        m_bRetried = true;
+        m_bAwaitingToken = true;
+        m_client->renewRejectedToken(rejected, this, [this](bool renewed) { onTokenRenewed(renewed); });
+        return;
+    }
+    if (error == QNetworkReply::NoError || m_allowedErrors.contains(error)) {
+        if (m_parseJson && m_ownsOutput) {
+            auto* buffer = static_cast<QBuffer*>(m_outputDevice);
+            m_replyJson = QJsonDocument::fromJson(buffer->data());
+        }
+        parseReply();
+    }
+    finish(error);
+}
+
+void CApiBase::onTokenRenewed(bool renewed)
+{
+    m_bAwaitingToken = false;
+    if (renewed && startReply())
+        return;
+    // No new token: the refusal as it came.
+    emit signalError(QNetworkReply::AuthenticationRequiredError);
+    if (m_parseJson && m_ownsOutput) {
+        auto* buffer = static_cast<QBuffer*>(m_outputDevice);
+        m_replyJson = QJsonDocument::fromJson(buffer->data());
+    }
+    parseReply();
+    finish(QNetworkReply::AuthenticationRequiredError);
+}
+
+void CApiBase::finish(int error)
+{
+    m_multiPart.clear();
     emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);
 }
 

@@ -52,7 +52,7 @@ public:
 
     int getNetworkError() const;
     int getErrorCode() const;
-    bool isPending() const { return m_reply != nullptr; }
+    bool isPending() const { return m_reply != nullptr || m_bAwaitingToken; }
     const QUrl& getUrl() const { return m_url; }
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
@@ -80,8 +80,15 @@ protected:
     QUrl m_url;
 
 private:
+    // Sends the request as built; false when nothing went out.
+    bool startReply();
     void onReadyRead();
+    void onReplyError(QNetworkReply::NetworkError error);
     void onReplyFinished();
+    // A refused bearer token: one new token, one more try.
+    bool retriesWithNewToken(QNetworkReply* reply) const;
+    void onTokenRenewed(bool renewed);
+    void finish(int error);
     void onTimeout();
     void releaseMultiPart();
     void drainReply();
@@ -94,6 +101,8 @@ private:
     QTimer* m_timer = nullptr;
     int m_timeout = -1;
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
+    bool m_bRetried = false;
+    bool m_bAwaitingToken = false;
 };
 
 } // namespace kpquellarclient

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace kprestclient {
 
@@ -34,6 +35,58 @@ void CHttpClient::setBearerToken(const QString& token)
 void CHttpClient::clearBearerToken()
 {
     m_headers.remove(QStringLiteral("Authorization"));
+}
+
+void CHttpClient::setTokenRenewer(QObject* owner, std::function<int()> renewer)
+{
+    m_renewerOwner = owner;
+    m_renewer = std::move(renewer);
+}
+
+void CHttpClient::clearTokenRenewer(QObject* owner)
+{
+    if (m_renewerOwner != owner)
+        return;
+    m_renewerOwner.clear();
+    m_renewer = nullptr;
+}
+
+QByteArray CHttpClient::authorization() const
+{
+    return m_headers.value(QStringLiteral("Authorization")).toUtf8();
+}
+
+void CHttpClient::renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done)
+{
+    m_renewalWaiters.append({rejected, QPointer<QObject>(context), std::move(done)});
+    if (m_bRenewalQueued)
+        return;
+    m_bRenewalQueued = true;
+    QTimer::singleShot(0, this, &CHttpClient::runRenewal);
+}
+
+void CHttpClient::runRenewal()
+{
+    // Requests refused while the renewer waits join the same renewal.
+    const QByteArray before = authorization();
+    bool stale = false;
+    for (const SRenewalWaiter& waiter : qAsConst(m_renewalWaiters))
+        stale = stale || waiter.rejected == before;
+    if (stale && m_renewerOwner && m_renewer) {
+        const std::function<int()> renewer = m_renewer;
+        if (renewer() < 0) {
+            QTimer::singleShot(50, this, &CHttpClient::runRenewal);
+            return;
+        }
+    }
+    m_bRenewalQueued = false;
+    const QByteArray now = authorization();
+    const QList<SRenewalWaiter> waiters = std::move(m_renewalWaiters);
+    m_renewalWaiters.clear();
+    for (const SRenewalWaiter& waiter : waiters) {
+        if (waiter.context)
+            waiter.done(!now.isEmpty() && now != waiter.rejected);
+    }
 }
 
 void CHttpClient::applyHeaders(QNetworkRequest& request) const

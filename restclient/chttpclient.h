@@ -4,8 +4,10 @@
 
 #include "ihttpclient.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -35,7 +37,25 @@ public:
     QNetworkReply* patch(const QUrl& url, const QByteArray& body) override;
     QNetworkReply* deleteResource(const QUrl& url, const QByteArray& body) override;
 
+    // The session's way to a new bearer token after the server refused one:
+    // 1 when it set one, 0 when there is none, -1 while a renewal of its own
+    // runs (it is asked again shortly). It may wait in a local event loop; it
+    // runs once for every refused token however many requests were refused
+    // with it. Dropped when `owner` goes or clears it.
+    void setTokenRenewer(QObject* owner, std::function<int()> renewer);
+    void clearTokenRenewer(QObject* owner);
+    void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) override;
+
 private:
+    struct SRenewalWaiter
+    {
+        QByteArray rejected;
+        QPointer<QObject> context;
+        std::function<void(bool)> done;
+    };
+    QByteArray authorization() const;
+    void runRenewal();
+
     void applyHeaders(QNetworkRequest& request) const;
     void applyContentType(QNetworkRequest& request) const;
 
@@ -43,6 +63,10 @@ private:
     QString m_baseUrl;
     QByteArray m_contentType;
     QMap<QString, QString> m_headers;
+    QPointer<QObject> m_renewerOwner;
+    std::function<int()> m_renewer;
+    QList<SRenewalWaiter> m_renewalWaiters;
+    bool m_bRenewalQueued = false;
 };
 
 } // namespace kprestclient

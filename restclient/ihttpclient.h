@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QHttpMultiPart;
 class QNetworkReply;
 
@@ -28,6 +30,11 @@ public:
     virtual QNetworkReply* put(const QUrl& url, const QByteArray& body) = 0;
     virtual QNetworkReply* patch(const QUrl& url, const QByteArray& body) = 0;
     virtual QNetworkReply* deleteResource(const QUrl& url, const QByteArray& body) = 0;
+
+    // The server refused the "Authorization" value `rejected`: `done` is
+    // called later (never inside this call, and not after `context` is gone)
+    // with true once a newer token is set, false when none can be had.
+    virtual void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) = 0;
 };
 
 } // namespace kprestclient

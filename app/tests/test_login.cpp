@@ -17,6 +17,7 @@
 #include "serveraddress/webserveraddress.h"
 #include "settings/cgetsettingvalues.h"
 #include "standins.h"
+#include "x9ds/cgetpatientsforlastupdated.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -77,6 +78,52 @@ QJsonObject settingRow(const QString& section, const QString& key, const QString
 int countOf(const QStringList& list, const QString& text)
 {
     return list.count(text);
+}
+
+const char* const kPatientRead = "GET /api/v1/x9ds/patientsforlastupdated/chartno/K0001";
+
+// What a click on a patient sends: `count` reads of the patient at once;
+// for each whether it came back with the patient.
+QList<bool> readPatient(int count)
+{
+    QList<bool> results;
+    QList<kpquellarclient::x9ds::CGetPatientsForLastUpdated*> requests;
+    int open = count;
+    QEventLoop loop;
+    for (int i = 0; i < count; ++i) {
+        auto* request = new kpquellarclient::x9ds::CGetPatientsForLastUpdated(kalvora::CCommonstore::getInstance().getHttpClient());
+        request->chartNo = QStringLiteral("K0001");
+        results << false;
+        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&, i, request](bool ok) {
+            results[i] = ok && !request->lastUpdated.isEmpty();
+            if (--open == 0)
+                loop.quit();
+        });
+        requests << request;
+    }
+    for (auto* request : qAsConst(requests))
+        if (request->send() != 0)
+            --open;
+    if (open > 0) {
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    qDeleteAll(requests);
+    return results;
+}
+
+// The silent log-ins among the logged requests, as their query items.
+QList<QUrlQuery> silentLogins(const QStringList& paths)
+{
+    QList<QUrlQuery> out;
+    for (const QString& path : paths) {
+        if (!path.startsWith(QLatin1String("GET /oauth/auth?")))
+            continue;
+        const QUrlQuery query(QUrl(path.mid(4)));
+        if (query.queryItemValue("prompt") == QLatin1String("none"))
+            out << query;
+    }
+    return out;
 }
 
 } // namespace
@@ -484,6 +531,152 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 2, 5000);
         QCOMPARE(flow.refreshIntervalMs(), 0);
         QVERIFY(!authenticatedRequestWorks());
+        agent.stop();
+    }
+
+    // A token the server refuses in the middle of a session: one renewal by
+    // the refresh token and one more try; when that fails the user is told
+    // and asked to log in again.
+    void refusedTokenIsRenewedOnce()
+    {
+        apptest::CImagingServer server;
+        // Access tokens of 3 s, not renewed on time by the program here.
+        QVERIFY(server.start(QStringLiteral("refused"), {QStringLiteral("--token-lifetime"), QStringLiteral("3")}));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "600000");
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        CMessageBoxWatcher boxes;
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 1, 20000);
+        QVERIFY(logins.at(0).at(0).toBool());
+        const QString patientRead = QLatin1String(kPatientRead);
+        QCOMPARE(readPatient(1), QList<bool> {true});
+
+        // The access token has expired at the server: both reads of the click
+        // get the patient after one renewal.
+        QTest::qWait(3500);
+        server.clearRequestLog();
+        QCOMPARE(readPatient(2), QList<bool>({true, true}));
+        const QStringList paths = server.paths();
+        QCOMPARE(countOf(paths, patientRead), 4);
+        QCOMPARE(countOf(paths, "POST /oauth/token"), 1);
+        QCOMPARE(paths.size(), 5);
+        QVERIFY(paths.indexOf(QStringLiteral("POST /oauth/token")) > 0 && paths.last() == patientRead);
+        const QList<QJsonObject> logged = server.requests();
+        for (const QJsonObject& request : logged)
+            QCOMPARE(request.value("bearer").toBool(), request.value("path").toString() != QLatin1String("/oauth/token"));
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(logouts.count(), 0);
+
+        // The session was ended at the server: its refresh token is refused too.
+        QNetworkAccessManager network;
+        QNetworkReply* end = network.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/oauth/session/end?id_token_hint=%2")
+                     .arg(server.port)
+                     .arg(flow.getHelper()->getToken().idToken))));
+        QTRY_VERIFY(end->isFinished());
+        end->deleteLater();
+        server.clearRequestLog();
+        QCOMPARE(readPatient(1), QList<bool> {false});
+        QCOMPARE(server.paths(), QStringList({patientRead, QStringLiteral("POST /oauth/token")}));
+        QTRY_COMPARE(boxes.texts,
+                     QStringList {QStringLiteral("The session with the server has ended. Please log in again.")});
+        QCOMPARE(logouts.count(), 1);
+        QCOMPARE(flow.refreshIntervalMs(), 0);
+        // Logged out: a refusal renews nothing.
+        QVERIFY(!authenticatedRequestWorks());
+        QCOMPARE(countOf(server.paths(), "POST /oauth/token"), 1);
+        QCOMPARE(boxes.texts.size(), 1);
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "700");
+        agent.stop();
+    }
+
+    // Clicks send nothing to the web agent; when the token is due after the
+    // user was active, one silent log-in renews it, each with a new state
+    // and PKCE pair; without activity the refresh token renews it.
+    void silentLoginWhenTheTokenIsDue()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("silent"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "2000");
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("Authentication")});
+
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 1, 20000);
+        const QStringList atLogin = server.paths();
+        QVERIFY(silentLogins(atLogin).isEmpty());
+        QUrlQuery login;
+        for (const QString& path : atLogin)
+            if (path.startsWith(QLatin1String("GET /oauth/auth?")))
+                login = QUrlQuery(QUrl(path.mid(4)));
+        QVERIFY(!login.queryItemValue("state").isEmpty());
+        QStringList secrets {flow.getHelper()->getToken().accessToken, flow.getHelper()->getToken().refreshToken,
+                             QString::fromLatin1(flow.getHelper()->codeVerifier())};
+
+        // A busy half minute of clicks: nothing goes to the agent or the server.
+        server.clearRequestLog();
+        for (int i = 0; i < 60; ++i)
+            flow.detectUserAction();
+        QTest::qWait(300);
+        QCOMPARE(server.paths(), QStringList());
+
+        // Due: one silent log-in with its own state and challenge, its code exchanged.
+        QTRY_COMPARE_WITH_TIMEOUT(silentLogins(server.paths()).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 1, 10000);
+        QTRY_VERIFY(!flow.isSilentRenewalPending());
+        QUrlQuery first = silentLogins(server.paths()).at(0);
+        QCOMPARE(first.queryItemValue("response_type"), QStringLiteral("code"));
+        QVERIFY(first.queryItemValue("state") != login.queryItemValue("state"));
+        QVERIFY(first.queryItemValue("code_challenge") != login.queryItemValue("code_challenge"));
+        QVERIFY(first.queryItemValue("nonce") != login.queryItemValue("nonce"));
+        QVERIFY(flow.getHelper()->getToken().accessToken != secrets.at(0));
+        secrets << flow.getHelper()->getToken().accessToken << flow.getHelper()->getToken().refreshToken
+                << QString::fromLatin1(flow.getHelper()->codeVerifier());
+        QVERIFY(authenticatedRequestWorks());
+        QCOMPARE(logouts.count(), 0);
+
+        // Active again: the next one has a state and challenge of its own.
+        server.clearRequestLog();
+        flow.detectUserAction();
+        QTRY_COMPARE_WITH_TIMEOUT(silentLogins(server.paths()).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 1, 10000);
+        const QUrlQuery second = silentLogins(server.paths()).at(0);
+        QVERIFY(second.queryItemValue("state") != first.queryItemValue("state"));
+        QVERIFY(second.queryItemValue("code_challenge") != first.queryItemValue("code_challenge"));
+        QTRY_VERIFY(!flow.isSilentRenewalPending());
+        secrets << flow.getHelper()->getToken().accessToken << flow.getHelper()->getToken().refreshToken
+                << QString::fromLatin1(flow.getHelper()->codeVerifier());
+
+        // Idle: the refresh token renews it, without the agent.
+        server.clearRequestLog();
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 1, 10000);
+        QVERIFY(silentLogins(server.paths()).isEmpty());
+        QTRY_VERIFY(authenticatedRequestWorks());
+        QCOMPARE(logouts.count(), 0);
+        QCOMPARE(logins.count(), 1);
+
+        // Tokens and verifiers are never logged.
+        for (const QString& line : log.lines())
+            for (const QString& secret : qAsConst(secrets))
+                QVERIFY2(secret.isEmpty() || !line.contains(secret), qPrintable(line));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "700");
         agent.stop();
     }
 

@@ -271,9 +271,10 @@ private slots:
         QVERIFY(authenticatedRequestWorks());
         settle(log);
 
-        // A click on a label and a key press check the session once each, however
-        // many receivers the input passes on its way.
+        // A click on a label and a key press send nothing to the agent: the
+        // session is renewed when its token is due, not per input.
         const int checks = agent.messages(QStringLiteral("user_action_detected")).size();
+        const int authorizations = agent.messages(QStringLiteral("authorize")).size();
         QWidget* label = nullptr;
         for (QLabel* each : window.findChildren<QLabel*>()) {
             if (!label && each->isVisible() && each->width() > 4 && each->height() > 4)
@@ -291,7 +292,8 @@ private slots:
         // Log-out: the bearer token goes and the window dims again.
         window.slotMenuLogoutClicked();
         QTRY_COMPARE(agent.messages(QStringLiteral("logout")).size(), 1);
-        QCOMPARE(agent.messages(QStringLiteral("user_action_detected")).size(), checks + 2);
+        QCOMPARE(agent.messages(QStringLiteral("user_action_detected")).size(), checks);
+        QCOMPARE(agent.messages(QStringLiteral("authorize")).size(), authorizations);
         agent.answer(QStringLiteral("logout"), {{"state", state}});
         QTRY_VERIFY(dim->isVisible());
         QVERIFY(!authenticatedRequestWorks());

@@ -53,6 +53,11 @@ QString randomValue()
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+QString sessionEndedWarning()
+{
+    return translate("messages", "The session with the server has ended. Please log in again.");
+}
+
 QString clinicKeyWarning()
 {
     return translate("messages", "The key of the clinic's image tags cannot be read from the server.");
@@ -127,12 +132,22 @@ CUserAuthorize::CUserAuthorize(QWidget* mainWindow)
     build(CThirdPartyIntegration::getThirdPartyInfo(), SAuthClientSections());
 }
 
-CUserAuthorize::~CUserAuthorize() = default;
+CUserAuthorize::~CUserAuthorize()
+{
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->clearTokenRenewer(this);
+}
 
 void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSections& sections)
 {
     m_refreshTimer.setSingleShot(true);
     connect(&m_refreshTimer, &QTimer::timeout, this, &CUserAuthorize::refreshToken);
+    m_silentRenewalTimer.setSingleShot(true);
+    connect(&m_silentRenewalTimer, &QTimer::timeout, this, [this] {
+        logMain(Logsink::Info, QStringLiteral("The silent log-in did not answer; the refresh token is used."));
+        m_renewalInfo.state.clear();
+        renewByGrant();
+    });
 
     m_loginInfo.scope = QStringLiteral("openid");
     m_loginInfo.responseType = QStringLiteral("code");
@@ -245,6 +260,10 @@ void CUserAuthorize::endSession()
     if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
         m_tagFileKeyReceiver(0);
     m_bTagFileKeyHeld = false;
+    m_bSessionOpen = false;
+    m_bUserActive = false;
+    m_renewalInfo.state.clear();
+    m_silentRenewalTimer.stop();
     m_refreshTimer.stop();
     m_nScheduledDelayMs = 0;
     if (m_helper)
@@ -264,9 +283,15 @@ void CUserAuthorize::failLogin(const QString& logLine, const QString& userText)
 
 void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
 {
+    if (!m_renewalInfo.state.isEmpty() && result.state == m_renewalInfo.state) {
+        handleSilentRenewal(result);
+        return;
+    }
     if (result.isError) {
+        // Codes and tokens are never logged.
         logMain(Logsink::Debug, QStringLiteral("Failed login. code: %1, error: %2, desc: %3")
-                                    .arg(result.code, result.error, result.errorDescription));
+                                    .arg(result.code.isEmpty() ? QString() : QStringLiteral("(given)"), result.error,
+                                         result.errorDescription));
         endSession();
         emit signalLogout();
         return;
@@ -304,6 +329,8 @@ void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
                   translate("messages", "The user account cannot be read from the server."));
         return;
     }
+    m_bSessionOpen = true;
+    m_bUserActive = false;
     scheduleRefresh(token.expiresIn, false);
     emit signalLogin(true);
 }
@@ -381,27 +408,113 @@ void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
     m_bClientTokenRefresh = clientToken;
     m_nScheduledDelayMs = tokenRefreshDelayMs(lifetimeSeconds);
     m_refreshTimer.start(CWaits::get("TOKEN_REFRESH", m_nScheduledDelayMs));
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setTokenRenewer(this, [this] { return renewRefusedToken(); });
 }
 
 void CUserAuthorize::refreshToken()
 {
-    if (!m_helper)
+    if (!m_helper || m_bRenewing || isSilentRenewalPending())
         return;
-    if (m_bClientTokenRefresh) {
-        // No new client token: the session ends as after a log-out.
-        if (loginWithoutUser(false) != 0)
-            emit signalLogout();
+    if (!m_bClientTokenRefresh && m_bUserActive && startSilentRenewal())
+        return;
+    renewByGrant();
+}
+
+bool CUserAuthorize::startSilentRenewal()
+{
+    // Its own state, nonce and PKCE pair, like every authorisation request.
+    m_renewalInfo = m_loginInfo;
+    m_renewalInfo.state = randomValue();
+    m_renewalInfo.nonce = randomValue();
+    if (m_helper->authorizeSilently(m_renewalInfo) != auth_helper::eNoError) {
+        m_renewalInfo.state.clear();
+        return false;
+    }
+    m_bUserActive = false;
+    m_silentRenewalTimer.start(CWaits::get("SILENT_LOGIN", 30000));
+    return true;
+}
+
+void CUserAuthorize::handleSilentRenewal(const auth_helper::SAuthResult& result)
+{
+    m_silentRenewalTimer.stop();
+    const auth_helper::SAuthInfo renewal = m_renewalInfo;
+    m_renewalInfo.state.clear();
+    if (result.isError || result.code.isEmpty()) {
+        failLogin(QStringLiteral("The silent log-in found no session: %1").arg(result.error), QString());
         return;
     }
     auth_helper::SAuthToken token;
-    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
-    if (result != auth_helper::eNoError) {
-        failLogin(QStringLiteral("Failed to refresh the token."), QString());
+    m_bRenewing = true;
+    const auth_helper::EAuthHelperError exchanged =
+        m_helper->requestTokenWithPKCE(result.code, renewal.redirectUri, token);
+    m_bRenewing = false;
+    if (exchanged != auth_helper::eNoError) {
+        failLogin(QStringLiteral("Failed to exchange the code of the silent log-in."), QString());
+        return;
+    }
+    const auth_helper::SPayload payload = m_helper->getPayload(token.idToken);
+    CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
+    const QString name = account && account->isLoginLuminor() ? payload.loginId : payload.sub;
+    if (payload.nonce != renewal.nonce || !account || name != account->getLoginedUser().strAccountName) {
+        failLogin(QStringLiteral("The silent log-in does not continue this session."), QString());
         return;
     }
     scheduleRefresh(token.expiresIn, false);
     if (kprestclient::CHttpClient* client = hubClient())
         client->setBearerToken(token.accessToken);
+}
+
+bool CUserAuthorize::renewByGrant()
+{
+    if (!m_helper)
+        return false;
+    if (m_bClientTokenRefresh) {
+        // No new client token: the session ends as after a log-out.
+        if (loginWithoutUser(false) != 0) {
+            emit signalLogout();
+            return false;
+        }
+        return true;
+    }
+    auth_helper::SAuthToken token;
+    m_bRenewing = true;
+    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
+    m_bRenewing = false;
+    if (result != auth_helper::eNoError) {
+        failLogin(QStringLiteral("Failed to refresh the token."), QString());
+        return false;
+    }
+    scheduleRefresh(token.expiresIn, false);
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setBearerToken(token.accessToken);
+    return true;
+}
+
+int CUserAuthorize::renewRefusedToken()
+{
+    if (m_bRenewing)
+        return -1;
+    if (!m_helper || !m_bSessionOpen)
+        return 0;
+    logMain(Logsink::Info, QStringLiteral("The server refused the bearer token; it is renewed once."));
+    m_silentRenewalTimer.stop();
+    m_renewalInfo.state.clear();
+    if (m_bClientTokenRefresh)
+        return renewByGrant() ? 1 : 0;
+    auth_helper::SAuthToken token;
+    m_bRenewing = true;
+    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
+    m_bRenewing = false;
+    if (result != auth_helper::eNoError) {
+        failLogin(QStringLiteral("Failed to renew the refused token."), sessionEndedWarning());
+        return 0;
+    }
+    scheduleRefresh(token.expiresIn, false);
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setBearerToken(token.accessToken);
+    return 1;
 }
 
 int CUserAuthorize::loginWithoutUser(bool emitLogin)
@@ -426,6 +539,7 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
         showWarning(clinicKeyWarning());
         return -1;
     }
+    m_bSessionOpen = true;
     scheduleRefresh(token.expiresIn, true);
     if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo()) {
         // The server said log-in is off: the workstation acts with every right.
@@ -443,7 +557,8 @@ void CUserAuthorize::slotReplyLogout(auth_helper::SAuthResult result)
 {
     if (result.isError) {
         logMain(Logsink::Debug, QStringLiteral("Failed logout. code: %1, error: %2, desc: %3")
-                                    .arg(result.code, result.error, result.errorDescription));
+                                    .arg(result.code.isEmpty() ? QString() : QStringLiteral("(given)"), result.error,
+                                         result.errorDescription));
         return;
     }
     endSession();
@@ -452,8 +567,8 @@ void CUserAuthorize::slotReplyLogout(auth_helper::SAuthResult result)
 
 void CUserAuthorize::detectUserAction()
 {
-    if (m_helper && m_helper->detectUserAction() != auth_helper::eNoError)
-        logMain(Logsink::Debug, QStringLiteral("Failed to detect user action."));
+    if (m_bSessionOpen)
+        m_bUserActive = true;
 }
 
 } // namespace kalvora

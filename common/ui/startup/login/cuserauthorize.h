@@ -58,6 +58,9 @@ public:
     // Client token without a user: 0 on success (signalLogin(true) first when
     // asked), -1 after a warning.
     int loginWithoutUser(bool emitLogin);
+    // Notes that the user is active; the next renewal of a user's token then
+    // goes through the agent's session (a silent log-in) instead of the
+    // refresh token. Nothing is sent per input.
     void detectUserAction();
     // Asks the agent to end the session: 0, or the helper's error after a warning.
     int logout();
@@ -80,6 +83,7 @@ public:
     // The pending renewal of the bearer token, 0 when none.
     int refreshIntervalMs() const { return m_refreshTimer.isActive() ? m_refreshTimer.interval() : 0; }
     int scheduledRefreshDelayMs() const { return m_nScheduledDelayMs; }
+    bool isSilentRenewalPending() const { return !m_renewalInfo.state.isEmpty(); }
 
 signals:
     void signalLogin(bool bLogin);
@@ -96,7 +100,16 @@ private:
     void showWarning(const QString& text);
     void newRequestValues();
     void scheduleRefresh(qint64 lifetimeSeconds, bool clientToken);
+    // The token is due: a silent log-in when the user was active, else the refresh token.
     void refreshToken();
+    bool startSilentRenewal();
+    void handleSilentRenewal(const auth_helper::SAuthResult& result);
+    // A new token by the grant the session uses; false (session over) when none.
+    bool renewByGrant();
+    // The server refused the bearer token: one renewal (1 done, 0 none, -1
+    // another renewal runs); when it fails the user is told and asked to log
+    // in again.
+    int renewRefusedToken();
     // Session over: no renewal, no bearer token.
     void endSession();
     // The clinic's tag-file key to the receiver; false when it is needed and
@@ -109,6 +122,12 @@ private:
     auth_helper::SAuthInfo m_loginInfo;
     bool m_bPartnerMode = false;
     QTimer m_refreshTimer;
+    // How long a silent log-in may take before the refresh token is used.
+    QTimer m_silentRenewalTimer;
+    auth_helper::SAuthInfo m_renewalInfo;
+    bool m_bSessionOpen = false;
+    bool m_bUserActive = false;
+    bool m_bRenewing = false;
     bool m_bClientTokenRefresh = false;
     int m_nScheduledDelayMs = 0;
     std::function<void(quint64)> m_tagFileKeyReceiver;
