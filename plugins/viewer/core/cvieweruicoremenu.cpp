@@ -14,6 +14,7 @@
 #include "cviewdeckhelperobj.h"
 #include "cviewerpresentationview.h"
 #include "ccontrolitemrecordset.h"
+#include "controller/cviewtitle.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
@@ -318,8 +319,14 @@ void CViewerUICore::slotViewToBeChanged(viewdeck::CView* view)
             item.setModality(QString());
             cleared.appendItem(item);
         }
-        for (viewdeck::CView* each : m_widget->views())
+        for (viewdeck::CView* each : m_widget->views()) {
             each->setDedicatedModality(QString());
+            // A tile without an image is an empty tile now, without the title of its modality.
+            auto* view2D = qobject_cast<viewdeck::CView2D*>(each);
+            const bool empty = view2D ? view2D->getImages().isEmpty() : viewImage(each).getFileName().isEmpty();
+            if (empty && each->title())
+                each->title()->setText(QString());
+        }
         setLayoutInfo(cleared);
         if (!saveLayoutWithThumbnails(cleared, kTemporaryLayout))
             log(Logsink::Warning, QStringLiteral("Cannot save the layout %1").arg(kTemporaryLayout));
