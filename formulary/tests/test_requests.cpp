@@ -49,6 +49,39 @@ struct SCase
 // The cases follow the test class: moc reads no raw string literal before it.
 QVector<SCase> cases();
 
+// The messages written to Qt's debug output while it lives.
+class CDebugOutput
+{
+public:
+    CDebugOutput()
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&CDebugOutput::handler);
+    }
+    ~CDebugOutput()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static CDebugOutput*& current()
+    {
+        static CDebugOutput* output = nullptr;
+        return output;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (current()) {
+            current()->lines << text;
+            if (current()->m_previous)
+                current()->m_previous(type, context, text);
+        }
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestFormularyRequests : public QObject
@@ -69,6 +102,7 @@ private slots:
         QFETCH(int, index);
         const SCase c = cases().at(index);
         std::unique_ptr<CApiBase> request(c.make(&m_client));
+        CDebugOutput output;
         const QVariantList finished = ktest::sendOnce(m_server, request.get(), QByteArrayLiteral("{\"errorCode\":0}"));
         if (QTest::currentTestFailed())
             return;
@@ -76,6 +110,12 @@ private slots:
         const ktest::SRecordedRequest& sent = m_server.last();
         QCOMPARE(sent.method, c.method);
         QCOMPARE(sent.target, c.target);
+        // A body goes to the server only, not to the standard error.
+        if (!sent.body.isEmpty()) {
+            const QString compact = QString::fromUtf8(QJsonDocument(sent.json()).toJson(QJsonDocument::Compact));
+            for (const QString& line : output.lines)
+                QVERIFY2(!line.contains(compact), qPrintable(line));
+        }
         if (c.body) {
             QJsonParseError error;
             const QJsonObject expected = QJsonDocument::fromJson(QByteArray(c.body), &error).object();

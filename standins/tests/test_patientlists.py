@@ -71,6 +71,16 @@ class PatientLists(ServerTestCase):
         self.fails("PUT", "/api/v1/zezedor/patientcharts",
                    {"chartNo": "K0001", "updatedDateTime": "2024-05-01", "chartFileName": "../x"})
 
+    def test_seeded_chart_images_are_served(self):
+        # Every image box of the demo chart names a file of the patient that the server has.
+        import xml.etree.ElementTree as ElementTree
+        chart = self.call("GET", "/api/v1/fs/filesbytypeandpath/type/CHT/path/K0001_TreatmentChart_20240201.xml").body
+        sources = [box.get("Source") for box in ElementTree.fromstring(chart).iter("ImageBox")]
+        self.assertTrue(sources)
+        for source in sources:
+            with self.subTest(source):
+                self.assertTrue(self.call("GET", "/api/v1/fs/filesbytypeandpath/type/IMG/path/" + quote(source)).body)
+
     def test_schedules_and_categories(self):
         reply = self.ok("GET", "/api/v1/zezedor/schedulesr3/starttimestamp/2000-01-01T00:00:00"
                                "/endtimestamp/2999-01-01T00:00:00")

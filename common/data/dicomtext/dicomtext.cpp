@@ -120,13 +120,36 @@ QString tubeCurrentText(KpDICOMFile& file)
     if (microamperes.isEmpty()) {
         bool ok = false;
         const double milliamperes = getDicomTagText(file, dicomTag(0x0018, 0x1151)).trimmed().toDouble(&ok);
-        microamperes = ok ? QString::number(milliamperes * 1000.0, 'g', 6) : QStringLiteral("0");
+        if (!ok)
+            return QString();
+        microamperes = QString::number(milliamperes * 1000.0, 'g', 6);
     }
     bool ok = false;
     const double value = microamperes.toDouble(&ok);
     if (ok && value != 0.0)
         return formatDecimal(value / 1000.0, 2);
     return microamperes;
+}
+
+void splitDicomPersonName(const QString& value, QString* firstName, QString* lastName)
+{
+    QStringList parts;
+    for (const QString& group : value.split(QLatin1Char('='))) {
+        parts = group.split(QLatin1Char('^'));
+        for (QString& part : parts)
+            part = part.trimmed();
+        if (!parts.join(QString()).isEmpty())
+            break;
+    }
+    QStringList given;
+    for (int i = 1; i <= 2 && i < parts.size(); ++i) {
+        if (!parts.at(i).isEmpty())
+            given << parts.at(i);
+    }
+    if (lastName)
+        *lastName = parts.value(0);
+    if (firstName)
+        *firstName = given.join(QLatin1Char(' '));
 }
 
 QString doseAreaProductText(double dgycm2, int doseUnit)
@@ -214,9 +237,9 @@ bool readDicomDateTimePair(KpDICOMFile& file, const NSDICOMWRAPPER::STagDescript
     return true;
 }
 
-QDateTime readDicomDateTime(const QString& path)
+QDateTime findDicomDateTime(const QString& path)
 {
-    QDateTime result = QDateTime::currentDateTime();
+    QDateTime result;
     if (path.isEmpty())
         return result;
     KpDICOMFile file;
@@ -228,6 +251,12 @@ QDateTime readDicomDateTime(const QString& path)
             return result;
     }
     return result;
+}
+
+QDateTime readDicomDateTime(const QString& path)
+{
+    const QDateTime found = findDicomDateTime(path);
+    return found.isValid() ? found : QDateTime::currentDateTime();
 }
 
 } // namespace kalvora

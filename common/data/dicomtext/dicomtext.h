@@ -24,8 +24,14 @@ NSDICOMWRAPPER::STagDescriptor dicomTag(Uint16 group, Uint16 element);
 
 // The tube current shown in milliamperes: XRayTubeCurrentInuA, else
 // XRayTubeCurrent times 1000, a non-zero value divided by 1000 with 2
-// decimals; "0" when neither is there.
+// decimals; empty when neither is there (the callers show their "Not Exist").
 QString tubeCurrentText(KpDICOMFile& file);
+
+// A person name value ("Family^Given^Middle^Prefix^Suffix", groups after
+// "=" for other writings) as a patient record's names: the family name as
+// the last name, given and middle names as the first name. The first group
+// that has a name counts; prefix and suffix are left out.
+void splitDicomPersonName(const QString& value, QString* firstName, QString* lastName);
 // A dose area product stored in dGy*cm^2 in the unit of the dose setting
 // (0 dGycm^2, 1 mGycm^2, 2 Gycm^2, 3 uGym^2, 4 mGym^2) with 3 decimals and
 // the unit; empty for 0 (the callers show their "Not Exist").
@@ -50,7 +56,9 @@ bool anonymizeDicomFile(const QString& path, const QString& value, QString* erro
 bool readDicomDateTimePair(KpDICOMFile& file, const NSDICOMWRAPPER::STagDescriptor& dateTag,
                            const NSDICOMWRAPPER::STagDescriptor& timeTag, QDateTime* result);
 // The first valid pair of instance creation, acquisition, series and study
-// date and time of the file; now when there is none or the file does not load.
+// date and time of the file; invalid when there is none or the file does not load.
+QDateTime findDicomDateTime(const QString& path);
+// findDicomDateTime, or now when it finds none.
 QDateTime readDicomDateTime(const QString& path);
 
 } // namespace kalvora

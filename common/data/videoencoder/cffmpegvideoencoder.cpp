@@ -76,19 +76,23 @@ bool CFfmpegVideoEncoder::encode(IMedia* input, IMedia* output)
     }
     m_standardOutput = QString::fromUtf8(process.readAllStandardOutput());
     m_standardError = QString::fromUtf8(process.readAllStandardError());
-    qDebug() << "process output: " << m_standardOutput;
-    qDebug() << "process error: " << m_standardError;
-    if (!ok)
+    // ffmpeg reports its progress on standard error: shown only for a failed run.
+    auto failed = [this]() {
+        qDebug() << "process output: " << m_standardOutput;
+        qDebug() << "process error: " << m_standardError;
         return false;
+    };
+    if (!ok)
+        return failed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qDebug() << "process exit code: " << process.exitCode();
-        return false;
+        return failed();
     }
     if (video) {
         const QFileInfo file(video->getFilePath());
         if (!file.exists() || file.size() == 0) {
             qDebug() << "no output file: " << video->getFilePath();
-            return false;
+            return failed();
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
+#include "userfolders.h"
 #include "ccapturehelper.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
@@ -38,7 +39,6 @@
 
 #include <QFileDialog>
 #include <QDir>
-#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -768,7 +768,7 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
     QString folder = local ? local->getLastImageImportdPath() : QString();
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = getUserDocumentsFolder();
     const QString proposed = QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedBaseName + QStringLiteral(".jpg"));
     const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
                                                         QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),

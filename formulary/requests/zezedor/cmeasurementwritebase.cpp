@@ -3,9 +3,7 @@
 #include "editorbodies.h"
 #include "zezedor/canalysiscodes.h"
 
-#include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace kpquellarclient {
 namespace zezedor {
@@ -44,8 +42,6 @@ bool CMeasurementWriteBase::writeBody(QJsonObject& body) const
         entries.append(object);
     }
     body.insert(QStringLiteral("standardData"), entries);
-    if (m_debugBody)
-        qDebug().noquote() << QJsonDocument(body).toJson(QJsonDocument::Compact);
     return true;
 }
 

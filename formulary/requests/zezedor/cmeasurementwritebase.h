@@ -30,8 +30,6 @@ protected:
     CMeasurementWriteBase(kprestclient::IHttpClient* client, int method);
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
-
-    bool m_debugBody = false; // the body also goes to the debug output
 };
 
 } // namespace zezedor

@@ -6,7 +6,6 @@ namespace zezedor {
 CPostMeasurements::CPostMeasurements(kprestclient::IHttpClient* client)
     : CMeasurementWriteBase(client, ePost)
 {
-    m_debugBody = true;
 }
 
 } // namespace zezedor

@@ -165,7 +165,7 @@ void fillTreatment(CTreatmentInfo* info)
     text.width = 100.125f;
     content->m_vecTextBox.append(text);
     STreatmentImageBox image;
-    image.m_strSource = QStringLiteral("K0001_ceph.png");
+    image.m_strSource = QStringLiteral("20240201_0001.dcm");
     content->m_vecImageBox.append(image);
     SToothBox teeth;
     teeth.m_vecSelectedToothCode = {11, 48};

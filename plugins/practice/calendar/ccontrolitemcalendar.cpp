@@ -70,10 +70,12 @@ CControlitemCalendar::CControlitemCalendar(int mode, QWidget* parent)
 void CControlitemCalendar::setDate(const QDate& date)
 {
     // With no selection mode the widget keeps its date only through setSelectedDate.
-    if (m_calendarMode == 0)
+    if (m_calendarMode == eMonthBefore)
         m_pCalendar->setSelectedDate(date.addMonths(-1));
-    else if (m_calendarMode == 1)
+    else if (m_calendarMode == eMonthAfter)
         m_pCalendar->setSelectedDate(date.addMonths(1));
+    else if (m_calendarMode == eMonthOfDate)
+        m_pCalendar->setSelectedDate(date);
     const QDate shown = m_pCalendar->selectedDate();
     m_pCalendar->setCurrentPage(shown.year(), shown.month());
     m_pLblMonth->setText(shown.toString(QStringLiteral("MMMM")));

@@ -1,6 +1,7 @@
 #pragma once
 // A small month calendar of the practice tab's side panel: the month before
-// (mode 0) or after (mode 1) the date the calendar views show. It only informs.
+// (mode 0), after (mode 1) or of (mode 2) the date the calendar views show.
+// Any other mode leaves it where it is. It only informs.
 
 #include <QDate>
 #include <QWidget>
@@ -14,6 +15,8 @@ class CControlitemCalendar : public QWidget
 {
     Q_OBJECT
 public:
+    enum EMode { eMonthBefore = 0, eMonthAfter = 1, eMonthOfDate = 2 };
+
     explicit CControlitemCalendar(int mode, QWidget* parent = nullptr);
 
     void setDate(const QDate& date);

@@ -100,10 +100,13 @@ CUIFXTabPage* CPracticeUICore::createTabPage()
     auto* side = new CUIFXControlPanel(m_pWorkspace);
     side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     side->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pCalendarBefore = new CControlitemCalendar(0, side);
-    m_pCalendarAfter = new CControlitemCalendar(1, side);
+    // The month of the shown date between the months before and after it.
+    m_pCalendarBefore = new CControlitemCalendar(CControlitemCalendar::eMonthBefore, side);
+    m_pCalendarCurrent = new CControlitemCalendar(CControlitemCalendar::eMonthOfDate, side);
+    m_pCalendarAfter = new CControlitemCalendar(CControlitemCalendar::eMonthAfter, side);
     m_pDoctorList = new CControlitemDoctorList(side);
     side->addItem(m_pCalendarBefore);
+    side->addItem(m_pCalendarCurrent);
     side->addItem(m_pCalendarAfter);
     side->addItem(m_pDoctorList);
     auto* filler = new QWidget(side);
@@ -118,6 +121,20 @@ CUIFXTabPage* CPracticeUICore::createTabPage()
     updateScheduleButtons();
     loadPracticeSetup();
     return m_pTabPage;
+}
+
+CControlitemCalendar* CPracticeUICore::getMonthCalendar(int mode) const
+{
+    switch (mode) {
+    case CControlitemCalendar::eMonthBefore:
+        return m_pCalendarBefore;
+    case CControlitemCalendar::eMonthOfDate:
+        return m_pCalendarCurrent;
+    case CControlitemCalendar::eMonthAfter:
+        return m_pCalendarAfter;
+    default:
+        return nullptr;
+    }
 }
 
 void CPracticeUICore::updateScheduleButtons()
@@ -264,10 +281,10 @@ void CPracticeUICore::slotSetDate(QDate& current, QDate& first, QDate& last)
     if (current.isNull())
         return;
     Logsink::GetInstance().Log("Practice", Logsink::Info, current.toString(Qt::TextDate));
-    if (m_pCalendarBefore)
-        m_pCalendarBefore->setDate(current);
-    if (m_pCalendarAfter)
-        m_pCalendarAfter->setDate(current);
+    for (CControlitemCalendar* calendar : {m_pCalendarBefore.data(), m_pCalendarCurrent.data(), m_pCalendarAfter.data()}) {
+        if (calendar)
+            calendar->setDate(current);
+    }
     clearSelection();
     m_first = first;
     m_last = last;

@@ -1,10 +1,11 @@
 #pragma once
 // Builds and drives the practice tab: the patient search and list on the
-// left, the tool bar, the calendar in the middle, the two small month
-// calendars and the doctor list on the right. It loads the schedules of the
-// shown range, colours them by doctor, shows series as their occurrences,
-// hides those of unchecked doctors and runs adding, editing, deleting and
-// printing. It owns every schedule and doctor record the tab shows.
+// left, the tool bar, the calendar in the middle, the three small month
+// calendars (the shown month and the months around it) and the doctor list
+// on the right. It loads the schedules of the shown range, colours them by
+// doctor, shows series as their occurrences, hides those of unchecked doctors
+// and runs adding, editing, deleting and printing. It owns every schedule and
+// doctor record the tab shows.
 
 #include "ccontrolitemcalendar.h"
 #include "ccontrolitemdoctorlist.h"
@@ -48,7 +49,8 @@ public:
     CPracticeTabFrame* getTabFrame() const { return m_pTabFrame; }
     CPatientPracticeToolBar* getToolBar() const { return m_pToolBar; }
     CControlitemDoctorList* getDoctorList() const { return m_pDoctorList; }
-    CControlitemCalendar* getMonthCalendar(int mode) const { return mode == 0 ? m_pCalendarBefore : m_pCalendarAfter; }
+    // The side panel's month calendar of that mode (CControlitemCalendar::EMode).
+    CControlitemCalendar* getMonthCalendar(int mode) const;
     const QVector<ScheduleData*>& schedules() const { return m_schedules; }
     const QVector<DoctorSchVisible*>& doctors() const { return m_doctors; }
     CWidgetScheduleItem* selectedItem() const { return m_pSelectedItem; }
@@ -74,6 +76,7 @@ private:
     QPointer<CPracticeTabFrame> m_pTabFrame;
     QPointer<CPatientPracticeToolBar> m_pToolBar;
     QPointer<CControlitemCalendar> m_pCalendarBefore;
+    QPointer<CControlitemCalendar> m_pCalendarCurrent;
     QPointer<CControlitemCalendar> m_pCalendarAfter;
     QPointer<CControlitemDoctorList> m_pDoctorList;
     QVector<DoctorSchVisible*> m_doctors;

@@ -16,3 +16,8 @@ add_test(NAME test_practicetab_faketime
          COMMAND faketime -f "@2024-02-15 10:00:00" $<TARGET_FILE:test_practicetab> openingLoadsTheMonthGrid)
 set_tests_properties(test_practicetab_faketime PROPERTIES TIMEOUT 180
                      ENVIRONMENT "${_practicetab_env};${KALVORA_FAKETIME_ENV}")
+# Opening it on 28 December 2026: the side panel's months across the year's end.
+add_test(NAME test_practicetab_faketime_yearend
+         COMMAND faketime -f "@2026-12-28 10:00:00" $<TARGET_FILE:test_practicetab> openingLoadsTheMonthGrid)
+set_tests_properties(test_practicetab_faketime_yearend PROPERTIES TIMEOUT 180
+                     ENVIRONMENT "${_practicetab_env};${KALVORA_FAKETIME_ENV}")

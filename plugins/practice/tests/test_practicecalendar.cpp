@@ -459,16 +459,47 @@ private slots:
         QCOMPARE(day->detail()->x(), 0);
     }
 
+    void smallCalendarMonths_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("before");
+        QTest::addColumn<QDate>("current");
+        QTest::addColumn<QDate>("after");
+        QTest::newRow("28 December") << QDate(2026, 12, 28) << QDate(2026, 11, 28) << QDate(2026, 12, 28)
+                                     << QDate(2027, 1, 28);
+        QTest::newRow("31 January") << QDate(2024, 1, 31) << QDate(2023, 12, 31) << QDate(2024, 1, 31)
+                                    << QDate(2024, 2, 29);
+        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2024, 1, 29) << QDate(2024, 2, 29)
+                                     << QDate(2024, 3, 29);
+        QTest::newRow("31 March") << QDate(2025, 3, 31) << QDate(2025, 2, 28) << QDate(2025, 3, 31)
+                                  << QDate(2025, 4, 30);
+    }
+
+    // The month before, the month of and the month after the date, each
+    // turned to its month with its year in the title.
+    void smallCalendarMonths()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QDate, before);
+        QFETCH(QDate, current);
+        QFETCH(QDate, after);
+        using C = kalvora::CControlitemCalendar;
+        const std::pair<C::EMode, QDate> cases[] = {
+            {C::eMonthBefore, before}, {C::eMonthOfDate, current}, {C::eMonthAfter, after}};
+        for (const auto& [mode, expected] : cases) {
+            C calendar(mode);
+            calendar.setDate(date);
+            QCOMPARE(calendar.calendarWidget()->selectedDate(), expected);
+            QCOMPARE(calendar.calendarWidget()->monthShown(), expected.month());
+            QCOMPARE(calendar.calendarWidget()->yearShown(), expected.year());
+            QCOMPARE(calendar.findChild<QLabel*>(QStringLiteral("lblYear"))->text(), QString::number(expected.year()));
+        }
+    }
+
     void smallCalendars()
     {
         kalvora::CControlitemCalendar before(0);
-        kalvora::CControlitemCalendar after(1);
         before.setDate(QDate(2024, 1, 31));
-        after.setDate(QDate(2024, 1, 31));
-        QCOMPARE(before.calendarWidget()->selectedDate(), QDate(2023, 12, 31));
-        QCOMPARE(before.calendarWidget()->monthShown(), 12);
-        QCOMPARE(after.calendarWidget()->selectedDate(), QDate(2024, 2, 29));
-        QCOMPARE(after.calendarWidget()->monthShown(), 2);
         before.resize(282, 256);
         before.show();
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "appfolders.h"
+#include "userfolders.h"
 #include "translation.h"
 #include "view/cview2d.h"
 #include "layout/clayout.h"
@@ -163,7 +164,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
     QString folder = local ? local->getLastImageImportdPath() : QString();
     if (folder.isEmpty())
-        folder = getAppDir();
+        folder = getUserDocumentsFolder();
     const QString suggestion =
         QDir::toNativeSeparators(folder) + QDir::separator() + QFileInfo(ceph.getFileName()).completeBaseName() + ".jpg";
     const QString file = chosenFile.isEmpty()

@@ -14,10 +14,13 @@
 #include "cviewdeckhelperobj.h"
 #include "cviewerpresentationview.h"
 #include "ccontrolitemrecordset.h"
+#include "controller/cviewcontroller3d.h"
+#include "controller/cviewtitle.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "layout/clayout.h"
+#include "layout/tile.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "translation.h"
@@ -318,8 +321,18 @@ void CViewerUICore::slotViewToBeChanged(viewdeck::CView* view)
             item.setModality(QString());
             cleared.appendItem(item);
         }
-        for (viewdeck::CView* each : m_widget->views())
+        for (viewdeck::CView* each : m_widget->views()) {
             each->setDedicatedModality(QString());
+            // A view that shows nothing is an empty tile now, without the title of its modality.
+            bool empty = false;
+            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(each))
+                empty = view2D->getImages().isEmpty();
+            else if (auto* c3d = qobject_cast<viewdeck::CViewController3D*>(
+                         each->layoutTile() ? each->layoutTile()->controller() : nullptr))
+                empty = c3d->meshFile().isEmpty();
+            if (empty && each->title())
+                each->title()->setText(QString());
+        }
         setLayoutInfo(cleared);
         if (!saveLayoutWithThumbnails(cleared, kTemporaryLayout))
             log(Logsink::Warning, QStringLiteral("Cannot save the layout %1").arg(kTemporaryLayout));

@@ -33,6 +33,8 @@
 #include "settingfile.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
+#include "view/ctile.h"
+#include "controller/cviewtitle.h"
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
 
@@ -548,6 +550,51 @@ private slots:
                 shownNotices << toast->property("textProp").toString();
         }
         QCOMPARE(shownNotices, QStringList {QStringLiteral("The Cephalo_Lateral layout has changed to a blank layout.")});
+    }
+
+    // A drop that turns the layout blank leaves a tile without an image
+    // empty: no title of the modality it was for.
+    void dropLeavesEmptyTilesUntitled()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        // The second visit has no cephalogram: its layout starts with that tile empty.
+        const QVector<CRecordset> recordsets = tab.hub.recordsets()->getRecordsets();
+        for (int i = 0; i < recordsets.size(); ++i) {
+            if (recordsets.at(i).getRecordsetKey().createdDate == QDate(2024, 8, 20)) {
+                tab.core()->recordsetItem()->selectRecordset(recordsets.at(i));
+                tab.core()->slotRecordsetSelected(i);
+            }
+        }
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kSingleLayout));
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kDefaultLayout));
+        CView2D* photo = tab.view(QStringLiteral("Photo_Lateral"));
+        CView2D* ceph = tab.view(QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(photo && ceph && ceph->title());
+        QVERIFY(ceph->getImages().isEmpty());
+
+        CRecordsetImageListWidget source(nullptr, CRecordsetImageListWidget::kDragSourceMode);
+        auto* item = new CRecordsetImageListWidgetItem( // the list owns it
+            tab.hub.recordsets()->getRecordsetImageByFileName(tab.core()->currentRecordsetKey(),
+                                                              QStringLiteral("20240820_0001.jpg")));
+        source.addItem(item);
+        std::unique_ptr<DragDrop::ObjectMimeData> data(source.createRecordsetImageMimeData(item));
+        QVERIFY(data && data->hasObject());
+        photo->layoutTile()->objectDropped(data->takeObject());
+        QCOMPARE(tab.core()->currentLayoutFileName(), CViewerUICore::kTemporaryLayout);
+        QVERIFY(tab.core()->viewWidget()->views().contains(ceph));
+        QVERIFY(ceph->dedicatedModality().isEmpty());
+        QVERIFY(ceph->getImages().isEmpty());
+        QCOMPARE(ceph->title()->text(), QString());
+        // The tile that took the photo is named after it.
+        CView* dropped = nullptr;
+        for (CView* view : tab.core()->viewWidget()->views()) {
+            if (view != ceph)
+                dropped = view;
+        }
+        QVERIFY(dropped && dropped->title());
+        QTRY_COMPARE(tab.shown(dropped), QStringLiteral("20240820_0001.jpg"));
+        QCOMPARE(dropped->title()->text(), QStringLiteral("Photo_PA"));
     }
 
     // From the presentation strip the image goes into the selected tile, which

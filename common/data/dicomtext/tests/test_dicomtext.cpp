@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("milliamperes") << QStringList{"(0018,1151)=10"} << "10.00";
         QTest::newRow("microamperes first") << QStringList{"(0018,8151)=2500", "(0018,1151)=10"} << "2.50";
-        QTest::newRow("neither") << QStringList{} << "0";
+        QTest::newRow("neither") << QStringList{} << "";
+        QTest::newRow("stored as 0") << QStringList{"(0018,1151)=0"} << "0";
     }
     void tubeCurrent()
     {

@@ -4,6 +4,7 @@
 // there says: "ok" writes a small output file (the last argument), "empty"
 // writes an empty one, "fail" exits with 3, "hang" sleeps for an hour, "ask"
 // waits for an answer on its standard input (and fails when there is none).
+// Like ffmpeg it writes a line on its standard error in every mode.
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,8 @@ import json, os, sys, time
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "calls.jsonl"), "a") as f:
     f.write(json.dumps({"pid": os.getpid(), "args": sys.argv[1:]}) + "\n")
+sys.stderr.write("ffmpeg stand-in: banner and progress\n")
+sys.stderr.flush()
 mode = "ok"
 if os.path.exists(os.path.join(here, "mode")):
     mode = open(os.path.join(here, "mode")).read().strip()

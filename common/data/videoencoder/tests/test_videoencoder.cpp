@@ -50,6 +50,47 @@ QStringList probe(const QString& file)
     return lines;
 }
 
+// The debug lines written while it lives.
+class CDebugLines
+{
+public:
+    CDebugLines()
+    {
+        instance() = this;
+        m_previous = qInstallMessageHandler(&CDebugLines::handler);
+    }
+    ~CDebugLines()
+    {
+        qInstallMessageHandler(m_previous);
+        instance() = nullptr;
+    }
+    QStringList startingWith(const QString& prefix) const
+    {
+        QStringList found;
+        for (const QString& line : m_lines) {
+            if (line.startsWith(prefix))
+                found << line;
+        }
+        return found;
+    }
+
+private:
+    static CDebugLines*& instance()
+    {
+        static CDebugLines* current = nullptr;
+        return current;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (instance())
+            instance()->m_lines << text;
+        if (instance() && instance()->m_previous)
+            instance()->m_previous(type, context, text);
+    }
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestVideoEncoder : public QObject
@@ -154,6 +195,40 @@ private slots:
         QVERIFY(!encoder.encode(&input, &output));
         if (!installed)
             QVERIFY(encoder.getStandardOutput().isEmpty());
+    }
+
+    // ffmpeg's standard error (its banner and progress) is logged for a failed
+    // run only.
+    void standardErrorOnlyOfFailedRuns_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("success") << QByteArray("ok") << true;
+        QTest::newRow("exit code 3") << QByteArray("fail") << false;
+        QTest::newRow("empty output") << QByteArray("empty") << false;
+    }
+    void standardErrorOnlyOfFailedRuns()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(bool, succeeds);
+        m_standin.setMode(mode.constData());
+        CFfmpegVideoEncoder encoder;
+        encoder.setHomePath(m_standinHome);
+        CMultiImageFiles input;
+        input.setFilePath(QStringLiteral("in_%03d.bmp"));
+        CVideoFile output;
+        output.setFilePath(images() + QStringLiteral("/logged.mp4"));
+        QFile::remove(output.getFilePath());
+        CDebugLines lines;
+        QCOMPARE(encoder.encode(&input, &output), succeeds);
+        QVERIFY(encoder.getStandardError().contains(QLatin1String("ffmpeg stand-in")));
+        const QStringList logged = lines.startingWith(QStringLiteral("process error: "));
+        if (succeeds) {
+            QCOMPARE(logged, QStringList());
+        } else {
+            QCOMPARE(logged.size(), 1);
+            QVERIFY2(logged.first().contains(QLatin1String("ffmpeg stand-in")), qPrintable(logged.first()));
+        }
     }
 
     void hangingAndCancelledRunsAreKilled()

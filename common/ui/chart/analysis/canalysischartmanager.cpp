@@ -16,8 +16,8 @@
 #include "settings/csettingdata.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "userfolders.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -280,7 +280,7 @@ bool CAnalysisChartManager::exportChart(bool withChart, bool withImage, const QS
     if (kalvora::CSettingData* settings = settingData())
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = kalvora::getUserDocumentsFolder();
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".pdf"));
     const QString caption = translated("Export");
     const QString filter = QStringLiteral("PDF (*.pdf);;JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp);;");
@@ -545,7 +545,7 @@ bool CAnalysisChartManager::exportToCSV()
     if (kalvora::CSettingData* settings = settingData())
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = kalvora::getUserDocumentsFolder();
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".csv"));
     const QString caption = translated("Export");
     const QString filter = QStringLiteral("CSV (*.csv);;");

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -156,6 +157,8 @@ private slots:
     void landscapeImagesPortraitBox();
     void pdfExport();
     void defaultFileInTemp();
+    void exportDialogFolder_data();
+    void exportDialogFolder();
     void failedExportTold();
     void realSizePrintOnLetter();
     void csvBytes();
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<CLogCapture> m_log;
     QStringList m_messages;
     QString m_saveAnswer;
+    QStringList m_saveProposals;
     std::function<bool(QPrinter*)> m_printAnswer;
 };
 
@@ -199,7 +203,10 @@ void TestAnalysisChart::initTestCase()
             return 1;
         });
     CAnalysisChartManager::setSaveFileDialog(
-        [this](QWidget*, const QString&, const QString&, const QString&) { return m_saveAnswer; });
+        [this](QWidget*, const QString&, const QString& proposal, const QString&) {
+            m_saveProposals << proposal;
+            return m_saveAnswer;
+        });
     CAnalysisChartManager::setPrintDialog([this](QPrinter* printer, QWidget*) {
         return m_printAnswer ? m_printAnswer(printer) : false;
     });
@@ -244,6 +251,7 @@ void TestAnalysisChart::init()
     m_log.reset(new CLogCapture({QStringLiteral("Analysis"), QStringLiteral("Patient")}));
     m_messages.clear();
     m_saveAnswer.clear();
+    m_saveProposals.clear();
     m_printAnswer = nullptr;
     m_manager.reset(new CAnalysisChartManager);
     m_view.reset(new CAnalysisChartView(m_manager.get()));
@@ -660,6 +668,35 @@ void TestAnalysisChart::defaultFileInTemp()
     m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(chosen.path());
     QVERIFY(m_manager->exportChartToDefaultFile(true, false, path, QString()));
     QVERIFY(path.startsWith(chosen.path()));
+}
+
+void TestAnalysisChart::exportDialogFolder_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("pdf, first time") << false << false;
+    QTest::newRow("pdf, folder used before") << false << true;
+    QTest::newRow("csv, first time") << true << false;
+    QTest::newRow("csv, folder used before") << true << true;
+}
+
+// The save dialog opens in the folder used last, else in the user's documents
+// folder, never in the program's folder.
+void TestAnalysisChart::exportDialogFolder()
+{
+    QFETCH(bool, csv);
+    QFETCH(bool, remembered);
+    makeChart(kLateral, {QStringLiteral("A")});
+    QTemporaryDir used;
+    if (remembered)
+        m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(used.path());
+    QVERIFY(!(csv ? m_manager->exportToCSV() : m_manager->exportChart(true, false, QString())));
+    QCOMPARE(m_saveProposals.size(), 1);
+    const QString expected =
+        remembered ? used.path() : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(QFileInfo(m_saveProposals.first()).absolutePath(), QFileInfo(expected).absoluteFilePath());
+    QVERIFY(m_saveProposals.first().endsWith(csv ? QLatin1String(".csv") : QLatin1String(".pdf")));
 }
 
 void TestAnalysisChart::failedExportTold()

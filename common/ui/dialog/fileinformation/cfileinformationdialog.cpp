@@ -208,7 +208,11 @@ void CFileInformationDialog::readDicomValues()
     file.getUint16(dicomTag(0x0028, 0x0010), &rows);
     file.getUint16(dicomTag(0x0028, 0x0011), &columns);
     m_strDimension = QStringLiteral("%1 x %2 x %3").arg(rows).arg(columns).arg(1);
-    m_strDate = dateTimeToString(readDicomDateTime(m_strFilePath), getDateTimeFormat(false));
+    const QDateTime acquired = findDicomDateTime(m_strFilePath);
+    if (acquired.isValid())
+        m_strDate = dateTimeToString(acquired, getDateTimeFormat(false));
+    else
+        m_strDate = tr_("Not Exist");
 
     QString spacing = getDicomTagText(file, dicomTag(0x0028, 0x0030)).trimmed();
     if (spacing.isEmpty())
@@ -247,12 +251,18 @@ void CFileInformationDialog::readPictureValues(bool is3D)
 void CFileInformationDialog::takePatientValues()
 {
     CPatientInfo patient;
+    bool ageKnown = true;
     if (m_bIsDicom) {
         patient.setChartNo(m_strChartNo);
-        patient.setFirstName(m_strName);
+        QString firstName;
+        QString lastName;
+        splitDicomPersonName(m_strName, &firstName, &lastName);
+        patient.setFirstName(firstName);
+        patient.setLastName(lastName);
         patient.setGender(m_strGender);
         QString digits = m_strAge;
         digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        ageKnown = !digits.isEmpty();
         patient.setAge(digits.toInt());
         m_pLblNotice->show();
     } else if (CPatientData* data = CCommonstore::getInstance().getPatientData()) {
@@ -261,8 +271,9 @@ void CFileInformationDialog::takePatientValues()
     const SPatientDisplayInfo shown = makePatientDisplayInfo(patient);
     m_strChartNo = shown.strChartNo;
     m_strGender = shown.strGender;
-    m_strName = QStringLiteral("%1 %2").arg(shown.strFirstName, shown.strLastName).trimmed();
-    m_strAge = shown.strAge;
+    m_strName = formatPatientName(shown.strFirstName, shown.strLastName).trimmed();
+    // A file without PatientAge has no age to show (nor to mask).
+    m_strAge = ageKnown ? shown.strAge : QString();
 }
 
 void CFileInformationDialog::fillFields()
@@ -275,7 +286,7 @@ void CFileInformationDialog::fillFields()
     set("edtPatientInfoNumber", m_strChartNo);
     set("edtPatientInfoGender", m_strGender);
     set("edtPatientInfoName", m_strName);
-    set("edtPatientInfoAge", m_strAge + QStringLiteral("Y"));
+    set("edtPatientInfoAge", m_strAge.isEmpty() ? notExist : m_strAge + QStringLiteral("Y"));
     set("edtFileInfoType", m_strFileType);
     set("edtFileInfoDimension", m_strDimension.isEmpty() ? tr_("None") : m_strDimension + QStringLiteral(" pixels"));
     set("edtFileInfoResolution", m_strResolution);

@@ -550,6 +550,7 @@ void CImageExportDialog::writeDicomInfoFile(const QString& filePath, bool anonym
     if (CSettingData* settings = settingData())
         unit = int(settings->refSharingSettingData().getEnvironment()->getDose());
     const QString doseText = ok ? kalvora::doseAreaProductText(dose, unit) : QString();
+    const QString tubeCurrent = kalvora::tubeCurrentText(file);
     const QDate studyDate = QDate::fromString(getDicomTagText(file, dicomTag(0x0008, 0x0020)).trimmed(),
                                               QStringLiteral("yyyyMMdd"));
     const QTime studyTime = QLocale::c().toTime(getDicomTagText(file, dicomTag(0x0008, 0x0030)).trimmed().left(6),
@@ -561,7 +562,7 @@ void CImageExportDialog::writeDicomInfoFile(const QString& filePath, bool anonym
           << line("Gender", anonymize ? hidden : getDicomTagText(file, dicomTag(0x0010, 0x0040)))
           << line("Image Type", image.getModality())
           << line("kVp", getDicomTagText(file, dicomTag(0x0018, 0x0060)))
-          << line("mA", kalvora::tubeCurrentText(file))
+          << line("mA", tubeCurrent.isEmpty() ? tr_("Not Exist") : tubeCurrent)
           << line("DAP", doseText.isEmpty() ? tr_("Not Exist") : doseText)
           << line("Acquisition Date", kalvora::dateTimeToString(QDateTime(studyDate, studyTime, Qt::LocalTime),
                                                                 kalvora::getDateTimeFormat(false)));

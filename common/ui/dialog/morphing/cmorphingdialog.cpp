@@ -20,6 +20,7 @@
 #include "settings/csettingdata.h"
 #include "simulationwarp.h"
 #include "translation/translation.h"
+#include "userfolders.h"
 #include "controller/cviewtitle.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -544,7 +545,7 @@ void CMorphingDialog::slotExportToVideo()
         local = settings->getLocalSettingData();
     QString folder = local ? local->getLocalSelectedPath()->getLastVTOSTOExportVideoPath() : QString();
     if (folder.isEmpty())
-        folder = kalvora::getAppDir();
+        folder = kalvora::getUserDocumentsFolder();
     const QString proposed =
         QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedFileName(m_firstRecordset.toString(0)));
     const QString file = QFileDialog::getSaveFileName(this, msg("Export to Video"), proposed,

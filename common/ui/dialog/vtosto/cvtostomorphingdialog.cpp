@@ -16,6 +16,7 @@
 #include "security/cfeaturesecurity.h"
 #include "settings/csettingdata.h"
 #include "translation/translation.h"
+#include "userfolders.h"
 #include "view/cview2d.h"
 #include "view/cview3d.h"
 #include "vtostodialogsupport.h"
@@ -446,7 +447,7 @@ QString CVtoStoMorphingDialog::proposedVideoPath(const QString& title, const QSt
 {
     QString name = title;
     name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-    const QString base = folder.isEmpty() ? kalvora::getAppDir() : folder;
+    const QString base = folder.isEmpty() ? kalvora::getUserDocumentsFolder() : folder;
     return QDir::toNativeSeparators(base + QLatin1Char('/') + name);
 }
 

@@ -34,13 +34,22 @@ class TestFileInformation : public QObject
 
     dialogtest::CDialogHub m_hub;
 
+    kalvora::CSharingSettingData::CEnvironment* environment()
+    {
+        return m_hub.settings().getSharingSettingData()->getEnvironment();
+    }
+
 private slots:
     void initTestCase()
     {
         kalvoraInitUifxResources();
         QVERIFY(m_hub.start());
     }
-    void init() { m_hub.setPrivacy(false, false); }
+    void init()
+    {
+        m_hub.setPrivacy(false, false);
+        environment()->setPatientNameOption(kalvora::eLastNameFirstName);
+    }
 
     void form()
     {
@@ -72,7 +81,8 @@ private slots:
         QCOMPARE(value(dialog, "edtFileInfoModality"), QStringLiteral("Photo_Lateral"));
         QCOMPARE(value(dialog, "edtFileInfoPosition"), QStringLiteral("None"));
         QCOMPARE(value(dialog, "edtPatientInfoNumber"), QStringLiteral("C100"));
-        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("John Doe"));
+        // In the order of the patient name setting, last name first by default.
+        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("Doe John"));
         QCOMPARE(value(dialog, "edtPatientInfoAge"), QStringLiteral("44Y"));
         QCOMPARE(value(dialog, "edtAcquisitionDate"),
                  QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)).toString(kalvora::getDateTimeFormat(false)));
@@ -125,7 +135,7 @@ private slots:
         QCOMPARE(value(dialog, "edtFileInfoDataSize"),
                  QString::asprintf("%.3f MBytes", QFileInfo(path).size() / 1024.0 / 1024.0));
         QCOMPARE(value(dialog, "edtPatientInfoNumber"), QStringLiteral("D77"));
-        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("DOE^JANE"));
+        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("DOE JANE"));
         QCOMPARE(value(dialog, "edtPatientInfoGender"), QStringLiteral("F"));
         QCOMPARE(value(dialog, "edtPatientInfoAge"), QStringLiteral("34Y"));
         QCOMPARE(value(dialog, "edtAcquisitionkVp"), QStringLiteral("80"));
@@ -136,6 +146,46 @@ private slots:
         QVERIFY(noticeShown(dialog));
     }
 
+    void dicomPersonName_data()
+    {
+        QTest::addColumn<QString>("personName");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("last name first") << "Kim^Min-jun" << int(kalvora::eLastNameFirstName) << "Kim Min-jun";
+        QTest::newRow("first name first") << "Kim^Min-jun" << int(kalvora::eFirstNameLastName) << "Min-jun Kim";
+        QTest::newRow("with comma") << "Kim^Min-jun" << int(kalvora::eLastNameCommaFirstName) << "Kim, Min-jun";
+        QTest::newRow("middle name, prefix, suffix") << "Doe^Jane^Ann^Dr.^Jr." << int(kalvora::eFirstNameLastName)
+                                                     << "Jane Ann Doe";
+        QTest::newRow("family name only") << "Kim" << int(kalvora::eLastNameFirstName) << "Kim";
+        QTest::newRow("second group") << "=Kim^Min-jun" << int(kalvora::eLastNameFirstName) << "Kim Min-jun";
+    }
+    // A DICOM person name shows as its names, in the order of the name setting.
+    void dicomPersonName()
+    {
+        QFETCH(QString, personName);
+        QFETCH(int, option);
+        QFETCH(QString, shown);
+        environment()->setPatientNameOption(static_cast<kalvora::EPatientName>(option));
+        const QString path = kalvora::getImagesFolder() + "/named.dcm";
+        QVERIFY(dicomtexttest::makeDicom(path, 8, 8, {"(0010,0010)=" + personName}));
+        CFileInformationDialog dialog(m_hub.image("named.dcm", "Cephalo_Lateral"));
+        QCOMPARE(value(dialog, "edtPatientInfoName"), shown);
+    }
+
+    // A file without acquisition date, age, kVp, tube current or dose shows
+    // each as not there: never the time the dialog opened, never 0.
+    void dicomWithoutAcquisitionValues()
+    {
+        const QString path = kalvora::getImagesFolder() + "/bare.dcm";
+        QVERIFY(dicomtexttest::makeDicom(path, 8, 8, {"(0010,0010)=Kim^Min-jun"}));
+        QCOMPARE(dicomtexttest::dumpValue(path, "(0008,0020)"), QStringLiteral("<empty>"));
+        CFileInformationDialog dialog(m_hub.image("bare.dcm", "Cephalo_Lateral"));
+        for (const char* name : {"edtAcquisitionDate", "edtPatientInfoAge", "edtAcquisitionkVp", "edtAcquisitionmA",
+                                 "edtAcquisitionDoze"})
+            QCOMPARE(value(dialog, name), QStringLiteral("Not Exist"));
+        QCOMPARE(value(dialog, "edtFileInfoType"), QStringLiteral("DCM"));
+    }
+
     void patientMaskedByPrivacyPolicy()
     {
         m_hub.setPrivacy(true, false);
@@ -143,7 +193,7 @@ private slots:
         policy->setUseAnonymizeName(true);
         policy->setUseAnonymizeGender(true);
         CFileInformationDialog dialog(m_hub.addPicture("masked.png", "Photo_Lateral"));
-        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("**** ***"));
+        QCOMPARE(value(dialog, "edtPatientInfoName"), QStringLiteral("*** ****"));
         QCOMPARE(value(dialog, "edtPatientInfoGender"), QStringLiteral("*"));
         QCOMPARE(value(dialog, "edtPatientInfoNumber"), QStringLiteral("C100"));
     }

@@ -208,8 +208,13 @@ private slots:
         CVtoStoMorphingDialog dialog(1, nullptr);
         fill(dialog, CRecordsetVTOSTO(), {row("Primitive", 0, 0, 0)});
         QCOMPARE(dialog.titleText(), m_recordset.toString(0));
+        // Without a folder used before, the video goes to the user's documents.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!documents.isEmpty() && documents != getAppDir());
         QCOMPARE(CVtoStoMorphingDialog::proposedVideoPath(dialog.titleText(), QString()),
-                 QDir::toNativeSeparators(getAppDir() + QLatin1Char('/') + m_recordset.toString(0).remove(QLatin1Char(':'))));
+                 QDir::toNativeSeparators(documents + QLatin1Char('/') + m_recordset.toString(0).remove(QLatin1Char(':'))));
+        QCOMPARE(CVtoStoMorphingDialog::proposedVideoPath(dialog.titleText(), QStringLiteral("/used/before")),
+                 QDir::toNativeSeparators(QStringLiteral("/used/before/") + m_recordset.toString(0).remove(QLatin1Char(':'))));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY_WITH_TIMEOUT(dialog.morpher(), 20000);
