@@ -37,6 +37,7 @@ set(_scenarios
     "export_delete_import:exportDeleteImport"
     "automatic_tracing:automaticTracingThenEngineGone"
     "simulation_movement_video:simulationMovementThenVideo"
+    "simulation_patient_switch:simulationQuestionsOfTheChosenPatient"
     "superimposition_sn_video:superimposedOnSellaNasion"
     "profilogram_box_moved:profilogramPatientBoxMoved"
     "cloud_tracing:cloudAccountEntered,cloudTracingThenCloudGone"

@@ -10,12 +10,14 @@
 #include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
 #include "ceditorworkspaceanalysis.h"
+#include "ceditorworkspacemeasurement.h"
 #include "ceditorworktabmeasure.h"
 #include "cformularyinstance.h"
 #include "cformularymainwindow.h"
 #include "dimscreen/clogoutdimwidget.h"
 #include "login/authclientconfig.h"
 #include "modaldriver.h"
+#include "popupchoice.h"
 #include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
@@ -330,6 +332,88 @@ private slots:
         QVERIFY(named<QPushButton>(&window, "btnEditorGuidelineSave")->isEnabled());
         QCOMPARE(used->text(), QString());
         QCOMPARE(named<QLineEdit>(&window, "edtEditorGuidelineName")->text(), QString());
+    }
+
+    // The measurement workspace under an analysis filter shows the norms the
+    // server holds for that analysis (the demo holds analysis norms only):
+    // U1-L1 has its own for Steiner and for Downs; "All" shows the default
+    // norms, of which SNA has none. A value changed under Downs is stored in
+    // the Downs norm and nowhere else.
+    void measurementNormsOfTheFilteredAnalysis()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("filterednorms")));
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        QVERIFY(writeEditorClient(server));
+        clearSettingFolder();
+        const auto editor = asTheEditor();
+        CMessageBoxWatcher answers;
+        CFormularyMainWindow window;
+        QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+        kalvora::CAnalysisData* data = window.analysisData();
+        QTest::mouseClick(named<QPushButton>(window.categoryItem(), "btnControlEditorMeasurement"), Qt::LeftButton);
+        auto* workspace = window.findChild<CEditorWorkspaceMeasurement*>();
+        QVERIFY(workspace && workspace->isVisible());
+        auto* filter = named<QComboBox>(workspace, "cmbEditorAnalysisType");
+        auto* list = named<QTableWidget>(workspace, "tbwEditorMeasureList");
+        auto* race = named<QComboBox>(workspace, "cmbEditorRace");
+        QVERIFY(filter && list && race);
+        const auto show = [&](const QString& analysis, const QString& measurement) {
+            const int at = analysis.isEmpty() ? 0 : filter->findData(analysis);
+            if (at < 0 || !ktest::chooseInPopup(filter, at))
+                return QStringLiteral("no filter %1").arg(analysis);
+            const QList<QTableWidgetItem*> row =
+                list->findItems(data->getMeasurementLabelByName(measurement), Qt::MatchExactly);
+            if (row.isEmpty())
+                return QStringLiteral("no row %1").arg(measurement);
+            clickItem(list, row.first());
+            if (!ktest::chooseInPopup(race, race->findData(QStringLiteral("Asian"))))
+                return QStringLiteral("no race Asian");
+            QTest::mouseClick(named<QRadioButton>(workspace, "rdoEditorHellmanAge"), Qt::LeftButton);
+            QTest::mouseClick(named<QRadioButton>(workspace, "rdoEditorMale"), Qt::LeftButton);
+            QStringList shown;
+            for (const char* kind : {"Mean", "SD"}) {
+                QStringList values;
+                for (int stage = 1; stage <= 8; ++stage)
+                    values << named<QLineEdit>(workspace, qPrintable(QStringLiteral("edtEditorHellman%1_%2").arg(kind).arg(stage)))
+                                  ->text();
+                values.removeDuplicates();
+                shown << values.join(QLatin1Char(','));
+            }
+            return shown.join(QLatin1Char('/'));
+        };
+        QCOMPARE(show(QStringLiteral("Steiner"), QStringLiteral("SNA")), QStringLiteral("82.00/2.00"));
+        QCOMPARE(show(QStringLiteral("Steiner"), QStringLiteral("U1-L1")), QStringLiteral("131.00/6.00"));
+        QCOMPARE(show(QStringLiteral("Downs"), QStringLiteral("U1-L1")), QStringLiteral("135.40/5.80"));
+        QCOMPARE(show(QString(), QStringLiteral("SNA")), QStringLiteral("/"));
+
+        // Modify under Downs: the first stage's mean typed anew.
+        QCOMPARE(show(QStringLiteral("Downs"), QStringLiteral("U1-L1")), QStringLiteral("135.40/5.80"));
+        QTest::mouseClick(named<QPushButton>(window.topbar(), "btnEditorAnalysisModify"), Qt::LeftButton);
+        auto* first = named<QLineEdit>(workspace, "edtEditorHellmanMean_1");
+        QVERIFY(first->isEnabled());
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, QStringLiteral("136.50"));
+        QTest::mouseClick(named<QPushButton>(workspace, "btnEditorMeasureSave"), Qt::LeftButton);
+        QVERIFY2(list->isEnabled(), qPrintable(answers.texts.join('\n')));
+        kalvora::CAnalysisData stored(data->getHttpClient());
+        QCOMPARE(stored.loadAllAnalysisDataFromServer(false), 0);
+        const kalvora::CMeasurement* u1l1 = stored.getMeasurementsByModalityAndName(kCeph, QStringLiteral("U1-L1"));
+        QVERIFY(u1l1);
+        QVector<float> downs(8, 135.4f);
+        downs[0] = 136.5f;
+        QCOMPARE(u1l1->findStandardData(QStringLiteral("Downs"), QStringLiteral("Asian"), kalvora::eHellmanAge,
+                                        kalvora::eMale).getMeanList(), downs);
+        QCOMPARE(u1l1->findStandardData(QStringLiteral("Steiner"), QStringLiteral("Asian"), kalvora::eHellmanAge,
+                                        kalvora::eMale).getMeanList(), QVector<float>(8, 131.0f));
+        QCOMPARE(u1l1->findDefaultStandardData(QStringLiteral("Asian"), kalvora::eHellmanAge, kalvora::eMale)
+                     .getMeanList(), QVector<float>());
+        QCOMPARE(show(QStringLiteral("Downs"), QStringLiteral("U1-L1")), QStringLiteral("136.50,135.40/5.80"));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
     }
 
     // Export and import from the control panel's buttons: the chosen file

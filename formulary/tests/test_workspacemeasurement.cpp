@@ -340,6 +340,108 @@ private slots:
         }
         QVERIFY(!driver.pending());
     }
+
+    // Under an analysis filter the entry of that analysis shows, else the
+    // default entry the analysis falls back to; "All" shows the default. The
+    // fixture on SNA (in this registry only): Asian Hellman male keeps the
+    // demo's Steiner entry and gets a default one, female has only a default.
+    void standardDataOfTheFilteredAnalysis_data()
+    {
+        QTest::addColumn<QString>("analysis");
+        QTest::addColumn<bool>("female");
+        QTest::addColumn<QString>("mean");
+        QTest::addColumn<QString>("sd");
+        const QString steiner = QStringLiteral("Steiner");
+        QTest::newRow("own entry before the default") << steiner << false << QStringLiteral("82.00") << QStringLiteral("2.00");
+        QTest::newRow("default without an own entry") << steiner << true << QStringLiteral("79.00") << QStringLiteral("3.00");
+        QTest::newRow("All, default beside an analysis entry") << QString() << false << QStringLiteral("70.00")
+                                                               << QStringLiteral("1.00");
+        QTest::newRow("All, default") << QString() << true << QStringLiteral("79.00") << QStringLiteral("3.00");
+    }
+
+    void standardDataOfTheFilteredAnalysis()
+    {
+        QFETCH(QString, analysis);
+        QFETCH(bool, female);
+        QFETCH(QString, mean);
+        QFETCH(QString, sd);
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CMeasurement* sna = registry.getMeasurementsByModalityAndName(kCeph, QStringLiteral("SNA"));
+        QVERIFY(sna);
+        withDefaults(sna);
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        ui.cmbEditorAnalysisType->setCurrentIndex(analysis.isEmpty() ? 0 : ui.cmbEditorAnalysisType->findData(analysis));
+        selectLabel(ui.tbwEditorMeasureList, sna->getLabel());
+        chooseData(ui.cmbEditorRace, QStringLiteral("Asian"));
+        ui.rdoEditorHellmanAge->click();
+        (female ? ui.rdoEditorFemale : ui.rdoEditorMale)->click();
+        for (int stage = 0; stage < 8; ++stage) {
+            QCOMPARE(ui.hellmanMeans.at(stage)->text(), mean);
+            QCOMPARE(ui.hellmanSDs.at(stage)->text(), sd);
+        }
+    }
+
+    // A value changed where a filter shows the default entry is stored in the
+    // default entry; the analysis's entries stay as stored.
+    void fallbackDefaultEditedUnderTheFilter()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry.getFormulas().isEmpty(), 30000);
+        CMeasurement* sna = registry.getMeasurementsByModalityAndName(kCeph, QStringLiteral("SNA"));
+        QVERIFY(sna);
+        withDefaults(sna);
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        ui.cmbEditorAnalysisType->setCurrentIndex(ui.cmbEditorAnalysisType->findData(QStringLiteral("Steiner")));
+        selectLabel(ui.tbwEditorMeasureList, sna->getLabel());
+        chooseData(ui.cmbEditorRace, QStringLiteral("Asian"));
+        ui.rdoEditorHellmanAge->click();
+        ui.rdoEditorFemale->click();
+        QVERIFY(workspace.modifyItem());
+        ui.hellmanMeans.last()->setText(QStringLiteral("78.25"));
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing());
+        CAnalysisData fresh(&m_client);
+        const CMeasurement* saved = stored(&fresh, QStringLiteral("SNA"));
+        QVERIFY(saved);
+        QVector<float> means(8, 79.0f);
+        means[7] = 78.25f;
+        QCOMPARE(saved->findDefaultStandardData(QStringLiteral("Asian"), eHellmanAge, eFemale).getMeanList(), means);
+        QCOMPARE(saved->findStandardData(QStringLiteral("Steiner"), QStringLiteral("Asian"), eHellmanAge, eFemale)
+                     .getMeanList(), QVector<float>(8, 82.0f));
+        QCOMPARE(saved->findStandardData(QStringLiteral("Steiner"), QStringLiteral("Asian"), eHellmanAge, eMale).getMeanList(),
+                 QVector<float>(8, 82.0f));
+        QVERIFY(!driver.pending());
+    }
+
+private:
+    // The fixture of the two tests above.
+    static void withDefaults(CMeasurement* sna)
+    {
+        QVector<CStandardData> entries;
+        for (const CStandardData& entry : sna->getStandardData())
+            if (!(entry.getAnalysisName() == QLatin1String("Steiner") && entry.getRace() == QLatin1String("Asian")
+                  && entry.getDentalAgeType() == eHellmanAge && entry.getGender() == eFemale))
+                entries << entry;
+        const auto general = [](EGender gender, float mean, float sd) {
+            CStandardData entry;
+            entry.setMeasurementName(QStringLiteral("SNA"));
+            entry.setRace(QStringLiteral("Asian"));
+            entry.setDentalAgeType(eHellmanAge);
+            entry.setGender(gender);
+            entry.setMeanList(QVector<float>(8, mean));
+            entry.setSDList(QVector<float>(8, sd));
+            return entry;
+        };
+        entries << general(eMale, 70.0f, 1.0f) << general(eFemale, 79.0f, 3.0f);
+        sna->setStandardData(entries);
+    }
 };
 
 KALVORA_TEST_MAIN(TestFormularyWorkspaceMeasurement)

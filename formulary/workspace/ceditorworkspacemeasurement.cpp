@@ -606,6 +606,7 @@ void CEditorWorkspaceMeasurement::slotSave()
     m_strRace = ui.cmbEditorRace->currentData().toString();
     m_nAgeType = ui.rdoEditorChrolonologic->isChecked() ? 0 : 1;
     m_nGender = ui.rdoEditorMale->isChecked() ? 0 : 1;
+    m_strStandardAnalysis = standardDataAnalysis(m_strRace, m_nAgeType, m_nGender);
 
     if (m_bModify && m_pMeasurement) {
         fileShownValuesInto(m_pMeasurement);

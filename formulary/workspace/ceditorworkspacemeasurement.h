@@ -3,8 +3,9 @@
 // filter, the definition of the measurement shown (a formula with up to four
 // parameters: landmarks, measurements, the patient's age or a typed value),
 // and add, copy-add, modify and delete driven by the main window's top bar;
-// beside it the measurement's default standard data by race, dental-age
-// scheme and gender, edited with the measurement, and the race setting.
+// beside it the measurement's standard data (the filtered analysis's, else
+// the default ones) by race, dental-age scheme and gender, edited with the
+// measurement, and the race setting.
 
 #include "cformula.h"
 #include "cstandarddata.h"
@@ -119,6 +120,7 @@ private:
     QWidget* buildStandardDataArea();
     void connectStandardDataArea();
     void showStandardData();
+    QString standardDataAnalysis(const QString& race, int type, int gender) const;
     void showStandardValues(const QVector<float>& means, const QVector<float>& sds, bool hellman);
     void fileShownValuesInto(kalvora::CMeasurement* target) const;
     bool isUnchanged(const QString& name, const QString& formulaName, const QVector<kalvora::SFormulaParam>& params,
@@ -150,6 +152,8 @@ private:
     QString m_strRace;
     int m_nAgeType = 1;
     int m_nGender = 0;
+    // The analysis of the entry shown for that key; empty for the default entry.
+    QString m_strStandardAnalysis;
     // The standard data of the measurement an add or modify began on.
     bool m_bStandardDataBackup = false;
     QString m_strBackupName;

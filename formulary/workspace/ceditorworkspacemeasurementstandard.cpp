@@ -1,6 +1,7 @@
-// The standard-data half of the measurement workspace: the default values of
-// the shown measurement by race, dental-age scheme and gender, edited with
-// the measurement, and the race setting.
+// The standard-data half of the measurement workspace: the values of the
+// shown measurement by race, dental-age scheme and gender (for the filtered
+// analysis, or the default ones), edited with the measurement, and the race
+// setting.
 #include "ceditorworkspacemeasurement.h"
 
 #include "canalysisdata.h"
@@ -240,6 +241,37 @@ void CEditorWorkspaceMeasurement::showStandardValues(const QVector<float>& means
     }
 }
 
+namespace {
+
+const CStandardData* findEntry(const CMeasurement& measurement, const QString& analysis, const QString& race, int type,
+                               int gender)
+{
+    for (const CStandardData& entry : measurement.getStandardData())
+        if (entry.getAnalysisName() == analysis && entry.getRace().compare(race, Qt::CaseInsensitive) == 0
+            && int(entry.getDentalAgeType()) == type && int(entry.getGender()) == gender)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+// The analysis whose entry the form shows and files for a key: under an
+// analysis filter that analysis's own entry, else the default entry it falls
+// back to (as the analysis takes its norms); a key with neither gets the
+// analysis's own. Without a filter, and for a measurement being added (no
+// analysis uses it yet), the default entry.
+QString CEditorWorkspaceMeasurement::standardDataAnalysis(const QString& race, int type, int gender) const
+{
+    const QComboBox* filter = m_ui->cmbEditorAnalysisType;
+    if (filter->currentIndex() <= 0 || (m_bEditing && m_nEditAction == 1))
+        return QString();
+    const QString analysis = filter->currentData().toString();
+    if (!m_pMeasurement || findEntry(*m_pMeasurement, analysis, race, type, gender)
+        || !findEntry(*m_pMeasurement, QString(), race, type, gender))
+        return analysis;
+    return QString();
+}
+
 void CEditorWorkspaceMeasurement::showStandardData()
 {
     const SForm& ui = *m_ui;
@@ -250,19 +282,17 @@ void CEditorWorkspaceMeasurement::showStandardData()
         return;
     const int gender = ui.rdoEditorMale->isChecked() ? 0 : 1;
     const int type = chronologic ? 0 : 1;
+    const QString analysis = standardDataAnalysis(race, type, gender);
     QVector<float> means, sds;
-    for (const CStandardData& entry : m_pMeasurement->getStandardData()) {
-        if (entry.getAnalysisName().isEmpty() && entry.getRace().compare(race, Qt::CaseInsensitive) == 0
-            && int(entry.getDentalAgeType()) == type && int(entry.getGender()) == gender) {
-            means = entry.getMeanList();
-            sds = entry.getSDList();
-            break;
-        }
+    if (const CStandardData* entry = findEntry(*m_pMeasurement, analysis, race, type, gender)) {
+        means = entry->getMeanList();
+        sds = entry->getSDList();
     }
     showStandardValues(means, sds, !chronologic);
     m_strRace = race;
     m_nAgeType = type;
     m_nGender = gender;
+    m_strStandardAnalysis = analysis;
 }
 
 // What the form shows for the key last shown goes into `target`'s entries
@@ -276,7 +306,7 @@ void CEditorWorkspaceMeasurement::fileShownValuesInto(CMeasurement* target) cons
     const bool chronologic = m_nAgeType == 0;
     const QVector<QLineEdit*>& meanFields = chronologic ? ui.chronologicMeans : ui.hellmanMeans;
     const QVector<QLineEdit*>& sdFields = chronologic ? ui.chronologicSDs : ui.hellmanSDs;
-    const int index = target->indexOfStandardData(QString(), m_strRace, kalvora::EDentalAgeType(m_nAgeType),
+    const int index = target->indexOfStandardData(m_strStandardAnalysis, m_strRace, kalvora::EDentalAgeType(m_nAgeType),
                                                   kalvora::EGender(m_nGender));
     QVector<float> storedMeans, storedSDs;
     if (index >= 0) {
@@ -289,6 +319,7 @@ void CEditorWorkspaceMeasurement::fileShownValuesInto(CMeasurement* target) cons
     CStandardData entry;
     entry.setMeasurementName(ui.edtEditorMeasureName->text());
     entry.setRace(m_strRace);
+    entry.setAnalysisName(m_strStandardAnalysis);
     entry.setDentalAgeType(kalvora::EDentalAgeType(m_nAgeType));
     entry.setGender(kalvora::EGender(m_nGender));
     entry.setMeanList(readValues(meanFields));

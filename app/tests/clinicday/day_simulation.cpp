@@ -328,6 +328,49 @@ private slots:
         QCOMPARE(video.size, tile);
     }
 
+    // K0001's untraced first visit sends the user on from the simulation tab
+    // to trace it in the analysis tab, which asks before tracing (each
+    // question cancelled). Its warping-history sentence comes from the
+    // simulation entry the server holds for that visit, so it is the same
+    // after K0002's simulation tab as before it.
+    void simulationQuestionsOfTheChosenPatient()
+    {
+        QStringList asked;
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, this, [&asked] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                asked << box->textLabel()->text();
+                box->done(0);
+            }
+        });
+        cancel.start(20);
+        const auto sentOnToTrace = [&](QStringList* questions) {
+            asked.clear();
+            if (!m_tabs->choosePatient(QStringLiteral("K0001")) || !m_tabs->openTab(QStringLiteral("VTOSTO")))
+                return false;
+            const bool sent = QTest::qWaitFor(
+                [&] { return m_tabs->currentPage() == m_tabs->page(QStringLiteral("Analysis")); }, 30000);
+            m_tabs->settled(QStringLiteral("Analysis"));
+            *questions = asked;
+            return sent;
+        };
+        QStringList first;
+        QVERIFY(sentOnToTrace(&first));
+        const QString history = QStringLiteral("Warping history exists.");
+        const QJsonArray entries = m_server.getJson(m_token, QStringLiteral("/api/v1/zezedor/vtostodata/chartno/K0001/createddate/"
+                                                                            "2024-02-01/seqno/1"))
+                                       .value(QStringLiteral("vtostoData")).toArray();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(first.filter(history).size() == 1, qPrintable(first.join(QLatin1Char('|'))));
+
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        QVERIFY(m_tabs->openTab(QStringLiteral("VTOSTO")));
+        m_tabs->settled(QStringLiteral("VTOSTO"));
+        QStringList again;
+        QVERIFY(sentOnToTrace(&again));
+        QCOMPARE(again, first);
+    }
+
     // Superimposition: K0002's traced visits of 2024-09-10 and 2025-03-05
     // (the later one grown, turned and shifted on its film) checked in the
     // data list, the S-N guideline chosen: on screen both tracings' S lie on
