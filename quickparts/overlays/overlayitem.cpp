@@ -196,6 +196,8 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         if (!m_dispersing && text != m_selected)
             polish();
     });
+    // A new text is laid out with the others.
+    polish();
 }
 
 void OverlayItem::updatePolish()

@@ -175,6 +175,8 @@ CUIFXTabPage* CAnalysisUICore::createTabPage()
     disableUnavailableTools();
     m_pToolBar->setButtonEnabled(eBtnCaptureSelected, false);
     m_pToolBar->setButtonVisible(eBtnReferenceLine, false);
+    // The overlays start shown: what a tag stores is drawn with its image.
+    m_pToolBar->checkButton(eBtnOverlay);
 
     m_pWorkspace = new CUIFXWorkspace(nullptr);
     m_pWorkspace->setWidget(m_widget);

@@ -34,6 +34,7 @@
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
 #include "settingfile.h"
+#include "tagitems.h"
 #include "transfer/cfiletransferhelper.h"
 #include "ctagbridge.h"
 #include "tag/ctagfilemanager.h"
@@ -41,6 +42,7 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 #include "overlays/label.h"
+#include "overlays/overlayimpl.h"
 #include "overlays/overlayitem.h"
 #include "overlays/simpletextoverlayimpl.h"
 
@@ -145,6 +147,37 @@ QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
         }
     }
     return drawn;
+}
+
+// What the view's scene draws: the painters shown on a shown overlay layer,
+// counted by the kind of their record.
+QMap<QString, int> drawnOverlayKinds(QQuickItem* root)
+{
+    QMap<QString, int> drawn;
+    QList<QQuickItem*> items {root};
+    for (int i = 0; i < items.size(); ++i)
+        items += items[i]->childItems();
+    for (QQuickItem* item : qAsConst(items)) {
+        auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
+        if (!layer || !layer->isVisible())
+            continue;
+        for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (painter->isVisible() && painter->overlay())
+                ++drawn[QString::fromLatin1(painter->overlay()->metaObject()->className()).section(QLatin1String("::"), -1)];
+        }
+    }
+    return drawn;
+}
+
+viewdeck::SOverlayInfo overlayRecord(viewdeck::EOverlayType type, const QVector<QVector2D>& points,
+                                     const QVector<QString>& texts = {}, const QVector<QVector2D>& labels = {})
+{
+    viewdeck::SOverlayInfo info;
+    info.type = type;
+    info.points = points;
+    info.texts = texts;
+    info.labelPositions = labels;
+    return info;
 }
 
 viewdeck::SOverlayInfo landmark(const QString& name, const QVector2D& at)
@@ -1389,6 +1422,63 @@ private slots:
         QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
         QCOMPARE(writesSince(from), QStringList());
         QCOMPARE(storedTags(), before);
+    }
+
+    // K0002's model photo with a length, an angle, a multi-length, every
+    // annotation kind and the patient box in its tag on the server (as the
+    // viewer stores them): opened afresh in model analysis, all are drawn at
+    // once, before any tool is picked.
+    void storedOverlaysOfTheModelPhotoDrawnOnOpening()
+    {
+        const SRecordsetKey key(QDate(2024, 6, 18), 1);
+        const QString photo = QStringLiteral("20240618_0001.jpg");
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        QCOMPARE(m_hub->recordsets()->loadRecordsetImagesFromServer(key), 0);
+        {
+            CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, photo);
+            const QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
+            QVERIFY(tag);
+            using namespace viewdeck;
+            tag->setAnnotations(annotationsFromOverlays(
+                {overlayRecord(OverlaySingleLength, {{100, 100}, {200, 100}}, {"20.0mm"}, {{150, 90}}),
+                 overlayRecord(OverlayAngle, {{100, 200}, {150, 150}, {200, 200}}, {"90.0"}, {{150, 140}}),
+                 overlayRecord(OverlayMultiLength, {{300, 100}, {350, 150}, {400, 100}}, {"14.1mm", "14.1mm", "28.3mm"},
+                               {{320, 120}, {380, 120}, {400, 90}}),
+                 overlayRecord(OverlayEllipse, {{500, 300}, {30, 20}}),
+                 overlayRecord(OverlayMemo, {{80, 400}}, {"Check"}, {{120, 420}}),
+                 overlayRecord(OverlayRectangle, {{250, 300}, {320, 360}}),
+                 overlayRecord(OverlayLine, {{400, 400}, {500, 450}}),
+                 overlayRecord(OverlayFreeDraw, {{50, 50}, {60, 70}, {80, 60}}),
+                 overlayRecord(OverlayTextInfo, {{10, 10}}, {"Min-jun Kim"})}));
+            QVERIFY(image.uploadKVATag(true));
+        }
+        // A new start: no local copy of the tag, the visit's images read again.
+        const QString localTag =
+            CTagFileManager::getTagFolder() + QLatin1Char('/') + CRecordsetImage::getKVATagFileName(key, photo);
+        QVERIFY(QFile::remove(localTag));
+        QCOMPARE(m_hub->recordsets()->loadRecordsetImagesFromServer(key), 0);
+        core()->recordsetItem()->updateRecordsetList();
+        QVERIFY(core()->doRecordsetImageAction(key, m_hub->recordsets()->getRecordsetImageByFileName(key, photo)));
+        QCOMPARE(core()->currentFileName(), photo);
+        QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), QStringLiteral("Model Analysis"));
+        QVERIFY(!core()->isTracingMode());
+
+        auto* host = core()->viewWidget();
+        const QStringList kinds {"SingleLengthOverlay", "AngleOverlay",        "MultiLengthOverlay",
+                                 "EllipseOverlay",      "MemoOverlay",         "RectangleOverlay",
+                                 "EditableLineOverlay", "FreeDrawOverlay",     "TextInfoOverlay"};
+        const auto drawnOfKinds = [&] {
+            const QMap<QString, int> drawn = drawnOverlayKinds(host->rootObject());
+            QStringList out;
+            for (const QString& kind : kinds)
+                out << QStringLiteral("%1 %2").arg(kind).arg(drawn.value(kind));
+            return out;
+        };
+        QStringList expected;
+        for (const QString& kind : kinds)
+            expected << kind + QStringLiteral(" 1");
+        QTRY_COMPARE(drawnOfKinds(), expected);
     }
 };
 

@@ -139,6 +139,8 @@ CUIFXTabPage* CViewerUICore::createTabPage()
     m_pToolBar->initialize(this, allBars);
     m_pTabPage->setToolBar(m_pToolBar);
     disableUnavailableTools();
+    // The overlays start shown: what a tag stores is drawn with its image.
+    m_pToolBar->checkButton(eBtnOverlay);
 
     m_pWorkspace = new CUIFXWorkspace(m_pTabPage);
     m_pWorkspace->setWidget(m_widget);

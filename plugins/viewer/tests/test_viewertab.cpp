@@ -27,6 +27,8 @@
 #include "cvieweruicore.h"
 #include "logcapture.h"
 #include "modaldriver.h"
+#include "overlays/overlayimpl.h"
+#include "overlays/overlayitem.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "programfolders.h"
@@ -66,12 +68,47 @@ namespace {
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kPhoto = QStringLiteral("20240201_0002.jpg");
 
-QString openJob(const QString& image, const QString& modality)
+QString openJob(const QString& image, const QString& modality, const QString& chartNo = QStringLiteral("K0001"),
+                const QString& visit = QStringLiteral("2024-02-01"))
 {
-    QJsonObject key {{"created_date", "2024-02-01"}, {"seq_no", "1"}};
+    QJsonObject key {{"created_date", visit}, {"seq_no", "1"}};
     QJsonObject info {{"image", image}, {"modality", modality}, {"vtosto_name", ""}, {"registered_filename", ""}};
-    QJsonObject parameter {{"chart_no", "K0001"}, {"item_type", "image"}, {"recordset_key", key}, {"item_info", info}};
+    QJsonObject parameter {{"chart_no", chartNo}, {"item_type", "image"}, {"recordset_key", key}, {"item_info", info}};
     return QString::fromUtf8(QJsonDocument(parameter).toJson(QJsonDocument::Compact));
+}
+
+viewdeck::SOverlayInfo overlayRecord(viewdeck::EOverlayType type, const QVector<QVector2D>& points,
+                                     const QVector<QString>& texts = {}, const QVector<QVector2D>& labels = {})
+{
+    viewdeck::SOverlayInfo info;
+    info.type = type;
+    info.points = points;
+    info.texts = texts;
+    info.labelPositions = labels;
+    return info;
+}
+
+// What the tile's scene draws: the painters shown on a shown overlay layer,
+// counted by the kind of their record ("SingleLengthOverlay 1").
+QStringList drawnOverlayKinds(viewdeck::CWidget* widget)
+{
+    QMap<QString, int> drawn;
+    QList<QQuickItem*> items {widget->rootObject()};
+    for (int i = 0; i < items.size(); ++i)
+        items += items[i]->childItems();
+    for (QQuickItem* item : qAsConst(items)) {
+        auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
+        if (!layer || !layer->isVisible())
+            continue;
+        for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (painter->isVisible() && painter->overlay())
+                ++drawn[QString::fromLatin1(painter->overlay()->metaObject()->className()).section(QLatin1String("::"), -1)];
+        }
+    }
+    QStringList out;
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+        out << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return out;
 }
 
 // The hub on the stand-in and the viewer plug-in with its tab page shown.
@@ -825,6 +862,82 @@ private slots:
         for (CView* view : tab.core()->viewWidget()->views())
             QVERIFY(view->dedicatedModality().isEmpty());
         QVERIFY(QFileInfo::exists(getCustomLayoutFolder() + QStringLiteral("/User_Temparovlak.lay")));
+    }
+
+    // K0002's model photo: a length, an angle, a multi-length, every annotation
+    // kind and the patient box, left in the viewer and stored in the tag on
+    // leaving the tab, are drawn as soon as the photo is shown again from a
+    // fresh load, before any tool is picked.
+    void storedOverlaysDrawnOnOpening()
+    {
+        const QString photo = QStringLiteral("20240618_0001.jpg");
+        const QString job = openJob(photo, QStringLiteral("ModelPhoto"), QStringLiteral("K0002"), QStringLiteral("2024-06-18"));
+        const QStringList expected {"AngleOverlay 1",     "EditableLineOverlay 1", "EllipseOverlay 1",
+                                    "FreeDrawOverlay 1",  "MemoOverlay 1",         "MultiLengthOverlay 1",
+                                    "RectangleOverlay 1", "SingleLengthOverlay 1", "TextInfoOverlay 1"};
+        QVERIFY(QDir(getImagesFolder()).removeRecursively());
+        {
+            STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+            tab.selectPatient(QStringLiteral("K0002"));
+            tab.plugin.activate();
+            QTest::qWait(200); // the hub's notices of the patient change come first
+            tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"), job));
+            QTRY_COMPARE(tab.shown(tab.core()->viewWidget()->views().value(0)), photo);
+            auto* view = qobject_cast<CView2D*>(tab.core()->viewWidget()->views().value(0));
+            QVERIFY(view);
+            using namespace viewdeck;
+            // The tag's patient box, moved and given a text, and one overlay of every other kind.
+            QVector<SOverlayInfo> records = view->getOverlays(photo);
+            QCOMPARE(records.size(), 1);
+            QCOMPARE(records.first().type, OverlayTextInfo);
+            records.first().points = {{10, 10}};
+            records.first().texts = {QStringLiteral("Min-jun Kim")};
+            records +=
+                {overlayRecord(OverlaySingleLength, {{100, 100}, {200, 100}}, {"20.0mm"}, {{150, 90}}),
+                  overlayRecord(OverlayAngle, {{100, 200}, {150, 150}, {200, 200}}, {"90.0"}, {{150, 140}}),
+                  overlayRecord(OverlayMultiLength, {{300, 100}, {350, 150}, {400, 100}}, {"14.1mm", "14.1mm", "28.3mm"},
+                                {{320, 120}, {380, 120}, {400, 90}}),
+                  overlayRecord(OverlayEllipse, {{500, 300}, {30, 20}}),
+                  overlayRecord(OverlayMemo, {{80, 400}}, {"Check"}, {{120, 420}}),
+                  overlayRecord(OverlayRectangle, {{250, 300}, {320, 360}}),
+                  overlayRecord(OverlayLine, {{400, 400}, {500, 450}}),
+                  overlayRecord(OverlayFreeDraw, {{50, 50}, {60, 70}, {80, 60}})};
+            view->setOverlays(records, photo);
+            QCOMPARE(view->getOverlays(photo).size(), 9);
+            QTRY_COMPARE(drawnOverlayKinds(tab.core()->viewWidget()), expected);
+            tab.plugin.deactivate();
+        }
+        // Stored on the server: the tag as a fresh read gives it.
+        QVERIFY(QDir(getImagesFolder()).removeRecursively());
+        {
+            CHubFixture hub(m_standin.baseUrl(), m_token);
+            hub.recordsets()->setChartNo(QStringLiteral("K0002"));
+            QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+            const SRecordsetKey key(QDate(2024, 6, 18), 1);
+            QCOMPARE(hub.recordsets()->loadRecordsetImagesFromServer(key), 0);
+            CRecordsetImage image = hub.recordsets()->getRecordsetImageByFileName(key, photo);
+            const QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
+            QVERIFY(tag);
+            const CTagAnnotations* stored = tag->getAnnotations();
+            QCOMPARE(stored->getLengths().size(), 1);
+            QCOMPARE(stored->getAngles().size(), 1);
+            QCOMPARE(stored->getMultiLengths().size(), 1);
+            QCOMPARE(stored->getEllipses().size(), 1);
+            QCOMPARE(stored->getMemos().size(), 1);
+            QCOMPARE(stored->getRectangles().size(), 1);
+            QCOMPARE(stored->getLines().size(), 1);
+            QCOMPARE(stored->getFreeDraws().size(), 1);
+            QCOMPARE(stored->getPatientInfo().getText(), QStringLiteral("Min-jun Kim"));
+        }
+        // A new start: the photo loaded afresh from the server.
+        QVERIFY(QDir(getImagesFolder()).removeRecursively());
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient(QStringLiteral("K0002"));
+        tab.plugin.activate();
+        QTest::qWait(200);
+        tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"), job));
+        QTRY_COMPARE(tab.shown(tab.core()->viewWidget()->views().value(0)), photo);
+        QTRY_COMPARE(drawnOverlayKinds(tab.core()->viewWidget()), expected);
     }
 
     // "Create 3D Photo" of the 3D PHOTO item: both photos needed; with a 3D
