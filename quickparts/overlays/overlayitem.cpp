@@ -151,6 +151,8 @@ void OverlayItem::addStep(OverlayImpl* painter)
     if (m_overlays.contains(painter))
         return;
     m_overlays.append(painter);
+    // Before its labels reach the model: their delegates size them at once.
+    watchTextLabel(painter);
     for (Label* label : painter->labels())
         m_labels->add(label);
     connect(painter, &OverlayImpl::addLabel, m_labels, &LabelsModel::add);
@@ -173,7 +175,6 @@ void OverlayItem::addStep(OverlayImpl* painter)
     }
     if (auto* memo = qobject_cast<MemoOverlayImpl*>(painter))
         connect(memo, &MemoOverlayImpl::signalRequestRepaint, this, &OverlayItem::repaint);
-    watchTextLabel(painter);
     repaint();
 }
 
@@ -190,6 +191,9 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         polish();
     });
     connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+    // A new text is laid out with the others, also when its box is sized in
+    // the same call.
+    polish();
     // Put elsewhere by its owner: laid out again from there (not while the
     // user drags it).
     connect(text->label(), &Label::positionChanged, this, [this, text] {
@@ -543,16 +547,34 @@ void OverlayItem::adjustOverlayLabelPosition(const QVector<QSharedPointer<Overla
     disperseOverlapedRect(painters);
 }
 
+// The painter's label rectangle with the paddings the delegate draws: they
+// are screen pixels, so host units at the host's scale; the name line has
+// no bottom padding.
+QRectF OverlayItem::overlapRect(OverlayImpl* painter) const
+{
+    const QRectF rect = painter->labelRect();
+    const QVector<Label*> own = painter->labels();
+    if (!(rect.width() > 0 && rect.height() > 0) || own.size() != 1)
+        return rect;
+    const Label* label = own.first();
+    const double s = scale() > 0 ? scale() : 1.0;
+    const bool secondLine = label->nameEnable() && !label->name().isEmpty() && !label->text().isEmpty()
+        && label->name() != QLatin1String("PatientInfoOverlay");
+    const QRectF box = label->screenRect();
+    const QRectF inside = box.adjusted(8 / s, 7 / s, -8 / s, secondLine ? 0.0 : -7 / s);
+    return inside.width() > 0 && inside.height() > 0 ? inside : rect;
+}
+
 bool OverlayItem::hasOverlapped(const QVector<OverlayImpl*>& painters) const
 {
     for (int i = 0; i < painters.size(); ++i) {
-        const QRectF a = painters[i]->labelRect();
+        const QRectF a = overlapRect(painters[i]);
         if (!(a.width() > 0 && a.height() > 0))
             continue;
         for (int j = 0; j < painters.size(); ++j) {
             if (i == j)
                 continue;
-            const QRectF b = painters[j]->labelRect();
+            const QRectF b = overlapRect(painters[j]);
             if (b.width() > 0 && b.height() > 0 && isRectOverlapped(a, b))
                 return true;
         }

@@ -173,6 +173,7 @@ private:
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
+    QRectF overlapRect(OverlayImpl* painter) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
 
