@@ -55,6 +55,9 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     m_renderer->setSize(size());
     connect(this, &QQuickItem::widthChanged, m_renderer, [this] { m_renderer->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
+    // Another picture size: the labels are kept on it again.
+    connect(this, &QQuickItem::widthChanged, this, &QQuickItem::polish);
+    connect(this, &QQuickItem::heightChanged, this, &QQuickItem::polish);
     connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
     m_labels = new LabelsModel(this);
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
@@ -180,6 +183,20 @@ void OverlayItem::addStep(OverlayImpl* painter)
 
 void OverlayItem::watchTextLabel(OverlayImpl* painter)
 {
+    if (qobject_cast<LengthOverlayImpl*>(painter)) {
+        // Put by the painter or sized anew: kept on the picture again.
+        const auto watch = [this](Label* label) {
+            connect(label, &Label::screenRectChanged, this, [this] {
+                if (!m_dispersing)
+                    polish();
+            });
+        };
+        for (Label* label : painter->labels())
+            watch(label);
+        connect(painter, &OverlayImpl::addLabel, this, watch);
+        polish();
+        return;
+    }
     auto* text = qobject_cast<SimpleTextOverlayImpl*>(painter);
     if (!text)
         return;
@@ -206,6 +223,40 @@ void OverlayItem::updatePolish()
 {
     QQuickItem::updatePolish();
     disperseValueTexts();
+    keepLengthLabelsOnPicture();
+}
+
+// A box that reaches over an edge of the picture goes back onto it; one
+// larger than the picture is centred on it.
+void OverlayItem::keepOnPicture(Label* label)
+{
+    const QRectF box = label->screenRect();
+    if (!(box.width() > 0 && box.height() > 0) || !(width() > 0 && height() > 0))
+        return;
+    const auto shift = [](double low, double high, double room) {
+        if (high - low > room)
+            return room / 2 - (low + high) / 2;
+        if (low < 0)
+            return -low;
+        return high > room ? room - high : 0.0;
+    };
+    const QVector2D by(float(shift(box.left(), box.right(), width())), float(shift(box.top(), box.bottom(), height())));
+    if (!by.isNull())
+        label->setPosition(label->position() + by);
+}
+
+// Their painters put them anew from the measured points; only what is drawn
+// moves, the stored label positions stay.
+void OverlayItem::keepLengthLabelsOnPicture()
+{
+    m_dispersing = true;
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (!qobject_cast<LengthOverlayImpl*>(painter) || painter->isCreating())
+            continue;
+        for (Label* label : painter->labels())
+            keepOnPicture(label);
+    }
+    m_dispersing = false;
 }
 
 void OverlayItem::disperseValueTexts()
@@ -244,8 +295,12 @@ void OverlayItem::disperseValueTexts()
     for (int i : qAsConst(order))
         ordered << texts[i];
     m_dispersing = true;
+    for (OverlayImpl* text : qAsConst(ordered))
+        keepOnPicture(text->labels().first());
     disperseOverlapedRect(ordered);
     stackRemainingOverlaps(ordered);
+    for (OverlayImpl* text : qAsConst(ordered))
+        keepOnPicture(text->labels().first());
     m_dispersing = false;
     for (int i = 0; i < texts.size(); ++i) {
         Label* label = texts[i]->labels().first();

@@ -176,6 +176,8 @@ private:
     QRectF overlapRect(OverlayImpl* painter) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
+    void keepOnPicture(Label* label);
+    void keepLengthLabelsOnPicture();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;
