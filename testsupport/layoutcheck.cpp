@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -391,6 +393,102 @@ void checkContrast(const QLabel* label, const QWidget* window, const QImage& pic
                    .arg(ratio, 0, 'f', 2);
 }
 
+// One value text as a view drew it: its lines' glyphs and its picture, in the
+// view's pixels.
+struct SValueText
+{
+    QString text;
+    QRectF glyphs;
+    QRectF picture;
+    const QQuickItem* host = nullptr;
+};
+
+QString rectText(const QRectF& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+
+QList<QQuickItem*> itemsBelow(QQuickItem* root)
+{
+    QList<QQuickItem*> items {root};
+    for (int i = 0; i < items.size(); ++i)
+        items += items[i]->childItems();
+    return items;
+}
+
+// The delegates of the overlay hosts' labels whose painter is a simple text
+// (a measurement value); the patient box is a text info and not one of them.
+QVector<SValueText> valueTexts(QQuickItem* root)
+{
+    QVector<SValueText> out;
+    for (QQuickItem* box : itemsBelow(root)) {
+        if (box->objectName() != QLatin1String("overlayLabel") || !box->isVisible() || box->opacity() <= 0.0)
+            continue;
+        auto* label = box->property("lbl").value<QObject*>();
+        QObject* painter = label ? label->parent() : nullptr;
+        if (!painter || !painter->inherits("Overlays::SimpleTextOverlayImpl")
+            || painter->inherits("Overlays::TextInfoOverlayImpl") || !label->property("visible").toBool())
+            continue;
+        SValueText value;
+        value.host = box->parentItem();
+        QStringList lines;
+        for (QQuickItem* line : itemsBelow(box)) {
+            if ((line->objectName() != QLatin1String("labelText") && line->objectName() != QLatin1String("labelName"))
+                || !line->isVisible())
+                continue;
+            const QString text = line->property("text").toString();
+            if (text.isEmpty())
+                continue;
+            const QRectF inside(line->property("leftPadding").toReal(), line->property("topPadding").toReal(),
+                                line->property("contentWidth").toReal(), line->property("contentHeight").toReal());
+            value.glyphs |= line->mapRectToScene(inside);
+            lines << text;
+        }
+        if (lines.isEmpty() || value.glyphs.isEmpty() || !value.host)
+            continue;
+        value.text = lines.join(QLatin1Char(' '));
+        value.picture = value.host->mapRectToScene(QRectF(0, 0, value.host->width(), value.host->height()));
+        out << value;
+    }
+    return out;
+}
+
+void checkValueTexts(const QQuickWidget* view, const QVector<SValueText>& texts, double minimumGap, QStringList& out)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        const SValueText& a = texts[i];
+        QStringList sides;
+        const QRectF room = a.picture.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        if (a.glyphs.left() < room.left())
+            sides << QStringLiteral("left by %1").arg(qRound(a.picture.left() - a.glyphs.left()));
+        if (a.glyphs.right() > room.right())
+            sides << QStringLiteral("right by %1").arg(qRound(a.glyphs.right() - a.picture.right()));
+        if (a.glyphs.top() < room.top())
+            sides << QStringLiteral("top by %1").arg(qRound(a.picture.top() - a.glyphs.top()));
+        if (a.glyphs.bottom() > room.bottom())
+            sides << QStringLiteral("bottom by %1").arg(qRound(a.glyphs.bottom() - a.picture.bottom()));
+        if (!sides.isEmpty())
+            out << QStringLiteral("value text outside its picture: %1: \"%2\" at %3 on a picture at %4: out at the %5 px")
+                       .arg(describeWidget(view), a.text, rectText(a.glyphs), rectText(a.picture),
+                            sides.join(QStringLiteral(", ")));
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const SValueText& b = texts[j];
+            if (a.host != b.host)
+                continue;
+            // Gaps between the boxes; negative where they overlap.
+            const double dx = std::max(a.glyphs.left(), b.glyphs.left()) - std::min(a.glyphs.right(), b.glyphs.right());
+            const double dy = std::max(a.glyphs.top(), b.glyphs.top()) - std::min(a.glyphs.bottom(), b.glyphs.bottom());
+            if (dx >= minimumGap || dy >= minimumGap)
+                continue;
+            const bool first = a.text < b.text;
+            const SValueText& p = first ? a : b;
+            const SValueText& q = first ? b : a;
+            out << QStringLiteral("value texts on one another: %1: \"%2\" at %3 and \"%4\" at %5")
+                       .arg(describeWidget(view), p.text, rectText(p.glyphs), q.text, rectText(q.glyphs));
+        }
+    }
+}
+
 } // namespace
 
 double contrastRatio(const QColor& a, const QColor& b)
@@ -458,6 +556,52 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options)
     }
     out.removeDuplicates();
     out.sort();
+    return out;
+}
+
+namespace {
+
+// The shown Qt Quick views below top, each with a fresh frame: its items
+// polished and laid out as the user sees them.
+QList<QQuickWidget*> shownQuickViews(QWidget* top)
+{
+    QList<QQuickWidget*> shown;
+    QList<QQuickWidget*> views = top->findChildren<QQuickWidget*>();
+    if (auto* self = qobject_cast<QQuickWidget*>(top))
+        views.prepend(self);
+    for (QQuickWidget* view : qAsConst(views)) {
+        if (!shownBelow(view, top) || !view->rootObject())
+            continue;
+        view->grabFramebuffer();
+        shown << view;
+    }
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+} // namespace
+
+QStringList overlayLabelFindings(QWidget* top, double minimumGap)
+{
+    if (!top || !top->isVisible())
+        return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
+    QStringList out;
+    for (QQuickWidget* view : shownQuickViews(top))
+        checkValueTexts(view, valueTexts(view->rootObject()), minimumGap, out);
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+QStringList overlayValueTexts(QWidget* top)
+{
+    QStringList out;
+    if (!top || !top->isVisible())
+        return out;
+    for (QQuickWidget* view : shownQuickViews(top)) {
+        for (const SValueText& text : valueTexts(view->rootObject()))
+            out << text.text;
+    }
     return out;
 }
 

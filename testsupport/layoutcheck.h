@@ -13,6 +13,10 @@
 //    background drawn behind it (taken from a grab of the window).
 // A widget that elides its text on purpose shows the elided text, which fits;
 // one that paints an elided text of its own is named in ignoredNames.
+//
+// overlayLabelFindings looks at the value texts Qt Quick views draw on their
+// pictures (the measurement values of an analysis): two of one picture whose
+// glyphs lie on one another or touch, and one that reaches outside its picture.
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +37,15 @@ struct SLayoutCheckOptions
 
 // Every finding below top (top included), sorted, without duplicates.
 QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options = SLayoutCheckOptions());
+
+// The value texts of the Qt Quick views shown below top, as their last frame
+// placed them: each "overlayLabel" delegate of an overlay host whose label
+// belongs to a simple text painter (not the patient box), measured by the
+// glyphs of its text lines in the view's pixels. Texts closer than minimumGap
+// on both axes count as on one another. One finding a pair or a text, sorted.
+QStringList overlayLabelFindings(QWidget* top, double minimumGap = 2.0);
+// The texts of those value texts, so that a caller knows the check saw them.
+QStringList overlayValueTexts(QWidget* top);
 
 // WCAG 2 contrast ratio of two colours (1 … 21).
 double contrastRatio(const QColor& a, const QColor& b);

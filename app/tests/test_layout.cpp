@@ -3,7 +3,8 @@
 // on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
 // sub-tabs and the modes, message boxes and dialogs its controls and its
 // images' right-click menus open pass the layout check (no clipped text, no
-// cut panel, no short drop-down, readable label colours).
+// cut panel, no short drop-down, readable label colours); on the analysis
+// tab the measurement values of each demo analysis lie apart on the image.
 
 #include "appfolders.h"
 #include "programfolders.h"
@@ -628,6 +629,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QStringList found = dialogs.findings + m_boxes->findings;
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // K0002's traced cephalogram on the analysis tab: the analysis chosen as
+    // a user chooses it (None first, then it), then the viewer tab and back.
+    // Each time every value text is readable: none on another, none off
+    // the picture.
+    void analysisValueTexts_data()
+    {
+        QTest::addColumn<QString>("analysis");
+        QTest::newRow("Steiner") << QStringLiteral("Steiner Analysis");
+        QTest::newRow("Downs") << QStringLiteral("Downs Analysis");
+    }
+    void analysisValueTexts()
+    {
+        QFETCH(QString, analysis);
+        const QString tab = QStringLiteral("Analysis");
+        const QString combo = QStringLiteral("cmbControlAnalysis");
+        QWidget* shown = openFilling(tab);
+        QVERIFY(shown);
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        const QString where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" analysis ") + analysis;
+        QStringList found;
+        const auto look = [&](const QString& step) {
+            const QString busy = settle(shown);
+            if (!busy.isEmpty())
+                found << step + QStringLiteral(": not settled: ") + busy;
+            if (ktest::overlayValueTexts(m_window.get()).size() < 5)
+                found << step + QStringLiteral(": the values are not shown: ")
+                             + ktest::overlayValueTexts(m_window.get()).join(QStringLiteral(", "));
+            for (const QString& finding : ktest::overlayLabelFindings(m_window.get()))
+                found << step + QStringLiteral(": ") + finding;
+            savePicture(m_window.get(), step);
+        };
+        QVERIFY(m_tabs->pick(tab, combo, QStringLiteral("None")));
+        QCOMPARE(settle(shown), QString());
+        QVERIFY(m_tabs->pick(tab, combo, analysis));
+        look(where + QStringLiteral(" chosen"));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Viewer")));
+        QCOMPARE(settle(m_tabs->page(QStringLiteral("Viewer"))), QString());
+        QVERIFY(m_tabs->openTab(tab));
+        look(where + QStringLiteral(" after a tab switch"));
+        // The demo's own choice again for the tests after.
+        QVERIFY(m_tabs->pick(tab, combo, QStringLiteral("Steiner Analysis")));
+        QCOMPARE(settle(shown), QString());
+        found += m_boxes->findings;
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 

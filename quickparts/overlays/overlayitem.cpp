@@ -55,6 +55,9 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     m_renderer->setSize(size());
     connect(this, &QQuickItem::widthChanged, m_renderer, [this] { m_renderer->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
+    // Another picture size: the labels are kept on it again.
+    connect(this, &QQuickItem::widthChanged, this, &QQuickItem::polish);
+    connect(this, &QQuickItem::heightChanged, this, &QQuickItem::polish);
     connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
     m_labels = new LabelsModel(this);
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
@@ -151,6 +154,8 @@ void OverlayItem::addStep(OverlayImpl* painter)
     if (m_overlays.contains(painter))
         return;
     m_overlays.append(painter);
+    // Before its labels reach the model: their delegates size them at once.
+    watchTextLabel(painter);
     for (Label* label : painter->labels())
         m_labels->add(label);
     connect(painter, &OverlayImpl::addLabel, m_labels, &LabelsModel::add);
@@ -173,12 +178,25 @@ void OverlayItem::addStep(OverlayImpl* painter)
     }
     if (auto* memo = qobject_cast<MemoOverlayImpl*>(painter))
         connect(memo, &MemoOverlayImpl::signalRequestRepaint, this, &OverlayItem::repaint);
-    watchTextLabel(painter);
     repaint();
 }
 
 void OverlayItem::watchTextLabel(OverlayImpl* painter)
 {
+    if (qobject_cast<LengthOverlayImpl*>(painter)) {
+        // Put by the painter or sized anew: kept on the picture again.
+        const auto watch = [this](Label* label) {
+            connect(label, &Label::screenRectChanged, this, [this] {
+                if (!m_dispersing)
+                    polish();
+            });
+        };
+        for (Label* label : painter->labels())
+            watch(label);
+        connect(painter, &OverlayImpl::addLabel, this, watch);
+        polish();
+        return;
+    }
     auto* text = qobject_cast<SimpleTextOverlayImpl*>(painter);
     if (!text)
         return;
@@ -190,6 +208,9 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         polish();
     });
     connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+    // A new text is laid out with the others, also when its box is sized in
+    // the same call.
+    polish();
     // Put elsewhere by its owner: laid out again from there (not while the
     // user drags it).
     connect(text->label(), &Label::positionChanged, this, [this, text] {
@@ -204,6 +225,40 @@ void OverlayItem::updatePolish()
 {
     QQuickItem::updatePolish();
     disperseValueTexts();
+    keepLengthLabelsOnPicture();
+}
+
+// A box that reaches over an edge of the picture goes back onto it; one
+// larger than the picture is centred on it.
+void OverlayItem::keepOnPicture(Label* label)
+{
+    const QRectF box = label->screenRect();
+    if (!(box.width() > 0 && box.height() > 0) || !(width() > 0 && height() > 0))
+        return;
+    const auto shift = [](double low, double high, double room) {
+        if (high - low > room)
+            return room / 2 - (low + high) / 2;
+        if (low < 0)
+            return -low;
+        return high > room ? room - high : 0.0;
+    };
+    const QVector2D by(float(shift(box.left(), box.right(), width())), float(shift(box.top(), box.bottom(), height())));
+    if (!by.isNull())
+        label->setPosition(label->position() + by);
+}
+
+// Their painters put them anew from the measured points; only what is drawn
+// moves, the stored label positions stay.
+void OverlayItem::keepLengthLabelsOnPicture()
+{
+    m_dispersing = true;
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (!qobject_cast<LengthOverlayImpl*>(painter) || painter->isCreating())
+            continue;
+        for (Label* label : painter->labels())
+            keepOnPicture(label);
+    }
+    m_dispersing = false;
 }
 
 void OverlayItem::disperseValueTexts()
@@ -242,8 +297,12 @@ void OverlayItem::disperseValueTexts()
     for (int i : qAsConst(order))
         ordered << texts[i];
     m_dispersing = true;
+    for (OverlayImpl* text : qAsConst(ordered))
+        keepOnPicture(text->labels().first());
     disperseOverlapedRect(ordered);
     stackRemainingOverlaps(ordered);
+    for (OverlayImpl* text : qAsConst(ordered))
+        keepOnPicture(text->labels().first());
     m_dispersing = false;
     for (int i = 0; i < texts.size(); ++i) {
         Label* label = texts[i]->labels().first();
@@ -545,16 +604,34 @@ void OverlayItem::adjustOverlayLabelPosition(const QVector<QSharedPointer<Overla
     disperseOverlapedRect(painters);
 }
 
+// The painter's label rectangle with the paddings the delegate draws: they
+// are screen pixels, so host units at the host's scale; the name line has
+// no bottom padding.
+QRectF OverlayItem::overlapRect(OverlayImpl* painter) const
+{
+    const QRectF rect = painter->labelRect();
+    const QVector<Label*> own = painter->labels();
+    if (!(rect.width() > 0 && rect.height() > 0) || own.size() != 1)
+        return rect;
+    const Label* label = own.first();
+    const double s = scale() > 0 ? scale() : 1.0;
+    const bool secondLine = label->nameEnable() && !label->name().isEmpty() && !label->text().isEmpty()
+        && label->name() != QLatin1String("PatientInfoOverlay");
+    const QRectF box = label->screenRect();
+    const QRectF inside = box.adjusted(8 / s, 7 / s, -8 / s, secondLine ? 0.0 : -7 / s);
+    return inside.width() > 0 && inside.height() > 0 ? inside : rect;
+}
+
 bool OverlayItem::hasOverlapped(const QVector<OverlayImpl*>& painters) const
 {
     for (int i = 0; i < painters.size(); ++i) {
-        const QRectF a = painters[i]->labelRect();
+        const QRectF a = overlapRect(painters[i]);
         if (!(a.width() > 0 && a.height() > 0))
             continue;
         for (int j = 0; j < painters.size(); ++j) {
             if (i == j)
                 continue;
-            const QRectF b = painters[j]->labelRect();
+            const QRectF b = overlapRect(painters[j]);
             if (b.width() > 0 && b.height() > 0 && isRectOverlapped(a, b))
                 return true;
         }

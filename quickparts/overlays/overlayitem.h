@@ -173,8 +173,11 @@ private:
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
+    QRectF overlapRect(OverlayImpl* painter) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
+    void keepOnPicture(Label* label);
+    void keepLengthLabelsOnPicture();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;

@@ -616,6 +616,51 @@ private slots:
         QVERIFY(!isRectOverlapped(labels[0]->screenRect(), labels[1]->screenRect()));
     }
 
+    // A value text or a length's label put off the 200x200 picture is drawn
+    // on it; the stored label position stays as it was.
+    void labelsKeptOnPicture_data()
+    {
+        QTest::addColumn<bool>("length");
+        QTest::addColumn<QVector2D>("at");
+        QTest::newRow("value below") << false << QVector2D(100, 215);
+        QTest::newRow("value left") << false << QVector2D(-20, 100);
+        QTest::newRow("value at the corner") << false << QVector2D(199, 1);
+        QTest::newRow("length label below") << true << QVector2D(35, 230);
+    }
+    void labelsKeptOnPicture()
+    {
+        QFETCH(bool, length);
+        QFETCH(QVector2D, at);
+        QVERIFY(open());
+        QSharedPointer<Overlay> data;
+        if (length) {
+            auto single = QSharedPointer<SingleLengthOverlay>::create();
+            single->setName(QStringLiteral("Maxillar Left Canine"));
+            single->setPoint1({10, 180});
+            single->setPoint2({60, 180});
+            single->setLabelPosition(at);
+            data = single;
+        } else {
+            auto text = QSharedPointer<SimpleTextOverlay>::create();
+            text->setName(QStringLiteral("SNA"));
+            text->setText(QStringLiteral("82.02"));
+            text->setLabelPosition(at);
+            data = text;
+        }
+        m_host->setOverlays({data});
+        m_harness->frame();
+        m_harness->frame();
+        const QVector<Label*> labels = m_host->labels()->labels();
+        QCOMPARE(labels.size(), 1);
+        const QRectF box = labels.first()->screenRect();
+        QVERIFY(box.width() > 0);
+        QVERIFY2(QRectF(0, 0, 200, 200).contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        if (length)
+            QVERIFY((data.staticCast<SingleLengthOverlay>()->labelPosition() - at).length() < 0.01f);
+        else
+            QCOMPARE(data.staticCast<SimpleTextOverlay>()->labelPosition(), at);
+    }
+
     void memoPresetMenu()
     {
         m_harness = std::make_unique<quicktest::CHarness>();

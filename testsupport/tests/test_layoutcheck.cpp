@@ -1,8 +1,13 @@
 // The layout check on small windows: each kind of fault is reported by the
 // faulty widget's name, and a window laid out by its layouts reports nothing.
+// The value-text check on a Qt Quick picture with two measurement values
+// drawn as the overlay host's delegates draw them.
 
 #include "ctestenvironment.h"
 #include "layoutcheck.h"
+#include "overlays/label.h"
+#include "overlays/overlaykinds.h"
+#include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -12,6 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -20,6 +28,40 @@
 
 using Builder = std::function<void(QWidget* host)>;
 Q_DECLARE_METATYPE(Builder)
+
+namespace {
+
+// A 240x120 picture at (20, 20) of a 300x200 view, and on it one delegate
+// per label as OverlayItem.qml makes them: the text with its paddings, the
+// box's corner where the C++ side puts it.
+const char kPictureScene[] = R"(
+import QtQuick 2.9
+Rectangle {
+    width: 300; height: 200; color: "black"
+    Item {
+        objectName: "overlayItem"
+        x: 20; y: 20; width: 240; height: 120
+        Repeater {
+            model: valueLabels
+            delegate: Item {
+                objectName: "overlayLabel"
+                property var lbl: modelData
+                width: first.width; height: first.height
+                Text {
+                    id: first
+                    objectName: "labelText"
+                    leftPadding: 8; rightPadding: 8; topPadding: 7; bottomPadding: 7
+                    text: lbl.text
+                    color: "white"
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+}
+)";
+
+} // namespace
 
 class TestLayoutCheck : public QObject
 {
@@ -137,6 +179,93 @@ private slots:
             layout->addWidget(new QCalendarWidget);
         });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Two measurement values on one picture: the second placed against the
+    // first one's glyphs (in units of their size, plus pixels); a patient box
+    // over a value is not a value.
+    void valueTextsOnAPicture_data()
+    {
+        QTest::addColumn<QPointF>("units");
+        QTest::addColumn<QPointF>("pixels");
+        QTest::addColumn<bool>("patientBox");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("on one another") << QPointF(0.5, 0.3) << QPointF() << false
+                                        << "value texts on one another: QQuickWidget qvwPicture in host: \"1.28\"";
+        QTest::newRow("touching") << QPointF(1, 0) << QPointF(0.5, 0) << false
+                                  << "value texts on one another: QQuickWidget qvwPicture in host: \"1.28\"";
+        QTest::newRow("side by side") << QPointF(1, 0) << QPointF(6, 0) << false << QString();
+        QTest::newRow("one below the other") << QPointF(0, 1) << QPointF(0, 4) << false << QString();
+        QTest::newRow("off the picture") << QPointF(0, 6) << QPointF() << false
+                                         << "value text outside its picture: QQuickWidget qvwPicture in host: \"1.28\"";
+        QTest::newRow("patient box over a value") << QPointF(0.5, 0.3) << QPointF() << true << QString();
+    }
+    void valueTextsOnAPicture()
+    {
+        QFETCH(QPointF, units);
+        QFETCH(QPointF, pixels);
+        QFETCH(bool, patientBox);
+        QFETCH(QString, finding);
+        auto first = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+        first->setText(QStringLiteral("130.98"));
+        QSharedPointer<Overlays::SimpleTextOverlay> second;
+        if (patientBox)
+            second = QSharedPointer<Overlays::TextInfoOverlay>::create();
+        else
+            second = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+        second->setText(QStringLiteral("1.28"));
+        Overlays::SimpleTextOverlayImpl firstPainter(first);
+        std::unique_ptr<Overlays::SimpleTextOverlayImpl> secondPainter;
+        if (patientBox)
+            secondPainter = std::make_unique<Overlays::TextInfoOverlayImpl>(second.staticCast<Overlays::TextInfoOverlay>());
+        else
+            secondPainter = std::make_unique<Overlays::SimpleTextOverlayImpl>(second);
+
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        auto* view = new QQuickWidget(&host);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        view->resize(300, 200);
+        view->rootContext()->setContextProperty(
+            QStringLiteral("valueLabels"),
+            QVariant::fromValue(QList<QObject*> {firstPainter.label(), secondPainter->label()}));
+        QQmlComponent scene(view->engine());
+        scene.setData(kPictureScene, QUrl(QStringLiteral("qrc:/picture.qml")));
+        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
+        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        QVERIFY(view->rootObject());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        // The value first, the one placed against it second.
+        QList<QQuickItem*> boxes;
+        QList<QQuickItem*> items {view->rootObject()};
+        for (int i = 0; i < items.size(); ++i)
+            items += items[i]->childItems();
+        for (QQuickItem* item : qAsConst(items)) {
+            if (item->objectName() != QLatin1String("overlayLabel"))
+                continue;
+            auto* label = item->property("lbl").value<QObject*>();
+            if (label == firstPainter.label())
+                boxes.prepend(item);
+            else
+                boxes.append(item);
+        }
+        QCOMPARE(boxes.size(), 2);
+        QQuickItem* text = boxes[0]->childItems().value(0);
+        QVERIFY(text);
+        const QSizeF glyphs(text->property("contentWidth").toReal(), text->property("contentHeight").toReal());
+        boxes[0]->setPosition(QPointF(40, 30));
+        boxes[1]->setPosition(QPointF(40 + units.x() * glyphs.width() + pixels.x(),
+                                      30 + units.y() * glyphs.height() + pixels.y()));
+
+        const QStringList found = ktest::overlayLabelFindings(&host);
+        if (finding.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void contrastRatio()
