@@ -217,8 +217,6 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         if (!m_dispersing && text != m_selected)
             polish();
     });
-    // A new text is laid out with the others.
-    polish();
 }
 
 void OverlayItem::updatePolish()
