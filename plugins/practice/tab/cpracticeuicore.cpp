@@ -99,7 +99,8 @@ CUIFXTabPage* CPracticeUICore::createTabPage()
 
     auto* side = new CUIFXControlPanel(m_pWorkspace);
     side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    side->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Three months and the doctors outgrow a low screen: the panel scrolls then.
+    side->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The month of the shown date between the months before and after it.
     m_pCalendarBefore = new CControlitemCalendar(CControlitemCalendar::eMonthBefore, side);
     m_pCalendarCurrent = new CControlitemCalendar(CControlitemCalendar::eMonthOfDate, side);
