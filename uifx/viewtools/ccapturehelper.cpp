@@ -14,28 +14,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace kalvora {
-
-namespace {
-
-constexpr int kCapturedKind = 40;
-
-// Written whole or not at all.
-bool writeJpeg(const QImage& image, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, "JPG", 100)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
 
 CCaptureHelper::CCaptureHelper(QWidget* messageParent, QObject* parent)
     : QObject(parent)
@@ -93,7 +73,7 @@ void CCaptureHelper::saveCapture(const QImage& image)
     QDir().mkpath(folder);
     const QImage thumbnail = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     CRecordsetImage captured;
-    const ECapturedStore stored = writeJpeg(image, imageFile)
+    const ECapturedStore stored = writeJpegFile(image, imageFile)
                                       ? storeCapturedImage(imageFile, thumbnail, m_key, &captured, m_pOwner)
                                       : ECapturedStore::eNotWritten;
     QFile::remove(imageFile);

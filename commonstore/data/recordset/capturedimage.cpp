@@ -22,8 +22,9 @@ namespace {
 constexpr int kCapturedKind = 40;
 constexpr int kThumbnailFileType = 1;
 
-// Written whole or not at all.
-bool writeJpeg(const QImage& image, const QString& path)
+} // namespace
+
+bool writeJpegFile(const QImage& image, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -35,8 +36,6 @@ bool writeJpeg(const QImage& image, const QString& path)
     return file.commit();
 }
 
-} // namespace
-
 ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbnail, const SRecordsetKey& key,
                                   CRecordsetImage* captured, const char* owner)
 {
@@ -47,7 +46,7 @@ ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbn
     QString thumbFile;
     if (!thumbnail.isNull()) {
         thumbFile = folder + QDir::separator() + QFileInfo(imageFile).completeBaseName() + QStringLiteral("_thumb.jpg");
-        if (!writeJpeg(thumbnail, thumbFile))
+        if (!writeJpegFile(thumbnail, thumbFile))
             return ECapturedStore::eNotWritten;
     }
 

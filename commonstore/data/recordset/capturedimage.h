@@ -14,6 +14,9 @@ class CRecordsetImage;
 
 enum class ECapturedStore { eStored, eNotWritten, eNotUploaded, eNotRegistered };
 
+// Writes the picture as a JPEG file, whole or not at all.
+COMMONSTORE_EXPORT bool writeJpegFile(const QImage& image, const QString& path);
+
 // Uploads the picture file for the current patient with its thumbnail (the
 // server's and the images folder's copy of the image's own and of the
 // recordset's thumbnail) and registers it in the recordset `key`. A refused

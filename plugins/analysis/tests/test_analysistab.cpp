@@ -41,6 +41,7 @@
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
+#include "drawnoverlays.h"
 #include "overlays/label.h"
 #include "overlays/overlayimpl.h"
 #include "overlays/overlayitem.h"
@@ -144,26 +145,6 @@ QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
             const QRectF glyphs(line->property("leftPadding").toReal(), line->property("topPadding").toReal(),
                                 line->property("contentWidth").toReal(), line->property("contentHeight").toReal());
             drawn.insert(name, line->mapRectToScene(glyphs));
-        }
-    }
-    return drawn;
-}
-
-// What the view's scene draws: the painters shown on a shown overlay layer,
-// counted by the kind of their record.
-QMap<QString, int> drawnOverlayKinds(QQuickItem* root)
-{
-    QMap<QString, int> drawn;
-    QList<QQuickItem*> items {root};
-    for (int i = 0; i < items.size(); ++i)
-        items += items[i]->childItems();
-    for (QQuickItem* item : qAsConst(items)) {
-        auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
-        if (!layer || !layer->isVisible())
-            continue;
-        for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (painter->isVisible() && painter->overlay())
-                ++drawn[QString::fromLatin1(painter->overlay()->metaObject()->className()).section(QLatin1String("::"), -1)];
         }
     }
     return drawn;
@@ -1469,7 +1450,7 @@ private slots:
                                  "EllipseOverlay",      "MemoOverlay",         "RectangleOverlay",
                                  "EditableLineOverlay", "FreeDrawOverlay",     "TextInfoOverlay"};
         const auto drawnOfKinds = [&] {
-            const QMap<QString, int> drawn = drawnOverlayKinds(host->rootObject());
+            const QMap<QString, int> drawn = ktest::drawnOverlayKinds(host->rootObject());
             QStringList out;
             for (const QString& kind : kinds)
                 out << QStringLiteral("%1 %2").arg(kind).arg(drawn.value(kind));

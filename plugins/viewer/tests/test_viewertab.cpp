@@ -27,8 +27,7 @@
 #include "cvieweruicore.h"
 #include "logcapture.h"
 #include "modaldriver.h"
-#include "overlays/overlayimpl.h"
-#include "overlays/overlayitem.h"
+#include "drawnoverlays.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "programfolders.h"
@@ -92,19 +91,7 @@ viewdeck::SOverlayInfo overlayRecord(viewdeck::EOverlayType type, const QVector<
 // counted by the kind of their record ("SingleLengthOverlay 1").
 QStringList drawnOverlayKinds(viewdeck::CWidget* widget)
 {
-    QMap<QString, int> drawn;
-    QList<QQuickItem*> items {widget->rootObject()};
-    for (int i = 0; i < items.size(); ++i)
-        items += items[i]->childItems();
-    for (QQuickItem* item : qAsConst(items)) {
-        auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
-        if (!layer || !layer->isVisible())
-            continue;
-        for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (painter->isVisible() && painter->overlay())
-                ++drawn[QString::fromLatin1(painter->overlay()->metaObject()->className()).section(QLatin1String("::"), -1)];
-        }
-    }
+    const QMap<QString, int> drawn = ktest::drawnOverlayKinds(widget->rootObject());
     QStringList out;
     for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
         out << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
