@@ -47,6 +47,23 @@ inline double contrastRatio(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The colour most pixels of `area` have: the ground a picture or text lies on.
+inline QRgb commonestColour(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best) {
+            best = it.value();
+            ground = it.key();
+        }
+    return ground;
+}
+
 struct SButtonPicture {
     QImage grab;      // the icon's square, centred in the button
     QRgb ground = 0;  // the commonest colour of the button's face
@@ -62,17 +79,7 @@ inline SButtonPicture measureButtonPicture(QAbstractButton* button)
     QWidget* window = button->window();
     const QRect where(button->mapTo(window, QPoint(0, 0)), button->size());
     const QImage whole = window->grab(where).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect face = whole.rect().adjusted(4, 4, -4, -4);
-    QHash<QRgb, int> counts;
-    for (int y = face.top(); y <= face.bottom(); ++y)
-        for (int x = face.left(); x <= face.right(); ++x)
-            ++counts[whole.pixel(x, y)];
-    int best = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > best) {
-            best = it.value();
-            out.ground = it.key();
-        }
+    out.ground = commonestColour(whole, whole.rect().adjusted(4, 4, -4, -4));
     QRect square(QPoint(0, 0), button->iconSize().boundedTo(whole.size()));
     square.moveCenter(whole.rect().center());
     out.grab = whole.copy(square);

@@ -298,22 +298,13 @@ private slots:
         // The left half holds the text, away from the drop-down arrow.
         const QRect at(widget->mapTo(&dialog, QPoint(0, 0)), QSize(widget->width() / 2, widget->height()));
         const QImage picture = dialog.grab(at).toImage().convertToFormat(QImage::Format_RGB32);
-        QHash<QRgb, int> counts;
+        const QRect inside = picture.rect().adjusted(3, 3, -3, -3);
         QRgb darkest = qRgb(255, 255, 255);
-        for (int y = 3; y < picture.height() - 3; ++y)
-            for (int x = 3; x < picture.width() - 3; ++x) {
-                const QRgb c = picture.pixel(x, y);
-                ++counts[c];
-                if (ktest::relativeLuminance(c) < ktest::relativeLuminance(darkest))
-                    darkest = c;
-            }
-        QRgb ground = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                ground = it.key();
-            }
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (ktest::relativeLuminance(picture.pixel(x, y)) < ktest::relativeLuminance(darkest))
+                    darkest = picture.pixel(x, y);
+        const QRgb ground = ktest::commonestColour(picture, inside);
         const double ratio = ktest::contrastRatio(darkest, ground);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                               .arg(QColor(darkest).name(), QColor(ground).name())
