@@ -4,15 +4,18 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include <QQuickWidget>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -104,10 +108,8 @@ void checkLabel(const QLabel* label, QStringList& out)
         out << clipped(label, label->text(), needed.height(), label->height(), "high");
 }
 
-void checkPushButton(const QPushButton* button, QStringList& out)
+QStyleOptionButton pushButtonOption(const QPushButton* button)
 {
-    if (button->text().isEmpty())
-        return;
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -121,6 +123,14 @@ void checkPushButton(const QPushButton* button, QStringList& out)
         option.features |= QStyleOptionButton::DefaultButton;
     if (button->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
+    return option;
+}
+
+void checkPushButton(const QPushButton* button, QStringList& out)
+{
+    if (button->text().isEmpty())
+        return;
+    const QStyleOptionButton option = pushButtonOption(button);
     QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     if (button->menu())
         contents.setWidth(contents.width() - button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button));
@@ -602,6 +612,255 @@ QStringList overlayValueTexts(QWidget* top)
         for (const SValueText& text : valueTexts(view->rootObject()))
             out << text.text;
     }
+    return out;
+}
+
+namespace {
+
+// Fewest pixels at the contrast asked for that a picture or a text draws.
+constexpr int kButtonInk = 4;
+// A disabled button is spared the contrast of the others, not the showing.
+constexpr double kDisabledContrast = 1.5;
+
+// Where a button draws its picture and text: a push button's contents (inside
+// its border and padding), a tool button inside its frame, a check box's or
+// radio button's indicator. A button whose padding leaves no room is looked
+// at inside its border, where nothing is drawn then.
+QRect buttonContents(const QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        const QStyleOptionButton option = pushButtonOption(push);
+        const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        if (contents.width() >= 4 && contents.height() >= 4)
+            return contents;
+        return button->rect().adjusted(4, 4, -4, -4);
+    }
+    if (qobject_cast<const QToolButton*>(button))
+        return button->rect().adjusted(3, 3, -3, -3);
+    return button->rect();
+}
+
+struct SButtonInk
+{
+    QRgb ground = 0;
+    int drawn = 0;    // pixels that differ from the ground at all
+    int readable = 0; // pixels at the contrast asked for
+    double best = 1.0;
+    int left = 0;     // the columns they span
+    int right = -1;
+};
+
+// The button as it is drawn now, grabbed through its window so that a button
+// without a ground of its own shows its parent's.
+SButtonInk buttonInk(QAbstractButton* button, double minimum)
+{
+    QWidget* window = button->window();
+    const QRect where(button->mapTo(window, QPoint(0, 0)), button->size());
+    QImage grab = window->grab(where).toImage().convertToFormat(QImage::Format_RGB32);
+    if (grab.size() != button->size())
+        grab = grab.scaled(button->size());
+    const QRect face = button->width() > 8 && button->height() > 8 ? grab.rect().adjusted(2, 2, -2, -2) : grab.rect();
+    QHash<QRgb, int> counts;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+            ++counts[grab.pixel(x, y)];
+    SButtonInk ink;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ink.ground = it.key();
+        }
+    const QColor ground(ink.ground);
+    QHash<QRgb, double> ratios;
+    const QRect contents = buttonContents(button) & grab.rect();
+    for (int y = contents.top(); y <= contents.bottom(); ++y)
+        for (int x = contents.left(); x <= contents.right(); ++x) {
+            const QRgb pixel = grab.pixel(x, y);
+            auto ratio = ratios.find(pixel);
+            if (ratio == ratios.end())
+                ratio = ratios.insert(pixel, contrastRatio(QColor(pixel), ground));
+            ink.drawn += ratio.value() >= 1.04;
+            if (ratio.value() >= minimum) {
+                ink.left = ink.readable++ ? std::min(ink.left, x) : x;
+                ink.right = std::max(ink.right, x);
+            }
+            ink.best = std::max(ink.best, ratio.value());
+        }
+    return ink;
+}
+
+// A state a button can take, set and taken back.
+struct SButtonState
+{
+    const char* name;
+    bool (*applies)(const QAbstractButton*);
+    void (*set)(QAbstractButton*, bool on);
+};
+
+// As the pointer makes it: under the mouse, entered and hovered, and moved
+// over (a push button that tracks the mouse is hovered only where it hits).
+void setHovered(QAbstractButton* button, bool on)
+{
+    const QPoint inside = button->rect().center();
+    const QPoint outside(-1, -1);
+    const QPoint at = on ? inside : outside;
+    if (on) {
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        QEnterEvent enter(inside, button->mapTo(button->window(), inside), button->mapToGlobal(inside));
+        QApplication::sendEvent(button, &enter);
+    }
+    QHoverEvent hover(on ? QEvent::HoverEnter : QEvent::HoverLeave, QPointF(at), QPointF(on ? outside : inside));
+    QApplication::sendEvent(button, &hover);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(button->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    if (!on) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        button->setAttribute(Qt::WA_UnderMouse, false);
+    }
+}
+
+// The other check state, with the button's and its group's signals blocked
+// and their exclusiveness lifted while it lasts.
+void setOtherCheckState(QAbstractButton* button, bool)
+{
+    QButtonGroup* group = button->group();
+    const QSignalBlocker blockButton(button);
+    const QSignalBlocker blockGroup(group);
+    const bool exclusive = group && group->exclusive();
+    const bool autoExclusive = button->autoExclusive();
+    if (group)
+        group->setExclusive(false);
+    button->setAutoExclusive(false);
+    button->setChecked(!button->isChecked());
+    button->setAutoExclusive(autoExclusive);
+    if (group)
+        group->setExclusive(exclusive);
+}
+
+const SButtonState kButtonStates[] = {
+    {"as shown", [](const QAbstractButton*) { return true; }, [](QAbstractButton*, bool) {}},
+    {"hovered", [](const QAbstractButton* b) { return b->isEnabled(); }, setHovered},
+    {"pressed", [](const QAbstractButton* b) { return b->isEnabled(); },
+     [](QAbstractButton* b, bool on) { b->setDown(on); }},
+    {"with the other check state", [](const QAbstractButton* b) { return b->isCheckable(); }, setOtherCheckState},
+    // A focused button would hand its focus on.
+    {"disabled", [](const QAbstractButton* b) { return b->isEnabled() && !b->hasFocus(); },
+     [](QAbstractButton* b, bool on) { b->setEnabled(!on); }},
+};
+
+// What a button draws of its own: its picture (icon, arrow, the skin's image
+// or what it paints), its text, or both.
+void drawnParts(const QAbstractButton* button, bool& picture, bool& text)
+{
+    picture = !button->icon().isNull();
+    text = !button->text().isEmpty();
+    if (auto* tool = qobject_cast<const QToolButton*>(button)) {
+        Qt::ToolButtonStyle style = tool->toolButtonStyle();
+        if (style == Qt::ToolButtonFollowStyle)
+            style = Qt::ToolButtonStyle(tool->style()->styleHint(QStyle::SH_ToolButtonStyle, nullptr, tool));
+        picture = picture || tool->arrowType() != Qt::NoArrow;
+        if (style == Qt::ToolButtonIconOnly && picture)
+            text = false;
+        else if (style == Qt::ToolButtonTextOnly && text)
+            picture = false;
+    }
+    if (!text)
+        picture = true;
+}
+
+void checkButton(QAbstractButton* button, double minimum, QStringList& out)
+{
+    bool picture = false;
+    bool text = false;
+    drawnParts(button, picture, text);
+    struct SPart
+    {
+        const char* name;
+        bool drop; // the other part is taken away while this one is grabbed
+    };
+    QVector<SPart> parts;
+    if (picture)
+        parts << SPart {"picture", text};
+    if (text)
+        parts << SPart {"text", picture};
+    for (const SPart& part : qAsConst(parts)) {
+        const bool isPicture = qstrcmp(part.name, "picture") == 0;
+        const QString label = button->text();
+        const QIcon icon = button->icon();
+        if (part.drop && isPicture)
+            button->setText(QString());
+        else if (part.drop)
+            button->setIcon(QIcon());
+        int shown = 0;
+        for (const SButtonState& state : kButtonStates) {
+            if (!state.applies(button))
+                continue;
+            const bool disabled = qstrcmp(state.name, "disabled") == 0 || !button->isEnabled();
+            const double contrast = disabled ? std::min(minimum, kDisabledContrast) : minimum;
+            state.set(button, true);
+            const SButtonInk ink = buttonInk(button, contrast);
+            state.set(button, false);
+            const bool first = &state == &kButtonStates[0];
+            if (first)
+                shown = ink.readable;
+            // The other check state is another picture (an empty box for a ticked one).
+            const bool checkState = state.set == setOtherCheckState;
+            const int needed = first || checkState ? kButtonInk : std::max(kButtonInk, shown / (disabled ? 8 : 4));
+            // A text cut to a sliver of itself reads as another.
+            const int wide = isPicture ? 0 : mnemonicTextWidth(button->fontMetrics(), label);
+            if (ink.readable >= needed && ink.right - ink.left + 1 >= wide / 2)
+                continue;
+            const QString where = QStringLiteral("button: %1: %2 %3: ")
+                                      .arg(describeWidget(button), QLatin1String(part.name), QLatin1String(state.name));
+            if (ink.readable >= needed)
+                out << where + QStringLiteral("cut to %1 px of its %2").arg(ink.right - ink.left + 1).arg(wide);
+            else if (ink.drawn < kButtonInk)
+                out << where + QStringLiteral("nothing drawn on %1").arg(QColor(ink.ground).name());
+            else
+                out << where
+                           + QStringLiteral("%1 px at %2:1 on %3, %4 needed; at best %5:1")
+                                 .arg(ink.readable)
+                                 .arg(contrast)
+                                 .arg(QColor(ink.ground).name())
+                                 .arg(needed)
+                                 .arg(ink.best, 0, 'f', 1);
+        }
+        if (part.drop && isPicture)
+            button->setText(label);
+        else if (part.drop)
+            button->setIcon(icon);
+    }
+}
+
+} // namespace
+
+QStringList buttonFindings(QWidget* top, const QStringList& ignoredNames, double minimumContrast)
+{
+    if (!top || !top->isVisible())
+        return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
+    QCoreApplication::processEvents();
+    SLayoutCheckOptions options;
+    options.ignoredNames = ignoredNames;
+    QList<QAbstractButton*> buttons = top->findChildren<QAbstractButton*>();
+    if (auto* self = qobject_cast<QAbstractButton*>(top))
+        buttons.prepend(self);
+    QStringList out;
+    for (QAbstractButton* button : qAsConst(buttons)) {
+        // Scrolled out of sight or covered in part, its picture is not what the window shows.
+        if (!shownBelow(button, top) || ignored(button, top, options) || button->width() < 4 || button->height() < 4
+            || button->visibleRegion().boundingRect() != button->rect()
+            || !button->window()->rect().contains(QRect(button->mapTo(button->window(), QPoint(0, 0)), button->size())))
+            continue;
+        const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        if (indicator && !button->text().isEmpty())
+            continue;
+        checkButton(button, minimumContrast, out);
+    }
+    out.removeDuplicates();
+    out.sort();
     return out;
 }
 

@@ -47,6 +47,18 @@ QStringList overlayLabelFindings(QWidget* top, double minimumGap = 2.0);
 // The texts of those value texts, so that a caller knows the check saw them.
 QStringList overlayValueTexts(QWidget* top);
 
+// The buttons shown below top (top included): push and tool buttons, and
+// check boxes and radio buttons that show no text. Each is grabbed in every
+// state it can take (as shown, hovered, pressed, with the other check state,
+// disabled), its picture and its text apart, and each part must draw a few
+// pixels at minimumContrast or more against the commonest colour of the
+// button's face (its own ground, or its parent's where it has none); a
+// disabled one is spared the contrast (1.5:1 does), not the showing. A
+// button scrolled out of sight or covered in part is left out. One
+// finding a button, state and part, sorted. The buttons are left as found;
+// signals are blocked while their check state is changed.
+QStringList buttonFindings(QWidget* top, const QStringList& ignoredNames = QStringList(), double minimumContrast = 3.0);
+
 // WCAG 2 contrast ratio of two colours (1 … 21).
 double contrastRatio(const QColor& a, const QColor& b);
 

@@ -3,7 +3,8 @@
 // on screens of 1280x800, 1600x1000 and 1920x1080): each tab, each of its
 // sub-tabs and the modes, message boxes and dialogs its controls and its
 // images' right-click menus open pass the layout check (no clipped text, no
-// cut panel, no short drop-down, readable label colours); on the analysis
+// cut panel, no short drop-down, readable label colours, a readable picture
+// or text on every button in each of its states); on the analysis
 // tab the measurement values of each demo analysis lie apart on the image.
 
 #include "appfolders.h"
@@ -87,6 +88,12 @@ void savePicture(QWidget* widget, const QString& where)
         qWarning("cannot write %s", qPrintable(path));
 }
 
+// The layout check and the button check over one window.
+QStringList findingsOf(QWidget* top, const ktest::SLayoutCheckOptions& options = ktest::SLayoutCheckOptions())
+{
+    return ktest::layoutFindings(top, options) + ktest::buttonFindings(top);
+}
+
 // Each finding on a line of its own in the test's output; the count for the verdict.
 QString reported(const QStringList& found)
 {
@@ -119,7 +126,7 @@ private:
             return;
         m_last = box;
         texts << box->textLabel()->text();
-        const QStringList found = ktest::layoutFindings(box);
+        const QStringList found = findingsOf(box);
         savePicture(box, sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" message ")
                              + box->textLabel()->text().left(30));
         for (const QString& finding : found)
@@ -267,7 +274,7 @@ private:
         if (inside) {
             inside(dialog); // nested: this poll returns at once while it runs
         } else {
-            for (const QString& finding : ktest::layoutFindings(dialog))
+            for (const QString& finding : findingsOf(dialog))
                 findings << where + QStringLiteral(": ") + finding;
             savePicture(dialog, where);
         }
@@ -344,7 +351,7 @@ class TestLayout : public QObject
         // The layout list reaches 9 px right and 4 px below its scroll area,
         // within its items' blank gap (they paint 130x112 of their 136x118).
         options.ignoredNames << QStringLiteral("lstControlLayoutList");
-        for (const QString& finding : ktest::layoutFindings(m_window.get(), options))
+        for (const QString& finding : findingsOf(m_window.get(), options))
             out << where + QStringLiteral(": ") + finding;
         savePicture(m_window.get(), where);
     }

@@ -268,6 +268,60 @@ private slots:
             QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // Buttons under a style sheet: each fault by the button and the state it
+    // shows in; an empty finding for a button that reads in every state.
+    void buttonFaults_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<QString>("finding");
+        const QString face = QStringLiteral("QPushButton { background: #ffffff; color: #1f2a30; border: 1px solid #c2ccd1; "
+                                            "padding: 2px; } ");
+        QTest::newRow("readable") << face + QStringLiteral("QPushButton:hover { background: #e3f1eb; } "
+                                                           "QPushButton:disabled { color: #5b6b73; }")
+                                  << "Apply" << true << "";
+        QTest::newRow("blank") << face << "" << false << "btnProbe in host: picture as shown: nothing drawn on #ffffff";
+        QTest::newRow("padding leaves no room")
+            << face + QStringLiteral("QPushButton { padding: 4px 14px; }") << "<<" << false
+            << "btnProbe in host: text as shown:";
+        QTest::newRow("white on white") << face + QStringLiteral("QPushButton { color: #f4f4f4; }") << "OK" << false
+                                        << "btnProbe in host: text as shown: 0 px at 3:1 on #ffffff";
+        QTest::newRow("hover ground") << face + QStringLiteral("QPushButton:hover { background: #1f2a30; }") << "OK"
+                                      << false << "btnProbe in host: text hovered: nothing drawn on #1f2a30";
+        QTest::newRow("pressed ground") << face + QStringLiteral("QPushButton:pressed { background: #1f2a30; }") << "OK"
+                                        << false << "btnProbe in host: text pressed:";
+        QTest::newRow("checked ground") << face + QStringLiteral("QPushButton:checked { color: #ffffff; }") << "OK"
+                                        << true << "btnProbe in host: text with the other check state:";
+        QTest::newRow("disabled text") << face + QStringLiteral("QPushButton:disabled { color: #ffffff; }") << "OK"
+                                       << false << "btnProbe in host: text disabled:";
+    }
+    void buttonFaults()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, text);
+        QFETCH(bool, checkable);
+        QFETCH(QString, finding);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.setStyleSheet(sheet);
+        host.resize(200, 100);
+        auto* button = new QPushButton(text, &host);
+        button->setObjectName(QStringLiteral("btnProbe"));
+        button->setCheckable(checkable);
+        button->setGeometry(10, 10, 32, 26);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList found = ktest::buttonFindings(&host);
+        if (finding.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(!found.filter(finding).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // Left as found.
+        QVERIFY(button->isEnabled() && !button->isDown() && !button->isChecked() && !button->underMouse());
+        QCOMPARE(button->text(), text);
+    }
+
     void contrastRatio()
     {
         QCOMPARE(qRound(ktest::contrastRatio(Qt::black, Qt::white) * 100), 2100);
