@@ -15,6 +15,7 @@
 #include "cformularyinstance.h"
 #include "cformularymainwindow.h"
 #include "dimscreen/clogoutdimwidget.h"
+#include "layoutcheck.h"
 #include "login/authclientconfig.h"
 #include "modaldriver.h"
 #include "popupchoice.h"
@@ -459,11 +460,24 @@ private slots:
                 dialog->slotAccept();
                 return true;
             });
-            driver.expectMessage();
+            // The message shows the picture of its kind and readable buttons.
+            QString restart;
+            QStringList restartFindings;
+            driver.expect([&](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                restart = box->textLabel()->text();
+                if (box->iconLabel()->pixmap(Qt::ReturnByValue).isNull())
+                    restartFindings << QStringLiteral("no icon");
+                restartFindings += ktest::buttonFindings(box);
+                box->accept();
+                return true;
+            });
             QTest::mouseClick(named<QPushButton>(window.functionItem(), "btnControlEditorImport"), Qt::LeftButton);
             QTRY_VERIFY(!driver.pending());
-            QCOMPARE(driver.messageTexts().last(),
-                     QStringLiteral("Restart the Analysis Editor to apply the analysis imported."));
+            QCOMPARE(restart, QStringLiteral("Restart the Analysis Editor to apply the analysis imported."));
+            QVERIFY2(restartFindings.isEmpty(), qPrintable(restartFindings.join(QLatin1Char('\n'))));
 
             // What the server holds now, read afresh.
             kalvora::CAnalysisData stored(data->getHttpClient());
