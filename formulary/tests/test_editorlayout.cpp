@@ -1,6 +1,7 @@
 // The editor's main window on the demo clinic, offscreen, at the size it opens
 // with and at its minimum size: each workspace passes the layout check (no
-// clipped text, no cut panel, no short drop-down, readable label colours),
+// clipped text, no cut panel, no short drop-down, readable label colours, a
+// readable picture or text on every button in each of its states),
 // every name of its list fits the list, and a field that an open drop-down
 // would cover stays clear of it.
 #include "cformularymainwindow.h"
@@ -81,7 +82,12 @@ class TestFormularyEditorLayout : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QDir().mkpath(kalvora::getSettingFolder()); }
+    void initTestCase()
+    {
+        QDir().mkpath(kalvora::getSettingFolder());
+        // The editor's skin, as the program finds it beside itself.
+        QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("resource")));
+    }
 
     void workspacesAtEverySize()
     {
@@ -106,7 +112,7 @@ private slots:
                                   Qt::LeftButton);
                 QApplication::processEvents();
                 savePicture(&window, where);
-                for (const QString& finding : ktest::layoutFindings(&window))
+                for (const QString& finding : ktest::layoutFindings(&window) + ktest::buttonFindings(&window))
                     findings << where + QStringLiteral(": ") + finding;
                 if (auto* list = window.findChild<QTableWidget*>(QStringLiteral("tbwEditorMeasureList")); list->isVisible())
                     for (const QString& cut : cutNames(list))

@@ -129,10 +129,10 @@ void CEditorWorkspaceAnalysis::buildForm()
     grid->addWidget(m_pTable, 0, 0);
 
     auto* buttons = new QHBoxLayout;
-    m_pBtnUp = new QPushButton(QString::fromUtf8("\u25b2"), content);
+    m_pBtnUp = new QPushButton(content); // the skin gives the order buttons their pictures
     m_pBtnUp->setObjectName(QStringLiteral("btnAnalysisOrderUp"));
     m_pBtnUp->setFixedWidth(32);
-    m_pBtnDown = new QPushButton(QString::fromUtf8("\u25bc"), content);
+    m_pBtnDown = new QPushButton(content);
     m_pBtnDown->setObjectName(QStringLiteral("btnAnalysisOrderDown"));
     m_pBtnDown->setFixedWidth(32);
     m_pBtnSaveOrder = new QPushButton(tr_("Save Order"), content);

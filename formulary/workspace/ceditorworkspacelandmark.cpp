@@ -190,9 +190,7 @@ void CEditorWorkspaceLandmark::buildForm()
     ui.lstLandmarkSoftTissue = named<QListWidget>(QStringLiteral("lstLandmarkSoftTissue"), soft);
     softGrid->addWidget(ui.lstLandmarkSoftTissue, 3, 0, 3, 1);
     ui.btnLandmarkSoftTissueUp = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueUp"), soft);
-    ui.btnLandmarkSoftTissueUp->setText(QString::fromUtf8("\u25b2"));
     ui.btnLandmarkSoftTissueDn = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueDn"), soft);
-    ui.btnLandmarkSoftTissueDn->setText(QString::fromUtf8("\u25bc"));
     ui.btnLandmarkSoftTissueDelete = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueDelete"), soft);
     ui.btnLandmarkSoftTissueDelete->setText(tr_("Delete"));
     softGrid->addWidget(ui.btnLandmarkSoftTissueUp, 3, 1);
@@ -209,6 +207,9 @@ void CEditorWorkspaceLandmark::buildForm()
         label->setObjectName(QStringLiteral("lblLandmarkCalculate_") + letter);
         calculateGrid->addWidget(label, (i / 4) * 2, i % 4);
         auto* combo = named<QComboBox>(QStringLiteral("cmbLandmarkCalculate_") + letter, calculate);
+        // Four in a row beside the picture: narrower than a long name, which the open list shows whole.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(3);
         calculateGrid->addWidget(combo, (i / 4) * 2 + 1, i % 4);
         ui.parameters.append(combo);
     }

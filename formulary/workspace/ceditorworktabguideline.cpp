@@ -51,9 +51,10 @@ QFrame* horizontalLine(const char* name, QWidget* parent)
     return line;
 }
 
-QPushButton* arrowButton(const char* name, const QString& text, QWidget* parent)
+// A narrow button without text: the skin gives it its picture.
+QPushButton* arrowButton(const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(32, 26);
     return button;
@@ -117,8 +118,8 @@ void CEditorWorkTabGuideline::buildForm()
     listGrid->setHorizontalSpacing(10);
     listGrid->setContentsMargins(20, 16, 20, 16);
     auto* upDown = new QVBoxLayout;
-    ui.btnEditorListUp = arrowButton("btnEditorListUp", QString::fromUtf8("\u25b2"), lists);
-    ui.btnEditorListDown = arrowButton("btnEditorListDown", QString::fromUtf8("\u25bc"), lists);
+    ui.btnEditorListUp = arrowButton("btnEditorListUp", lists);
+    ui.btnEditorListDown = arrowButton("btnEditorListDown", lists);
     upDown->addStretch();
     upDown->addWidget(ui.btnEditorListUp);
     upDown->addWidget(ui.btnEditorListDown);
@@ -135,8 +136,8 @@ void CEditorWorkTabGuideline::buildForm()
     left->addWidget(ui.tbwEditorAnalysisGuideline);
     listGrid->addLayout(left, 0, 1);
     auto* moves = new QVBoxLayout;
-    ui.btnEditorListContain = arrowButton("btnEditorListContain", QStringLiteral("<<"), lists);
-    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", QStringLiteral(">>"), lists);
+    ui.btnEditorListContain = arrowButton("btnEditorListContain", lists);
+    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", lists);
     moves->addStretch();
     moves->addWidget(ui.btnEditorListContain);
     moves->addWidget(ui.btnEditorListRelieve);

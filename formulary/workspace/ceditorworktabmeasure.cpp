@@ -36,9 +36,10 @@ QString tr_(const char* text)
     return kalvora::translate("messages", text);
 }
 
-QPushButton* arrowButton(const char* name, const QString& text, QWidget* parent)
+// A narrow button without text: the skin gives it its picture.
+QPushButton* arrowButton(const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(32, 26);
     return button;
@@ -139,8 +140,8 @@ void CEditorWorkTabMeasure::buildForm()
     listGrid->setVerticalSpacing(6);
     listGrid->setContentsMargins(20, 16, 20, 16);
     auto* upDown = new QVBoxLayout;
-    ui.btnEditorListUp = arrowButton("btnEditorListUp", QString::fromUtf8("\u25b2"), lists);
-    ui.btnEditorListDown = arrowButton("btnEditorListDown", QString::fromUtf8("\u25bc"), lists);
+    ui.btnEditorListUp = arrowButton("btnEditorListUp", lists);
+    ui.btnEditorListDown = arrowButton("btnEditorListDown", lists);
     upDown->addStretch();
     upDown->addWidget(ui.btnEditorListUp);
     upDown->addWidget(ui.btnEditorListDown);
@@ -164,8 +165,8 @@ void CEditorWorkTabMeasure::buildForm()
     treeColumn->addWidget(ui.trwEditorAnalysisMeasure, 1, 0, 1, 2);
     listGrid->addLayout(treeColumn, 0, 1);
     auto* moves = new QVBoxLayout;
-    ui.btnEditorListContain = arrowButton("btnEditorListContain", QStringLiteral("<<"), lists);
-    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", QStringLiteral(">>"), lists);
+    ui.btnEditorListContain = arrowButton("btnEditorListContain", lists);
+    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", lists);
     moves->addStretch();
     moves->addWidget(ui.btnEditorListContain);
     moves->addWidget(ui.btnEditorListRelieve);

@@ -43,5 +43,9 @@ void CColorButton::paintEvent(QPaintEvent* event)
 {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    painter.fillRect(event->rect().marginsRemoved(m_margins), m_color);
+    const QRect patch = rect().marginsRemoved(m_margins);
+    painter.fillRect(patch, m_color);
+    // Framed in the button's text colour, so that a colour like the button's own still shows.
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawRect(patch.adjusted(0, 0, -1, -1));
 }

@@ -20,7 +20,8 @@ namespace {
 const QColor kAccent(QStringLiteral("#26805c"));
 const QColor kAccentDark(QStringLiteral("#1d664a"));
 const QColor kSurface(QStringLiteral("#ffffff"));
-const QColor kBorder(QStringLiteral("#9aa8b0"));
+// An unchecked box or radio: 3:1 and more on the surface, the ground and the hover tint.
+const QColor kBorder(QStringLiteral("#768890"));
 const QColor kDisabledFill(QStringLiteral("#eef1f3"));
 const QColor kDisabledMark(QStringLiteral("#a9b4ba"));
 const QColor kText(QStringLiteral("#1f2a30"));

@@ -4,6 +4,7 @@
 // anonymisation, the library's failure texts, a cancelled send, the
 // connection record and the mail provider's policy notice.
 #include "buttonpicture.h"
+#include "layoutcheck.h"
 #include "cemailsenddialog.h"
 #include "cmailcourier.h"
 #include "crecordinghttpserver.h"
@@ -175,6 +176,22 @@ private slots:
                 QVERIFY2(ktest::differingShare(other, normal.grab) >= 0.04, name);
             seen << normal.grab;
         }
+    }
+
+    // Under the skin every button of the window, the two colour buttons too,
+    // shows a readable picture or text in each of its states.
+    void buttonsReadable()
+    {
+        const QString skin = ktest::naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        QWidget window;
+        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
+        window.setStyleSheet(skin);
+        CEmailSendDialog dialog(&window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList found = ktest::buttonFindings(&dialog);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void anonymizeChoice_data()

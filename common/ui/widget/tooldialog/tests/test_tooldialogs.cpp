@@ -2,13 +2,16 @@
 // the capture overlay and the busy animation, offscreen.
 #include "canimationprogress.h"
 #include "ccaptureoverlaywidget.h"
+#include "buttonpicture.h"
 #include "ccolorbutton.h"
+#include "cmagnifierwidget.h"
 #include "cmemotooldialog.h"
 #include "cpointertoolbar.h"
 #include "cpointertooldialog.h"
 #include "creferencetooldialog.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
+#include "layoutcheck.h"
 #include "modaldriver.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -355,6 +358,23 @@ private slots:
         QVERIFY(!dialog.close());
         QCOMPARE(exits.count(), 2);
         QVERIFY(dialog.isVisible());
+    }
+
+    // Under the skin each button of the magnifier's frame, its close button
+    // too, shows a readable picture or text in every state.
+    void magnifierButtonsReadable()
+    {
+        const QString skin = ktest::naturalSkin();
+        QVERIFY(!skin.isEmpty());
+        QWidget window;
+        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
+        window.setStyleSheet(skin);
+        window.resize(400, 400);
+        CMagnifierWidget frame(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList found = ktest::buttonFindings(&frame);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void captureRegionDrag()
