@@ -11,6 +11,7 @@
 #include "simageeditresult.h"
 #include "x9ds/simageinfo.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -189,6 +190,7 @@ struct SPendingImageChange
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};
+    QByteArray uploadThumbnail; // an import's JPEG thumbnail for its upload
 };
 
 // The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".
