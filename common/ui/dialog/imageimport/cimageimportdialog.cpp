@@ -62,6 +62,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtConcurrent>
 
 #include <functional>
 #include <memory>
@@ -119,7 +120,7 @@ QImage decodePreview(const QString& path, bool* dicom)
 }
 
 // The image's own thumbnail for its upload as JPEG bytes, made from the
-// decode of the drop; empty when it cannot be encoded.
+// decode of the drop; empty when it cannot be encoded. Runs beside the drop.
 QByteArray encodeImportThumbnail(const QImage& picture)
 {
     constexpr int kThumbnailSize = 180;
@@ -132,10 +133,12 @@ QByteArray encodeImportThumbnail(const QImage& picture)
     return bytes;
 }
 
-// The upload thumbnail in the program's temporary folder; empty when there is
-// none or it cannot be written.
-QString writeImportThumbnail(const QString& imagePath, const QByteArray& jpeg)
+// The upload thumbnail in the program's temporary folder, once it is made;
+// empty when there is none or it cannot be written.
+QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
 {
+    made.waitForFinished();
+    const QByteArray jpeg = made.resultCount() > 0 ? made.result() : QByteArray();
     if (jpeg.isEmpty())
         return QString();
     QDir().mkpath(kalvora::getTempFolder());
@@ -888,8 +891,8 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         server.dtAcqTime = kalvora::readDicomDateTime(copy).toString(Qt::ISODateWithMs);
 
     const QImage thumbnail = preview.scaled(180, 180, Qt::KeepAspectRatio, Qt::FastTransformation);
-    // Save sends this one; the full decode is not kept.
-    const QByteArray uploadThumbnail = encodeImportThumbnail(preview);
+    // Save sends this one; the worker holds the full decode until it is made.
+    const QFuture<QByteArray> uploadThumbnail = QtConcurrent::run(encodeImportThumbnail, preview);
     preview = QImage();
     const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, SRecordsetKey()));
     const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, m_currentKey));

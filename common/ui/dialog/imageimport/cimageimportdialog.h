@@ -12,6 +12,7 @@
 #include "x9ds/simageinfo.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -190,7 +191,7 @@ struct SPendingImageChange
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};
-    QByteArray uploadThumbnail; // an import's JPEG thumbnail for its upload
+    QFuture<QByteArray> uploadThumbnail; // an import's JPEG thumbnail for its upload, made beside the drop
 };
 
 // The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".
