@@ -42,6 +42,7 @@
 #include "translation.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QtConcurrent>
 
 #include <functional>
 #include <memory>
@@ -117,20 +119,39 @@ QImage decodePreview(const QString& path, bool* dicom)
     return QImage(path);
 }
 
-// The image's own thumbnail for its upload, in the program's temporary
-// folder; empty when the file does not decode or cannot be written.
-QString writeImportThumbnail(const QString& imagePath)
+// The image's own thumbnail for its upload as JPEG bytes, made from the
+// decode of the drop; empty when it cannot be encoded. Runs beside the drop.
+QByteArray encodeImportThumbnail(const QImage& picture)
 {
     constexpr int kThumbnailSize = 180;
-    bool dicom = false;
-    const QImage picture = decodePreview(imagePath, &dicom);
-    if (picture.isNull())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)
+        || !picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .save(&buffer, "JPG"))
+        return QByteArray();
+    return bytes;
+}
+
+// The upload thumbnail in the program's temporary folder, once it is made;
+// empty when there is none or it cannot be written.
+QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
+{
+    made.waitForFinished();
+    const QByteArray jpeg = made.resultCount() > 0 ? made.result() : QByteArray();
+    if (jpeg.isEmpty())
         return QString();
     QDir().mkpath(kalvora::getTempFolder());
     const QString path =
         kalvora::getTempFolder() + QLatin1Char('/') + QFileInfo(imagePath).completeBaseName() + QStringLiteral("_import_t.jpg");
-    if (!picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(path, "JPG")) {
-        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Failed to save thumbnail: %1").arg(path));
+    QFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size() && file.flush();
+    const QString error = file.errorString();
+    file.close();
+    if (!written) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Failed to save thumbnail: %1: %2").arg(path, error));
         QFile::remove(path);
         return QString();
     }
@@ -870,6 +891,9 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         server.dtAcqTime = kalvora::readDicomDateTime(copy).toString(Qt::ISODateWithMs);
 
     const QImage thumbnail = preview.scaled(180, 180, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Save sends this one; the worker holds the full decode until it is made.
+    const QFuture<QByteArray> uploadThumbnail = QtConcurrent::run(encodeImportThumbnail, preview);
+    preview = QImage();
     const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, SRecordsetKey()));
     const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, m_currentKey));
     if (!thumbnail.save(plainThumbnail))
@@ -905,6 +929,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     change->kind = eImport;
     change->fileName = newName;
     change->image = image;
+    change->uploadThumbnail = uploadThumbnail;
     addPendingChange(change);
     updateThumbnailList(m_currentKey);
     handServerImagesToList();
@@ -1498,7 +1523,7 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         const QString localName = change->fileName;
         QString serverName;
         // The image's own thumbnail goes with it: the server's image lists show it.
-        const QString thumbnail = writeImportThumbnail(imagesPath(localName));
+        const QString thumbnail = writeImportThumbnail(imagesPath(localName), change->uploadThumbnail);
         const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
             client, chartNo, kalvora::imageTypeFromString(change->image.getModality()), QString(),
             imagesPath(localName), &serverName, QString(), thumbnail);

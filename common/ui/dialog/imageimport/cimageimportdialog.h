@@ -11,6 +11,8 @@
 #include "simageeditresult.h"
 #include "x9ds/simageinfo.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -189,6 +191,7 @@ struct SPendingImageChange
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};
+    QFuture<QByteArray> uploadThumbnail; // an import's JPEG thumbnail for its upload, made beside the drop
 };
 
 // The acquisition time of a DICOM file: kalvora::readDicomDateTime of "dicomtext.h".

@@ -4,6 +4,7 @@
 // thumbnails and tags, DICOM dates and spacing, refused files and drops,
 // Save in order with its request log, Restore, and the unsaved-changes question.
 #include "ccontrolitemimagelist.h"
+#include "cdicomimage.h"
 #include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
 #include "cimagingserverstandin.h"
@@ -27,6 +28,7 @@
 
 #include "appfolders.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -77,6 +79,45 @@ QString dicom(const QString& folder, const QString& name, const QStringList& att
         arguments << QStringLiteral("-i") << attribute;
     arguments << path;
     return attributes.isEmpty() || run(QStringLiteral("dcmodify"), arguments) ? path : QString();
+}
+
+// A picture larger than a thumbnail, with edges that a smooth and a fast
+// scaling draw differently, as a PNG, JPG or (through img2dcm) DICOM file;
+// another `shift` makes another picture of the same size.
+QString patternFile(const QString& folder, const QString& name, const QString& format, QSize size, int shift)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + shift) % 256, (y * 5 + 3 * shift) % 256, ((x ^ y) & 8) ? 230 : 20));
+    const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + format.toLower();
+    if (format != QLatin1String("DCM"))
+        return image.save(path, qPrintable(format)) ? path : QString();
+    const QString bmp = path + QStringLiteral(".bmp");
+    const bool made = image.save(bmp, "BMP")
+                      && run(QStringLiteral("img2dcm"), {QStringLiteral("-i"), QStringLiteral("BMP"), bmp, path})
+                      && run(QStringLiteral("dcmodify"),
+                             {QStringLiteral("-nb"), QStringLiteral("-i"), QStringLiteral("(0028,0030)=0.1\\0.1"), path});
+    return made ? path : QString();
+}
+
+// The thumbnail an import's upload sends, made as the dialog makes it from the
+// source file's decode: scaled smoothly into 180x180, as JPEG.
+QByteArray expectedUploadThumbnail(const QString& source)
+{
+    QImage decoded;
+    if (source.endsWith(QLatin1String(".dcm"))) {
+        if (const QSharedPointer<CDicomImage> image = CDicomImage::create(source))
+            decoded = image->toImage(0, 0);
+    } else {
+        decoded = QImage(source);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (decoded.isNull() || !decoded.scaled(180, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "JPG"))
+        return QByteArray();
+    return bytes;
 }
 
 QMimeData* urlDrop(const QStringList& paths)
@@ -328,6 +369,69 @@ private slots:
         // Both local copies stay in the images folder.
         QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + firstName));
         QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + secondName));
+    }
+
+    void uploadThumbnailIsTheDropsOwn_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("PNG photo") << QStringLiteral("Intraoral_Front") << QStringLiteral("PNG") << QSize(640, 400);
+        QTest::newRow("JPEG photo, portrait") << QStringLiteral("Intraoral_Front") << QStringLiteral("JPG")
+                                              << QSize(300, 500);
+        QTest::newRow("DICOM radiograph") << QStringLiteral("Panorama") << QStringLiteral("DCM") << QSize(720, 360);
+    }
+    void uploadThumbnailIsTheDropsOwn()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, format);
+        QFETCH(QSize, size);
+        openPatient(QStringLiteral("K0001"));
+        const QString tag =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+        const QString source = patternFile(m_files.path(), tag + QStringLiteral("_source"), format, size, 0);
+        const QString other = patternFile(m_files.path(), tag + QStringLiteral("_other"), format, size, 97);
+        QVERIFY(!source.isEmpty() && !other.isEmpty());
+        const QByteArray expected = expectedUploadThumbnail(source);
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(expected != expectedUploadThumbnail(other));
+
+        QVERIFY(drop(slot, urlDrop({source})));
+        const QString local = getImagesFolder() + QLatin1Char('/') + slotImage(slot).getFileName();
+        // The copy changes after the drop: Save sends the thumbnail made at the
+        // drop, it does not decode the full-size file again.
+        QVERIFY(QFile::remove(local));
+        QVERIFY(QFile::copy(other, local));
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+
+        const QString serverName = slotImage(slot).getFileName();
+        const QString thumbName = CThumbnailManager::getThumbnailFileNameFromImage(serverName);
+        const QString fetched = m_files.path() + QStringLiteral("/fromserver_") + tag;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, thumbName, fetched), 0);
+        // The server's copy and the image cache's.
+        for (const QString& path :
+             {fetched + QLatin1Char('/') + thumbName, getImagesFolder() + QLatin1Char('/') + thumbName}) {
+            QFile stored(path);
+            QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(path));
+            const QByteArray bytes = stored.readAll();
+            const QImage picture = QImage::fromData(bytes, "JPG");
+            const QImage wanted = QImage::fromData(expected, "JPG");
+            QCOMPARE(picture.size(), wanted.size());
+            QVERIFY2(picture == wanted, qPrintable(path + QStringLiteral(": pixels differ")));
+            QVERIFY2(bytes == expected, qPrintable(path + QStringLiteral(": bytes differ")));
+        }
+        // No upload thumbnail is left in the temporary folder.
+        QCOMPARE(QDir(getTempFolder()).entryList({QStringLiteral("*_import_t.jpg")}, QDir::Files), QStringList());
+
+        // The recordset's slot is free again for the cases that follow.
+        m_dialog->slotDeleteServerImage(serverName);
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts().size(), 2);
+        QVERIFY(slotImage(slot).getFileName().isEmpty());
     }
 
     void dicomTimeAndSpacing_data()
