@@ -3,9 +3,16 @@
 #include "logsink.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmimgle/diutils.h>
 #include <dcmtk/ofstd/oftypes.h>
 
 namespace kalvora {
+
+namespace {
+
+void releaseBitmap(void* bitmap) { delete[] static_cast<Uint8*>(bitmap); }
+
+} // namespace
 
 CDicomImage::CDicomImage() = default;
 CDicomImage::~CDicomImage() = default;
@@ -49,10 +56,19 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth)
     const int width = static_cast<int>(info.nColumns);
     const int height = static_cast<int>(info.nRows);
     const int bytesPerLine = ((width * 3 + 3) / 4) * 4;
-    // The bitmap holds blue, green, red; swapping makes the image's own copy in one pass.
+    // A grey bitmap holds the same value in all three bytes of a pixel, so it is
+    // red, green, blue already: the image takes it over as it is.
+    if (info.nPhotometric == EPI_Monochrome1 || info.nPhotometric == EPI_Monochrome2) {
+        QImage image(static_cast<uchar*>(bitmap), width, height, bytesPerLine, QImage::Format_RGB888, releaseBitmap,
+                     bitmap);
+        if (image.isNull())
+            releaseBitmap(bitmap);
+        return image;
+    }
+    // A colour bitmap holds blue, green, red; swapping makes the image's own copy in one pass.
     const QImage wrapped(static_cast<const uchar*>(bitmap), width, height, bytesPerLine, QImage::Format_RGB888);
     QImage image = wrapped.rgbSwapped();
-    delete[] static_cast<Uint8*>(bitmap);
+    releaseBitmap(bitmap);
     return image;
 }
 

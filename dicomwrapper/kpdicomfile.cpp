@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,31 @@ KpDICOMFile& KpDICOMFile::operator=(const KpDICOMFile& other)
     // The data set itself is copied, with every change made since loading.
     if (other.m_pFileFormat)
         m_pFileFormat = new DcmFileFormat(*other.m_pFileFormat);
+    return *this;
+}
+
+KpDICOMFile::KpDICOMFile(KpDICOMFile&& other) noexcept : KpDICOMFile()
+{
+    *this = std::move(other);
+}
+
+KpDICOMFile& KpDICOMFile::operator=(KpDICOMFile&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    delete m_pFileFormat;
+    delete m_pImage;
+    m_strFilePath = std::move(other.m_strFilePath);
+    other.m_strFilePath.clear();
+    m_pFileFormat = std::exchange(other.m_pFileFormat, nullptr);
+    m_pImage = std::exchange(other.m_pImage, nullptr);
+    m_nImageFrames = std::exchange(other.m_nImageFrames, 0);
+    m_pCurrentItem = nullptr;
+    m_bAsReadElsewhere = false;
+    m_pAsReadItem = nullptr;
+    other.m_pCurrentItem = nullptr;
+    other.m_bAsReadElsewhere = false;
+    other.m_pAsReadItem = nullptr;
     return *this;
 }
 

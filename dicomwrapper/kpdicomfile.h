@@ -28,6 +28,10 @@ public:
     KpDICOMFile();
     KpDICOMFile(const KpDICOMFile& other);
     KpDICOMFile& operator=(const KpDICOMFile& other);
+    // Hands the data set and the cached image over without copying them; the
+    // source is left empty. Like a copy, the target starts at the top level.
+    KpDICOMFile(KpDICOMFile&& other) noexcept;
+    KpDICOMFile& operator=(KpDICOMFile&& other) noexcept;
     virtual ~KpDICOMFile();
 
     int loadFile(const char* fileName);

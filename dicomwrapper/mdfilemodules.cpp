@@ -2,6 +2,8 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
+#include <utility>
+
 namespace NSDICOMWRAPPER {
 
 namespace {
@@ -78,7 +80,11 @@ int readFileModules(KpDICOMFile* file, SMDDICOMFileModules* modules, Sint32* ima
     return isToleratedResult(result) ? int(eResultSuccess) : result;
 }
 
-int readSeriesModules(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* series)
+namespace {
+
+// Fills the record and adds it to the series; `take` moves it in (its wrapper
+// with the data set) instead of copying it.
+int readIntoSeries(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* series, bool take)
 {
     if (!modules || !series)
         return eResultBadArgument;
@@ -111,9 +117,20 @@ int readSeriesModules(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* serie
     }
     // A key already taken keeps its first file.
     const Sint32 key = toInstanceKey(modules->GeneralImage.InstanceNumber);
-    if (series->Instances.find(key) == series->Instances.end())
+    if (series->Instances.find(key) != series->Instances.end())
+        return eResultSuccess;
+    if (take)
+        series->Instances.emplace(key, std::move(*modules));
+    else
         series->Instances.emplace(key, *modules);
     return eResultSuccess;
+}
+
+} // namespace
+
+int readSeriesModules(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* series)
+{
+    return readIntoSeries(modules, series, false);
 }
 
 int readDICOMFile(const char* fileName, SMDDICOMSeriesModules* series)
@@ -124,7 +141,7 @@ int readDICOMFile(const char* fileName, SMDDICOMSeriesModules* series)
     const int loaded = modules.DICOMFile.loadFile(fileName);
     if (loaded != eResultSuccess)
         return loaded;
-    return readSeriesModules(&modules, series);
+    return readIntoSeries(&modules, series, true);
 }
 
 } // namespace NSDICOMWRAPPER

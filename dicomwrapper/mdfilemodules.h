@@ -11,7 +11,8 @@
 
 namespace NSDICOMWRAPPER {
 
-// The modules of one file; copying copies the wrapper with its loaded data set.
+// The modules of one file; copying copies the wrapper with its loaded data set,
+// moving hands the data set over.
 struct SMDDICOMFileModules
 {
     SMDFileMetaInformation FileMetaInformation;

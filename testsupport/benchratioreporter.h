@@ -1,10 +1,11 @@
 #pragma once
-// A Google Benchmark console reporter that keeps each run's wall time per
+// A Google Benchmark console reporter that keeps each benchmark's wall time per
 // iteration, so a benchmark program can print its ratios at the end.
 // Header only: benchmark programs include it without linking the test helpers.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,28 +16,62 @@ namespace ktest {
 class CBenchRatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Wall time per iteration by benchmark name; with repetitions, the median
+    // of them (the library's median aggregate, or the runs' own median when
+    // the aggregates are not reported).
     std::map<std::string, double> times;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    m_medians[name] = run.GetAdjustedRealTime();
+                    times[name] = m_medians[name];
+                }
+                continue;
+            }
+            std::vector<double>& samples = m_samples[name];
+            samples.push_back(run.GetAdjustedRealTime());
+            if (m_medians.find(name) == m_medians.end())
+                times[name] = median(samples);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double target) const
+    // ours / theirs, or a negative number when either was not measured.
+    double ratio(const std::string& ours, const std::string& theirs) const
     {
         const auto a = times.find(ours);
         const auto b = times.find(theirs);
-        if (a == times.end() || b == times.end() || b->second <= 0) {
+        if (a == times.end() || b == times.end() || b->second <= 0)
+            return -1.0;
+        return a->second / b->second;
+    }
+
+    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double target) const
+    {
+        const double value = ratio(ours, theirs);
+        if (value < 0) {
             std::printf("%s: not measured\n", label);
             return;
         }
-        const double ratio = a->second / b->second;
-        std::printf("%s: %.3f (target <= %.2f) %s\n", label, ratio, target, ratio <= target ? "ok" : "MISSED");
+        std::printf("%s: %.3f (target <= %.2f) %s\n", label, value, target, value <= target ? "ok" : "MISSED");
     }
+
+private:
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> m_samples;
+    std::map<std::string, double> m_medians;
 };
 
 } // namespace ktest

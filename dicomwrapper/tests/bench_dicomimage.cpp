@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 1.1);
+    reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 0.8);
     reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time", "BM_DcmtkUncompressed/real_time", 1.2);
     benchmark::Shutdown();
     return 0;

@@ -98,6 +98,7 @@ private slots:
     void writeWithoutFile();
     void saveReplacesLongerFile();
     void copyKeepsDataSet();
+    void moveHandsDataSetOver();
     void instanceKeys();
     void tables();
 };
@@ -540,6 +541,42 @@ void TestDicomFile::copyKeepsDataSet()
     QCOMPARE(value, std::string("Changed^Before^Copy"));
     assigned = assigned;
     QCOMPARE(assigned.getString(STagDescriptor{0x0010, 0x0010, -1}, &value), 0);
+}
+
+void TestDicomFile::moveHandsDataSetOver()
+{
+    const QByteArray path = dicomtest::fixturePath(QStringLiteral("mono12_rle.dcm"));
+    KpDICOMFile original;
+    QCOMPARE(original.loadFile(path.constData()), 0);
+    QCOMPARE(original.putString(STagDescriptor{0x0010, 0x0010, eVRPN}, "Changed^Before^Move"), 0);
+    int code = 0;
+    const QByteArray pixels = pixelHash(original, &code);
+    QCOMPARE(code, 0);
+    DcmFileFormat* const dataSet = original.getFileFormat();
+    QVERIFY(dataSet);
+
+    KpDICOMFile moved(std::move(original));
+    KpDICOMFile assigned;
+    QCOMPARE(assigned.putString(STagDescriptor{0x0010, 0x0020, eVRLO}, "OLD"), 0);
+    assigned = std::move(moved);
+    // The same data set, not a copy; what it was moved from is empty.
+    QCOMPARE(assigned.getFileFormat(), dataSet);
+    QCOMPARE(moved.getFileFormat(), static_cast<DcmFileFormat*>(nullptr));
+    QCOMPARE(original.getFileFormat(), static_cast<DcmFileFormat*>(nullptr));
+    QVERIFY(original.filePath().empty());
+    QCOMPARE(QByteArray::fromStdString(assigned.filePath()), path);
+    std::string value;
+    QCOMPARE(assigned.getString(STagDescriptor{0x0010, 0x0010, -1}, &value), 0);
+    QCOMPARE(value, std::string("Changed^Before^Move"));
+    QCOMPARE(assigned.getString(STagDescriptor{0x0010, 0x0020, -1}, &value), 0);
+    QCOMPARE(value, std::string("ID1\\ID2"));
+    QCOMPARE(pixelHash(assigned, &code), pixels);
+    QCOMPARE(code, 0);
+    QCOMPARE(original.getString(STagDescriptor{0x0010, 0x0010, -1}, &value), int(eResultNoData));
+    // An emptied object loads again.
+    QCOMPARE(original.loadFile(path.constData()), 0);
+    QCOMPARE(original.getString(STagDescriptor{0x0010, 0x0010, -1}, &value), 0);
+    QCOMPARE(value, std::string("Doe^Jane"));
 }
 
 void TestDicomFile::instanceKeys()

@@ -348,14 +348,17 @@ void TestDicomImage::windows_data()
     // dcmj2pnm reads neither JPEG-LS nor JPEG 2000: those compare with the uncompressed original.
     QTest::addColumn<QString>("referenceFile");
     QTest::newRow("explicit window") << "mono12.dcm" << 1500 << 800 << QStringList{"+Ww", "1500", "800"} << "mono12.dcm";
+    QTest::newRow("explicit window, rows with padding") << "mono12_odd.dcm" << 1500 << 800 << QStringList{"+Ww", "1500", "800"} << "mono12_odd.dcm";
     QTest::newRow("explicit window on jpeg-ls") << "mono12_jpegls.dcm" << 2100 << 3000 << QStringList{"+Ww", "2100", "3000"} << "mono12.dcm";
     QTest::newRow("explicit window on jpeg lossless") << "mono12_jpeg_lossless.dcm" << 900 << 1200 << QStringList{"+Ww", "900", "1200"} << "mono12_jpeg_lossless.dcm";
     QTest::newRow("first stored window") << "mono12_windows.dcm" << 0 << 0 << QStringList{"+Wi", "1"} << "mono12_windows.dcm";
     QTest::newRow("negative width uses stored") << "mono12_windows.dcm" << 10 << -5 << QStringList{"+Wi", "1"} << "mono12_windows.dcm";
     QTest::newRow("colour") << "rgb8.dcm" << 0 << 0 << QStringList() << "rgb8.dcm";
+    QTest::newRow("colour, rows with padding") << "rgb8_odd.dcm" << 0 << 0 << QStringList() << "rgb8_odd.dcm";
     QTest::newRow("colour from jpeg baseline") << "rgb8_jpeg_baseline.dcm" << 0 << 0 << QStringList() << "rgb8_jpeg_baseline.dcm";
     // Without stored windows: center (min + max + 1) / 2 + 0.5, width max - min + 1.
     QTest::newRow("range window") << "mono12.dcm" << 0 << 0 << QStringList{"range"} << "mono12.dcm";
+    QTest::newRow("range window, rows with padding") << "mono12_odd.dcm" << 0 << 0 << QStringList{"range"} << "mono12_odd.dcm";
     QTest::newRow("range window on j2k") << "mono12_j2k.dcm" << 0 << 0 << QStringList{"range"} << "mono12.dcm";
     QTest::newRow("range window on rle") << "mono12_rle.dcm" << 0 << 0 << QStringList{"range"} << "mono12_rle.dcm";
 }
@@ -376,10 +379,13 @@ void TestDicomImage::windows()
         reference = QStringList{QStringLiteral("+Ww"), QString::number((minimum + maximum + 1) * 0.5 + 0.5, 'f', 3),
                                 QString::number(maximum - minimum + 1, 'f', 3)};
     }
-    const auto image = kalvora::CDicomImage::load(dicomtest::fixture(file));
+    auto image = kalvora::CDicomImage::load(dicomtest::fixture(file));
     QVERIFY(image);
     const QImage ours = image->toImage(center, width);
     QVERIFY(!ours.isNull());
+    QCOMPARE(ours.format(), QImage::Format_RGB888);
+    // The picture owns its pixels: it outlives the image object.
+    image.reset();
     const QImage theirs = referenceImage(referenceFile, reference);
     QVERIFY(!theirs.isNull());
     QCOMPARE(ours.size(), theirs.size());

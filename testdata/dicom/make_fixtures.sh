@@ -48,11 +48,18 @@ def mono(path, w, h, frames, seed):
 mono('mono12.raw', 64, 48, 1, 7)
 mono('multi12.raw', 32, 24, 3, 11)
 mono('mono12_512.raw', 512, 512, 1, 13)
+mono('mono12_odd.raw', 13, 9, 1, 17)
 with open('rgb8.raw', 'wb') as f:
     r = lcg(5)
     for y in range(30):
         for x in range(40):
             f.write(bytes([(x * 6) % 256, (y * 8) % 256, (x * y + next(r) % 31) % 256]))
+# Rows of 13 pixels (rgb8_odd, mono12_odd): a 24-bit bitmap row has a padding byte.
+with open('rgb8_odd.raw', 'wb') as f:
+    r = lcg(9)
+    for y in range(9):
+        for x in range(13):
+            f.write(bytes([(x * 19) % 256, (y * 27) % 256, (x * y * 5 + next(r) % 61) % 256]))
 if sys.argv[1] == '--large':
     mono('ceph12.raw', 2500, 2000, 1, 3)
 EOF
@@ -122,6 +129,8 @@ dcmodify -q -nb -i "(0028,1050)=2000\\1000" -i "(0028,1051)=4000\\500" mono12.dc
 
 { common $sc 1.2.826.0.1.3680043.9.7433.1.6; mono_attributes 512 512; echo "(7fe0,0010) OW =mono12_512.raw"; } > mono12_512.dump
 dump2dcm -q +te mono12_512.dump mono12_512.dcm
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.7; mono_attributes 13 9; echo "(7fe0,0010) OW =mono12_odd.raw"; } > mono12_odd.dump
+dump2dcm -q +te mono12_odd.dump mono12_odd.dcm
 
 { common $sc 1.2.826.0.1.3680043.9.7433.1.2; cat <<'EOF'
 (0028,0002) US 3
@@ -137,6 +146,9 @@ dump2dcm -q +te mono12_512.dump mono12_512.dcm
 EOF
 } > rgb8.dump
 dump2dcm -q +te rgb8.dump rgb8.dcm
+sed -e 's/^(0028,0010) US 30/(0028,0010) US 9/' -e 's/^(0028,0011) US 40/(0028,0011) US 13/' \
+  -e 's/=rgb8.raw/=rgb8_odd.raw/' -e 's/\(7433\.1\.2\)\]/\1.1]/' rgb8.dump > rgb8_odd.dump
+dump2dcm -q +te rgb8_odd.dump rgb8_odd.dcm
 
 { common $sc 1.2.826.0.1.3680043.9.7433.1.3; echo "(0028,0008) IS [3]"; mono_attributes 32 24; echo "(7fe0,0010) OW =multi12.raw"; } > multi12.dump
 dump2dcm -q +te multi12.dump multi12.dcm

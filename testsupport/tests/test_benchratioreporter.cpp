@@ -1,0 +1,124 @@
+// The ratio reporter of the benchmark programs: the time of a benchmark that
+// ran several times is the median of its repetitions, however the runs come.
+#include "benchratioreporter.h"
+
+#include <QtTest>
+
+#include <sstream>
+
+namespace {
+
+using Run = benchmark::BenchmarkReporter::Run;
+
+// One run of `name` taking `ms` milliseconds per iteration.
+Run timedRun(const char* name, double ms, bool failed = false)
+{
+    Run run;
+    run.run_name.function_name = name;
+    run.run_name.time_type = "real_time";
+    run.time_unit = benchmark::kMillisecond;
+    run.iterations = 4;
+    run.real_accumulated_time = ms * 4 / 1000.0;
+    run.cpu_accumulated_time = run.real_accumulated_time;
+    run.error_occurred = failed;
+    return run;
+}
+
+Run aggregate(const char* name, const char* statistic, double ms)
+{
+    Run run = timedRun(name, ms);
+    run.run_type = Run::RT_Aggregate;
+    run.aggregate_name = statistic;
+    run.iterations = 1;
+    run.real_accumulated_time = ms / 1000.0;
+    return run;
+}
+
+// How the runs of one benchmark reach the reporter.
+enum EDelivery { eRepetitionsOnly, eWithAggregates, eAggregatesOnly };
+
+std::vector<Run> runsOf(const char* name, const QList<double>& times, EDelivery delivery)
+{
+    std::vector<Run> runs;
+    if (delivery != eAggregatesOnly) {
+        for (double ms : times)
+            runs.push_back(timedRun(name, ms));
+    }
+    if (delivery != eRepetitionsOnly && times.size() > 1) {
+        QList<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        double mean = 0;
+        for (double ms : times)
+            mean += ms / times.size();
+        runs.push_back(aggregate(name, "mean", mean));
+        runs.push_back(aggregate(name, "median", sorted.at(sorted.size() / 2)));
+        runs.push_back(aggregate(name, "stddev", 3.0));
+        runs.push_back(aggregate(name, "cv", 0.05));
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestBenchRatioReporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void medianOfRepetitions_data();
+    void medianOfRepetitions();
+    void failedRunsAreNotMeasured();
+};
+
+void TestBenchRatioReporter::medianOfRepetitions_data()
+{
+    QTest::addColumn<QList<double>>("ours");
+    QTest::addColumn<QList<double>>("theirs");
+    QTest::addColumn<int>("delivery");
+    QTest::addColumn<double>("ratio");
+
+    const QList<double> ours{51.0, 54.0, 55.0, 57.0, 58.0};
+    const QList<double> theirs{49.0, 49.0, 54.0, 51.0, 43.0};
+    QTest::newRow("one run each") << QList<double>{60.0} << QList<double>{50.0} << int(eWithAggregates) << 1.2;
+    QTest::newRow("repetitions and aggregates") << ours << theirs << int(eWithAggregates) << 55.0 / 49.0;
+    QTest::newRow("repetitions without aggregates") << ours << theirs << int(eRepetitionsOnly) << 55.0 / 49.0;
+    QTest::newRow("aggregates only") << ours << theirs << int(eAggregatesOnly) << 55.0 / 49.0;
+    // A slow last repetition of ours and a fast last one of theirs move nothing.
+    QTest::newRow("outlying last repetitions") << QList<double>{50.0, 50.0, 50.0, 50.0, 90.0}
+                                               << QList<double>{50.0, 50.0, 50.0, 50.0, 20.0} << int(eWithAggregates)
+                                               << 1.0;
+}
+
+void TestBenchRatioReporter::medianOfRepetitions()
+{
+    QFETCH(QList<double>, ours);
+    QFETCH(QList<double>, theirs);
+    QFETCH(int, delivery);
+    QFETCH(double, ratio);
+
+    ktest::CBenchRatioReporter reporter;
+    std::ostringstream console;
+    reporter.SetOutputStream(&console);
+    reporter.SetErrorStream(&console);
+    reporter.ReportRuns(runsOf("BM_Ours", ours, EDelivery(delivery)));
+    reporter.ReportRuns(runsOf("BM_Theirs", theirs, EDelivery(delivery)));
+
+    QVERIFY(qAbs(reporter.ratio("BM_Ours/real_time", "BM_Theirs/real_time") - ratio) < 1e-9);
+    QCOMPARE(reporter.times.count("BM_Ours/real_time_median"), size_t(0));
+}
+
+void TestBenchRatioReporter::failedRunsAreNotMeasured()
+{
+    ktest::CBenchRatioReporter reporter;
+    std::ostringstream console;
+    reporter.SetOutputStream(&console);
+    reporter.SetErrorStream(&console);
+    reporter.ReportRuns({timedRun("BM_Ours", 40.0), timedRun("BM_Ours", 45.0, true)});
+    reporter.ReportRuns({timedRun("BM_Theirs", 50.0, true)});
+    QCOMPARE(reporter.times.at("BM_Ours/real_time"), 40.0);
+    QVERIFY(reporter.ratio("BM_Ours/real_time", "BM_Theirs/real_time") < 0);
+    QVERIFY(reporter.ratio("BM_Ours/real_time", "BM_Missing/real_time") < 0);
+}
+
+QTEST_GUILESS_MAIN(TestBenchRatioReporter)
+#include "test_benchratioreporter.moc"
