@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QLineF>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QRadioButton>
@@ -350,6 +351,26 @@ private slots:
         QVERIFY(tab.chooseRecordset(QDate(2024, 3, 5)));
         QVERIFY(!tab.core()->optionsItem()->isEnabled());
         QCOMPARE(tab.edges(), 0);
+        tab.plugin.deactivate();
+    }
+
+    // A tracing without the profilogram's landmarks draws no profilogram, also
+    // when the gender follows the patient: no part of the outline, no average
+    // placed without its origin landmark, no legend.
+    void tracingWithoutTheLandmarks()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.showProfileVisit();
+        QCOMPARE(tab.edges(), 24);
+        QVERIFY(tab.chooseRecordset(QDate(2024, 3, 5)));
+        QVERIFY(!tab.core()->hasProfilogramLandmarks());
+        QVERIFY(!tab.core()->optionsItem()->isEnabled());
+        CLogCapture log({QStringLiteral("Profilogram")});
+        tab.plugin.slotPatientChanged(QStringLiteral("K0002"));
+        QVERIFY(log.contains(QStringLiteral("Refresh Profilogram")));
+        QCOMPARE(tab.edges(), 0);
+        QVERIFY(!tab.view()->getInfoTextVisible(viewdeck::CView::InfoBottomLeft));
+        QVERIFY(!tab.view()->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
         tab.plugin.deactivate();
     }
 
