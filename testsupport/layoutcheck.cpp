@@ -311,6 +311,25 @@ void checkInsideParent(const QWidget* widget, QStringList& out)
     out << QStringLiteral("outside its parent: %1: cut at the %2 px").arg(describeWidget(widget), sides.join(QStringLiteral(", ")));
 }
 
+// A plain area that lays out widgets but shows none of them takes room from
+// the page for nothing (a side panel left empty). Smaller ones are gaps.
+constexpr int kEmptyAreaMinimum = 100;
+
+void checkEmptyArea(const QWidget* widget, QStringList& out)
+{
+    if (widget->metaObject() != &QWidget::staticMetaObject || !widget->layout()
+        || widget->width() < kEmptyAreaMinimum || widget->height() < kEmptyAreaMinimum)
+        return;
+    for (const QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->isWindow())
+            return;
+    }
+    out << QStringLiteral("empty column: %1: %2x%3 px show nothing")
+               .arg(describeWidget(widget))
+               .arg(widget->width())
+               .arg(widget->height());
+}
+
 // Rows of the open popup wholly inside its viewport's height (a row's width
 // follows the column, not the popup).
 int wholeRowsShown(QAbstractItemView* view, const QComboBox* box)
@@ -539,6 +558,7 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options)
         if (!shownBelow(widget, top) || ignored(widget, top, options))
             continue;
         checkText(widget, out);
+        checkEmptyArea(widget, out);
         if (widget != top)
             checkInsideParent(widget, out);
     }

@@ -11,6 +11,8 @@
 //    maxVisibleItems (the popup is opened and closed again);
 //  - a label whose text colour has a contrast ratio below 4.5:1 against the
 //    background drawn behind it (taken from a grab of the window).
+//  - a plain area at least 100 px wide and high whose layout shows no widget
+//    (an empty side panel).
 // A widget that elides its text on purpose shows the elided text, which fits;
 // one that paints an elided text of its own is named in ignoredNames.
 //

@@ -12,9 +12,12 @@ drawn along the traced soft tissue at that scale.
 """
 
 
+from xml.sax.saxutils import quoteattr
+
 from . import demopaphoto
 from . import demosimulation
 from . import demotracing
+from . import profilogramdemo
 from . import seed as demo
 
 CHART_NO = "K0002"
@@ -102,9 +105,20 @@ def make_lateral_photo(work):
     return demo.draw_photo(work, "lateral3d", LATERAL_SIZE, _drawing())
 
 
+def _ricketts_rows(traced):
+    """Landmark rows of the profilogram's "Ricketts" landmarks the tracing lacks,
+    traced on the same face."""
+    return "".join("\t\t<Landmark Name=%s Type=\"HL\" X=\"%s\" Y=\"%s\" Path=\"\" Spline=\"false\"/>\n"
+                   % ((quoteattr(name),) + tuple(demotracing._number(v) for v in demotracing.pixel(mm)))
+                   for name, mm in profilogramdemo.TRACED_MM.items() if name not in traced)
+
+
 def tag_file():
-    """The first traced visit's tracing with one simulation data set."""
+    """The first traced visit's tracing, also traced for "Ricketts" (so the
+    profilogram draws on this visit), with one simulation data set."""
     text = demotracing.tag_file().decode("utf-8")
+    traced = {row[0] for row in demotracing.traced_landmarks()}
+    text = text.replace("\t</Landmarks>\n", _ricketts_rows(traced) + "\t</Landmarks>\n", 1)
     history = demosimulation._HISTORY % (DATA_SET, DATE)
     return text.replace("\t\t\t<RealignedLandmarks/>\n", "\t\t\t<RealignedLandmarks/>\n" + history, 1).encode("utf-8")
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +132,13 @@ private slots:
             area->setWidget(items);
             area->setGeometry(10, 10, 240, 200);
         }) << "outside its parent: QWidget wdgItems in scrPanel/host: the scroll area hides";
+        QTest::newRow("empty side panel") << Builder([](QWidget* host) {
+            auto* panel = new QWidget(host);
+            panel->setObjectName(QStringLiteral("wdgSidePanel"));
+            (new QGridLayout(panel))->addWidget(new QLabel(QStringLiteral("Landmark list")));
+            panel->findChild<QLabel*>()->hide();
+            panel->setGeometry(250, 0, 240, 400);
+        }) << "empty column: QWidget wdgSidePanel in host: 240x400 px show nothing";
         QTest::newRow("short popup") << Builder([](QWidget* host) {
             auto* box = new QComboBox(host);
             box->setObjectName(QStringLiteral("cmbRecordset"));
@@ -177,6 +185,11 @@ private slots:
                 box->addItem(QStringLiteral("Recordset %1").arg(i));
             layout->addWidget(box);
             layout->addWidget(new QCalendarWidget);
+            // An empty row of a tool bar's height is a gap, not a column.
+            auto* row = new QWidget;
+            new QGridLayout(row);
+            row->setFixedHeight(48);
+            layout->addWidget(row);
         });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }

@@ -180,7 +180,9 @@ private slots:
         QRect box;
         QVERIFY2(QTest::qWaitFor([&] { return !(box = drawnPatientBox(widget)).isEmpty(); }, 10000),
                  "the patient box is not drawn");
-        const QPoint grip = box.center();
+        // Below its middle: at the image's corner the box's upper half lies
+        // under the view's top information line, where a press misses it.
+        const QPoint grip = box.center() + QPoint(0, box.height() / 4);
         const QPoint offset(90, 60);
         drag(widget, grip, grip + offset);
         QTRY_VERIFY2_WITH_TIMEOUT(drawnPatientBox(widget).center() != grip, "the box did not follow the mouse", 5000);

@@ -197,12 +197,20 @@ void CProfilogramUICore::refreshProfilogram()
     viewdeck::CView2D* view = selectedView2D();
     if (view)
         view->deleteOverlays(viewdeck::OverlayAll, QString());
-    drawPatientProfilogram();
-    if (m_pOptionsItem && m_pOptionsItem->isAllAge())
-        drawAllAgeNormals();
-    else
-        drawCurrentAgeNormal();
-    showProfilogramLegend(true);
+    if (hasProfilogramLandmarks()) {
+        drawPatientProfilogram();
+        if (m_pOptionsItem && m_pOptionsItem->isAllAge())
+            drawAllAgeNormals();
+        else
+            drawCurrentAgeNormal();
+        showProfilogramLegend(true);
+    } else {
+        // A redraw for the gender may come while the tracing lacks landmarks:
+        // a partial outline and an average placed without its origin landmark
+        // (the last image's placement, or none) would mislead.
+        showAgeLegend(false);
+        showProfilogramLegend(false);
+    }
     // The deletion above took the patient information box too.
     if (view)
         showPatientInfoOverlay(shownImageTag(view), view);

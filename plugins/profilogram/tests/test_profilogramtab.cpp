@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QLineF>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QRadioButton>
@@ -350,6 +351,70 @@ private slots:
         QVERIFY(tab.chooseRecordset(QDate(2024, 3, 5)));
         QVERIFY(!tab.core()->optionsItem()->isEnabled());
         QCOMPARE(tab.edges(), 0);
+        tab.plugin.deactivate();
+    }
+
+    // K0002's visit of 2025-09-16, traced also for "Ricketts", is the one shown
+    // at activation and is drawn; so is each visit chosen after it. The patient
+    // outline runs through the twelve landmarks in their order; the average
+    // starts at the patient's Nasion, at the image's scale, within the image.
+    void everyVisitWithTheLandmarks()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        QTRY_VERIFY(!tab.core()->normalData().isEmpty());
+        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QStringLiteral("M"), QDate(2008, 9, 30));
+        tab.plugin.activate();
+        CProfilogramUICore* core = tab.core();
+        const QStringList names = CProfilogramUICore::profilogramLandmarks();
+        const QDate reported(2025, 9, 16);
+        for (const QDate& visit : {reported, kProfileVisit, reported}) {
+            if (visit != core->recordsetItem()->getSelectedRecordset().getCreatedDate())
+                QVERIFY(tab.chooseRecordset(visit));
+            const QString where = visit.toString(Qt::ISODate);
+            QCOMPARE(core->recordsetItem()->getSelectedRecordset().getCreatedDate(), visit);
+            QVERIFY2(core->hasProfilogramLandmarks(), qPrintable(where));
+            QVERIFY2(core->optionsItem()->isEnabled(), qPrintable(where));
+            QVector<QVector<QVector2D>> edges;
+            for (const viewdeck::SOverlayInfo& overlay : tab.view()->getOverlays(QString()))
+                if (overlay.type == viewdeck::OverlaySimpleLine)
+                    edges << overlay.points;
+            QCOMPARE(edges.size(), 24);
+            for (int i = 0; i < names.size(); ++i)
+                QVERIFY2(edges.at(i).value(0) == core->findImageOverlay(names.at(i)).points.value(0),
+                         qPrintable(where + QStringLiteral(": patient edge %1 from %2").arg(i).arg(names.at(i))));
+            const QVector2D nasion = core->findImageOverlay(QStringLiteral("Nasion")).points.value(0);
+            QVERIFY2((edges.at(12 + 1).value(0) - nasion).length() < 0.01f, qPrintable(where));
+            // Sella to Nasion of the normal data, in pixels of this image.
+            QPointF normal[2];
+            for (const SProfilogramNormalData& d : core->normalData())
+                if (d.gender == 0 && d.age == core->currentAgeValue() && (d.landmarkName == names.at(0) || d.landmarkName == names.at(1)))
+                    normal[d.landmarkName == names.at(1)] = QPointF(d.posX, d.posY);
+            const double pixels = QLineF(normal[0], normal[1]).length() * core->scale() * 10.0 / 11.0;
+            QVERIFY2(std::abs((edges.at(12).value(0) - edges.at(12 + 1).value(0)).length() - pixels) < 0.01, qPrintable(where));
+            const QRectF image(0, 0, 480, 480);
+            for (int i = 12; i < edges.size(); ++i)
+                QVERIFY2(image.contains(edges.at(i).value(0).toPointF()), qPrintable(where + QStringLiteral(": average off the image")));
+        }
+        tab.plugin.deactivate();
+    }
+
+    // A tracing without the profilogram's landmarks draws no profilogram, also
+    // when the gender follows the patient: no part of the outline, no average
+    // placed without its origin landmark, no legend.
+    void tracingWithoutTheLandmarks()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.showProfileVisit();
+        QCOMPARE(tab.edges(), 24);
+        QVERIFY(tab.chooseRecordset(QDate(2024, 3, 5)));
+        QVERIFY(!tab.core()->hasProfilogramLandmarks());
+        QVERIFY(!tab.core()->optionsItem()->isEnabled());
+        CLogCapture log({QStringLiteral("Profilogram")});
+        tab.plugin.slotPatientChanged(QStringLiteral("K0002"));
+        QVERIFY(log.contains(QStringLiteral("Refresh Profilogram")));
+        QCOMPARE(tab.edges(), 0);
+        QVERIFY(!tab.view()->getInfoTextVisible(viewdeck::CView::InfoBottomLeft));
+        QVERIFY(!tab.view()->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
         tab.plugin.deactivate();
     }
 

@@ -189,6 +189,8 @@ CUIFXTabPage* CSuperimpositionUICore::createTabPage()
 
     m_pWorkspace = new CUIFXWorkspace(nullptr);
     m_pWorkspace->setWidget(m_pViewWidget);
+    // No side panel: the view takes the whole workspace.
+    m_pWorkspace->setControlPanelVisible(false);
     m_pTabPage->setWorkspace(m_pWorkspace);
 
     setDefaultLayout();
