@@ -36,7 +36,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -115,6 +117,28 @@ int markedPixels(const QImage& image, const QRect& rect)
         for (int x = area.left(); x <= area.right(); ++x)
             marked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
     return marked;
+}
+
+// Where a label draws its text on its page: the glyphs of its lines, placed
+// as it places them in its box (top, centred or at the bottom).
+QRectF drawnTextRect(CChartItemLabel* label)
+{
+    QRectF extent;
+    for (QTextBlock block = label->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.textLength() > 0)
+                extent |= line.naturalTextRect().translated(layout->position());
+        }
+    }
+    const QRectF box = label->mapRectFromScene(label->getRect());
+    double dy = box.height() - label->QGraphicsTextItem::boundingRect().height();
+    if (label->getAlignment() & Qt::AlignVCenter)
+        dy /= 2;
+    else if (!(label->getAlignment() & Qt::AlignBottom))
+        dy = 0;
+    return label->mapRectToScene(extent.translated(0, dy));
 }
 
 } // namespace
@@ -464,8 +488,8 @@ void TestPatientChartDialog::windowWithTheSkin_data()
 
 // The editor with the program's skin on a new chart of the demo clinic's
 // treatment template, at its smallest size and on common screens: every
-// control can be reached, the zoom box shows its whole value and the header's
-// captions keep to one line.
+// control can be reached, the zoom box shows its whole value, the header's
+// captions keep to one line and no two texts of the page lie on one another.
 void TestPatientChartDialog::windowWithTheSkin()
 {
     QFETCH(QSize, size);
@@ -514,13 +538,30 @@ void TestPatientChartDialog::windowWithTheSkin()
                      qPrintable(QStringLiteral("%1 in %2 px").arg(edit->text()).arg(room)));
         }
 
-        QStringList wrapped;
-        for (QGraphicsItem* item : dialog.manager()->getCurrentPage()->items()) {
+        QStringList faults;
+        QList<QPair<QString, QRectF>> shown;
+        for (QGraphicsItem* item : dialog.manager()->getCurrentPage()->items(Qt::AscendingOrder)) {
             auto* label = dynamic_cast<CChartItemLabel*>(item);
-            if (label && label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
-                wrapped << label->toPlainText();
+            if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty())
+                continue;
+            if (label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
+                faults << label->toPlainText() + QStringLiteral(" (wraps)");
+            const QRectF drawn = drawnTextRect(label);
+            // A pixel for the bearing after the last glyph.
+            if (!label->getRect().adjusted(-1.5, -1.5, 1.5, 1.5).contains(drawn))
+                faults << label->toPlainText() + QStringLiteral(" (leaves its box)");
+            shown.append({label->toPlainText(), drawn & label->getRect()});
         }
-        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QStringLiteral(", "))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        QVERIFY(shown.size() >= 8);
+        QStringList over;
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                if (shown.at(i).second.intersects(shown.at(j).second))
+                    over << QStringLiteral("\"%1\" / \"%2\"").arg(shown.at(i).first, shown.at(j).first);
+            }
+        }
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral(", "))));
         dialog.manager()->clearModified();
     }
     qApp->setStyleSheet(QString());
