@@ -503,8 +503,14 @@ private slots:
     void helpClearOfTheTopBoxes_data()
     {
         QTest::addColumn<QSize>("size");
-        for (const QSize& size : {QSize(1280, 800), QSize(1300, 850), QSize(1920, 1080)})
-            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+        QTest::addColumn<QString>("line");
+        // The fixture's visit, and a longer line as a visit of the demo clinic's K0002 has.
+        // At 1024 px the parts go on two rows and the middle one reaches under the line.
+        const QString longer = QStringLiteral("Progress : 2025-09-16 (Class II Division 1/16)");
+        for (const QSize& size : {QSize(1024, 768), QSize(1280, 800), QSize(1300, 850), QSize(1920, 1080)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << QString();
+            QTest::addRow("%dx%d, longer line", size.width(), size.height()) << size << longer;
+        }
     }
 
     // In the program's skin at each window size, the help of Panning & Rotate
@@ -513,6 +519,7 @@ private slots:
     void helpClearOfTheTopBoxes()
     {
         QFETCH(QSize, size);
+        QFETCH(QString, line);
         qApp->setStyleSheet(naturalSkin());
         const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
@@ -524,8 +531,9 @@ private slots:
         dialog.resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_COMPARE(dialog.size(), size);
-        const QString recordset = viewOf(dialog)->getInfoText(viewdeck::CView::InfoTopRight);
-        QVERIFY(!recordset.trimmed().isEmpty());
+        QVERIFY(!viewOf(dialog)->getInfoText(viewdeck::CView::InfoTopRight).trimmed().isEmpty());
+        if (!line.isEmpty())
+            viewOf(dialog)->setInfoText(viewdeck::CView::InfoTopRight, line);
         dialog.toolBar()->checkButton(CImageEditToolBar::ePanningRotate);
 
         const auto findings = [&dialog] {
