@@ -44,6 +44,27 @@ Rectangle {
 
     readonly property int minimumSpacing: 20
 
+    // Where the first drawn line of the strings that reach into the columns
+    // from left to right begins, in this item; -1 when none does. Leading
+    // blank lines leave room for what lies above them.
+    function textTopWithin(left, right) {
+        var top = -1
+        for (var i = 0; i < repeater.count; ++i) {
+            var item = repeater.itemAt(i)
+            if (!item || item.lineCount === 0 || row.x + item.x >= right || row.x + item.x + item.width <= left)
+                continue
+            var lines = item.text.split("\n")
+            var blank = 0
+            while (blank < lines.length && lines[blank].trim() === "")
+                ++blank
+            if (blank === lines.length)
+                continue
+            var lineTop = row.y + item.y + blank * item.contentHeight / item.lineCount
+            top = top < 0 ? lineTop : Math.min(top, lineTop)
+        }
+        return top
+    }
+
     onModelChanged: readStrings()
     Component.onCompleted: readStrings()
     Connections {

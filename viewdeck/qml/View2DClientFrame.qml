@@ -287,7 +287,14 @@ Rectangle {
     InformationDisplay {
         objectName: "topInfoList"
         model: frame.viewController ? frame.viewController.topInfoList : null
-        anchors.top: parent.top
+        // Down below a top corner box that a string's text would run into.
+        function clearOf(box) {
+            if (!box.visible || box.blank)
+                return 0
+            var top = textTopWithin(box.x, box.x + box.width)
+            return top < 0 ? 0 : Math.max(0, box.y + box.height + 4 - top)
+        }
+        y: Math.max(0, clearOf(topLeftInfo), clearOf(topRightInfo))
         anchors.left: parent.left
         anchors.right: parent.right
     }

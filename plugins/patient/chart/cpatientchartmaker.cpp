@@ -303,7 +303,11 @@ void CPatientChartMaker::placeCaption(CChartItemLabel* caption, CChartItemLabel*
     if (caption->getFontPointSize() > 0)
         font.setPointSizeF(caption->getFontPointSize());
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text + (newChart ? QStringLiteral(" : ") : QStringLiteral(" ")));
+    double width = metrics.horizontalAdvance(text + (newChart ? QStringLiteral(" : ") : QStringLiteral(" ")));
+    // A new chart places the field after the standard caption word, but
+    // never over the caption's own text when that is the longer one.
+    if (newChart)
+        width = qMax(width, metrics.horizontalAdvance(caption->toPlainText() + QStringLiteral(" ")));
     const double captionLine = metrics.height();
     QRectF fieldRect = field->getRect();
     const QRectF captionRect = caption->getRect();

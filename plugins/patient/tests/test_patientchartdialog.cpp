@@ -36,7 +36,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -117,6 +119,28 @@ int markedPixels(const QImage& image, const QRect& rect)
     return marked;
 }
 
+// Where a label draws its text on its page: the glyphs of its lines, placed
+// as it places them in its box (top, centred or at the bottom).
+QRectF drawnTextRect(CChartItemLabel* label)
+{
+    QRectF extent;
+    for (QTextBlock block = label->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.textLength() > 0)
+                extent |= line.naturalTextRect().translated(layout->position());
+        }
+    }
+    const QRectF box = label->mapRectFromScene(label->getRect());
+    double dy = box.height() - label->QGraphicsTextItem::boundingRect().height();
+    if (label->getAlignment() & Qt::AlignVCenter)
+        dy /= 2;
+    else if (!(label->getAlignment() & Qt::AlignBottom))
+        dy = 0;
+    return label->mapRectToScene(extent.translated(0, dy));
+}
+
 } // namespace
 
 class TestPatientChartDialog : public QObject
@@ -129,7 +153,8 @@ private slots:
     void refusedDeletionKeepsEntry();
     void silentChartListStillOpens();
     void chartListOpensWindow();
-    void smallestWindowWithTheSkin();
+    void windowWithTheSkin_data();
+    void windowWithTheSkin();
     void questionnaireBoxesDrawn();
     void captureJoinsTheRecordset();
 
@@ -453,11 +478,21 @@ void TestPatientChartDialog::chartListOpensWindow()
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 
-// The editor at its smallest size with the program's skin, on the demo
-// clinic's treatment template: every control can be reached, the zoom box
-// shows its whole value and the header's captions keep to one line.
-void TestPatientChartDialog::smallestWindowWithTheSkin()
+void TestPatientChartDialog::windowWithTheSkin_data()
 {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smallest") << QSize();
+    for (const QSize& size : {QSize(1280, 800), QSize(1300, 850), QSize(1920, 1080)})
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+// The editor with the program's skin on a new chart of the demo clinic's
+// treatment template, at its smallest size and on common screens: every
+// control can be reached, the zoom box shows its whole value, the header's
+// captions keep to one line and no two texts of the page lie on one another.
+void TestPatientChartDialog::windowWithTheSkin()
+{
+    QFETCH(QSize, size);
     const QString skin = ktest::CTestEnvironment::buildDir() + QStringLiteral("/resource/theme/natural/");
     QVERIFY(QResource::registerResource(skin + QStringLiteral("skin.rcc")));
     QFile qss(skin + QStringLiteral("skin.qss"));
@@ -470,8 +505,10 @@ void TestPatientChartDialog::smallestWindowWithTheSkin()
     {
         CPatientChartDialog dialog(QString(), 0);
         dialog.show();
-        dialog.resize(dialog.minimumSize());
+        dialog.setWindowState(Qt::WindowNoState);
+        dialog.resize(size.isEmpty() ? dialog.minimumSize() : size);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(dialog.size(), size.isEmpty() ? dialog.minimumSize() : size);
         QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
 
         auto* setting = dialog.findChild<CControlitemTreatmentSetting*>();
@@ -481,28 +518,50 @@ void TestPatientChartDialog::smallestWindowWithTheSkin()
             panel = qobject_cast<CUIFXControlPanel*>(up);
         QVERIFY(panel);
         QScrollBar* bar = panel->getScrollArea()->verticalScrollBar();
-        QVERIFY(bar->maximum() > 0); // the panel is taller than the window here
-        QVERIFY(bar->isVisible());
+        if (size.isEmpty()) {
+            QVERIFY(bar->maximum() > 0); // the panel is taller than the window here
+            QVERIFY(bar->isVisible());
+        } else {
+            QCOMPARE(bar->isVisible(), bar->maximum() > 0);
+        }
 
-        auto* zoom = dialog.toolBar(0)->findChild<QComboBox*>();
+        // The zoom list's own texts, a preset and ones between presets.
+        CPatientChartToolBar* tools = dialog.toolBar(0);
+        auto* zoom = tools->findChild<QComboBox*>();
         QVERIFY(zoom && zoom->lineEdit());
         QLineEdit* edit = zoom->lineEdit();
-        for (const QString& text : {QStringLiteral("100%"), QStringLiteral("63.3%"), QStringLiteral("800%")}) {
-            edit->setText(text);
-            edit->home(false);
-            const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-            edit->end(false);
-            const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-            QVERIFY2(last - first >= edit->fontMetrics().horizontalAdvance(text) - 1, qPrintable(text));
+        for (double percent : {100.0, 63.3, 100.3, 125.7, 800.0}) {
+            tools->updateZoomList(percent);
+            // The line edit keeps two pixels on each side of its text.
+            const int room = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(edit->text()).arg(room)));
         }
 
-        QStringList wrapped;
-        for (QGraphicsItem* item : dialog.manager()->getCurrentPage()->items()) {
+        QStringList faults;
+        QList<QPair<QString, QRectF>> shown;
+        for (QGraphicsItem* item : dialog.manager()->getCurrentPage()->items(Qt::AscendingOrder)) {
             auto* label = dynamic_cast<CChartItemLabel*>(item);
-            if (label && label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
-                wrapped << label->toPlainText();
+            if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty())
+                continue;
+            if (label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
+                faults << label->toPlainText() + QStringLiteral(" (wraps)");
+            const QRectF drawn = drawnTextRect(label);
+            // A pixel for the bearing after the last glyph.
+            if (!label->getRect().adjusted(-1.5, -1.5, 1.5, 1.5).contains(drawn))
+                faults << label->toPlainText() + QStringLiteral(" (leaves its box)");
+            shown.append({label->toPlainText(), drawn & label->getRect()});
         }
-        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QStringLiteral(", "))));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        QVERIFY(shown.size() >= 8);
+        QStringList over;
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                if (shown.at(i).second.intersects(shown.at(j).second))
+                    over << QStringLiteral("\"%1\" / \"%2\"").arg(shown.at(i).first, shown.at(j).first);
+            }
+        }
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral(", "))));
         dialog.manager()->clearModified();
     }
     qApp->setStyleSheet(QString());

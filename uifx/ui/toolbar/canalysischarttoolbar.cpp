@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -44,17 +42,7 @@ CUIFXToolBarEx* CAnalysisChartToolBar::createToolBar(int nToolBarId)
 
     bar->insertWidget(bar->findAction(eFitVertical), makeDivider(this));
 
-    m_pZoomBox = new QComboBox(this);
-    // At least 86 px, and as wide as "100.0%" needs in the skin's padding.
-    m_pZoomBox->setMinimumWidth(86);
-    m_pZoomBox->setMinimumContentsLength(7);
-    m_pZoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_pZoomBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_pZoomBox->setMaxVisibleItems(20);
-    m_pZoomBox->setEditable(true);
-    m_pZoomBox->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9][0-9]?[0-9]?\\.?[0-9]?%?")), m_pZoomBox));
-    m_pZoomBox->setItemDelegate(new QStyledItemDelegate(m_pZoomBox));
+    m_pZoomBox = makeZoomBox(this);
     connect(m_pZoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int index) { slotZoomComboIndexChanged(m_pZoomBox->itemText(index)); });
     bar->insertWidget(bar->findAction(eAnalysisImage), m_pZoomBox);

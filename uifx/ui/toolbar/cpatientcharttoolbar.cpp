@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -56,13 +54,7 @@ CUIFXToolBarEx* CPatientChartToolBar::createToolBar(int nToolBarId)
     CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("PatientChart"), buttons, 13);
     bar->insertWidget(bar->findAction(eFitVertical), makeDivider(this));
 
-    m_pZoomBox = new QComboBox(this);
-    m_pZoomBox->setFixedWidth(86);
-    m_pZoomBox->setMaxVisibleItems(20);
-    m_pZoomBox->setEditable(true);
-    m_pZoomBox->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9][0-9]?[0-9]?\\.?[0-9]?%?")), m_pZoomBox));
-    m_pZoomBox->setItemDelegate(new QStyledItemDelegate(m_pZoomBox));
+    m_pZoomBox = makeZoomBox(this);
     updateZoomList(100);
     QAction* freeDraw = bar->findAction(eFreeDraw);
     bar->insertWidget(freeDraw, m_pZoomBox);

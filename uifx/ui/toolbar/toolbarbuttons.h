@@ -4,6 +4,9 @@
 #include "cuifxtoolbar.h"
 #include "translation.h"
 
+#include <QComboBox>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QVector>
 
 struct SToolBarButton
@@ -28,4 +31,21 @@ inline CUIFXToolBar* buildToolBar(QWidget* parent, const QString& title, const S
     bar->addButtons(items.constData(), items.size(), false);
     bar->setTitle(title);
     return bar;
+}
+
+// The editable zoom box of the chart bars: at least 86 px, and as wide as
+// "100.0%" needs inside the skin's padding and the drop-down arrow.
+inline QComboBox* makeZoomBox(QWidget* parent)
+{
+    auto* box = new QComboBox(parent); // the tool bar takes it over in insertWidget
+    box->setMinimumWidth(86);
+    box->setMinimumContentsLength(7);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    box->setMaxVisibleItems(20);
+    box->setEditable(true);
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9][0-9]?[0-9]?\\.?[0-9]?%?")), box));
+    box->setItemDelegate(new QStyledItemDelegate(box));
+    return box;
 }

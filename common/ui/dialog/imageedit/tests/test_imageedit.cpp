@@ -500,6 +500,87 @@ private slots:
         QVERIFY(!QFile::exists(backupPath(image)));
     }
 
+    void helpClearOfTheTopBoxes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("line");
+        // The fixture's visit, and a longer line as a visit of the demo clinic's K0002 has.
+        // At 1024 px the parts go on two rows and the middle one reaches under the line.
+        const QString longer = QStringLiteral("Progress : 2025-09-16 (Class II Division 1/16)");
+        for (const QSize& size : {QSize(1024, 768), QSize(1280, 800), QSize(1300, 850), QSize(1920, 1080)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << QString();
+            QTest::addRow("%dx%d, longer line", size.width(), size.height()) << size << longer;
+        }
+    }
+
+    // In the program's skin at each window size, the help of Panning & Rotate
+    // keeps its drawn lines clear of the recordset line at the top right (its
+    // leading blank lines may lie beside it).
+    void helpClearOfTheTopBoxes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, line);
+        qApp->setStyleSheet(naturalSkin());
+        const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CRecordsetImage image = localImage(QStringLiteral("Photo_Lateral"), kLocalPhoto, calibratedTag(0.1),
+                                           tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        dialog.showNormal();
+        dialog.resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(dialog.size(), size);
+        QVERIFY(!viewOf(dialog)->getInfoText(viewdeck::CView::InfoTopRight).trimmed().isEmpty());
+        if (!line.isEmpty())
+            viewOf(dialog)->setInfoText(viewdeck::CView::InfoTopRight, line);
+        dialog.toolBar()->checkButton(CImageEditToolBar::ePanningRotate);
+
+        const auto findings = [&dialog] {
+            dialog.viewWidget()->grabFramebuffer(); // a frame polishes the items as shown
+            QStringList found;
+            const QList<QPair<QString, QRectF>> corner = shownItems(dialog, QStringLiteral("informationText"));
+            const QList<QPair<QString, QRectF>> parts = shownItems(dialog, QStringLiteral("informationListText"));
+            if (parts.size() != 3)
+                found << QStringLiteral("%1 parts shown").arg(parts.size());
+            QList<QQuickItem*> texts;
+            QList<QQuickItem*> pending {dialog.viewWidget()->rootObject()};
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                if (!item || !item->isVisible())
+                    continue;
+                pending << item->childItems();
+                if (item->objectName() == QLatin1String("informationListText"))
+                    texts << item;
+            }
+            // Laid out: the parts beside or below one another.
+            for (int i = 0; i < parts.size(); ++i) {
+                for (int j = i + 1; j < parts.size(); ++j) {
+                    if (parts.at(i).second.intersects(parts.at(j).second))
+                        found << QStringLiteral("parts on one another");
+                }
+            }
+            for (QQuickItem* text : qAsConst(texts)) {
+                // The drawn lines: below the leading blank ones.
+                const QStringList lines = text->property("text").toString().split(QLatin1Char('\n'));
+                int blank = 0;
+                while (blank < lines.size() && lines.at(blank).trimmed().isEmpty())
+                    ++blank;
+                const int count = text->property("lineCount").toInt();
+                const double lineHeight = count > 0 ? text->property("contentHeight").toReal() / count : 0;
+                const QRectF drawn = text->mapRectToScene(
+                    QRectF(0, blank * lineHeight, text->property("contentWidth").toReal(), text->height() - blank * lineHeight));
+                for (const auto& [boxText, box] : corner) {
+                    if (!boxText.trimmed().isEmpty() && drawn.intersects(box))
+                        found << lines.value(blank).simplified().left(20) + QStringLiteral(" / ") + boxText.left(30);
+                }
+            }
+            return found.join(QStringLiteral(", "));
+        };
+        QTRY_COMPARE(findings(), QString());
+        dialog.reject();
+    }
+
     // Run as its openers run it, the dialog is the active modal window: it
     // is shown at construction, and only a window modal when it first shows
     // blocks the windows behind it.
@@ -772,3 +853,4 @@ private:
 
 KALVORA_TEST_MAIN(TestImageEdit)
 #include "test_imageedit.moc"
+
