@@ -1,11 +1,14 @@
 #include "capibase.h"
 
+#include "creplyshare.h"
 #include "requestdispatch.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>
 #include <QJsonObject>
 #include <QTimer>
+
+#include <utility>
 
 namespace kpquellarclient {
 
@@ -20,6 +23,8 @@ CApiBase::CApiBase(kprestclient::IHttpClient* client, int method)
 
 CApiBase::~CApiBase()
 {
+    if (!m_shareKey.isEmpty())
+        releaseShare(false);
     if (m_reply) {
         QNetworkReply* reply = m_reply;
         m_reply = nullptr;
@@ -89,7 +94,68 @@ int CApiBase::send()
     if (multiPartPost && !m_multiPart)
         return kNotSent;
     m_bRetried = false;
+    if (joinsShare())
+        return 0;
     return startReply() ? 0 : kNotSent;
+}
+
+bool CApiBase::joinsShare()
+{
+    kprestclient::CReplyShare* share = m_client->replyShare();
+    if (!share || !share->isOpen())
+        return false;
+    if (m_method != eGet || !m_bShareable || m_callerOutputDevice || !m_parseJson)
+        return false;
+    const QString key = m_url.toString(QUrl::FullyEncoded);
+    QByteArray body;
+    if (share->kept(key, &body)) {
+        m_bAwaitingShare = true;
+        QTimer::singleShot(0, this, [this, body] { takeSharedReply(body); });
+        return true;
+    }
+    // Only requests of this class register as senders.
+    if (auto* first = static_cast<CApiBase*>(share->sender(key))) {
+        m_bAwaitingShare = true;
+        first->m_shareWaiters.append(this);
+        return true;
+    }
+    share->setSender(key, this);
+    m_shareKey = key;
+    return false;
+}
+
+void CApiBase::takeSharedReply(const QByteArray& body)
+{
+    m_bAwaitingShare = false;
+    m_lastNetworkError = QNetworkReply::NoError;
+    m_replyJson = QJsonDocument::fromJson(body);
+    parseReply();
+    finish(QNetworkReply::NoError);
+}
+
+void CApiBase::releaseShare(bool success)
+{
+    const QString key = m_shareKey;
+    m_shareKey.clear();
+    QByteArray body;
+    if (success)
+        body = static_cast<QBuffer*>(m_outputDevice)->data();
+    if (kprestclient::CReplyShare* share = m_client->replyShare())
+        share->release(key, this, success ? &body : nullptr);
+    const QList<QPointer<CApiBase>> waiters = std::exchange(m_shareWaiters, {});
+    for (const QPointer<CApiBase>& waiter : waiters) {
+        CApiBase* request = waiter.data();
+        if (!request)
+            continue;
+        if (success) {
+            QTimer::singleShot(0, request, [request, body] { request->takeSharedReply(body); });
+            continue;
+        }
+        // Without a shared answer each asks for itself.
+        request->m_bAwaitingShare = false;
+        if (!request->startReply())
+            QTimer::singleShot(0, request, [request] { request->finish(QNetworkReply::UnknownNetworkError); });
+    }
 }
 
 bool CApiBase::startReply()
@@ -214,6 +280,8 @@ void CApiBase::onTokenRenewed(bool renewed)
 void CApiBase::finish(int error)
 {
     m_multiPart.clear();
+    if (!m_shareKey.isEmpty())
+        releaseShare(error == QNetworkReply::NoError && getErrorCode() == 0 && m_ownsOutput && m_outputDevice);
     emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);
 }
 

@@ -10,6 +10,7 @@
 #include "ihttpclient.h"
 
 #include <QJsonDocument>
+#include <QList>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -52,7 +53,7 @@ public:
 
     int getNetworkError() const;
     int getErrorCode() const;
-    bool isPending() const { return m_reply != nullptr || m_bAwaitingToken; }
+    bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare; }
     const QUrl& getUrl() const { return m_url; }
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
@@ -68,6 +69,9 @@ signals:
 protected:
     virtual void buildRequest() = 0;
     virtual void parseReply() = 0;
+    // A GET whose answer requests of the same URL share while the client's
+    // reply share is open.
+    void setShareable(bool shareable) { m_bShareable = shareable; }
 
     kprestclient::IHttpClient* m_client = nullptr;
     QJsonDocument m_requestJson;
@@ -92,6 +96,11 @@ private:
     void onTimeout();
     void releaseMultiPart();
     void drainReply();
+    // True when the answer comes from the client's reply share.
+    bool joinsShare();
+    void takeSharedReply(const QByteArray& body);
+    // Passes this sender's outcome to the share and to those waiting for it.
+    void releaseShare(bool success);
 
     QIODevice* m_outputDevice = nullptr;
     bool m_ownsOutput = true;
@@ -103,6 +112,11 @@ private:
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
     bool m_bRetried = false;
     bool m_bAwaitingToken = false;
+    bool m_bShareable = false;
+    bool m_bAwaitingShare = false;
+    // Set while this request is the one on its way for the share.
+    QString m_shareKey;
+    QList<QPointer<CApiBase>> m_shareWaiters;
 };
 
 } // namespace kpquellarclient

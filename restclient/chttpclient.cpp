@@ -109,6 +109,7 @@ QNetworkReply* CHttpClient::get(const QUrl& url)
 
 QNetworkReply* CHttpClient::postMultiPart(const QUrl& url, QHttpMultiPart* body)
 {
+    m_replyShare.dropFor(url); // what was kept of it may change
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
@@ -117,6 +118,7 @@ QNetworkReply* CHttpClient::postMultiPart(const QUrl& url, QHttpMultiPart* body)
 
 QNetworkReply* CHttpClient::post(const QUrl& url, const QByteArray& body)
 {
+    m_replyShare.dropFor(url); // what was kept of it may change
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
@@ -125,6 +127,7 @@ QNetworkReply* CHttpClient::post(const QUrl& url, const QByteArray& body)
 
 QNetworkReply* CHttpClient::put(const QUrl& url, const QByteArray& body)
 {
+    m_replyShare.dropFor(url); // what was kept of it may change
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
@@ -133,6 +136,7 @@ QNetworkReply* CHttpClient::put(const QUrl& url, const QByteArray& body)
 
 QNetworkReply* CHttpClient::patch(const QUrl& url, const QByteArray& body)
 {
+    m_replyShare.dropFor(url); // what was kept of it may change
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
@@ -141,6 +145,7 @@ QNetworkReply* CHttpClient::patch(const QUrl& url, const QByteArray& body)
 
 QNetworkReply* CHttpClient::deleteResource(const QUrl& url, const QByteArray& body)
 {
+    m_replyShare.dropFor(url); // what was kept of it may change
     QNetworkRequest request(url);
     applyHeaders(request);
     if (body.isEmpty())

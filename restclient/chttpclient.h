@@ -2,6 +2,7 @@
 // The process's HTTP client on QNetworkAccessManager: base URL, one
 // Content-Type value and a table of extra headers (the bearer token among them).
 
+#include "creplyshare.h"
 #include "ihttpclient.h"
 
 #include <QList>
@@ -46,6 +47,8 @@ public:
     void clearTokenRenewer(QObject* owner);
     void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) override;
 
+    CReplyShare* replyShare() override { return &m_replyShare; }
+
 private:
     struct SRenewalWaiter
     {
@@ -67,6 +70,7 @@ private:
     std::function<int()> m_renewer;
     QList<SRenewalWaiter> m_renewalWaiters;
     bool m_bRenewalQueued = false;
+    CReplyShare m_replyShare;
 };
 
 } // namespace kprestclient

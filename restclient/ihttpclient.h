@@ -13,6 +13,8 @@ class QNetworkReply;
 
 namespace kprestclient {
 
+class CReplyShare;
+
 class IHttpClient
 {
 public:
@@ -35,6 +37,9 @@ public:
     // called later (never inside this call, and not after `context` is gone)
     // with true once a newer token is set, false when none can be had.
     virtual void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) = 0;
+
+    // The GET replies this client's requests share, or nullptr.
+    virtual CReplyShare* replyShare() { return nullptr; }
 };
 
 } // namespace kprestclient

@@ -144,6 +144,8 @@ bool CKalvoraMainWindow::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return false;
         }
+        // A user's action asks the server afresh.
+        m_httpClient.replyShare()->close();
         // One press reaches its window, its widget and the parents that pass it
         // on: the session is checked once per input, not once per receiver.
         const ulong stamp = static_cast<QInputEvent*>(event)->timestamp();

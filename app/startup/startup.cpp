@@ -352,6 +352,9 @@ void CKalvoraMainWindow::startServerConfigWatcher()
 
 void CKalvoraMainWindow::initializeModules()
 {
+    // The tabs ask for the same lists while they start and show the first
+    // patient: each is asked once up to then (or to the first user input).
+    m_httpClient.replyShare()->open();
     CSplashScreen splash(QStringLiteral(":/images/splash.png"));
     splash.show();
     QCoreApplication::processEvents();

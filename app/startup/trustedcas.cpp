@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QStandardPaths>
 
 namespace kalvora {
@@ -38,15 +38,15 @@ int addTrustedCaCertificates()
     }
     if (added.isEmpty())
         return 0;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    // An explicit list ends Qt's loading of the system's CAs on demand: they join it.
-    QList<QSslCertificate> all = configuration.caCertificates();
-    for (const QSslCertificate& system : QSslConfiguration::systemCaCertificates()) {
-        if (!all.contains(system))
-            all.append(system);
-    }
-    configuration.setCaCertificates(all + added);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    // The system's CAs stay loaded on demand, from the hashed folder, when the
+    // handshake needs one. Every CA setter of QSslConfiguration (also its
+    // addCaCertificates) turns that loading off, so the system bundle would
+    // have to be parsed whole and listed; QSslSocket's older adder appends and
+    // keeps it.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSslSocket::addDefaultCaCertificates(added);
+    QT_WARNING_POP
     Logsink::GetInstance().Log("Main", Logsink::Info, QStringLiteral("%1 trusted CA certificates added").arg(added.size()));
     return added.size();
 }

@@ -21,6 +21,9 @@
 #include "tabdriver.h"
 #include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
+#include "transfer/cblockingcall.h"
+#include "x9ds/cgetdoctors.h"
+#include "chttpclient.h"
 #include "aplugin.h"
 #include "controller/cviewtitle.h"
 #include "layout/clayout.h"
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -84,6 +88,31 @@ private slots:
         m_window.reset();
         m_boxes.reset();
         m_server.stop();
+    }
+
+    // Up to its first patient the start-up asks once for each list that
+    // several tabs show; after it a list goes to the server again.
+    void startupAsksEachSharedListOnce()
+    {
+        QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0001")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        const QString doctors = QStringLiteral("GET /api/v1/x9ds/doctors");
+        const QStringList paths = m_server.paths();
+        for (const QString& list : {doctors, QStringLiteral("GET /api/v1/zezedor/practices"),
+                                    QStringLiteral("GET /api/v1/zezedor/practicehours"),
+                                    QStringLiteral("GET /api/v1/zezedor/vtostosettings"),
+                                    QStringLiteral("GET /api/v1/zezedor/vtostocontrolpoints"),
+                                    QStringLiteral("GET /api/v1/zezedor/schedulesr3/")}) {
+            const int asked = paths.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(list)
+                                                              + (list.endsWith('/') ? QString() : QStringLiteral("$"))))
+                                  .size();
+            QVERIFY2(asked == 1, qPrintable(QStringLiteral("%1: %2 times").arg(list).arg(asked)));
+        }
+        kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+        QCOMPARE(kalvora::CBlockingCall::execute(new kpquellarclient::x9ds::CGetDoctors(client),
+                                                 QStringLiteral("CGetDoctors"), 10000, {}),
+                 0);
+        QCOMPARE(m_server.paths().count(doctors), 2);
     }
 
     // Each tab shows the second patient exactly as when that patient was

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using kpquellarclient::CApiBase;
 
 namespace {
@@ -34,6 +37,7 @@ public:
     int parsedErrorCode = -99;
 
     void setParseJson(bool on) { m_parseJson = on; }
+    void share() { setShareable(true); }
     const QJsonDocument& replyJson() const { return m_replyJson; }
 
 protected:
@@ -88,6 +92,7 @@ private slots:
     {
         m_server.clear();
         m_server.setDefaultReply(ktest::SScriptedReply());
+        m_server.setResponder(nullptr);
     }
 
     // Meta-object names and the interface casts callers rely on.
@@ -481,6 +486,104 @@ private slots:
         delete client;
         QVERIFY(!request->isPending());
         delete request;
+    }
+
+    // While the client's reply share is open, shareable GETs of one URL go
+    // out once: one asked while the first is on its way waits for it, one
+    // asked later takes the kept answer. Another URL, a request that is not
+    // shareable and a GET after a write to the resource or after the share
+    // closed go to the server.
+    void replyShare()
+    {
+        // Each GET answered with its path's name and how often it was asked.
+        QHash<QByteArray, int> asked;
+        m_server.setResponder([&asked](const ktest::SRecordedRequest& request) {
+            ktest::SScriptedReply reply;
+            const QByteArray name = request.path.split('/').value(4);
+            if (request.method == "GET")
+                reply.body = QJsonDocument(QJsonObject {{"errorCode", 0},
+                                                        {"n", QString::fromLatin1(name + '#' + QByteArray::number(++asked[name]))}})
+                                 .toJson();
+            reply.delayMs = 100;
+            return reply;
+        });
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(m_server.baseUrl());
+        client.replyShare()->open();
+        // The answer number each request got, after all have finished.
+        const auto ask = [&client](const QVector<QPair<QString, bool>>& requests) {
+            std::vector<std::unique_ptr<CProbeRequest>> sent;
+            std::vector<std::unique_ptr<QSignalSpy>> spies;
+            for (const auto& [path, shareable] : requests) {
+                sent.push_back(std::make_unique<CProbeRequest>(&client, CApiBase::eGet));
+                sent.back()->path = path;
+                if (shareable)
+                    sent.back()->share();
+                spies.push_back(std::make_unique<QSignalSpy>(sent.back().get(), &CApiBase::signalFinished));
+                if (sent.back()->send() != 0)
+                    return QStringList {QStringLiteral("not sent")};
+            }
+            QStringList answers;
+            for (std::size_t i = 0; i < sent.size(); ++i) {
+                QSignalSpy& finished = *spies.at(i);
+                if (!waitFinished(finished) || !finished.first().first().toBool() || sent.at(i)->parseCount != 1)
+                    return QStringList {QStringLiteral("failed")};
+                answers << sent.at(i)->replyJson().object().value("n").toString();
+            }
+            return answers;
+        };
+        const QString list = QStringLiteral("/api/v1/probe/list");
+        const QString other = QStringLiteral("/api/v1/probe/other");
+        QCOMPARE(ask({{list, true}, {list, true}, {other, true}, {list, false}}),
+                 QStringList({"list#1", "list#1", "other#1", "list#2"}));
+        QCOMPARE(ask({{list, true}, {other, true}}), QStringList({"list#1", "other#1"}));
+        QCOMPARE(m_server.requestCount(), 3);
+
+        // A write elsewhere keeps the answer; one to its resource drops it.
+        QNetworkReply* write = client.put(QUrl(m_server.baseUrl() + "/api/v1/probe/else"), "{}");
+        QTRY_VERIFY(write->isFinished());
+        write->deleteLater();
+        QCOMPARE(ask({{list, true}}), QStringList({"list#1"}));
+        write = client.deleteResource(QUrl(m_server.baseUrl() + "/api/v1/probe/listp2/7"), QByteArray());
+        QTRY_VERIFY(write->isFinished());
+        write->deleteLater();
+        QCOMPARE(ask({{list, true}, {list, true}, {other, true}}), QStringList({"list#3", "list#3", "other#1"}));
+
+        client.replyShare()->close();
+        QCOMPARE(ask({{list, true}, {list, true}}), QStringList({"list#4", "list#5"}));
+        QCOMPARE(m_server.requestCount(), 8);
+    }
+
+    // A failed first request lets those that waited for it ask for themselves,
+    // and nothing is kept.
+    void replyShareAfterFailure()
+    {
+        m_server.enqueueBytes(500, "{\"errorCode\":50}", "application/json", 100);
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}, {"n", 2}});
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}, {"n", 3}});
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(m_server.baseUrl());
+        client.replyShare()->open();
+        CProbeRequest first(&client, CApiBase::eGet);
+        CProbeRequest waiting(&client, CApiBase::eGet);
+        first.share();
+        waiting.share();
+        QSignalSpy firstFinished(&first, &CApiBase::signalFinished);
+        QSignalSpy waitingFinished(&waiting, &CApiBase::signalFinished);
+        QCOMPARE(first.send(), 0);
+        QCOMPARE(waiting.send(), 0);
+        QVERIFY(waiting.isPending());
+        QVERIFY(waitFinished(firstFinished) && waitFinished(waitingFinished));
+        QCOMPARE(firstFinished.first().first().toBool(), false);
+        QCOMPARE(waitingFinished.first().first().toBool(), true);
+        QCOMPARE(waiting.replyJson().object().value("n").toInt(), 2);
+        CProbeRequest later(&client, CApiBase::eGet);
+        later.share();
+        QSignalSpy laterFinished(&later, &CApiBase::signalFinished);
+        QCOMPARE(later.send(), 0);
+        QVERIFY(waitFinished(laterFinished));
+        QCOMPARE(later.replyJson().object().value("n").toInt(), 3);
+        QCOMPARE(m_server.requestCount(), 3);
     }
 
     // TLS: a server whose CA the process trusts answers; an unknown CA ends in error 6.

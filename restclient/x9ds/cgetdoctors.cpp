@@ -9,6 +9,7 @@ namespace x9ds {
 CGetDoctors::CGetDoctors(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetDoctors::buildRequest()

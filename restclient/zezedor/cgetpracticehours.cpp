@@ -9,6 +9,7 @@ namespace zezedor {
 CGetPracticeHours::CGetPracticeHours(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetPracticeHours::buildRequest()

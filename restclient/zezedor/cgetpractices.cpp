@@ -9,6 +9,7 @@ namespace zezedor {
 CGetPractices::CGetPractices(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetPractices::buildRequest()

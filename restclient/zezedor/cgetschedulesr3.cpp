@@ -9,6 +9,7 @@ namespace zezedor {
 CGetSchedulesR3::CGetSchedulesR3(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetSchedulesR3::buildRequest()

@@ -9,6 +9,7 @@ namespace zezedor {
 CGetVTOSTOControlPoints::CGetVTOSTOControlPoints(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetVTOSTOControlPoints::buildRequest()

@@ -9,6 +9,7 @@ namespace zezedor {
 CGetVTOSTOSettings::CGetVTOSTOSettings(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setShareable(true);
 }
 
 void CGetVTOSTOSettings::buildRequest()

@@ -45,6 +45,14 @@ void logMain(Logsink::Level level, const QString& text)
     Logsink::GetInstance().Log("Main", level, text);
 }
 
+// The replies the start-up's tabs share end once a patient (or none) is
+// shown: later loads ask the server again.
+void endStartupShare()
+{
+    if (kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient())
+        client->replyShare()->close();
+}
+
 const CSharingSettingData::CEnvironment* environment()
 {
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
@@ -517,6 +525,7 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     if (loaded.loadPatientFromServer(chartNo) != 0) {
         busy.stop();
         blocker.end();
+        endStartupShare();
         const QString current = data->getPatientInfo().getChartNo();
         // After the click that chose the row has been handled, which selects it.
         QTimer::singleShot(0, this, [this, chartNo, current] {
@@ -532,6 +541,7 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     data->setPatientInfo(loaded.getPatientInfo());
     updatePatientInformation();
     updatePatientRecordsets();
+    endStartupShare();
 }
 
 void CPatientPracticeUICore::slotPatientNone()
@@ -543,6 +553,7 @@ void CPatientPracticeUICore::slotPatientNone()
     data->clear();
     logMain(Logsink::Info, QStringLiteral("setPatientInfo Empty"));
     data->setPatientInfo(CPatientInfo());
+    endStartupShare();
 }
 
 } // namespace kalvora

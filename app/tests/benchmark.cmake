@@ -1,0 +1,17 @@
+# The start-up to a loaded patient beside a bare main window, the real program
+# under Xvfb against the stand-in; CTest runs it once as a smoke pass.
+add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE kalvoraapp kalvora_testsupport)
+set_target_properties(bench_startup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+add_executable(bench_startup_barewindow ${CMAKE_CURRENT_LIST_DIR}/bench_startup_barewindow.cpp)
+target_link_libraries(bench_startup_barewindow PRIVATE Qt5::Widgets)
+set_target_properties(bench_startup_barewindow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+kalvora_warnings(bench_startup_barewindow)
+add_dependencies(bench_startup Kalvora KalvoraAuthClientSetup bench_startup_barewindow
+                 PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
+                 ProfilogramPlugin ConsultPlugin PracticePlugin)
+kalvora_warnings(bench_startup)
+add_test(NAME bench_startup_smoke
+         COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_startup> --runs 1)
+set_tests_properties(bench_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
