@@ -208,6 +208,8 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         polish();
     });
     connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+    // A text changed in place is laid out again, whether or not its box grows.
+    connect(text->label(), &Label::textChanged, this, [this] { polish(); });
     // A new text is laid out with the others, also when its box is sized in
     // the same call.
     polish();

@@ -10,6 +10,12 @@ SimpleTextOverlayImpl::SimpleTextOverlayImpl(const QSharedPointer<SimpleTextOver
     , m_label(new Label(this))
 {
     connect(m_data.data(), &SimpleTextOverlay::textChanged, m_label, &Label::setText);
+    // Put anew by its owner: the label goes there; the host lays it out again.
+    connect(m_data.data(), &SimpleTextOverlay::labelPositionChanged, this, [this](const QVector2D& position) {
+        if (!m_moving)
+            m_label->setPosition(position);
+    });
+    connect(m_data.data(), &Overlay::styleChanged, this, [this] { restyle(status()); });
     m_label->setText(m_data->text());
     m_label->setPosition(m_data->labelPosition());
     m_label->setBorderWidth(0);
@@ -62,7 +68,10 @@ void SimpleTextOverlayImpl::mouseMove(const QVector2D&, const QVector2D& delta)
 {
     if (m_mode != Pressed)
         return;
+    // The label keeps what the layout moved it by.
+    m_moving = true;
     m_data->setLabelPosition(m_data->labelPosition() + delta);
+    m_moving = false;
     m_label->setPosition(m_label->position() + delta);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Painters of the plain text kinds: a draggable label at a position, with the
 // overlay's name as an optional second line, and the bold, styled text that
-// carries the patient information.
+// carries the patient information. The label follows its data object's text,
+// position and look.
 
 #include "overlays/overlayimpl.h"
 #include "overlays/overlaykinds.h"
@@ -38,6 +39,7 @@ private:
     void restyle(Overlay::Status status);
     int m_mode = Idle;
     int m_part = 0;
+    bool m_moving = false;
 };
 
 class QUICKPARTS_EXPORT TextInfoOverlayImpl : public SimpleTextOverlayImpl

@@ -616,6 +616,50 @@ private slots:
         QVERIFY(!isRectOverlapped(labels[0]->screenRect(), labels[1]->screenRect()));
     }
 
+    // A value text given a new text, place and look on its data object keeps
+    // its label and its delegate; the label is put at the new place and the
+    // texts are laid apart again there.
+    void valueTextChangedInPlace()
+    {
+        QVERIFY(open());
+        const auto valueText = [](const QString& name, const QString& text, QVector2D at) {
+            auto data = QSharedPointer<SimpleTextOverlay>::create();
+            data->setName(name);
+            data->setText(text);
+            data->setLabelPosition(at);
+            return data;
+        };
+        const auto sna = valueText(QStringLiteral("SNA"), QStringLiteral("82.0"), {60, 40});
+        const auto snb = valueText(QStringLiteral("SNB"), QStringLiteral("80.0"), {60, 140});
+        m_host->setOverlays({sna, snb});
+        m_harness->frame();
+        const QList<QQuickItem*> items = labelItems();
+        QCOMPARE(items.size(), 2);
+        const QVector<Label*> labels = m_host->labels()->labels();
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(labels[0]->text(), QStringLiteral("82.0"));
+        QCOMPARE(labels[1]->position(), QVector2D(60, 140));
+        Overlay::Styles marked = sna->style();
+        for (Overlay::StatusStyle& style : marked)
+            style.lineColor = QColor(0, 0, 255);
+
+        // SNA goes onto SNB, which comes earlier in reading order by name.
+        sna->setText(QStringLiteral("88.25+"));
+        sna->setLabelPosition({60, 140});
+        sna->setStyle(marked);
+        m_harness->frame();
+        m_harness->frame();
+        QCOMPARE(labelItems(), items);
+        QCOMPARE(m_host->labels()->labels(), labels);
+        QCOMPARE(labels[0]->text(), QStringLiteral("88.25+"));
+        QCOMPARE(labels[0]->color(), QColor(0, 0, 255));
+        QCOMPARE(labels[0]->position(), QVector2D(60, 140));
+        QVERIFY(labels[0]->screenRect().width() > labels[1]->screenRect().width());
+        QVERIFY(labels[1]->position() != QVector2D(60, 140));
+        QVERIFY(!isRectOverlapped(labels[0]->screenRect(), labels[1]->screenRect()));
+        QCOMPARE(snb->labelPosition(), QVector2D(60, 140));
+    }
+
     // A value text or a length's label put off the 200x200 picture is drawn
     // on it; the stored label position stays as it was.
     void labelsKeptOnPicture_data()

@@ -116,6 +116,10 @@ public:
     // Null when the record does not fit or the picture is not shown yet.
     Overlays::Overlay* addOverlay(SOverlayInfo record, Images::Image* image);
     Overlays::Overlay* addPreviewOverlay(SOverlayInfo record);
+    // The picture's value text of the record's name takes its text, position
+    // and look in place; false when there is none to take them (only plain
+    // value texts are changed so).
+    bool updateOverlay(Images::Image* image, const SOverlayInfo& record);
     void addLandmark(SOverlayInfo record, ELandmarkShape shape);
     // Type -1 when nothing is selected.
     SOverlayInfo getSelectedOverlay();

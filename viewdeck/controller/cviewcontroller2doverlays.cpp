@@ -606,6 +606,47 @@ Overlay* CViewController2D::addPreviewOverlay(SOverlayInfo record)
     return overlay;
 }
 
+namespace {
+
+bool sameStyles(const Overlay::Styles& a, const Overlay::Styles& b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Overlay::StatusStyle& x = a[i];
+        const Overlay::StatusStyle& y = b[i];
+        if (x.lineColor != y.lineColor || x.fillColor != y.fillColor || x.lineWidth != y.lineWidth
+            || x.lineType != y.lineType || x.alpha != y.alpha || x.fontSize != y.fontSize)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CViewController2D::updateOverlay(Images::Image* image, const SOverlayInfo& record)
+{
+    if (!image || record.type != OverlaySimpleText || record.points.isEmpty() || record.texts.isEmpty())
+        return false;
+    const auto list = m_overlays.constFind(image);
+    if (list == m_overlays.constEnd())
+        return false;
+    for (const QSharedPointer<Overlay>& overlay : *list) {
+        auto* text = as<SimpleTextOverlay>(overlay.data());
+        if (!text || as<TextInfoOverlay>(text) || text->name() != record.strName)
+            continue;
+        // Its painter takes the name line only when it is made.
+        if (text->nameEnable() != (record.flag == 1))
+            return false;
+        // The painter follows each of them; the list stays as it is.
+        text->setText(record.texts.first());
+        text->setLabelPosition(record.points.first());
+        const Styles style = getOverlayStyle(record.style);
+        if (!sameStyles(style, text->style()))
+            text->setStyle(style);
+        return true;
+    }
+    return false;
+}
+
 void CViewController2D::addLandmark(SOverlayInfo record, ELandmarkShape shape)
 {
     Images::Image* image = m_images->selectedImage();

@@ -270,6 +270,56 @@ private slots:
         QVERIFY(c.getAllOverlayVisibleState());
     }
 
+    // A shown value text takes a record's text, position and look in the same
+    // data object, with the picture's list left as it was; what cannot be
+    // changed so is left to the caller.
+    void valueTextsInPlace()
+    {
+        CViewController2D c;
+        Images::Image* image = c.images()->addImage(QImage(200, 100, QImage::Format_RGB32));
+        Images::Image* other = c.images()->addImage(QImage(200, 100, QImage::Format_RGB32));
+        c.images()->setSelectedImage(image);
+        SOverlayInfo named = record(OverlaySimpleText, {{20, 30}}, {QStringLiteral("1.5")}, {}, QStringLiteral("N"));
+        named.flag = 1;
+        c.setOverlays(image, {record(OverlaySimpleText, {{10, 10}}, {QStringLiteral("82.0")}, {}, QStringLiteral("SNA")),
+                              record(OverlayTextInfo, {{5, 5}}, {QStringLiteral("K0002")}, {}, QStringLiteral("info")),
+                              record(OverlayLandmark, {{1, 1}}, {QStringLiteral("S")}, {}, QStringLiteral("S")), named});
+        OverlayItem item;
+        c.loadOverlays(image, &item);
+        const QVector<QSharedPointer<Overlay>> before = item.getOverlays();
+        QSignalSpy changes(&item, &OverlayItem::overlaysChanged);
+
+        SOverlayInfo sna = record(OverlaySimpleText, {{12, 14}}, {QStringLiteral("86.5+")}, {}, QStringLiteral("SNA"));
+        sna.style.lineStyles[1].strColor = QStringLiteral("#0000ff");
+        QVERIFY(c.updateOverlay(image, sna));
+        auto* text = qobject_cast<SimpleTextOverlay*>(before.at(0).data());
+        QCOMPARE(text->text(), QStringLiteral("86.5+"));
+        QCOMPARE(text->labelPosition(), QVector2D(12, 14));
+        QCOMPARE(text->lineColor(Overlay::Normal), QColor(0, 0, 255));
+        QCOMPARE(item.getOverlays(), before);
+        QCOMPARE(changes.count(), 0);
+
+        struct SCase { SOverlayInfo record; Images::Image* on; const char* why; };
+        SOverlayInfo withoutLine = named;
+        withoutLine.flag = 0;
+        const SCase left[] = {
+            {record(OverlaySimpleText, {{1, 1}}, {QStringLiteral("2")}, {}, QStringLiteral("ANB")), image, "not shown"},
+            {sna, other, "on another picture"},
+            {record(OverlaySimpleText, {{1, 1}}, {QStringLiteral("x")}, {}, QStringLiteral("info")), image, "a patient box"},
+            {record(OverlayTextInfo, {{1, 1}}, {QStringLiteral("x")}, {}, QStringLiteral("info")), image, "not a value"},
+            {record(OverlayLandmark, {{3, 3}}, {QStringLiteral("S")}, {}, QStringLiteral("S")), image, "a landmark"},
+            {record(OverlaySimpleText, {}, {QStringLiteral("1")}, {}, QStringLiteral("SNA")), image, "no position"},
+            {withoutLine, image, "another name line"},
+        };
+        for (const SCase& k : left)
+            QVERIFY2(!c.updateOverlay(k.on, k.record), k.why);
+        QCOMPARE(c.overlays(image).at(1).texts, QVector<QString>{QStringLiteral("K0002")});
+        QCOMPARE(c.overlays(image).at(2).points, QVector<QVector2D>{QVector2D(1, 1)});
+        QCOMPARE(c.overlays(image).at(3).texts, QVector<QString>{QStringLiteral("1.5")});
+        QCOMPARE(text->text(), QStringLiteral("86.5+"));
+        QCOMPARE(changes.count(), 0);
+    }
+
     void editingOnTheSelectedPicture()
     {
         CViewController2D c;

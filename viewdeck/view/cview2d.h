@@ -103,6 +103,9 @@ public:
     SOverlayInfo getOverlay(QString name, QString key = QString()) const;
     void deleteOverlays(EOverlayType type, QString key = QString());
     void deleteOverlaysInType(EOverlayType type, QString name, QString key = QString());
+    // The shown value text of the record's name takes its text, position and
+    // look in place; false when none is shown (the caller adds the record).
+    bool updateOverlay(const SOverlayInfo& info, const QString& key = QString());
     void setOverlaysVisible(EOverlayType type, bool visible, QString key = QString());
     void setOverlayInTypeEnabled(EOverlayType type, const QString& name, bool enable, const QString& key = QString(),
                                  bool matchName = false);

@@ -48,6 +48,12 @@ void CView2D::deleteOverlaysInType(EOverlayType type, QString name, QString key)
         controller2D()->deleteOverlays(image, type, name, true);
 }
 
+bool CView2D::updateOverlay(const SOverlayInfo& info, const QString& key)
+{
+    Images::Image* image = target(key);
+    return image && controller2D()->updateOverlay(image, info);
+}
+
 void CView2D::setOverlaysVisible(EOverlayType type, bool visible, QString key)
 {
     if (Images::Image* image = target(key))

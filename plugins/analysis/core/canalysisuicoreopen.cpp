@@ -574,14 +574,10 @@ void CAnalysisUICore::refreshMeasurementTexts()
     const bool lookUpNorms = recordset.getRecordsetKey().isValid();
     const QString mainAnalysis =
         m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : m_cephAnalyzing.getAnalysisName();
-    // What the view shows now, by kind and name: a result shown unchanged
-    // stays, so the view redraws only what moved.
-    QHash<QPair<int, QString>, viewdeck::SOverlayInfo> current;
-    for (const viewdeck::SOverlayInfo& o : view->getOverlays(key))
-        current.insert(qMakePair(int(o.type), o.strName), o);
-    auto replace = [&](const viewdeck::SOverlayInfo& shown) {
-        const auto it = current.constFind(qMakePair(int(shown.type), shown.strName));
-        if (it != current.constEnd() && it->points == shown.points && it->texts == shown.texts)
+    // A value already shown takes its new text, place and look in the same
+    // item (an unchanged one is left as it is); others are added.
+    auto show = [&](const viewdeck::SOverlayInfo& shown) {
+        if (view->updateOverlay(shown, key))
             return;
         view->deleteOverlaysInType(shown.type, shown.strName, key);
         view->addPreviewOverlay(shown);
@@ -591,7 +587,7 @@ void CAnalysisUICore::refreshMeasurementTexts()
             continue;
         viewdeck::SOverlayInfo shown = *result;
         if (shown.type != viewdeck::OverlaySimpleText) {
-            replace(shown);
+            show(shown);
             continue;
         }
         if (shown.texts.size() != 1) {
@@ -613,7 +609,7 @@ void CAnalysisUICore::refreshMeasurementTexts()
                 shown.style = makeChartTextStyle(1);
             }
         }
-        replace(shown);
+        show(shown);
     }
 }
 

@@ -2,7 +2,7 @@
 // generated analysis of 60 landmarks and 50 measurements: (a) one drag step
 // of a landmark (its constructed dependants re-shown), (b) the incremental
 // re-evaluation (a landmark moved, the measurements evaluated again and their
-// texts replaced) and (c) the full evaluation of the analysis.
+// changed texts updated) and (c) the full evaluation of the analysis.
 #include "analysis/canalysisdata.h"
 #include "benchratioreporter.h"
 #include "canalysisuicore.h"
@@ -93,7 +93,7 @@ void BM_DragStep(benchmark::State& state)
     }
 }
 
-// (b) The drag step and the measurements evaluated again, their texts replaced.
+// (b) The drag step and the measurements evaluated again, their changed texts updated.
 void BM_Incremental(benchmark::State& state)
 {
     const SCase c = sceneCase(int(state.range(0)));
@@ -182,8 +182,8 @@ int main(int argc, char** argv)
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("(b)/(c) on the generated analysis", "BM_Incremental/2/real_time",
-                        "BM_FullEvaluation/2/real_time", 0.5);
-    reporter.printRatio("(b)/(c) on Steiner", "BM_Incremental/1/real_time", "BM_FullEvaluation/1/real_time", 0.5);
+                        "BM_FullEvaluation/2/real_time", 0.25);
+    reporter.printRatio("(b)/(c) on Steiner", "BM_Incremental/1/real_time", "BM_FullEvaluation/1/real_time", 0.25);
     benchmark::Shutdown();
     plugin.reset();
     CCommonstore::getInstance().setAnalysisData(nullptr);

@@ -65,6 +65,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtMath>
@@ -122,11 +123,10 @@ double signedDistance(const QVector2D& a, const QVector2D& b, const QVector2D& c
     return double(c.x()) < fx ? -d : d;
 }
 
-// Where the value texts are drawn in the view's scene, by measurement name:
-// each shown line of each shown value label.
-QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
+// The shown value labels' items in the view's scene, by measurement name.
+QMultiMap<QString, QQuickItem*> valueTextBoxes(QQuickItem* root)
 {
-    QMultiMap<QString, QRectF> drawn;
+    QMultiMap<QString, QQuickItem*> boxes;
     QList<QQuickItem*> items {root};
     for (int i = 0; i < items.size(); ++i)
         items += items[i]->childItems();
@@ -137,7 +137,30 @@ QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
         auto* painter = label ? qobject_cast<Overlays::SimpleTextOverlayImpl*>(label->parent()) : nullptr;
         if (!painter || qobject_cast<Overlays::TextInfoOverlayImpl*>(painter) || !painter->isVisible())
             continue;
-        const QString name = painter->overlay()->name();
+        boxes.insert(painter->overlay()->name(), box);
+    }
+    return boxes;
+}
+
+// The value a label's item draws.
+QString drawnText(QQuickItem* box)
+{
+    for (QQuickItem* line : box->findChildren<QQuickItem*>()) {
+        if (line->objectName() == QLatin1String("labelText"))
+            return line->property("text").toString();
+    }
+    return QString();
+}
+
+// Where the value texts are drawn in the view's scene, by measurement name:
+// each shown line of each shown value label.
+QMultiMap<QString, QRectF> drawnValueTexts(QQuickItem* root)
+{
+    QMultiMap<QString, QRectF> drawn;
+    const QMultiMap<QString, QQuickItem*> boxes = valueTextBoxes(root);
+    for (auto it = boxes.begin(); it != boxes.end(); ++it) {
+        const QString name = it.key();
+        QQuickItem* box = it.value();
         for (QQuickItem* line : box->findChildren<QQuickItem*>()) {
             if ((line->objectName() != QLatin1String("labelText") && line->objectName() != QLatin1String("labelName"))
                 || !line->isVisible() || line->property("text").toString().isEmpty())
@@ -289,6 +312,31 @@ class TestAnalysisTab : public QObject
         QTest::mouseClick(button(core()->analysisChartItem(), "btnControlButtonChart"), Qt::LeftButton);
         CAnalysisUICore::analysisChartHook() = nullptr;
         QCOMPARE(runs, 1);
+    }
+    // Texts laid out in one frame may take their sizes in it and are laid
+    // apart in the next: judged once the frames have settled. Empty when no
+    // two value texts lie on one another.
+    static QString settledOverlap(QQuickWidget* widget)
+    {
+        const auto overlap = [widget] {
+            const QMultiMap<QString, QRectF> drawn = drawnValueTexts(widget->rootObject());
+            const QList<QString> names = drawn.keys();
+            const QList<QRectF> boxes = drawn.values();
+            for (int i = 0; i < boxes.size(); ++i) {
+                for (int j = i + 1; j < boxes.size(); ++j) {
+                    const QRectF both = boxes[i].intersected(boxes[j]);
+                    if (names[i] != names[j] && both.width() > 1.0 && both.height() > 1.0)
+                        return QStringLiteral("%1 over %2").arg(names[i], names[j]);
+                }
+            }
+            return QString();
+        };
+        QString found;
+        for (int frame = 0; frame < 20 && !(found = overlap()).isEmpty(); ++frame) {
+            widget->grabFramebuffer();
+            QTest::qWait(50);
+        }
+        return found;
     }
     viewdeck::CView2D* view() const
     {
@@ -1208,26 +1256,65 @@ private slots:
         const QMultiMap<QString, QRectF> first = drawnValueTexts(widget->rootObject());
         for (const char* name : {"SNA", "U1-NA mm", "SNB", "L1-NB mm"})
             QVERIFY2(first.contains(QLatin1String(name)), name);
-        // Texts laid out in one frame may take their sizes in it and are laid
-        // apart in the next: judged once the frames have settled.
-        const auto overlap = [widget] {
-            const QMultiMap<QString, QRectF> drawn = drawnValueTexts(widget->rootObject());
-            const QList<QString> names = drawn.keys();
-            const QList<QRectF> boxes = drawn.values();
-            for (int i = 0; i < boxes.size(); ++i) {
-                for (int j = i + 1; j < boxes.size(); ++j) {
-                    const QRectF both = boxes[i].intersected(boxes[j]);
-                    if (names[i] != names[j] && both.width() > 1.0 && both.height() > 1.0)
-                        return QStringLiteral("%1 over %2").arg(names[i], names[j]);
-                }
+        const QString found = settledOverlap(widget);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    // A landmark of the stored tracing dragged: each value it changes shows
+    // its new text in the item that showed the old one, the other values'
+    // items are left as they were, and the texts stay apart.
+    void valueTextsChangedInPlace()
+    {
+        const QString key = core()->currentFileName();
+        QCOMPARE(key, QStringLiteral("20240305_0001.dcm"));
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        const auto valueOf = [this, &key](const QString& name) {
+            for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key)) {
+                if (o.type == viewdeck::OverlaySimpleText && o.strName == name)
+                    return o.texts.value(0);
             }
             return QString();
         };
-        QString found;
-        for (int frame = 0; frame < 20 && !(found = overlap()).isEmpty(); ++frame) {
-            widget->grabFramebuffer();
-            QTest::qWait(50);
+        const QVector2D n = view()->getOverlay(QStringLiteral("N"), key).points.value(0);
+        QVERIFY(!n.isNull());
+        const QMultiMap<QString, QQuickItem*> before = valueTextBoxes(widget->rootObject());
+        QVERIFY(before.size() >= 4);
+        QCOMPARE(before.uniqueKeys().size(), before.size());
+        QMap<QString, QPointer<QQuickItem>> items;
+        QMap<QString, QString> shown;
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            items.insert(it.key(), it.value());
+            shown.insert(it.key(), drawnText(it.value()));
+            QCOMPARE(shown[it.key()], valueOf(it.key()));
         }
+        const auto putBack = qScopeGuard([&] {
+            core()->slotLandmarkDragged(view(), Qt::LeftButton, n, QStringLiteral("N"), QSizeF());
+            core()->refreshMeasurementTexts();
+        });
+        core()->slotLandmarkDragged(view(), Qt::LeftButton, n + QVector2D(14, 8), QStringLiteral("N"), QSizeF());
+        core()->refreshMeasurementTexts();
+        widget->grabFramebuffer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QMultiMap<QString, QQuickItem*> after = valueTextBoxes(widget->rootObject());
+        QCOMPARE(after.uniqueKeys(), before.uniqueKeys());
+        QStringList changed;
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            const QString& name = it.key();
+            QVERIFY2(it.value(), qPrintable(name + QStringLiteral(": its item was destroyed")));
+            QVERIFY2(after.values(name) == QList<QQuickItem*>{it.value().data()},
+                     qPrintable(name + QStringLiteral(": shown by another item")));
+            QCOMPARE(drawnText(it.value()), valueOf(name));
+            if (valueOf(name) != shown[name])
+                changed << name;
+        }
+        // N carries SNA and SNB; the lips' values do not depend on it.
+        QVERIFY2(changed.contains(QStringLiteral("SNA")) && changed.contains(QStringLiteral("SNB")),
+                 qPrintable(changed.join(QLatin1Char(' '))));
+        QVERIFY2(changed.size() < items.size(), qPrintable(changed.join(QLatin1Char(' '))));
+        const QString found = settledOverlap(widget);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 
