@@ -41,6 +41,9 @@ namespace {
 
 constexpr float kDefaultSpacing = 0.26458332f;
 const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
+// The patient box's cyan and the title's yellow, dark enough for 4.5:1 on white.
+const char* const kPaperPatientColour = "#006b6b";
+const char* const kPaperTitleColour = "#6b6b00";
 
 const QStringList kLateralFigures {QStringLiteral("tooth.figure.maxilla.1"), QStringLiteral("tooth.figure.maxilla.6"),
                                    QStringLiteral("tooth.figure.mandible.1"),
@@ -569,21 +572,26 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, false);
     if (applyOtherOverlays)
         setOverlayGroupVisible(m_pView2D, m_bShowOtherOverlays, 0);
+    // The capture lies on white paper, where the window's cyan and yellow
+    // texts would not read: it takes them in dark shades of their colours.
     bool replacedPatient = false;
-    if (m_bExporting) {
-        const viewdeck::SOverlayInfo patient = m_pView2D->getOverlay(kPatientInfoOverlay);
-        if (patient.type == viewdeck::OverlayTextInfo && patient.strName == kPatientInfoOverlay
-            && !patient.texts.isEmpty() && !patient.texts.first().isEmpty() && !patient.points.isEmpty()
-            && m_pView2D->getOverlayVisible(kPatientInfoOverlay)) {
-            viewdeck::SOverlayInfo replaced = patient;
+    const viewdeck::SOverlayInfo patient = m_pView2D->getOverlay(kPatientInfoOverlay);
+    if (patient.type == viewdeck::OverlayTextInfo && patient.strName == kPatientInfoOverlay && !patient.texts.isEmpty()
+        && !patient.texts.first().isEmpty() && !patient.points.isEmpty()
+        && m_pView2D->getOverlayVisible(kPatientInfoOverlay)) {
+        viewdeck::SOverlayInfo replaced = patient;
+        if (m_bExporting)
             replaced.texts = {getPatientInfoText(m_chartManager.isAnonymized(), false)};
-            m_pView2D->deleteOverlay(kPatientInfoOverlay);
-            m_pView2D->addPreviewOverlay(replaced);
-            // Another text, another width: placed at the corner again.
-            placePatientInfoOverlay();
-            replacedPatient = true;
-        }
+        for (viewdeck::SOverlayLineStyle& line : replaced.style.lineStyles)
+            line.strColor = QLatin1String(kPaperPatientColour);
+        m_pView2D->deleteOverlay(kPatientInfoOverlay);
+        m_pView2D->addPreviewOverlay(replaced);
+        // Another text, another width: placed at the corner again.
+        placePatientInfoOverlay();
+        replacedPatient = true;
     }
+    m_pView2D->setInfoColor(viewdeck::CView::InfoTopRight, QLatin1String(kPaperTitleColour));
+    m_pView2D->setInfoTextStyle(viewdeck::CView::InfoTopRight, viewdeck::InfoTextNormal);
     const QImage rendered = m_pView2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 4.0f);
     // The window goes on showing the patient line it showed.
     if (replacedPatient)

@@ -246,21 +246,55 @@ QStringList rasterFindings(const QImage& page, const QList<SText>& words, double
     return found;
 }
 
-// The patient box's cyan text (#00ffff at half alpha) near the top of a
-// rendered analysis image: the box of its pixels, empty when there are none.
-QRect patientTextPixels(const QImage& picture)
+// Pixels of one hue near the top of a rendered analysis image: cyan for the
+// patient box's text, yellow for the image's title at the top right.
+enum class EHue { Cyan, Yellow };
+
+bool hasHue(QRgb pixel, EHue hue)
+{
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return hue == EHue::Cyan ? g - r > 60 && b - r > 60 && qAbs(g - b) < 40
+                             : r - b > 60 && g - b > 60 && qAbs(r - g) < 40;
+}
+
+// The box of those pixels, empty when there are none.
+QRect textPixels(const QImage& picture, EHue hue)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QRect found;
     for (int y = 0; y < image.height() / 5; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            if (g - r > 60 && b - r > 60 && qAbs(g - b) < 40)
+            if (hasHue(line[x], hue))
                 found |= QRect(x, y, 1, 1);
         }
     }
     return found;
+}
+
+// The contrast of the text's colour (the commonest of its hue's pixels, so
+// neither the edge of an outline nor smoothing) against the commonest colour
+// around it.
+double textContrast(const QImage& picture, const QRect& text, EHue hue)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = ktest::commonestColour(image, text.adjusted(-4, -4, 4, 4) & image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x) {
+            if (hasHue(image.pixel(x, y), hue))
+                ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb glyph = ground;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            glyph = it.key();
+        }
+    }
+    return ktest::contrastRatio(glyph, ground);
 }
 
 // The label boxes of the overlays below an item of the scene.
@@ -324,8 +358,13 @@ class TestChartReadable : public QObject
     ktest::CImagingServerStandin m_standin;
     std::unique_ptr<CHubFixture> m_hub;
     std::unique_ptr<CAnalysisData> m_registry;
-    QString m_title;
     QTemporaryDir m_out;
+
+    // The chart window's title for one of the patient's visits.
+    QString visitTitle(const QDate& visit) const
+    {
+        return m_hub->recordsets()->getRecordset(SRecordsetKey(visit, 1)).toString(CRecordset::eDetailFormat);
+    }
 
     // The words each page of the chart shows.
     QList<QStringList> chartWords(CAnalysisChartManager* manager) const
@@ -434,9 +473,6 @@ private slots:
             m_hub->recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
             m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(recordset.getRecordsetKey());
         }
-        const SRecordsetKey key(QDate(2024, 3, 5), 1);
-        m_title = m_hub->recordsets()->getRecordset(key).toString(CRecordset::eDetailFormat);
-        QVERIFY(!m_title.isEmpty());
 
     }
     void cleanupTestCase()
@@ -476,7 +512,7 @@ private slots:
         QFETCH(QString, chartTemplate);
         QFETCH(int, columns);
         QFETCH(QDate, visit);
-        const QString title = m_hub->recordsets()->getRecordset(SRecordsetKey(visit, 1)).toString(CRecordset::eDetailFormat);
+        const QString title = visitTitle(visit);
         QVERIFY(!title.isEmpty());
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
@@ -560,14 +596,19 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("anonymize");
-        QTest::newRow("1280x800") << QSize(1280, 800) << false;
-        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+        QTest::addColumn<QDate>("visit");
+        const QDate first(2024, 3, 5);
+        QTest::newRow("1280x800") << QSize(1280, 800) << false << first;
+        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first;
+        // The latest visit's title is longer.
+        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16);
     }
     void patientLineInsideImage()
     {
         QFETCH(QSize, size);
         QFETCH(bool, anonymize);
+        QFETCH(QDate, visit);
         // The other overlays (the patient line among them) are shown, as the Space key turns them on.
         m_hub->settings()->getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowOtherOverlay(true);
         auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
@@ -596,7 +637,9 @@ private slots:
             policy->setUseAnonymizeExportChart(chart);
         });
 
-        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), m_title, QString(), true, true);
+        const QString title = visitTitle(visit);
+        QVERIFY(!title.isEmpty());
+        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(size);
         dialog.show();
@@ -640,7 +683,7 @@ private slots:
             QTemporaryDir folder;
             const QImage picture = lastPagePicture(pdf, folder.path());
             QVERIFY2(!picture.isNull(), qPrintable(pdf));
-            const QRect text = patientTextPixels(picture);
+            const QRect text = textPixels(picture, EHue::Cyan);
             QVERIFY2(!text.isEmpty(), qPrintable(pdf));
             // A margin of a few pixels on each side: a cut line runs to the edge.
             const QRect inner = picture.rect().adjusted(3, 3, -3, -3);
@@ -652,6 +695,30 @@ private slots:
                                                           .arg(text.height())
                                                           .arg(picture.width())
                                                           .arg(picture.height())));
+            // The image's title at the top right: whole, apart from the patient box, and both readable.
+            const QRect title = textPixels(picture, EHue::Yellow);
+            QVERIFY2(!title.isEmpty(), qPrintable(pdf));
+            QVERIFY2(inner.contains(title) && !title.intersects(text),
+                     qPrintable(QStringLiteral("%1: title %2,%3 %4x%5, patient text %6,%7 %8x%9 in %10x%11")
+                                    .arg(QFileInfo(pdf).fileName())
+                                    .arg(title.x())
+                                    .arg(title.y())
+                                    .arg(title.width())
+                                    .arg(title.height())
+                                    .arg(text.x())
+                                    .arg(text.y())
+                                    .arg(text.width())
+                                    .arg(text.height())
+                                    .arg(picture.width())
+                                    .arg(picture.height())));
+            for (const auto& [box, hue] : {std::pair(text, EHue::Cyan), std::pair(title, EHue::Yellow)}) {
+                const double contrast = textContrast(picture, box, hue);
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2 text at %3:1")
+                                                         .arg(QFileInfo(pdf).fileName(),
+                                                              hue == EHue::Cyan ? QStringLiteral("patient")
+                                                                                : QStringLiteral("title"))
+                                                         .arg(contrast, 0, 'f', 2)));
+            }
         }
         // After the output the window shows the patient line as before, inside the view.
         QTRY_VERIFY(!patientBox().isEmpty());
