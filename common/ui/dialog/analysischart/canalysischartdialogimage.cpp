@@ -32,6 +32,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLayout>
 
@@ -463,7 +464,7 @@ void CAnalysisChartDialog::selectAnalysisImage(const QString& title)
     m_pView2D->setSelectedImage(title);
     m_pView2D->updateLabel(QString());
     makeInfoTextStyle(m_pView2D, viewdeck::CView::InfoTopRight);
-    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, title);
+    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, imageTitleText(title));
     applyImageVisibility();
     updateImageVisibleOption();
     m_pAnalysisImageItem->setCurrentImage(title, true);
@@ -517,7 +518,7 @@ void CAnalysisChartDialog::showInfoBoxes()
     if (!m_pView2D)
         return;
     makeInfoTextStyle(m_pView2D, viewdeck::CView::InfoTopRight);
-    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, m_pView2D->getSelectedImage());
+    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, imageTitleText(m_pView2D->getSelectedImage()));
     m_pView2D->setInfoText(viewdeck::CView::InfoBottomCenter, translate("messages", "[Space] Key : Information Show/Hide"));
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, m_bShowOtherOverlays);
 }
@@ -555,6 +556,32 @@ void CAnalysisChartDialog::placePatientInfoOverlay()
 {
     if (m_pView2D && m_pView2D->getOverlay(kPatientInfoOverlay).strName == kPatientInfoOverlay)
         m_pView2D->resetPatientInfoPos(QString());
+}
+
+QString CAnalysisChartDialog::imageTitleText(const QString& title) const
+{
+    const int cut = title.indexOf(QLatin1String(" ("));
+    if (!m_pView2D || cut < 0)
+        return title;
+    // Both boxes draw 14-pixel bold text in the environment's font.
+    QFont font;
+    if (const CSharingSettingData* settings = sharingSettings())
+        font.setFamily(settings->getEnvironment()->getFont());
+    font.setPixelSize(14);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int patient = 0;
+    if (m_bShowOtherOverlays && m_bPatientInfoVisible) {
+        for (const QString& line : getPatientInfoText(false, false).split(QLatin1Char('\n')))
+            patient = qMax(patient, metrics.horizontalAdvance(line));
+        // The patient box's paddings and a blank between the boxes.
+        patient += 16 + metrics.horizontalAdvance(QLatin1Char(' '));
+    }
+    // The title box's paddings and its margins in the view.
+    const int room = int(m_pView2D->size().width()) - patient - 20 - 20;
+    if (metrics.horizontalAdvance(title) <= room)
+        return title;
+    return title.left(cut) + QLatin1Char('\n') + title.mid(cut + 1);
 }
 
 QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)

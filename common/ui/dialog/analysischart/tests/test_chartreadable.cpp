@@ -603,6 +603,7 @@ private slots:
         QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first;
         // The latest visit's title is longer.
         QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16);
+        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16);
     }
     void patientLineInsideImage()
     {
