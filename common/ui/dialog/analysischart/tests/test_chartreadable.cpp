@@ -1,10 +1,13 @@
 // Every text of the demo clinic's analysis charts can be read, with one, two
 // and three result columns: in the chart window each label keeps its text on
 // its own lines, inside its box and apart from every other label; in the
-// printed and in the exported PDF each value is a whole word and no two words
-// lie on one another (pdftotext's word boxes). The window's zoom box shows
-// its whole text. The patient line on the analysis image lies inside the
-// image, in the window and on the printed and exported image page.
+// printed and in the exported PDF each value is a whole word, no two words
+// lie on one another or touch, none touches the page's edge (pdftotext's word
+// boxes), and on the drawn page (pdftoppm) each reads at 4.5:1 on its ground
+// with no line across it. The window's zoom box shows its whole text. The
+// patient line on the analysis image lies inside the image, in the window and
+// on the printed and exported image page, where it and the image's title read
+// at 4.5:1 and keep apart.
 
 #include "canalysischartdialog.h"
 
