@@ -520,7 +520,9 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
     const int n = qMax(1, titles.size());
 
     const double left = mean.left;
-    const double right = graphFound ? graph.left : group.left + group.width;
+    // The result columns end flush right; the graph keeps a blank from the last one.
+    constexpr double kGraphGapMm = 1.5;
+    const double right = graphFound ? graph.left - kGraphGapMm : group.left + group.width;
     const double c = (right - left) / (n + 1);
     // Half a share for mean and SD, a share for each result; a column whose
     // widest text needs more gets it, first from the others' spare room,
@@ -561,9 +563,9 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
             }
             total -= taken;
         }
-        if (graphFound && left + total > graph.left) {
+        if (graphFound && left + total + kGraphGapMm > graph.left) {
             const double graphRight = graph.left + graph.width;
-            graph.left = float(left + total);
+            graph.left = float(left + total + kGraphGapMm);
             graph.width = float(qMax(0.0, graphRight - graph.left));
         }
     }

@@ -6,7 +6,10 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPair>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 CChartItemGraph::CChartItemGraph(const QList<kalvora::SMeasurementValueList>& rows, QGraphicsItem* parent)
@@ -60,6 +63,25 @@ void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, flo
     *step = unit / float(k);
 }
 
+namespace {
+
+bool crosses(const QLineF& line, const QRectF& box)
+{
+    if (box.contains(line.p1()) || box.contains(line.p2()))
+        return true;
+    const QLineF edges[4] = {{box.topLeft(), box.topRight()},
+                             {box.topRight(), box.bottomRight()},
+                             {box.bottomRight(), box.bottomLeft()},
+                             {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& edge : edges) {
+        if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const int n = m_rows.size();
@@ -76,6 +98,17 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     QPointF previousRight(c, 0), previousLeft(c, 0);
     float lastX[3] = {c, c, c};
     float previousMiddle = 0;
+    // Scale numbers go on last, only where no line of the graph runs
+    // through them: the band and result lines of the next row cross the
+    // bottom of this one.
+    QVector<QPair<QPointF, QString>> numbers;
+    QVector<QLineF> lines;
+    const auto drawLine = [painter, &lines](const QPointF& from, const QPointF& to) {
+        painter->drawLine(from, to);
+        lines.append(QLineF(from, to));
+    };
+    QFont numberFont = painter->font();
+    numberFont.setPixelSize(7);
     for (int r = 0; r < n; ++r) {
         const float t = float(r) * h;
         const float m = t + h * 0.5f;
@@ -84,15 +117,12 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const kalvora::SMeasurementValue first = row.value(0);
         painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
         painter->drawLine(QPointF(R.left(), m), QPointF(R.right(), m));
-        painter->drawLine(int(W * 0.5f), int(t), int(W * 0.5f), int(b));
+        drawLine(QPoint(int(W * 0.5f), int(t)), QPoint(int(W * 0.5f), int(b)));
 
         float s = 0;
         int k = 1;
         computeScale(first, u, &s, &k);
-        QFont font = painter->font();
-        font.setPixelSize(7);
-        painter->setFont(font);
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(numberFont);
         const float M = first.mean;
         const float rest = std::fmod(M, float(k));
         // Scale numbers stay inside the graph's box and never touch one
@@ -110,7 +140,8 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             const double left = qBound(0.0, double(x) - width / 2, double(W) - width);
             if (left < lastRight + gap)
                 continue;
-            painter->drawText(QPointF(left, b), text);
+            // Two pixels below the row's bottom keep the glyphs clear of the tick's end.
+            numbers.append({QPointF(left, b + 2), text});
             lastRight = left + width;
         }
 
@@ -118,11 +149,11 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const bool valid = first.isValid();
         const QPointF right(valid ? c + first.sd * s : c, m);
         const QPointF left(valid ? c - first.sd * s : c, m);
-        painter->drawLine(previousRight, right);
-        painter->drawLine(previousLeft, left);
+        drawLine(previousRight, right);
+        drawLine(previousLeft, left);
         if (r == n - 1) {
-            painter->drawLine(left, QPointF(c, b));
-            painter->drawLine(right, QPointF(c, b));
+            drawLine(left, QPointF(c, b));
+            drawLine(right, QPointF(c, b));
         }
         previousRight = right;
         previousLeft = left;
@@ -135,12 +166,24 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             float x = record.isValid() ? c + (record.value - record.mean) * s : c;
             x = qBound(0.0f, x, W);
             const QPointF from = r == 0 ? QPointF(c, 0) : QPointF(lastX[j], previousMiddle);
-            painter->drawLine(from, QPointF(x, m));
+            drawLine(from, QPointF(x, m));
             if (r == n - 1)
-                painter->drawLine(QPointF(x, m), QPointF(c, b));
+                drawLine(QPointF(x, m), QPointF(c, b));
             lastX[j] = x;
         }
         previousMiddle = m;
+    }
+
+    painter->setFont(numberFont);
+    painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
+    const QFontMetricsF metrics(numberFont);
+    // Two pixels around the glyphs' box: a line that near would touch them.
+    const double margin = 2.0;
+    for (const auto& [at, text] : qAsConst(numbers)) {
+        const QRectF box = QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height())
+                               .adjusted(-margin, -margin, margin, margin);
+        if (std::none_of(lines.cbegin(), lines.cend(), [&box](const QLineF& line) { return crosses(line, box); }))
+            painter->drawText(at, text);
     }
     painter->restore();
 }

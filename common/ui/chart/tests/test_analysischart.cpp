@@ -423,10 +423,10 @@ void TestAnalysisChart::columnsForResults()
         titles << QStringLiteral("T%1").arg(i + 1);
     makeChart(kLateral, titles);
     CChartPage* page = m_manager->page(0);
-    // Columns in millimetres: from the mean column's left (40) to the graph's left (100),
-    // half a share for the mean; more where its widest text needs it, never so
-    // little that it wraps.
-    const double c = (100.0 - 40.0) / (qMax(1, results) + 1);
+    // Columns in millimetres: from the mean column's left (40) to a blank of
+    // 1.5 before the graph's left (100), half a share for the mean; more where
+    // its widest text needs it, never so little that it wraps.
+    const double c = (100.0 - 1.5 - 40.0) / (qMax(1, results) + 1);
     CChartItemLabel* mean = labelWithText(page, results ? QStringLiteral("80.00") : QStringLiteral("-"));
     QVERIFY(mean);
     const QRectF mm = QRectF(mean->getRect().left() - page->pageRect().left(), 0, mean->getRect().width(), 0);

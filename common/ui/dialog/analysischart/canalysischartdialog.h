@@ -203,6 +203,9 @@ private:
     void showInfoBoxes();
     void showPatientInfoOverlay(bool show);
     void placePatientInfoOverlay();
+    // The image's title for the top right of the view, broken before its
+    // classification where it would not fit beside the patient box.
+    QString imageTitleText(const QString& title) const;
     void fitAnalysisImage();
     bool prepareChartImage(CRecordsetImage& out);
     void applyViewSettings(viewdeck::CView2D* view);

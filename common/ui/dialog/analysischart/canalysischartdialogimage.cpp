@@ -32,6 +32,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLayout>
 
@@ -41,6 +42,9 @@ namespace {
 
 constexpr float kDefaultSpacing = 0.26458332f;
 const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
+// The patient box's cyan and the title's yellow, dark enough for 4.5:1 on white.
+const char* const kPaperPatientColour = "#006b6b";
+const char* const kPaperTitleColour = "#6b6b00";
 
 const QStringList kLateralFigures {QStringLiteral("tooth.figure.maxilla.1"), QStringLiteral("tooth.figure.maxilla.6"),
                                    QStringLiteral("tooth.figure.mandible.1"),
@@ -460,7 +464,7 @@ void CAnalysisChartDialog::selectAnalysisImage(const QString& title)
     m_pView2D->setSelectedImage(title);
     m_pView2D->updateLabel(QString());
     makeInfoTextStyle(m_pView2D, viewdeck::CView::InfoTopRight);
-    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, title);
+    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, imageTitleText(title));
     applyImageVisibility();
     updateImageVisibleOption();
     m_pAnalysisImageItem->setCurrentImage(title, true);
@@ -514,7 +518,7 @@ void CAnalysisChartDialog::showInfoBoxes()
     if (!m_pView2D)
         return;
     makeInfoTextStyle(m_pView2D, viewdeck::CView::InfoTopRight);
-    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, m_pView2D->getSelectedImage());
+    m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, imageTitleText(m_pView2D->getSelectedImage()));
     m_pView2D->setInfoText(viewdeck::CView::InfoBottomCenter, translate("messages", "[Space] Key : Information Show/Hide"));
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, m_bShowOtherOverlays);
 }
@@ -554,6 +558,32 @@ void CAnalysisChartDialog::placePatientInfoOverlay()
         m_pView2D->resetPatientInfoPos(QString());
 }
 
+QString CAnalysisChartDialog::imageTitleText(const QString& title) const
+{
+    const int cut = title.indexOf(QLatin1String(" ("));
+    if (!m_pView2D || cut < 0)
+        return title;
+    // Both boxes draw 14-pixel bold text in the environment's font.
+    QFont font;
+    if (const CSharingSettingData* settings = sharingSettings())
+        font.setFamily(settings->getEnvironment()->getFont());
+    font.setPixelSize(14);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    int patient = 0;
+    if (m_bShowOtherOverlays && m_bPatientInfoVisible) {
+        for (const QString& line : getPatientInfoText(false, false).split(QLatin1Char('\n')))
+            patient = qMax(patient, metrics.horizontalAdvance(line));
+        // The patient box's paddings and a blank between the boxes.
+        patient += 16 + metrics.horizontalAdvance(QLatin1Char(' '));
+    }
+    // The title box's paddings and its margins in the view.
+    const int room = int(m_pView2D->size().width()) - patient - 20 - 20;
+    if (metrics.horizontalAdvance(title) <= room)
+        return title;
+    return title.left(cut) + QLatin1Char('\n') + title.mid(cut + 1);
+}
+
 QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
 {
     if (!m_pView2D)
@@ -569,21 +599,26 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, false);
     if (applyOtherOverlays)
         setOverlayGroupVisible(m_pView2D, m_bShowOtherOverlays, 0);
+    // The capture lies on white paper, where the window's cyan and yellow
+    // texts would not read: it takes them in dark shades of their colours.
     bool replacedPatient = false;
-    if (m_bExporting) {
-        const viewdeck::SOverlayInfo patient = m_pView2D->getOverlay(kPatientInfoOverlay);
-        if (patient.type == viewdeck::OverlayTextInfo && patient.strName == kPatientInfoOverlay
-            && !patient.texts.isEmpty() && !patient.texts.first().isEmpty() && !patient.points.isEmpty()
-            && m_pView2D->getOverlayVisible(kPatientInfoOverlay)) {
-            viewdeck::SOverlayInfo replaced = patient;
+    const viewdeck::SOverlayInfo patient = m_pView2D->getOverlay(kPatientInfoOverlay);
+    if (patient.type == viewdeck::OverlayTextInfo && patient.strName == kPatientInfoOverlay && !patient.texts.isEmpty()
+        && !patient.texts.first().isEmpty() && !patient.points.isEmpty()
+        && m_pView2D->getOverlayVisible(kPatientInfoOverlay)) {
+        viewdeck::SOverlayInfo replaced = patient;
+        if (m_bExporting)
             replaced.texts = {getPatientInfoText(m_chartManager.isAnonymized(), false)};
-            m_pView2D->deleteOverlay(kPatientInfoOverlay);
-            m_pView2D->addPreviewOverlay(replaced);
-            // Another text, another width: placed at the corner again.
-            placePatientInfoOverlay();
-            replacedPatient = true;
-        }
+        for (viewdeck::SOverlayLineStyle& line : replaced.style.lineStyles)
+            line.strColor = QLatin1String(kPaperPatientColour);
+        m_pView2D->deleteOverlay(kPatientInfoOverlay);
+        m_pView2D->addPreviewOverlay(replaced);
+        // Another text, another width: placed at the corner again.
+        placePatientInfoOverlay();
+        replacedPatient = true;
     }
+    m_pView2D->setInfoColor(viewdeck::CView::InfoTopRight, QLatin1String(kPaperTitleColour));
+    m_pView2D->setInfoTextStyle(viewdeck::CView::InfoTopRight, viewdeck::InfoTextNormal);
     const QImage rendered = m_pView2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 4.0f);
     // The window goes on showing the patient line it showed.
     if (replacedPatient)

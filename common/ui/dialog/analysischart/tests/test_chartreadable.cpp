@@ -1,10 +1,13 @@
 // Every text of the demo clinic's analysis charts can be read, with one, two
 // and three result columns: in the chart window each label keeps its text on
 // its own lines, inside its box and apart from every other label; in the
-// printed and in the exported PDF each value is a whole word and no two words
-// lie on one another (pdftotext's word boxes). The window's zoom box shows
-// its whole text. The patient line on the analysis image lies inside the
-// image, in the window and on the printed and exported image page.
+// printed and in the exported PDF each value is a whole word, no two words
+// lie on one another or touch, none touches the page's edge (pdftotext's word
+// boxes), and on the drawn page (pdftoppm) each reads at 4.5:1 on its ground
+// with no line across it. The window's zoom box shows its whole text. The
+// patient line on the analysis image lies inside the image, in the window and
+// on the printed and exported image page, where it and the image's title read
+// at 4.5:1 and keep apart.
 
 #include "canalysischartdialog.h"
 
@@ -18,6 +21,8 @@
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
+#include "buttonpicture.h"
+#include "runtool.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,36 +89,44 @@ bool overlap(const QRectF& a, const QRectF& b, double tolerance)
         .intersects(b.adjusted(tolerance, tolerance, -tolerance, -tolerance));
 }
 
-// The words of each page of a PDF with their boxes, as pdftotext finds them.
-QList<QList<SText>> pdfWords(const QString& pdf)
+// A page of a PDF as pdftotext finds it: its size and its words with their
+// boxes, in points.
+struct SPdfPage
+{
+    QSizeF size;
+    QList<SText> words;
+};
+
+QList<SPdfPage> pdfPages(const QString& pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    QList<QList<SText>> pages;
+    QList<SPdfPage> pages;
     static const QRegularExpression tag(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|"
+                       "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     auto it = tag.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            pages.append(QList<SText>());
+            pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
             continue;
         }
         if (pages.isEmpty())
             continue;
-        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF from(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF to(m.captured(5).toDouble(), m.captured(6).toDouble());
         // Compatibility forms: the PDF's "ﬃ" ligature reads "ffi".
-        QString word = m.captured(5).normalized(QString::NormalizationForm_KC);
+        QString word = m.captured(7).normalized(QString::NormalizationForm_KC);
         word.replace(QLatin1String("&lt;"), QLatin1String("<"))
             .replace(QLatin1String("&gt;"), QLatin1String(">"))
             .replace(QLatin1String("&quot;"), QLatin1String("\""))
             .replace(QLatin1String("&apos;"), QLatin1String("'"))
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        pages.last().append({word, QRectF(from, to)});
+        pages.last().words.append({word, QRectF(from, to)});
     }
     return pages;
 }
@@ -130,21 +143,161 @@ QStringList overlapping(const QList<SText>& texts, double tolerance)
     return found;
 }
 
-// The patient box's cyan text (#00ffff at half alpha) near the top of a
-// rendered analysis image: the box of its pixels, empty when there are none.
-QRect patientTextPixels(const QImage& picture)
+// Words closer than `gap` to one another on both axes, or to the page's edge.
+QStringList crowded(const SPdfPage& page, double gap)
+{
+    QStringList found;
+    const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(gap, gap, -gap, -gap);
+    for (int i = 0; i < page.words.size(); ++i) {
+        const SText& word = page.words.at(i);
+        if (!inside.contains(word.box))
+            found << QStringLiteral("\"%1\" at the page's edge").arg(word.text);
+        for (int j = i + 1; j < page.words.size(); ++j) {
+            if (overlap(word.box, page.words.at(j).box, -gap / 2))
+                found << QStringLiteral("\"%1\" touches \"%2\"").arg(word.text, page.words.at(j).text);
+        }
+    }
+    return found;
+}
+
+// A page of a PDF as pdftoppm draws it, without smoothing, so that a glyph's
+// pixels have the glyph's own colour.
+QImage pdfPageRaster(const QString& pdf, int page, int dpi, const QString& folder)
+{
+    const QString stem = folder + QStringLiteral("/page%1").arg(page);
+    bool ok = false;
+    ktest::runTool(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-aa"),
+                    QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-f"),
+                    QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
+                    stem},
+                   &ok, 60000);
+    return ok ? QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// What the drawn page shows of each word (boxes in points, `scale` pixels a
+// point): glyphs at less than 4.5:1 against the commonest colour around
+// them, a drawing joined to the glyphs that leaves the word's box (a line
+// across it), and a drawing of its own within `ring` pixels of the box.
+QStringList rasterFindings(const QImage& page, const QList<SText>& words, double scale, int ring)
+{
+    QStringList found;
+    for (const SText& word : words) {
+        const QRect box = QRectF(word.box.topLeft() * scale, word.box.bottomRight() * scale).toAlignedRect() & page.rect();
+        if (box.isEmpty())
+            continue;
+        const QRect near = box.adjusted(-ring, -ring, ring, ring) & page.rect();
+        const QRgb ground = ktest::commonestColour(page, box.adjusted(-2 * ring, -2 * ring, 2 * ring, 2 * ring) & page.rect());
+        // The glyphs' pixels and all drawn pixels joined to them, 8-connected, within reach of the box.
+        const QRect reach = near.adjusted(-ring, -ring, ring, ring) & page.rect();
+        QVector<char> seen(reach.width() * reach.height(), 0);
+        auto mark = [&](const QPoint& p) -> bool {
+            char& flag = seen[(p.y() - reach.top()) * reach.width() + p.x() - reach.left()];
+            const bool fresh = !flag;
+            flag = 1;
+            return fresh;
+        };
+        QList<QPoint> open;
+        double contrast = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (pixel == ground)
+                    continue;
+                contrast = std::max(contrast, ktest::contrastRatio(pixel, ground));
+                mark(QPoint(x, y));
+                open << QPoint(x, y);
+            }
+        }
+        if (contrast < 4.5)
+            found << QStringLiteral("\"%1\" at %2:1 on %3")
+                         .arg(word.text)
+                         .arg(contrast, 0, 'f', 2)
+                         .arg(QColor(ground).name());
+        bool crossed = false;
+        while (!open.isEmpty() && !crossed) {
+            const QPoint p = open.takeLast();
+            for (int dy = -1; dy <= 1 && !crossed; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint q = p + QPoint(dx, dy);
+                    if (!reach.contains(q) || page.pixel(q) == ground || !mark(q))
+                        continue;
+                    if (!near.contains(q)) {
+                        crossed = true;
+                        break;
+                    }
+                    open << q;
+                }
+            }
+        }
+        // Drawn pixels near the box that the glyphs do not reach.
+        bool touched = false;
+        for (int y = near.top(); y <= near.bottom() && !crossed && !touched; ++y) {
+            for (int x = near.left(); x <= near.right(); ++x) {
+                const QPoint p(x, y);
+                if (!box.contains(p) && page.pixel(p) != ground && mark(p)) {
+                    touched = true;
+                    break;
+                }
+            }
+        }
+        if (crossed)
+            found << QStringLiteral("\"%1\" is crossed by a drawing").arg(word.text);
+        else if (touched)
+            found << QStringLiteral("\"%1\" is touched by a drawing").arg(word.text);
+    }
+    return found;
+}
+
+// Pixels of one hue near the top of a rendered analysis image: cyan for the
+// patient box's text, yellow for the image's title at the top right.
+enum class EHue { Cyan, Yellow };
+
+bool hasHue(QRgb pixel, EHue hue)
+{
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return hue == EHue::Cyan ? g - r > 60 && b - r > 60 && qAbs(g - b) < 40
+                             : r - b > 60 && g - b > 60 && qAbs(r - g) < 40;
+}
+
+// The box of those pixels, empty when there are none.
+QRect textPixels(const QImage& picture, EHue hue)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QRect found;
     for (int y = 0; y < image.height() / 5; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            if (g - r > 60 && b - r > 60 && qAbs(g - b) < 40)
+            if (hasHue(line[x], hue))
                 found |= QRect(x, y, 1, 1);
         }
     }
     return found;
+}
+
+// The contrast of the text's colour (the commonest of its hue's pixels, so
+// neither the edge of an outline nor smoothing) against the commonest colour
+// around it.
+double textContrast(const QImage& picture, const QRect& text, EHue hue)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = ktest::commonestColour(image, text.adjusted(-4, -4, 4, 4) & image.rect());
+    QHash<QRgb, int> counts;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+        for (int x = text.left(); x <= text.right(); ++x) {
+            if (hasHue(image.pixel(x, y), hue))
+                ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb glyph = ground;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            glyph = it.key();
+        }
+    }
+    return ktest::contrastRatio(glyph, ground);
 }
 
 // The label boxes of the overlays below an item of the scene.
@@ -208,8 +361,13 @@ class TestChartReadable : public QObject
     ktest::CImagingServerStandin m_standin;
     std::unique_ptr<CHubFixture> m_hub;
     std::unique_ptr<CAnalysisData> m_registry;
-    QString m_title;
     QTemporaryDir m_out;
+
+    // The chart window's title for one of the patient's visits.
+    QString visitTitle(const QDate& visit) const
+    {
+        return m_hub->recordsets()->getRecordset(SRecordsetKey(visit, 1)).toString(CRecordset::eDetailFormat);
+    }
 
     // The words each page of the chart shows.
     QList<QStringList> chartWords(CAnalysisChartManager* manager) const
@@ -226,15 +384,18 @@ class TestChartReadable : public QObject
         return pages;
     }
 
-    // Each word of the chart's pages is a whole word on the PDF's page, and no
-    // two words of the PDF lie on one another.
+    // Each word of the chart's pages is a whole word on the PDF's page, no two
+    // words of the PDF lie on one another or touch, none touches the page's
+    // edge, each reads at 4.5:1 on its ground and no drawing crosses or
+    // touches it.
     void checkPdf(const QString& pdf, const QList<QStringList>& expected, const QString& what)
     {
-        const QList<QList<SText>> pages = pdfWords(pdf);
+        const QList<SPdfPage> pages = pdfPages(pdf);
         QVERIFY2(pages.size() >= expected.size(), qPrintable(what));
+        QTemporaryDir folder;
         for (int p = 0; p < expected.size(); ++p) {
             QStringList words;
-            for (const SText& word : pages.at(p))
+            for (const SText& word : pages.at(p).words)
                 words << word.text;
             // A word may run into a neighbouring label's word where the
             // template sets them edge to edge ("1" "/" "1"); a cut word
@@ -266,9 +427,17 @@ class TestChartReadable : public QObject
                                                        .arg(p + 1)
                                                        .arg(missing.join(QLatin1Char('|')), words.join(QLatin1Char('|')))));
             // Word boxes in points; a quarter point of the glyphs' own overhang.
-            const QStringList over = overlapping(pages.at(p), 0.25);
+            const QStringList over = overlapping(pages.at(p).words, 0.25);
             QVERIFY2(over.isEmpty(),
                      qPrintable(QStringLiteral("%1 page %2: %3").arg(what).arg(p + 1).arg(over.join(QStringLiteral(", ")))));
+            // Half a point apart at least: a blank of the smallest text is four times that.
+            QStringList faults = crowded(pages.at(p), 0.5);
+            constexpr int kDpi = 150;
+            const QImage raster = pdfPageRaster(pdf, p + 1, kDpi, folder.path());
+            QVERIFY2(!raster.isNull(), qPrintable(what));
+            faults << rasterFindings(raster, pages.at(p).words, kDpi / 72.0, 2);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QStringLiteral("%1 page %2: %3").arg(what).arg(p + 1).arg(faults.join(QStringLiteral(", ")))));
         }
     }
 
@@ -307,9 +476,7 @@ private slots:
             m_hub->recordsets()->loadRecordsetImagesFromServer(recordset.getRecordsetKey());
             m_hub->recordsets()->loadRecordsetVTOSTODataListFromServer(recordset.getRecordsetKey());
         }
-        const SRecordsetKey key(QDate(2024, 3, 5), 1);
-        m_title = m_hub->recordsets()->getRecordset(key).toString(CRecordset::eDetailFormat);
-        QVERIFY(!m_title.isEmpty());
+
     }
     void cleanupTestCase()
     {
@@ -327,21 +494,30 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("chartTemplate");
         QTest::addColumn<int>("columns");
+        QTest::addColumn<QDate>("visit");
+        const QDate first(2024, 3, 5);
         for (const char* name : {"Lateral_Basic.xml", "lateral_Wide.xml"}) {
             for (int columns = 1; columns <= 3; ++columns)
-                QTest::addRow("%s, %d", name, columns) << 0 << QString::fromLatin1(name) << columns;
+                QTest::addRow("%s, %d", name, columns) << 0 << QString::fromLatin1(name) << columns << first;
         }
+        // The latest visit, its lateral cephalogram on a light ground.
+        for (int columns = 1; columns <= 3; ++columns)
+            QTest::addRow("Lateral_Basic.xml, %d, 2025-09-16", columns)
+                << 0 << QStringLiteral("Lateral_Basic.xml") << columns << QDate(2025, 9, 16);
         // The demo patient has one visit with a frontal cephalogram.
-        QTest::newRow("PA_Basic.xml, 1") << 1 << QStringLiteral("PA_Basic.xml") << 1;
+        QTest::newRow("PA_Basic.xml, 1") << 1 << QStringLiteral("PA_Basic.xml") << 1 << first;
         // A model chart has one result column.
-        QTest::newRow("Model_Basic.xml, 1") << 3 << QStringLiteral("Model_Basic.xml") << 1;
+        QTest::newRow("Model_Basic.xml, 1") << 3 << QStringLiteral("Model_Basic.xml") << 1 << first;
     }
     void readable()
     {
         QFETCH(int, type);
         QFETCH(QString, chartTemplate);
         QFETCH(int, columns);
-        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), m_title, QString(), true, true);
+        QFETCH(QDate, visit);
+        const QString title = visitTitle(visit);
+        QVERIFY(!title.isEmpty());
+        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(1600, 1000);
         dialog.show();
@@ -423,14 +599,20 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("anonymize");
-        QTest::newRow("1280x800") << QSize(1280, 800) << false;
-        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+        QTest::addColumn<QDate>("visit");
+        const QDate first(2024, 3, 5);
+        QTest::newRow("1280x800") << QSize(1280, 800) << false << first;
+        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first;
+        // The latest visit's title is longer.
+        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16);
+        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16);
     }
     void patientLineInsideImage()
     {
         QFETCH(QSize, size);
         QFETCH(bool, anonymize);
+        QFETCH(QDate, visit);
         // The other overlays (the patient line among them) are shown, as the Space key turns them on.
         m_hub->settings()->getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowOtherOverlay(true);
         auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
@@ -459,7 +641,9 @@ private slots:
             policy->setUseAnonymizeExportChart(chart);
         });
 
-        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), m_title, QString(), true, true);
+        const QString title = visitTitle(visit);
+        QVERIFY(!title.isEmpty());
+        CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(size);
         dialog.show();
@@ -503,7 +687,7 @@ private slots:
             QTemporaryDir folder;
             const QImage picture = lastPagePicture(pdf, folder.path());
             QVERIFY2(!picture.isNull(), qPrintable(pdf));
-            const QRect text = patientTextPixels(picture);
+            const QRect text = textPixels(picture, EHue::Cyan);
             QVERIFY2(!text.isEmpty(), qPrintable(pdf));
             // A margin of a few pixels on each side: a cut line runs to the edge.
             const QRect inner = picture.rect().adjusted(3, 3, -3, -3);
@@ -515,6 +699,30 @@ private slots:
                                                           .arg(text.height())
                                                           .arg(picture.width())
                                                           .arg(picture.height())));
+            // The image's title at the top right: whole, apart from the patient box, and both readable.
+            const QRect title = textPixels(picture, EHue::Yellow);
+            QVERIFY2(!title.isEmpty(), qPrintable(pdf));
+            QVERIFY2(inner.contains(title) && !title.intersects(text),
+                     qPrintable(QStringLiteral("%1: title %2,%3 %4x%5, patient text %6,%7 %8x%9 in %10x%11")
+                                    .arg(QFileInfo(pdf).fileName())
+                                    .arg(title.x())
+                                    .arg(title.y())
+                                    .arg(title.width())
+                                    .arg(title.height())
+                                    .arg(text.x())
+                                    .arg(text.y())
+                                    .arg(text.width())
+                                    .arg(text.height())
+                                    .arg(picture.width())
+                                    .arg(picture.height())));
+            for (const auto& [box, hue] : {std::pair(text, EHue::Cyan), std::pair(title, EHue::Yellow)}) {
+                const double contrast = textContrast(picture, box, hue);
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2 text at %3:1")
+                                                         .arg(QFileInfo(pdf).fileName(),
+                                                              hue == EHue::Cyan ? QStringLiteral("patient")
+                                                                                : QStringLiteral("title"))
+                                                         .arg(contrast, 0, 'f', 2)));
+            }
         }
         // After the output the window shows the patient line as before, inside the view.
         QTRY_VERIFY(!patientBox().isEmpty());
