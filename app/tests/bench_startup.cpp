@@ -8,6 +8,7 @@
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "standins.h"
+#include "timedrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,13 +87,6 @@ QVector<qint64> timeLines(const QString& program, const QStringList& arguments, 
     return times;
 }
 
-double median(QVector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? double(values.at(n / 2)) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,9 +94,7 @@ int main(int argc, char* argv[])
     ktest::environment().apply();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int runs = std::max(1, args.contains(QStringLiteral("--runs"))
-                                     ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
-                                     : 5);
+    const int runs = ktest::runCount(args);
     ktest::CTestEnvironment& env = ktest::environment();
     const QString build = ktest::CTestEnvironment::buildDir();
     const QString bin = env.programFolder();
@@ -175,12 +167,12 @@ int main(int argc, char* argv[])
     std::printf("median phases:\n");
     for (int p = 0; p < kPhaseCount; ++p) {
         if (kPhases[p].fixedWait)
-            std::printf("  %6.0f ms  %s (%d ms of it fixed)\n", median(spans.at(p)), kPhases[p].name, kPhases[p].fixedWait);
+            std::printf("  %6.0f ms  %s (%d ms of it fixed)\n", ktest::median(spans.at(p)), kPhases[p].name, kPhases[p].fixedWait);
         else
-            std::printf("  %6.0f ms  %s\n", median(spans.at(p)), kPhases[p].name);
+            std::printf("  %6.0f ms  %s\n", ktest::median(spans.at(p)), kPhases[p].name);
     }
-    const double total = median(totals);
-    const double bare = std::max(1.0, median(bares));
+    const double total = ktest::median(totals);
+    const double bare = std::max(1.0, ktest::median(bares));
     const double net = total - kFixedWaits;
     std::printf("median start-up to the loaded patient: %.0f ms; bare QMainWindow %.0f ms; ratio %.1f\n", total, bare,
                 total / bare);

@@ -6,6 +6,7 @@
 //   bench_formulary_startup [--runs N]
 #include "ctestenvironment.h"
 #include "standins.h"
+#include "timedrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,13 +57,6 @@ qint64 timeStart(const QString& program, const QString& line, QString* output)
     return elapsed;
 }
 
-double median(QVector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n % 2 ? double(values.at(n / 2)) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,9 +64,7 @@ int main(int argc, char* argv[])
     ktest::environment().apply();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const int runs = std::max(1, args.contains(QStringLiteral("--runs"))
-                                     ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
-                                     : 5);
+    const int runs = ktest::runCount(args);
     ktest::CTestEnvironment& env = ktest::environment();
     const QString build = ktest::CTestEnvironment::buildDir();
     const QString bin = env.programFolder();
@@ -134,8 +126,8 @@ int main(int argc, char* argv[])
         editor << f;
         std::printf("run %d: Kalvora %lld ms, formulary %lld ms\n", i + 1, static_cast<long long>(k), static_cast<long long>(f));
     }
-    const double ratio = median(editor) / std::max(1.0, median(main));
-    std::printf("median start-up: Kalvora %.0f ms, formulary %.0f ms\n", median(main), median(editor));
+    const double ratio = ktest::median(editor) / std::max(1.0, ktest::median(main));
+    std::printf("median start-up: Kalvora %.0f ms, formulary %.0f ms\n", ktest::median(main), ktest::median(editor));
     std::printf("formulary / Kalvora start-up: %.3f (target <= 1.00) %s\n", ratio, ratio <= 1.0 ? "ok" : "MISSED");
     return 0;
 }
