@@ -482,7 +482,7 @@ QVector<SValueText> valueTexts(QQuickItem* root)
     return out;
 }
 
-void checkValueTexts(const QQuickWidget* view, const QVector<SValueText>& texts, double minimumGap, QStringList& out)
+void checkValueTexts(const QString& where, const QVector<SValueText>& texts, double minimumGap, QStringList& out)
 {
     for (int i = 0; i < texts.size(); ++i) {
         const SValueText& a = texts[i];
@@ -498,7 +498,7 @@ void checkValueTexts(const QQuickWidget* view, const QVector<SValueText>& texts,
             sides << QStringLiteral("bottom by %1").arg(qRound(a.glyphs.bottom() - a.picture.bottom()));
         if (!sides.isEmpty())
             out << QStringLiteral("value text outside its picture: %1: \"%2\" at %3 on a picture at %4: out at the %5 px")
-                       .arg(describeWidget(view), a.text, rectText(a.glyphs), rectText(a.picture),
+                       .arg(where, a.text, rectText(a.glyphs), rectText(a.picture),
                             sides.join(QStringLiteral(", ")));
         for (int j = i + 1; j < texts.size(); ++j) {
             const SValueText& b = texts[j];
@@ -513,7 +513,7 @@ void checkValueTexts(const QQuickWidget* view, const QVector<SValueText>& texts,
             const SValueText& p = first ? a : b;
             const SValueText& q = first ? b : a;
             out << QStringLiteral("value texts on one another: %1: \"%2\" at %3 and \"%4\" at %5")
-                       .arg(describeWidget(view), p.text, rectText(p.glyphs), q.text, rectText(q.glyphs));
+                       .arg(where, p.text, rectText(p.glyphs), q.text, rectText(q.glyphs));
         }
     }
 }
@@ -617,9 +617,29 @@ QStringList overlayLabelFindings(QWidget* top, double minimumGap)
         return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
     QStringList out;
     for (QQuickWidget* view : shownQuickViews(top))
-        checkValueTexts(view, valueTexts(view->rootObject()), minimumGap, out);
+        checkValueTexts(describeWidget(view), valueTexts(view->rootObject()), minimumGap, out);
     out.removeDuplicates();
     out.sort();
+    return out;
+}
+
+QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double minimumGap)
+{
+    QStringList out;
+    if (root)
+        checkValueTexts(where, valueTexts(root), minimumGap, out);
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+QStringList overlayValueTexts(QQuickItem* root)
+{
+    QStringList out;
+    if (root) {
+        for (const SValueText& text : valueTexts(root))
+            out << text.text;
+    }
     return out;
 }
 

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 class QColor;
+class QQuickItem;
 class QWidget;
 
 namespace ktest {
@@ -48,6 +49,10 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options = SL
 QStringList overlayLabelFindings(QWidget* top, double minimumGap = 2.0);
 // The texts of those value texts, so that a caller knows the check saw them.
 QStringList overlayValueTexts(QWidget* top);
+// The same below a scene's root item (an off-screen print), in its scene's
+// pixels; where names the scene in the findings.
+QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double minimumGap = 2.0);
+QStringList overlayValueTexts(QQuickItem* root);
 
 // The buttons shown below top (top included): push and tool buttons, and
 // check boxes and radio buttons that show no text. Each is grabbed in every

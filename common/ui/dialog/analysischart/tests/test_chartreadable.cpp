@@ -22,6 +22,8 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "buttonpicture.h"
+#include "layout/tile.h"
+#include "layoutcheck.h"
 #include "runtool.h"
 
 #include <QComboBox>
@@ -676,6 +678,15 @@ private slots:
 
         // On paper: the image page's picture holds the line whole.
         const QString stem = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        // The value texts of the printed picture lie apart as in the window
+        // (two pixels of the window, in the print's own pixels).
+        QStringList printedValues;
+        QStringList printedFindings;
+        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+            printedValues << ktest::overlayValueTexts(root);
+            printedFindings << ktest::overlayLabelFindings(root, QStringLiteral("printed picture"), 2.0 * scale);
+        });
+        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
         printToFile(dialog, printed);
         const QString exported = stem + QStringLiteral("-image-exported.pdf");
@@ -683,6 +694,8 @@ private slots:
             [&](QWidget*, const QString&, const QString&, const QString&) { return exported; });
         dialog.onToolBarEvent(CAnalysisChartToolBar::eExportFile, 0);
         CAnalysisChartManager::setSaveFileDialog(nullptr);
+        QVERIFY2(!printedValues.isEmpty(), "the printed picture shows no value texts");
+        QVERIFY2(printedFindings.isEmpty(), qPrintable(printedFindings.join(QStringLiteral("; "))));
         for (const QString& pdf : {printed, exported}) {
             QTemporaryDir folder;
             const QImage picture = lastPagePicture(pdf, folder.path());
