@@ -704,28 +704,19 @@ private slots:
             QVERIFY2(!text.isEmpty(), qPrintable(pdf));
             // A margin of a few pixels on each side: a cut line runs to the edge.
             const QRect inner = picture.rect().adjusted(3, 3, -3, -3);
-            QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("%1: text %2,%3 %4x%5 in %6x%7")
-                                                          .arg(QFileInfo(pdf).fileName())
-                                                          .arg(text.x())
-                                                          .arg(text.y())
-                                                          .arg(text.width())
-                                                          .arg(text.height())
+            const auto boxText = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            QVERIFY2(inner.contains(text), qPrintable(QStringLiteral("%1: text %2 in %3x%4")
+                                                          .arg(QFileInfo(pdf).fileName(), boxText(text))
                                                           .arg(picture.width())
                                                           .arg(picture.height())));
             // The image's title at the top right: whole, apart from the patient box, and both readable.
             const QRect title = textPixels(picture, EHue::Yellow);
             QVERIFY2(!title.isEmpty(), qPrintable(pdf));
             QVERIFY2(inner.contains(title) && !title.intersects(text),
-                     qPrintable(QStringLiteral("%1: title %2,%3 %4x%5, patient text %6,%7 %8x%9 in %10x%11")
-                                    .arg(QFileInfo(pdf).fileName())
-                                    .arg(title.x())
-                                    .arg(title.y())
-                                    .arg(title.width())
-                                    .arg(title.height())
-                                    .arg(text.x())
-                                    .arg(text.y())
-                                    .arg(text.width())
-                                    .arg(text.height())
+                     qPrintable(QStringLiteral("%1: title %2, patient text %3 in %4x%5")
+                                    .arg(QFileInfo(pdf).fileName(), boxText(title), boxText(text))
                                     .arg(picture.width())
                                     .arg(picture.height())));
             for (const auto& [box, hue] : {std::pair(text, EHue::Cyan), std::pair(title, EHue::Yellow)}) {
