@@ -1,5 +1,7 @@
 #include "mainwindow/ckalvoramainwindow.h"
 
+#include "pluginhost/cpluginpreloader.h"
+
 #include "about/caboutkalvora.h"
 #include "settings/csettingdata.h"
 #include "settings/csettingdialog.h"
@@ -84,6 +86,7 @@ CKalvoraMainWindow::CKalvoraMainWindow(QWidget* parent)
 
 CKalvoraMainWindow::~CKalvoraMainWindow()
 {
+    m_pPluginPreloader.reset(); // a start-up that ended early: the loading thread is joined first
     Logsink::GetInstance().Log("Main", Logsink::Info, "Delete server check dialog.");
     delete m_pServerCheckDialog;
     m_pServerCheckDialog = nullptr;

@@ -24,6 +24,7 @@
 #include <memory>
 
 class CKalvoraServerCheckDlg;
+class CPluginPreloader;
 class CLogoutDimWidget;
 class CServerConfigWatcher;
 class CTabBar;
@@ -52,6 +53,10 @@ public:
     void showMainWindow();
 
     // Plug-ins
+    // The plug-in files in tab order; `defaultOrder` gets the order used
+    // when the local settings hold none.
+    QStringList pluginPaths(QString* defaultOrder = nullptr);
+    void preloadPlugins();
     void loadPlugins();
     void setActivePlugin(kalvora::IPlugin* plugin);
     kalvora::IPlugin* findPlugin(const QString& name) const { return m_mapPlugins.value(name); }
@@ -138,6 +143,7 @@ private:
     int m_nHandOverTimerId = 0;
     QMap<QString, kalvora::IPlugin*> m_mapPlugins;
     QList<QPluginLoader*> m_listPluginLoaders;
+    std::unique_ptr<CPluginPreloader> m_pPluginPreloader;
     kalvora::CJobRouter m_jobs;
     kprestclient::CHttpClient m_httpClient;
     kalvora::CAccountInfo m_accountInfo;

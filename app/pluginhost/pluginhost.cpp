@@ -1,6 +1,8 @@
 // Plug-in loading, tab switching and job routing of the main window.
 #include "mainwindow/ckalvoramainwindow.h"
 
+#include "pluginhost/cpluginpreloader.h"
+
 #include "aplugin.h"
 #include "cplugin.h"
 #include "hub/ccommonstore.h"
@@ -49,12 +51,8 @@ const std::pair<void (kalvora::CPlugin::*)(), void (CKalvoraMainWindow::*)()> kM
 
 } // namespace
 
-void CKalvoraMainWindow::loadPlugins()
+QStringList CKalvoraMainWindow::pluginPaths(QString* defaultOrder)
 {
-    logMain(Logsink::Info, QStringLiteral("loading plugins"));
-    QDir folder(kalvora::getPluginFolder());
-    // Plug-in files are "lib<Name>Plugin.so" here.
-    const QStringList files = folder.entryList(QStringList {QStringLiteral("*Plugin.so")}, QDir::Files, QDir::Unsorted);
     QString tabOrder;
     if (kalvora::CLocalSettingData* local = m_settingData.getLocalSettingData())
         tabOrder = local->getTabOrder();
@@ -64,65 +62,99 @@ void CKalvoraMainWindow::loadPlugins()
         kalvora::CSettingData defaults(nullptr);
         defaults.setDefaultLocalSettings();
         tabOrder = defaults.getLocalSettingData()->getTabOrder();
-        logMain(Logsink::Warning, QStringLiteral("  no tab order set; using %1").arg(tabOrder));
+        if (defaultOrder)
+            *defaultOrder = tabOrder;
     }
-    const QStringList order = tabOrder.split(QLatin1Char('|'));
-
-    for (const QString& entry : order) {
+    QDir folder(kalvora::getPluginFolder());
+    // Plug-in files are "lib<Name>Plugin.so" here.
+    const QStringList files = folder.entryList(QStringList {QStringLiteral("*Plugin.so")}, QDir::Files, QDir::Unsorted);
+    QStringList paths;
+    for (const QString& entry : tabOrder.split(QLatin1Char('|'))) {
         for (const QString& file : files) {
-            if (!file.contains(entry))
-                continue;
             const QString path = folder.absoluteFilePath(file);
-            if (m_listPluginLoaders.size() > 0) {
-                bool loaded = false;
-                for (QPluginLoader* other : qAsConst(m_listPluginLoaders))
-                    loaded = loaded || QFileInfo(other->fileName()) == QFileInfo(path);
-                if (loaded)
-                    continue; // one registry entry per file
-            }
-            logMain(Logsink::Info, QStringLiteral("  %1").arg(file));
-            auto* loader = new QPluginLoader(path);
-            QObject* instance = loader->instance();
-            if (!instance) {
-                logMain(Logsink::Warning, QStringLiteral("    Failed : not valid qplugin."));
-                logMain(Logsink::Debug, QStringLiteral("    %1").arg(loader->errorString()));
-                delete loader;
-                continue;
-            }
-            auto* plugin = qobject_cast<kalvora::APlugin*>(instance);
-            if (!plugin) {
-                logMain(Logsink::Warning, QStringLiteral("    Failed : not valid kalvora plugin."));
-                loader->unload();
-                delete loader;
-                continue;
-            }
-            plugin->setJobManager(this);
-            plugin->initialize();
-            const QString name = plugin->getName();
-            if (name.isEmpty()) {
-                logMain(Logsink::Warning, QStringLiteral("    Failed : plugin name is empty after initializing plugin."));
-                plugin->uninitialize();
-                loader->unload();
-                delete loader;
-                continue;
-            }
-            logMain(Logsink::Info, QStringLiteral("    [%1] Initialized.").arg(name));
-            m_mapPlugins.insert(name, plugin);
-            m_listPluginLoaders.append(loader);
-            if (m_pTabBar)
-                m_pTabBar->addTab(plugin->getTitle(), name);
-            if (QWidget* page = plugin->getTabPage()) {
-                m_pForm->stwTabPage->addWidget(page);
-                m_pForm->stwTabPage->setCurrentWidget(page);
-            } else {
-                logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(name));
-            }
-            if (auto* menus = qobject_cast<kalvora::CPlugin*>(instance)) {
-                for (const auto& [signal, slot] : kMenu)
-                    connect(menus, signal, this, slot);
-            }
+            if (file.contains(entry) && !paths.contains(path))
+                paths << path;
         }
     }
+    return paths;
+}
+
+void CKalvoraMainWindow::preloadPlugins()
+{
+    if (!m_pPluginPreloader)
+        m_pPluginPreloader = std::make_unique<CPluginPreloader>();
+    m_pPluginPreloader->start(pluginPaths());
+}
+
+void CKalvoraMainWindow::loadPlugins()
+{
+    logMain(Logsink::Info, QStringLiteral("loading plugins"));
+    QString defaultOrder;
+    const QStringList paths = pluginPaths(&defaultOrder);
+    if (!defaultOrder.isEmpty())
+        logMain(Logsink::Warning, QStringLiteral("  no tab order set; using %1").arg(defaultOrder));
+
+    QWidget* lastPage = nullptr;
+    for (const QString& path : paths) {
+        bool loaded = false;
+        for (QPluginLoader* other : qAsConst(m_listPluginLoaders))
+            loaded = loaded || QFileInfo(other->fileName()) == QFileInfo(path);
+        if (loaded)
+            continue; // one registry entry per file
+        if (m_pPluginPreloader)
+            m_pPluginPreloader->waitFor(path);
+        logMain(Logsink::Info, QStringLiteral("  %1").arg(QFileInfo(path).fileName()));
+        auto* loader = new QPluginLoader(path);
+        // load() first: instance() alone takes no hold of its own on a
+        // library the preloader has loaded, and unload() would then not
+        // release the plug-in.
+        QObject* instance = loader->load() ? loader->instance() : nullptr;
+        if (!instance) {
+            logMain(Logsink::Warning, QStringLiteral("    Failed : not valid qplugin."));
+            logMain(Logsink::Debug, QStringLiteral("    %1").arg(loader->errorString()));
+            delete loader;
+            continue;
+        }
+        auto* plugin = qobject_cast<kalvora::APlugin*>(instance);
+        if (!plugin) {
+            logMain(Logsink::Warning, QStringLiteral("    Failed : not valid kalvora plugin."));
+            loader->unload();
+            delete loader;
+            continue;
+        }
+        plugin->setJobManager(this);
+        plugin->initialize();
+        const QString name = plugin->getName();
+        if (name.isEmpty()) {
+            logMain(Logsink::Warning, QStringLiteral("    Failed : plugin name is empty after initializing plugin."));
+            plugin->uninitialize();
+            loader->unload();
+            delete loader;
+            continue;
+        }
+        logMain(Logsink::Info, QStringLiteral("    [%1] Initialized.").arg(name));
+        m_mapPlugins.insert(name, plugin);
+        m_listPluginLoaders.append(loader);
+        if (m_pTabBar)
+            m_pTabBar->addTab(plugin->getTitle(), name);
+        if (QWidget* page = plugin->getTabPage()) {
+            m_pForm->stwTabPage->addWidget(page);
+            lastPage = page;
+        } else {
+            logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(name));
+        }
+        if (auto* menus = qobject_cast<kalvora::CPlugin*>(instance)) {
+            for (const auto& [signal, slot] : kMenu)
+                connect(menus, signal, this, slot);
+        }
+    }
+    // Each page in turn would be the current one while the window is not
+    // shown yet: only the last is made current, so that a page is polished
+    // (styled) when it is first shown, not once for each tab at start-up.
+    if (lastPage)
+        m_pForm->stwTabPage->setCurrentWidget(lastPage);
+    if (m_pPluginPreloader)
+        m_pPluginPreloader->release();
 }
 
 void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)

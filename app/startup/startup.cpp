@@ -65,6 +65,9 @@ int CKalvoraMainWindow::startup()
         logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : initialize settings"));
         return -1;
     }
+    // The tab order is known: the plug-in files load while the server is
+    // checked and the user logs in.
+    preloadPlugins();
     if (!createServerCheckDialog()) {
         logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : create server check dialog"));
         return -1;

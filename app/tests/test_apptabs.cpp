@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -186,6 +187,23 @@ private slots:
         const QStringList history = apptest::shownOnPage(simulation).filter(QStringLiteral("row:"));
         QVERIFY2(!history.contains(QStringLiteral("row:U1|6.00|0.00|0.00")),
                  qPrintable(history.join(QLatin1Char('\n'))));
+    }
+
+    // The plug-in files were loaded ahead on a thread of their own; the
+    // window's own loaders hold them, so closing it ends every plug-in.
+    void closingTheWindowEndsEveryPlugin()
+    {
+        QList<QPointer<QObject>> plugins;
+        for (const char* name : {"Patient", "Viewer", "Analysis", "VTOSTO", "Superimposition", "Profilogram", "Consult",
+                                 "Practice"}) {
+            auto* plugin = dynamic_cast<QObject*>(m_window->findPlugin(QString::fromLatin1(name)));
+            QVERIFY2(plugin, name);
+            plugins << plugin;
+        }
+        m_tabs.reset();
+        m_window.reset();
+        for (const QPointer<QObject>& plugin : qAsConst(plugins))
+            QVERIFY(plugin.isNull());
     }
 };
 

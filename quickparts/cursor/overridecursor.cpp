@@ -19,16 +19,27 @@ const SCursorPicture kPictures[] = {
     {"cur_disable", 2, 1},      {"cur_disabledefault", 16, 16}, {"cur_figure", 16, 16},
     {"cur_addline", 2, 1},      {"cur_movelinehori", 16, 16}, {"cur_movelineverti", 16, 16},
 };
+
+// Made once, on the GUI thread, and shared by every item (each tile has one).
+// Never freed: its pictures must not outlive the application at exit.
+const QVector<QCursor>& cursorTable()
+{
+    static const QVector<QCursor>* table = [] {
+        auto* cursors = new QVector<QCursor> {QCursor(Qt::ArrowCursor)};
+        for (const SCursorPicture& picture : kPictures) {
+            const QPixmap pixmap(QStringLiteral(":/assets/cursor/%1.png").arg(QLatin1String(picture.file)));
+            cursors->append(QCursor(pixmap, picture.hotX, picture.hotY));
+        }
+        return cursors;
+    }();
+    return *table;
+}
 } // namespace
 
 OverrideCursor::OverrideCursor(QQuickItem* parent)
     : QQuickItem(parent)
+    , m_cursors(cursorTable())
 {
-    m_cursors.append(QCursor(Qt::ArrowCursor));
-    for (const SCursorPicture& picture : kPictures) {
-        const QPixmap pixmap(QStringLiteral(":/assets/cursor/%1.png").arg(QLatin1String(picture.file)));
-        m_cursors.append(QCursor(pixmap, picture.hotX, picture.hotY));
-    }
 }
 
 QCursor OverrideCursor::cursor(CursorShape shape) const { return known(shape) ? m_cursors.at(shape) : m_cursors.first(); }

@@ -30,7 +30,9 @@ CThumbSet::CThumbSet(QWidget* parent)
 
 CThumbPane* CThumbSet::createPane(const QString& name)
 {
-    auto* pane = new CThumbPane(name, m_showHeaders, m_collapsible, this); // the set's
+    // Made in the column that lays the panes out, so that placing it does not
+    // move (and style) it once more.
+    auto* pane = new CThumbPane(name, m_showHeaders, m_collapsible, m_pPanesLayout->parentWidget());
     pane->setThumbnailRatio(m_ratio);
     pane->setMultiSelection(m_multiSelection);
     pane->setDragDropMode(m_dragDropMode);
