@@ -6,6 +6,7 @@
 #include "ctestenvironment.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -29,6 +30,19 @@ inline QString naturalSkin()
     if (!registered || !qss.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(qss.readAll());
+}
+
+// Gives `window` the name and the skin of the program's main window, so that
+// what is made inside it is styled as in the program; false when the skin is
+// not built.
+inline bool dressAsMainWindow(QWidget* window)
+{
+    const QString skin = naturalSkin();
+    if (skin.isEmpty())
+        return false;
+    window->setObjectName(QStringLiteral("CKalvoraMainWindow"));
+    window->setStyleSheet(skin);
+    return true;
 }
 
 inline double relativeLuminance(QRgb c)

@@ -376,11 +376,8 @@ void TestPictures::toolBarsAsTheSkinDrawsThem_data()
 void TestPictures::toolBarsAsTheSkinDrawsThem()
 {
     QFETCH(QString, tab);
-    const QString skin = ktest::naturalSkin();
-    QVERIFY(!skin.isEmpty());
     QWidget window;
-    window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
-    window.setStyleSheet(skin);
+    QVERIFY(ktest::dressAsMainWindow(&window));
     window.resize(1920, 200);
     auto bars = makeToolBars(tab, &window);
     QVERIFY(bars);

@@ -3,6 +3,7 @@
 // a refused deletion and a chart list that does not answer.
 
 #include "cchartitemlabel.h"
+#include "chartlabeltext.h"
 #include "cchartitemtextbox.h"
 #include "cchartpage.h"
 #include "cchartview.h"
@@ -117,28 +118,6 @@ int markedPixels(const QImage& image, const QRect& rect)
         for (int x = area.left(); x <= area.right(); ++x)
             marked += qGray(image.pixel(x, y)) < 230 ? 1 : 0;
     return marked;
-}
-
-// Where a label draws its text on its page: the glyphs of its lines, placed
-// as it places them in its box (top, centred or at the bottom).
-QRectF drawnTextRect(CChartItemLabel* label)
-{
-    QRectF extent;
-    for (QTextBlock block = label->document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout* layout = block.layout();
-        for (int i = 0; layout && i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (line.textLength() > 0)
-                extent |= line.naturalTextRect().translated(layout->position());
-        }
-    }
-    const QRectF box = label->mapRectFromScene(label->getRect());
-    double dy = box.height() - label->QGraphicsTextItem::boundingRect().height();
-    if (label->getAlignment() & Qt::AlignVCenter)
-        dy /= 2;
-    else if (!(label->getAlignment() & Qt::AlignBottom))
-        dy = 0;
-    return label->mapRectToScene(extent.translated(0, dy));
 }
 
 } // namespace
@@ -546,7 +525,7 @@ void TestPatientChartDialog::windowWithTheSkin()
                 continue;
             if (label->toPlainText().endsWith(QLatin1Char(':')) && label->document()->lineCount() > 1)
                 faults << label->toPlainText() + QStringLiteral(" (wraps)");
-            const QRectF drawn = drawnTextRect(label);
+            const QRectF drawn = ktest::chartLabelTextRect(label);
             // A pixel for the bearing after the last glyph.
             if (!label->getRect().adjusted(-1.5, -1.5, 1.5, 1.5).contains(drawn))
                 faults << label->toPlainText() + QStringLiteral(" (leaves its box)");

@@ -12,6 +12,7 @@
 #include "canalysischartdialog.h"
 
 #include "cchartitemlabel.h"
+#include "chartlabeltext.h"
 #include "cchartpage.h"
 #include "ccontrolitemanalysistype.h"
 #include "analysis/canalysisdata.h"
@@ -55,35 +56,6 @@ struct SText
     QString text;
     QRectF box;
 };
-
-// Where a label's text is drawn on its page, line by line, and whether it
-// wrapped a line of its own text.
-QRectF textExtent(CChartItemLabel* label, bool* wrapped)
-{
-    QTextDocument* document = label->document();
-    QRectF extent;
-    *wrapped = false;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QTextLayout* layout = block.layout();
-        if (!layout || block.text().trimmed().isEmpty())
-            continue;
-        if (layout->lineCount() > 1)
-            *wrapped = true;
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (line.textLength() > 0)
-                extent |= line.naturalTextRect().translated(layout->position());
-        }
-    }
-    // The label draws its text centred or at the bottom of its box.
-    const QRectF box = label->mapRectFromScene(label->getRect());
-    double dy = box.height() - label->QGraphicsTextItem::boundingRect().height();
-    if (label->getAlignment() & Qt::AlignVCenter)
-        dy /= 2;
-    else if (!(label->getAlignment() & Qt::AlignBottom))
-        dy = 0;
-    return label->mapRectToScene(extent.translated(0, dy));
-}
 
 bool overlap(const QRectF& a, const QRectF& b, double tolerance)
 {
@@ -553,7 +525,7 @@ private slots:
                 if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty())
                     continue;
                 bool wrapped = false;
-                const QRectF extent = textExtent(label, &wrapped);
+                const QRectF extent = ktest::chartLabelTextRect(label, &wrapped);
                 const QString text = label->toPlainText();
                 if (wrapped)
                     faults << QStringLiteral("\"%1\" wraps").arg(text);

@@ -157,11 +157,8 @@ private slots:
     // The six text tools have no text: their pictures come from the skin, in every state, no two alike.
     void textToolPictures()
     {
-        const QString skin = ktest::naturalSkin();
-        QVERIFY(!skin.isEmpty());
         QWidget window;
-        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
-        window.setStyleSheet(skin);
+        QVERIFY(ktest::dressAsMainWindow(&window));
         CEmailSendDialog dialog(&window);
         dialog.show();
         QList<QImage> seen;
@@ -182,11 +179,8 @@ private slots:
     // shows a readable picture or text in each of its states.
     void buttonsReadable()
     {
-        const QString skin = ktest::naturalSkin();
-        QVERIFY(!skin.isEmpty());
         QWidget window;
-        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
-        window.setStyleSheet(skin);
+        QVERIFY(ktest::dressAsMainWindow(&window));
         CEmailSendDialog dialog(&window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -177,18 +177,29 @@ inline QString naturalSkin()
     return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
 }
 
-// The shown boxes of the dialog's view of that object name, in the view's
-// coordinates, with their texts.
-inline QList<QPair<QString, QRectF>> shownItems(CImageEditDialog& dialog, const QString& name)
+// The shown items of the dialog's view of that object name.
+inline QList<QQuickItem*> shownQuickItems(CImageEditDialog& dialog, const QString& name)
 {
-    QList<QPair<QString, QRectF>> found;
+    QList<QQuickItem*> found;
     QList<QQuickItem*> pending {dialog.viewWidget()->rootObject()};
     while (!pending.isEmpty()) {
         QQuickItem* item = pending.takeFirst();
         if (!item || !item->isVisible())
             continue;
         pending << item->childItems();
-        if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+        if (item->objectName() == name)
+            found << item;
+    }
+    return found;
+}
+
+// The shown boxes of the dialog's view of that object name, in the view's
+// coordinates, with their texts.
+inline QList<QPair<QString, QRectF>> shownItems(CImageEditDialog& dialog, const QString& name)
+{
+    QList<QPair<QString, QRectF>> found;
+    for (QQuickItem* item : shownQuickItems(dialog, name)) {
+        if (item->width() > 0 && item->height() > 0)
             found.append({item->property("text").toString(),
                           item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
     }

@@ -543,16 +543,7 @@ private slots:
             const QList<QPair<QString, QRectF>> parts = shownItems(dialog, QStringLiteral("informationListText"));
             if (parts.size() != 3)
                 found << QStringLiteral("%1 parts shown").arg(parts.size());
-            QList<QQuickItem*> texts;
-            QList<QQuickItem*> pending {dialog.viewWidget()->rootObject()};
-            while (!pending.isEmpty()) {
-                QQuickItem* item = pending.takeFirst();
-                if (!item || !item->isVisible())
-                    continue;
-                pending << item->childItems();
-                if (item->objectName() == QLatin1String("informationListText"))
-                    texts << item;
-            }
+            const QList<QQuickItem*> texts = shownQuickItems(dialog, QStringLiteral("informationListText"));
             // Laid out: the parts beside or below one another.
             for (int i = 0; i < parts.size(); ++i) {
                 for (int j = i + 1; j < parts.size(); ++j) {

@@ -364,11 +364,8 @@ private slots:
     // too, shows a readable picture or text in every state.
     void magnifierButtonsReadable()
     {
-        const QString skin = ktest::naturalSkin();
-        QVERIFY(!skin.isEmpty());
         QWidget window;
-        window.setObjectName(QStringLiteral("CKalvoraMainWindow"));
-        window.setStyleSheet(skin);
+        QVERIFY(ktest::dressAsMainWindow(&window));
         window.resize(400, 400);
         CMagnifierWidget frame(&window);
         window.show();
