@@ -102,7 +102,7 @@ int withFamily(ECodecFamily family, const std::function<int()>& work)
     struct Release
     {
         SCodecUse& use;
-        ECodecFamily family;
+        ECodecFamily family {};
         ~Release()
         {
             std::lock_guard<std::mutex> lock(use.mutex);

@@ -43,9 +43,9 @@ int decoderThreads()
 // Decoder input over one code stream held in memory.
 struct SMemoryStream
 {
-    Uint8* start;
-    Uint8* position;
-    Uint32 length;
+    Uint8* start = nullptr;
+    Uint8* position = nullptr;
+    Uint32 length = 0;
 };
 
 OPJ_SIZE_T readStream(void* buffer, OPJ_SIZE_T bytes, void* user)

@@ -45,7 +45,7 @@ template <class R>
 struct SModuleField
 {
     STagDescriptor tag;
-    EFieldKind kind;
+    EFieldKind kind {};
     std::function<int(KpDICOMFile*, R*)> read;
     std::function<void(const R&, CFieldVisitor&)> visit;
     std::function<int(const R&, KpDICOMFile*, int imageKind)> write;

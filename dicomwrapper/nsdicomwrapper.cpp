@@ -29,8 +29,8 @@ static_assert(sizeof(kVRTable) / sizeof(kVRTable[0]) == eVRLast + 1, "VR table")
 
 struct STransferSyntaxEntry
 {
-    int index;
-    const char* uid;
+    int index = 0;
+    const char* uid = nullptr;
 };
 
 // Index 1 (implicit big endian) has no UID and is mapped separately.

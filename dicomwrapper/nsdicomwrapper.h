@@ -81,9 +81,9 @@ enum EImageKind {
 // One attribute: group, element and the VR index to assume (-1: the dictionary's).
 struct STagDescriptor
 {
-    Uint16 nGroup;
-    Uint16 nElement;
-    Sint32 nVR;
+    Uint16 nGroup = 0;
+    Uint16 nElement = 0;
+    Sint32 nVR = 0;
 };
 
 struct SDate

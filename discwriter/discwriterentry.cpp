@@ -20,8 +20,8 @@ enum class EOption { ScreenNumber, PositionX, PositionY, VolumeLabel, Locale, Lo
 
 struct SOption
 {
-    const char* prefix;
-    EOption option;
+    const char* prefix = nullptr;
+    EOption option {};
 };
 // Tested in this order; the first match wins.
 const SOption kOptions[] = {

@@ -24,9 +24,9 @@ constexpr int kMaxExtent = 1000;
 
 struct SButtonText
 {
-    int code;
-    const char* messageId;
-    const char16_t* fallback;
+    int code = 0;
+    const char* messageId = nullptr;
+    const char16_t* fallback = nullptr;
 };
 const SButtonText kButtonTexts[] = {
     {kKpButtonOk, "OK", u"OK"},           {kKpButtonOpen, "Open", u"Open"},

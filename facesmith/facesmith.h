@@ -16,16 +16,16 @@ public:
     // One input photograph.
     struct SImageInfo
     {
-        wchar_t imagePath[1024]; // names the photo in messages and places its points file
+        wchar_t imagePath[1024] {}; // names the photo in messages and places its points file
         struct
         {
-            int32_t x;
-            int32_t y;
-        } points[12];             // marked points in the photograph's pixels
-        int pointCount;           // used pairs, from the first
-        int width;                // size of the pixel buffer; read only when pixels is set
-        int height;
-        unsigned char* pixels;    // rows of blue, green, red, alpha, top first; null: load imagePath
+            int32_t x = 0;
+            int32_t y = 0;
+        } points[12];                    // marked points in the photograph's pixels
+        int pointCount = 0;              // used pairs, from the first
+        int width = 0;                   // size of the pixel buffer; read only when pixels is set
+        int height = 0;
+        unsigned char* pixels = nullptr; // rows of blue, green, red, alpha, top first; null: load imagePath
     };
 
     enum EResult {

@@ -23,9 +23,9 @@ const char kModelFileName[] = "shape_predictor_68_face_landmarks.dat";
 // A named point: one part, or the mean of two (second = -1 for one part).
 struct SPointRule
 {
-    const char* name;
-    int first;
-    int second;
+    const char* name = nullptr;
+    int first = 0;
+    int second = 0;
 };
 
 const SPointRule kRules[] = {

@@ -167,9 +167,9 @@ void CTagbridgePrivate::readSections()
 {
     struct SSection
     {
-        int firstVersion;
+        int firstVersion = 0;
         bool (CTagbridgePrivate::*read)();
-        const char* failure;
+        const char* failure = nullptr;
     };
     static const SSection kSections[] = {
         {1, &CTagbridgePrivate::readDrawingSection, "Failed to reading the drawing tag"},

@@ -112,7 +112,7 @@ inline SButtonPicture measureButtonPicture(QAbstractButton* button)
 inline QString pictureFaultInStates(QAbstractButton* button, int enough, SButtonPicture* normalOut = nullptr)
 {
     struct SState {
-        const char* name;
+        const char* name = nullptr;
         std::function<void(bool)> set;
     };
     const SState states[] = {

@@ -733,7 +733,7 @@ SButtonInk buttonInk(QAbstractButton* button, double minimum)
 // A state a button can take, set and taken back.
 struct SButtonState
 {
-    const char* name;
+    const char* name = nullptr;
     bool (*applies)(const QAbstractButton*);
     void (*set)(QAbstractButton*, bool on);
 };
@@ -818,8 +818,8 @@ void checkButton(QAbstractButton* button, double minimum, QStringList& out)
     drawnParts(button, picture, text);
     struct SPart
     {
-        const char* name;
-        bool drop; // the other part is taken away while this one is grabbed
+        const char* name = nullptr;
+        bool drop = false; // the other part is taken away while this one is grabbed
     };
     QVector<SPart> parts;
     if (picture)

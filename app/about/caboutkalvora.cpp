@@ -144,9 +144,9 @@ void CAboutKalvora::buildForm()
     }();
     const struct
     {
-        const char* titleName;
-        const char* title;
-        const char* valueName;
+        const char* titleName = nullptr;
+        const char* title = nullptr;
+        const char* valueName = nullptr;
         QString value;
     } mfdsRows[] = {
         {"lblMFDSProductTitle", "품목명", "lblMFDSProduct", QStringLiteral("치과영상분석소프트웨어")},

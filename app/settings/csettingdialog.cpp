@@ -35,10 +35,10 @@ QString tr_(const char* text)
 // Category buttons and their containers, in button order.
 const struct
 {
-    const char* button;
-    const char* text;
-    const char* container;
-    const char* grid;
+    const char* button = nullptr;
+    const char* text = nullptr;
+    const char* container = nullptr;
+    const char* grid = nullptr;
 } kCategories[] = {
     {"btnSettingCategoryEnvironment", "Environment", "wdgSettingEnvironment", "grlSettingEnvironment"},
     {"btnSettingCategoryView", "View", "wdgSettingView", "grlSettingView"},

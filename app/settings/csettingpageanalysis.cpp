@@ -55,8 +55,8 @@ enum ETab { eTracing, eTracing2, eAnalysisChart };
 
 struct SCombo
 {
-    int tab;
-    const char* name;
+    int tab = 0;
+    const char* name = nullptr;
     Entries entries;
     std::function<QVariant(const CAnalysis&)> load;
     std::function<void(CAnalysis&, const QVariant&)> store;
@@ -102,8 +102,8 @@ const QList<SCombo>& comboTable()
 
 struct SColour
 {
-    int tab;
-    const char* name;
+    int tab = 0;
+    const char* name = nullptr;
     std::function<QString(const CAnalysis&)> load;
     std::function<void(CAnalysis&, const QString&)> store;
 };
@@ -140,16 +140,16 @@ const QList<SColour>& colourTable()
 // to a row.
 struct SCell
 {
-    const char* labelName;
-    const char* label;
-    const char* control; // empty: a label alone
+    const char* labelName = nullptr;
+    const char* label = nullptr;
+    const char* control = nullptr; // empty: a label alone
 };
 
 struct SGroup
 {
-    int tab;
-    const char* titleName;
-    const char* title;
+    int tab = 0;
+    const char* titleName = nullptr;
+    const char* title = nullptr;
     QVector<SCell> cells;
 };
 

@@ -80,10 +80,10 @@ QString storedForm(const QString& address)
 
 struct SMailProvider
 {
-    const char* domain;
-    const char* server;
-    const char* port;
-    int security;
+    const char* domain = nullptr;
+    const char* server = nullptr;
+    const char* port = nullptr;
+    int security = 0;
 };
 
 // The public SMTP settings of the large mail services.

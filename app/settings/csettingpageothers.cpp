@@ -24,8 +24,8 @@ QString tr_(const char* text)
 // The seventeen switches in slot order: box, text, the group's getter and setter.
 const struct SRow
 {
-    const char* name;
-    const char* text;
+    const char* name = nullptr;
+    const char* text = nullptr;
     bool (Policy::*get)() const;
     void (Policy::*set)(bool);
 } kRows[] = {

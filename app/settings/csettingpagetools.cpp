@@ -35,9 +35,9 @@ constexpr int kMaxPresets = 15;
 // One combo box: where it sits, its entries and the setting it shows and writes.
 struct SCombo
 {
-    int tab;
-    const char* label;
-    const char* name;
+    int tab = 0;
+    const char* label = nullptr;
+    const char* name = nullptr;
     QList<QPair<QString, QVariant>> entries;
     std::function<QVariant(const CTools&)> load;
     std::function<void(CTools&, const QVariant&)> store;
@@ -130,9 +130,9 @@ const QList<SCombo>& comboTable()
 // One colour button and the colour it shows and writes.
 struct SColour
 {
-    int tab;
-    const char* label;
-    const char* name;
+    int tab = 0;
+    const char* label = nullptr;
+    const char* name = nullptr;
     std::function<QString(const CTools&)> load;
     std::function<void(CTools&, const QString&)> store;
 };

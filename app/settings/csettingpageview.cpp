@@ -46,8 +46,8 @@ const std::pair<const char*, const char*> kServerKinds[] = {
 
 const struct
 {
-    const char* name;
-    const char* text;
+    const char* name = nullptr;
+    const char* text = nullptr;
     bool (CView::*get)() const;
     void (CView::*set)(bool);
 } kDisplay[] = {

@@ -39,8 +39,8 @@ public slots:
 private:
     struct STabEntry
     {
-        CTabBarButton* button;
-        int group;
+        CTabBarButton* button = nullptr;
+        int group = 0;
     };
 
     void onTabButtonSelected(CTabBarButton* button, bool announceByClick);

@@ -25,9 +25,9 @@ namespace {
 // phases that end with the first line after them.
 struct SPhase
 {
-    const char* line;
-    const char* name;
-    int fixedWait;
+    const char* line = nullptr;
+    const char* name = nullptr;
+    int fixedWait = 0;
 };
 const SPhase kPhases[] = {
     {"Kalvora Start.", "program and Qt up to the first log line", 0},

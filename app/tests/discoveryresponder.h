@@ -20,7 +20,7 @@ public:
     struct SReply
     {
         QHostAddress from;
-        quint16 fromPort; // 0: any free port
+        quint16 fromPort = 0; // 0: any free port
         QByteArray payload;
     };
     struct SRequest

@@ -150,11 +150,11 @@ private:
 // tool-bar tool by its tool tip.
 struct SDialogCase
 {
-    const char* row;
-    const char* tab;
-    const char* button;   // a push button on the page, or empty
-    const char* menuItem; // an item of the main menu, or empty
-    const char* dialogClass; // without its namespace
+    const char* row = nullptr;
+    const char* tab = nullptr;
+    const char* button = nullptr;   // a push button on the page, or empty
+    const char* menuItem = nullptr; // an item of the main menu, or empty
+    const char* dialogClass = nullptr; // without its namespace
     const char* toolTip = nullptr; // a tool of the tool bar, or null
     bool simulation = false; // on a simulation of the traced visit, discarded after
 };
@@ -182,13 +182,13 @@ const SDialogCase kDialogs[] = {
 // opens first, which stays open while the inner one is checked.
 struct SMenuDialogCase
 {
-    const char* row;
-    const char* tab;
-    const char* button;      // opens the dialog the menu is in, or empty
-    const char* outerClass;  // that dialog's class, or empty
-    const char* modality;    // of the image right-clicked
-    const char* entry;       // the menu's entry
-    const char* dialogClass; // without its namespace
+    const char* row = nullptr;
+    const char* tab = nullptr;
+    const char* button = nullptr;      // opens the dialog the menu is in, or empty
+    const char* outerClass = nullptr;  // that dialog's class, or empty
+    const char* modality = nullptr;    // of the image right-clicked
+    const char* entry = nullptr;       // the menu's entry
+    const char* dialogClass = nullptr; // without its namespace
 };
 
 const SMenuDialogCase kMenuDialogs[] = {

@@ -141,18 +141,18 @@ private:
         QString text;
     };
     struct SCall {
-        int file;
-        int name; // position of the function's name
-        int open; // position of '('
+        int file = 0;
+        int name = 0; // position of the function's name
+        int open = 0; // position of '('
     };
     struct SValue {
-        int file;
+        int file = 0;
         QString text;
     };
     struct SParameter {
         QString function;
-        int index;
-        int file;
+        int index = 0;
+        int file = 0;
     };
 
     void index()

@@ -129,7 +129,7 @@ namespace {
 struct SLogged
 {
     QString line;
-    bool bearer;
+    bool bearer = false;
 };
 
 QList<SLogged> logged(const apptest::CImagingServer& server)

@@ -41,7 +41,7 @@ struct STextField
 {
     QString (CPatientInfo::*get)() const;
     void (CPatientInfo::*set)(const QString&);
-    QString x9ds::SPatientInfo::*field;
+    QString x9ds::SPatientInfo::*field = nullptr;
 };
 
 const STextField kTextFields[] = {

@@ -7,8 +7,8 @@ namespace {
 
 struct SWord
 {
-    int value;
-    const char* word;
+    int value = 0;
+    const char* word = nullptr;
 };
 
 template <size_t N>

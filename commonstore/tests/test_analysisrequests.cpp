@@ -33,7 +33,7 @@ namespace {
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray target;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QByteArray reply;

@@ -52,7 +52,7 @@ x9ds::SPatientInfo sampleRecord(int sourceType)
 
 struct SWireCase
 {
-    const char* name;
+    const char* name = nullptr;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QByteArray method;
     QByteArray target;

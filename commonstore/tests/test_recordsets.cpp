@@ -52,7 +52,7 @@ void fillKey(T* r)
 
 struct SWireCase
 {
-    const char* name;
+    const char* name = nullptr;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QByteArray method;
     QByteArray target;

@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QString>("success");
-        struct SRow { const char* name; const char* method; const char* target; const char* log; };
+        struct SRow { const char* name = nullptr; const char* method = nullptr; const char* target = nullptr; const char* log = nullptr; };
         const SRow rows[] = {
             {"deleteImage", "DELETE", "/api/v1/x9ds/imagesbyfileandchartno/file/a%20b.dcm/chartno/C%2F1",
              "CDeleteImagesByFileAndChartNo : A patient image has been deleted. (ChartNo : C/1) (File Name : a b.dcm)."},

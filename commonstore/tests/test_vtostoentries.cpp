@@ -38,7 +38,7 @@ T* keyed(kprestclient::IHttpClient* c)
 
 struct SWireCase
 {
-    const char* name;
+    const char* name = nullptr;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QByteArray method;
     QByteArray target;

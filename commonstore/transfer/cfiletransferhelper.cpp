@@ -365,8 +365,8 @@ void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString
 {
     struct SKind
     {
-        int modality;
-        const char* acqMode;
+        int modality = 0;
+        const char* acqMode = nullptr;
     };
     static const SKind kinds[] = {
         {6, "Facial Lateral"}, {6, "Facial PA"}, {6, "Facial A45"}, {6, "Facial Smile"}, {7, ""},

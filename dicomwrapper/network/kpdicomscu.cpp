@@ -375,7 +375,7 @@ int KpDICOMSCU::store(const char* fileName, const char* sopInstanceUID, const ch
     DcmDataset copy(*info.dcmFileFormat.getDataset());
     struct SReplacement
     {
-        const char* text;
+        const char* text = nullptr;
         const DcmTagKey& tag;
         OFString& member;
     };

@@ -617,7 +617,7 @@ void TestDicomFile::instanceKeys()
 void TestDicomFile::tables()
 {
     // VR indexes against the toolkit's enumeration, which has moved since the numbering was fixed.
-    const struct { int index; DcmEVR vr; } vrs[] = {
+    const struct { int index = 0; DcmEVR vr {}; } vrs[] = {
         {0, EVR_AE}, {11, EVR_LT}, {12, EVR_OB}, {13, EVR_OF}, {14, EVR_OW}, {15, EVR_PN}, {17, EVR_SL},
         {18, EVR_SQ}, {19, EVR_SS}, {21, EVR_TM}, {22, EVR_UI}, {24, EVR_US}, {25, EVR_UT}, {26, EVR_ox},
         {27, EVR_xs}, {28, EVR_lt}};
@@ -635,7 +635,7 @@ void TestDicomFile::tables()
     QCOMPARE(tagDescriptor(DcmTagKey(0x0009, 0x1001)).nVR, -1);
 
     // Transfer syntaxes by UID.
-    const struct { int index; E_TransferSyntax xfer; } syntaxes[] = {
+    const struct { int index = 0; E_TransferSyntax xfer {}; } syntaxes[] = {
         {-1, EXS_Unknown}, {0, EXS_LittleEndianImplicit}, {1, EXS_BigEndianImplicit},
         {2, EXS_LittleEndianExplicit}, {3, EXS_BigEndianExplicit}, {4, EXS_JPEGProcess1},
         {21, EXS_JPEGProcess14SV1}, {22, EXS_RLELossless}, {23, EXS_JPEGLSLossless}, {24, EXS_JPEGLSLossy},

@@ -119,12 +119,12 @@ QList<QByteArray> fragments(const QString& path)
 
 struct SJ2kLayout
 {
-    int rows;
-    int columns;
-    int samplesPerPixel;
-    int bitsStored;
-    int frames;
-    bool offsetTable;
+    int rows = 0;
+    int columns = 0;
+    int samplesPerPixel = 0;
+    int bitsStored = 0;
+    int frames = 0;
+    bool offsetTable = false;
 };
 
 // A JPEG 2000 file around the given fragments (each an item), with an offset
@@ -402,12 +402,12 @@ void TestDicomImage::jpeg2000Layouts()
 {
     struct SCase
     {
-        const char* name;
+        const char* name = nullptr;
         QByteArray raw; // planar, as opj_compress reads raw input
-        const char* format;
+        const char* format = nullptr;
         SJ2kLayout layout;
-        int code;
-        int vr;
+        int code = 0;
+        int vr = 0;
     };
     QByteArray grey;
     QByteArray seven;

@@ -344,9 +344,9 @@ void TestDicomPrint::initTestCase()
     const QString source = path(QStringLiteral("mono8_512x400.dcm"));
     const struct
     {
-        const char* tool;
+        const char* tool = nullptr;
         QStringList arguments;
-        const char* name;
+        const char* name = nullptr;
     } compressions[] = {
         {"dcmcjpeg", {QStringLiteral("+e1")}, "jpeg.dcm"},
         {"dcmcjpls", {}, "jpegls.dcm"},

@@ -119,9 +119,9 @@ int main(int argc, char** argv)
         NSDICOMSCU::SPrintOption print;
         const struct
         {
-            const char* name;
-            Sint32* value;
-            std::string* custom;
+            const char* name = nullptr;
+            Sint32* value = nullptr;
+            std::string* custom = nullptr;
         } pairs[] = {
             {"print-priority", &print.ePrintPriority, &print.strPrintPriority},
             {"medium-type", &print.eMediumType, &print.strMediumType},

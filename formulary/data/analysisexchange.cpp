@@ -255,8 +255,8 @@ namespace {
 
 const struct
 {
-    CLandmark::ELandmarkType type;
-    const char* code;
+    CLandmark::ELandmarkType type {};
+    const char* code = nullptr;
 } kLandmarkCodes[] = {{CLandmark::eHardTissue, "HL"},
                       {CLandmark::eSoftTissue, "SL"},
                       {CLandmark::eSkeletonOutline, "KO"},

@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(entries.at(0).getDentalAgeType(), eChronologicAge);
         QCOMPARE(file.groups.at(0).members.at(0).name, QStringLiteral("M"));
 
-        const struct { QByteArray text; ex::EReadResult result; } refused[] = {
+        const struct { QByteArray text; ex::EReadResult result {}; } refused[] = {
             {text.left(text.size() / 2), ex::eReadFailed},
             {QByteArray(text).replace("Version=\"2\"", "Version=\"1\""), ex::eReadOldVersion},
             {QByteArray(text).replace(" Version=\"2\"", ""), ex::eReadOldVersion},

@@ -103,7 +103,7 @@ private slots:
         QVERIFY(!ui.btnEditorRaceRename->isEnabled() && !ui.btnEditorRaceDelete->isEnabled());
 
         // Blank and taken names are refused and change nothing.
-        const struct { const char* typed; const char* message; } refusals[] = {
+        const struct { const char* typed = nullptr; const char* message = nullptr; } refusals[] = {
             {"   ", "Race is empty. Please check the race."},
             {" hispanic ", "Same race or label already exists."},
         };

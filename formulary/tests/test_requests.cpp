@@ -39,11 +39,11 @@ using Maker = std::function<CApiBase*(kprestclient::IHttpClient*)>;
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray method;
     QByteArray target;
     Maker make;
-    const char* body; // expected JSON body; nullptr: none
+    const char* body = nullptr; // expected JSON body; nullptr: none
 };
 
 // The cases follow the test class: moc reads no raw string literal before it.

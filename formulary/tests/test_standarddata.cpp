@@ -85,7 +85,7 @@ private slots:
     void valueHelper()
     {
         QLineEdit edit;
-        const struct { float value; const char* text; } cases[] = {
+        const struct { float value = 0.0f; const char* text = nullptr; } cases[] = {
             {3.0f, "3.00"}, {12.5f, "12.50"}, {-4.256f, "-4.26"}, {formulary::kNoStandardValue, ""}};
         for (const auto& c : cases) {
             edit.setText(QStringLiteral("x"));
@@ -245,7 +245,7 @@ private slots:
         const QValidator* validator = first->validator();
         QVERIFY(validator);
         QCOMPARE(ui.edtEditorModelMean->validator(), nullptr);
-        const struct { const char* text; QValidator::State state; } cases[] = {
+        const struct { const char* text = nullptr; QValidator::State state {}; } cases[] = {
             {"12.5", QValidator::Acceptable}, {"-1234.56", QValidator::Acceptable}, {"12", QValidator::Intermediate},
             {"12345.1", QValidator::Invalid},  {"1.234", QValidator::Invalid},      {"a", QValidator::Invalid}};
         for (const auto& c : cases) {

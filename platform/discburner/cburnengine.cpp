@@ -32,9 +32,9 @@ void logDebug(const QString& message)
 // MMC profile numbers and the IMAPI media type each stands for.
 struct SProfileType
 {
-    int profile;
-    int mediaType;
-    bool overwritable; // written in place, never blanked
+    int profile = 0;
+    int mediaType = 0;
+    bool overwritable = false; // written in place, never blanked
 };
 const SProfileType kProfileTypes[] = {
     {0x08, kMediaCdRom, false},        {0x09, kMediaCdR, false},
@@ -59,8 +59,8 @@ const SProfileType* profileType(int profile)
 
 struct SMediaName
 {
-    int mediaType;
-    const char16_t* name;
+    int mediaType = 0;
+    const char16_t* name = nullptr;
 };
 const SMediaName kMediaNames[] = {
     {kMediaUnknown, u"Unknown"},        {kMediaCdRom, u"CD-ROM"},

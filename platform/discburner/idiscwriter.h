@@ -72,16 +72,16 @@ constexpr int kDiscErrorGeneric = int(0x80004005u);           // any other failu
 // first block (12), the block count (16) and the last block written (24).
 struct IMAPI_STATUS
 {
-    std::int32_t elapsedSeconds;
-    std::int32_t remainingSeconds;
-    std::int32_t totalSeconds;
-    std::int32_t startBlock;
-    std::int32_t blockCount;
-    std::int32_t lastReadBlock;
-    std::int32_t lastWrittenBlock;
-    std::int32_t freeBuffer;
-    std::int32_t usedBuffer;
-    std::int32_t totalBuffer;
+    std::int32_t elapsedSeconds = 0;
+    std::int32_t remainingSeconds = 0;
+    std::int32_t totalSeconds = 0;
+    std::int32_t startBlock = 0;
+    std::int32_t blockCount = 0;
+    std::int32_t lastReadBlock = 0;
+    std::int32_t lastWrittenBlock = 0;
+    std::int32_t freeBuffer = 0;
+    std::int32_t usedBuffer = 0;
+    std::int32_t totalBuffer = 0;
 };
 static_assert(sizeof(IMAPI_STATUS) == 40, "the status record is 40 bytes");
 static_assert(offsetof(IMAPI_STATUS, startBlock) == 12 && offsetof(IMAPI_STATUS, blockCount) == 16
@@ -92,17 +92,17 @@ static_assert(offsetof(IMAPI_STATUS, startBlock) == 12 && offsetof(IMAPI_STATUS,
 // points to; the engine copies what it needs before Burn returns.
 struct SBurnJob
 {
-    std::int32_t folderCount;
-    const char16_t* const* folderPaths; // folderCount null-terminated texts
-    std::int32_t fileCount;
-    const char16_t* const* filePaths;   // fileCount null-terminated texts
-    const char16_t* deviceId;           // as GetDeviceId gave it
-    std::int32_t writeSpeed;            // the highest speed listed, 0 when none
-    const char16_t* volumeLabel;
-    std::uint8_t closeDisc;             // always 1: no further session may be added
-    std::uint8_t eject;                 // always 0: the tray stays in
-    std::uint8_t rewrite;               // 1: the disc is rewritable and not blank; write over it
-    std::uint8_t padding;
+    std::int32_t folderCount = 0;
+    const char16_t* const* folderPaths = nullptr; // folderCount null-terminated texts
+    std::int32_t fileCount = 0;
+    const char16_t* const* filePaths = nullptr;   // fileCount null-terminated texts
+    const char16_t* deviceId = nullptr;           // as GetDeviceId gave it
+    std::int32_t writeSpeed = 0;                  // the highest speed listed, 0 when none
+    const char16_t* volumeLabel = nullptr;
+    std::uint8_t closeDisc = 0;                   // always 1: no further session may be added
+    std::uint8_t eject = 0;                       // always 0: the tray stays in
+    std::uint8_t rewrite = 0;                     // 1: the disc is rewritable and not blank; write over it
+    std::uint8_t padding = 0;
 };
 
 // Where the engine reports a burn; it calls only between Burn and the

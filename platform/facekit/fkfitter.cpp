@@ -33,7 +33,7 @@ struct SSimilarity
 // A landmark of the model: its template position and its move per coefficient.
 struct SLandmark
 {
-    Eigen::Vector3d base;
+    Eigen::Vector3d base = Eigen::Vector3d::Zero();
     Eigen::Matrix3Xd modes;
 };
 
@@ -327,9 +327,9 @@ CFaceCoords CPhotoFitter::createFaceCoords(bool frontalTextureOnly, bool skipTex
     const int height = std::min(kMaxTextureHeight, frontal->photo.height);
     struct SPart
     {
-        const SPhotoState* photo;
+        const SPhotoState* photo = nullptr;
         CImage image;
-        int offset;
+        int offset = 0;
     };
     std::vector<SPart> parts;
     int width = 0;

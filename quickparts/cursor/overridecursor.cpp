@@ -6,9 +6,9 @@
 namespace {
 struct SCursorPicture
 {
-    const char* file;
-    int hotX;
-    int hotY;
+    const char* file = nullptr;
+    int hotX = 0;
+    int hotY = 0;
 };
 // Shapes 1 .. 18 in enum order.
 const SCursorPicture kPictures[] = {

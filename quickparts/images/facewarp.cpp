@@ -14,9 +14,9 @@ namespace {
 
 struct Vertex
 {
-    float originalX, originalY;
-    float u, v;
-    float currentX, currentY;
+    float originalX = 0.0f, originalY;
+    float u = 0.0f, v;
+    float currentX = 0.0f, currentY;
 };
 static_assert(sizeof(Vertex) == 24, "three pairs of floats per vertex");
 

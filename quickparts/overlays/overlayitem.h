@@ -149,8 +149,8 @@ private:
     using Creator = std::function<OverlayImpl*(const QSharedPointer<Overlay>&)>;
     struct SHit
     {
-        OverlayImpl* painter;
-        int part;
+        OverlayImpl* painter = nullptr;
+        int part = 0;
     };
 
     void onPress(QMouseEvent* event, const QVector2D& p);

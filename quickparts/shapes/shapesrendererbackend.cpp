@@ -10,10 +10,10 @@ namespace {
 
 struct SAttribute
 {
-    const char* name;
-    int offset; // in floats
-    int size;
-    int divisor;
+    const char* name = nullptr;
+    int offset = 0; // in floats
+    int size = 0;
+    int divisor = 0;
 };
 
 // Builds one program; a failure gives the two warnings and an unusable program.

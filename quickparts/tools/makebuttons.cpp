@@ -16,7 +16,7 @@ namespace {
 using Motif = std::function<void(QPainter&, const QSizeF&, const QColor&)>;
 
 struct State {
-    const char* suffix;
+    const char* suffix = nullptr;
     QColor face;
     QColor ink;
 };
@@ -155,15 +155,15 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
     const struct {
-        const char* word;
-        double angle;
+        const char* word = nullptr;
+        double angle = 0.0;
     } views[] = {{"left", 0}, {"left45", 60}, {"front", 90}, {"right45", 120}, {"right", 180}};
     for (const auto& v : views) {
         for (const State& st : kStates)
             ok = draw(dir.filePath(QStringLiteral("3dview_%1_%2.png").arg(v.word, st.suffix)), QSize(32, 32), st.face, st.ink, head(v.angle)) && ok;
     }
     const struct {
-        const char* name;
+        const char* name = nullptr;
         Motif motif;
     } player[] = {{"play", play()}, {"pause", pause()}, {"stop", stop()}, {"rewind", seek(false)}, {"fastforward", seek(true)}};
     for (const auto& b : player) {

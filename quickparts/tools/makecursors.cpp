@@ -119,7 +119,7 @@ void doubleLine(QPainter& p, bool horizontal)
 
 struct SCursor
 {
-    const char* name;
+    const char* name = nullptr;
     Motif draw;
 };
 

@@ -24,7 +24,7 @@ namespace {
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray target;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QByteArray reply;

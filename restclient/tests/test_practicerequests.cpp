@@ -32,11 +32,11 @@ using Maker = std::function<CApiBase*(kprestclient::IHttpClient*)>;
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray method;
     QByteArray target;
     Maker make;
-    const char* body; // expected JSON body; nullptr: none
+    const char* body = nullptr; // expected JSON body; nullptr: none
     QByteArray reply;
     std::function<void(CApiBase*)> check;
 };

@@ -56,7 +56,7 @@ const QByteArray kPng("\x89PNG\r\n\x1a\n0000IHDR", 16);
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray method;
     QByteArray target;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;

@@ -79,7 +79,7 @@ private slots:
         auto* grid = page.findChild<QGridLayout*>(QStringLiteral("gridLayout"));
         QVERIFY(grid);
         struct SArea {
-            const char* name;
+            const char* name = nullptr;
             QVector<int> place;
         };
         const SArea areas[] = {{"wdgPatientInfo", {0, 2, 1, 1}},

@@ -159,13 +159,13 @@ private slots:
 
         struct SExpected
         {
-            InformationModel* model;
-            const char* color;
-            int style;
-            const char* background;
-            const char* border;
-            int borderWidth;
-            bool bold;
+            InformationModel* model = nullptr;
+            const char* color = nullptr;
+            int style = 0;
+            const char* background = nullptr;
+            const char* border = nullptr;
+            int borderWidth = 0;
+            bool bold = false;
         };
         const SExpected rows[] = {
             {v.controller->topRightInfo(), "#ffff00", 1, "#00000000", "#123456", 0, true},

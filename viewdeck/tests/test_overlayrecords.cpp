@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(item.getOverlays(), before);
         QCOMPARE(changes.count(), 0);
 
-        struct SCase { SOverlayInfo record; Images::Image* on; const char* why; };
+        struct SCase { SOverlayInfo record; Images::Image* on = nullptr; const char* why = nullptr; };
         SOverlayInfo withoutLine = named;
         withoutLine.flag = 0;
         const SCase left[] = {

@@ -110,7 +110,7 @@ private slots:
 // Scenario classes, by their meta-objects, each with a maker.
 struct ScenarioClass
 {
-    const QMetaObject* meta;
+    const QMetaObject* meta = nullptr;
     std::function<std::unique_ptr<QObject>()> make;
 };
 QList<ScenarioClass>& scenarioClasses();

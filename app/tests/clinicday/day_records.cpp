@@ -375,7 +375,7 @@ private slots:
         QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
         const struct
         {
-            const char* modality;
+            const char* modality = nullptr;
             QColor left;
             QColor right;
         } shown[] = {{"Photo_Smile", QColor(220, 30, 30), QColor(30, 30, 220)},

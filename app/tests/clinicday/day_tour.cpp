@@ -409,8 +409,8 @@ class TestReadOnlyTour : public CClinicDay
         QWidget* page = m_tabs->page(QStringLiteral("Patient"));
         struct SEntry
         {
-            const char* entry;
-            const char* dialogClass;
+            const char* entry = nullptr;
+            const char* dialogClass = nullptr;
         };
         for (const SEntry& row : {SEntry {"Edit Image", "CImageEditDialog"}, SEntry {"File Information", "CFileInformationDialog"}})
             for (const QString& modality : {QStringLiteral("Cephalo_Lateral"), QStringLiteral("Photo_Lateral")}) {

@@ -235,8 +235,8 @@ private slots:
         // dragged to their places on the canvas.
         struct STileDesign
         {
-            const char* group;
-            const char* modality;
+            const char* group = nullptr;
+            const char* modality = nullptr;
             QPointF move; // in halves of the canvas
         };
         const STileDesign design[] = {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},

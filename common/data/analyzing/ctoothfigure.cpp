@@ -15,8 +15,8 @@ namespace {
 
 struct STemplateRow
 {
-    const char* key;
-    float referenceAngle;
+    const char* key = nullptr;
+    float referenceAngle = 0.0f;
     std::initializer_list<QVector2D> points;
 };
 

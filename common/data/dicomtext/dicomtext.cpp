@@ -158,8 +158,8 @@ QString doseAreaProductText(double dgycm2, int doseUnit)
         return QString();
     struct SUnit
     {
-        double factor;
-        const char* name;
+        double factor = 0.0;
+        const char* name = nullptr;
     };
     static const SUnit kUnits[] = {
         {1.0, "dGycm^2"}, {100.0, "mGycm^2"}, {0.1, "Gycm^2"}, {10.0, "uGym^2"}, {0.01, "mGym^2"}};

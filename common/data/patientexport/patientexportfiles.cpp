@@ -100,9 +100,9 @@ QString doseText(const QString& attribute, int doseUnit)
         return QString();
     struct SUnit
     {
-        float factor;
-        bool divide;
-        const char* name;
+        float factor = 0.0f;
+        bool divide = false;
+        const char* name = nullptr;
     };
     // Multiplying by 0.1 and dividing by 10 differ in the last float bit; the
     // conversions divide where the unit is larger.

@@ -62,7 +62,7 @@ public:
 private:
     struct SHandle
     {
-        int kind;
+        int kind = 0;
         QRectF rect;
     };
     void updateHandles();

@@ -385,9 +385,9 @@ void CViewerAnalysisUICore::reapplyTools(CView* view)
         view2D->setAngleEnabled(true);
     }
     const struct {
-        int id;
-        StyleSetter style;
-        Switch enable;
+        int id = 0;
+        StyleSetter style {};
+        Switch enable {};
     } annotations[] = {{eBtnLine, &CView2D::setDefaultLineStyle, &CView2D::setLineEnabled},
                        {eBtnRectangle, &CView2D::setDefaultRectangleStyle, &CView2D::setRectangleEnabled},
                        {eBtnEllipse, &CView2D::setDefaultEllipseStyle, &CView2D::setEllipseEnabled}};

@@ -11,8 +11,8 @@ namespace {
 
 struct STextField
 {
-    const char* key;
-    QString SPatientInfo::*field;
+    const char* key = nullptr;
+    QString SPatientInfo::*field = nullptr;
 };
 
 const STextField kTextFields[] = {

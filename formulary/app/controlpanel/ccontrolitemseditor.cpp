@@ -91,8 +91,8 @@ CControlitemEditorCategory::CControlitemEditorCategory(QWidget* parent)
     m_pGroup = new QButtonGroup(this);
     m_pGroup->setExclusive(true);
     const struct {
-        const char* name;
-        const char* text;
+        const char* name = nullptr;
+        const char* text = nullptr;
     } buttons[] = {{"btnControlEditorAnalysis", "Analysis"},
                    {"btnControlEditorLandmark", "Landmark"},
                    {"btnControlEditorGuideline", "Guideline"},

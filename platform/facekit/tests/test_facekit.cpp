@@ -27,7 +27,7 @@ namespace {
 
 struct SNamed
 {
-    int slot;
+    int slot = 0;
     SPoint point;
 };
 

@@ -114,9 +114,9 @@ const int kModeCount = 7;
 
 struct SLabel
 {
-    int slot;
-    double x;
-    double y;
+    int slot = 0;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 // Where each named point sits, seen from the front (x down, y to the patient's left).

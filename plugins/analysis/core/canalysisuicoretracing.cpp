@@ -47,9 +47,9 @@ QString msg(const char* text) { return translate("messages", text); }
 
 struct SToothRow
 {
-    const char* root;
-    const char* partner;
-    const char* figure;
+    const char* root = nullptr;
+    const char* partner = nullptr;
+    const char* figure = nullptr;
     viewdeck::SOverlayInfo (CToothFigure::*fromOverlays)(const QVector<viewdeck::SOverlayInfo>&) const;
     viewdeck::SOverlayInfo (CToothFigure::*fromPoints)(const QVector2D&, const QVector2D&) const;
 };

@@ -67,8 +67,8 @@ void useScene(EScene scene)
 }
 
 struct SCase {
-    EScene scene;
-    const char* landmark;
+    EScene scene {};
+    const char* landmark = nullptr;
     QVector2D at;
 };
 

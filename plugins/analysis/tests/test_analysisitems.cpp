@@ -482,8 +482,8 @@ void TestAnalysisItems::delegateColours()
     CLandmarkItemDelegate delegate;
     struct SCase
     {
-        int mark;
-        QStyle::State state;
+        int mark = 0;
+        QStyle::State state {};
         QColor background;   // invalid: nothing filled
         QColor text;
     };

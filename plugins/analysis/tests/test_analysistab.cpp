@@ -636,7 +636,7 @@ private slots:
         const QMap<QString, QVector2D>& p = faceModel();
         const double sna = angleAt(p["S"], p["N"], p["A-Point"]);
         const double snb = angleAt(p["S"], p["N"], p["B-Point"]);
-        struct SExpected { const char* name; double value; };
+        struct SExpected { const char* name = nullptr; double value = 0.0; };
         // ANB's value has no text place of its own in the demo definitions.
         QVERIFY(qAbs(core()->engine().measurementValues().value(QStringLiteral("ANB")) - (sna - snb)) < 0.11);
         for (const SExpected& e : {SExpected {"SNA", sna}, SExpected {"SNB", snb}}) {
@@ -1358,7 +1358,7 @@ private slots:
         struct SLength
         {
             QString name;
-            double pixels;
+            double pixels = 0.0;
         };
         const QVector<SLength> expected {
             {"U1-NA mm", signedDistance(p["N"], p["A-Point"], p["Maxilla 1 crown"])},

@@ -8,10 +8,10 @@ namespace {
 
 struct STitleRow
 {
-    const char* key;
-    const char* stem;   // translated; null: the key is translated whole
-    const char* suffix; // appended as written
-    const char* second; // "%1(%2)": the translated second part
+    const char* key = nullptr;
+    const char* stem = nullptr;   // translated; null: the key is translated whole
+    const char* suffix = nullptr; // appended as written
+    const char* second = nullptr; // "%1(%2)": the translated second part
 };
 
 const STitleRow kRows[] = {

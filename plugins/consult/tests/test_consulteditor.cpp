@@ -141,7 +141,7 @@ private slots:
         QVERIFY(dialog.form().ok->isHidden());
         QCOMPARE(dialog.form().close->text(), QStringLiteral("Close"));
 
-        struct SRow { const char* name; const char* text; int level; bool carted; const char* buttons; };
+        struct SRow { const char* name = nullptr; const char* text = nullptr; int level = 0; bool carted = false; const char* buttons = nullptr; };
         const SRow rows[] = {{"Consult Category", "Consult Category", 0, false, "10001"},
                              {"My Cases", "My Cases (User)", 1, true, "11101"}, // holds a sub-category
                              {"Before and After", "Before and After (User)", 2, false, "01110"},
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(dialog.form().close->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.form().pages->currentIndex(), 1);
         CModalDriver driver;
-        struct SChoice { const char* category; const char* warning; };
+        struct SChoice { const char* category = nullptr; const char* warning = nullptr; };
         const SChoice choices[] = {{"Consult Category", "Cannot add the content to root category."},
                                    {"My Cases", "Cannot add the content to parent category."},
                                    {"Vendor Pack", "Cannot add the content to Favorites or Default category."},

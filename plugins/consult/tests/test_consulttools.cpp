@@ -193,7 +193,7 @@ private slots:
         QVERIFY(tab.core()->openContent(bracket));
         viewdeck::CView* empty = tab.core()->viewWidget()->views().at(2);
 
-        struct SCase { viewdeck::CView* view; QStringList entries; };
+        struct SCase { viewdeck::CView* view = nullptr; QStringList entries; };
         for (const SCase& c : {SCase {contentView, {"Presentation Mode On", "Remove from Favorites", "Property"}},
                                SCase {image, {"Presentation Mode On", "Add Consult Contents", "Property (off)"}},
                                SCase {empty, {}}}) {
@@ -337,7 +337,7 @@ private slots:
         viewdeck::CView2D* view = showRadiograph(tab);
         QVERIFY(view);
         CUIFXToolBarEx* bar = tab.core()->toolBar()->getFirstToolBar();
-        struct SCase { int item; bool withOverlays; };
+        struct SCase { int item = 0; bool withOverlays = false; };
         for (const SCase& c : {SCase {CConsultToolBar::eCaptureViewFrame, false},
                                SCase {CConsultToolBar::eCaptureSelected, true},
                                SCase {CConsultToolBar::eCaptureRegion, true}}) {

@@ -288,7 +288,7 @@ private slots:
         viewdeck::CView* view = tab.selectFirstView();
         QVERIFY(view);
         setViewRecordsetInfoByFileName(nullptr, QStringLiteral("20240201_0001.dcm")); // nothing to do
-        struct SCase { QString fileName; bool shown; };
+        struct SCase { QString fileName; bool shown = false; };
         for (const SCase& c : {SCase {QStringLiteral("20240201_0001.dcm"), true},
                                SCase {QStringLiteral("20240201_0001.DCM"), false},
                                SCase {QStringLiteral("nowhere.jpg"), false}}) {

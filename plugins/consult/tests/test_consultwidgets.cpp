@@ -259,7 +259,7 @@ private slots:
         QVERIFY(tools);
         QCOMPARE(tools->getTitle(), QStringLiteral("Consult"));
 
-        struct SItem { const char* icon; const char* tip; bool checkable; };
+        struct SItem { const char* icon = nullptr; const char* tip = nullptr; bool checkable = false; };
         const SItem items[] = {{"btn_panning", "Panning", true},
                                {"btn_zoom", "Zoom", true},
                                {"btn_captureregion", "Capture Region", true},

@@ -250,8 +250,8 @@ CControlitemParagraph::CControlitemParagraph(QWidget* parent)
     connect(m_pNumbering, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         struct SStyle
         {
-            int style;
-            const char* suffix;
+            int style = 0;
+            const char* suffix = nullptr;
         };
         static const SStyle styles[] = {{0, ""}, {-4, "."}, {-4, ")"}, {-4, ""},
                                         {-5, "."}, {-6, "."}, {-7, ")"}, {-8, ")"}};

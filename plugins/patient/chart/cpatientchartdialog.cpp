@@ -211,15 +211,15 @@ void CPatientChartDialog::setupUi()
     grid->addWidget(m_tabWidget, 0, 1);
     struct SNames
     {
-        const char* tab;
-        const char* tabGrid;
-        const char* toolBar;
-        const char* toolBarGrid;
-        const char* chart;
-        const char* chartGrid;
-        const char* control;
-        const char* controlGrid;
-        const char* text;
+        const char* tab = nullptr;
+        const char* tabGrid = nullptr;
+        const char* toolBar = nullptr;
+        const char* toolBarGrid = nullptr;
+        const char* chart = nullptr;
+        const char* chartGrid = nullptr;
+        const char* control = nullptr;
+        const char* controlGrid = nullptr;
+        const char* text = nullptr;
     };
     static const SNames names[2] = {
         {"tabChartTreatment", "gridLayout_4", "wdgTreatmentToolbar", "grlTreatmentToolbar", "wdgTreatmentChart",

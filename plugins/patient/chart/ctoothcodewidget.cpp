@@ -158,10 +158,10 @@ void CToothCodeWidget::resizeEvent(QResizeEvent* event)
     const int right = w / 2 + 8;
     struct SRow
     {
-        int first;
-        int count;
-        int y;
-        bool toLeft;
+        int first = 0;
+        int count = 0;
+        int y = 0;
+        bool toLeft = false;
     };
     // Tooth buttons in creation order, then the occlusion buttons.
     const SRow teeth[] = {{11, 8, h - 104, true}, {21, 8, h - 104, false}, {31, 8, h + 60, false},

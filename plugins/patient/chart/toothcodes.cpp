@@ -53,8 +53,8 @@ QStringList quadrantToothCodeTexts(const QMap<int, bool>& map, int quadrant, boo
 {
     struct SRun
     {
-        int first;
-        int last;
+        int first = 0;
+        int last = 0;
     };
     static const SRun runs[] = {{18, 11}, {21, 28}, {31, 38}, {48, 41}, {55, 51}, {61, 65}, {71, 75}, {85, 81}};
     if (quadrant < 0 || quadrant > 7)
@@ -115,11 +115,11 @@ QString rootText(double l, double r, double base, double ax, double apex)
 struct SRow
 {
     QList<int> teeth;
-    double left;
-    double right;
-    double top;
-    double bottom;
-    bool upper;
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    bool upper = false;
 };
 
 const QList<SRow>& rows()

@@ -76,8 +76,8 @@ const int kThumbSize = 78;
 const int kChartKey = 2;
 
 struct SFieldName {
-    const char* object; // the part after chkImportPatient / edtImportPatient
-    const char* label;
+    const char* object = nullptr; // the part after chkImportPatient / edtImportPatient
+    const char* label = nullptr;
 };
 
 // In the order of CPatientImportDialog::EField.

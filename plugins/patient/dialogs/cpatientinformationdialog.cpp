@@ -308,10 +308,10 @@ void CPatientInformationDialog::buildForm()
     const QString phoneHint = QStringLiteral("xxxx-xxxx-xxxx or xxxxxxxxxxxx");
     struct SRow
     {
-        const char* labelName;
-        const char* text;
-        const char* editName;
-        int limit;
+        const char* labelName = nullptr;
+        const char* text = nullptr;
+        const char* editName = nullptr;
+        int limit = 0;
         QString placeholder;
     };
     const SRow rows[] = {

@@ -45,8 +45,8 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
 
     struct SChoice
     {
-        const char* name;
-        const char* text;
+        const char* name = nullptr;
+        const char* text = nullptr;
         void (CPatientSearchDetailDialog::*slot)();
     };
     const SChoice table[] = {

@@ -11,8 +11,8 @@ CControlitemRecent::CControlitemRecent(QWidget* parent)
     QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemRecent"),
                                        QStringLiteral("wdgControlPanelitem"), 282, 107);
     struct SButton {
-        const char* name;
-        const char* text;
+        const char* name = nullptr;
+        const char* text = nullptr;
         void (CControlitemRecent::*signal)();
     };
     static const SButton buttons[] = {

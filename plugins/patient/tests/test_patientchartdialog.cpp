@@ -416,9 +416,9 @@ void TestPatientChartDialog::chartListOpensWindow()
     QCOMPARE(table->rowCount(), 3);
     struct SCase
     {
-        int row; // -1: the button
+        int row = 0; // -1: the button
         QString log;
-        int kind;
+        int kind = 0;
     };
     const QList<SCase> cases {{-1, QStringLiteral("Open Patient Chart Dialog with t_new.xml : 0"), 0},
                               {1, QStringLiteral("Open Patient Chart Dialog with h_one.xml : 1"), 1}};

@@ -329,8 +329,8 @@ void TestPatientChartScene::contextMenusByKind()
 {
     struct SCase
     {
-        int kind;
-        int itemType;
+        int kind = 0;
+        int itemType = 0;
         QStringList expected;
     };
     const QList<SCase> cases {

@@ -43,7 +43,7 @@ T* as(CApiBase* r)
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray method;
     QByteArray target;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;

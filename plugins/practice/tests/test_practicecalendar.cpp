@@ -130,7 +130,7 @@ private slots:
             return image.pixelColor(x, y).rgb() & 0xFFFFFF;
         };
         const QRgb shade = 0xCCCCCC;
-        struct { int weekday; double hour; bool shaded; } table[] = {
+        struct { int weekday = 0; double hour = 0.0; bool shaded = false; } table[] = {
             {1, 8.25, true}, {1, 8.75, true}, {1, 9.25, false}, {1, 16.75, false}, {1, 17.25, true},
             {2, 8.25, true}, {2, 8.75, false}, {2, 17.75, false}, {3, 8.25, true}, {3, 12.25, true},
         };

@@ -638,7 +638,7 @@ private slots:
     // and a click there selects them; one inside keeps its own rows.
     void weekViewSchedulesOutsideTheHours()
     {
-        struct SRow { const char* start; const char* end; int edge; }; // edge: -1 top, 1 bottom, 0 none
+        struct SRow { const char* start = nullptr; const char* end = nullptr; int edge = 0; }; // edge: -1 top, 1 bottom, 0 none
         const SRow rows[] = {
             {"2025-06-09T06:00:00", "2025-06-09T07:00:00", -1},
             {"2025-06-10T19:00:00", "2025-06-10T20:00:00", 1},

@@ -23,8 +23,8 @@ namespace {
 
 struct SNormalRow
 {
-    const char* name;
-    double maleX, maleY, femaleX, femaleY;
+    const char* name = nullptr;
+    double maleX = 0.0, maleY, femaleX, femaleY;
 };
 
 // Millimetres in image axes, Sella at the origin.

@@ -17,12 +17,12 @@ namespace {
 
 struct SRowForm
 {
-    const char* widget;
-    const char* text;
-    const char* name;
-    const char* x;
-    const char* y;
-    const char* angle;
+    const char* widget = nullptr;
+    const char* text = nullptr;
+    const char* name = nullptr;
+    const char* x = nullptr;
+    const char* y = nullptr;
+    const char* angle = nullptr;
 };
 
 const SRowForm kRows[] = {
@@ -43,9 +43,9 @@ constexpr int kPnsRow = 2;
 
 struct SMeasurementForm
 {
-    const char* text;
-    const char* name;
-    const char* field;
+    const char* text = nullptr;
+    const char* name = nullptr;
+    const char* field = nullptr;
 };
 
 const SMeasurementForm kMeasurements[] = {

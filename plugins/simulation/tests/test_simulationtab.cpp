@@ -602,9 +602,9 @@ private slots:
         // Typed movements: translation, rotation, and both at once; each live
         // result equals the replay of the whole history.
         const struct {
-            const char* name;
+            const char* name = nullptr;
             SControlPointMovement movement;
-            int kind;
+            int kind = 0;
         } typed[] = {{"Mandible 1 crown", movementOf(4, 0, 0), 1}, {"Pogonion", movementOf(0, 0, 5), 2}, {"Maxilla 1 crown", movementOf(2, 1, 3), 2}};
         for (const auto& step : typed) {
             core->slotControlPointMoved(QString::fromLatin1(step.name), step.movement);

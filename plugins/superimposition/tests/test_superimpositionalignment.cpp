@@ -217,7 +217,7 @@ private slots:
         view->setScale(1.0f, QStringLiteral("photo"));
         const SAlignmentTarget target {QStringLiteral("ceph"), QStringLiteral("photo"),
                                        QStringLiteral("background_ceph"), true, {}, {}, {}};
-        struct SState { QVector2D pos; float rotation; float scale; };
+        struct SState { QVector2D pos; float rotation = 0.0f; float scale = 0.0f; };
         QMap<QString, SState> before;
         for (const QString& key : view->getImages())
             before.insert(key, {view->pos(key), view->rotation(key), view->scale(key)});

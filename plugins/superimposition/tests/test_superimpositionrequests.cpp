@@ -51,13 +51,13 @@ QJsonObject sampleJson(bool userAdded)
 
 struct SCase
 {
-    const char* name;
+    const char* name = nullptr;
     QByteArray method;
     QByteArray target;
     std::function<CApiBase*(kprestclient::IHttpClient*)> make;
     QJsonObject body; // empty: no body
     QByteArray reply;
-    bool ok;
+    bool ok = false;
     std::function<void(CApiBase*)> check;
 };
 
@@ -236,7 +236,7 @@ private slots:
             lines.append(line);
         }
         settings.getSharingSettingData()->getSimulation()->setSuperimposition(lines);
-        struct SRow { int index; const char* colour; };
+        struct SRow { int index = 0; const char* colour = nullptr; };
         for (const SRow& row : {SRow{0, "#112233"}, SRow{1, "#445566"}, SRow{2, "#445566"}, SRow{8, "#445566"}}) {
             const viewdeck::SOverlayStyleInfo style = kalvora::makeSuperimpositionOverlayStyle(row.index);
             QCOMPARE(style.lineStyles[0].strColor, QString::fromLatin1(row.colour));

@@ -59,7 +59,7 @@ int CLCTracker::hitTest(const QPointF& point) const
     else if (m_handles[hLeft].rect.contains(point))
         code = eHitLeft;
     // The last corner that holds the point wins.
-    const struct { int handle; int code; } corners[] = {
+    const struct { int handle = 0; int code = 0; } corners[] = {
         {hTopLeft, eHitTopLeft}, {hBottomLeft, eHitBottomLeft}, {hTopRight, eHitTopRight}, {hBottomRight, eHitBottomRight}};
     for (const auto& corner : corners) {
         if (m_handles[corner.handle].rect.contains(point))

@@ -83,7 +83,7 @@ bool numberData(const QString& text, int size, bool bigEndian, QByteArray* data)
 // Parses "type:data"; false when the line's data does not fit its type.
 bool parseValue(const QString& text, CRegistryStore::SValue* value)
 {
-    struct SType { const char* word; quint32 type; };
+    struct SType { const char* word = nullptr; quint32 type = 0; };
     static const SType kTypes[] = {
         {"none", CRegistryStore::eRegNone},
         {"sz", CRegistryStore::eRegSz},

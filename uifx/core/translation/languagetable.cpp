@@ -133,7 +133,7 @@ int languageIdOfPosixLocale(QByteArray name)
         return languageTable[0].languageId;
 
     // Names that differ between the two systems.
-    struct SAlias { const char* posix; const char* modifier; int languageId; };
+    struct SAlias { const char* posix = nullptr; const char* modifier = nullptr; int languageId = 0; };
     static const SAlias kAliases[] = {
         {"en_GB", "", 2057},
         {"nb_NO", "", 1044},

@@ -9,12 +9,12 @@ namespace kalvora {
 
 struct SLanguageInfo
 {
-    const char* localeCode;        // "en_US", or "C"; null ends the table
-    int languageId;                // Windows language identifier (LCID), e.g. 1033
-    const char* dateFormat;        // yyyy year, mm month, dd day: "mm/dd/yyyy"
-    const char* windowsLocaleName; // "English_United States"
-    const char* displayName;       // "English"
-    const char* codeSet;           // "ISO 8859-1", "CP949", ... or null
+    const char* localeCode = nullptr;        // "en_US", or "C"; null ends the table
+    int languageId = 0;                      // Windows language identifier (LCID), e.g. 1033
+    const char* dateFormat = nullptr;        // yyyy year, mm month, dd day: "mm/dd/yyyy"
+    const char* windowsLocaleName = nullptr; // "English_United States"
+    const char* displayName = nullptr;       // "English"
+    const char* codeSet = nullptr;           // "ISO 8859-1", "CP949", ... or null
 };
 
 // 102 records, record 0 the default ("C"), ended by a record whose locale

@@ -14,8 +14,8 @@ namespace {
 // Table codes whose POSIX name differs.
 struct SPosixName
 {
-    const char* code;
-    const char* posix;
+    const char* code = nullptr;
+    const char* posix = nullptr;
 };
 const SPosixName kPosixNames[] = {
     {"en_UK", "en_GB.UTF-8"},

@@ -80,8 +80,8 @@ bool writeAll(int fd, const char* data, size_t size)
 // minizip takes for a self-extractor's stub.
 struct SPrefixedFile
 {
-    std::FILE* file;
-    long position; // in the prefixed view
+    std::FILE* file = nullptr;
+    long position = 0; // in the prefixed view
 };
 
 voidpf ZCALLBACK openPrefixed(voidpf, const char* name, int mode)
@@ -864,8 +864,8 @@ bool CZipHelper::removeFolder(const char* path)
     // down from.
     struct SLevel
     {
-        dev_t device;
-        ino_t inode;
+        dev_t device = 0;
+        ino_t inode = 0;
         std::vector<std::string> folders; // left to remove
     };
     int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

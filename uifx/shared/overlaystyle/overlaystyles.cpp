@@ -258,12 +258,12 @@ namespace {
 
 struct STextStyle
 {
-    const char* color;
-    viewdeck::EInfoTextStyle style;
-    const char* background;
-    const char* border; // none: left as it is
-    int borderWidth;
-    bool bold;
+    const char* color = nullptr;
+    viewdeck::EInfoTextStyle style {};
+    const char* background = nullptr;
+    const char* border = nullptr; // none: left as it is
+    int borderWidth = 0;
+    bool bold = false;
 };
 
 void applyTextStyle(viewdeck::CView* view, int position, const STextStyle& look)

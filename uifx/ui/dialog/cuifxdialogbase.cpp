@@ -29,8 +29,8 @@ void CUIFXDialogBase::translateButtonBox(QDialogButtonBox* box)
     if (!box)
         return;
     struct SButtonText {
-        QDialogButtonBox::StandardButton button;
-        const char* text;
+        QDialogButtonBox::StandardButton button {};
+        const char* text = nullptr;
     };
     static const SButtonText texts[] = {
         {QDialogButtonBox::Ok, "OK"},       {QDialogButtonBox::Save, "Save"},

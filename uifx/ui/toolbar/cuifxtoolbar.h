@@ -7,14 +7,14 @@
 
 struct SToolBarItemInfo
 {
-    int nItemId;
-    QString strIcon;    // base name of the button's images
-    QString strText;    // left empty: icons only
-    QString strToolTip; // also the status tip
-    bool bCheckable;
-    bool bAutoRelease;  // released when another tool is chosen
-    int nGroupId;
-    QString strOffIcon; // image of the unchecked state; empty for one image
+    int nItemId = 0;
+    QString strIcon;           // base name of the button's images
+    QString strText;           // left empty: icons only
+    QString strToolTip;        // also the status tip
+    bool bCheckable = false;
+    bool bAutoRelease = false; // released when another tool is chosen
+    int nGroupId = 0;
+    QString strOffIcon;        // image of the unchecked state; empty for one image
 };
 
 class CUIFXToolBar : public CUIFXToolBarEx

@@ -11,11 +11,11 @@
 
 struct SToolBarButton
 {
-    int id;
-    const char* icon;
-    const char* tip; // translated in "messages"
-    bool checkable;
-    bool autoRelease;
+    int id = 0;
+    const char* icon = nullptr;
+    const char* tip = nullptr; // translated in "messages"
+    bool checkable = false;
+    bool autoRelease = false;
 };
 
 // One non-exclusive group 0; no button has an image of its own for the unchecked state.

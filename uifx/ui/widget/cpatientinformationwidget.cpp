@@ -112,9 +112,9 @@ void CPatientInformationWidget::paintEvent(QPaintEvent* event)
 
     struct SShown {
         QString text;
-        int x;
-        int width;
-        int font;
+        int x = 0;
+        int width = 0;
+        int font = 0;
     };
     QVector<SShown> shown;
     const int right = area.x() + area.width();

@@ -225,7 +225,7 @@ private slots:
         policy->setUsePrivacyPolicySetting(true);
         policy->setUseAnonymizeExport(true);
         QVERIFY(isAnonymizeExport());
-        struct SAnswer { bool accept; bool anonymise; };
+        struct SAnswer { bool accept = false; bool anonymise = false; };
         for (SAnswer answer : {SAnswer{true, true}, SAnswer{true, false}, SAnswer{false, true}}) {
             CModalDriver driver;
             driver.expect([answer](QWidget* w) {

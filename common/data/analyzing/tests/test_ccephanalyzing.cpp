@@ -22,8 +22,8 @@ const QString kModality = QStringLiteral("Cephalo_Lateral");
 
 struct D
 {
-    double x;
-    double y;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 D operator+(D a, D b) { return {a.x + b.x, a.y + b.y}; }

@@ -17,11 +17,11 @@ using FromPoints = SOverlayInfo (CToothFigure::*)(const QVector2D&, const QVecto
 
 struct SPlacing
 {
-    const char* key;
-    const char* root;
-    const char* second;
-    FromOverlays fromOverlays;
-    FromPoints fromPoints;
+    const char* key = nullptr;
+    const char* root = nullptr;
+    const char* second = nullptr;
+    FromOverlays fromOverlays {};
+    FromPoints fromPoints {};
 };
 
 const SPlacing kPlacings[] = {

@@ -233,11 +233,11 @@ void TestChartManager::printRanges()
     QTemporaryDir dir;
     struct SRange
     {
-        const char* name;
-        QPrinter::PrintRange range;
-        int from;
-        int to;
-        int pages; // -1: no file
+        const char* name = nullptr;
+        QPrinter::PrintRange range {};
+        int from = 0;
+        int to = 0;
+        int pages = 0; // -1: no file
     };
     const SRange ranges[] = {
         {"all", QPrinter::AllPages, 0, 0, 3},

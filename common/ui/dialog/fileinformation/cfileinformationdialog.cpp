@@ -41,16 +41,16 @@ bool is3DKind(const QString& modality)
 
 struct SField
 {
-    const char* label;
-    const char* labelText;
-    const char* edit;
+    const char* label = nullptr;
+    const char* labelText = nullptr;
+    const char* edit = nullptr;
 };
 
 struct SGroup
 {
-    const char* box;
-    const char* title;
-    const char* titleText;
+    const char* box = nullptr;
+    const char* title = nullptr;
+    const char* titleText = nullptr;
     QVector<SField> fields;
 };
 

@@ -14,15 +14,15 @@ class QWidget;
 
 struct SImageEditResult
 {
-    bool bTracingRemoved;
-    bool bTraced;
-    bool bCalibrationChanged;
-    bool bCalibrated;
-    double dPixelSpacingX;
-    double dPixelSpacingY;
-    int eCalibrationState;
-    bool bOverlaysRemoved;
-    bool bRegistration;
+    bool bTracingRemoved = false;
+    bool bTraced = false;
+    bool bCalibrationChanged = false;
+    bool bCalibrated = false;
+    double dPixelSpacingX = 0.0;
+    double dPixelSpacingY = 0.0;
+    int eCalibrationState = 0;
+    bool bOverlaysRemoved = false;
+    bool bRegistration = false;
 
     // False without an imaging-family tag or a tag info; an existing backup file is kept.
     bool backup(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);

@@ -47,10 +47,10 @@ CControlitemChartData::CControlitemChartData(QWidget* parent)
     grid->setVerticalSpacing(0);
     auto* delegate = new QStyledItemDelegate(this);
     const struct {
-        const char* label;
-        const char* combo;
-        const char* text;
-        QComboBox** target;
+        const char* label = nullptr;
+        const char* combo = nullptr;
+        const char* text = nullptr;
+        QComboBox** target = nullptr;
     } rows[] = {{"lblControlChartData1st", "cmbControlChartData1st", "1st Chart Data", &m_pCmb1st},
                 {"lblControlChartData2nd", "cmbControlChartData2nd", "2nd Chart Data", &m_pCmb2nd},
                 {"lblControlChartData3rd", "cmbControlChartData3rd", "3rd Chart Data", &m_pCmb3rd}};

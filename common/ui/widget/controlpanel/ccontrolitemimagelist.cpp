@@ -221,8 +221,8 @@ int CControlitemImageList::imageTypeOf(int modality, const QString& acquisitionM
     };
     struct SMode
     {
-        const char* mode;
-        int type;
+        const char* mode = nullptr;
+        int type = 0;
     };
     auto lookUp = [&is](std::initializer_list<SMode> modes) {
         for (const SMode& m : modes)

@@ -88,7 +88,7 @@ CMovieControlBar::CMovieControlBar(QWidget* parent)
     connect(m_pSlider, &QSlider::valueChanged, this, &CMovieControlBar::slotSearch);
 
     // The texts stay empty; the style's media pictures show what each button does.
-    const struct { QPushButton* button; QStyle::StandardPixmap picture; } pictures[] = {
+    const struct { QPushButton* button = nullptr; QStyle::StandardPixmap picture {}; } pictures[] = {
         {m_pBtnPlay, QStyle::SP_MediaPlay},          {m_pBtnPause, QStyle::SP_MediaPause},
         {m_pBtnStop, QStyle::SP_MediaStop},          {m_pBtnRewind, QStyle::SP_MediaSeekBackward},
         {m_pBtnFastForward, QStyle::SP_MediaSeekForward}, {m_pBtnRepeatAll, QStyle::SP_BrowserReload},

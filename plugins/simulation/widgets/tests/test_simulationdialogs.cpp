@@ -363,9 +363,9 @@ private slots:
 
         struct SCase
         {
-            const char* name;
+            const char* name = nullptr;
             kalvora::CRecordset recordset;
-            bool rename;
+            bool rename = false;
             QString current;
             QString text;
             QString message; // empty: accepted

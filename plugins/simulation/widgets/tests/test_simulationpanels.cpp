@@ -160,8 +160,8 @@ private slots:
 
         struct SCase
         {
-            const char* expression;
-            const char* function;
+            const char* expression = nullptr;
+            const char* function = nullptr;
             std::function<void()> call;
         };
         const QVector<SCase> cases = {
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(model.getRow(2).first, QString());
 
         // value, mean, sd -> colour: the boundary is strict at one deviation
-        const struct { double v, m, s; const char* colour; } cases[] = {
+        const struct { double v = 0.0, m, s; const char* colour = nullptr; } cases[] = {
             {82.0, 80.0, 2.0, "#00ff00"}, {78.0, 80.0, 2.0, "#00ff00"}, {82.01, 80.0, 2.0, "#ff0000"},
             {77.99, 80.0, 2.0, "#0000ff"}, {500.0, -999999, 2.0, "#00ff00"}, {-500.0, 80.0, -999999, "#00ff00"},
         };
@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(landmark.count(), 0);
 
         CControlitemSimulationFunction functions;
-        const struct { const char* button; const char* signal; } buttons[] = {
+        const struct { const char* button = nullptr; const char* signal = nullptr; } buttons[] = {
             {"btnControlCreate3DPhoto", SIGNAL(signalCreate3DPhoto())},
             {"btnControlSimulationMorphing", SIGNAL(signalMorphing())},
             {"btnControlSimulationCompare", SIGNAL(signalComparing())},

@@ -21,14 +21,14 @@ namespace {
 // One kind of picture: its resource prefix and folder, its size and its states
 // (file suffix, ink; no ink keeps the drawing's colours).
 struct SState {
-    const char* suffix;
-    const char* ink;
+    const char* suffix = nullptr;
+    const char* ink = nullptr;
 };
 struct SGroup {
-    const char* name;
-    const char* prefix;
-    const char* folder;
-    int size;
+    const char* name = nullptr;
+    const char* prefix = nullptr;
+    const char* folder = nullptr;
+    int size = 0;
     QVector<SState> states;
 };
 

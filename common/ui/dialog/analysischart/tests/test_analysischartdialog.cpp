@@ -195,10 +195,10 @@ private slots:
         const double snb = angleAt(p["N"], p["S"], p["B-Point"]);
         struct SExpected
         {
-            const char* name;
-            double value;
-            float mean;
-            float sd;
+            const char* name = nullptr;
+            double value = 0.0;
+            float mean = 0.0f;
+            float sd = 0.0f;
         };
         const SExpected expected[] = {{"SNA", sna, 82.0f, 2.0f}, {"SNB", snb, 80.0f, 2.0f},
                                       {"ANB", sna - snb, 2.0f, 2.0f}};

@@ -317,8 +317,8 @@ private slots:
 
         struct SCase
         {
-            const char* name;
-            bool refusingServer;
+            const char* name = nullptr;
+            bool refusingServer = false;
             std::function<int(QString*)> step;
         };
         const QStringList both {QStringLiteral("Photo_Lateral"), QStringLiteral("Cephalo_Lateral")};

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(!bar.createToolBar(0));
         QVERIFY(!bar.createToolBar(2));
 
-        struct SButton { int id; const char* tip; bool checkable; };
+        struct SButton { int id = 0; const char* tip = nullptr; bool checkable = false; };
         const SButton buttons[] = {{0, "Select", true}, {1, "Panning", true}, {2, "Zoom", true}, {3, "Restore", false}};
         QStringList tips;
         for (QAction* action : tools->actions())

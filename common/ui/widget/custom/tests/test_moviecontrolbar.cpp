@@ -47,8 +47,8 @@ private slots:
 
         struct SCase
         {
-            const char* button;
-            const char* signal;
+            const char* button = nullptr;
+            const char* signal = nullptr;
         };
         for (const SCase& c : {SCase {"btnRewind", SIGNAL(signalRewind())},
                                SCase {"btnFastForward", SIGNAL(signalFastForward())}}) {

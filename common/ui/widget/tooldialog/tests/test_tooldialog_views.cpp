@@ -35,9 +35,9 @@ CViewController* controllerOf(CView* view)
 
 struct SPointerState
 {
-    bool enabled;
-    int mode;
-    int size;
+    bool enabled = false;
+    int mode = 0;
+    int size = 0;
     QString colour;
     bool operator==(const SPointerState& o) const
     {

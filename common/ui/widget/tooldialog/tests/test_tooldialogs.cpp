@@ -84,7 +84,7 @@ private slots:
         }
         QCOMPARE(order, (QStringList{"Pointer", "Eraser", "thickness", "gap5", "colour", "Capture View Frame",
                                      "Reset Pointer", "Exit"}));
-        struct SFlags { int id; bool checkable; };
+        struct SFlags { int id = 0; bool checkable = false; };
         for (SFlags f : {SFlags{0, true}, {1, true}, {2, false}, {3, false}, {4, false}}) {
             QVERIFY(tools->findAction(f.id));
             QCOMPARE(tools->findAction(f.id)->isCheckable(), f.checkable);

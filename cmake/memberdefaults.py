@@ -1,0 +1,585 @@
+#!/usr/bin/env python3
+"""Finds data members that a declaration can leave undefined.
+
+    memberdefaults.py <folder>...            every .h/.cpp below the folders
+    memberdefaults.py --cases <file>...      the files' own "// undefined" marks
+
+A member of a plain type (bool, a number, an enum, a pointer, an array or
+std::array of them, std::atomic of them) needs a default in its declaration
+unless every constructor of its class that is not a copy or a move sets it,
+in its initialiser list or by an assignment in its body. A class without
+such a constructor needs a default for each: `S s;` would hold whatever the
+stack held.
+
+The reader is a small tokeniser, not a compiler: it knows the types named
+below and the enums and plain aliases the scanned sources declare. With
+--cases a line marked "// undefined" must be reported and no other line
+may be; the exit code says whether all files agreed."""
+import os
+import re
+import sys
+
+BUILTIN = {
+    "bool", "char", "wchar_t", "char16_t", "char32_t", "short", "int", "long", "signed", "unsigned",
+    "float", "double", "size_t", "ptrdiff_t", "intptr_t", "uintptr_t", "ssize_t", "off_t", "pid_t",
+    "time_t", "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t",
+    "qint8", "qint16", "qint32", "qint64", "quint8", "quint16", "quint32", "quint64", "qreal",
+    "qsizetype", "qintptr", "quintptr", "qptrdiff", "qlonglong", "qulonglong", "uchar", "ushort",
+    "uint", "ulong", "QRgb", "WId", "GLuint", "GLint", "GLenum", "GLfloat", "GLsizei", "GLboolean",
+    "curl_off_t", "CURLcode", "Uint8", "Uint16", "Uint32", "Uint64", "Sint8", "Sint16", "Sint32",
+    "Sint64", "Float32", "Float64", "OFBool", "E_TransferSyntax", "DcmEVR", "E_EncodingType",
+    "E_GrpLenEncoding", "E_PaddingEncoding", "E_FileWriteMode", "T_ASC_PresentationContextID",
+    "DIC_US", "DIC_UL", "T_DIMSE_BlockingMode", "OPJ_CODEC_FORMAT", "OPJ_COLOR_SPACE",
+    "OPJ_UINT32", "OPJ_INT32", "OPJ_BOOL", "GLdouble", "GLbitfield", "dev_t", "ino_t", "mode_t",
+    "uid_t", "gid_t",
+}
+# Eigen's fixed-size vectors and matrices are left unset by their default constructor.
+EIGEN_FIXED = re.compile(r"^(?:Eigen::)?(?:Vector|RowVector|Matrix|Array)[2-4][dfi]$")
+# Enums of the libraries (Qt's namespace Qt holds enums only, and is taken whole).
+OUTSIDE_ENUMS = {
+    "QImage::Format", "QProcess::ExitStatus", "QProcess::ProcessError", "QProcess::ProcessState",
+    "QNetworkReply::NetworkError", "QNetworkAccessManager::Operation", "QDialogButtonBox::StandardButton",
+    "QDialogButtonBox::ButtonRole", "QMessageBox::StandardButton", "QMessageBox::Icon",
+    "QAbstractSocket::SocketError", "QAbstractSocket::SocketState", "QSizePolicy::Policy",
+    "QFont::Weight", "QFont::Style", "QTextOption::WrapMode", "QEvent::Type", "QPainter::RenderHint",
+    "QPainter::CompositionMode", "QLocale::Language", "QLocale::Country", "QLocale::FormatType",
+    "QIODevice::OpenMode", "QIODevice::OpenModeFlag", "QFileDevice::FileError", "QSettings::Status",
+    "QJsonValue::Type", "QJsonParseError::ParseError", "QVariant::Type", "QMetaType::Type",
+    "QSsl::SslProtocol", "QSslSocket::PeerVerifyMode", "QSslError::SslError", "QPrinter::Orientation",
+    "QPrinter::PageSize", "QPrinter::ColorMode", "QPrinter::OutputFormat", "QPageLayout::Orientation",
+    "QPageSize::PageSizeId", "QPageLayout::Unit", "QFrame::Shape", "QFrame::Shadow",
+    "QAbstractItemView::SelectionMode", "QAbstractItemView::ScrollHint", "QHeaderView::ResizeMode",
+    "QTabWidget::TabPosition", "QQuickItem::Flag", "QQuickWindow::CreateTextureOption",
+    "QSGTexture::Filtering", "QSGGeometry::DrawingMode", "QMediaPlayer::State",
+    "QMediaPlayer::MediaStatus", "QMediaPlayer::Error", "QGradient::Spread", "QPainterPath::ElementType",
+    "QSystemTrayIcon::MessageIcon", "QTimeLine::State", "QAbstractAnimation::State",
+    "QAbstractAnimation::Direction", "QEasingCurve::Type", "QValidator::State", "QChar::Direction",
+    "QTextCursor::MoveOperation", "QLineEdit::EchoMode", "QComboBox::InsertPolicy",
+    "QFileDialog::FileMode", "QFileDialog::AcceptMode", "QStyle::StandardPixmap", "QStyle::State",
+    "QPalette::ColorRole", "QPalette::ColorGroup", "QIcon::Mode", "QIcon::State", "QColor::Spec",
+    "QCryptographicHash::Algorithm", "QStandardPaths::StandardLocation", "QDir::Filters", "QDir::Filter",
+    "QDir::SortFlags", "QUrl::ParsingMode", "QHostAddress::SpecialAddress", "QLocalSocket::LocalSocketError",
+    "QSharedMemory::SharedMemoryError", "QSharedMemory::AccessMode", "QSystemSemaphore::AccessMode",
+    "QThread::Priority", "QFutureWatcherBase::State", "QQmlComponent::Status", "QQuickWidget::Status",
+    "QQuickView::Status", "QQuickWidget::ResizeMode", "QSurfaceFormat::OpenGLContextProfile",
+    "QOpenGLTexture::Target", "QOpenGLTexture::TextureFormat", "QOpenGLBuffer::Type",
+    "Qt3DRender::QAbstractTexture::Filter", "Qt3DRender::QCameraLens::ProjectionType",
+    "QNetworkRequest::Attribute", "QHttpMultiPart::ContentType", "QTextStream::Status",
+    "QDataStream::Status", "QDataStream::Version", "QXmlStreamReader::TokenType", "QXmlStreamReader::Error",
+    "QLibrary::LoadHints", "QTest::KeyAction", "QTest::MouseAction", "QSql::ParamType",
+    "QAbstractSpinBox::ButtonSymbols", "QSlider::TickPosition", "QToolButton::ToolButtonPopupMode",
+    "QCompleter::CompletionMode", "QListView::ViewMode", "QListView::Flow", "QGraphicsItem::GraphicsItemFlag",
+    "QGraphicsView::ViewportAnchor", "QGraphicsView::DragMode", "QPrintDialog::PrintDialogOption",
+    "Logsink::Level", "Logsink::Target", "QPrinter::PrintRange",
+}
+SPECIFIERS = {"public", "private", "protected", "signals", "slots", "Q_SIGNALS", "Q_SLOTS"}
+SKIP_FIRST = {"using", "typedef", "friend", "static", "static_assert", "template", "enum", "class",
+              "struct", "union", "namespace", "operator", "extern"}
+QUALIFIERS = {"mutable", "volatile", "inline", "constexpr", "thread_local", "register"}
+MACRO = re.compile(r"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$|^Q_[A-Z_]+$|^[A-Z]{2,}$")
+TOKEN = re.compile(r"""
+    (?P<id>[A-Za-z_][A-Za-z0-9_]*)
+  | (?P<num>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][+-])*)
+  | (?P<op>::|->|&&|\|\||==|!=|<=|>=|\+=|-=|\*=|/=|\.\.\.|[{}()\[\];:,<>=*&~!+\-/%^|?.\#@$\\])
+""", re.VERBOSE)
+MARK = "// undefined"
+
+
+LEXICAL = re.compile(r"""
+    (?P<raw>(?<![A-Za-z0-9_])(?:u8|u|U|L)?R"(?P<delim>[^(\s]{0,16})\((?:.|\n)*?\)(?P=delim)")
+  | (?P<line>//[^\n]*)
+  | (?P<block>/\*(?:.|\n)*?\*/)
+  | (?P<string>"(?:\\.|[^"\\\n])*")
+  | (?P<char>(?<![A-Za-z0-9_])'(?:\\.|[^'\\\n])*')
+  | (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
+""", re.VERBOSE | re.MULTILINE)
+
+
+def strip(text):
+    """The text with comments, literals and preprocessor lines blanked, line breaks kept."""
+    def blank(m):
+        kept = '""' if m.group("raw") or m.group("string") else "''" if m.group("char") else ""
+        return kept + re.sub(r"[^\n]", "", m.group(0)[len(kept):]) if kept else re.sub(r"[^\n]", " ", m.group(0))
+    return LEXICAL.sub(blank, text)
+
+
+def tokenize(text):
+    tokens = []
+    line = 1
+    pos = 0
+    for m in TOKEN.finditer(text):
+        line += text.count("\n", pos, m.start())
+        pos = m.start()
+        tokens.append((m.group(0), line))
+    return tokens
+
+
+def matching(tokens, i):
+    """Index of the bracket that closes tokens[i]."""
+    pairs = {"(": ")", "[": "]", "{": "}"}
+    opener, closer = tokens[i][0], pairs[tokens[i][0]]
+    depth = 0
+    for j in range(i, len(tokens)):
+        t = tokens[j][0]
+        if t == opener:
+            depth += 1
+        elif t == closer:
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(tokens) - 1
+
+
+def skip_angles(tokens, i, end):
+    """Index after the template argument list opened at tokens[i]."""
+    depth = 0
+    while i < end:
+        t = tokens[i][0]
+        if t in "([{":
+            i = matching(tokens, i)
+        elif t == "<":
+            depth += 1
+        elif t == ">":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        elif t == ";":
+            return i
+        i += 1
+    return i
+
+
+def signature(params):
+    """Parameter types without names and default arguments, so a declaration matches its definition."""
+    out, current, depth = [], [], 0
+    for t in params + [","]:
+        depth += t in "(<[{"
+        depth -= t in ")>]}"
+        if t == "," and depth == 0:
+            cut = current[:current.index("=")] if "=" in current else current
+            if len(cut) > 1 and re.match(r"[A-Za-z_]", cut[-1]) and cut[-2] not in ("unsigned", "signed", "long", "short"):
+                cut = cut[:-1]
+            out.append(" ".join(cut))
+            current = []
+        else:
+            current.append(t)
+    return tuple(x for x in out if x)
+
+
+class Record:
+    def __init__(self, name, scope, path, line):
+        self.name, self.scope, self.path, self.line = name, scope, path, line
+        self.members = []   # (name, type text, line)
+        self.ctors = []     # token lists of the inline ones; None for a declaration only
+        self.ctor_count = 0
+        self.defaulted = False
+
+
+class Source:
+    """One file's classes, the enums and aliases it declares and its out-of-line constructors."""
+
+    def __init__(self, path):
+        self.path = path
+        with open(path, encoding="utf-8", errors="replace") as f:
+            self.text = f.read()
+        self.tokens = tokenize(strip(self.text))
+        self.records = []
+        self.enums = set()
+        self.aliases = {}
+        self.outline = {}   # class name -> [token lists of constructor definitions]
+        self._scan()
+
+    def _scan(self):
+        toks = self.tokens
+        n = len(toks)
+        scopes = []   # (end index, name) of enclosing classes
+        for i, (t, line) in enumerate(toks):
+            while scopes and i > scopes[-1][0]:
+                scopes.pop()
+            if t == "enum":
+                j = i + 1
+                if j < n and toks[j][0] in ("class", "struct"):
+                    j += 1
+                if j < n and re.match(r"[A-Za-z_]", toks[j][0]) and toks[j][0] not in ("class", "struct"):
+                    self.enums.add(toks[j][0])
+            elif t == "using" and i + 3 < n and toks[i + 2][0] == "=":
+                self.aliases[toks[i + 1][0]] = i + 3
+            elif t == "typedef":
+                j = i + 1
+                while j < n and toks[j][0] != ";" and toks[j][0] not in "{(":
+                    j += 1
+                if j < n and toks[j][0] == ";" and j - i >= 3:
+                    self.aliases[toks[j - 1][0]] = i + 1
+            elif t in ("class", "struct") and (i == 0 or toks[i - 1][0] not in ("enum", "friend", "<", ",")):
+                head = self._record_head(i)
+                if head:
+                    name, body = head
+                    end = matching(toks, body)
+                    record = Record(name, [s[1] for s in scopes], self.path, line)
+                    self._members(record, body, end)
+                    self.records.append(record)
+                    scopes.append((end, name))
+            elif t == "::" and 0 < i < n - 2 and toks[i + 1][0] == toks[i - 1][0] and toks[i + 2][0] == "(":
+                # Name::Name( ... ) [: init] { body } out of the class
+                if i >= 2 and toks[i - 2][0] in ("~", "::") and toks[i - 2][0] == "~":
+                    continue
+                close = matching(toks, i + 2)
+                j = close + 1
+                while j < n and toks[j][0] not in ("{", ";", "="):
+                    if toks[j][0] in "([":
+                        j = matching(toks, j)
+                    elif toks[j][0] == ":" or toks[j][0] == ",":
+                        # init list: name(...) or name{...}
+                        k = j + 1
+                        while k < n and toks[k][0] not in ("(", "{", ";"):
+                            k += 1
+                        if k < n and toks[k][0] in "({":
+                            j = matching(toks, k)
+                    j += 1
+                if j < n and toks[j][0] == "{":
+                    self.outline.setdefault(toks[i - 1][0], []).append(
+                        ([x[0] for x in toks[i + 2:matching(toks, j) + 1]], self._params(i + 2)))
+
+    def _params(self, open_index):
+        toks = self.tokens
+        return signature([x[0] for x in toks[open_index + 1:matching(toks, open_index)]])
+
+    def _record_head(self, i):
+        toks = self.tokens
+        n = len(toks)
+        j = i + 1
+        while j < n and (MACRO.match(toks[j][0]) or toks[j][0] in ("alignas", "[")):
+            if j + 1 < n and toks[j + 1][0] in "([":
+                j = matching(toks, j + 1)
+            elif toks[j][0] == "[":
+                j = matching(toks, j)
+            j += 1
+        if j >= n or not re.match(r"[A-Za-z_]", toks[j][0]):
+            return None if j >= n or toks[j][0] != "{" else ("(anonymous)", j)
+        name = toks[j][0]
+        j += 1
+        while j + 1 < n and toks[j][0] == "::":
+            name = toks[j + 1][0]
+            j += 2
+        if j < n and toks[j][0] == "<":
+            j = skip_angles(toks, j, n)
+        if j < n and toks[j][0] == "final":
+            j += 1
+        if j < n and toks[j][0] == ":":
+            while j < n and toks[j][0] not in ("{", ";", "(", "=", ")"):
+                j = skip_angles(toks, j, n) if toks[j][0] == "<" else j + 1
+        if j < n and toks[j][0] == "{":
+            return name, j
+        return None
+
+    def _members(self, record, body, end):
+        toks = self.tokens
+        i = body + 1
+        while i < end:
+            stmt = []   # (token, line, index, index of the closing bracket or None)
+            function = False
+            after_params = None
+            while i < end:
+                t, line = toks[i]
+                if not stmt and MACRO.match(t):
+                    i = matching(toks, i + 1) + 1 if i + 1 < end and toks[i + 1][0] == "(" else i + 1
+                    continue
+                if t == ":" and (not stmt or all(s[0] in SPECIFIERS for s in stmt)):
+                    stmt = []
+                    i += 1
+                    continue
+                if t == ";":
+                    i += 1
+                    break
+                if t in "([":
+                    close = matching(toks, i)
+                    if t == "(" and after_params is None and self._declarator_paren(stmt):
+                        function = True
+                        after_params = len(stmt)
+                    stmt.append((t, line, i, close))
+                    i = close + 1
+                    continue
+                if t == "{":
+                    close = matching(toks, i)
+                    stmt.append((t, line, i, close))
+                    i = close + 1
+                    prev = stmt[-2][0] if len(stmt) > 1 else ""
+                    in_init = function and any(s[0] == ":" for s in stmt[after_params:-1])
+                    if function and not (in_init and re.match(r"[A-Za-z_>]", prev)):
+                        break
+                    continue
+                stmt.append((t, line, i, None))
+                i += 1
+            if stmt:
+                self._classify(record, stmt, function)
+
+    @staticmethod
+    def _declarator_paren(stmt):
+        """Whether a '(' here opens a parameter list: not inside <...>, not after '='."""
+        depth = 0
+        for t, *_ in stmt:
+            if t == "<":
+                depth += 1
+            elif t == ">":
+                depth -= 1
+            elif t == "=" and depth == 0:
+                return False
+        return depth <= 0 and bool(stmt)
+
+    def _classify(self, record, stmt, function):
+        toks = self.tokens
+        words = [s[0] for s in stmt]
+        while words and (words[0] in ("explicit", "constexpr", "inline", "virtual") or MACRO.match(words[0])):
+            words.pop(0)
+            stmt = stmt[1:]
+        if not words:
+            return
+        if function:
+            if words[0] == record.name and len(words) > 1 and words[1] == "(":
+                params = [x[0] for x in toks[stmt[1][2] + 1:stmt[1][3]]]
+                if self._copy_or_move(params, record.name):
+                    return
+                rest = words[2:]
+                if rest[:2] == ["=", "delete"]:
+                    return
+                record.ctor_count += 1
+                if rest[:2] == ["=", "default"]:
+                    record.defaulted = True
+                    record.ctors.append([])
+                elif "{" in words:
+                    record.ctors.append([x[0] for x in toks[stmt[1][2]:stmt[-1][3] + 1]])
+                else:
+                    record.ctors.append((None, signature(params)))
+            return
+        if words[0] in SKIP_FIRST or "operator" in words:
+            return
+        # Split declarators at top-level commas; the type is the first one's lead.
+        decls, current, depth = [], [], 0
+        for s in stmt:
+            if s[0] == "<":
+                depth += 1
+            elif s[0] == ">":
+                depth -= 1
+            if s[0] == "," and depth == 0:
+                decls.append(current)
+                current = []
+            else:
+                current.append(s)
+        decls.append(current)
+        first = decls[0]
+        name_at = self._name_index(first)
+        if name_at is None:
+            return
+        base = [s[0] for s in first[:name_at]]
+        for k, decl in enumerate(decls):
+            at = name_at if k == 0 else self._name_index(decl)
+            if at is None:
+                continue
+            lead = base + ([s[0] for s in decl[:at]] if k else [])
+            tail = [s[0] for s in decl[at + 1:]]
+            if "=" in tail or "{" in tail:
+                continue
+            if ":" in tail:
+                tail = tail[:tail.index(":")]  # a bit field: no default before C++20
+            if "&" in lead or "&&" in lead:
+                continue
+            if lead and lead[-1] == "const" and "*" in lead:
+                continue  # a const pointer must be set by every constructor already
+            record.members.append((decl[at][0], " ".join(lead + (["[]"] if "[" in tail else [])), decl[at][1]))
+
+    @staticmethod
+    def _name_index(decl):
+        """The declared name: the last identifier before an initialiser, an array bound or a bit width."""
+        words = [s[0] for s in decl]
+        end, depth = len(words), 0
+        for k, w in enumerate(words):
+            depth += w == "<"
+            depth -= w == ">"
+            if depth <= 0 and w in ("=", "{", "[", ":"):
+                end = k
+                break
+        for k in range(end - 1, -1, -1):
+            if re.match(r"[A-Za-z_]", words[k]) and words[k] not in ("const", "volatile"):
+                return k if k > 0 else None
+            if words[k] not in ("const", "volatile"):
+                return None
+        return None
+
+    @staticmethod
+    def _copy_or_move(params, name):
+        words = [p for p in params if p not in ("const",)]
+        return words[:1] == [name] and words[1:2] in (["&"], ["&&"]) and len(words) <= 3
+
+
+class Tree:
+    def __init__(self, files):
+        self.sources = [Source(f) for f in files]
+        self.enums = set()
+        self.aliases = {}
+        self.outline = {}
+        for s in self.sources:
+            self.enums |= s.enums
+            for name, at in s.aliases.items():
+                self.aliases[name] = (s, at)
+            for name, defs in s.outline.items():
+                self.outline.setdefault(name, []).extend(defs)
+
+    def plain(self, lead, seen=None):
+        words = [w for w in lead if w not in QUALIFIERS and w != "const"]
+        if not words:
+            return False
+        depth = 0
+        for w in words:
+            depth += w == "<"
+            depth -= w == ">"
+            if w == "*" and depth == 0:
+                return True
+        if words[-1] == "[]":
+            return self.plain(words[:-1], seen)
+        text = "".join(words)
+        m = re.match(r"^(?:std::)?(array|atomic)<(.*?)(?:,[^,<>]*)?>$", text)
+        if m:
+            return self.plain(re.findall(r"::|[A-Za-z_][A-Za-z0-9_]*|\*", m.group(2)), seen)
+        if "<" in words:
+            return False
+        if all(w in BUILTIN for w in words):
+            return True
+        qualified = text.lstrip(":")
+        last = words[-1]
+        if qualified.startswith("std::") and last in BUILTIN:
+            return True
+        if qualified.startswith("Qt::") or qualified in OUTSIDE_ENUMS or last in self.enums or EIGEN_FIXED.match(qualified):
+            return True
+        if last in self.aliases and (len(words) == 1 or words[:-1] == ["std", "::"]):
+            seen = seen or set()
+            if last in seen:
+                return False
+            seen.add(last)
+            source, at = self.aliases[last]
+            toks = source.tokens
+            j = at
+            lead = []
+            while j < len(toks) and toks[j][0] not in (";", last):
+                lead.append(toks[j][0])
+                j += 1
+            return self.plain(lead, seen)
+        return False
+
+    def constructors(self, record):
+        """Token lists of every constructor of the record, or None when one has no definition here."""
+        bodies = []
+        found = self.outline.get(record.name, [])
+        for ctor in record.ctors:
+            if isinstance(ctor, tuple):
+                matches = [tokens for tokens, params in found if params == ctor[1]]
+                if not matches:
+                    matches = [tokens for tokens, _ in found]
+                if not matches:
+                    return None
+                bodies.append(matches[0] if len(matches) == 1 else sum(matches, []))
+            else:
+                bodies.append(ctor)
+        return bodies
+
+    @staticmethod
+    def sets(tokens, member):
+        if not tokens:
+            return False
+        for k, t in enumerate(tokens):
+            if t != member:
+                continue
+            nxt = tokens[k + 1] if k + 1 < len(tokens) else ""
+            prev = tokens[k - 1] if k else ""
+            if nxt in ("(", "{") and prev in (":", ",", "}", ")"):
+                return True   # initialiser list
+            if nxt == "=" and (k + 2 >= len(tokens) or tokens[k + 2] != "="):
+                return True
+            if nxt == "[":
+                close = k + 1
+                depth = 0
+                while close < len(tokens):
+                    depth += tokens[close] == "["
+                    depth -= tokens[close] == "]"
+                    if depth == 0:
+                        break
+                    close += 1
+                if close + 1 < len(tokens) and tokens[close + 1] == "=":
+                    return True
+            if prev == "&":
+                return True   # handed to what fills it
+        # Delegating: the constructor it delegates to is checked on its own.
+        return False
+
+    def findings(self):
+        out = []
+        for source in self.sources:
+            for record in source.records:
+                plain = [m for m in record.members if self.plain(m[1].split())]
+                if not plain:
+                    continue
+                bodies = self.constructors(record) if record.ctors else []
+                for member, kind, line in plain:
+                    if bodies is None:
+                        why = "a constructor is defined elsewhere"
+                    elif not bodies:
+                        why = "no constructor sets it"
+                    else:
+                        missing = [b for b in bodies if not self.sets(b, member) and not self._delegates(b, record)]
+                        if not missing:
+                            continue
+                        why = "a constructor leaves it unset"
+                    out.append((source.path, line, "::".join(record.scope + [record.name]), member, kind, why))
+        return out
+
+    @staticmethod
+    def _delegates(tokens, record):
+        if not tokens or tokens[0] != "(":
+            return False
+        depth = 0
+        for k, t in enumerate(tokens):
+            depth += t in "([{"
+            depth -= t in ")]}"
+            if depth == 0:
+                return k + 2 < len(tokens) and tokens[k + 1] == ":" and tokens[k + 2] == record.name
+        return False
+
+
+def project_files(folders):
+    files = []
+    for folder in folders:
+        for root, dirs, names in os.walk(folder):
+            dirs[:] = sorted(d for d in dirs if not d.startswith(".") and d != "build" and not d.startswith("build-"))
+            files += [os.path.join(root, n) for n in sorted(names) if n.endswith((".h", ".hpp", ".cpp"))]
+    return files
+
+
+def main(argv):
+    if argv[:1] == ["--cases"]:
+        tree = Tree(argv[1:])
+        found = {(path, line) for path, line, *_ in tree.findings()}
+        marked = set()
+        for source in tree.sources:
+            for number, text in enumerate(source.text.splitlines(), 1):
+                if text.rstrip().endswith(MARK):
+                    marked.add((source.path, number))
+        for path, line in sorted(marked - found):
+            print("%s:%d: marked undefined, not reported" % (path, line))
+        for path, line in sorted(found - marked):
+            print("%s:%d: reported, not marked undefined" % (path, line))
+        print("memberdefaults: %d marked, %d reported" % (len(marked), len(found)))
+        return 0 if found == marked and marked else 1
+    if not argv:
+        print(__doc__)
+        return 2
+    tree = Tree(project_files(argv))
+    findings = tree.findings()
+    for path, line, record, member, kind, why in findings:
+        print("%s:%d: %s::%s (%s) has no default and %s" % (os.path.relpath(path), line, record, member, kind, why))
+    records = sum(len(s.records) for s in tree.sources)
+    print("memberdefaults: %d files, %d classes, %d members without a default"
+          % (len(tree.sources), records, len(findings)))
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

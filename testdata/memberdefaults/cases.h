@@ -1,0 +1,135 @@
+// Shapes of declarations the member-defaults check must tell apart. A line
+// ending in the mark below must be reported, every other line must not.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <functional>
+
+namespace cases {
+
+enum class EKind { eNone, eSome };
+using Spacing = double;
+typedef unsigned char Byte;
+
+struct SResult
+{
+    bool bDone; // undefined
+    double dValue, dOther; // undefined
+    int nCount = 0;
+    EKind eKind; // undefined
+    Spacing spacing; // undefined
+    Byte flags[4]; // undefined
+    std::array<float, 3> axis; // undefined
+    std::atomic<bool> stop; // undefined
+    const char* name; // undefined
+    QString text;
+    int* pNext {};
+    Qt::Alignment alignment = Qt::AlignLeft;
+    Qt::Orientation orientation; // undefined
+    std::function<void(int)> callback;
+    QObject* pOwner = nullptr, *pOther = nullptr;
+    static int s_count;
+    void run(int times);
+    int value() const { return nCount; }
+    enum { eFirst = 1 };
+    struct SInner
+    {
+        float x; // undefined
+        float y {0.0f};
+    } inner;
+};
+
+class CSetByConstructor : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    explicit CSetByConstructor(QObject* parent = nullptr);
+    CSetByConstructor(int count, QObject* parent) : QObject(parent), m_count(count), m_bReady {true}
+    {
+        m_pBuffer = nullptr;
+    }
+    CSetByConstructor(const CSetByConstructor&) = delete;
+    int count() const { return m_count; }
+
+signals:
+    void countChanged();
+
+private:
+    int m_count;
+    bool m_bReady;
+    char* m_pBuffer;
+    double m_dScale; // undefined
+};
+
+inline CSetByConstructor::CSetByConstructor(QObject* parent)
+    : QObject(parent)
+    , m_count(0)
+    , m_bReady(false)
+    , m_pBuffer(nullptr)
+{
+}
+
+class CDefaulted
+{
+public:
+    CDefaulted() = default;
+    CDefaulted(const CDefaulted& other) = default;
+
+private:
+    int m_n; // undefined
+};
+
+class CDelegating
+{
+public:
+    CDelegating() : CDelegating(1) {}
+    explicit CDelegating(int n) : m_n(n) {}
+
+private:
+    int m_n;
+};
+
+class COutOfLine
+{
+public:
+    COutOfLine();
+    explicit COutOfLine(int n);
+
+private:
+    int m_n;
+    float m_f; // undefined
+    long m_l[2];
+};
+
+inline COutOfLine::COutOfLine() : m_n(0), m_f(1.0f)
+{
+    m_l[0] = m_l[1] = 0;
+}
+
+inline COutOfLine::COutOfLine(int n) : m_n(n)
+{
+    std::fill(std::begin(m_l), std::end(m_l), 0L);
+    memset(&m_l, 0, sizeof m_l);
+}
+
+template <class T> struct STyped
+{
+    T value;
+    T* pValue; // undefined
+};
+
+inline void localShapes()
+{
+    struct SLocal
+    {
+        unsigned short port; // undefined
+    };
+    struct stat* info = nullptr;
+    (void)info;
+}
+
+} // namespace cases
