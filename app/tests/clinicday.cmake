@@ -45,6 +45,7 @@ set(_scenarios
     "new_patient_records:newPatientRecordsetTwoImages"
     "recordset_disc:recordsetToDisc"
     "viewer_user_layout:viewerLayoutSaved,viewerLayoutReopened"
+    "viewer_calibration:photoCalibratedFromTheLengthTool,cephalogramEditAcceptedUnchanged"
     "consult_presentation:consultContentPresented"
     "tracing_by_hand:steinerTracedByHand"
     "tracing_escape_question:escapeOnTheSaveQuestion"

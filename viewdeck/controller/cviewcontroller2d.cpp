@@ -33,6 +33,16 @@ CViewController2D::CViewController2D(const SImageFileInfo& info)
     , m_imageFileInfo(info)
 {
     setShortcutRotateEnabled(false);
+    followSelectedImage();
+}
+
+void CViewController2D::followSelectedImage()
+{
+    // The tool that is on draws on the picture selected now.
+    connect(m_images, &Images::ImagesModel::selectedImageChanged, this, [this](Images::Image* image) {
+        if (image && overlayItem(image))
+            restartTools();
+    });
 }
 
 CViewController2D::~CViewController2D() = default;
@@ -44,6 +54,7 @@ CViewController2D* CViewController2D::clone(QObject*) const
     auto* copy = new CViewController2D();
     delete copy->m_images;
     copy->m_images = m_images->clone(copy);
+    copy->followSelectedImage();
     copy->setBackgroundColor(backgroundColor());
     const QVector<Images::Image*> sources = m_images->images();
     const QVector<Images::Image*> targets = copy->m_images->images();

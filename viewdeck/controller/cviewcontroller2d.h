@@ -279,6 +279,7 @@ private:
     void setTool(ETool tool, bool enabled, bool needsItem);
     void startCreating(ETool tool, const QString& name = QString());
     void restartTools();
+    void followSelectedImage();
     void applyLengthSettings(Overlays::Overlay* overlay);
     void connectItem(Images::Image* image, Overlays::OverlayItem* item);
     // A picture's calibration entry goes with the picture, so a later picture

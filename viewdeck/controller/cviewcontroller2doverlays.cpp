@@ -391,6 +391,9 @@ void CViewController2D::loadOverlays(Images::Image* image, OverlayItem* item)
             disconnect(previous, nullptr, this, nullptr);
     m_overlayItems.insert(image, item);
     connectItem(image, item);
+    // A picture shown again (after an edit, say) takes the tool that is on.
+    if (image == m_images->selectedImage())
+        restartTools();
 }
 
 void CViewController2D::connectItem(Images::Image* image, OverlayItem* item)

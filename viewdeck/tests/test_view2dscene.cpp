@@ -463,6 +463,30 @@ private slots:
         scene.controller->setLengthEnabled(false);
     }
 
+    // The picture shown again while the length tool is on (as after an
+    // image edit): the tool draws on the new one.
+    void lengthToolOnAPictureShownAgain()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* first = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(first);
+        QTRY_VERIFY(scene.controller->overlayItem(first));
+        scene.controller->setLengthEnabled(true);
+        scene.controller->images()->remove(first);
+        Images::Image* again = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(again);
+        QTRY_VERIFY(scene.controller->overlayItem(again));
+        QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        QTest::mouseMove(scene.window(), kFrame + QPoint(110, 60));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(110, 60));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(160, 60));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(210, 60));
+        QTRY_COMPARE(created.count(), 1);
+        QCOMPARE(scene.controller->overlays(again).size(), 1);
+        scene.controller->setLengthEnabled(false);
+    }
+
     void hoverAndDragOfALandmark()
     {
         SScene scene;

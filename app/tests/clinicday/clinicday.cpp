@@ -18,12 +18,15 @@
 #include <QProcess>
 #include <QTimeEdit>
 #include <QGroupBox>
+#include <QQuickItem>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTcpSocket>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QtTest>
+#include "widget/cwidget.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -222,6 +225,43 @@ QMap<QString, QWidget*> scheduleItems(QWidget* practicePage)
                        item);
         }
     return out;
+}
+
+QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted)
+{
+    if (!from)
+        return nullptr;
+    if (wanted(from))
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findItem(child, wanted))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize)
+{
+    return findItem(widget->rootObject(), [&](QQuickItem* item) {
+        return item->objectName() == QLatin1String("overlayItem") && item->isVisible()
+               && qRound(item->width()) == pictureSize.width() && qRound(item->height()) == pictureSize.height();
+    });
+}
+
+void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
+{
+    const QPointF from = m_at;
+    for (int i = 1; i <= 6; ++i)
+        send(QEvent::MouseMove, from + (at - from) * (i / 6.0), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, button, button);
+    send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void CViewPointer::send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, QPointF(m_target->mapToGlobal(QPoint())) + at, button, buttons, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(m_target, &event);
+    m_at = at;
 }
 
 // Answers the next file dialog with that path, typed as a user types it.

@@ -15,11 +15,18 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+
+class QQuickItem;
+
+namespace viewdeck {
+class CWidget;
+}
 
 namespace clinicday {
 
@@ -67,6 +74,32 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
+
+// The first item of the scene tree below `from` (itself included) that is wanted.
+QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted);
+
+// The scene item that holds a picture's overlays: its coordinates are the
+// picture's pixels, and it is moved, scaled, turned and mirrored with the
+// picture, so its mapping to the scene is where the picture shows.
+QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize);
+
+// The pointer over a view widget, as the window system moves and clicks it,
+// at positions finer than a screen pixel.
+class CViewPointer
+{
+public:
+    explicit CViewPointer(QWidget* target)
+        : m_target(target)
+    {
+    }
+    void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton);
+
+private:
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+    QWidget* m_target = nullptr;
+    QPointF m_at {0, 0};
+};
 
 // Chooses the item of that text in the next popup menu once it shows.
 class CMenuChooser : public QObject

@@ -80,60 +80,6 @@ constexpr int kSoftTissueOutline = 8;
 
 QString encoded(const QString& name) { return QString::fromLatin1(QUrl::toPercentEncoding(name)); }
 
-QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted)
-{
-    if (!from)
-        return nullptr;
-    if (wanted(from))
-        return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findItem(child, wanted))
-            return found;
-    return nullptr;
-}
-
-// The scene item that holds a picture's overlays: its coordinates are the
-// picture's pixels, and it is moved, scaled, turned and mirrored with the
-// picture, so its mapping to the scene is where the picture shows.
-QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize)
-{
-    return findItem(widget->rootObject(), [&](QQuickItem* item) {
-        return item->objectName() == QLatin1String("overlayItem") && item->isVisible()
-               && qRound(item->width()) == pictureSize.width() && qRound(item->height()) == pictureSize.height();
-    });
-}
-
-// The pointer over a view widget, as the window system moves and clicks it,
-// at positions finer than a screen pixel.
-class CViewPointer
-{
-public:
-    explicit CViewPointer(QWidget* target)
-        : m_target(target)
-    {
-    }
-    void click(const QPointF& at)
-    {
-        const QPointF from = m_at;
-        for (int i = 1; i <= 6; ++i)
-            send(QEvent::MouseMove, from + (at - from) * (i / 6.0), Qt::NoButton, Qt::NoButton);
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
-
-private:
-    void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, QPointF(m_target->mapToGlobal(QPoint())) + at, button, buttons, Qt::NoModifier);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(m_target, &event);
-        m_at = at;
-    }
-
-    QWidget* m_target;
-    QPointF m_at {0, 0};
-};
-
 // Clicks the button of that text of the next message box.
 std::function<bool(QWidget*)> pressMessageButton(const QString& text, QStringList* asked = nullptr)
 {

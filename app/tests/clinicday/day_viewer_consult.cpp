@@ -1,8 +1,12 @@
 // Scenarios: a user layout of the viewer designed, saved and opened again
-// after a restart; a consultation content added, presented and the
-// presentation closed by its shortcut.
+// after a restart; a photo without calibration calibrated from the viewer's
+// Length tool, and a cephalogram's image edit accepted unchanged; a
+// consultation content added, presented and the presentation closed by its
+// shortcut.
 
 #include "clinicday.h"
+#include "ctagbridge.h"
+#include "cuifxmessagedialog.h"
 #include "layout/tile.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -21,10 +25,14 @@
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QProcess>
+#include <QQuickItem>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace clinicday;
@@ -159,10 +167,71 @@ QStringList layoutFileViews(const QString& path, QString* error)
     return out;
 }
 
+// The calibration of an imaging-family tag file of the server's store, read
+// as the program reads it (its clinic's key); false when it does not read.
+bool tagCalibration(const QString& file, bool* calibrated, double* spacing)
+{
+    CTagbridge tag;
+    if (tag.readTag(runFolder() + QStringLiteral("/server/files/") + file) != 0)
+        return false;
+    *calibrated = tag.isCalibrated();
+    *spacing = tag.getPixelSpacing().first;
+    return true;
+}
+
+// The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
+double labelMillimetres(const viewdeck::SOverlayInfo& length)
+{
+    static const QRegularExpression millimetres(QStringLiteral("^(-?[0-9]+\\.[0-9]+)\\s*mm$"));
+    const QRegularExpressionMatch value = millimetres.match(length.texts.value(0));
+    return value.hasMatch() ? value.captured(1).toDouble() : -1;
+}
+
+// The lengths a view shows on that picture.
+QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture)
+{
+    QVector<viewdeck::SOverlayInfo> out;
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlaySingleLength && overlay.points.size() == 2)
+            out << overlay;
+    return out;
+}
+
+// Where a picture pixel shows in the view widget; (-1, -1) while the picture does not show.
+QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel)
+{
+    QQuickItem* item = view ? overlayItemOf(widget, view->imageSize(picture)) : nullptr;
+    return item ? item->mapToScene(pixel) : QPointF(-1, -1);
+}
+
+// The enabled tool of that tool tip in the visible tool bars below `in`.
+QAbstractButton* toolButton(QWidget* in, const QString& toolTip)
+{
+    for (QToolBar* bar : in->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (bar->isVisible() && action->toolTip() == toolTip && action->isEnabled())
+                if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action)))
+                    return button;
+    return nullptr;
+}
+
 const QString kLayoutName = QStringLiteral("Day 2x2");
 const QString kLayoutFile = QStringLiteral("Day 2x2.lay");
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+const QString kFrontalPhoto = QStringLiteral("20240820_0001.jpg");
+const QString kFrontalPhotoTag = QStringLiteral("TAG/20240820_0001.tag");
+// K0002's traced visit with a treatment simulation.
+const QString kTracedCeph = QStringLiteral("20240910_0001.dcm");
+const QString kTracedCephTagInfo = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
+// The reference line drawn for the calibration and the length measured after
+// it, in the frontal photo's pixels (320 x 240).
+const QPointF kReferenceFrom(100, 200);
+const QPointF kReferenceTo(220, 215);
+const QPointF kLengthFrom(40, 60);
+const QPointF kLengthTo(40, 180);
+constexpr double kReferenceMillimetres = 50.0;
+constexpr double kUncalibratedSpacing = 0.26458332;
 
 class TestViewerConsultDay : public CClinicDay
 {
@@ -172,6 +241,45 @@ class TestViewerConsultDay : public CClinicDay
     {
         QWidget* page = m_tabs->page(QStringLiteral("Viewer"));
         return page ? page->findChild<viewdeck::CWidget*>() : nullptr;
+    }
+
+    // A patient's visit on the viewer tab, by the start of its entry.
+    bool openViewerOn(const QString& chartNo, const QString& visit)
+    {
+        if (!m_tabs->choosePatient(chartNo))
+            return false;
+        m_tabs->shownOnTab(QStringLiteral("Viewer"));
+        for (QComboBox* box : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            for (int i = 0; box->isVisible() && i < box->count(); ++i)
+                if (box->itemText(i).startsWith(visit)) {
+                    if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
+                        return false;
+                    m_tabs->settled(QStringLiteral("Viewer"));
+                    return viewerWidget() != nullptr;
+                }
+        return false;
+    }
+    // The view of the viewer that shows that picture.
+    viewdeck::CView2D* viewShowing(const QString& picture) const
+    {
+        viewdeck::CWidget* widget = viewerWidget();
+        for (viewdeck::CView* view : widget ? widget->views() : QList<viewdeck::CView*>())
+            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+                if (view2D->getImages().contains(picture))
+                    return view2D;
+        return nullptr;
+    }
+    // The picture's thumbnail in the viewer's image lists, double-clicked.
+    bool doubleClickThumbnail(const QString& picture)
+    {
+        for (QListWidget* list : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QListWidget*>())
+            for (int i = 0; list->isVisible() && i < list->count(); ++i)
+                if (list->item(i)->data(Qt::ToolTipRole).toString().contains(picture)
+                    || list->item(i)->data(Qt::UserRole + 1).toString() == picture || list->item(i)->text().contains(picture)) {
+                    doubleClickItem(list, list->item(i));
+                    return true;
+                }
+        return false;
     }
 
     // K0001's first visit on the viewer tab.
@@ -412,6 +520,191 @@ private slots:
         }
         QCOMPARE(copies.size(), 1);
         QCOMPARE(fileBytes(copies.first()), stored);
+    }
+
+    // Viewer, K0001's progress visit: the frontal photo has no calibration.
+    // The Length tool asks whether to edit the image; OK opens the image
+    // edit dialog for calibrating (not for registering a partner image). A
+    // reference line drawn there with the calibration tool and given 50 mm
+    // is stored on the server as the photo's calibration, and the next
+    // length drawn in the viewer is measured with it at once.
+    void photoCalibratedFromTheLengthTool()
+    {
+        QVERIFY(openViewerOn(QStringLiteral("K0001"), QStringLiteral("Progress : 2024-08-20")));
+        bool calibrated = true;
+        double spacing = 0;
+        QVERIFY(tagCalibration(kFrontalPhotoTag, &calibrated, &spacing));
+        QVERIFY2(!calibrated, "the demo's frontal photo is calibrated already");
+        if (!viewShowing(kFrontalPhoto)) {
+            QVERIFY2(doubleClickThumbnail(kFrontalPhoto), "no thumbnail of the frontal photo");
+            m_tabs->settled(QStringLiteral("Viewer"));
+        }
+        viewdeck::CWidget* widget = viewerWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(viewShowing(kFrontalPhoto), 20000);
+        viewdeck::CView2D* view = viewShowing(kFrontalPhoto);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(widget, view, kFrontalPhoto, kReferenceFrom).x() >= 0, 20000);
+        CViewPointer viewerPointer(widget);
+        viewerPointer.click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(20, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(widget->selectedView() == view, 5000);
+
+        CMessageBoxWatcher answers; // OK on the question (and on anything else, which is reported)
+        QStringList editDialog;
+        QString measuredShown;
+        QVector<viewdeck::SOverlayInfo> drawnInTheDialog;
+        CSteps steps;
+        steps.then(QStringLiteral("the image edit dialog, its picture shown"), [&] {
+            QWidget* dialog = activeModal("CImageEditDialog");
+            auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
+            auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
+            if (!shown || pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom).x() < 0)
+                return false;
+            editDialog = shown->getImages();
+            QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
+            if (!tool)
+                return false;
+            QTest::mouseClick(tool, Qt::LeftButton);
+            return tool->isChecked();
+        });
+        steps.then(QStringLiteral("the reference line drawn"), [&] {
+            QWidget* dialog = activeModal("CImageEditDialog");
+            auto* edit = dialog->findChild<viewdeck::CWidget*>();
+            auto* shown = qobject_cast<viewdeck::CView2D*>(edit->views().first());
+            CViewPointer pointer(edit);
+            // The second click closes the line and opens the calibration dialog:
+            // it runs once this step has returned.
+            QTest::qWait(600);
+            pointer.click(pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom));
+            QTest::qWait(600);
+            const QPointF to = pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceTo);
+            QTimer::singleShot(0, edit, [edit, to] { CViewPointer(edit).click(to); });
+            return true;
+        });
+        steps.then(QStringLiteral("the user calibration dialog"), [&] {
+            QWidget* user = activeModal("CCalibrationUserDialog");
+            if (!user)
+                return false;
+            measuredShown = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationMeasured"))->text();
+            user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"))
+                ->setText(QString::number(kReferenceMillimetres, 'f', 0));
+            clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+            return true;
+        });
+        steps.then(QStringLiteral("OK of the image edit dialog"), [&] {
+            // The tool is released once the calibration has been applied.
+            QWidget* dialog = activeModal("CImageEditDialog");
+            QAbstractButton* tool = dialog ? toolButton(dialog, QStringLiteral("User Calibration")) : nullptr;
+            if (!tool || tool->isChecked())
+                return false;
+            auto* edit = dialog->findChild<viewdeck::CWidget*>();
+            drawnInTheDialog = lengthsOn(qobject_cast<viewdeck::CView2D*>(edit->views().first()), kFrontalPhoto);
+            clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok));
+            return true;
+        });
+        QAbstractButton* length = toolButton(m_tabs->page(QStringLiteral("Viewer")), QStringLiteral("Length"));
+        QVERIFY(length);
+        clickLater(length);
+        const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
+        QVERIFY2(closed && steps.done(),
+                 qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
+                            + answers.texts.join(QLatin1String(" | "))));
+        m_tabs->settled(QStringLiteral("Viewer"));
+        QCOMPARE(answers.texts, QStringList {QStringLiteral("The image has no calibration information.\n"
+                                                            "Are you sure you want to edit current image?")});
+        // For calibrating: the photo alone, no partner image laid over it.
+        QCOMPARE(editDialog, QStringList {kFrontalPhoto});
+
+        // The reference line shows its real size in the dialog.
+        const int decimals = measuredShown.section(QLatin1Char('.'), 1).size();
+        const double half = 0.5 * std::pow(10.0, -std::max(decimals, 1)) + 1e-6;
+        const double referencePixels = QLineF(kReferenceFrom, kReferenceTo).length();
+        QVERIFY2(std::abs(measuredShown.toDouble() - referencePixels * kUncalibratedSpacing) <= half,
+                 qPrintable(measuredShown));
+        QCOMPARE(drawnInTheDialog.size(), 1);
+        const QString drawnLabel = drawnInTheDialog.first().texts.value(0);
+
+        // Stored: the photo's tag on the server holds the calibration.
+        QVERIFY(tagCalibration(kFrontalPhotoTag, &calibrated, &spacing));
+        const double expected = kReferenceMillimetres / referencePixels;
+        QVERIFY2(calibrated && std::abs(spacing - expected) <= expected * 2e-4,
+                 qPrintable(QStringLiteral("stored %1 (calibrated %2), drawn %3").arg(spacing).arg(calibrated).arg(expected)));
+
+        // Used at once: the next length drawn in the viewer reads by it.
+        length = toolButton(m_tabs->page(QStringLiteral("Viewer")), QStringLiteral("Length"));
+        QVERIFY(length);
+        if (!length->isChecked())
+            QTest::mouseClick(length, Qt::LeftButton);
+        QVERIFY(answers.texts.size() == 1);
+        view = viewShowing(kFrontalPhoto);
+        QVERIFY(view);
+        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
+            QTest::qWait(600);
+            viewerPointer.click(pictureOnScreen(widget, view, kFrontalPhoto, point));
+        }
+        const double want = QLineF(kLengthFrom, kLengthTo).length() * expected;
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                seen.clear();
+                for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
+                    seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
+                    if (QLineF(line.points.at(0).toPointF(), kLengthFrom).length() <= 1.0
+                        && std::abs(labelMillimetres(line) - want) <= half + 0.02)
+                        return true;
+                }
+                return false;
+            }(),
+            qPrintable(QStringLiteral("shown: %1, calibrated length %2 mm").arg(seen).arg(want)), 10000);
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY2(std::abs(labelMillimetres(drawnInTheDialog.first()) - kReferenceMillimetres) <= 0.02,
+                 qPrintable(QStringLiteral("the reference line reads \"%1\" in the image edit dialog").arg(drawnLabel)));
+    }
+
+    // Viewer, K0002's simulation visit: Edit Image on the traced cephalogram,
+    // accepted at once. Its simulations and its tracing stay as stored.
+    void cephalogramEditAcceptedUnchanged()
+    {
+        QVERIFY(openViewerOn(QStringLiteral("K0002"), QStringLiteral("Progress : 2024-09-10")));
+        const QString tagInfo = runFolder() + QStringLiteral("/server/files/") + kTracedCephTagInfo;
+        const QByteArray before = fileBytes(tagInfo);
+        QVERIFY(before.contains("<Landmark"));
+        const QString stored = QStringLiteral("/api/v1/zezedor/vtostodata/chartno/K0002/createddate/2024-09-10/seqno/1");
+        const QJsonArray simulations = m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray();
+        QVERIFY2(!simulations.isEmpty(), "the demo's simulation visit has no simulation");
+        const int from = requestCount();
+
+        viewdeck::CWidget* widget = viewerWidget();
+        viewdeck::CView2D* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = viewShowing(kTracedCeph)) != nullptr, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(widget, view, kTracedCeph, QPointF(240, 240)).x() >= 0, 20000);
+        CMessageBoxWatcher answers;
+        bool accepted = false;
+        CSteps steps;
+        steps.then(QStringLiteral("the image edit dialog, its picture shown"), [&] {
+            QWidget* dialog = activeModal("CImageEditDialog");
+            auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
+            auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
+            if (!shown || pictureOnScreen(edit, shown, kTracedCeph, QPointF(240, 240)).x() < 0)
+                return false;
+            accepted = true;
+            clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok));
+            return true;
+        });
+        CMenuChooser chooser(QStringLiteral("Edit Image"));
+        CViewPointer(widget).click(pictureOnScreen(widget, view, kTracedCeph, QPointF(240, 240)), Qt::RightButton);
+        const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
+        QVERIFY2(chooser.chosen(), "no Edit Image in the image's menu");
+        QVERIFY2(closed && steps.done() && accepted,
+                 qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
+                            + answers.texts.join(QLatin1String(" | "))));
+        m_tabs->settled(QStringLiteral("Viewer"));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1String(" | "))));
+
+        const QStringList removals = changing(from).filter(QRegularExpression(QStringLiteral("^DELETE ")));
+        QVERIFY2(removals.isEmpty(), qPrintable(removals.join(QLatin1Char('\n'))));
+        QCOMPARE(m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray(), simulations);
+        const QByteArray after = fileBytes(tagInfo);
+        QCOMPARE(after.count("<Landmark"), before.count("<Landmark"));
+        QCOMPARE(after.count("<VTOSTO"), before.count("<VTOSTO"));
     }
 
     // Consultation: a picture added as a content of "Before and After" in

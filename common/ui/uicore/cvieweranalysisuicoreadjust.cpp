@@ -197,8 +197,10 @@ bool CViewerAnalysisUICore::editImageForCalibration(CView* view, bool* pCalibrat
     const QSignalBlocker blocker(m_pRecordsetItem);
     if (!editImage(view, image, withPaired))
         return false;
+    // The edit stored its calibration in a tag read afresh: the copy taken
+    // before the dialog still holds the old one.
     loadViewTags(view, image, 2);
-    return loadCalibrationValue(view2D, image, pCalibrated);
+    return loadCalibrationValue(view2D, viewImage(view), pCalibrated);
 }
 
 bool CViewerAnalysisUICore::editImage(CView* view, CRecordsetImage image, bool bWithPaired)
