@@ -102,8 +102,10 @@ void CTagWriter::writeWindowing()
 {
     const CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
     m_xmlWriter.writeStartElement(CTagInfo::ELE_WINDOWING);
-    m_xmlWriter.writeTextElement(CTagInfo::ELE_BRIGHTNESS, realText(filtering, CTagInfo::ELE_BRIGHTNESS, filtering.getBrightness()));
-    m_xmlWriter.writeTextElement(CTagInfo::ELE_CONTRAST, realText(filtering, CTagInfo::ELE_CONTRAST, filtering.getContrast()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_BRIGHTNESS,
+                                 realText(filtering, CTagInfo::ELE_BRIGHTNESS, filtering.getBrightness()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_CONTRAST,
+                                 realText(filtering, CTagInfo::ELE_CONTRAST, filtering.getContrast()));
     m_xmlWriter.writeEndElement();
 }
 
