@@ -4,6 +4,7 @@
 #include "ctagbridge_p.h"
 
 #include "logsink.h"
+#include "realtext.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -100,7 +101,7 @@ QString intText(int value)
 
 QString realText(double value)
 {
-    return QString::number(value, 'g', 6);
+    return kalvora::shortestRealText(value);
 }
 
 QString spacingText(double value)

@@ -54,6 +54,14 @@ public:
     CTagSimulation* getSimulation() { return &m_simulation; }
     const CTagSimulation* getSimulation() const { return &m_simulation; }
     void setSimulation(const CTagSimulation& simulation) { m_simulation = simulation; }
+    // The simulation part is written when it holds something or the file had
+    // one; a new tag gains none by being saved.
+    bool hasSimulationPart() const
+    {
+        return m_simulationRead || !m_simulation.getRealignedLandmarks().isEmpty()
+               || !m_simulation.getWarpingHistoryLists().isEmpty();
+    }
+    void setSimulationRead(bool read) { m_simulationRead = read; }
 
     // Names the UI cores use: the layout records are the first item list, the
     // warping history lists the simulation entries.
@@ -70,6 +78,7 @@ private:
     QVector<CTagMeasurement> m_measurements;
     QVector<CTagLandmarkList> m_landmarksList;
     CTagSimulation m_simulation;
+    bool m_simulationRead = false;
 };
 
 } // namespace kalvora

@@ -7,6 +7,7 @@
 #include "commonstore_global.h"
 #include "ctaginfokeys.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +30,27 @@ public:
     QVariantMap properties() const { return m_properties; }
     bool hasProperty(const QString& key) const { return m_properties.contains(key); }
 
+    // A real as a file gave it: the value it reads as, and the text itself,
+    // kept for writing back while the value stays the same. A null text (an
+    // absent attribute) keeps no text.
+    void setRealAsRead(const QString& key, const QString& text)
+    {
+        setPropertyValue(key, QVariant(realFromText(text)));
+        if (text.isNull())
+            m_readTexts.remove(key);
+        else
+            m_readTexts.insert(key, text);
+    }
+    // The text the real at `key` was read with; a null text when none was read.
+    QString textAsRead(const QString& key) const { return m_readTexts.value(key); }
+    // C-locale conversion to single precision; an empty or malformed text gives 0.
+    static float realFromText(const QString& text)
+    {
+        bool ok = false;
+        const float value = text.toFloat(&ok);
+        return ok ? value : 0.0f;
+    }
+
 protected:
     float floatProperty(const QString& key, float fallback = 0.0f) const
     {
@@ -45,6 +67,7 @@ protected:
 
 private:
     QVariantMap m_properties;
+    QHash<QString, QString> m_readTexts;
 };
 
 // Name under which the UI cores know the map's holder.
@@ -83,6 +106,7 @@ class COMMONSTORE_EXPORT CTagTransformList : public CTagItem
 public:
     QVector<CTagTransform> getTransforms() const { return m_transforms; }
     void addTransform(const CTagTransform& transform) { m_transforms.append(transform); }
+    void setTransforms(const QVector<CTagTransform>& transforms) { m_transforms = transforms; }
 
 private:
     QVector<CTagTransform> m_transforms;
@@ -230,7 +254,7 @@ public:
         m_patientInfo = text;
         m_hasPatientInfo = true;
     }
-    // A new tag has the patient box; one read without it is written without it.
+    // Only a box that was read or made is held: a new tag has none.
     bool hasPatientInfo() const { return m_hasPatientInfo; }
     void clearPatientInfo()
     {
@@ -248,7 +272,7 @@ private:
     QVector<CTagRectangle> m_rectangles;
     QVector<CTagEllipse> m_ellipses;
     CTagText m_patientInfo;
-    bool m_hasPatientInfo = true;
+    bool m_hasPatientInfo = false;
 };
 
 // ---- analysis and tracing ----

@@ -110,7 +110,7 @@ void buildFullTag(CTagInfo* tag)
 
     CTagImageInitial initial;
     initial.addTransform(transform(QStringLiteral("Rotate"), 0, 0, 90, 1, 1));
-    initial.addTransform(transform(QStringLiteral("Scale"), 1234.5678f, 0.1f, 0, 2000000.0f, 0.00001f));
+    initial.addTransform(transform(QStringLiteral("Scale"), 1234.57f, 0.1f, 0, 2000000.0f, 0.00001f));
     initial.setHorizontal(true);
     initial.setVertical(false);
     initial.setX(10);
@@ -233,7 +233,9 @@ class TestTagFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void emptyTagWritesEveryElement()
+    // A new tag holds the fixed parts and nothing made up: no patient box, no
+    // simulation part, no transform.
+    void emptyTagWritesOnlyItsFixedParts()
     {
         CTagInfo tag;
         tag.setXmlVersion(QStringLiteral("1.0"));
@@ -242,6 +244,36 @@ private slots:
         bool ok = false;
         QCOMPARE(QString::fromUtf8(written(&tag, &ok)), QString::fromUtf8(fixture(QStringLiteral("empty.kavrtag"))));
         QVERIFY(ok);
+    }
+
+    // The patient box and the simulation part go as they came: an empty one
+    // read is written again, one absent stays absent.
+    void partsKeptAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("patientBox");
+        QTest::addColumn<bool>("simulation");
+        QTest::newRow("neither") << QByteArray("<Annotations/>") << false << false;
+        QTest::newRow("empty simulation")
+            << QByteArray("<Annotations/><Simulation><VTOSTO><RealignedLandmarks/></VTOSTO></Simulation>") << false
+            << true;
+        QTest::newRow("empty patient box") << QByteArray("<Annotations><PatientInfo></PatientInfo></Annotations>")
+                                           << true << false;
+    }
+    void partsKeptAsRead()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, patientBox);
+        QFETCH(bool, simulation);
+        CTagInfo tag;
+        QVERIFY(readInto(&tag, inRoot(body)));
+        const QByteArray saved = written(&tag);
+        QCOMPARE(saved.contains("<PatientInfo"), patientBox);
+        QCOMPARE(saved.contains("<Simulation>"), simulation);
+
+        // A realigned landmark made later brings the simulation part.
+        tag.getSimulation()->setRealignedLandmarks({landmark(QStringLiteral("Pog"), QStringLiteral("SL"), 1, 2, {}, false)});
+        QVERIFY(written(&tag).contains("<Simulation>"));
     }
 
     void fullTagMatchesFixtureBothWays()
@@ -299,11 +331,14 @@ private slots:
     {
         QTest::addColumn<float>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("six digits") << 1234.5678f << "1234.57";
+        // The shortest text that reads back as the same value, never cut to six digits.
+        QTest::newRow("eight digits") << 1234.5678f << "1234.5677";
+        QTest::newRow("stored coordinate") << 339.4185f << "339.4185";
+        QTest::newRow("third") << 1.0f / 3.0f << "0.33333334";
         QTest::newRow("tenth") << 0.1f << "0.1";
         QTest::newRow("large") << 2000000.0f << "2e+06";
         QTest::newRow("six-digit whole") << 123456.0f << "123456";
-        QTest::newRow("seven-digit whole") << 1234567.0f << "1.23457e+06";
+        QTest::newRow("seven-digit whole") << 1234567.0f << "1234567";
         QTest::newRow("small") << 0.0001f << "0.0001";
         QTest::newRow("smaller") << 0.00001f << "1e-05";
         QTest::newRow("negative") << -0.5f << "-0.5";
@@ -314,6 +349,72 @@ private slots:
         QFETCH(float, value);
         QFETCH(QString, text);
         QCOMPARE(CTagWriter::realToText(value), text);
+        QCOMPARE(text.toFloat(), value);
+    }
+
+    // Numbers in forms the writer would not choose itself, in the full fixture:
+    // read and written again, the document comes back byte for byte.
+    void numbersKeptAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("odd");
+        QTest::newRow("long") << QByteArray("Type=\"Scale\" X=\"1234.57\"")
+                              << QByteArray("Type=\"Scale\" X=\"1234.56789012\"");
+        QTest::newRow("trailing zeros") << QByteArray("<Crop X=\"10\" Y=\"20.5\"")
+                                        << QByteArray("<Crop X=\"10.000\" Y=\"20.50\"");
+        QTest::newRow("exponent") << QByteArray("XScale=\"2e+06\"") << QByteArray("XScale=\"2.0E6\"");
+        QTest::newRow("plus sign") << QByteArray("Angle=\"90\"") << QByteArray("Angle=\"+90\"");
+        QTest::newRow("element text") << QByteArray("<Brightness>0.25</Brightness>")
+                                      << QByteArray("<Brightness>.250</Brightness>");
+        QTest::newRow("landmark") << QByteArray("X=\"100.5\" Y=\"200.25\"")
+                                  << QByteArray("X=\"339.41851234\" Y=\"200.2500\"");
+        QTest::newRow("opacity") << QByteArray("FillOpacity=\"0.75\"") << QByteArray("FillOpacity=\"0.7500001\"");
+        QTest::newRow("measurement") << QByteArray("Value=\"82.5\"") << QByteArray("Value=\"82.50\"");
+        QTest::newRow("negative zero") << QByteArray("X=\"1\" Y=\"-1\" Angle=\"0\"")
+                                       << QByteArray("X=\"1\" Y=\"-1\" Angle=\"-0\"");
+        QTest::newRow("malformed") << QByteArray("StrokeThickness=\"1.5\"") << QByteArray("StrokeThickness=\"1,5\"");
+    }
+    void numbersKeptAsRead()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, odd);
+        QByteArray document = fixture(QStringLiteral("full.kavrtag"));
+        QCOMPARE(document.count(chosen), 1);
+        document.replace(chosen, odd);
+        CTagInfo tag;
+        QString error;
+        QVERIFY2(readInto(&tag, document, &error), qPrintable(error));
+        QCOMPARE(QString::fromUtf8(written(&tag)), QString::fromUtf8(document));
+    }
+
+    // One landmark moved: only its coordinate is written anew, in its shortest
+    // exact form; a value set again to what it read as keeps its text.
+    void changedNumberAloneIsRewritten()
+    {
+        QByteArray document = fixture(QStringLiteral("full.kavrtag"));
+        document.replace("X=\"100.5\" Y=\"200.25\"", "X=\"100.50\" Y=\"200.2500\"");
+        document.replace("Type=\"Scale\" X=\"1234.57\"", "Type=\"Scale\" X=\"1234.56789012\"");
+        CTagInfo tag;
+        QString error;
+        QVERIFY2(readInto(&tag, document, &error), qPrintable(error));
+
+        const QVector<CTagLandmarkList> lists = tag.getLandmarksList();
+        CTagLandmarkList moved;
+        moved.setFromNIMBREL(lists.at(0).getFromNIMBREL());
+        for (CTagLandmark landmark : lists.at(0).getLandmarks()) {
+            if (landmark.getName() == QLatin1String("Sella")) {
+                landmark.setX(339.4185f);
+                landmark.setY(200.25f);
+            }
+            moved.addLandmark(landmark);
+        }
+        tag.clearLandmarksList();
+        tag.addLandmarks(moved);
+        tag.addLandmarks(lists.at(1));
+
+        QByteArray expected = document;
+        expected.replace("X=\"100.50\" Y=\"200.2500\"", "X=\"339.4185\" Y=\"200.2500\"");
+        QCOMPARE(QString::fromUtf8(written(&tag)), QString::fromUtf8(expected));
     }
 
     void readerErrors_data()

@@ -1,6 +1,7 @@
 #include "analysisexchange.h"
 
 #include "canalysisdata.h"
+#include "realtext.h"
 #include "xmlnesting.h"
 
 #include <QBuffer>
@@ -49,7 +50,7 @@ bool readBool(const QString& text)
 
 QString floatText(float value)
 {
-    return QString::number(double(value), 'g', 6);
+    return kalvora::shortestRealText(value);
 }
 
 float readFloat(const QString& text)

@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("inch") << 0.3937f << "0.3937";
         QTest::newRow("thousand") << 1000.0f << "1000";
-        QTest::newRow("large") << 1234567.0f << "1.23457e+06";
+        QTest::newRow("large") << 1234567.0f << "1234567"; // never cut to six digits
         QTest::newRow("no value") << -999999.0f << "-999999";
         QTest::newRow("small") << 0.00001f << "1e-05";
         QTest::newRow("negative") << -1.0f << "-1";

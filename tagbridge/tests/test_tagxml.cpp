@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(textAt(root, "TagDAP/DAP"), QStringLiteral("1e-05"));
         QVERIFY(child(root, "TagDAP/Unit").isNull());
         QCOMPARE(textAt(root, "TagInitial/Mirror"), QStringLiteral("1"));
-        QCOMPARE(textAt(root, "TagCrownGroup/TagCrown/Degree"), QStringLiteral("12.3457"));
+        QCOMPARE(textAt(root, "TagCrownGroup/TagCrown/Degree"), QStringLiteral("12.345678"));
         QCOMPARE(child(root, "TagCrownGroup/TagCrown/Shade").attribute("code"), QStringLiteral("A2"));
         // Beside a child element, loose text is not kept.
         QVERIFY(!child(root, "TagCrownGroup/TagCrown/Layer/Inner").isNull());

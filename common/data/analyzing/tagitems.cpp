@@ -163,6 +163,11 @@ CTagText keptPatientInfo(const CTagText& stored, const CTagText& shown, const CT
     return kept;
 }
 
+bool isEmptyPatientBox(const CTagText& box)
+{
+    return box.getText().isEmpty() && box.getLeft() == 0.0f && box.getTop() == 0.0f;
+}
+
 CTagLandmarkList tracingGroupFromOverlays(const QVector<viewdeck::SOverlayInfo>& overlays, const QString& modality,
                                          bool fromNimbrel)
 {

@@ -26,6 +26,8 @@ CTagText patientInfoItem(const viewdeck::SOverlayInfo& overlay);
 // the shown box's place and text only where they differ from what the view
 // was given. A box the view fills in itself is not the user's change.
 CTagText keptPatientInfo(const CTagText& stored, const CTagText& shown, const CTagText& given);
+// What a view holds for a tag without a patient box: no text at the origin.
+bool isEmptyPatientBox(const CTagText& box);
 
 // Landmarks and splines of the list; constructed landmarks are left out.
 CTagLandmarkList tracingGroupFromOverlays(const QVector<viewdeck::SOverlayInfo>& overlays, const QString& modality,

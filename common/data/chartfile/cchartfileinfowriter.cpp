@@ -1,6 +1,7 @@
 #include "cchartfileinfowriter.h"
 
 #include "logsink.h"
+#include "realtext.h"
 
 #include <QIODevice>
 
@@ -52,7 +53,7 @@ QString CPatientChartWriter::formatNumber(float value) const
 {
     const float whole = float(std::floor(double(value)));
     if (whole == value)
-        return QString::number(double(value), 'g', 6);
+        return shortestRealText(value);
     return QString::number(double(value), 'f', m_nPrecision);
 }
 

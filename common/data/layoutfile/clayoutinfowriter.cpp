@@ -2,6 +2,7 @@
 
 #include "layoutkeys.h"
 #include "logsink.h"
+#include "realtext.h"
 
 #include <QIODevice>
 
@@ -11,8 +12,8 @@ using namespace layoutkeys;
 
 namespace {
 
-// printf's "%g" in the C locale: six significant digits, no trailing zeros.
-QString number(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
+// The shortest text that reads back as the same value.
+QString number(float value) { return shortestRealText(value); }
 
 } // namespace
 

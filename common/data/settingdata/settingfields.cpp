@@ -2,6 +2,7 @@
 
 #include "csettingwriter.h"
 #include "cstringcipherhandle.h"
+#include "realtext.h"
 #include "settings/csettingdata.h"
 #include "settingkeys.h"
 #include "settinggraphic.h"
@@ -63,7 +64,7 @@ SField<G> decimal(const QString& element, R (G::*get)() const, void (G::*set)(A)
 {
     return textRow<G>(
         element, [set](G& g, const QString& text) { (g.*set)(text.toFloat()); },
-        [get](const G& g) { return QString::number(double((g.*get)()), 'g', 6); });
+        [get](const G& g) { return shortestRealText((g.*get)()); });
 }
 
 template <class G, class R, class A>

@@ -11,13 +11,6 @@ namespace kalvora {
 
 namespace {
 
-float toReal(const QString& text)
-{
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    return ok ? value : 0.0f;
-}
-
 bool toBoolean(const QString& text)
 {
     return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -64,7 +57,10 @@ bool CTagReader::atStart(const QString& name) const
     return m_xmlReader.isStartElement() && m_xmlReader.name() == name;
 }
 
-float CTagReader::realAttribute(const QString& name) const { return toReal(textAttribute(name)); }
+void CTagReader::readReal(CTagItem& item, const QString& name) const
+{
+    item.setRealAsRead(name, textAttribute(name));
+}
 
 int CTagReader::intAttribute(const QString& name) const { return textAttribute(name).toInt(); }
 
@@ -133,11 +129,11 @@ void CTagReader::readImageInitial()
             initial.setVertical(boolAttribute(CTagInfo::ATTR_VERTICAL));
             m_xmlReader.skipCurrentElement();
         } else if (name == CTagInfo::ELE_CROP) {
-            initial.setX(realAttribute(CTagInfo::ATTR_X));
-            initial.setY(realAttribute(CTagInfo::ATTR_Y));
-            initial.setWidth(realAttribute(CTagInfo::ATTR_WIDTH));
-            initial.setHeight(realAttribute(CTagInfo::ATTR_HEIGHT));
-            initial.setCropAngle(realAttribute(CTagInfo::ATTR_CROPANGLE));
+            readReal(initial, CTagInfo::ATTR_X);
+            readReal(initial, CTagInfo::ATTR_Y);
+            readReal(initial, CTagInfo::ATTR_WIDTH);
+            readReal(initial, CTagInfo::ATTR_HEIGHT);
+            readReal(initial, CTagInfo::ATTR_CROPANGLE);
             m_xmlReader.skipCurrentElement();
         } else {
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file ImageInitial"));
@@ -151,11 +147,11 @@ CTagTransform CTagReader::readTransform()
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_TRANSFORM);
     CTagTransform transform;
     transform.setType(textAttribute(CTagInfo::ATTR_TYPE));
-    transform.setX(realAttribute(CTagInfo::ATTR_X));
-    transform.setY(realAttribute(CTagInfo::ATTR_Y));
-    transform.setAngle(realAttribute(CTagInfo::ATTR_ANGLE));
-    transform.setXScale(realAttribute(CTagInfo::ATTR_XSCALE));
-    transform.setYScale(realAttribute(CTagInfo::ATTR_YSCALE));
+    readReal(transform, CTagInfo::ATTR_X);
+    readReal(transform, CTagInfo::ATTR_Y);
+    readReal(transform, CTagInfo::ATTR_ANGLE);
+    readReal(transform, CTagInfo::ATTR_XSCALE);
+    readReal(transform, CTagInfo::ATTR_YSCALE);
     return transform;
 }
 
@@ -166,9 +162,9 @@ void CTagReader::readWindowing()
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
         if (name == CTagInfo::ELE_BRIGHTNESS)
-            filtering.setBrightness(toReal(m_xmlReader.readElementText()));
+            filtering.setRealAsRead(CTagInfo::ELE_BRIGHTNESS, m_xmlReader.readElementText());
         else if (name == CTagInfo::ELE_CONTRAST)
-            filtering.setContrast(toReal(m_xmlReader.readElementText()));
+            filtering.setRealAsRead(CTagInfo::ELE_CONTRAST, m_xmlReader.readElementText());
         else
             m_xmlReader.skipCurrentElement(); // an unknown child is passed over whole
     }
@@ -313,16 +309,16 @@ void CTagReader::readLineStyle(CTagLineStyle& item)
 {
     item.setLineStyle(intAttribute(CTagInfo::ATTR_LINESTYLE));
     item.setStroke(textAttribute(CTagInfo::ATTR_STROKE));
-    item.setStrokeOpacity(realAttribute(CTagInfo::ATTR_STROKEOPACITY));
-    item.setStrokeThickness(realAttribute(CTagInfo::ATTR_STROKETHICKNESS));
+    readReal(item, CTagInfo::ATTR_STROKEOPACITY);
+    readReal(item, CTagInfo::ATTR_STROKETHICKNESS);
 }
 
 void CTagReader::readRect(CTagBox& item)
 {
-    item.setTop(realAttribute(CTagInfo::ATTR_TOP));
-    item.setLeft(realAttribute(CTagInfo::ATTR_LEFT));
-    item.setWidth(realAttribute(CTagInfo::ATTR_WIDTH));
-    item.setHeight(realAttribute(CTagInfo::ATTR_HEIGHT));
+    readReal(item, CTagInfo::ATTR_TOP);
+    readReal(item, CTagInfo::ATTR_LEFT);
+    readReal(item, CTagInfo::ATTR_WIDTH);
+    readReal(item, CTagInfo::ATTR_HEIGHT);
 }
 
 CTagText CTagReader::readTagText()
@@ -334,7 +330,7 @@ CTagText CTagReader::readTagText()
     readRect(text);
     text.setFontSize(textAttribute(CTagInfo::ATTR_FONTSIZE));
     text.setFill(textAttribute(CTagInfo::ATTR_FILL));
-    text.setFillOpacity(realAttribute(CTagInfo::ATTR_FILLOPACITY));
+    readReal(text, CTagInfo::ATTR_FILLOPACITY);
     text.setText(m_xmlReader.readElementText());
     return text;
 }
@@ -350,7 +346,7 @@ void CTagReader::readModeAnalysis()
         CTagMeasurement measurement;
         measurement.setName(textAttribute(CTagInfo::ATTR_NAME));
         measurement.setPosition(textAttribute(CTagInfo::ATTR_POSITION));
-        measurement.setValue(realAttribute(CTagInfo::ATTR_VALUE));
+        readReal(measurement, CTagInfo::ATTR_VALUE);
         while (m_xmlReader.readNextStartElement()) {
             if (m_xmlReader.name() == CTagInfo::ELE_LENGTH) {
                 CTagLength length;
@@ -369,8 +365,8 @@ CTagLandmark CTagReader::readLandmark()
     CTagLandmark landmark;
     landmark.setName(textAttribute(CTagInfo::ATTR_NAME));
     landmark.setType(textAttribute(CTagInfo::ATTR_TYPE));
-    landmark.setX(realAttribute(CTagInfo::ATTR_X));
-    landmark.setY(realAttribute(CTagInfo::ATTR_Y));
+    readReal(landmark, CTagInfo::ATTR_X);
+    readReal(landmark, CTagInfo::ATTR_Y);
     landmark.setSpline(boolAttribute(CTagInfo::ATTR_SPLINE));
     landmark.setPath(listAttribute(CTagInfo::ATTR_PATH));
     m_xmlReader.skipCurrentElement();
@@ -395,6 +391,7 @@ void CTagReader::readSimulation()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_SIMULATION);
     m_pTagInfo->setSimulation(CTagSimulation());
+    m_pTagInfo->setSimulationRead(true);
     while (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() != CTagInfo::ELE_VTOSTO) {
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Patient Tag file Simulation"));

@@ -56,7 +56,8 @@ private:
     void readSimuHistoryList();
 
     bool atStart(const QString& name) const;
-    float realAttribute(const QString& name) const;
+    // The real attribute `name` into the item's property of that name, with its text as read.
+    void readReal(CTagItem& item, const QString& name) const;
     int intAttribute(const QString& name) const;
     bool boolAttribute(const QString& name) const;
     QString textAttribute(const QString& name) const;

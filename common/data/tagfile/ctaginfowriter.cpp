@@ -1,6 +1,7 @@
 #include "ctaginfowriter.h"
 
 #include "logsink.h"
+#include "realtext.h"
 #include "tag/ctaginfo.h"
 
 #include <QIODevice>
@@ -16,7 +17,15 @@ QString listToText(const QStringList& list) { return list.join(QLatin1Char(' '))
 
 CTagWriter::CTagWriter(CTagInfo* pTagInfo) : m_pTagInfo(pTagInfo) {}
 
-QString CTagWriter::realToText(float value) { return QString::number(double(value), 'g', 6); }
+QString CTagWriter::realToText(float value) { return shortestRealText(value); }
+
+QString CTagWriter::realText(const CTagItem& item, const QString& key, float value)
+{
+    const QString read = item.textAsRead(key);
+    if (!read.isNull() && CTagItem::realFromText(read) == value)
+        return read;
+    return realToText(value);
+}
 
 bool CTagWriter::write(QIODevice* pDevice)
 {
@@ -47,7 +56,10 @@ bool CTagWriter::write(QIODevice* pDevice)
     return !m_xmlWriter.hasError();
 }
 
-void CTagWriter::writeReal(const QString& name, float value) { m_xmlWriter.writeAttribute(name, realToText(value)); }
+void CTagWriter::writeReal(const CTagItem& item, const QString& name, float value)
+{
+    m_xmlWriter.writeAttribute(name, realText(item, name, value));
+}
 
 void CTagWriter::writeBool(const QString& name, bool value) { m_xmlWriter.writeAttribute(name, boolToText(value)); }
 
@@ -62,11 +74,11 @@ void CTagWriter::writeImageEdit()
     writeBool(CTagInfo::ATTR_VERTICAL, initial.getVertical());
     m_xmlWriter.writeEndElement();
     m_xmlWriter.writeStartElement(CTagInfo::ELE_CROP);
-    writeReal(CTagInfo::ATTR_X, initial.getX());
-    writeReal(CTagInfo::ATTR_Y, initial.getY());
-    writeReal(CTagInfo::ATTR_WIDTH, initial.getWidth());
-    writeReal(CTagInfo::ATTR_HEIGHT, initial.getHeight());
-    writeReal(CTagInfo::ATTR_CROPANGLE, initial.getCropAngle());
+    writeReal(initial, CTagInfo::ATTR_X, initial.getX());
+    writeReal(initial, CTagInfo::ATTR_Y, initial.getY());
+    writeReal(initial, CTagInfo::ATTR_WIDTH, initial.getWidth());
+    writeReal(initial, CTagInfo::ATTR_HEIGHT, initial.getHeight());
+    writeReal(initial, CTagInfo::ATTR_CROPANGLE, initial.getCropAngle());
     m_xmlWriter.writeEndElement();
     m_xmlWriter.writeEndElement();
     m_xmlWriter.writeEndElement();
@@ -77,11 +89,11 @@ void CTagWriter::writeTransforms(const QVector<CTagTransform>& transforms)
     for (const CTagTransform& transform : transforms) {
         m_xmlWriter.writeStartElement(CTagInfo::ELE_TRANSFORM);
         m_xmlWriter.writeAttribute(CTagInfo::ATTR_TYPE, transform.getType());
-        writeReal(CTagInfo::ATTR_X, transform.getX());
-        writeReal(CTagInfo::ATTR_Y, transform.getY());
-        writeReal(CTagInfo::ATTR_ANGLE, transform.getAngle());
-        writeReal(CTagInfo::ATTR_XSCALE, transform.getXScale());
-        writeReal(CTagInfo::ATTR_YSCALE, transform.getYScale());
+        writeReal(transform, CTagInfo::ATTR_X, transform.getX());
+        writeReal(transform, CTagInfo::ATTR_Y, transform.getY());
+        writeReal(transform, CTagInfo::ATTR_ANGLE, transform.getAngle());
+        writeReal(transform, CTagInfo::ATTR_XSCALE, transform.getXScale());
+        writeReal(transform, CTagInfo::ATTR_YSCALE, transform.getYScale());
         m_xmlWriter.writeEndElement();
     }
 }
@@ -90,8 +102,10 @@ void CTagWriter::writeWindowing()
 {
     const CTagImageFiltering filtering = m_pTagInfo->getImageFiltering();
     m_xmlWriter.writeStartElement(CTagInfo::ELE_WINDOWING);
-    m_xmlWriter.writeTextElement(CTagInfo::ELE_BRIGHTNESS, realToText(filtering.getBrightness()));
-    m_xmlWriter.writeTextElement(CTagInfo::ELE_CONTRAST, realToText(filtering.getContrast()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_BRIGHTNESS,
+                                 realText(filtering, CTagInfo::ELE_BRIGHTNESS, filtering.getBrightness()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_CONTRAST,
+                                 realText(filtering, CTagInfo::ELE_CONTRAST, filtering.getContrast()));
     m_xmlWriter.writeEndElement();
 }
 
@@ -131,20 +145,20 @@ void CTagWriter::writeLineStyle(const CTagLineStyle& item)
 {
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_LINESTYLE, QString::number(item.getLineStyle()));
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_STROKE, item.getStroke());
-    writeReal(CTagInfo::ATTR_STROKEOPACITY, item.getStrokeOpacity());
-    writeReal(CTagInfo::ATTR_STROKETHICKNESS, item.getStrokeThickness());
+    writeReal(item, CTagInfo::ATTR_STROKEOPACITY, item.getStrokeOpacity());
+    writeReal(item, CTagInfo::ATTR_STROKETHICKNESS, item.getStrokeThickness());
 }
 
 void CTagWriter::writeTextBox(const QString& element, const CTagText& text)
 {
     m_xmlWriter.writeStartElement(element);
-    writeReal(CTagInfo::ATTR_LEFT, text.getLeft());
-    writeReal(CTagInfo::ATTR_TOP, text.getTop());
-    writeReal(CTagInfo::ATTR_WIDTH, text.getWidth());
-    writeReal(CTagInfo::ATTR_HEIGHT, text.getHeight());
+    writeReal(text, CTagInfo::ATTR_LEFT, text.getLeft());
+    writeReal(text, CTagInfo::ATTR_TOP, text.getTop());
+    writeReal(text, CTagInfo::ATTR_WIDTH, text.getWidth());
+    writeReal(text, CTagInfo::ATTR_HEIGHT, text.getHeight());
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_FONTSIZE, text.getFontSize());
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_FILL, text.getFill());
-    writeReal(CTagInfo::ATTR_FILLOPACITY, text.getFillOpacity());
+    writeReal(text, CTagInfo::ATTR_FILLOPACITY, text.getFillOpacity());
     writeLineStyle(text);
     m_xmlWriter.writeCharacters(text.getText());
     m_xmlWriter.writeEndElement();
@@ -202,10 +216,10 @@ void CTagWriter::writeAnnoRectangles()
     const QVector<CTagRectangle> rectangles = m_pTagInfo->getAnnotations()->getRectangles();
     for (const CTagRectangle& rectangle : rectangles) {
         m_xmlWriter.writeStartElement(CTagInfo::ELE_RECTANGLE);
-        writeReal(CTagInfo::ATTR_LEFT, rectangle.getLeft());
-        writeReal(CTagInfo::ATTR_TOP, rectangle.getTop());
-        writeReal(CTagInfo::ATTR_WIDTH, rectangle.getWidth());
-        writeReal(CTagInfo::ATTR_HEIGHT, rectangle.getHeight());
+        writeReal(rectangle, CTagInfo::ATTR_LEFT, rectangle.getLeft());
+        writeReal(rectangle, CTagInfo::ATTR_TOP, rectangle.getTop());
+        writeReal(rectangle, CTagInfo::ATTR_WIDTH, rectangle.getWidth());
+        writeReal(rectangle, CTagInfo::ATTR_HEIGHT, rectangle.getHeight());
         writeLineStyle(rectangle);
         m_xmlWriter.writeEndElement();
     }
@@ -219,7 +233,7 @@ void CTagWriter::writeModelAnalysis()
         m_xmlWriter.writeStartElement(CTagInfo::ELE_MEASUREMENT);
         m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, measurement.getName());
         m_xmlWriter.writeAttribute(CTagInfo::ATTR_POSITION, measurement.getPosition());
-        writeReal(CTagInfo::ATTR_VALUE, measurement.getValue());
+        writeReal(measurement, CTagInfo::ATTR_VALUE, measurement.getValue());
         const QVector<CTagLength> lengths = measurement.getLengths();
         for (const CTagLength& length : lengths) {
             m_xmlWriter.writeStartElement(CTagInfo::ELE_LENGTH);
@@ -235,8 +249,8 @@ void CTagWriter::writeLandmark(const CTagLandmark& landmark)
     m_xmlWriter.writeStartElement(CTagInfo::ELE_LANDMARK);
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_NAME, landmark.getName());
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_TYPE, landmark.getType());
-    writeReal(CTagInfo::ATTR_X, landmark.getX());
-    writeReal(CTagInfo::ATTR_Y, landmark.getY());
+    writeReal(landmark, CTagInfo::ATTR_X, landmark.getX());
+    writeReal(landmark, CTagInfo::ATTR_Y, landmark.getY());
     const QStringList path = landmark.getPath();
     m_xmlWriter.writeAttribute(CTagInfo::ATTR_PATH, path.isEmpty() ? QString() : listToText(path));
     writeBool(CTagInfo::ATTR_SPLINE, landmark.getSpline());
@@ -258,6 +272,8 @@ void CTagWriter::writeLandmarksList()
 
 void CTagWriter::writeSimulation()
 {
+    if (!m_pTagInfo->hasSimulationPart())
+        return;
     const CTagSimulation* simulation = m_pTagInfo->getSimulation();
     m_xmlWriter.writeStartElement(CTagInfo::ELE_SIMULATION);
     m_xmlWriter.writeStartElement(CTagInfo::ELE_VTOSTO);

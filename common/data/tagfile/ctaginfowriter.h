@@ -14,6 +14,7 @@ class QIODevice;
 namespace kalvora {
 
 class CTagInfo;
+class CTagItem;
 class CTagLineItem;
 class CTagLineStyle;
 class CTagText;
@@ -30,8 +31,11 @@ public:
     // True when the whole document reached the device.
     bool write(QIODevice* pDevice);
 
-    // Text form of a real: widened to double, general format, six significant digits.
+    // Text form of a real: the shortest general-format text that reads back as the same value.
     static QString realToText(float value);
+    // The real at `key` of `item`, now `value`: the text it was read with while it
+    // still reads as `value`, else the shortest text.
+    static QString realText(const CTagItem& item, const QString& key, float value);
 
 private:
     void writeImageEdit();
@@ -50,7 +54,7 @@ private:
     void writeLineStyle(const CTagLineStyle& item);
     void writeTextBox(const QString& element, const CTagText& text);
     void writeLandmark(const CTagLandmark& landmark);
-    void writeReal(const QString& name, float value);
+    void writeReal(const CTagItem& item, const QString& name, float value);
     void writeBool(const QString& name, bool value);
 
     CTagInfo* m_pTagInfo = nullptr;

@@ -105,12 +105,6 @@ CTagLandmarkList inStoredOrder(const CTagLandmarkList& group, const QVector<CTag
     return ordered;
 }
 
-// What the view holds for a tag without a patient box: no text at the origin.
-bool isEmptyPatientBox(const CTagText& box)
-{
-    return box.getText().isEmpty() && box.getLeft() == 0.0f && box.getTop() == 0.0f;
-}
-
 QByteArray writtenTag(CTagInfo tag)
 {
     QBuffer buffer;

@@ -546,7 +546,7 @@ QByteArray annotationText(const CTagAnnotations& annotations)
 
 // The annotations to store: as read while the tile shows what the tag gave;
 // otherwise the tile's, with the stored patient box kept but for its place
-// and text.
+// and text, and no patient box where the tag had none and the user made none.
 CTagAnnotations shownAnnotations(const QSharedPointer<CTagInfo>& tagInfo, const CTagAnnotations& shown,
                                                 const QString& modality)
 {
@@ -555,6 +555,12 @@ CTagAnnotations shownAnnotations(const QSharedPointer<CTagInfo>& tagInfo, const 
     if (annotationText(shown) == annotationText(given))
         return stored;
     CTagAnnotations result = shown;
+    if (!stored.hasPatientInfo()) {
+        // The tile shows an empty patient box for a tag without one: it is not stored.
+        if (isEmptyPatientBox(result.getPatientInfo()))
+            result.clearPatientInfo();
+        return result;
+    }
     result.setPatientInfo(keptPatientInfo(stored.getPatientInfo(), shown.getPatientInfo(), given.getPatientInfo()));
     return result;
 }

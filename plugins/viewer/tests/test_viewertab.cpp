@@ -927,6 +927,44 @@ private slots:
         QTRY_COMPARE(drawnOverlayKinds(tab.core()->viewWidget()), expected);
     }
 
+    // A length drawn on a photo that has no tag yet: the tag the viewer makes
+    // and sends holds the length, and no patient box, simulation part or turn
+    // that nobody made.
+    void firstTagHoldsOnlyTheEdit()
+    {
+        const QString photo = QStringLiteral("20240820_0001.jpg");
+        const QString tagName = QStringLiteral("20240820_0001_rs20240820_1.kavrtag");
+        const auto storedTag = [this, &tagName]() {
+            QDirIterator it(serverFileFolder(), {tagName}, QDir::Files, QDirIterator::Subdirectories);
+            if (!it.hasNext())
+                return QByteArray();
+            QFile file(it.next());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY2(storedTag().isEmpty(), "the demo has no tag of this photo");
+        QVERIFY(QDir(getImagesFolder()).removeRecursively());
+        {
+            STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+            tab.selectPatient(QStringLiteral("K0001"));
+            tab.plugin.activate();
+            QTest::qWait(200); // the hub's notices of the patient change come first
+            tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"),
+                                      openJob(photo, QStringLiteral("Photo_PA"), QStringLiteral("K0001"),
+                                              QStringLiteral("2024-08-20"))));
+            QTRY_COMPARE(tab.shown(tab.core()->viewWidget()->views().value(0)), photo);
+            auto* view = qobject_cast<CView2D*>(tab.core()->viewWidget()->views().value(0));
+            QVERIFY(view);
+            QVector<viewdeck::SOverlayInfo> records = view->getOverlays(photo);
+            records += overlayRecord(viewdeck::OverlaySingleLength, {{100, 100}, {200, 100}}, {"20.0mm"}, {{150, 90}});
+            view->setOverlays(records, photo);
+            tab.plugin.deactivate();
+        }
+        const QByteArray tag = storedTag();
+        QVERIFY2(tag.contains("<Length "), tag.constData());
+        for (const char* made : {"<PatientInfo", "<Simulation", "Type=\"Rotate\""})
+            QVERIFY2(!tag.contains(made), tag.constData());
+    }
+
     // "Create 3D Photo" of the 3D PHOTO item: both photos needed; with a 3D
     // photo in the recordset the user chooses editing or a new one.
     void create3DPhotoEntry()

@@ -263,8 +263,10 @@ void TestTagOverlays::writtenPoints_data()
     QTest::addColumn<QVector2D>("point");
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << QVector2D(12.5f, 3) << "12.5,3";
-    QTest::newRow("six digits") << QVector2D(1234.567f, -0.25f) << "1234.57,-0.25";
-    QTest::newRow("exponent") << QVector2D(1234567, 0) << "1.23457e+06,0";
+    // The shortest text that reads back as the same value.
+    QTest::newRow("seven digits") << QVector2D(1234.567f, -0.25f) << "1234.567,-0.25";
+    QTest::newRow("seven-digit whole") << QVector2D(1234567, 0) << "1234567,0";
+    QTest::newRow("exponent") << QVector2D(2000000, 0) << "2e+06,0";
 }
 
 void TestTagOverlays::writtenPoints()

@@ -1044,7 +1044,7 @@ private slots:
         QTest::newRow("2.0") << 2.0f << "2";
         QTest::newRow("0.25") << 0.25f << "0.25";
         QTest::newRow("0.7") << 0.7f << "0.7";
-        QTest::newRow("1234567") << 1234567.0f << "1.23457e+06";
+        QTest::newRow("1234567") << 1234567.0f << "1234567"; // never cut to six digits
         QTest::newRow("negative") << -1.5f << "-1.5";
     }
     void decimalsAndBooleansAsWritten()

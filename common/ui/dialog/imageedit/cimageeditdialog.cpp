@@ -531,20 +531,46 @@ void CImageEditDialog::saveEdits()
     if (!tagInfo || !v)
         return;
     const float r = v->rotation();
-    kalvora::CTagImageInitial initial;
+    const float angle = m_rectCrop.isNull() ? kalvora::normalizeAngle(0.0f, false, false, r)
+                                            : kalvora::normalizeAngle(0.0f, false, false, m_fCropRotation + r);
+    // Edits the stored initial edit, so that what the user left alone keeps its text.
+    kalvora::CTagImageInitial initial = tagInfo->getImageInitial();
     initial.setVertical(m_bFlipVertical);
     initial.setHorizontal(m_bFlipHorizontal);
-    kalvora::CTagTransform rotate;
-    rotate.setType(QStringLiteral("Rotate"));
-    rotate.setAngle(m_rectCrop.isNull() ? kalvora::normalizeAngle(0.0f, false, false, r)
-                                        : kalvora::normalizeAngle(0.0f, false, false, m_fCropRotation + r));
-    initial.addTransform(rotate);
+    // The last Rotate is the one applied; a tag without one gains one only for a turn.
+    QVector<kalvora::CTagTransform> transforms = initial.getTransforms();
+    int rotateIndex = -1;
+    for (int i = 0; i < transforms.size(); ++i) {
+        if (transforms.at(i).getType() == QLatin1String("Rotate"))
+            rotateIndex = i;
+    }
+    if (rotateIndex >= 0) {
+        transforms[rotateIndex].setAngle(angle);
+    } else if (angle != 0.0f) {
+        kalvora::CTagTransform rotate;
+        rotate.setType(QStringLiteral("Rotate"));
+        rotate.setAngle(angle);
+        transforms.append(rotate);
+    }
+    initial.setTransforms(transforms);
+    // A crop left as applyStoredEdits showed it stays as stored; a removed one is cleared.
+    const QRect storedCrop(int(initial.getX()), int(initial.getY()), int(initial.getWidth()),
+                           int(initial.getHeight()));
+    const bool storedCropShown = storedCrop.width() >= 1 && storedCrop.height() >= 1;
     if (!m_rectCrop.isNull()) {
-        initial.setX(float(m_rectCrop.x()));
-        initial.setY(float(m_rectCrop.y()));
-        initial.setWidth(float(m_rectCrop.width()));
-        initial.setHeight(float(m_rectCrop.height()));
+        if (!storedCropShown || storedCrop != m_rectCrop) {
+            initial.setX(float(m_rectCrop.x()));
+            initial.setY(float(m_rectCrop.y()));
+            initial.setWidth(float(m_rectCrop.width()));
+            initial.setHeight(float(m_rectCrop.height()));
+        }
         initial.setCropAngle(m_fCropAngle);
+    } else if (storedCropShown) {
+        initial.setX(0.0f);
+        initial.setY(0.0f);
+        initial.setWidth(0.0f);
+        initial.setHeight(0.0f);
+        initial.setCropAngle(0.0f);
     }
     tagInfo->setImageInitial(initial);
 }

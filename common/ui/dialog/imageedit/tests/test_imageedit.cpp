@@ -6,8 +6,11 @@
 #include "logcapture.h"
 #include "simageeditresult.h"
 #include "cuifxtoolbarex.h"
+#include "ctaginforeader.h"
+#include "ctaginfowriter.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -299,6 +302,78 @@ private slots:
         QVERIFY(thumbnail.width() <= 180 && thumbnail.height() <= 180);
         QVERIFY(thumbnail.width() == 180 || thumbnail.height() == 180);
         QFile::remove(backupPath(image));
+    }
+
+    // OK stores the initial edit the user made and keeps the rest as read: a
+    // new tag gains no zero turn, no patient box and no simulation part; a
+    // stored one left alone is written again byte for byte.
+    void okStoresOnlyTheEdit_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: a new tag
+        QTest::addColumn<int>("button");        // -1: none pressed
+        QTest::addColumn<QByteArray>("initial");
+        const QByteArray noCrop = "\t\t\t<Crop X=\"0\" Y=\"0\" Width=\"0\" Height=\"0\" CropAngle=\"0\"/>\n";
+        QTest::newRow("new, nothing done")
+            << QByteArray() << -1 << "\t\t\t<Flip Horizontal=\"false\" Vertical=\"false\"/>\n" + noCrop;
+        QTest::newRow("new, flipped") << QByteArray() << int(CImageEditToolBar::eFlipX)
+                                      << "\t\t\t<Flip Horizontal=\"true\" Vertical=\"false\"/>\n" + noCrop;
+        QTest::newRow("new, turned")
+            << QByteArray() << int(CImageEditToolBar::eRotate90CW)
+            << "\t\t\t<Transform Type=\"Rotate\" X=\"0\" Y=\"0\" Angle=\"90\" XScale=\"0\" YScale=\"0\"/>\n"
+               "\t\t\t<Flip Horizontal=\"false\" Vertical=\"false\"/>\n" + noCrop;
+        const QByteArray read = "\t\t\t<Transform Type=\"Rotate\" X=\"0.0\" Y=\"0\" Angle=\"90.000\" XScale=\"1\" YScale=\"1\"/>\n"
+                                "\t\t\t<Flip Horizontal=\"true\" Vertical=\"false\"/>\n"
+                                "\t\t\t<Crop X=\"10.25\" Y=\"20.0\" Width=\"0\" Height=\"50.00\" CropAngle=\"0\"/>\n";
+        QTest::newRow("stored, nothing done") << read << -1 << read;
+        QByteArray turned = read;
+        turned.replace("Angle=\"90.000\"", "Angle=\"180\"");
+        QTest::newRow("stored, turned") << read << int(CImageEditToolBar::eRotate90CW) << turned;
+    }
+    void okStoresOnlyTheEdit()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, button);
+        QFETCH(QByteArray, initial);
+        const auto document = [](const QByteArray& initialEdit) {
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KalvoraTag Name=\"\" Version=\"1\" Locale=\"en_US\">\n"
+                   "\t<ImageEdit>\n\t\t<Initial>\n" + initialEdit + "\t\t</Initial>\n\t</ImageEdit>\n"
+                   "\t<Windowing>\n\t\t<Brightness>0</Brightness>\n\t\t<Contrast>1</Contrast>\n\t</Windowing>\n"
+                   "\t<ImageFiltering>\n\t\t<Sharpen>false</Sharpen>\n\t\t<MaxSharpen>false</MaxSharpen>\n"
+                   "\t\t<Inverse>false</Inverse>\n\t\t<FilmEffect>false</FilmEffect>\n\t</ImageFiltering>\n"
+                   "\t<Transformations/>\n\t<Annotations/>\n\t<ModelAnalysis/>\n</KalvoraTag>";
+        };
+        // As the tag file manager makes a new tag, or reads a stored one.
+        QSharedPointer<CTagInfo> tagInfo(new CTagInfo);
+        tagInfo->setXmlVersion(QStringLiteral("1.0"));
+        tagInfo->setVersion(QStringLiteral("1"));
+        tagInfo->setLocale(QStringLiteral("en_US"));
+        if (!stored.isEmpty()) {
+            QBuffer file;
+            file.setData(document(stored));
+            file.open(QIODevice::ReadOnly);
+            QVERIFY(kalvora::CTagReader(tagInfo.data()).read(&file));
+        }
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, calibratedTag(0.1), tagInfo);
+        CRecordsetImage partner;
+        {
+            SImageEditResult result {};
+            CImageEditDialog dialog(&image, &kKey, &partner, &result);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (button >= 0) {
+                QAbstractButton* pressed = toolButton(dialog, button);
+                QVERIFY(pressed);
+                QTest::mouseClick(pressed, Qt::LeftButton);
+            }
+            QAbstractButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(dialog.result(), 1);
+        }
+        QFile::remove(backupPath(image));
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        QVERIFY(kalvora::CTagWriter(image.getKVATag(kKey, false).data()).write(&written));
+        QCOMPARE(QString::fromUtf8(written.data()), QString::fromUtf8(document(initial)));
     }
 
     void croppedPhotoRefusesZoom()
