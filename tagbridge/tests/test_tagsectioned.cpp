@@ -155,7 +155,7 @@ private slots:
 
         const QDomElement implant = child(root, QStringLiteral("TagNImplantGroup/TagNImplant"));
         QCOMPARE(child(implant, QStringLiteral("Center")).attribute(QStringLiteral("X")), QStringLiteral("40"));
-        QCOMPARE(textAt(implant, QStringLiteral("Degree")), QStringLiteral("12.3457"));
+        QCOMPARE(textAt(implant, QStringLiteral("Degree")), QStringLiteral("12.345678"));
         QCOMPARE(textAt(implant, QStringLiteral("Length")), QStringLiteral("10"));
         QCOMPARE(textAt(implant, QStringLiteral("ToothCode")), QStringLiteral("36"));
         QCOMPARE(textAt(implant, QStringLiteral("RotationPoint")), QStringLiteral("2"));

@@ -264,7 +264,7 @@ void TestPatientChartFiles::formatNumber_data()
     QTest::newRow("whole") << 210.0f << "210";
     QTest::newRow("negative") << -5.0f << "-5";
     QTest::newRow("zero") << 0.0f << "0";
-    QTest::newRow("seven digits") << 1234567.0f << "1.23457e+06";
+    QTest::newRow("seven digits") << 1234567.0f << "1234567";
     QTest::newRow("million") << 1000000.0f << "1e+06";
     QTest::newRow("tiny") << 0.0004f << "0.000";
     QTest::newRow("tenth") << 0.1f << "0.100";

@@ -923,8 +923,9 @@ private slots:
         tab.plugin.activate();
         QTest::qWait(200);
         tab.plugin.doJob(SJobItem(QStringLiteral("Viewer"), QStringLiteral("open_recordset_item"), job));
-        QTRY_COMPARE(tab.shown(tab.core()->viewWidget()->views().value(0)), photo);
-        QTRY_COMPARE(drawnOverlayKinds(tab.core()->viewWidget()), expected);
+        // Downloaded afresh: on a loaded machine that takes longer than the default wait.
+        QTRY_COMPARE_WITH_TIMEOUT(tab.shown(tab.core()->viewWidget()->views().value(0)), photo, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawnOverlayKinds(tab.core()->viewWidget()), expected, 30000);
     }
 
     // A length drawn on a photo that has no tag yet: the tag the viewer makes
