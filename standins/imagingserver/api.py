@@ -7,7 +7,7 @@ import secrets
 import time
 import zipfile
 
-from . import catalog, multipart
+from . import catalog, dicomheader, multipart
 from .analyses import VTOSTO_CONTROL_POINTS, VTOSTO_SETTINGS
 from .store import StoreError, check_file_name, now_iso
 
@@ -512,6 +512,9 @@ def register_image(api, db, chart_no, name, parts, size_hint=None):
             "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
             "eSourceType": _word(parts, "eSourceType", catalog.SOURCE_TYPES) or
             "eUnknownSourceType"}
+    # A DICOM file's own tube voltage and current go into its row as the file holds them.
+    if dicomheader.is_dicom(multipart.data(parts, "attachedFile")):
+        info.update(dicomheader.acquisition_values(api.store.file_path("IMG", name)))
     db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
                (name, chart_no, image_id, json.dumps(info)))
 

@@ -252,3 +252,17 @@ class PatientsAndRecordsets(ServerTestCase):
             t.join()
         self.assertEqual(errors, [])
         self.assertEqual(sorted(numbers), list(range(1, 17)))
+
+    def test_dicom_upload_row_holds_the_files_tube_values(self):
+        """The demo cephalogram holds 80 kV and 10 mA; uploaded again, its new row says so.
+        A picture has none."""
+        ceph = self.call("GET", "/api/v1/fs/filesbytypeandpath/type/IMG/path/20240201_0001.dcm").body
+        for ext, content, expected in (("dcm", ceph, (80.0, 10.0)), ("png", b"IMAGE", (0.0, 0.0))):
+            body, headers = multipart_body([
+                ("chartNo", "K0003"), ("attachedFile", content), ("attachedFileName", "x." + ext),
+                ("fileType", "IMG"), ("modality", "eCephalo"), ("isImported", "true")])
+            name = self.ok("POST", "/api/v1/fs/filesbychartnor2", body, headers)["updatedFileName"]
+            listed = self.ok("POST", "/api/v1/x9ds/imagesbychartno",
+                             {"strChartNo": "K0003", "pageNum": 0, "numItems": 1000})["vecImageInfo"]
+            row = next(i for i in listed if i["strImgFileName"] == name)
+            self.assertEqual((row["fKvp"], row["fMa"]), expected)
