@@ -124,6 +124,19 @@ def date_text(value, key="createdDate"):
     return value
 
 
+def time_text(obj, key):
+    """An optional ISO 8601 date-time the client gives to keep (an imported
+    record's own time); now when it gives none."""
+    value = field(obj, key, str, False, "")
+    if not value:
+        return now_iso()
+    try:
+        time.strptime(value[:19], "%Y-%m-%dT%H:%M:%S")
+    except ValueError:
+        raise StoreError(400, "Date-time must be ISO 8601: " + key)
+    return value
+
+
 def seq_number(text):
     if not re.fullmatch(r"-?\d{1,9}", text or ""):
         raise StoreError(400, "Sequence number must be an integer")
@@ -919,6 +932,7 @@ def post_recordset_image(req):
     modality = field(body, "modality", str, False, "")
     if modality and modality not in catalog.MODALITIES:
         raise StoreError(400, "Unknown modality")
+    imported = time_text(body, "importedDatetime")
     with req.api.store.tx() as db:
         _need_recordset(db, *key)
         if not db.execute("SELECT 1 FROM images WHERE file_name=? AND chart_no=?",
@@ -929,7 +943,8 @@ def post_recordset_image(req):
             raise StoreError(409, "The image is already in the recordset")
         db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
                    "modality, imported, traced, traced_time, registered) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', '')", key + (name, modality, now_iso()))
+                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', '')",
+                   key + (name, modality, imported))
     return ok()
 
 
@@ -940,12 +955,13 @@ def put_recordset_image(req):
     name = field(body, "fileName", str)
     registered = field(body, "registeredFileName", str)
     traced = field(body, "isTraced", bool)
+    stamp = time_text(body, "tracedDateTime")
     with req.api.store.tx() as db:
         row = db.execute("SELECT traced, traced_time FROM recordset_images WHERE chart_no=? AND "
                          "created_date=? AND seq_no=? AND file_name=?", key + (name,)).fetchone()
         if row is None:
             raise StoreError(404, "Recordset image not found")
-        traced_time = (now_iso() if traced else "") if bool(row["traced"]) != traced \
+        traced_time = (stamp if traced else "") if bool(row["traced"]) != traced \
             else row["traced_time"]
         db.execute("UPDATE recordset_images SET registered=?, traced=?, traced_time=? WHERE "
                    "chart_no=? AND created_date=? AND seq_no=? AND file_name=?",
@@ -993,9 +1009,10 @@ def post_vtosto(req):
         if db.execute("SELECT 1 FROM vtosto WHERE chart_no=? AND created_date=? AND seq_no=? AND "
                       "name=?", key + (name,)).fetchone():
             raise StoreError(409, "A simulation entry of that name exists")
-        stamp = now_iso()
+        created = time_text(body, "createdDateTime")
+        updated = time_text(body, "updatedDateTime") if "updatedDateTime" in body else created
         db.execute("INSERT INTO vtosto(chart_no, created_date, seq_no, name, created, updated) "
-                   "VALUES (?, ?, ?, ?, ?, ?)", key + (name, stamp, stamp))
+                   "VALUES (?, ?, ?, ?, ?, ?)", key + (name, created, updated))
     return ok()
 
 
