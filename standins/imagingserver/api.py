@@ -430,6 +430,8 @@ def delete_patient(req):
     chart_no = req.args["chartNo"]
     deleted = undeleted = rows = 0
     ensure_patient_tables(store)
+    from . import practice
+    practice.schedules_table(store)
     with store.tx() as db:
         if not db.execute("SELECT 1 FROM patients WHERE chart_no=?", (chart_no,)).fetchone():
             raise StoreError(404, "Patient not found: " + chart_no)
@@ -445,6 +447,8 @@ def delete_patient(req):
                 undeleted += 1
         for table in tuple(t for t in PATIENT_TABLES if t != "files") + ("patients",):
             rows += db.execute("DELETE FROM %s WHERE chart_no=?" % table, (chart_no,)).rowcount
+        # The patient's appointments go with the patient; clinic entries name no patient.
+        rows += practice.delete_patient_schedules(db, chart_no)
     return ok(result={"deletedFiles": deleted, "undeletedFiles": undeleted,
                       "deletedDbRows": rows})
 
