@@ -149,6 +149,32 @@ const QVector<SWireCase>& wireCases()
          "POST", "/api/v1/zezedor/recordsetimages",
          {{"chartNo", kChart}, {"createdDate", "2021-03-05"}, {"seqNo", 3}, {"fileName", "x.dcm"}},
          R"({"errorCode":0})", nullptr},
+        {"add image with its imported time",
+         [](kprestclient::IHttpClient* c) {
+             auto* r = new CPostRecordsetImages(c);
+             fillKey(r);
+             r->modality = 11;
+             r->fileName = QStringLiteral("x.dcm");
+             r->importedDatetime = QStringLiteral("2021-03-05T10:11:12");
+             return r;
+         },
+         "POST", "/api/v1/zezedor/recordsetimages",
+         {{"chartNo", kChart}, {"createdDate", "2021-03-05"}, {"seqNo", 3}, {"modality", "Cephalo_Lateral"},
+          {"fileName", "x.dcm"}, {"importedDatetime", "2021-03-05T10:11:12"}},
+         R"({"errorCode":0})", nullptr},
+        {"change image with its traced time",
+         [](kprestclient::IHttpClient* c) {
+             auto* r = new CPutRecordsetImages(c);
+             fillKey(r);
+             r->fileName = QStringLiteral("x.dcm");
+             r->isTraced = true;
+             r->tracedDateTime = QStringLiteral("2021-03-06T08:00:00");
+             return r;
+         },
+         "PUT", "/api/v1/zezedor/recordsetimages",
+         {{"chartNo", kChart}, {"createdDate", "2021-03-05"}, {"seqNo", 3}, {"fileName", "x.dcm"},
+          {"registeredFileName", ""}, {"isTraced", true}, {"tracedDateTime", "2021-03-06T08:00:00"}},
+         R"({"errorCode":0})", nullptr},
         {"change image",
          [](kprestclient::IHttpClient* c) {
              auto* r = new CPutRecordsetImages(c);

@@ -110,6 +110,17 @@ private slots:
                  return r;
              },
              "POST", "/api/v1/zezedor/vtostodata", withKey({{"dataName", QStringLiteral("Plan α")}})},
+            {"add with its times",
+             [](kprestclient::IHttpClient* c) {
+                 auto* r = keyed<CPostVTOSTOData>(c);
+                 r->dataName = QStringLiteral("Plan A");
+                 r->createdDateTime = QStringLiteral("2021-03-05T11:00:00");
+                 r->updatedDateTime = QStringLiteral("2021-03-07T12:00:00");
+                 return r;
+             },
+             "POST", "/api/v1/zezedor/vtostodata",
+             withKey({{"dataName", "Plan A"}, {"createdDateTime", "2021-03-05T11:00:00"},
+                      {"updatedDateTime", "2021-03-07T12:00:00"}})},
             {"delete",
              [](kprestclient::IHttpClient* c) {
                  auto* r = keyed<CDeleteVTOSTOData>(c);

@@ -398,7 +398,8 @@ static bool isDicomFile(const QString& path)
 int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
                                                  int imageKind, const QString& acqModeOverride,
                                                  const QString& imagePath, QString* serverFileName,
-                                                 const QString& tagFilePath, const QString& thumbnailFilePath)
+                                                 const QString& tagFilePath, const QString& thumbnailFilePath,
+                                                 const QString& acqTime)
 {
     const QString code = fileTypeCode(0);
     int modality = 11;
@@ -433,6 +434,7 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     request->fileType = code;
     request->modality = modality;
     request->acqMode = acqMode;
+    request->acqTime = acqTime;
     request->isImported = true;
     request->fileExt = QFileInfo(imagePath).suffix();
     request->eGroupingMode = 2;

@@ -54,7 +54,7 @@ public:
     static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
-                                       const QString& thumbnailFilePath);
+                                       const QString& thumbnailFilePath, const QString& acqTime = QString());
     static int uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
                                      const QString& pdfFilePath);
     static int uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& localFilePath,

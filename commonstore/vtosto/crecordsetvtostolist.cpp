@@ -97,11 +97,18 @@ int CRecordsetVTOSTOList::loadDataFromServer(const SRecordsetKey& key)
     return 0;
 }
 
-int CRecordsetVTOSTOList::addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry)
+int CRecordsetVTOSTOList::addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry,
+                                                         bool keepTimes)
 {
     const QString name = QStringLiteral("CPostVTOSTOData");
     auto* request = makeRequest<CPostVTOSTOData>(getHttpClient(), m_chartNo, key);
     request->dataName = entry.getName();
+    if (keepTimes) {
+        if (entry.getCreatedDateTime().isValid())
+            request->createdDateTime = entry.getCreatedDateTime().toString(Qt::ISODate);
+        if (entry.getUpdatedDateTime().isValid())
+            request->updatedDateTime = entry.getUpdatedDateTime().toString(Qt::ISODate);
+    }
     const SServerWait wait = waitForRequest(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {

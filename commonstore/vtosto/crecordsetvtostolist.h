@@ -27,7 +27,8 @@ public:
     // A failure or time-out leaves the list "not loaded".
     int loadDataFromServer(const SRecordsetKey& key);
     // 0 on success, -1 on failure; a failure changes nothing.
-    int addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry);
+    // keepTimes: the entry's created and updated times go with the request.
+    int addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry, bool keepTimes = false);
     // Renames oldEntry to newEntry's name, then reloads the list.
     int updateRecordsetVTOSTODataOnServer(const SRecordsetKey& key, const CRecordsetVTOSTO& oldEntry,
                                           const CRecordsetVTOSTO& newEntry);

@@ -7,7 +7,7 @@ import secrets
 import time
 import zipfile
 
-from . import catalog, multipart
+from . import catalog, dicomheader, multipart
 from .analyses import VTOSTO_CONTROL_POINTS, VTOSTO_SETTINGS
 from .store import StoreError, check_file_name, now_iso
 
@@ -121,6 +121,19 @@ def date_text(value, key="createdDate"):
         time.strptime(value, "%Y-%m-%d")
     except ValueError:
         raise StoreError(400, "Invalid date: " + key)
+    return value
+
+
+def time_text(obj, key):
+    """An optional ISO 8601 date-time the client gives to keep (an imported
+    record's own time); now when it gives none."""
+    value = field(obj, key, str, False, "")
+    if not value:
+        return now_iso()
+    try:
+        time.strptime(value[:19], "%Y-%m-%dT%H:%M:%S")
+    except ValueError:
+        raise StoreError(400, "Date-time must be ISO 8601: " + key)
     return value
 
 
@@ -417,6 +430,8 @@ def delete_patient(req):
     chart_no = req.args["chartNo"]
     deleted = undeleted = rows = 0
     ensure_patient_tables(store)
+    from . import practice
+    practice.schedules_table(store)
     with store.tx() as db:
         if not db.execute("SELECT 1 FROM patients WHERE chart_no=?", (chart_no,)).fetchone():
             raise StoreError(404, "Patient not found: " + chart_no)
@@ -432,6 +447,8 @@ def delete_patient(req):
                 undeleted += 1
         for table in tuple(t for t in PATIENT_TABLES if t != "files") + ("patients",):
             rows += db.execute("DELETE FROM %s WHERE chart_no=?" % table, (chart_no,)).rowcount
+        # The patient's appointments go with the patient; clinic entries name no patient.
+        rows += practice.delete_patient_schedules(db, chart_no)
     return ok(result={"deletedFiles": deleted, "undeletedFiles": undeleted,
                       "deletedDbRows": rows})
 
@@ -512,6 +529,9 @@ def register_image(api, db, chart_no, name, parts, size_hint=None):
             "strDeviceSerialNumber": "", "bIsThirdPartyGroupImage": False,
             "eSourceType": _word(parts, "eSourceType", catalog.SOURCE_TYPES) or
             "eUnknownSourceType"}
+    # A DICOM file's own tube voltage and current go into its row as the file holds them.
+    if dicomheader.is_dicom(multipart.data(parts, "attachedFile")):
+        info.update(dicomheader.acquisition_values(api.store.file_path("IMG", name)))
     db.execute("INSERT INTO images(file_name, chart_no, id, info) VALUES (?, ?, ?, ?)",
                (name, chart_no, image_id, json.dumps(info)))
 
@@ -916,6 +936,7 @@ def post_recordset_image(req):
     modality = field(body, "modality", str, False, "")
     if modality and modality not in catalog.MODALITIES:
         raise StoreError(400, "Unknown modality")
+    imported = time_text(body, "importedDatetime")
     with req.api.store.tx() as db:
         _need_recordset(db, *key)
         if not db.execute("SELECT 1 FROM images WHERE file_name=? AND chart_no=?",
@@ -926,7 +947,8 @@ def post_recordset_image(req):
             raise StoreError(409, "The image is already in the recordset")
         db.execute("INSERT INTO recordset_images(chart_no, created_date, seq_no, file_name, "
                    "modality, imported, traced, traced_time, registered) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', '')", key + (name, modality, now_iso()))
+                   "VALUES (?, ?, ?, ?, ?, ?, 0, '', '')",
+                   key + (name, modality, imported))
     return ok()
 
 
@@ -937,12 +959,13 @@ def put_recordset_image(req):
     name = field(body, "fileName", str)
     registered = field(body, "registeredFileName", str)
     traced = field(body, "isTraced", bool)
+    stamp = time_text(body, "tracedDateTime")
     with req.api.store.tx() as db:
         row = db.execute("SELECT traced, traced_time FROM recordset_images WHERE chart_no=? AND "
                          "created_date=? AND seq_no=? AND file_name=?", key + (name,)).fetchone()
         if row is None:
             raise StoreError(404, "Recordset image not found")
-        traced_time = (now_iso() if traced else "") if bool(row["traced"]) != traced \
+        traced_time = (stamp if traced else "") if bool(row["traced"]) != traced \
             else row["traced_time"]
         db.execute("UPDATE recordset_images SET registered=?, traced=?, traced_time=? WHERE "
                    "chart_no=? AND created_date=? AND seq_no=? AND file_name=?",
@@ -990,9 +1013,10 @@ def post_vtosto(req):
         if db.execute("SELECT 1 FROM vtosto WHERE chart_no=? AND created_date=? AND seq_no=? AND "
                       "name=?", key + (name,)).fetchone():
             raise StoreError(409, "A simulation entry of that name exists")
-        stamp = now_iso()
+        created = time_text(body, "createdDateTime")
+        updated = time_text(body, "updatedDateTime") if "updatedDateTime" in body else created
         db.execute("INSERT INTO vtosto(chart_no, created_date, seq_no, name, created, updated) "
-                   "VALUES (?, ?, ?, ?, ?, ?)", key + (name, stamp, stamp))
+                   "VALUES (?, ?, ?, ?, ?, ?)", key + (name, created, updated))
     return ok()
 
 

@@ -163,6 +163,15 @@ def schedule_record(obj):
     return out
 
 
+def delete_patient_schedules(db, chart_no):
+    """Removes every schedule of that patient (single or series); the number removed."""
+    gone = [r["id"] for r in db.execute("SELECT id, data FROM schedules")
+            if chart_no and json.loads(r["data"]).get("chartNo") == chart_no]
+    for schedule_id in gone:
+        db.execute("DELETE FROM schedules WHERE id=?", (schedule_id,))
+    return len(gone)
+
+
 def add_schedule(store, record):
     schedules_table(store)
     with store.tx() as db:

@@ -253,7 +253,9 @@ def make_images(work, patient):
            "-k", "PatientSex=" + patient["strGender"], "-k", "StudyDescription=Lateral cephalogram"])
     spacing = "%g\\%g" % (PIXEL_SPACING, PIXEL_SPACING)
     _tool(["dcmodify", "-nb", "-i", "(0028,0030)=" + spacing, "-i", "(0018,1164)=" + spacing,
-           "-i", "(0008,0060)=CR", "-i", "(0018,5101)=LL", dcm])
+           "-i", "(0008,0060)=CR", "-i", "(0018,5101)=LL",
+           # the tube voltage and current its image row gives
+           "-i", "(0018,0060)=80", "-i", "(0018,1151)=10", dcm])
     pw, ph, prow = photo_pixels()
     photo_bmp = os.path.join(work, "photo.bmp")
     with open(photo_bmp, "wb") as f:

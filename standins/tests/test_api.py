@@ -1,6 +1,7 @@
 import io
 import json
 import threading
+import time
 import zipfile
 
 from .support import ServerTestCase, multipart_body, quote
@@ -252,3 +253,65 @@ class PatientsAndRecordsets(ServerTestCase):
             t.join()
         self.assertEqual(errors, [])
         self.assertEqual(sorted(numbers), list(range(1, 17)))
+
+    def test_restored_records_keep_their_times(self):
+        """An image or simulation entry brought back from a package keeps the
+        times it gives; one without them is dated by the server."""
+        seq = self.ok("POST", "/api/v1/zezedor/recordsets",
+                      {"chartNo": "K0003", "recordsetStage": "Initial", "createdDate": "2025-06-01",
+                       "classification": "", "dentalAge": 0, "description": ""})["seqNo"]
+        key = {"chartNo": "K0003", "createdDate": "2025-06-01", "seqNo": seq}
+        rs_path = "/chartno/K0003/createddate/2025-06-01/seqno/%d" % seq
+        cases = [  # image extension, times given, expected imported and traced time (None: now)
+            ("png", {"importedDatetime": "2023-04-05T06:07:08", "tracedDateTime": "2023-04-06T09:10:11"},
+             "2023-04-05T06:07:08", "2023-04-06T09:10:11"),
+            ("jpg", {}, None, None),
+        ]
+        for ext, times, imported, traced in cases:
+            body, headers = multipart_body([
+                ("chartNo", "K0003"), ("attachedFile", b"IMAGE"), ("attachedFileName", "x." + ext),
+                ("fileType", "IMG"), ("modality", "eDSLR"), ("isImported", "true")])
+            name = self.ok("POST", "/api/v1/fs/filesbychartnor2", body, headers)["updatedFileName"]
+            add = dict(key, fileName=name, modality="Photo_PA")
+            if "importedDatetime" in times:
+                add["importedDatetime"] = times["importedDatetime"]
+            self.ok("POST", "/api/v1/zezedor/recordsetimages", add)
+            put = dict(key, fileName=name, registeredFileName="", isTraced=True)
+            if "tracedDateTime" in times:
+                put["tracedDateTime"] = times["tracedDateTime"]
+            self.ok("PUT", "/api/v1/zezedor/recordsetimages", put)
+            row = next(i for i in self.ok("GET", "/api/v1/zezedor/recordsetimages" + rs_path)["recordsetImages"]
+                       if i["fileName"] == name)
+            for got, want in ((row["importedDatetime"], imported), (row["tracedDateTime"], traced)):
+                self.assertEqual(got, want or self.stamped(got))
+        self.fails("POST", "/api/v1/zezedor/recordsetimages",
+                   dict(key, fileName=name, importedDatetime="yesterday"), 400)
+
+        self.ok("POST", "/api/v1/zezedor/vtostodata",
+                dict(key, dataName="Plan A", createdDateTime="2023-04-05T11:00:00",
+                     updatedDateTime="2023-04-07T12:00:00"))
+        self.ok("POST", "/api/v1/zezedor/vtostodata", dict(key, dataName="Plan B"))
+        entries = {e["name"]: e for e in self.ok("GET", "/api/v1/zezedor/vtostodata" + rs_path)["vtostoData"]}
+        self.assertEqual((entries["Plan A"]["createdDateTime"], entries["Plan A"]["updatedDateTime"]),
+                         ("2023-04-05T11:00:00", "2023-04-07T12:00:00"))
+        self.assertEqual(entries["Plan B"]["createdDateTime"], self.stamped(entries["Plan B"]["createdDateTime"]))
+
+    def test_dicom_upload_row_holds_the_files_tube_values(self):
+        """The demo cephalogram holds 80 kV and 10 mA; uploaded again, its new row says so.
+        A picture has none."""
+        ceph = self.call("GET", "/api/v1/fs/filesbytypeandpath/type/IMG/path/20240201_0001.dcm").body
+        for ext, content, expected in (("dcm", ceph, (80.0, 10.0)), ("png", b"IMAGE", (0.0, 0.0))):
+            body, headers = multipart_body([
+                ("chartNo", "K0003"), ("attachedFile", content), ("attachedFileName", "x." + ext),
+                ("fileType", "IMG"), ("modality", "eCephalo"), ("isImported", "true")])
+            name = self.ok("POST", "/api/v1/fs/filesbychartnor2", body, headers)["updatedFileName"]
+            listed = self.ok("POST", "/api/v1/x9ds/imagesbychartno",
+                             {"strChartNo": "K0003", "pageNum": 0, "numItems": 1000})["vecImageInfo"]
+            row = next(i for i in listed if i["strImgFileName"] == name)
+            self.assertEqual((row["fKvp"], row["fMa"]), expected)
+
+    def stamped(self, text):
+        """The text when it is a server stamp of this run (not an old given time)."""
+        self.assertRegex(text, r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}$")
+        self.assertGreaterEqual(text[:4], time.strftime("%Y", time.localtime(time.time() - 86400)))
+        return text

@@ -82,6 +82,26 @@ class PracticeTest(ServerTestCase):
         self.fails("DELETE", "/api/v1/zezedor/schedulesr2/id/%d" % first, expect=404)
         self.fails("GET", "/api/v1/zezedor/schedulesr3/" + stamps("yesterday", "today"))
 
+    def test_deleted_patient_takes_its_schedules(self):
+        """A deleted patient's appointments, single and series, go with it; another
+        patient's and the clinic's (no patient) stay."""
+        self.ok("POST", "/api/v1/x9ds/patientsr2", {"strChartNo": "T9", "strFirstName": "Tia", "strLastName": "Nine"})
+        own = dict(schedule("2025-02-03T09:00:00", "2025-02-03T10:00:00", "Chair 1"), chartNo="T9")
+        series = dict(schedule("2025-02-04T09:00:00", "2025-02-04T09:30:00", "Chair 2", "Weekly"), chartNo="T9",
+                      recurrenceStartTime="2025-02-04T00:00:00", recurrenceEndTime="2025-03-04T00:00:00")
+        other = schedule("2025-02-03T11:00:00", "2025-02-03T12:00:00", "Chair 1")
+        clinic = dict(schedule("2025-02-05T08:00:00", "2025-02-05T09:00:00", ""), chartNo="", patLastName="",
+                      patFirstName="", description="Staff meeting")
+        ids = {name: self.ok("POST", "/api/v1/zezedor/schedulesr3", {"schedule": s})["id"]
+               for name, s in (("own", own), ("series", series), ("other", other), ("clinic", clinic))}
+        period = stamps("2025-02-01T00:00:00", "2025-03-31T00:00:00")
+        before = {s["id"] for s in self.ok("GET", "/api/v1/zezedor/schedulesr3/" + period)["schedules"]}
+        self.assertEqual(before & set(ids.values()), set(ids.values()))
+        result = self.ok("DELETE", "/api/v1/fs/patientfilesbychartno/chartno/T9")["result"]
+        self.assertGreaterEqual(result["deletedDbRows"], 3)  # the patient and its two entries
+        after = {s["id"] for s in self.ok("GET", "/api/v1/zezedor/schedulesr3/" + period)["schedules"]}
+        self.assertEqual(after & set(ids.values()), {ids["other"], ids["clinic"]})
+
     def test_delete_system_file(self):
         self.ok("DELETE", "/api/v1/fs/sysfiles", {"type": "UTH", "name": "Smile_t.jpg", "contentId": 0})
         self.fails("DELETE", "/api/v1/fs/sysfiles", {"type": "UTH", "name": "Smile_t.jpg", "contentId": 0},

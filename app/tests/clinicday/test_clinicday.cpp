@@ -66,6 +66,58 @@ print(json.dumps({"viewed": sorted(c for c in kept if patients[c][1] > 0),
     return out;
 }
 
+// A patient's recordsets as the stand-in's store holds them, one line each, sorted:
+// every recordset row, every simulation entry, and every image of a recordset
+// with every field of its recordset image row and of its image row, by the
+// recordset and the image's kind; a registered image is named by its kind.
+// Left out are what the server gives each new image (its ids, name and time of
+// change) and the device's model name, which no package carries. The source
+// kind and acquisition mode are those the program stores for the image's kind
+// when `asStoredByUs` (the demo seed's own may differ), else as stored.
+QStringList recordsetRowsStored(const QString& chartNo, bool asStoredByUs, QString* error)
+{
+    static const char* const script = R"(import json, sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+chart = sys.argv[2]
+ours = sys.argv[3] == "1"
+server_set = {"nImageID", "nRecordID", "strImgFileName", "dtUpdateDateTime", "strModelName"}
+# What the program uploads for an image of each kind: source kind and acquisition mode.
+by_kind = {"Cephalo_Lateral": ("eCephalo", "Lateral"), "Cephalo_PA": ("eCephalo", "PA"),
+           "Photo_Lateral": ("eDSLR", "Facial Lateral"), "Photo_PA": ("eDSLR", "Facial PA"),
+           "Model3D_Upper": ("eIOScanner", "Upper"), "Model3D_Lower": ("eIOScanner", "Lower"),
+           "Captured": ("eCapture", "")}
+lines = []
+for row in db.execute("SELECT created_date, seq_no, stage, classification, dental_age, description "
+                      "FROM recordsets WHERE chart_no=?", (chart,)):
+    lines.append("recordset " + json.dumps(row))
+for row in db.execute("SELECT created_date, seq_no, name, created, updated FROM vtosto WHERE chart_no=?", (chart,)):
+    lines.append("simulation " + json.dumps(row))
+rows = db.execute("SELECT r.created_date, r.seq_no, r.file_name, r.modality, r.imported, r.traced, r.traced_time, "
+                  "r.registered, i.info FROM recordset_images r LEFT JOIN images i ON i.file_name = r.file_name "
+                  "WHERE r.chart_no=?", (chart,)).fetchall()
+kinds = {(r[0], r[1], r[2]): r[3] for r in rows}
+for date, seq, name, kind, imported, traced, traced_time, registered, info in rows:
+    fields = {k: v for k, v in json.loads(info or "{}").items() if k not in server_set}
+    if ours:
+        fields["modality"], fields["strAcqMode"] = by_kind.get(kind, ("?", "?"))
+    fields.update(imported=imported, traced=traced, traced_time=traced_time,
+                  registered=kinds.get((date, seq, registered), registered))
+    lines.append("image %s %d %s %s" % (date, seq, kind, json.dumps(fields, sort_keys=True)))
+print(json.dumps(sorted(lines))))";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                      runFolder() + QStringLiteral("/server/store.sqlite3"), chartNo,
+                                                      asStoredByUs ? QStringLiteral("1") : QStringLiteral("0")});
+    QStringList out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    for (const QJsonValue& line : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        out << line.toString();
+    return out;
+}
+
 // The landmarks of a stored tag that lie elsewhere than `answer` (the tracing
 // engine's result: a point [x, y] or an outline [[x, y], ...] per name)
 // placed them, and those of the answer the tag lacks. `compared` counts the
@@ -608,6 +660,9 @@ private slots:
         m_tabs->settled(QStringLiteral("Patient"));
         const QJsonObject record = m_server.patientRecord(m_token, chartNo);
         const QMap<QString, QByteArray> stored = serverFiles();
+        QString error;
+        const QStringList rows = recordsetRowsStored(chartNo, true, &error);
+        QVERIFY2(error.isEmpty() && !rows.filter(QStringLiteral("image ")).isEmpty(), qPrintable(error));
         // The patient's charts as listed: kind and times, each with its file's contents.
         const auto chartList = [&] {
             QStringList listed;
@@ -691,6 +746,20 @@ private slots:
             if (before.value(kind) != after.value(kind) && !changed.contains(kind))
                 changed << kind;
         QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("contents differ: ") + changed.join(QLatin1Char(','))));
+        // Every recordset, simulation entry and image row as it was: kinds, times,
+        // acquisition values.
+        const QStringList rowsBack = recordsetRowsStored(chartNo, false, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList lost;
+        QStringList added;
+        for (const QString& row : rows)
+            if (!rowsBack.contains(row))
+                lost << row;
+        for (const QString& row : rowsBack)
+            if (!rows.contains(row))
+                added << row;
+        QVERIFY2(lost.isEmpty() && added.isEmpty(),
+                 qPrintable(QStringLiteral("before:\n%1\nafter:\n%2").arg(lost.join('\n'), added.join('\n'))));
     }
 
     // Automatic tracing: K0001's first cephalogram traced by the tracing

@@ -273,20 +273,20 @@ CRecordsetImage CRecordsetData::getRecordsetImageByFileName(SRecordsetKey key, Q
     return list ? list->getRecordsetImageByFilename(fileName) : CRecordsetImage();
 }
 
-int CRecordsetData::addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image)
+int CRecordsetData::addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image, bool keepTimes)
 {
-    const int result = ensureImageList(key)->addRecordsetImageToServer(key, image);
+    const int result = ensureImageList(key)->addRecordsetImageToServer(key, image, keepTimes);
     if (result == 0)
         emit signalRecordsetImageListUpdated(m_chartNo, key);
     return result;
 }
 
-int CRecordsetData::updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify)
+int CRecordsetData::updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify, bool keepTimes)
 {
     CRecordsetImageList* list = imageList(key);
     if (!list)
         return -1;
-    const int result = list->updateRecordsetImageOnServer(key, image);
+    const int result = list->updateRecordsetImageOnServer(key, image, keepTimes);
     if (result == 0 && notify)
         emit signalRecordsetImageUpdated(m_chartNo, key, image.getFileName());
     return result;
@@ -359,9 +359,9 @@ CRecordsetVTOSTO CRecordsetData::getRecordsetVTOSTODataByName(SRecordsetKey key,
     return list ? list->getRecordsetVTOSTODataByName(name) : CRecordsetVTOSTO();
 }
 
-int CRecordsetData::addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry)
+int CRecordsetData::addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry, bool keepTimes)
 {
-    const int result = ensureVTOSTOList(key)->addRecordsetVTOSTODataToServer(key, entry);
+    const int result = ensureVTOSTOList(key)->addRecordsetVTOSTODataToServer(key, entry, keepTimes);
     if (result == 0)
         emit signalVTOSTODataListUpdated(m_chartNo, key);
     return result;

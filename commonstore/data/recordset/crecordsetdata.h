@@ -62,8 +62,10 @@ public:
     QVector<CRecordsetImage> getRecordsetImagesByModality(SRecordsetKey key, QString modality) const;
     QVector<CRecordsetImage> getRecordsetTracedImages(SRecordsetKey key) const;
     CRecordsetImage getRecordsetImageByFileName(SRecordsetKey key, QString fileName) const;
-    int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image);
-    int updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify);
+    // keepTimes sends the image's imported and traced times for the server to
+    // keep (an image brought back from a package); otherwise the server dates them.
+    int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image, bool keepTimes = false);
+    int updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify, bool keepTimes = false);
     void updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
                                  QSharedPointer<CTagInfo> tagInfo, bool notify);
     int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName);
@@ -77,7 +79,8 @@ public:
     int loadRecordsetVTOSTODataListFromServer(SRecordsetKey key);
     QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList(SRecordsetKey key) const;
     CRecordsetVTOSTO getRecordsetVTOSTODataByName(SRecordsetKey key, QString name) const;
-    int addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry);
+    // keepTimes sends the entry's created and updated times for the server to keep.
+    int addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry, bool keepTimes = false);
     int updateRecordsetVTOSTODataOnServer(SRecordsetKey key, const CRecordsetVTOSTO& oldEntry,
                                           const CRecordsetVTOSTO& newEntry);
     int removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key, QString name);

@@ -145,7 +145,8 @@ int CRecordsetImageList::loadDataFromServer(const SRecordsetKey& key)
     return wait.result();
 }
 
-int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image)
+int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image,
+                                                  bool keepTimes)
 {
     const QString name = QStringLiteral("CPostRecordsetImages");
     auto* request = new kpquellarclient::zezedor::CPostRecordsetImages(getHttpClient());
@@ -154,6 +155,8 @@ int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, con
     request->seqNo = key.number;
     request->modality = CAnalysisCodes::modalityIndex(image.getModality());
     request->fileName = image.getFileName();
+    if (keepTimes && image.getImportedDateTime().isValid())
+        request->importedDatetime = image.getImportedDateTime().toString(Qt::ISODate);
     return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug, name + QStringLiteral(" : A recordset image for the patient (chart no : %1) is added (%2) (%3).")
                                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), image.getModality()));
@@ -163,7 +166,8 @@ int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, con
     });
 }
 
-int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image)
+int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image,
+                                                     bool keepTimes)
 {
     const QString name = QStringLiteral("CPutRecordsetImages");
     auto* request = new kpquellarclient::zezedor::CPutRecordsetImages(getHttpClient());
@@ -173,6 +177,8 @@ int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, 
     request->fileName = image.getFileName();
     request->registeredFileName = image.getRegisteredFileName();
     request->isTraced = image.isTraced();
+    if (keepTimes && image.isTraced() && image.getTracedDateTime().isValid())
+        request->tracedDateTime = image.getTracedDateTime().toString(Qt::ISODate);
     return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug,
             name + QStringLiteral(" : A recordset image data for the patient (chart no : %1) is updated (%2) (%3).")

@@ -41,8 +41,9 @@ public:
     // eNotLoaded (0 at once otherwise); a failed or timed-out load leaves the
     // list empty and "not loaded".
     int loadDataFromServer(const SRecordsetKey& key);
-    int addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image);
-    int updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image);
+    // keepTimes: the imported and traced times go with the request (see CRecordsetData).
+    int addRecordsetImageToServer(const SRecordsetKey& key, const CRecordsetImage& image, bool keepTimes = false);
+    int updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image, bool keepTimes = false);
     int removeRecordsetImageByFileNameOnServer(const SRecordsetKey& key, const QString& fileName);
     // The code of the last add, update or removal to show the user: the
     // server's error code when it refused, -1 for any other failure, 0 after a success.

@@ -22,6 +22,10 @@ void CPostVTOSTOData::buildRequest()
     body.insert(QStringLiteral("createdDate"), createdDate);
     body.insert(QStringLiteral("seqNo"), seqNo);
     body.insert(QStringLiteral("dataName"), dataName);
+    if (!createdDateTime.isEmpty())
+        body.insert(QStringLiteral("createdDateTime"), createdDateTime);
+    if (!updatedDateTime.isEmpty())
+        body.insert(QStringLiteral("updatedDateTime"), updatedDateTime);
     setRequestJson(QJsonDocument(body));
 }
 

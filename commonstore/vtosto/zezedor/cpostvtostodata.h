@@ -21,6 +21,9 @@ public:
     QString createdDate; // yyyy-MM-dd
     int seqNo = 0;
     QString dataName;
+    // ISO texts; each sent only when not empty
+    QString createdDateTime;
+    QString updatedDateTime;
     // outputs
     int errorCode = 0;
     QString errorMessage;

@@ -1,6 +1,7 @@
 #include "cpatientimportdialog.h"
 
 #include "account/caccountinfo.h"
+#include "analysis/imagetypes.h"
 #include "chttpclient.h"
 #include "cpatientexportdata.h"
 #include "cpatientexportreader.h"
@@ -30,7 +31,6 @@
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
-#include "wordlists.h"
 #include "zezedor/cputpatientchartsp2.h"
 
 #include <QApplication>
@@ -497,7 +497,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
         for (const CPatientExportItem& entry : image.getVTOSTO()) {
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("CPatientImportDialog : addRecordsetVTOSTODataToServer vtosto name: %1").arg(entry.getName()));
-            if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry)) != 0)
+            if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry), true) != 0)
                 m_failures << tr_("Simulation entry") + QStringLiteral(" (") + entry.getName() + QLatin1Char(')');
         }
     }
@@ -513,9 +513,12 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     if (imagePath.isEmpty())
         return false;
     const QString thumbnail = packageFile(CThumbnailManager::getThumbnailFileNameFromImage(fileName), QString(), false);
-    const int type = kpquellarclient::imageTypeFromName(image.getModality());
-    const int result = CFileTransferHelper::uploadImageFileToServer(client(), chartNo, type, QString(), imagePath,
-                                                                    serverFileName, QString(), thumbnail);
+    // The package keeps one time per image; it is the image's acquisition time too.
+    const QDateTime acquired = isoDateTime(image.getImportedDatetime());
+    const int type = imageTypeFromString(image.getModality());
+    const int result = CFileTransferHelper::uploadImageFileToServer(
+        client(), chartNo, type, QString(), imagePath, serverFileName, QString(), thumbnail,
+        acquired.isValid() ? acquired.toString(Qt::ISODate) : QString());
     if (result != 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(fileName));
         m_failures << tr_("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
@@ -526,12 +529,12 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     m_mapUploadedFileName.insert(fileName, *serverFileName);
     record.setFileName(*serverFileName);
     uploadImageSideFiles(fileName, *serverFileName, key, image.getModality());
-    if (m_pOrthoRecordsetData->addRecordsetImageToServer(key, record) == 0) {
+    if (m_pOrthoRecordsetData->addRecordsetImageToServer(key, record, true) == 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset image added %1 - %2")
                                                                    .arg(image.getModality(), *serverFileName));
         if (!record.getRegisteredFileName().isEmpty())
             m_mapRegisteredFileName.insert(*serverFileName, record.getRegisteredFileName());
-        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, record, true);
+        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, record, true, true);
     } else {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("CPatientImportDialog : Failed to add new recordset image %1").arg(image.getModality()));
@@ -617,7 +620,7 @@ void CPatientImportDialog::repairRegisteredNames(const SRecordsetKey& key)
     for (auto it = m_mapRegisteredFileName.constBegin(); it != m_mapRegisteredFileName.constEnd(); ++it) {
         CRecordsetImage image = m_pOrthoRecordsetData->getRecordsetImageByFileName(key, it.key());
         image.setRegisteredFileName(m_mapUploadedFileName.value(it.value(), it.value()));
-        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, image, true);
+        m_pOrthoRecordsetData->updateRecordsetImageOnServer(key, image, true, true);
     }
 }
 

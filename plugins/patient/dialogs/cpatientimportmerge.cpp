@@ -1087,7 +1087,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
             const CRecordsetVTOSTO old = m_pOrthoRecordsetData->getRecordsetVTOSTODataByName(key, vtosto.getName());
             const int result = old.getName() == vtosto.getName()
                                    ? m_pOrthoRecordsetData->updateRecordsetVTOSTODataOnServer(key, old, vtosto)
-                                   : m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, vtosto);
+                                   : m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, vtosto, true);
             if (result != 0) {
                 all = false;
                 reportFailure(tr_("Simulation entry"), vtosto.getName());

@@ -14,6 +14,7 @@
 #include "ctestenvironment.h"
 #include "modaldriver.h"
 #include "patient/x9ds/cgetpatientsbychartno.h"
+#include "transfer/cpracticeshelper.h"
 #include "patienttabfixture.h"
 #include "uifxtypes.h"
 
@@ -524,6 +525,85 @@ private slots:
         QTRY_COMPARE(table->rowCount(), 0);
         CPatientData probe(&hub.client());
         QVERIFY(probe.loadPatientFromServer(QStringLiteral("TAB-1")) != 0);
+    }
+
+    // Delete Patient from the tab: the patient's appointments, single and
+    // recurring, leave the calendar with it; other patients' stay.
+    void deletedPatientLeavesNoAppointment()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        kpquellarclient::x9ds::SAccountInfo user;
+        user.strAccountName = QStringLiteral("admin");
+        user.bDataDel = true;
+        hub.account()->setLoginedUser(user);
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("BOOKED-1"));
+        patient.setFirstName(QStringLiteral("Bea"));
+        patient.setLastName(QStringLiteral("Booked"));
+        QCOMPARE(hub.patients()->addPatientToServer(patient), 0);
+        const QDateTime from(QDate(2025, 3, 1), QTime(0, 0));
+        const QDateTime to(QDate(2025, 4, 30), QTime(0, 0));
+        using SSchedule = CPracticesHelper::SSchedule;
+        const auto booking = [](const QString& chartNo, const QString& start, int recurrence) {
+            SSchedule schedule;
+            schedule.startTimestamp = start + QStringLiteral("T09:00:00");
+            schedule.endTimestamp = start + QStringLiteral("T09:30:00");
+            schedule.docName = QStringLiteral("Dr. Alvarez");
+            schedule.chartNo = chartNo;
+            schedule.chairName = QStringLiteral("Chair 1");
+            schedule.description = QStringLiteral("Check-up");
+            schedule.recurrenceType = recurrence;
+            if (recurrence != kpquellarclient::zezedor::NoRecurrence) {
+                schedule.recurrenceStartTime = start + QStringLiteral("T00:00:00");
+                schedule.recurrenceEndTime = QStringLiteral("2025-04-28T00:00:00");
+            }
+            return schedule;
+        };
+        QMap<QString, int> ids;
+        for (const auto& [name, schedule] :
+             {std::make_pair(QStringLiteral("single"), booking(QStringLiteral("BOOKED-1"), QStringLiteral("2025-03-03"),
+                                                              kpquellarclient::zezedor::NoRecurrence)),
+              std::make_pair(QStringLiteral("weekly"), booking(QStringLiteral("BOOKED-1"), QStringLiteral("2025-03-04"),
+                                                              kpquellarclient::zezedor::Weekly)),
+              std::make_pair(QStringLiteral("other"), booking(QStringLiteral("K0002"), QStringLiteral("2025-03-03"),
+                                                             kpquellarclient::zezedor::NoRecurrence))}) {
+            int id = -1;
+            QCOMPARE(CPracticesHelper::postSchedule(&hub.client(), schedule, &id), 0);
+            ids.insert(name, id);
+        }
+        const auto booked = [&] {
+            QVector<SSchedule> listed;
+            QSet<int> found;
+            if (CPracticesHelper::getSchedules(&hub.client(), from, to, &listed) == 0)
+                for (const SSchedule& schedule : listed)
+                    found.insert(schedule.id);
+            return found;
+        };
+        QVERIFY(booked().contains(QSet<int>(ids.cbegin(), ids.cend())));
+
+        CJobRecorder jobs;
+        CChartroom plugin;
+        plugin.setJobManager(&jobs);
+        plugin.initialize();
+        plugin.activate();
+        CPatientUICore* core = plugin.getUICore();
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("BOOKED-1")), 0);
+        CModalDriver driver;
+        driver.expect([](QWidget* w) {
+            auto* d = qobject_cast<CPatientDeleteDialog*>(w);
+            if (!d)
+                return false;
+            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        core->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::ePatientDelete, false);
+        QTRY_VERIFY(!driver.pending());
+        CPatientData probe(&hub.client());
+        QVERIFY(probe.loadPatientFromServer(QStringLiteral("BOOKED-1")) != 0);
+        const QSet<int> left = booked();
+        QVERIFY(!left.contains(ids.value(QStringLiteral("single"))));
+        QVERIFY(!left.contains(ids.value(QStringLiteral("weekly"))));
+        QVERIFY(left.contains(ids.value(QStringLiteral("other"))));
     }
 
     // Edit Patient from the tab: the server's record changes only where the form was changed.

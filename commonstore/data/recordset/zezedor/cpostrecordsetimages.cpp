@@ -25,6 +25,8 @@ void CPostRecordsetImages::buildRequest()
     if (modality != -1)
         body.insert(QStringLiteral("modality"), CAnalysisCodes::modalityName(modality));
     body.insert(QStringLiteral("fileName"), fileName);
+    if (!importedDatetime.isEmpty())
+        body.insert(QStringLiteral("importedDatetime"), importedDatetime);
     setRequestJson(QJsonDocument(body));
 }
 

@@ -23,6 +23,7 @@ public:
     int seqNo = 0;
     int modality = -1; // index in the modality list, -1 for none
     QString fileName;
+    QString importedDatetime; // ISO text; sent only when not empty
     // outputs
     int errorCode = 0;
     QString errorMessage;

@@ -24,6 +24,8 @@ void CPutRecordsetImages::buildRequest()
     body.insert(QStringLiteral("fileName"), fileName);
     body.insert(QStringLiteral("registeredFileName"), registeredFileName);
     body.insert(QStringLiteral("isTraced"), isTraced);
+    if (!tracedDateTime.isEmpty())
+        body.insert(QStringLiteral("tracedDateTime"), tracedDateTime);
     setRequestJson(QJsonDocument(body));
 }
 

@@ -24,6 +24,7 @@ public:
     QString fileName;
     QString registeredFileName;
     bool isTraced = false;
+    QString tracedDateTime; // ISO text; sent only when not empty
     // outputs
     int errorCode = 0;
     QString errorMessage;

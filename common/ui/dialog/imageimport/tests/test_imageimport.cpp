@@ -479,6 +479,49 @@ private slots:
         button("btnRSRestore")->click();
     }
 
+    // A DICOM file saved into the recordset: its image row on the server holds
+    // the tube voltage and current the file holds.
+    void dicomAcquisitionValuesReachTheImageRow_data()
+    {
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<double>("kVp");
+        QTest::addColumn<double>("mA");
+        QTest::newRow("milliampere") << QStringList({"(0018,0060)=80", "(0018,1151)=10"}) << 80.0 << 10.0;
+        QTest::newRow("microampere") << QStringList({"(0018,0060)=65.5", "(0018,8151)=2500", "(0018,1151)=9"})
+                                     << 65.5 << 2.5;
+        QTest::newRow("none in the file") << QStringList() << 0.0 << 0.0;
+    }
+    void dicomAcquisitionValuesReachTheImageRow()
+    {
+        QFETCH(QStringList, attributes);
+        QFETCH(double, kVp);
+        QFETCH(double, mA);
+        openPatient(QStringLiteral("K0001"));
+        const QString path = dicom(m_files.path(),
+                                   QStringLiteral("tube_%1.dcm").arg(QTest::currentDataTag()).replace(' ', '_'), attributes);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({path})));
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        const QString serverName = slotImage(QStringLiteral("Panorama")).getFileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}\\.dcm$")).match(serverName).hasMatch(),
+                 qPrintable(serverName));
+        QVector<kpquellarclient::x9ds::SImageInfo> images;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &images), 0);
+        const auto row = std::find_if(images.cbegin(), images.cend(), [&](const kpquellarclient::x9ds::SImageInfo& info) {
+            return info.strImgFileName == serverName;
+        });
+        QVERIFY(row != images.cend());
+        const double storedKVp = row->fKvp;
+        const double storedMA = row->fMa;
+        // The recordset's slot is empty again for the next test.
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), serverName), 0);
+        QCOMPARE(storedKVp, kVp);
+        QCOMPARE(storedMA, mA);
+    }
+
     void refusedFiles()
     {
         openPatient(QStringLiteral("K0001"));
