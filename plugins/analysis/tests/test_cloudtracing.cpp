@@ -178,14 +178,18 @@ private slots:
         account.close();
         // The workstation's imaging server, which keeps the copy of the sharing settings.
         QVERIFY2(m_server.start(m_dir.filePath("server")), qPrintable(m_server.errorText()));
-        const QString token = m_server.requestClientToken();
+        // The signed-in user's token, as the program holds it.
+        const QString token = m_server.requestUserToken();
         QVERIFY(!token.isEmpty());
         m_serverClient.setBaseUrl(m_server.baseUrl());
         m_serverClient.setBearerToken(token);
         CCommonstore::getInstance().setHttpClient(&m_serverClient);
         m_registry = std::make_unique<CAnalysisData>(nullptr);
         m_registry->takeLandmarksReply(definitions());
+        // The program's own defaults, as a fresh installation has them.
         m_settings = std::make_unique<CSettingData>(nullptr);
+        m_settings->setDefaultSharingSettings();
+        m_settings->setDefaultLocalSettings();
         CCommonstore::getInstance().setAnalysisData(m_registry.get());
         CCommonstore::getInstance().setSettingData(m_settings.get());
         CLocalSettingData* local = m_settings->getLocalSettingData();
@@ -400,12 +404,10 @@ private slots:
         CMessageBoxWatcher answers;
         CModalDriver driver;
         driver.expect(signIn(kEmail, kPassword, remember, &dialog));
-        {
-            CDoviDadaTracingNimbrel workflow(nullptr);
-            QCOMPARE(workflow.run(m_image, m_output), 0);
-        }
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        QCOMPARE(workflow.run(m_image, m_output), 0);
         QVERIFY(dialog);
-        QCOMPARE(answers.texts, QStringList());
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
         QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
         QCOMPARE(service()->getNIMBRELId(), remember ? kEmail : storedId);
         QCOMPARE(service()->getNIMBRELPassword(), remember ? kPassword : storedPassword);
@@ -432,15 +434,12 @@ private slots:
         CMessageBoxWatcher answersAgain;
         CModalDriver again;
         again.expect(cancelSignIn(&askedAgain));
-        int rerun = -1;
-        {
-            CDoviDadaTracingNimbrel workflow(nullptr);
-            rerun = workflow.run(m_image, m_output);
-        }
+        CDoviDadaTracingNimbrel restartedWorkflow(nullptr);
+        const int rerun = restartedWorkflow.run(m_image, m_output);
         CCommonstore::getInstance().setSettingData(m_settings.get());
         QCOMPARE(rerun, 0);
         QVERIFY(!askedAgain);
-        QCOMPARE(answersAgain.texts, QStringList());
+        QVERIFY2(answersAgain.texts.isEmpty(), qPrintable(answersAgain.texts.join(QLatin1Char('\n'))));
         QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
         QFile::remove(sharingFile());
     }

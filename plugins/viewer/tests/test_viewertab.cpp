@@ -737,8 +737,9 @@ private slots:
         QVERIFY(!overlay->isVisible());
 
         // Control and Enter pressed in the presentation's own window end it.
+        // A window counts as active while its owner is: wait for its own activation.
         presentation->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTRY_VERIFY(QApplication::activeWindow() == presentation);
         QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!presentation->isVisible());
         tab.core()->slotCaptureViewFrame(true);
