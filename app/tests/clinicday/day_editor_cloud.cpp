@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QProcess>
@@ -119,6 +120,14 @@ QStringList cloudRequestPaths()
             if (!line.trimmed().isEmpty())
                 paths << QJsonDocument::fromJson(line).object().value(QStringLiteral("path")).toString();
     return paths;
+}
+
+// The cloud tracing's warnings among message texts (its questions are not).
+QStringList cloudWarnings(const QStringList& texts)
+{
+    return texts.filter(QRegularExpression(QStringLiteral(
+        "ID or password|not yet available|another location|Failed to connect|timed out|unable to trace|"
+        "Failed to upload|could not be kept")));
 }
 
 // The run's cloud account: ID and password.
@@ -375,9 +384,10 @@ private slots:
             },
             &asked);
         QVERIFY(asked);
-        QVERIFY2(beforeDialog.isEmpty(), qPrintable(beforeDialog.join(QLatin1Char('\n'))));
+        // (The tracing's own question on the visit's simulation may come first.)
+        QVERIFY2(cloudWarnings(beforeDialog).isEmpty(), qPrintable(beforeDialog.join(QLatin1Char('\n'))));
         QVERIFY(traced);
-        QVERIFY2(answers.texts.filter(QStringLiteral("NIMBREL")).isEmpty(), qPrintable(answers.texts.join('\n')));
+        QVERIFY2(cloudWarnings(answers.texts).isEmpty(), qPrintable(answers.texts.join('\n')));
         // One log-in: the dialog's.
         QCOMPARE(cloudRequestPaths().count(QStringLiteral("/v1/auth/login")), 1);
 
@@ -402,7 +412,7 @@ private slots:
         bool asked = false;
         QVERIFY(traceK0001({}, &asked));
         QVERIFY(!asked);
-        QVERIFY2(answers.texts.filter(QStringLiteral("NIMBREL")).isEmpty(), qPrintable(answers.texts.join('\n')));
+        QVERIFY2(cloudWarnings(answers.texts).isEmpty(), qPrintable(answers.texts.join('\n')));
         QCOMPARE(cloudRequestPaths().count(QStringLiteral("/v1/auth/login")), logIns + 1);
     }
 
@@ -456,18 +466,19 @@ private slots:
         }
         QVERIFY2(!key.isEmpty() && !tracedHash.isEmpty(), qPrintable(key));
         QVERIFY2(!QFileInfo::exists(cloud + QStringLiteral("/store/") + key), qPrintable(key));
-        // "<prefix>/<session>_<image file name>"
+        // "<prefix>/<session>_<image file name>": the picture the program
+        // made of the cephalogram for the service, found by name and content.
         const QString imageName = key.section(QLatin1Char('/'), -1).section(QLatin1Char('_'), 1);
         QString traced;
-        const QMap<QString, QByteArray> before = serverFiles();
-        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-            if (it.key().section(QLatin1Char('/'), -1) == imageName)
-                traced = runFolder() + QStringLiteral("/server/files/") + it.key();
+        QDirIterator files(runFolder(), {imageName}, QDir::Files, QDirIterator::Subdirectories);
+        while (traced.isEmpty() && files.hasNext()) {
+            QFile candidate(files.next());
+            if (candidate.open(QIODevice::ReadOnly)
+                && QCryptographicHash::hash(candidate.readAll(), QCryptographicHash::Sha256).toHex() == tracedHash.toLatin1()
+                && !candidate.fileName().startsWith(cloud + QStringLiteral("/store/")))
+                traced = candidate.fileName();
+        }
         QVERIFY2(!traced.isEmpty(), qPrintable(imageName));
-        QFile tracedFile(traced);
-        QVERIFY(tracedFile.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(tracedFile.readAll(), QCryptographicHash::Sha256).toHex()),
-                 tracedHash);
         // The service's points for that image, from its own placement.
         QProcess oracle;
         oracle.setWorkingDirectory(qEnvironmentVariable("KALVORA_SOURCE_DIR") + QStringLiteral("/standins"));
