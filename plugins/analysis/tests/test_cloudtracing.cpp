@@ -357,11 +357,18 @@ private slots:
         QTest::newRow("401") << QStringList {"--login-status", "401"} << "Failed to connect to NIMBREL Web.";
         QTest::newRow("stalled") << QStringList {"--stall", "/v1/auth/login"}
                                  << "Your connection to NIMBREL Web has timed out.Please try again.";
+        // The request's own time-out ends before the caller's wait, as with the program's waits.
+        QTest::newRow("stalled, request's time-out") << QStringList {"--stall", "/v1/auth/login", "request time-out"}
+                                                     << "Your connection to NIMBREL Web has timed out.Please try again.";
     }
     void refusedLogIn()
     {
         QFETCH(QStringList, switches);
         QFETCH(QString, message);
+        const bool requestTimeout = switches.removeAll(QStringLiteral("request time-out")) > 0;
+        const QByteArray formerWait = qgetenv("KALVORA_WAIT_REQUEST");
+        if (requestTimeout)
+            qputenv("KALVORA_WAIT_REQUEST", "1000");
         QVERIFY2(startCloud(switches), qPrintable(m_cloud->errorText()));
         storeAccount(kEmail, kPassword);
         bool dialog = false;
@@ -369,7 +376,9 @@ private slots:
         driver.expectMessage();
         driver.expect(cancelSignIn(&dialog));
         CDoviDadaTracingNimbrel workflow(nullptr);
-        QCOMPARE(workflow.run(m_image, m_output), -1);
+        const int result = workflow.run(m_image, m_output);
+        qputenv("KALVORA_WAIT_REQUEST", formerWait);
+        QCOMPARE(result, -1);
         QCOMPARE(driver.messageTexts(), QStringList {message});
         QVERIFY(dialog);
         QCOMPARE(cloudPaths(), QStringList {"/v1/auth/login"});
