@@ -6,7 +6,7 @@
 //
 // Results: 0, or
 //   -110251 the SMTP server cannot be reached (check)
-//   -110252 the SMTP log-in is refused (check), or an authorisation failed
+//   -110252 the SMTP log-in is refused (check or send), or an authorisation failed
 //   -110253 a file cannot be attached
 //   -110254 sending failed
 //   -110255 the account that granted access is not the configured one

@@ -41,6 +41,7 @@ set(_scenarios
     "superimposition_sn_video:superimposedOnSellaNasion"
     "profilogram_box_moved:profilogramPatientBoxMoved"
     "cloud_tracing:cloudAccountEntered,cloudTracingThenCloudGone"
+    "cloud_remembered:cloudAccountRemembered,cloudTracedWithTheRememberedAccount"
     "analysis_editor:editor/measurementAddedAndExported,analysisValuesShown|editor/analysisImported,analysisValuesShown"
     "new_patient_records:newPatientRecordsetTwoImages"
     "recordset_disc:recordsetToDisc"
@@ -65,4 +66,4 @@ endforeach()
 set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The installation that traces with the cloud service.
-set_tests_properties(day_cloud_tracing PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")
+set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

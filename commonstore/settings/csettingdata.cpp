@@ -235,7 +235,7 @@ void CSettingData::setDefaultSharingSettings()
 
     // No password is built in: the installation or the user enters it.
     CSharingSettingData::CService* service = m_sharingSettingData.getService();
-    service->setNIMBRELId(QStringLiteral("nimbrel.id"));
+    service->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
     service->setNIMBRELPassword(QString());
 
     CSharingSettingData::CPrivacyPolicy* privacy = m_sharingSettingData.getPrivacyPolicy();

@@ -398,6 +398,15 @@ public:
         void setNIMBRELId(const QString& value) { setValue(KEY_ID, value); }
         QString getNIMBRELPassword() const { return getValue(KEY_PASSWORD, QString()); }
         void setNIMBRELPassword(const QString& value) { setValue(KEY_PASSWORD, value); }
+
+        // The ID the default settings hold until an account is entered.
+        static QString placeholderNIMBRELId() { return QStringLiteral("nimbrel.id"); }
+        // False for the placeholder, an empty ID or an empty password.
+        bool hasNIMBRELAccount() const
+        {
+            const QString id = getNIMBRELId();
+            return !id.isEmpty() && id != placeholderNIMBRELId() && !getNIMBRELPassword().isEmpty();
+        }
     };
 
     class COMMONSTORE_EXPORT CPrivacyPolicy : public CSettingDataBase

@@ -178,7 +178,8 @@ private slots:
         QCOMPARE(server.records().size(), 0);
     }
 
-    // The check logs in but never sends; each failure has its own code.
+    // The check logs in but never sends; each failure has its own code, and a
+    // refused log-in keeps it when sending.
     void connectionCheck()
     {
         QTemporaryDir folder;
@@ -192,6 +193,10 @@ private slots:
         QCOMPARE(runCheck(smtpAccount(server.port(), 3)), 0);
         QCOMPARE(runCheck(smtpAccount(server.port(), 1)), 0);
         QCOMPARE(runCheck(smtpAccount(server.port(), 3, QStringLiteral("wrong"))), int(CMailcourier::eLoginFailed));
+        QVERIFY(CMailcourier::GetInstance().GetLastErrorMessage().contains(QStringLiteral("535")));
+        // Sending with that account is refused with the same code.
+        QCOMPARE(CMailcourier::GetInstance().SendEmail(smtpAccount(server.port(), 3, QStringLiteral("wrong")), message({})),
+                 int(CMailcourier::eLoginFailed));
         QVERIFY(CMailcourier::GetInstance().GetLastErrorMessage().contains(QStringLiteral("535")));
         QCOMPARE(runCheck(smtpAccount(closedPort, 3)), int(CMailcourier::eConnectionFailed));
         SEMailConnectionInfo unknown = smtpAccount(server.port(), 3);

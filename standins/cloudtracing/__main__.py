@@ -26,10 +26,13 @@ each with the bitmask of its demo definition. Error code 10: wrong account;
   --stall PATH      never answer requests to PATH (until the caller gives up)
   --refuse-tracing  answer tracing requests with errorCode 40
   --request-log F   appends one JSON line per request: path and body, the
-                    password and session replaced by "***"
+                    password and session replaced by "***"; a tracing
+                    request's line also has "objectSha256", the SHA-256 of
+                    the object it names as the store held it ("" when absent)
 """
 
 import argparse
+import hashlib
 import json
 import os
 import secrets
@@ -60,6 +63,14 @@ def hard_tissue_points(image_path):
     return out
 
 
+def file_sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 16), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
 class Service:
     def __init__(self, args):
         self.args = args
@@ -77,8 +88,12 @@ class Service:
         for secret in ("password", "session"):
             if secret in shown:
                 shown[secret] = "***"
+        entry = {"path": path, "body": shown}
+        if path == "/v1/lumitrace/request" and isinstance(body, dict):
+            image = self.object_file(str(body.get("bucket", "")), str(body.get("keyname", "")))
+            entry["objectSha256"] = file_sha256(image) if image else ""
         with self.lock, open(self.args.request_log, "a", encoding="utf-8") as f:
-            f.write(json.dumps({"path": path, "body": shown}) + "\n")
+            f.write(json.dumps(entry) + "\n")
 
     def object_file(self, bucket, key):
         store = os.path.realpath(self.args.store)

@@ -3,11 +3,16 @@
 // tracing with the cloud tracing service and then without it.
 
 #include "clinicday.h"
+#include "appfolders.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QProcess>
@@ -105,9 +110,70 @@ QRect drawnPatientBox(viewdeck::CWidget* widget)
     return {};
 }
 
+// The cloud requests of the run, by path, in order.
+QStringList cloudRequestPaths()
+{
+    QFile requests(runFolder() + QStringLiteral("/cloud/requests.log"));
+    QStringList paths;
+    if (requests.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : requests.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                paths << QJsonDocument::fromJson(line).object().value(QStringLiteral("path")).toString();
+    return paths;
+}
+
+// The cloud tracing's warnings among message texts (its questions are not).
+QStringList cloudWarnings(const QStringList& texts)
+{
+    return texts.filter(QRegularExpression(QStringLiteral(
+        "ID or password|not yet available|another location|Failed to connect|timed out|unable to trace|"
+        "Failed to upload|could not be kept")));
+}
+
+// The run's cloud account: ID and password.
+QPair<QString, QString> cloudAccount()
+{
+    QFile file(runFolder() + QStringLiteral("/cloud/account.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject account = QJsonDocument::fromJson(file.readAll()).object();
+    return {account.value(QStringLiteral("email")).toString(), account.value(QStringLiteral("password")).toString()};
+}
+
 class TestDayEditorCloud : public CClinicDay
 {
     Q_OBJECT
+
+    // K0001's first cephalogram traced with the cloud service from the
+    // analysis tab; `signIn` answers the sign-in dialog (none when it must
+    // not open). False when the tracing was not stored.
+    bool traceK0001(const std::function<void(QWidget*)>& signIn, bool* asked)
+    {
+        const QString tagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
+        QWidget* analysis = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
+        auto* trace = analysis ? analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingNimbrel")) : nullptr;
+        if (!trace || !trace->isEnabled())
+            return false;
+        m_modals->expect([signIn, asked](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CNimbrelSigninDialog"))
+                return false;
+            *asked = true;
+            if (signIn) {
+                signIn(dialog);
+            } else {
+                dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();
+            }
+            return true;
+        });
+        const int traced = cloudRequestPaths().count(QStringLiteral("/v1/lumitrace/request"));
+        QTest::mouseClick(trace, Qt::LeftButton);
+        const bool done = QTest::qWaitFor(
+            [&] { return cloudRequestPaths().count(QStringLiteral("/v1/lumitrace/request")) > traced
+                         && storedFile(tagFile).contains("FromNIMBREL=\"true\"") && trace->isEnabled(); },
+            90000);
+        m_tabs->settled(QStringLiteral("Analysis"));
+        return done;
+    }
 
     // The run's cloud account entered on the settings' Service page and
     // tested there, then OK.
@@ -297,6 +363,59 @@ private slots:
         QCOMPARE(values, QString::fromUtf8(kept.readAll()).split(QLatin1Char('\n')));
     }
 
+    // Cloud tracing, first start, no account stored: the sign-in dialog
+    // opens at once, with no refusal before it; the account entered there
+    // with "Remember me" signs in and traces, and is kept in the sharing
+    // setting file (the password enciphered) and in the server's copy of it.
+    void cloudAccountRemembered()
+    {
+        CMessageBoxWatcher answers;
+        const QPair<QString, QString> account = cloudAccount();
+        QVERIFY(!account.first.isEmpty() && !account.second.isEmpty());
+        QStringList beforeDialog;
+        bool asked = false;
+        const bool traced = traceK0001(
+            [&](QWidget* dialog) {
+                beforeDialog = answers.texts;
+                dialog->findChild<QLineEdit*>(QStringLiteral("edtNimbrelSigninID"))->setText(account.first);
+                dialog->findChild<QLineEdit*>(QStringLiteral("edtNimbrelSigninPassword"))->setText(account.second);
+                dialog->findChild<QCheckBox*>(QStringLiteral("chkNimbrelUserRemeber"))->setChecked(true);
+                dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            },
+            &asked);
+        QVERIFY(asked);
+        // (The tracing's own question on the visit's simulation may come first.)
+        QVERIFY2(cloudWarnings(beforeDialog).isEmpty(), qPrintable(beforeDialog.join(QLatin1Char('\n'))));
+        QVERIFY(traced);
+        QVERIFY2(cloudWarnings(answers.texts).isEmpty(), qPrintable(answers.texts.join('\n')));
+        // One log-in: the dialog's.
+        QCOMPARE(cloudRequestPaths().count(QStringLiteral("/v1/auth/login")), 1);
+
+        QFile local(kalvora::getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml"));
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        const QByteArray kept = local.readAll();
+        QVERIFY2(kept.contains("<ID>" + account.first.toUtf8() + "</ID>"), kept.constData());
+        QVERIFY(!kept.contains(account.second.toUtf8()));
+        QStringList copies;
+        const QMap<QString, QByteArray> stored = serverFiles();
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            if (it.key().endsWith(QLatin1String("/KalvoraSharingSetting.xml")))
+                copies << it.key();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(stored.value(copies.first()), QCryptographicHash::hash(kept, QCryptographicHash::Sha256));
+    }
+    // After the restart: the remembered account signs in without asking.
+    void cloudTracedWithTheRememberedAccount()
+    {
+        CMessageBoxWatcher answers;
+        const int logIns = cloudRequestPaths().count(QStringLiteral("/v1/auth/login"));
+        bool asked = false;
+        QVERIFY(traceK0001({}, &asked));
+        QVERIFY(!asked);
+        QVERIFY2(cloudWarnings(answers.texts).isEmpty(), qPrintable(answers.texts.join('\n')));
+        QCOMPARE(cloudRequestPaths().count(QStringLiteral("/v1/auth/login")), logIns + 1);
+    }
+
     // Cloud tracing, first start: the run's cloud account entered on the
     // settings' Service page and tested there, OK; the workstation made local
     // for it asks for a restart (cloudTracingThenCloudGone).
@@ -330,18 +449,36 @@ private slots:
         m_tabs->settled(QStringLiteral("Analysis"));
         QVERIFY2(answers.texts.filter(QStringLiteral("NIMBREL")).isEmpty(), qPrintable(answers.texts.join('\n')));
 
-        // The service traced the image the program put into the object store.
+        // The service traced the image the program put into the object store,
+        // byte for byte the server's cephalogram; the bucket keeps no copy of it.
         QFile requests(cloud + QStringLiteral("/requests.log"));
         QVERIFY(requests.open(QIODevice::ReadOnly));
         QString key;
+        QString tracedHash;
         for (const QByteArray& line : requests.readAll().split('\n')) {
             const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            if (entry.value(QStringLiteral("path")).toString() == QLatin1String("/v1/lumitrace/request"))
+            if (entry.value(QStringLiteral("path")).toString() == QLatin1String("/v1/lumitrace/request")) {
                 key = entry.value(QStringLiteral("body")).toObject().value(QStringLiteral("bucket")).toString()
                       + QLatin1Char('/')
                       + entry.value(QStringLiteral("body")).toObject().value(QStringLiteral("keyname")).toString();
+                tracedHash = entry.value(QStringLiteral("objectSha256")).toString();
+            }
         }
-        QVERIFY2(!key.isEmpty() && QFileInfo::exists(cloud + QStringLiteral("/store/") + key), qPrintable(key));
+        QVERIFY2(!key.isEmpty() && !tracedHash.isEmpty(), qPrintable(key));
+        QVERIFY2(!QFileInfo::exists(cloud + QStringLiteral("/store/") + key), qPrintable(key));
+        // "<prefix>/<session>_<image file name>": the picture the program
+        // made of the cephalogram for the service, found by name and content.
+        const QString imageName = key.section(QLatin1Char('/'), -1).section(QLatin1Char('_'), 1);
+        QString traced;
+        QDirIterator files(runFolder(), {imageName}, QDir::Files, QDirIterator::Subdirectories);
+        while (traced.isEmpty() && files.hasNext()) {
+            QFile candidate(files.next());
+            if (candidate.open(QIODevice::ReadOnly)
+                && QCryptographicHash::hash(candidate.readAll(), QCryptographicHash::Sha256).toHex() == tracedHash.toLatin1()
+                && !candidate.fileName().startsWith(cloud + QStringLiteral("/store/")))
+                traced = candidate.fileName();
+        }
+        QVERIFY2(!traced.isEmpty(), qPrintable(imageName));
         // The service's points for that image, from its own placement.
         QProcess oracle;
         oracle.setWorkingDirectory(qEnvironmentVariable("KALVORA_SOURCE_DIR") + QStringLiteral("/standins"));
@@ -352,7 +489,7 @@ private slots:
                                      "from tracingengine import result\n"
                                      "names = [d['name'] for d in analyses.landmark_objects() if d['type'] == 'HL']\n"
                                      "print(json.dumps(result.tracing(sys.argv[1], names)))\n"),
-                      cloud + QStringLiteral("/store/") + key});
+                      traced});
         QVERIFY(oracle.waitForFinished(60000));
         QVERIFY2(oracle.exitCode() == 0, oracle.readAllStandardError().constData());
         const QJsonObject expected = QJsonDocument::fromJson(oracle.readAllStandardOutput()).object();

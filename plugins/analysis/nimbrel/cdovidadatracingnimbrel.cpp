@@ -11,9 +11,11 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "settingshare.h"
 #include "translation.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -71,24 +73,18 @@ int CDoviDadaTracingNimbrel::run(const QString& imagePath, const QString& output
     kalvora::CLocalSettingData* localSettings = local();
     m_client.setBaseUrl(QStringLiteral("https://%1").arg(localSettings ? localSettings->getNimbrelApiAddress() : QString()));
 
-    QString id;
-    QString password;
-    if (kalvora::CSettingData* s = settings()) {
-        id = s->getSharingSettingData()->getService()->getNIMBRELId();
-        password = s->getSharingSettingData()->getService()->getNIMBRELPassword();
-    }
-    if (logIn(id, password) != 0) {
+    kalvora::CSettingData* s = settings();
+    kalvora::CSharingSettingData::CService* service = s ? s->getSharingSettingData()->getService() : nullptr;
+    // Without a stored account there is nothing to refuse: the dialog asks first.
+    const bool stored = service && service->hasNIMBRELAccount();
+    if (!stored || logIn(service->getNIMBRELId(), service->getNIMBRELPassword()) != 0) {
         CNimbrelSigninDialog dialog;
         if (dialog.exec() != QDialog::Accepted)
             return -1;
         if (logIn(dialog.getID(), dialog.getPassword()) != 0)
             return -1;
-        if (dialog.isRemembered()) {
-            if (kalvora::CSettingData* s = settings()) {
-                s->getSharingSettingData()->getService()->setNIMBRELId(dialog.getID());
-                s->getSharingSettingData()->getService()->setNIMBRELPassword(dialog.getPassword());
-            }
-        }
+        if (dialog.isRemembered() && service)
+            rememberAccount(service, dialog.getID(), dialog.getPassword());
     }
 
     int result = -1;
@@ -98,6 +94,8 @@ int CDoviDadaTracingNimbrel::run(const QString& imagePath, const QString& output
         if (m_pProgress)
             m_pProgress->setLabelText(QStringLiteral("Tracing..."));
         result = requestTracing(key);
+        // The service keeps no copy of the patient's X-ray once it has answered.
+        removeUploadedObject(key);
     }
     if (m_pProgress)
         m_pProgress->close();
@@ -105,6 +103,56 @@ int CDoviDadaTracingNimbrel::run(const QString& imagePath, const QString& output
     if (result == 0 && !writeResultFile(imagePath, outputFolder))
         log(Logsink::Critical, QStringLiteral("Failed to write the tracing result of %1").arg(imagePath));
     return result;
+}
+
+void CDoviDadaTracingNimbrel::rememberAccount(kalvora::CSharingSettingData::CService* service, const QString& id,
+                                              const QString& password)
+{
+    const QString formerId = service->getNIMBRELId();
+    const QString formerPassword = service->getNIMBRELPassword();
+    service->setNIMBRELId(id);
+    service->setNIMBRELPassword(password);
+    // Kept where the shared settings are kept: the setting file and the server's copy.
+    if (kalvora::publishSharingSettings())
+        return;
+    service->setNIMBRELId(formerId);
+    service->setNIMBRELPassword(formerPassword);
+    log(Logsink::Warning, QStringLiteral("Failed to keep the NIMBREL account in the sharing settings"));
+    kalvora::showMessageBox(msg("WARNING"), msg("The account could not be kept for the next sign-in."), 2,
+                            parentWidget());
+}
+
+void CDoviDadaTracingNimbrel::configureStorage(Bucketlink* storage) const
+{
+    storage->SetSession(m_session);
+    kalvora::CLocalSettingData* settings = local();
+    if (!settings)
+        return;
+    storage->SetBucketName(settings->getS3BucketName());
+    storage->SetRegion(settings->getS3Region());
+    storage->SetAccessKeyId(settings->getS3AccessKey());
+    storage->SetSecretAccessKey(settings->getS3SecretKey());
+    if (!settings->getS3Address().isEmpty())
+        storage->SetAddress(settings->getS3Address());
+}
+
+void CDoviDadaTracingNimbrel::removeUploadedObject(const QString& key)
+{
+    // A storage object of its own: the upload's refuses requests once stopped.
+    Bucketlink storage;
+    configureStorage(&storage);
+    QFuture<bool> task = QtConcurrent::run(QThreadPool::globalInstance(), [&storage, key]() { return storage.Delete(key); });
+    QDeadlineTimer deadline(kalvora::CWaits::list());
+    while (!task.isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!task.isFinished())
+        storage.Abort();
+    task.waitForFinished();
+    // Refused where the service's keys may not delete: the log keeps it, the tracing stands.
+    if (!task.result())
+        log(Logsink::Warning, QStringLiteral("AWS S3 Delete Failed : %1").arg(key));
 }
 
 QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
@@ -118,17 +166,10 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
         m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
     }
     kalvora::CLocalSettingData* settings = local();
-    auto* storage = new Bucketlink(parent());
-    storage->SetSession(m_session);
-    if (settings) {
-        storage->SetBucketName(settings->getS3BucketName());
-        storage->SetRegion(settings->getS3Region());
-        storage->SetAccessKeyId(settings->getS3AccessKey());
-        storage->SetSecretAccessKey(settings->getS3SecretKey());
-        if (!settings->getS3Address().isEmpty())
-            storage->SetAddress(settings->getS3Address());
+    auto* storage = new Bucketlink(parent()); // deleted below, once its upload task has ended
+    configureStorage(storage);
+    if (settings)
         storage->SetTimeout(settings->getS3TransferTimeoutInterval());
-    }
     const QString prefix = (settings ? settings->getS3BucketPrefix() : QString()) + QStringLiteral("/");
     const QString name = QFileInfo(imagePath).fileName();
     const QMetaObject::Connection cancel =
@@ -175,10 +216,12 @@ int CDoviDadaTracingNimbrel::logIn(const QString& id, const QString& password)
         text = notConnected();
     } else {
         bool finished = false;
+        bool ownTimeout = false;
         int networkError = 0;
         int errorCode = 0;
         QString session;
         QEventLoop loop;
+        connect(request, &CAuthLoginPOST::signalTimeout, &loop, [&]() { ownTimeout = true; });
         connect(request, &CAuthLoginPOST::signalFinished, &loop, [&](bool ok) {
             finished = true;
             errorCode = request->errorCode;
@@ -199,10 +242,12 @@ int CDoviDadaTracingNimbrel::logIn(const QString& id, const QString& password)
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(syncWait());
         loop.exec();
-        if (!finished) {
+        if (!finished || ownTimeout) {
             // A finish after this point is ignored.
-            disconnect(request, nullptr, &loop, nullptr);
-            request->deleteLater();
+            if (!finished) {
+                disconnect(request, nullptr, &loop, nullptr);
+                request->deleteLater();
+            }
             log(Logsink::Info, QStringLiteral("CAuthLoginPOST : Not responding"));
             text = timedOut();
         } else if (networkError != 0 || errorCode != 0 || session.isEmpty()) {
@@ -248,7 +293,10 @@ int CDoviDadaTracingNimbrel::requestTracing(const QString& objectKey)
     }
     bool finished = false;
     bool failed = false;
+    // The request's own time-out ends it as a network error: still a time-out.
+    bool ownTimeout = false;
     QEventLoop loop;
+    connect(request, &CCephRequestPOST::signalTimeout, &loop, [&]() { ownTimeout = true; });
     connect(request, &CCephRequestPOST::signalFinished, &loop, [&](bool ok) {
         finished = true;
         if (ok) {
@@ -269,9 +317,11 @@ int CDoviDadaTracingNimbrel::requestTracing(const QString& objectKey)
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(syncWait());
     loop.exec();
-    if (!finished) {
-        disconnect(request, nullptr, &loop, nullptr);
-        request->deleteLater();
+    if (!finished || ownTimeout) {
+        if (!finished) {
+            disconnect(request, nullptr, &loop, nullptr);
+            request->deleteLater();
+        }
         log(Logsink::Info, QStringLiteral("CCephRequestPOST : Not responding"));
         kalvora::showMessageBox(msg("WARNING"), timedOut(), 2, parentWidget());
         return -1;

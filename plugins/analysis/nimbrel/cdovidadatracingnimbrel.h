@@ -6,10 +6,12 @@
 
 #include "chttpclient.h"
 #include "nimbrel/nimbrelrequests.h"
+#include "settings/csharingsettingdata.h"
 
 #include <QObject>
 #include <QString>
 
+class Bucketlink;
 class QProgressDialog;
 class QWidget;
 
@@ -36,6 +38,11 @@ public:
 
 private:
     QString upload(const QString& imagePath);
+    // Stores the account in the shared settings and saves them; told when that fails.
+    void rememberAccount(kalvora::CSharingSettingData::CService* service, const QString& id, const QString& password);
+    void configureStorage(Bucketlink* storage) const;
+    // Deletes the uploaded image from the bucket; a refusal is only logged.
+    void removeUploadedObject(const QString& key);
     QWidget* parentWidget() const;
     // The nested wait around one request: true when it finished in time.
     static int syncWait();

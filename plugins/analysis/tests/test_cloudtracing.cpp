@@ -5,6 +5,8 @@
 
 #include "analysis/canalysisdata.h"
 #include "cdovidadatracingnimbrel.h"
+#include "cimagingserverstandin.h"
+#include "chttpclient.h"
 #include "cnimbrelsignindialog.h"
 #include "cobjectstorestandin.h"
 #include "cpythonstandin.h"
@@ -17,6 +19,8 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "settingfile.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -88,6 +93,8 @@ class TestCloudTracing : public QObject
     ktest::CTestPki m_pki;
     ktest::CObjectStoreStandin m_store;
     std::unique_ptr<ktest::CPythonStandin> m_cloud;
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_serverClient;
     QString m_cloudLog;
     std::unique_ptr<CAnalysisData> m_registry;
     std::unique_ptr<CSettingData> m_settings;
@@ -124,6 +131,39 @@ class TestCloudTracing : public QObject
         service()->setNIMBRELPassword(password);
     }
     QString resultPath() const { return m_output + QStringLiteral("/ceph.bmp.json"); }
+    QString sharingFile() const { return getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml"); }
+    QByteArray fileBytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The server's copy of the sharing setting file, empty when it has none.
+    QByteArray serverSharingFile()
+    {
+        const QString folder = m_dir.filePath("server-copy");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (CFileTransferHelper::downloadSystemFileFromServer(&m_serverClient, 11, QStringLiteral("KalvoraSharingSetting.xml"),
+                                                              folder)
+            != 0)
+            return QByteArray();
+        return fileBytes(folder + QStringLiteral("/KalvoraSharingSetting.xml"));
+    }
+    // The objects left in the bucket under the tracing prefix.
+    QStringList bucketObjects() const { return QDir(m_store.bucketFolder() + "/ceph").entryList(QDir::Files); }
+    // The hash of the object each tracing request named, as the service read it.
+    QStringList tracedObjectHashes() const
+    {
+        QStringList hashes;
+        for (const QJsonObject& o : ktest::readJsonLines(m_cloudLog))
+            if (o.value("path").toString() == QLatin1String("/v1/lumitrace/request"))
+                hashes << o.value("objectSha256").toString();
+        return hashes;
+    }
+    QString imageHash() const
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(fileBytes(m_image), QCryptographicHash::Sha256).toHex());
+    }
 
 private slots:
     void initTestCase()
@@ -136,9 +176,20 @@ private slots:
         QVERIFY(account.open(QIODevice::WriteOnly));
         account.write(QJsonDocument(QJsonObject {{"email", kEmail}, {"password", kPassword}}).toJson());
         account.close();
+        // The workstation's imaging server, which keeps the copy of the sharing settings.
+        QVERIFY2(m_server.start(m_dir.filePath("server")), qPrintable(m_server.errorText()));
+        // The signed-in user's token, as the program holds it.
+        const QString token = m_server.requestUserToken();
+        QVERIFY(!token.isEmpty());
+        m_serverClient.setBaseUrl(m_server.baseUrl());
+        m_serverClient.setBearerToken(token);
+        CCommonstore::getInstance().setHttpClient(&m_serverClient);
         m_registry = std::make_unique<CAnalysisData>(nullptr);
         m_registry->takeLandmarksReply(definitions());
+        // The program's own defaults, as a fresh installation has them.
         m_settings = std::make_unique<CSettingData>(nullptr);
+        m_settings->setDefaultSharingSettings();
+        m_settings->setDefaultLocalSettings();
         CCommonstore::getInstance().setAnalysisData(m_registry.get());
         CCommonstore::getInstance().setSettingData(m_settings.get());
         CLocalSettingData* local = m_settings->getLocalSettingData();
@@ -150,6 +201,8 @@ private slots:
         local->setS3BucketPrefix(QStringLiteral("ceph"));
         local->setS3TransferTimeoutInterval(2);
         local->setNimbrelWebAddress(QStringLiteral("sign-up.cloud.test"));
+        // This computer hosts the server: saved shared settings go there too.
+        local->setServerIPAddress(QStringLiteral("127.0.0.1"));
         m_image = m_dir.filePath("ceph.bmp");
         QImage image(480, 480, QImage::Format_RGB32);
         image.fill(Qt::gray);
@@ -198,6 +251,8 @@ private slots:
         m_cloud.reset();
         CCommonstore::getInstance().setAnalysisData(nullptr);
         CCommonstore::getInstance().setSettingData(nullptr);
+        CCommonstore::getInstance().setHttpClient(nullptr);
+        m_server.stop();
     }
 
     void signinDialog()
@@ -266,14 +321,14 @@ private slots:
         QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
         QVERIFY(driver.messages().isEmpty());
 
-        QStringList objects = QDir(m_store.bucketFolder() + "/ceph").entryList(QDir::Files);
-        QCOMPARE(objects.size(), 1);
-        QVERIFY(objects.first().endsWith("_ceph.bmp"));
-        QFile object(m_store.bucketFolder() + "/ceph/" + objects.first());
-        QVERIFY(object.open(QIODevice::ReadOnly));
-        QFile image(m_image);
-        QVERIFY(image.open(QIODevice::ReadOnly));
-        QCOMPARE(object.readAll(), image.readAll());
+        // The service traced an object with the image's bytes under
+        // "<prefix>/<session>_<file>"; once traced it is gone from the bucket.
+        const QVector<QJsonObject> requests = ktest::readJsonLines(m_cloudLog);
+        QCOMPARE(requests.at(1).value("body").toObject().value("bucket").toString(), m_store.bucket());
+        QVERIFY(requests.at(1).value("body").toObject().value("keyname").toString().startsWith("ceph/"));
+        QVERIFY(requests.at(1).value("body").toObject().value("keyname").toString().endsWith("_ceph.bmp"));
+        QCOMPARE(tracedObjectHashes(), QStringList {imageHash()});
+        QCOMPARE(bucketObjects(), QStringList());
 
         QFile result(resultPath());
         QVERIFY(result.open(QIODevice::ReadOnly));
@@ -302,11 +357,18 @@ private slots:
         QTest::newRow("401") << QStringList {"--login-status", "401"} << "Failed to connect to NIMBREL Web.";
         QTest::newRow("stalled") << QStringList {"--stall", "/v1/auth/login"}
                                  << "Your connection to NIMBREL Web has timed out.Please try again.";
+        // The request's own time-out ends before the caller's wait, as with the program's waits.
+        QTest::newRow("stalled, request's time-out") << QStringList {"--stall", "/v1/auth/login", "request time-out"}
+                                                     << "Your connection to NIMBREL Web has timed out.Please try again.";
     }
     void refusedLogIn()
     {
         QFETCH(QStringList, switches);
         QFETCH(QString, message);
+        const bool requestTimeout = switches.removeAll(QStringLiteral("request time-out")) > 0;
+        const QByteArray formerWait = qgetenv("KALVORA_WAIT_REQUEST");
+        if (requestTimeout)
+            qputenv("KALVORA_WAIT_REQUEST", "1000");
         QVERIFY2(startCloud(switches), qPrintable(m_cloud->errorText()));
         storeAccount(kEmail, kPassword);
         bool dialog = false;
@@ -314,35 +376,81 @@ private slots:
         driver.expectMessage();
         driver.expect(cancelSignIn(&dialog));
         CDoviDadaTracingNimbrel workflow(nullptr);
-        QCOMPARE(workflow.run(m_image, m_output), -1);
+        const int result = workflow.run(m_image, m_output);
+        qputenv("KALVORA_WAIT_REQUEST", formerWait);
+        QCOMPARE(result, -1);
         QCOMPARE(driver.messageTexts(), QStringList {message});
         QVERIFY(dialog);
         QCOMPARE(cloudPaths(), QStringList {"/v1/auth/login"});
     }
 
-    // Signing in through the dialog; the account is kept only with "Remember me".
+    // No account stored (the default settings' placeholder ID, or no
+    // password): the sign-in dialog comes first, with no refusal before it.
+    // "Remember me" keeps the account in the sharing setting file, the
+    // password enciphered, and on the server; read back at the next start,
+    // it signs in without asking. Not remembered, nothing is stored.
     void signingIn_data()
     {
+        QTest::addColumn<QString>("storedId");
+        QTest::addColumn<QString>("storedPassword");
         QTest::addColumn<bool>("remember");
-        QTest::newRow("remembered") << true;
-        QTest::newRow("not remembered") << false;
+        QTest::newRow("placeholder, remembered") << CSharingSettingData::CService::placeholderNIMBRELId() << "" << true;
+        QTest::newRow("placeholder, not remembered") << CSharingSettingData::CService::placeholderNIMBRELId() << ""
+                                                     << false;
+        QTest::newRow("nothing stored") << "" << "" << false;
+        QTest::newRow("no password stored") << kEmail << "" << false;
     }
     void signingIn()
     {
+        QFETCH(QString, storedId);
+        QFETCH(QString, storedPassword);
         QFETCH(bool, remember);
         QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
-        storeAccount(QString(), QString());
+        storeAccount(storedId, storedPassword);
+        QFile::remove(sharingFile());
+        const QByteArray serverBefore = serverSharingFile();
         bool dialog = false;
+        CMessageBoxWatcher answers;
         CModalDriver driver;
-        driver.expectMessage();
         driver.expect(signIn(kEmail, kPassword, remember, &dialog));
         CDoviDadaTracingNimbrel workflow(nullptr);
         QCOMPARE(workflow.run(m_image, m_output), 0);
-        QCOMPARE(driver.messageTexts(), QStringList {"ID or password does not match."});
         QVERIFY(dialog);
-        QCOMPARE(service()->getNIMBRELId(), remember ? kEmail : QString());
-        QCOMPARE(service()->getNIMBRELPassword(), remember ? kPassword : QString());
-        QTRY_COMPARE(cloudPaths().last(), QStringLiteral("/v1/auth/logout"));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
+        QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
+        QCOMPARE(service()->getNIMBRELId(), remember ? kEmail : storedId);
+        QCOMPARE(service()->getNIMBRELPassword(), remember ? kPassword : storedPassword);
+        if (!remember) {
+            QVERIFY(!QFile::exists(sharingFile()));
+            QCOMPARE(serverSharingFile(), serverBefore);
+            return;
+        }
+
+        const QByteArray written = fileBytes(sharingFile());
+        QVERIFY(written.contains("<ID>" + kEmail.toUtf8() + "</ID>"));
+        QVERIFY(!written.contains(kPassword.toUtf8()));
+        QCOMPARE(serverSharingFile(), written);
+        // The next start reads the file: the kept account signs in, nobody is asked.
+        CSettingData restarted(nullptr);
+        restarted.setDefaultSharingSettings();
+        QVERIFY(readSettingDocument(sharingFile(), &restarted));
+        QCOMPARE(restarted.getSharingSettingData()->getService()->getNIMBRELId(), kEmail);
+        QCOMPARE(restarted.getSharingSettingData()->getService()->getNIMBRELPassword(), kPassword);
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        *restarted.getLocalSettingData() = *m_settings->getLocalSettingData();
+        CCommonstore::getInstance().setSettingData(&restarted);
+        bool askedAgain = false;
+        CMessageBoxWatcher answersAgain;
+        CModalDriver again;
+        again.expect(cancelSignIn(&askedAgain));
+        CDoviDadaTracingNimbrel restartedWorkflow(nullptr);
+        const int rerun = restartedWorkflow.run(m_image, m_output);
+        CCommonstore::getInstance().setSettingData(m_settings.get());
+        QCOMPARE(rerun, 0);
+        QVERIFY(!askedAgain);
+        QVERIFY2(answersAgain.texts.isEmpty(), qPrintable(answersAgain.texts.join(QLatin1Char('\n'))));
+        QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
+        QFile::remove(sharingFile());
     }
 
     // Failures after the log-in always end with the log-out and leave no result.
@@ -356,6 +464,10 @@ private slots:
                                          << "NIMBREL is unable to trace this image.";
         QTest::newRow("stalled tracing") << QStringList {"--stall", "/v1/lumitrace/request"} << QStringList() << false
                                          << "Your connection to NIMBREL Web has timed out.Please try again.";
+        // The request's own time-out ends before the caller's wait, as with the program's waits.
+        QTest::newRow("stalled tracing, request's time-out")
+            << QStringList {"--stall", "/v1/lumitrace/request"} << QStringList {"request time-out"} << false
+            << "Your connection to NIMBREL Web has timed out.Please try again.";
         QTest::newRow("stalled upload") << QStringList() << QStringList {"--stall-after", "1000"} << false
                                         << "Failed to upload image.";
         QTest::newRow("cancelled upload") << QStringList() << QStringList {"--stall-after", "1000"} << true
@@ -367,6 +479,10 @@ private slots:
         QFETCH(QStringList, storeSwitches);
         QFETCH(bool, cancel);
         QFETCH(QString, message);
+        const bool requestTimeout = storeSwitches.removeAll(QStringLiteral("request time-out")) > 0;
+        const QByteArray formerWait = qgetenv("KALVORA_WAIT_REQUEST");
+        if (requestTimeout)
+            qputenv("KALVORA_WAIT_REQUEST", "1000");
         if (!storeSwitches.isEmpty()) {
             m_store.stop();
             QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki, storeSwitches), qPrintable(m_store.errorText()));
@@ -388,10 +504,14 @@ private slots:
         });
         if (cancel)
             canceller.start(50);
-        QCOMPARE(workflow.run(m_image, m_output), -1);
+        const int result = workflow.run(m_image, m_output);
+        qputenv("KALVORA_WAIT_REQUEST", formerWait);
+        QCOMPARE(result, -1);
         QCOMPARE(driver.messageTexts(), QStringList {message});
         QTRY_COMPARE(cloudPaths().last(), QStringLiteral("/v1/auth/logout"));
         QVERIFY(!QFile::exists(resultPath()));
+        // Whatever the outcome, no copy of the X-ray stays in the bucket.
+        QCOMPARE(bucketObjects(), QStringList());
         if (!storeSwitches.isEmpty()) {
             m_store.stop();
             QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki), qPrintable(m_store.errorText()));

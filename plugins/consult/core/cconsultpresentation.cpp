@@ -10,13 +10,16 @@
 #include "hub/ccommonstore.h"
 #include "programfolders.h"
 #include "translation.h"
+#include "uifxtypes.h"
 #include "view/cview.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResource>
 #include <QSignalBlocker>
@@ -137,6 +140,17 @@ CConsultPresentationThumbnailViewer::CConsultPresentationThumbnailViewer(QWidget
     m_pBtnPin->setObjectName(QStringLiteral("btnPinPopup"));
     m_pBtnPin->setCheckable(true);
     m_pBtnPin->setFixedSize(46, 46);
+    kalvoraInitUifxResources();
+    const QPixmap down(QStringLiteral(":/images/topicon/btn_pindown.png"));
+    const QPixmap up(QStringLiteral(":/images/topicon/btn_pinup.png"));
+    QIcon pin;
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+        pin.addPixmap(down, mode, QIcon::Off);
+        pin.addPixmap(up, mode, QIcon::On);
+    }
+    m_pBtnPin->setIcon(pin);
+    m_pBtnPin->setIconSize(down.size());
+    m_pBtnPin->setToolTip(msg("Pin"));
     pinColumn->addWidget(m_pBtnPin);
     pinColumn->addStretch();
     row->addLayout(pinColumn);

@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QScopedPointer>
 #include <QTimer>
-#include <QApplication>
 #include <QGridLayout>
 
 namespace kalvora {
@@ -247,8 +246,8 @@ void CConsultUICore::slotSwitchPresentationMode()
     if (!m_widget)
         return;
     if (!m_pPresentationView) {
-        QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : m_pTabPage->window();
-        m_pPresentationView = new CConsultPresentationView(window); // the window owns it
+        // The main window owns it and is the window it covers.
+        m_pPresentationView = new CConsultPresentationView(m_pTabPage ? m_pTabPage->window() : nullptr);
         m_pPresentationView->createControls();
         m_pPresentationView->setViewWidget(m_widget);
         CConsultPresentationView* view = m_pPresentationView;

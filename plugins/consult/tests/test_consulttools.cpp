@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -328,6 +329,56 @@ private slots:
         QVERIFY(!(tab.page->windowState() & Qt::WindowFullScreen));
         menu.reset(tab.core()->createViewMenu(view));
         QCOMPARE(entries(menu.data()).value(0), QStringLiteral("Presentation Mode On"));
+        dropPatient();
+    }
+
+    // The presentation belongs to the main window and covers it, whichever
+    // window is active (none, or another one) when it starts; the strip's pin
+    // button shows its two pictures.
+    void presentationCoversTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("otherActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void presentationCoversTheMainWindow()
+    {
+        QFETCH(bool, otherActive);
+        STab tab;
+        QVERIFY(showRadiograph(tab));
+        QWidget other;
+        if (otherActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QVERIFY(!QApplication::activeWindow());
+        }
+        QWidget* main = tab.page->window();
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        CConsultPresentationView* presentation = tab.core()->presentationView();
+        QVERIFY(presentation && tab.core()->isPresentationVisible());
+        QCOMPARE(presentation->parentWidget(), main);
+        QVERIFY(main->windowState() & Qt::WindowFullScreen);
+        QTRY_COMPARE(presentation->geometry(), QRect(QPoint(0, 0), main->size()));
+
+        auto* pin = presentation->thumbnailViewer()->findChild<QPushButton*>(QStringLiteral("btnPinPopup"));
+        QVERIFY(pin);
+        const QImage down = QImage(QStringLiteral(":/images/topicon/btn_pindown.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage up = QImage(QStringLiteral(":/images/topicon/btn_pinup.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!down.isNull() && !up.isNull() && down != up);
+        QCOMPARE(pin->iconSize(), down.size());
+        const auto shown = [&](QIcon::State state) {
+            return pin->icon().pixmap(pin->iconSize(), QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        QCOMPARE(shown(QIcon::Off), down);
+        QCOMPARE(shown(QIcon::On), up);
+        QCOMPARE(pin->toolTip(), QStringLiteral("Pin"));
+
+        tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        QTRY_VERIFY(!tab.core()->isPresentationVisible());
+        QVERIFY(!(main->windowState() & Qt::WindowFullScreen));
         dropPatient();
     }
 

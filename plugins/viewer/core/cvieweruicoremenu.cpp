@@ -10,6 +10,7 @@
 #include "cshortcut.h"
 #include "clayoutmanager.h"
 #include "cuifxmessagedialog.h"
+#include "cuifxtabpage.h"
 #include "cuifxworkspace.h"
 #include "cviewdeckhelperobj.h"
 #include "cviewerpresentationview.h"
@@ -346,7 +347,8 @@ void CViewerUICore::slotViewToBeChanged(viewdeck::CView* view)
 void CViewerUICore::slotSwitchPresentationMode()
 {
     if (!m_pPresentationView) {
-        m_pPresentationView = new CViewerPresentationView(QApplication::activeWindow());
+        // The main window owns it and is the window it covers.
+        m_pPresentationView = new CViewerPresentationView(m_pTabPage ? m_pTabPage->window() : nullptr);
         m_pPresentationView->createControls();
         m_pPresentationView->setViewWidget(m_widget);
         // The presentation is a window of its own: the tab page's keys do not reach it.

@@ -678,6 +678,43 @@ private slots:
         QCOMPARE(asked.size(), 1);
     }
 
+    // The presentation belongs to the main window and covers it, whichever
+    // window is active (none, or another one) when it starts.
+    void presentationCoversTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("otherActive");
+        QTest::newRow("no window active") << false;
+        QTest::newRow("another window active") << true;
+    }
+    void presentationCoversTheMainWindow()
+    {
+        QFETCH(bool, otherActive);
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        tab.selectPatient();
+        tab.plugin.activate();
+        QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
+        QWidget other;
+        if (otherActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            QVERIFY(!QApplication::activeWindow());
+        }
+        QWidget* main = tab.page->window();
+        tab.core()->slotSwitchPresentationMode();
+        CViewerPresentationView* presentation = tab.core()->presentationView();
+        QVERIFY(presentation);
+        QTRY_VERIFY(presentation->isVisible());
+        QCOMPARE(presentation->parentWidget(), main);
+        QVERIFY(main->windowState() & Qt::WindowFullScreen);
+        QTRY_COMPARE(presentation->geometry(), QRect(QPoint(0, 0), main->size()));
+        tab.core()->slotSwitchPresentationMode();
+        QTRY_VERIFY(!presentation->isVisible());
+        QVERIFY(!(main->windowState() & Qt::WindowFullScreen));
+    }
+
     // Capture View Frame from the presentation tool bar shows its frame over the
     // presentation view; cancelling it releases the presentation's tool.
     void captureFrameInPresentationMode()
@@ -700,8 +737,9 @@ private slots:
         QVERIFY(!overlay->isVisible());
 
         // Control and Enter pressed in the presentation's own window end it.
+        // A window counts as active while its owner is: wait for its own activation.
         presentation->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTRY_VERIFY(QApplication::activeWindow() == presentation);
         QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!presentation->isVisible());
         tab.core()->slotCaptureViewFrame(true);

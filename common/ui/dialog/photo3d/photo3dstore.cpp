@@ -7,6 +7,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "photo3dpackage.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "xmlnesting.h"
 
@@ -171,6 +172,28 @@ bool makeThumbnailFile(QString* path)
     return !picture.isNull() && picture.save(target, "PNG");
 }
 
+namespace {
+
+// The new photo's thumbnail under the recordset's own name, here and on the
+// server: every view finds it at once instead of asking for a file that
+// nobody made. Without it the views still fall back to the plain thumbnail.
+void storeRecordsetThumbnail(const SRecordsetKey& key, const QString& fileName, const QString& thumbnail)
+{
+    const QString name = CThumbnailManager::getThumbnailFileName(fileName, key);
+    const QString path = imagesPath(name);
+    const QImage picture(thumbnail);
+    QFile::remove(path);
+    if (picture.isNull() || !picture.save(path, "JPG")) {
+        log(Logsink::Warning, QStringLiteral("Failed to save thumbnail: %1").arg(path));
+        return;
+    }
+    if (CFileTransferHelper::uploadPatientFile(httpClient(), CThumbnailManager::kThumbnailFileType, path, name, QString())
+        != 0)
+        log(Logsink::Warning, QStringLiteral("Failed to upload thumbnail: %1").arg(name));
+}
+
+} // namespace
+
 int addPhoto3DImage(CRecordset& recordset, const QString& fileName)
 {
     CRecordsetImage image(kPhoto3DModality, QDateTime::currentDateTime(), fileName, false, QDateTime(), QString());
@@ -200,7 +223,10 @@ int savePackage(CRecordset& recordset, int mode, QString* resultFileName)
             return -1;
         if (resultFileName)
             *resultFileName = stored;
-        return addPhoto3DImage(recordset, stored) == 0 ? 0 : -1;
+        if (addPhoto3DImage(recordset, stored) != 0)
+            return -1;
+        storeRecordsetThumbnail(recordset.getRecordsetKey(), stored, thumbnail);
+        return 0;
     }
 
     const SRecordsetKey key = recordset.getRecordsetKey();

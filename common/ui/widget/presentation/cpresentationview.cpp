@@ -176,9 +176,8 @@ void CPresentationView::arrangeWidgets(bool bReload)
 
 void CPresentationView::showPresentation()
 {
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
-        active = parentWidget() ? parentWidget()->window() : nullptr;
+    // The owner's window, not whichever happens to be active (none, or a menu).
+    QWidget* active = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     if (active && active != this) {
         m_bMainWindowMaximized = active->isMaximized();
         active->showFullScreen();

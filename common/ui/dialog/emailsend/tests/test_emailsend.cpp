@@ -421,6 +421,38 @@ private slots:
         }
     }
 
+    // A failed send names its cause: a refused log-in is not told as a
+    // generic failure; nothing reaches the server, the dialog stays open.
+    void sendFailureNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("serverUp");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("log-in refused") << true << "changed-on-the-server"
+                                        << "Failed to send your E-Mail.\n(Cannot login to SMTP server)";
+        QTest::newRow("server gone") << false << CSmtpStandin::password()
+                                     << "Failed to send your E-Mail.\n(An error occurred while sending the email)";
+    }
+    void sendFailureNamesItsCause()
+    {
+        QFETCH(bool, serverUp);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        CSmtpStandin server;
+        QTemporaryDir folder;
+        QVERIFY2(server.start(folder.path(), m_pki, QStringLiteral("starttls")), qPrintable(server.errorText()));
+        useSmtp(serverUp ? server.port() : m_closedPort);
+        environment()->setEmailPassword(password);
+        CEmailSendDialog dialog;
+        dialog.setAttachments({picture("cause.png")});
+        dialog.show();
+        fill(dialog, "a@example.com", "", "x");
+        QCOMPARE(send(dialog), QStringList {message});
+        QCOMPARE(server.records().size(), 0);
+        QTRY_VERIFY(sendButton(dialog)->isEnabled());
+        QVERIFY(dialog.isVisible());
+    }
+
     // A conversion that fails stops the send: nothing goes out.
     void failedConversionSendsNothing()
     {

@@ -11,11 +11,13 @@
 #include "hub/ccommonstore.h"
 #include "photo3dstore.h"
 #include "settings/csettingdata.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <functional>
@@ -98,6 +100,16 @@ class TestPhoto3DStore : public QObject
     std::unique_ptr<CRecordsetData> m_data;
     QString m_downloads;
     QString m_stored; // the 3D photo stored by mode 0
+    QString m_requestLog;
+
+    // The requests the server saw whose path names `name`.
+    int requestsNaming(const QString& name) const
+    {
+        int count = 0;
+        for (const QJsonObject& entry : ktest::readJsonLines(m_requestLog))
+            count += entry.value(QStringLiteral("path")).toString().contains(name) ? 1 : 0;
+        return count;
+    }
 
     CRecordset recordset() const { return m_data->getRecordset(kKey); }
 
@@ -113,7 +125,10 @@ class TestPhoto3DStore : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_requestLog = ktest::environment().root() + QStringLiteral("/server-requests.log");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
         const QString token = m_server.requestClientToken();
         QVERIFY(!token.isEmpty());
         m_client.setBaseUrl(m_server.baseUrl());
@@ -266,6 +281,17 @@ private slots:
         QCOMPARE(thumbnail, imagesPath(QStringLiteral("3dphoto_thumbnail.png")));
         QCOMPARE(QImageReader(thumbnail).format(), QByteArray("png"));
         QVERIFY(!QImageReader(thumbnail).read().isNull());
+
+        // The recordset's own thumbnail is made with the photo, here and on
+        // the server: the views that show the photo find it without asking.
+        const QString keyed = CThumbnailManager::getThumbnailFileName(name, kKey);
+        QVERIFY(!QImage::fromData(serverFile(1, keyed)).isNull());
+        const int asked = requestsNaming(keyed);
+        for (int view = 0; view < 5; ++view) {
+            CRecordsetImage shown = m_data->getRecordsetImagesByModality(kKey, QStringLiteral("Photo_3D")).value(0);
+            QVERIFY(!shown.getThumbnailImage().isNull());
+        }
+        QCOMPARE(requestsNaming(keyed), asked);
         m_stored = name;
     }
 
