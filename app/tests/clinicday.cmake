@@ -32,6 +32,7 @@ set(_scenarios
     "patient_switch_server_stopped:patientSwitchWithServerStopped"
     "patient_switch_server_slow:patientSwitchOnSlowServer"
     "settings_kept:settingsChanged,settingsKept"
+    "settings_stored_once:settingsFilesNameTheirVersion,settingsOkStoresOnlyTheChange"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "email_image:emailImage"
     "export_delete_import:exportDeleteImport"

@@ -3,6 +3,9 @@
 // import, automatic tracing.
 
 #include "clinicday.h"
+#include "hub/ccommonstore.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
 #include "cpatientinformationwidget.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cuifxtabpage.h"
@@ -435,6 +438,71 @@ private slots:
         QVERIFY2(changedFiles.isEmpty(), qPrintable(changedFiles.join(QLatin1Char('\n'))));
         const QStringList changedStored = differingFiles(stored, serverFiles());
         QVERIFY2(changedStored.isEmpty(), qPrintable(changedStored.join(QLatin1Char('\n'))));
+    }
+
+    // An installation whose local file names its version and locale on the
+    // root, as installers that write them leave it (the demo's leaves them
+    // empty); the program reads them at its next start.
+    void settingsFilesNameTheirVersion()
+    {
+        const QString path = runFolder() + QStringLiteral("/program/setting/KalvoraLocalSetting.xml");
+        kalvora::CSettingData named(nullptr);
+        QVERIFY(kalvora::readSettingDocument(path, &named));
+        named.getLocalSettingData()->setVersion(QStringLiteral("5.2"));
+        named.getLocalSettingData()->setLocale(QStringLiteral("en_US"));
+        QVERIFY(kalvora::writeSettingDocument(path, &named, false));
+    }
+    // Next start: what the session holds (a patient import's switch and
+    // folder, the image list's source, the folders of exports and contents)
+    // stays in memory. Settings, OK with nothing changed: no setting file is
+    // written and nothing is sent. Then Setting Location made Local, OK: the
+    // local file differs by that element alone.
+    void settingsOkStoresOnlyTheChange()
+    {
+        const QString folder = runFolder() + QStringLiteral("/program/setting/");
+        auto bytes = [&folder](const char* name) {
+            QFile file(folder + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray local = bytes("KalvoraLocalSetting.xml");
+        QVERIFY(local.contains("Version=\"5.2\""));
+        QVERIFY(local.contains("<SettingLocation>Server</SettingLocation>"));
+        // Set as the import, the image list, the chart export and the contents dialog set them.
+        kalvora::CLocalSettingData* held = kalvora::CCommonstore::getInstance().getSettingData()->getLocalSettingData();
+        held->setImportedPatient(true);
+        held->setImportImageFromServer(false);
+        kalvora::CLocalSettingData::CLocalSelectedPath* folders = held->getLocalSelectedPath();
+        folders->setLastPatientImportPath(runFolder() + QStringLiteral("/import"));
+        folders->setLastPatientExportPath(runFolder() + QStringLiteral("/export"));
+        folders->setLastPDFExportPath(runFolder() + QStringLiteral("/charts"));
+        folders->setLastContentPath(runFolder() + QStringLiteral("/contents"));
+        folders->setLastLocalPath(runFolder() + QStringLiteral("/pictures"));
+        const QByteArray sharing = bytes("KalvoraSharingSetting.xml");
+        const QMap<QString, QByteArray> files = settingFiles();
+        const QMap<QString, QByteArray> stored = serverFiles();
+        const int from = requestCount();
+        CMessageBoxWatcher answers;
+        auto ok = [](QDialog* dialog, bool local) {
+            if (local)
+                dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"))->click();
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        };
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) { ok(dialog, false); }));
+        QVERIFY2(differingFiles(files, settingFiles()).isEmpty(),
+                 qPrintable(differingFiles(files, settingFiles()).join(QLatin1Char('\n'))));
+        QVERIFY2(differingFiles(stored, serverFiles()).isEmpty(),
+                 qPrintable(differingFiles(stored, serverFiles()).join(QLatin1Char('\n'))));
+        QCOMPARE(changing(from), QStringList());
+        QCOMPARE(answers.texts, QStringList());
+
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) { ok(dialog, true); }));
+        QCOMPARE(QString::fromUtf8(bytes("KalvoraLocalSetting.xml")),
+                 QString::fromUtf8(QByteArray(local).replace("<SettingLocation>Server</SettingLocation>",
+                                                             "<SettingLocation>Local</SettingLocation>")));
+        QCOMPARE(bytes("KalvoraSharingSetting.xml"), sharing);
+        QVERIFY2(differingFiles(stored, serverFiles()).isEmpty(),
+                 qPrintable(differingFiles(stored, serverFiles()).join(QLatin1Char('\n'))));
+        QCOMPARE(changing(from), QStringList());
     }
 
     // Practice: a weekly clinic schedule over eight weeks, then its second
