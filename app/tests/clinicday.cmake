@@ -34,6 +34,7 @@ set(_scenarios
     "settings_kept:settingsChanged,settingsKept"
     "settings_stored_once:settingsFilesNameTheirVersion,settingsOkStoresOnlyTheChange"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
+    "practice_private_edit:privateAppointmentEdited"
     "email_image:emailImage"
     "export_delete_import:exportDeleteImport"
     "automatic_tracing:automaticTracingThenEngineGone"
