@@ -180,7 +180,7 @@ bool loadSharingSettingsFromServer()
     return true;
 }
 
-bool applySettings()
+bool applySettings(const CLocalSettingData* pSince)
 {
     CSettingData* settings = hubSettings();
     if (!settings)
@@ -191,7 +191,8 @@ bool applySettings()
     // is saved or announced.
     if (storeSharingSettings(settings) != 0)
         return false;
-    const bool ok = storeLocalSettingDocument(settingFilePath(QLatin1String(kLocalSettingFileName)), settings);
+    const bool ok =
+        storeLocalSettingDocument(settingFilePath(QLatin1String(kLocalSettingFileName)), settings, pSince);
     settings->setState(AData::eLoaded, true);
     return ok;
 }

@@ -9,6 +9,7 @@
 
 namespace kalvora {
 
+class CLocalSettingData;
 class CSettingData;
 
 extern const char* const kSharingSettingFileName; // "KalvoraSharingSetting.xml"
@@ -55,7 +56,9 @@ bool loadSharingSettingsFromServer();
 // When the sharing file could not be written or was refused it keeps what it
 // held, and the local file is not written and nothing is announced, so the
 // caller can put back the settings both files and the server still hold.
-bool applySettings();
+// With `pSince` (the local settings when the settings dialog opened) the
+// local file takes only what changed since then (see storeLocalSettingDocument).
+bool applySettings(const CLocalSettingData* pSince = nullptr);
 
 // The upload of the sharing file and the test for the server's computer are
 // in settingshare.h, which the chart dialog's save shares.

@@ -313,13 +313,16 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
     if (!live)
         return QDialog::Rejected;
     kalvora::CSettingData copy(hub.getHttpClient(), *live);
+    // What the session holds but has not stored yet (folders, switches) is
+    // not the dialog's to store: the local file takes only the dialog's changes.
+    const kalvora::CLocalSettingData opened = live->refLocalSettingData();
     // The copy in force and stored; a failed store leaves the former settings
     // in force, as the files and the server still hold them.
-    auto apply = [&hub, live, &copy] {
+    auto apply = [&hub, live, &copy, &opened] {
         const kalvora::CSettingData former(hub.getHttpClient(), *live);
         live->setState(kalvora::AData::eNotLoaded, false);
         *live = copy;
-        if (kalvora::applySettings())
+        if (kalvora::applySettings(&opened))
             return true;
         *live = former;
         return false;

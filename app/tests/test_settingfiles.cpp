@@ -343,12 +343,40 @@ private slots:
     // The settings dialog's OK with nothing changed: the dialog sets each key
     // to what it shows, also keys the files do not hold (here the editor's
     // folder, which the installer's files leave out). Neither file is written.
+    // With the server on this computer, a sharing file written would also be
+    // sent; files whose roots name a version and locale (an installer that
+    // writes them) are no different.
+    void appliedUnchangedSettingsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("installer's files") << QString() << QString();
+        QTest::newRow("files naming their version and locale") << "5.2" << "en_US";
+        QTest::newRow("files naming a locale") << QString() << "ko_KR";
+    }
     void appliedUnchangedSettingsWriteNothing()
     {
+        QFETCH(QString, version);
+        QFETCH(QString, locale);
         const QString name = QCoreApplication::applicationName();
         const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(name); });
         QCoreApplication::setApplicationName(QStringLiteral("installer"));
         loadSettings();
+        if (!version.isEmpty() || !locale.isEmpty()) {
+            m_settings->getLocalSettingData()->setVersion(version);
+            m_settings->getLocalSettingData()->setLocale(locale);
+            QVERIFY(writeSettingDocument(sharingPath(), m_settings, true));
+            QVERIFY(writeSettingDocument(localPath(), m_settings, false));
+            // The next start reads them.
+            delete m_settings;
+            m_settings = new CSettingData(&m_client);
+            CCommonstore::getInstance().setSettingData(m_settings);
+            loadSettings();
+            QCOMPARE(m_settings->refLocalSettingData().getLocale(), locale);
+        }
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
         const QByteArray sharing = readAll(sharingPath());
         const QByteArray local = readAll(localPath());
         QVERIFY(!local.contains("lastSelectedAnalysisEditPath"));
@@ -360,6 +388,66 @@ private slots:
         QCOMPARE(readAll(localPath()), local);
         QCOMPARE(readAll(sharingPath()), sharing);
         QCOMPARE(m_server.requests().size(), 0);
+    }
+
+    // The settings dialog's OK stores what the dialog changed; what the
+    // session holds (the patient import's switch, the image list's source, the
+    // folders last chosen) waits for the exit, which stores it.
+    void appliedSettingsStoreOnlyTheDialogsChange()
+    {
+        loadSettings();
+        const QByteArray local = readAll(localPath());
+        QVERIFY(local.contains("<SettingLocation>Server</SettingLocation>"));
+        CLocalSettingData* held = m_settings->getLocalSettingData();
+        held->setImportedPatient(true);
+        held->setImportImageFromServer(false);
+        CLocalSettingData::CLocalSelectedPath* folders = held->getLocalSelectedPath();
+        folders->setLastPatientExportPath(QStringLiteral("/session/export"));
+        folders->setLastPatientImportPath(QStringLiteral("/session/import"));
+        folders->setLastPDFExportPath(QStringLiteral("/session/charts"));
+        folders->setLastContentPath(QStringLiteral("/session/contents"));
+        folders->setLastLocalPath(QStringLiteral("/session/pictures"));
+        // As the dialog applies its copy: Setting Location made Local.
+        const CLocalSettingData opened = m_settings->refLocalSettingData();
+        CSettingData copy(&m_client, *m_settings);
+        copy.getLocalSettingData()->setSettingLocation(QStringLiteral("Local"));
+        *m_settings = copy;
+        QVERIFY(applySettings(&opened));
+        QCOMPARE(QString::fromUtf8(readAll(localPath())),
+                 QString::fromUtf8(QByteArray(local).replace("<SettingLocation>Server</SettingLocation>",
+                                                             "<SettingLocation>Local</SettingLocation>")));
+        QVERIFY(m_settings->refLocalSettingData().isImportedPatient());
+        QCOMPARE(m_settings->refLocalSettingData().getLocalSelectedPath()->getLastPDFExportPath(),
+                 QStringLiteral("/session/charts"));
+        // The exit stores the session's values.
+        QVERIFY(saveLocalSettingFile());
+        CSettingData reread(nullptr);
+        QVERIFY(readSettingFileTo(localPath(), &reread));
+        QVERIFY(reread.refLocalSettingData().isImportedPatient());
+        QVERIFY(!reread.refLocalSettingData().isImportImageFromServer());
+        QCOMPARE(reread.refLocalSettingData().getLocalSelectedPath()->getLastLocalPath(),
+                 QStringLiteral("/session/pictures"));
+        QCOMPARE(reread.refLocalSettingData().getSettingLocation(), QStringLiteral("Local"));
+    }
+
+    // Exit after a chart export: the local file, which the installer wrote
+    // without the analysis editor's folder, takes the export folder and no
+    // empty element for the editor's.
+    void exitAfterChartExportAddsNoEmptyElement()
+    {
+        const QString name = QCoreApplication::applicationName();
+        const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationName(name); });
+        QCoreApplication::setApplicationName(QStringLiteral("installer"));
+        loadSettings();
+        const QByteArray local = readAll(localPath());
+        QVERIFY(local.contains("<lastSelectedChartExportPath></lastSelectedChartExportPath>"));
+        QCoreApplication::setApplicationName(QStringLiteral("Kalvora"));
+        m_settings->getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(QStringLiteral("/exports"));
+        QVERIFY(reloadFormularyPath());
+        QVERIFY(saveLocalSettingFile());
+        QCOMPARE(QString::fromUtf8(readAll(localPath())),
+                 QString::fromUtf8(QByteArray(local).replace("<lastSelectedChartExportPath></lastSelectedChartExportPath>",
+                                                             "<lastSelectedChartExportPath>/exports</lastSelectedChartExportPath>")));
     }
 
     void downloadFromServer_data()

@@ -3,6 +3,9 @@
 // import, automatic tracing.
 
 #include "clinicday.h"
+#include "hub/ccommonstore.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
 #include "cpatientinformationwidget.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cuifxtabpage.h"
@@ -20,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimeEdit>
 #include <QGroupBox>
@@ -487,6 +491,141 @@ private slots:
         QVERIFY2(changedFiles.isEmpty(), qPrintable(changedFiles.join(QLatin1Char('\n'))));
         const QStringList changedStored = differingFiles(stored, serverFiles());
         QVERIFY2(changedStored.isEmpty(), qPrintable(changedStored.join(QLatin1Char('\n'))));
+    }
+
+    // An installation whose local file names its version and locale on the
+    // root, as installers that write them leave it (the demo's leaves them
+    // empty); the program reads them at its next start.
+    void settingsFilesNameTheirVersion()
+    {
+        const QString path = runFolder() + QStringLiteral("/program/setting/KalvoraLocalSetting.xml");
+        kalvora::CSettingData named(nullptr);
+        QVERIFY(kalvora::readSettingDocument(path, &named));
+        named.getLocalSettingData()->setVersion(QStringLiteral("5.2"));
+        named.getLocalSettingData()->setLocale(QStringLiteral("en_US"));
+        QVERIFY(kalvora::writeSettingDocument(path, &named, false));
+    }
+    // Next start: what the session holds (a patient import's switch and
+    // folder, the image list's source, the folders of exports and contents)
+    // stays in memory. Settings, OK with nothing changed: no setting file is
+    // written and nothing is sent. Then Setting Location made Local, OK: the
+    // local file differs by that element alone.
+    void settingsOkStoresOnlyTheChange()
+    {
+        const QString folder = runFolder() + QStringLiteral("/program/setting/");
+        auto bytes = [&folder](const char* name) {
+            QFile file(folder + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray local = bytes("KalvoraLocalSetting.xml");
+        QVERIFY(local.contains("Version=\"5.2\""));
+        QVERIFY(local.contains("<SettingLocation>Server</SettingLocation>"));
+        // Set as the import, the image list, the chart export and the contents dialog set them.
+        kalvora::CLocalSettingData* held = kalvora::CCommonstore::getInstance().getSettingData()->getLocalSettingData();
+        held->setImportedPatient(true);
+        held->setImportImageFromServer(false);
+        kalvora::CLocalSettingData::CLocalSelectedPath* folders = held->getLocalSelectedPath();
+        folders->setLastPatientImportPath(runFolder() + QStringLiteral("/import"));
+        folders->setLastPatientExportPath(runFolder() + QStringLiteral("/export"));
+        folders->setLastPDFExportPath(runFolder() + QStringLiteral("/charts"));
+        folders->setLastContentPath(runFolder() + QStringLiteral("/contents"));
+        folders->setLastLocalPath(runFolder() + QStringLiteral("/pictures"));
+        const QByteArray sharing = bytes("KalvoraSharingSetting.xml");
+        const QMap<QString, QByteArray> files = settingFiles();
+        const QMap<QString, QByteArray> stored = serverFiles();
+        const int from = requestCount();
+        CMessageBoxWatcher answers;
+        auto ok = [](QDialog* dialog, bool local) {
+            if (local)
+                dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"))->click();
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        };
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) { ok(dialog, false); }));
+        QVERIFY2(differingFiles(files, settingFiles()).isEmpty(),
+                 qPrintable(differingFiles(files, settingFiles()).join(QLatin1Char('\n'))));
+        QVERIFY2(differingFiles(stored, serverFiles()).isEmpty(),
+                 qPrintable(differingFiles(stored, serverFiles()).join(QLatin1Char('\n'))));
+        QCOMPARE(changing(from), QStringList());
+        QCOMPARE(answers.texts, QStringList());
+
+        QVERIFY(inSettingsDialog([&](QDialog* dialog) { ok(dialog, true); }));
+        QCOMPARE(QString::fromUtf8(bytes("KalvoraLocalSetting.xml")),
+                 QString::fromUtf8(QByteArray(local).replace("<SettingLocation>Server</SettingLocation>",
+                                                             "<SettingLocation>Local</SettingLocation>")));
+        QCOMPARE(bytes("KalvoraSharingSetting.xml"), sharing);
+        QVERIFY2(differingFiles(stored, serverFiles()).isEmpty(),
+                 qPrintable(differingFiles(stored, serverFiles()).join(QLatin1Char('\n'))));
+        QCOMPARE(changing(from), QStringList());
+    }
+
+    // Practice: the demo's private appointment (K0001, two weeks ahead), Edit,
+    // only its description changed, OK: the server's row differs by the
+    // description alone and the calendar still shows it as private.
+    void privateAppointmentEdited()
+    {
+        static const char* const script = R"(import json, sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+print(json.dumps({str(i): json.loads(d) for i, d in db.execute("SELECT id, data FROM schedules")})))";
+        auto rows = [] {
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                              runFolder() + QStringLiteral("/server/store.sqlite3")});
+            python.waitForFinished(30000);
+            return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        };
+        const QJsonObject before = rows();
+        QString id;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (it.value().toObject().value(QStringLiteral("type")).toInt() == 1)
+                id = it.key();
+        QVERIFY2(!id.isEmpty(), "the demo holds a private appointment");
+        const QJsonObject stored = before.value(id).toObject();
+
+        QVERIFY(m_tabs->openTab(QStringLiteral("Practice")));
+        QWidget* practice = m_tabs->page(QStringLiteral("Practice"));
+        m_tabs->settled(QStringLiteral("Practice"));
+        const QString shown = QStringLiteral("Private Schedule");
+        auto privateItem = [&]() -> QWidget* {
+            const QMap<QString, QWidget*> items = scheduleItems(practice);
+            for (auto it = items.cbegin(); it != items.cend(); ++it)
+                if (it.key().endsWith(QLatin1Char(' ') + shown))
+                    return it.value();
+            return nullptr;
+        };
+        auto* next = practice->findChild<QPushButton*>(QStringLiteral("btnCalendarNext"));
+        QVERIFY(next);
+        for (int step = 0; step < 3 && !privateItem(); ++step) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            m_tabs->settled(QStringLiteral("Practice"));
+        }
+        QWidget* item = privateItem();
+        QVERIFY2(item, "the private appointment is on the calendar");
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(item->width() / 2, item->height() / 2));
+        const int from = requestCount();
+        m_modals->expect([](QWidget* dialog) {
+            if (dialog->objectName() != QLatin1String("CPracticeScheduleDialog"))
+                return false;
+            auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+            description->moveCursor(QTextCursor::End);
+            QTest::keyClicks(description, QStringLiteral(", retainer"));
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return true;
+        });
+        QVERIFY2(QTest::qWaitFor([&] { return clickTool(QStringLiteral("Edit Schedule")); }, 5000),
+                 "Edit Schedule stays disabled: the appointment was not selected");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        m_tabs->settled(QStringLiteral("Practice"));
+
+        const QJsonObject after = rows();
+        QCOMPARE(after.keys(), before.keys());
+        QCOMPARE(ktest::changedKeys(stored, after.value(id).toObject()), QStringList{QStringLiteral("description")});
+        QCOMPARE(after.value(id).toObject().value(QStringLiteral("description")).toString(),
+                 stored.value(QStringLiteral("description")).toString() + QStringLiteral(", retainer"));
+        for (const QString& key : before.keys())
+            if (key != id)
+                QCOMPARE(after.value(key), before.value(key));
+        QCOMPARE(changing(from).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(privateItem(), 10000);
     }
 
     // Practice: a weekly clinic schedule over eight weeks, then its second

@@ -176,10 +176,10 @@ SField<G> child(const QString& element, const C* (G::*get)() const, const QVecto
 
 // A row the writer leaves out unless the condition holds; the reader always takes it.
 template <class G>
-SField<G> writtenWhen(bool (*condition)(), SField<G> row)
+SField<G> writtenWhen(bool (*condition)(const G&), SField<G> row)
 {
     row.write = [condition, write = row.write](const G& g, QXmlStreamWriter& writer) {
-        if (condition())
+        if (condition(g))
             write(g, writer);
     };
     return row;
@@ -499,11 +499,13 @@ QVector<SField<CS::CPrivacyPolicy>> privacyPolicyRows()
 
 // ---- the local document
 
-bool writesAnalysisEditPath()
+bool writesAnalysisEditPath(const CLocalSettingData::CLocalSelectedPath& paths)
 {
-    // Only the programs that edit this folder write it.
+    // Only the programs that edit this folder write it, and only once one was
+    // chosen: an empty element would be added to files that never had it.
     const QString app = QCoreApplication::applicationName();
-    return app == QLatin1String("formulary") || app == QLatin1String("Kalvora");
+    return (app == QLatin1String("formulary") || app == QLatin1String("Kalvora"))
+           && !paths.getLastAnalysisEditExImPath().isEmpty();
 }
 
 QVector<SField<CLocalSettingData::CLocalSelectedPath>> selectedPathRows()

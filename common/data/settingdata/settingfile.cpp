@@ -119,8 +119,13 @@ bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData
     if (!pSettingData)
         return false;
     CSettingData stored(nullptr);
-    if (QFileInfo::exists(path) && readSettingDocument(path, &stored) && writeAlike(&stored, pSettingData, true))
-        return true;
+    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)) {
+        // The root carries the local document's Version and Locale; they are
+        // never compared, so only the shared settings decide.
+        *stored.getLocalSettingData() = pSettingData->refLocalSettingData();
+        if (writeAlike(&stored, pSettingData, true))
+            return true;
+    }
     if (!writeSettingDocument(path, pSettingData, true))
         return false;
     if (pWritten)
@@ -128,23 +133,29 @@ bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData
     return true;
 }
 
-bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData)
+bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData, const CLocalSettingData* pSince)
 {
     if (!pSettingData)
         return false;
+    const CLocalSettingData& current = pSettingData->refLocalSettingData();
+    CSettingData written(nullptr);
+    *written.getLocalSettingData() = current;
     CSettingData stored(nullptr);
     bool unchanged = false;
     if (QFileInfo::exists(path) && readSettingDocument(path, &stored)) {
         CSettingData merged(nullptr);
         *merged.getLocalSettingData() = stored.refLocalSettingData();
-        merged.getLocalSettingData()->takeLocalChanges(pSettingData->refLocalSettingData(),
-                                                       pSettingData->refStoredLocalSettingData());
-        unchanged = writeAlike(&merged, &stored, false);
+        merged.getLocalSettingData()->takeLocalChanges(current, pSettingData->refStoredLocalSettingData());
+        *written.getLocalSettingData() = stored.refLocalSettingData();
+        written.getLocalSettingData()->takeLocalChanges(current,
+                                                        pSince ? *pSince : pSettingData->refStoredLocalSettingData());
+        unchanged = writeAlike(&written, &stored, false);
         *pSettingData->getLocalSettingData() = merged.refLocalSettingData();
     }
-    if (!unchanged && !writeSettingDocument(path, pSettingData, false))
+    if (!unchanged && !writeSettingDocument(path, &written, false))
         return false;
-    *pSettingData->getStoredLocalSettingData() = pSettingData->refLocalSettingData();
+    // What the holder changed before `pSince` is still to be stored.
+    *pSettingData->getStoredLocalSettingData() = written.refLocalSettingData();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 namespace kalvora {
 
+class CLocalSettingData;
 class CSettingData;
 
 // Reads the document at path into the holder; false when the file does not
@@ -28,7 +29,11 @@ bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData
 // values over. A file that does not exist or does not read as a local
 // document is written from the holder alone; a file that already holds the
 // result keeps its bytes.
-bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData);
+// With `pSince` (the holder's local settings when a change began) the file
+// takes only what the holder changed since then; what it changed before stays
+// in the holder, still to be stored.
+bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData,
+                               const CLocalSettingData* pSince = nullptr);
 
 // Reads the document; when that fails, keeps an existing file as
 // "<path>.bad" (or "<path>.1.bad", "<path>.2.bad", ... when an earlier copy

@@ -169,6 +169,24 @@ void CPracticeClinicScheduleDialog::setSchedule(ScheduleData* schedule)
     setScheduleTime(schedule->start, end, schedule->recurrenceType, schedule->recurrenceStart,
                     schedule->recurrenceEnd);
     m_form.edtScheduleDescription->setPlainText(schedule->description);
+    m_opened = shown();
+}
+
+SScheduleShown CPracticeClinicScheduleDialog::shown() const
+{
+    SScheduleShown s;
+    s.doctor = m_form.cmbScheduleDoctor->currentIndex();
+    s.chair = m_form.cmbScheduleChair->currentIndex();
+    s.date = m_form.edtScheduleStartDate->date();
+    s.start = m_form.edtScheduleStartTime->time();
+    s.end = m_form.edtScheduleEndTime->time();
+    s.description = m_form.edtScheduleDescription->toPlainText();
+    QDateTime first;
+    QDateTime last;
+    s.recurrenceType = getRecurrence(first, last);
+    s.recurrenceStart = first.date();
+    s.recurrenceEnd = last.date();
+    return s;
 }
 
 QString CPracticeClinicScheduleDialog::getDoctorName() const
@@ -319,8 +337,17 @@ void CPracticeClinicScheduleDialog::slotAccept()
 {
     if (!validateTime(true))
         return;
-    const kpquellarclient::zezedor::SScheduleInfo record = makeRecord();
-    const int result = (m_mode == 0 || !m_pSchedule) ? addSchedule(record) : editSchedule(record);
+    kpquellarclient::zezedor::SScheduleInfo record = makeRecord();
+    const bool editing = m_mode != 0 && m_pSchedule;
+    if (editing) {
+        const SScheduleShown now = shown();
+        if (now == m_opened) {
+            accept(); // nothing changed, nothing to store
+            return;
+        }
+        record = editedSchedule(m_pSchedule->toScheduleInfo(), record, m_opened, now);
+    }
+    const int result = editing ? editSchedule(record) : addSchedule(record);
     if (result == 0) {
         accept();
         return;

@@ -51,6 +51,7 @@ private:
     int addSchedule(const kpquellarclient::zezedor::SScheduleInfo& record);
     int editSchedule(kpquellarclient::zezedor::SScheduleInfo record);
     bool isOutsideSeries() const;
+    SScheduleShown shown() const;
 
     struct SForm
     {
@@ -74,6 +75,7 @@ private:
     QDateTime m_recurrenceStart;
     QDateTime m_recurrenceEnd;
     ScheduleData* m_pSchedule = nullptr;
+    SScheduleShown m_opened; // the edited occurrence as first shown
 };
 
 } // namespace kalvora

@@ -132,6 +132,19 @@ void CPracticeScheduleDialog::setSchedule(ScheduleData* schedule)
     m_form.edtScheduleDescription->setPlainText(schedule->description);
     const QString name = formatPatientName(schedule->patFirstName, schedule->patLastName);
     m_form.edtSchedulePatient->setText(maskText(name, maskNames(), false));
+    m_opened = shown();
+}
+
+SScheduleShown CPracticeScheduleDialog::shown() const
+{
+    SScheduleShown s;
+    s.doctor = m_form.cmbScheduleDoctor->currentIndex();
+    s.chair = m_form.cmbScheduleChair->currentIndex();
+    s.date = m_form.edtScheduleStartDate->date();
+    s.start = m_form.edtScheduleStartTime->time();
+    s.end = m_form.edtScheduleEndTime->time();
+    s.description = m_form.edtScheduleDescription->toPlainText();
+    return s;
 }
 
 void CPracticeScheduleDialog::connectTimeEdits(bool on)
@@ -210,9 +223,12 @@ void CPracticeScheduleDialog::slotAccept()
     if (m_mode == 0 || !m_pSchedule) {
         result = CPracticesHelper::postSchedule(client, info);
     } else {
-        info.chartNo = m_pSchedule->chartNo;
-        info.patFirstName = m_pSchedule->patFirstName;
-        info.patLastName = m_pSchedule->patLastName;
+        const SScheduleShown now = shown();
+        if (now == m_opened) {
+            accept(); // nothing changed, nothing to store
+            return;
+        }
+        info = editedSchedule(m_pSchedule->toSeriesInfo(), info, m_opened, now);
         result = CPracticesHelper::putSchedule(client, m_pSchedule->id, info);
     }
     if (result == 0) {

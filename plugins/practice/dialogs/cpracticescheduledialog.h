@@ -45,6 +45,7 @@ private slots:
 
 private:
     void connectTimeEdits(bool on);
+    SScheduleShown shown() const;
 
     struct SForm
     {
@@ -63,6 +64,7 @@ private:
     QDateTime m_start;
     QDateTime m_end;
     ScheduleData* m_pSchedule = nullptr;
+    SScheduleShown m_opened; // the edited schedule as first shown
     CPatientInfo m_patient;
 };
 

@@ -91,6 +91,31 @@ void limitScheduleDescription(QPlainTextEdit* edit)
     limitPlainTextLength(edit, kDescriptionLength, kDescriptionLength);
 }
 
+kpquellarclient::zezedor::SScheduleInfo editedSchedule(const kpquellarclient::zezedor::SScheduleInfo& stored,
+                                                       const kpquellarclient::zezedor::SScheduleInfo& entered,
+                                                       const SScheduleShown& opened, const SScheduleShown& now)
+{
+    kpquellarclient::zezedor::SScheduleInfo out = stored;
+    out.id = entered.id;
+    if (now.doctor != opened.doctor)
+        out.docName = entered.docName;
+    if (now.chair != opened.chair)
+        out.chairName = entered.chairName;
+    if (now.description != opened.description)
+        out.description = entered.description;
+    // A moved day moves both ends; a stored end at midnight stays midnight.
+    if (now.date != opened.date || now.start != opened.start)
+        out.startTimestamp = entered.startTimestamp;
+    if (now.date != opened.date || now.end != opened.end)
+        out.endTimestamp = entered.endTimestamp;
+    if (!now.sameSeries(opened) || !now.sameDay(opened)) {
+        out.recurrenceType = entered.recurrenceType;
+        out.recurrenceStartTime = entered.recurrenceStartTime;
+        out.recurrenceEndTime = entered.recurrenceEndTime;
+    }
+    return out;
+}
+
 void showScheduleSaveFailure(QWidget* parent, int result)
 {
     showMessageBox(translate("messages", "WARNING"),

@@ -5,6 +5,8 @@
 #include "scheduledata.h"
 #include "zezedor/spracticehour.h"
 
+#include <QDate>
+#include <QTime>
 #include <QVector>
 
 class QComboBox;
@@ -33,6 +35,41 @@ QString scheduleComboText(const QComboBox* combo);
 QTime shownEndTime(const QTime& end);
 // Keeps the description within 512 characters.
 void limitScheduleDescription(QPlainTextEdit* edit);
+// The fields of a schedule dialog as the user sees them: taken when a stored
+// schedule is shown and again on OK, so that only what the user changed is
+// stored.
+struct SScheduleShown
+{
+    int doctor = 0; // combo indexes
+    int chair = 0;
+    QDate date;
+    QTime start;
+    QTime end;
+    QString description;
+    int recurrenceType = 0; // the clinic dialog's series
+    QDate recurrenceStart;
+    QDate recurrenceEnd;
+
+    bool sameDay(const SScheduleShown& o) const { return date == o.date && start == o.start && end == o.end; }
+    bool sameSeries(const SScheduleShown& o) const
+    {
+        return recurrenceType == o.recurrenceType && recurrenceStart == o.recurrenceStart
+               && recurrenceEnd == o.recurrenceEnd;
+    }
+    bool operator==(const SScheduleShown& o) const
+    {
+        return doctor == o.doctor && chair == o.chair && sameDay(o) && description == o.description && sameSeries(o);
+    }
+    bool operator!=(const SScheduleShown& o) const { return !(*this == o); }
+};
+
+// `stored` with the fields the user changed between `opened` and `now` taken
+// from `entered`; type, patient and every field left as shown keep their
+// stored value.
+kpquellarclient::zezedor::SScheduleInfo editedSchedule(const kpquellarclient::zezedor::SScheduleInfo& stored,
+                                                       const kpquellarclient::zezedor::SScheduleInfo& entered,
+                                                       const SScheduleShown& opened, const SScheduleShown& now);
+
 // "Failed to save schedule." with the error code, under "WARNING".
 void showScheduleSaveFailure(QWidget* parent, int result);
 

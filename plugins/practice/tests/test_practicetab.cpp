@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -37,9 +38,12 @@
 #include <QPluginLoader>
 #include <QPrinter>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -61,6 +65,7 @@ struct SServer
     ktest::CImagingServerStandin standin;
     QString log;
     std::unique_ptr<CHubFixture> hub;
+    QString token;
 
     bool start(const QStringList& extra = {})
     {
@@ -70,7 +75,8 @@ struct SServer
             qWarning("%s", qPrintable(standin.errorText()));
             return false;
         }
-        hub = std::make_unique<CHubFixture>(standin.baseUrl(), standin.requestUserToken());
+        token = standin.requestUserToken();
+        hub = std::make_unique<CHubFixture>(standin.baseUrl(), token);
         clearLog();
         return true;
     }
@@ -90,6 +96,20 @@ struct SServer
                 out << path;
         }
         return out;
+    }
+    // The schedule `id` as the server sends it, read in the months from … to.
+    QJsonObject record(int id, const QDate& from, const QDate& to) const
+    {
+        auto stamp = [](const QDate& day, const char* time) {
+            return QString::fromLatin1(QUrl::toPercentEncoding(day.toString(Qt::ISODate) + QLatin1String(time)));
+        };
+        const QJsonObject reply = standin.getJson(token, kSchedulesPath + stamp(from, "T00:00:00")
+                                                             + QStringLiteral("/endtimestamp/") + stamp(to, "T23:59:59"));
+        for (const QJsonValue& value : reply.value(QStringLiteral("schedules")).toArray()) {
+            if (value.toObject().value(QStringLiteral("id")).toInt() == id)
+                return value.toObject();
+        }
+        return {};
     }
     int post(const SScheduleInfo& schedule)
     {
@@ -756,6 +776,94 @@ private slots:
         QVERIFY(tab.core()->printSchedules()); // the print dialog cancelled is no failure
         QVERIFY(asked);
         CPracticeTabFrame::setPrintDialogRunner(nullptr);
+    }
+
+    // Edit, change one field, OK: the server's record differs by that field
+    // only; the type, the patient and a doctor or chair the lists lack stay as
+    // stored, and an OK with nothing changed stores nothing.
+    void editStoresOnlyTheChange_data()
+    {
+        QTest::addColumn<QString>("stored"); // the record as posted, JSON
+        QTest::addColumn<QString>("change"); // "description", "end" or "nothing"
+        QTest::addColumn<QStringList>("changed");
+        const QString privateOne = QStringLiteral(
+            R"({"startTimestamp": "2025-11-03T10:00:00", "endTimestamp": "2025-11-03T10:30:00", "type": 1,
+                "docName": "Dr. Alvarez", "chartNo": "K0001", "patFirstName": "Anna", "patLastName": "Meyer",
+                "chairName": "Chair 1", "description": "Progress check", "recurrenceType": "NoRecurrence"})");
+        QTest::newRow("private appointment, description") << privateOne << "description" << QStringList{"description"};
+        QTest::newRow("private appointment, end") << privateOne << "end" << QStringList{"endTimestamp"};
+        QTest::newRow("private appointment, nothing") << privateOne << "nothing" << QStringList();
+        QTest::newRow("appointment of an unlisted doctor and chair up to midnight")
+            << QStringLiteral(
+                   R"({"startTimestamp": "2025-11-05T23:00:00", "endTimestamp": "2025-11-06T00:00:00", "type": 0,
+                       "docName": "Dr. Former", "chartNo": "K0002", "patFirstName": "Ben", "patLastName": "Okafor",
+                       "chairName": "Chair 9", "description": "Late check", "recurrenceType": "NoRecurrence"})")
+            << "description" << QStringList{"description"};
+        QTest::newRow("private clinic schedule")
+            << QStringLiteral(
+                   R"({"startTimestamp": "2025-11-07T12:00:00", "endTimestamp": "2025-11-07T13:00:00", "type": 1,
+                       "docName": "Dr. Berg", "chairName": "Chair 2", "description": "Lunch",
+                       "recurrenceType": "NoRecurrence"})")
+            << "description" << QStringList{"description"};
+        QTest::newRow("doctor's weekly series from its first day")
+            << QStringLiteral(
+                   R"({"startTimestamp": "2025-11-12T13:00:00", "endTimestamp": "2025-11-12T14:00:00", "type": 0,
+                       "docName": "Dr. Berg", "description": "Clinic hour", "recurrenceType": "Weekly",
+                       "recurrenceStartTime": "2025-11-12T13:00:00", "recurrenceEndTime": "2025-12-31T14:00:00"})")
+            << "description" << QStringList{"description"};
+    }
+    void editStoresOnlyTheChange()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, change);
+        QFETCH(QStringList, changed);
+        const SScheduleInfo info = SScheduleInfo::fromJson(QJsonDocument::fromJson(stored.toUtf8()).object());
+        const int id = m_server.post(info);
+        QVERIFY(id > 0);
+        const auto remove = qScopeGuard([&] { CPracticesHelper::deleteSchedule(m_server.client(), id); });
+        const QDate first(2025, 11, 1);
+        const QDate last(2025, 12, 31);
+        const QJsonObject before = m_server.record(id, first, last);
+        QVERIFY(!before.isEmpty());
+        STab tab;
+        tab.showMonth(QDate(2025, 11, 14));
+        QVERIFY(tab.select(info.startTimestamp));
+        m_server.clearLog();
+        {
+            CModalDriver driver;
+            driver.expect([&change](QWidget* w) {
+                if (!w->objectName().contains(QLatin1String("ScheduleDialog")))
+                    return false;
+                if (change == QLatin1String("description")) {
+                    auto* description = w->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+                    description->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(description, QStringLiteral(", moved"));
+                } else if (change == QLatin1String("end")) {
+                    auto* end = w->findChild<QTimeEdit*>(QStringLiteral("edtScheduleEndTime"));
+                    end->setTime(end->time().addSecs(30 * 60));
+                }
+                QTimer::singleShot(5000, w, [w] { qobject_cast<QDialog*>(w)->reject(); }); // never left open
+                w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                return true;
+            });
+            tab.core()->editSchedule();
+            QVERIFY(!driver.pending());
+        }
+        const QJsonObject after = m_server.record(id, first, last);
+        QCOMPARE(ktest::changedKeys(before, after), changed);
+        if (changed.contains(QLatin1String("description")))
+            QCOMPARE(after.value(QStringLiteral("description")).toString(), info.description + QStringLiteral(", moved"));
+        QCOMPARE(m_server.paths(QStringLiteral("PUT"), QStringLiteral("/api/v1/zezedor/")).size(),
+                 changed.isEmpty() ? 0 : 1);
+        QVERIFY(m_server.paths(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/schedulesr3")).isEmpty());
+        QVERIFY(m_server.paths(QStringLiteral("DELETE"), QStringLiteral("/api/v1/zezedor/")).isEmpty());
+        // The calendar shows a private entry as private again.
+        if (info.type == 1 && !info.chartNo.isEmpty()) {
+            CWidgetScheduleItem* item = nullptr;
+            QTRY_VERIFY((item = tab.item([&](const ScheduleData& s) { return s.id == id; })));
+            QCOMPARE(item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"))->text(),
+                     QStringLiteral("Private Schedule"));
+        }
     }
 
     // "Delete only current schedule" and "Delete all future recurrence
