@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QXmlStreamReader>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace kalvora;
@@ -495,6 +496,17 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("S")));
         QVERIFY(shown.contains(QStringLiteral("tooth.figure.maxilla.1")));
         const int requests = serverRequests().size();
+        if (failure == QLatin1String("cloud")) {
+            // An account is stored, so the sign-in is tried (and fails) without the dialog.
+            CSharingSettingData::CService* service = m_hub->settings()->getSharingSettingData()->getService();
+            service->setNIMBRELId(QStringLiteral("demo@kalvora-demo.test"));
+            service->setNIMBRELPassword(QStringLiteral("stored-password"));
+        }
+        const auto forget = qScopeGuard([this] {
+            CSharingSettingData::CService* service = m_hub->settings()->getSharingSettingData()->getService();
+            service->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
+            service->setNIMBRELPassword(QString());
+        });
 
         QStringList seen;
         CModalDriver driver;

@@ -174,13 +174,7 @@ void CPracticeClinicScheduleDialog::setSchedule(ScheduleData* schedule)
 
 SScheduleShown CPracticeClinicScheduleDialog::shown() const
 {
-    SScheduleShown s;
-    s.doctor = m_form.cmbScheduleDoctor->currentIndex();
-    s.chair = m_form.cmbScheduleChair->currentIndex();
-    s.date = m_form.edtScheduleStartDate->date();
-    s.start = m_form.edtScheduleStartTime->time();
-    s.end = m_form.edtScheduleEndTime->time();
-    s.description = m_form.edtScheduleDescription->toPlainText();
+    SScheduleShown s = shownScheduleFields(m_form);
     QDateTime first;
     QDateTime last;
     s.recurrenceType = getRecurrence(first, last);

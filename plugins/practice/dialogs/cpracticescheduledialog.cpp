@@ -137,14 +137,7 @@ void CPracticeScheduleDialog::setSchedule(ScheduleData* schedule)
 
 SScheduleShown CPracticeScheduleDialog::shown() const
 {
-    SScheduleShown s;
-    s.doctor = m_form.cmbScheduleDoctor->currentIndex();
-    s.chair = m_form.cmbScheduleChair->currentIndex();
-    s.date = m_form.edtScheduleStartDate->date();
-    s.start = m_form.edtScheduleStartTime->time();
-    s.end = m_form.edtScheduleEndTime->time();
-    s.description = m_form.edtScheduleDescription->toPlainText();
-    return s;
+    return shownScheduleFields(m_form);
 }
 
 void CPracticeScheduleDialog::connectTimeEdits(bool on)

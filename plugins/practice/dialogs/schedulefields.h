@@ -63,6 +63,19 @@ struct SScheduleShown
     bool operator!=(const SScheduleShown& o) const { return !(*this == o); }
 };
 
+// The fields both schedule forms have, as the form shows them now.
+template <class Form> SScheduleShown shownScheduleFields(const Form& form)
+{
+    SScheduleShown s;
+    s.doctor = form.cmbScheduleDoctor->currentIndex();
+    s.chair = form.cmbScheduleChair->currentIndex();
+    s.date = form.edtScheduleStartDate->date();
+    s.start = form.edtScheduleStartTime->time();
+    s.end = form.edtScheduleEndTime->time();
+    s.description = form.edtScheduleDescription->toPlainText();
+    return s;
+}
+
 // `stored` with the fields the user changed between `opened` and `now` taken
 // from `entered`; type, patient and every field left as shown keep their
 // stored value.
