@@ -84,6 +84,7 @@ OverlayItem::~OverlayItem()
 {
     m_selected = nullptr;
     m_hovered = nullptr;
+    m_waitingCreation = nullptr;
     qDeleteAll(m_overlays);
     m_overlays.clear();
 }
@@ -92,6 +93,7 @@ void OverlayItem::deleteAll()
 {
     select(nullptr);
     changeHover(nullptr, QVector2D());
+    m_waitingCreation = nullptr;
     m_labels->clear();
     m_textShifts.clear();
     const QVector<OverlayImpl*> painters = m_overlays;
@@ -321,6 +323,8 @@ void OverlayItem::removeStep(OverlayImpl* painter)
         select(nullptr);
     if (painter == m_hovered)
         changeHover(nullptr, QVector2D());
+    if (painter == m_waitingCreation)
+        m_waitingCreation = nullptr;
     disconnect(painter, nullptr, m_labels, nullptr);
     disconnect(painter, nullptr, this, nullptr);
     for (Label* label : painter->labels()) {
@@ -364,6 +368,10 @@ void OverlayItem::removeSelectedOverlay()
 
 void OverlayItem::startCreating(OverlayImpl* painter)
 {
+    if (m_waitingCreation) {
+        select(m_waitingCreation);
+        m_waitingCreation = nullptr;
+    }
     if (m_selected && m_selected->isCreating())
         finishOverlayCreation();
     painter->startCreation();
@@ -761,6 +769,24 @@ QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
     return hits;
 }
 
+LandmarkOverlayImpl* OverlayItem::landmarkHandleAt(const QVector<SHit>& hits, const QVector2D& p) const
+{
+    LandmarkOverlayImpl* nearest = nullptr;
+    float best = 0.0f;
+    for (const SHit& hit : hits) {
+        auto* landmark = qobject_cast<LandmarkOverlayImpl*>(hit.painter);
+        if (!landmark || landmark->isCreating() || hit.part != OverlayImpl::HitHandle)
+            continue;
+        const QSharedPointer<LandmarkOverlay> data = qSharedPointerCast<LandmarkOverlay>(landmark->overlay());
+        const float distance = data ? (data->anchor() - p).length() : 0.0f;
+        if (!nearest || distance < best) {
+            nearest = landmark;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 {
     const qint64 elapsed = m_pressTimer.restart();
@@ -795,8 +821,20 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     }
 
     if (m_selected && m_selected->isCreating()) {
-        m_selected->mousePress(p, doubleClick);
+        // A press on a placed landmark drags it; the new one waits for the next click.
+        LandmarkOverlayImpl* placed =
+            qobject_cast<LandmarkOverlayImpl*>(m_selected) ? landmarkHandleAt(hits, p) : nullptr;
+        if (!placed) {
+            m_selected->mousePress(p, doubleClick);
+            event->accept();
+            repaint();
+            return;
+        }
+        m_waitingCreation = m_selected;
+        select(placed);
+        placed->mousePress(p, doubleClick);
         event->accept();
+        m_lastPos = p;
         repaint();
         return;
     }
@@ -859,6 +897,14 @@ void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
             m_cursor->restoreOverrideCursor();
         landmark->setDragButton(Qt::LeftButton);
         landmark->setLabelOnlyDrag(false);
+    }
+    if (OverlayImpl* waiting = m_waitingCreation) {
+        m_waitingCreation = nullptr;
+        if (waiting->isCreating()) {
+            select(waiting);
+            repaint();
+            return;
+        }
     }
     const QVector<SHit> hits = hitTest(p);
     if (!m_selected && hits.size() > 1) {
