@@ -85,6 +85,7 @@ OverlayItem::~OverlayItem()
     m_selected = nullptr;
     m_hovered = nullptr;
     m_waitingCreation = nullptr;
+    m_pressedPlaced = nullptr;
     qDeleteAll(m_overlays);
     m_overlays.clear();
 }
@@ -94,6 +95,7 @@ void OverlayItem::deleteAll()
     select(nullptr);
     changeHover(nullptr, QVector2D());
     m_waitingCreation = nullptr;
+    m_pressedPlaced = nullptr;
     m_labels->clear();
     m_textShifts.clear();
     const QVector<OverlayImpl*> painters = m_overlays;
@@ -325,6 +327,8 @@ void OverlayItem::removeStep(OverlayImpl* painter)
         changeHover(nullptr, QVector2D());
     if (painter == m_waitingCreation)
         m_waitingCreation = nullptr;
+    if (painter == m_pressedPlaced)
+        m_pressedPlaced = nullptr;
     disconnect(painter, nullptr, m_labels, nullptr);
     disconnect(painter, nullptr, this, nullptr);
     for (Label* label : painter->labels()) {
@@ -368,6 +372,7 @@ void OverlayItem::removeSelectedOverlay()
 
 void OverlayItem::startCreating(OverlayImpl* painter)
 {
+    m_pressedPlaced = nullptr;
     if (m_waitingCreation) {
         select(m_waitingCreation);
         m_waitingCreation = nullptr;
@@ -796,6 +801,7 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     m_pressPos = p;
     event->setAccepted(false);
     const QVector<SHit> hits = hitTest(p);
+    m_pressedPlaced = nullptr;
 
     if (event->buttons() & Qt::RightButton) {
         if (event->modifiers() == Qt::ShiftModifier)
@@ -821,20 +827,13 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     }
 
     if (m_selected && m_selected->isCreating()) {
-        // A press on a placed landmark drags it; the new one waits for the next click.
-        LandmarkOverlayImpl* placed =
-            qobject_cast<LandmarkOverlayImpl*>(m_selected) ? landmarkHandleAt(hits, p) : nullptr;
-        if (!placed) {
+        // On a placed landmark's mark the next event decides: a move drags
+        // that landmark, a release places the new one here.
+        m_pressedPlaced = qobject_cast<LandmarkOverlayImpl*>(m_selected) ? landmarkHandleAt(hits, p) : nullptr;
+        m_pressDoubleClick = doubleClick;
+        if (!m_pressedPlaced)
             m_selected->mousePress(p, doubleClick);
-            event->accept();
-            repaint();
-            return;
-        }
-        m_waitingCreation = m_selected;
-        select(placed);
-        placed->mousePress(p, doubleClick);
         event->accept();
-        m_lastPos = p;
         repaint();
         return;
     }
@@ -865,6 +864,16 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 
 void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 {
+    if (LandmarkOverlayImpl* placed = m_pressedPlaced) {
+        if (event->buttons() != Qt::LeftButton || p == m_pressPos)
+            return;
+        // The waiting landmark is selected again on release.
+        m_pressedPlaced = nullptr;
+        m_waitingCreation = m_selected;
+        select(placed);
+        placed->mousePress(m_pressPos, m_pressDoubleClick);
+        m_lastPos = m_pressPos;
+    }
     const QVector2D delta = p - m_lastPos;
     m_lastPos = p;
     if (m_selected && event->buttons() == Qt::LeftButton)
@@ -878,6 +887,11 @@ void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 
 void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
 {
+    if (m_pressedPlaced) {
+        m_pressedPlaced = nullptr;
+        if (m_selected && m_selected->isCreating())
+            m_selected->mousePress(m_pressPos, m_pressDoubleClick);
+    }
     if (m_selected)
         m_selected->mouseRelease(p);
     if (m_selected && m_selected->isCreating() && m_selected->isCreationComplete())

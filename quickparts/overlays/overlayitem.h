@@ -187,6 +187,10 @@ private:
     OverlayImpl* m_hovered = nullptr;
     // A landmark still waiting for its click while another one is dragged.
     OverlayImpl* m_waitingCreation = nullptr;
+    // A placed landmark pressed while one waits: a move drags it, a release
+    // without one places the waiting landmark.
+    LandmarkOverlayImpl* m_pressedPlaced = nullptr;
+    bool m_pressDoubleClick = false;
     LabelsModel* m_labels = nullptr;
     QVector2D m_lastPos;
     QVector2D m_pressPos;

@@ -515,9 +515,9 @@ private slots:
         QCOMPARE(dragged.last().at(2).toString(), QStringLiteral("S"));
     }
 
-    // While the next landmark waits for its click, a press on a placed one
-    // drags that one and places nothing; a click on free ground places the
-    // waiting one.
+    // While the next landmark waits for its click, a press and move on a
+    // placed one drags that one and places nothing; a click places the
+    // waiting one, on free ground or on a placed mark.
     void pressOnAPlacedLandmarkWhileAnotherWaits()
     {
         SScene scene;
@@ -555,6 +555,24 @@ private slots:
         QCOMPARE(placed.points.value(0), QVector2D(150, 150));
         records = scene.controller->overlays(image);
         QCOMPARE(records.size(), 2);
+        for (const viewdeck::SOverlayInfo& record : qAsConst(records)) {
+            if (record.strName == QLatin1String("S"))
+                QCOMPARE(record.points.value(0), QVector2D(70, 60));
+        }
+
+        // Landmarks may lie close together: a click without a move on S's
+        // mark places the waiting one there.
+        scene.controller->addLandmark(QStringLiteral("Ar"), QStringLiteral("Ar"), viewdeck::LandmarkShapeCross);
+        QTest::mouseMove(scene.window(), kFrame + QPoint(160, 100));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(166, 106));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(166, 106));
+        QCOMPARE(created.count(), 2);
+        const viewdeck::SOverlayInfo close = created.last().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(close.strName, QStringLiteral("Ar"));
+        QCOMPARE(close.points.value(0), QVector2D(66, 56));
+        QCOMPARE(finished.count(), 1);
+        records = scene.controller->overlays(image);
+        QCOMPARE(records.size(), 3);
         for (const viewdeck::SOverlayInfo& record : qAsConst(records)) {
             if (record.strName == QLatin1String("S"))
                 QCOMPARE(record.points.value(0), QVector2D(70, 60));
