@@ -84,6 +84,8 @@ OverlayItem::~OverlayItem()
 {
     m_selected = nullptr;
     m_hovered = nullptr;
+    m_waitingCreation = nullptr;
+    m_pressedPlaced = nullptr;
     qDeleteAll(m_overlays);
     m_overlays.clear();
 }
@@ -92,6 +94,8 @@ void OverlayItem::deleteAll()
 {
     select(nullptr);
     changeHover(nullptr, QVector2D());
+    m_waitingCreation = nullptr;
+    m_pressedPlaced = nullptr;
     m_labels->clear();
     m_textShifts.clear();
     const QVector<OverlayImpl*> painters = m_overlays;
@@ -321,6 +325,10 @@ void OverlayItem::removeStep(OverlayImpl* painter)
         select(nullptr);
     if (painter == m_hovered)
         changeHover(nullptr, QVector2D());
+    if (painter == m_waitingCreation)
+        m_waitingCreation = nullptr;
+    if (painter == m_pressedPlaced)
+        m_pressedPlaced = nullptr;
     disconnect(painter, nullptr, m_labels, nullptr);
     disconnect(painter, nullptr, this, nullptr);
     for (Label* label : painter->labels()) {
@@ -364,6 +372,11 @@ void OverlayItem::removeSelectedOverlay()
 
 void OverlayItem::startCreating(OverlayImpl* painter)
 {
+    m_pressedPlaced = nullptr;
+    if (m_waitingCreation) {
+        select(m_waitingCreation);
+        m_waitingCreation = nullptr;
+    }
     if (m_selected && m_selected->isCreating())
         finishOverlayCreation();
     painter->startCreation();
@@ -761,6 +774,24 @@ QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
     return hits;
 }
 
+LandmarkOverlayImpl* OverlayItem::landmarkHandleAt(const QVector<SHit>& hits, const QVector2D& p) const
+{
+    LandmarkOverlayImpl* nearest = nullptr;
+    float best = 0.0f;
+    for (const SHit& hit : hits) {
+        auto* landmark = qobject_cast<LandmarkOverlayImpl*>(hit.painter);
+        if (!landmark || landmark->isCreating() || hit.part != OverlayImpl::HitHandle)
+            continue;
+        const QSharedPointer<LandmarkOverlay> data = qSharedPointerCast<LandmarkOverlay>(landmark->overlay());
+        const float distance = data ? (data->anchor() - p).length() : 0.0f;
+        if (!nearest || distance < best) {
+            nearest = landmark;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 {
     const qint64 elapsed = m_pressTimer.restart();
@@ -770,6 +801,7 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     m_pressPos = p;
     event->setAccepted(false);
     const QVector<SHit> hits = hitTest(p);
+    m_pressedPlaced = nullptr;
 
     if (event->buttons() & Qt::RightButton) {
         if (event->modifiers() == Qt::ShiftModifier)
@@ -795,7 +827,12 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     }
 
     if (m_selected && m_selected->isCreating()) {
-        m_selected->mousePress(p, doubleClick);
+        // On a placed landmark's mark the next event decides: a move drags
+        // that landmark, a release places the new one here.
+        m_pressedPlaced = qobject_cast<LandmarkOverlayImpl*>(m_selected) ? landmarkHandleAt(hits, p) : nullptr;
+        m_pressDoubleClick = doubleClick;
+        if (!m_pressedPlaced)
+            m_selected->mousePress(p, doubleClick);
         event->accept();
         repaint();
         return;
@@ -827,6 +864,16 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 
 void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 {
+    if (LandmarkOverlayImpl* placed = m_pressedPlaced) {
+        if (event->buttons() != Qt::LeftButton || p == m_pressPos)
+            return;
+        // The waiting landmark is selected again on release.
+        m_pressedPlaced = nullptr;
+        m_waitingCreation = m_selected;
+        select(placed);
+        placed->mousePress(m_pressPos, m_pressDoubleClick);
+        m_lastPos = m_pressPos;
+    }
     const QVector2D delta = p - m_lastPos;
     m_lastPos = p;
     if (m_selected && event->buttons() == Qt::LeftButton)
@@ -840,6 +887,11 @@ void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 
 void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
 {
+    if (m_pressedPlaced) {
+        m_pressedPlaced = nullptr;
+        if (m_selected && m_selected->isCreating())
+            m_selected->mousePress(m_pressPos, m_pressDoubleClick);
+    }
     if (m_selected)
         m_selected->mouseRelease(p);
     if (m_selected && m_selected->isCreating() && m_selected->isCreationComplete())
@@ -859,6 +911,14 @@ void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
             m_cursor->restoreOverrideCursor();
         landmark->setDragButton(Qt::LeftButton);
         landmark->setLabelOnlyDrag(false);
+    }
+    if (OverlayImpl* waiting = m_waitingCreation) {
+        m_waitingCreation = nullptr;
+        if (waiting->isCreating()) {
+            select(waiting);
+            repaint();
+            return;
+        }
     }
     const QVector<SHit> hits = hitTest(p);
     if (!m_selected && hits.size() > 1) {

@@ -23,6 +23,7 @@ class ShapesRenderer;
 namespace Overlays {
 
 class OverlayImpl;
+class LandmarkOverlayImpl;
 
 class QUICKPARTS_EXPORT OverlayItem : public QQuickItem
 {
@@ -169,6 +170,7 @@ private:
     void deleteAll();
     OverlayImpl* byName(const QString& name) const;
     QVector<SHit> hitTest(const QVector2D& p) const;
+    LandmarkOverlayImpl* landmarkHandleAt(const QVector<SHit>& hits, const QVector2D& p) const;
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
@@ -183,6 +185,12 @@ private:
     QVector<OverlayImpl*> m_overlays;
     OverlayImpl* m_selected = nullptr;
     OverlayImpl* m_hovered = nullptr;
+    // A landmark still waiting for its click while another one is dragged.
+    OverlayImpl* m_waitingCreation = nullptr;
+    // A placed landmark pressed while one waits: a move drags it, a release
+    // without one places the waiting landmark.
+    LandmarkOverlayImpl* m_pressedPlaced = nullptr;
+    bool m_pressDoubleClick = false;
     LabelsModel* m_labels = nullptr;
     QVector2D m_lastPos;
     QVector2D m_pressPos;

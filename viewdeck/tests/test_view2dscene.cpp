@@ -515,6 +515,70 @@ private slots:
         QCOMPARE(dragged.last().at(2).toString(), QStringLiteral("S"));
     }
 
+    // While the next landmark waits for its click, a press and move on a
+    // placed one drags that one and places nothing; a click places the
+    // waiting one, on free ground or on a placed mark.
+    void pressOnAPlacedLandmarkWhileAnotherWaits()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image));
+        viewdeck::SOverlayInfo sella;
+        sella.type = viewdeck::OverlayLandmark;
+        sella.strName = QStringLiteral("S");
+        sella.points = {QVector2D(50, 50)};
+        scene.controller->setOverlays(image, {sella});
+        scene.harness.frame();
+        QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        QSignalSpy finished(scene.controller, &CViewController2D::landmarkDraggingFinished);
+        scene.controller->addLandmark(QStringLiteral("N"), QStringLiteral("N"), viewdeck::LandmarkShapeCross);
+
+        // The waiting landmark follows the pointer onto S.
+        QTest::mouseMove(scene.window(), kFrame + QPoint(140, 90));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(150, 100));
+        drag(scene.window(), Qt::LeftButton, kFrame + QPoint(150, 100), kFrame + QPoint(170, 110));
+        QCOMPARE(created.count(), 0);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.last().at(2).toString(), QStringLiteral("S"));
+        QVector<viewdeck::SOverlayInfo> records = scene.controller->overlays(image);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().strName, QStringLiteral("S"));
+        QCOMPARE(records.first().points.value(0), QVector2D(70, 60));
+
+        QTest::mouseMove(scene.window(), kFrame + QPoint(240, 190));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(250, 200));
+        QCOMPARE(created.count(), 1);
+        const viewdeck::SOverlayInfo placed = created.first().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(placed.strName, QStringLiteral("N"));
+        QCOMPARE(placed.points.value(0), QVector2D(150, 150));
+        records = scene.controller->overlays(image);
+        QCOMPARE(records.size(), 2);
+        for (const viewdeck::SOverlayInfo& record : qAsConst(records)) {
+            if (record.strName == QLatin1String("S"))
+                QCOMPARE(record.points.value(0), QVector2D(70, 60));
+        }
+
+        // Landmarks may lie close together: a click without a move on S's
+        // mark places the waiting one there.
+        scene.controller->addLandmark(QStringLiteral("Ar"), QStringLiteral("Ar"), viewdeck::LandmarkShapeCross);
+        QTest::mouseMove(scene.window(), kFrame + QPoint(160, 100));
+        QTest::mouseMove(scene.window(), kFrame + QPoint(166, 106));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(166, 106));
+        QCOMPARE(created.count(), 2);
+        const viewdeck::SOverlayInfo close = created.last().first().value<viewdeck::SOverlayInfo>();
+        QCOMPARE(close.strName, QStringLiteral("Ar"));
+        QCOMPARE(close.points.value(0), QVector2D(66, 56));
+        QCOMPARE(finished.count(), 1);
+        records = scene.controller->overlays(image);
+        QCOMPARE(records.size(), 3);
+        for (const viewdeck::SOverlayInfo& record : qAsConst(records)) {
+            if (record.strName == QLatin1String("S"))
+                QCOMPARE(record.points.value(0), QVector2D(70, 60));
+        }
+    }
+
     void decodedCephalogram()
     {
         QVERIFY(!dicomtest::fixtureDir().isEmpty());

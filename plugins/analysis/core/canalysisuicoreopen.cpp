@@ -619,9 +619,12 @@ void CAnalysisUICore::slotAnalysisChart()
     QWidget* sender = qobject_cast<QWidget*>(QObject::sender());
     if (!sender)
         sender = m_pAnalysisChartItem;
+    const bool senderEnabled = sender && sender->isEnabled();
     if (sender)
         sender->setEnabled(false);
-    saveTagFile(false, false);
+    // A tracing in progress is stored only by the answer at its end.
+    if (!m_bTracingMode)
+        saveTagFile(false, false);
     const QString modality = currentModality();
     int kind = -1; // not offered by the dialog: nothing is preselected
     if (modality == QLatin1String("Cephalo_Lateral"))
@@ -645,7 +648,7 @@ void CAnalysisUICore::slotAnalysisChart()
             dialog.exec();
     }
     if (sender)
-        sender->setEnabled(true);
+        sender->setEnabled(senderEnabled);
 }
 
 CAnalysisUICore::FAnalysisChartHook& CAnalysisUICore::analysisChartHook()

@@ -7,6 +7,7 @@
 #include "analysis/cmeasurement.h"
 #include "standardvalue.h"
 #include "ccontrolitemanalysis.h"
+#include "ccontrolitemanalysischart.h"
 #include "ccontrolitemimage.h"
 #include "ccontrolitemlandmarkguide.h"
 #include "ccontrolitemlandmarklist.h"
@@ -329,7 +330,9 @@ void CAnalysisUICore::applyTracingMode()
         m_pTracingItem->setStartTracingEnabled(!on);
         m_pTracingItem->setEndTracingEnabled(on);
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_pRecordsetItem), static_cast<QWidget*>(m_pMainAnalysisItem)}) {
+    // The chart reads the stored tag: it waits until the tracing is saved or dropped.
+    for (QWidget* w : {static_cast<QWidget*>(m_pRecordsetItem), static_cast<QWidget*>(m_pMainAnalysisItem),
+                       static_cast<QWidget*>(m_pAnalysisChartItem)}) {
         if (w)
             w->setEnabled(!on);
     }

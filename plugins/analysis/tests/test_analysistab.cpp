@@ -258,6 +258,38 @@ bool chooseFromPopup(QComboBox* box, const QString& text)
     return QTest::qWaitFor([&] { return !list->isVisible(); }, 5000) && box->currentIndex() == index;
 }
 
+// The visible overlay item over the picture of that size in the view's scene.
+QQuickItem* overlayItemOf(QQuickItem* root, const QSize& size)
+{
+    QList<QQuickItem*> items {root};
+    for (int i = 0; i < items.size(); ++i) {
+        QQuickItem* item = items[i];
+        if (item->objectName() == QLatin1String("overlayItem") && item->isVisible()
+            && qRound(item->width()) == size.width() && qRound(item->height()) == size.height())
+            return item;
+        items += item->childItems();
+    }
+    return nullptr;
+}
+
+// The left button pressed at one picture pixel, moved and let go at another,
+// as the window system delivers the pointer to the view widget.
+void dragOnPicture(QQuickWidget* widget, QQuickItem* picture, const QVector2D& from, const QVector2D& to)
+{
+    const auto send = [widget](QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, at, widget->mapToGlobal(at.toPoint()), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    const QPointF a = picture->mapToScene(from.toPointF());
+    const QPointF b = picture->mapToScene(to.toPointF());
+    send(QEvent::MouseMove, a + QPointF(-8, -6), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 5; ++i)
+        send(QEvent::MouseMove, a + (b - a) * (i / 5.0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
 } // namespace
 
 class TestAnalysisTab : public QObject
@@ -1490,6 +1522,57 @@ private slots:
         QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
         QCOMPARE(writesSince(from), QStringList());
         QCOMPARE(storedTags(), before);
+    }
+
+    // K0002's simulation visit traced again with "Edit Tracing": S dragged,
+    // the chart button tried, the end answered "No". The server keeps the tag
+    // as it was and nothing is sent.
+    void chartDuringEditTracingStoresNothing()
+    {
+        const QString key = QStringLiteral("20240910_0001.dcm");
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
+        QTRY_COMPARE(core()->currentFileName(), key);
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(key));
+        QVERIFY(picture);
+        const QVector2D sella = view()->getOverlay(QStringLiteral("S"), key).points.value(0);
+        QVERIFY(!sella.isNull());
+        const QMap<QString, QByteArray> before = storedTags();
+        QVERIFY(before.contains(QStringLiteral("20240910_0001_rs20240910_1.kavrtag")));
+        const int from = requestCount();
+
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+        widget->grabFramebuffer();
+        dragOnPicture(widget, picture, sella, sella + QVector2D(20, 12));
+        QCOMPARE(view()->getOverlay(QStringLiteral("S"), key).points.value(0), sella + QVector2D(20, 12));
+
+        int charts = 0;
+        CAnalysisUICore::analysisChartHook() = [&](CAnalysisChartDialog* dialog) {
+            ++charts;
+            dialog->prepare();
+        };
+        QTest::mouseClick(button(core()->analysisChartItem(), "btnControlButtonChart"), Qt::LeftButton);
+        CAnalysisUICore::analysisChartHook() = nullptr;
+
+        // Nothing is sent before the question at the end is answered.
+        QCOMPARE(writesSince(from), QStringList());
+        driver.expect(clickButton(QStringLiteral("No")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QVERIFY(!driver.pending());
+        QVERIFY(!core()->isTracingMode());
+        QVERIFY(core()->analysisChartItem()->isEnabled());
+        QCOMPARE(view()->getOverlay(QStringLiteral("S"), key).points.value(0), sella);
+        QCOMPARE(writesSince(from), QStringList());
+        QCOMPARE(storedTags(), before);
+        // The chart reads the stored tag: it waits for the end of the tracing.
+        QCOMPARE(charts, 0);
     }
 
     // K0002's model photo with a length, an angle, a multi-length, every
