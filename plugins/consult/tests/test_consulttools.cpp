@@ -1,6 +1,7 @@
 // The Consult tab's tools under Xvfb against the stand-in: the pointer and
 // the main tab bar, the shortcuts, the views' menu, saving a view as a
 // content and the captures into the selected recordset.
+#include "activewindow.h"
 #include "ccaptureoverlaywidget.h"
 #include "cconsultcontentseditdialog.h"
 #include "cconsultpresentation.h"
@@ -347,14 +348,7 @@ private slots:
         STab tab;
         QVERIFY(showRadiograph(tab));
         QWidget other;
-        if (otherActive) {
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-        } else {
-            QApplication::setActiveWindow(nullptr);
-            QVERIFY(!QApplication::activeWindow());
-        }
+        QVERIFY(ktest::makeActiveWindow(otherActive, other));
         QWidget* main = tab.page->window();
         tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Return));
         CConsultPresentationView* presentation = tab.core()->presentationView();

@@ -2,6 +2,7 @@
 // file, activation, the default layout and its fall-backs, tiles filled by
 // modality, per-layout view state in the tags, jobs and the main tab bar.
 
+#include "activewindow.h"
 #include "account/caccountinfo.h"
 #include "c3dphotocreatedialog.h"
 #include "ccontrolitemcreateimage.h"
@@ -694,14 +695,7 @@ private slots:
         tab.plugin.activate();
         QTRY_COMPARE(tab.shown(tab.view(QStringLiteral("Cephalo_Lateral"))), kCeph);
         QWidget other;
-        if (otherActive) {
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-        } else {
-            QApplication::setActiveWindow(nullptr);
-            QVERIFY(!QApplication::activeWindow());
-        }
+        QVERIFY(ktest::makeActiveWindow(otherActive, other));
         QWidget* main = tab.page->window();
         tab.core()->slotSwitchPresentationMode();
         CViewerPresentationView* presentation = tab.core()->presentationView();
