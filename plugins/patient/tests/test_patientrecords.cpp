@@ -68,6 +68,16 @@ void clickOk(QDialogButtonBox* box)
     box->button(QDialogButtonBox::Ok)->click();
 }
 
+// An administrator who may delete data (and, with `addModify`, add and change patients) logged in.
+void logInDeletingAdmin(CHubFixture& hub, bool addModify = false)
+{
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.strAccountName = QStringLiteral("admin");
+    user.bPatientAddModify = addModify;
+    user.bDataDel = true;
+    hub.account()->setLoginedUser(user);
+}
+
 } // namespace
 
 class TestPatientRecords : public QObject
@@ -434,10 +444,7 @@ private slots:
     void refusedDeletionIsShown()
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);
-        kpquellarclient::x9ds::SAccountInfo user;
-        user.strAccountName = QStringLiteral("admin");
-        user.bDataDel = true;
-        hub.account()->setLoginedUser(user);
+        logInDeletingAdmin(hub);
         CJobRecorder jobs;
         CChartroom plugin;
         plugin.setJobManager(&jobs);
@@ -467,11 +474,7 @@ private slots:
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);
         hub.settings()->getSharingSettingData()->getEnvironment()->setChartNumbering(false);
-        kpquellarclient::x9ds::SAccountInfo user;
-        user.strAccountName = QStringLiteral("admin");
-        user.bPatientAddModify = true;
-        user.bDataDel = true;
-        hub.account()->setLoginedUser(user);
+        logInDeletingAdmin(hub, true);
         CJobRecorder jobs;
         CChartroom plugin;
         plugin.setJobManager(&jobs);
@@ -532,10 +535,7 @@ private slots:
     void deletedPatientLeavesNoAppointment()
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);
-        kpquellarclient::x9ds::SAccountInfo user;
-        user.strAccountName = QStringLiteral("admin");
-        user.bDataDel = true;
-        hub.account()->setLoginedUser(user);
+        logInDeletingAdmin(hub);
         CPatientInfo patient;
         patient.setChartNo(QStringLiteral("BOOKED-1"));
         patient.setFirstName(QStringLiteral("Bea"));
