@@ -68,6 +68,18 @@ void clickOk(QDialogButtonBox* box)
     box->button(QDialogButtonBox::Ok)->click();
 }
 
+// OK on the next patient delete dialog.
+void acceptDeleteDialog(CModalDriver& driver)
+{
+    driver.expect([](QWidget* w) {
+        auto* d = qobject_cast<CPatientDeleteDialog*>(w);
+        if (!d)
+            return false;
+        d->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    });
+}
+
 // An administrator who may delete data (and, with `addModify`, add and change patients) logged in.
 void logInDeletingAdmin(CHubFixture& hub, bool addModify = false)
 {
@@ -456,13 +468,7 @@ private slots:
         gone.setLastName(QStringLiteral("Nobody"));
         hub.patients()->setPatientInfo(gone);
         CModalDriver driver;
-        driver.expect([](QWidget* w) {
-            auto* d = qobject_cast<CPatientDeleteDialog*>(w);
-            if (!d)
-                return false;
-            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
-            return true;
-        });
+        acceptDeleteDialog(driver);
         driver.expectMessage();
         core->slotDeletePatient();
         QTRY_VERIFY(!driver.pending());
@@ -515,13 +521,7 @@ private slots:
         QCOMPARE(table->rowCount(), rows);
 
         // Delete with confirmation only: gone from the list and the server.
-        driver.expect([](QWidget* w) {
-            auto* d = qobject_cast<CPatientDeleteDialog*>(w);
-            if (!d)
-                return false;
-            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
-            return true;
-        });
+        acceptDeleteDialog(driver);
         QVERIFY(core->getToolBar()->isButtonEnabled(CPatientPracticeToolBar::ePatientDelete));
         core->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::ePatientDelete, false);
         QTRY_VERIFY(!driver.pending());
@@ -589,13 +589,7 @@ private slots:
         CPatientUICore* core = plugin.getUICore();
         QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("BOOKED-1")), 0);
         CModalDriver driver;
-        driver.expect([](QWidget* w) {
-            auto* d = qobject_cast<CPatientDeleteDialog*>(w);
-            if (!d)
-                return false;
-            d->buttonBox()->button(QDialogButtonBox::Ok)->click();
-            return true;
-        });
+        acceptDeleteDialog(driver);
         core->onToolBarItemChanged(nullptr, 0, CPatientPracticeToolBar::ePatientDelete, false);
         QTRY_VERIFY(!driver.pending());
         CPatientData probe(&hub.client());
