@@ -1,6 +1,8 @@
 // What the scenarios of the clinic's day share.
 
 #include "clinicday.h"
+#include "cstringcipherhandle.h"
+#include "ctagbridge.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QGroupBox>
 #include <QQuickItem>
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <signal.h>
 
@@ -426,6 +430,180 @@ QList<ScenarioClass>& scenarioClasses()
 {
     static QList<ScenarioClass> classes;
     return classes;
+}
+
+} // namespace clinicday
+
+namespace clinicday {
+
+// Requests that only read, though sent as POST (a query body), and the
+// records of what the user did: log-in events and the patient opened, which
+// the recently-viewed list keeps.
+const QStringList kReadingPosts {
+    QStringLiteral("/api/v1/settings/securitycodes"),
+    QStringLiteral("/api/v1/x9ds/imagesbychartno"),
+    QStringLiteral("/api/v1/fs/multifilesinone"),
+    QStringLiteral("/api/v1/x9ds/patientsforconditionp2"),
+    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyviewed"),
+    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyscheduled"),
+    QStringLiteral("/api/v1/x9ds/patientsbyrecentlyadded"),
+    QStringLiteral("/api/v1/consultds/contentsbycategoryid"),
+};
+const QStringList kUserRecords {
+    QStringLiteral("POST /api/v1/analytics/eventsr2"),
+    QStringLiteral("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed"),
+};
+
+QStringList storingRequests(int from)
+{
+    QStringList out;
+    for (const QJsonObject& entry : requestsSince(from)) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
+        const QString request = method + QLatin1Char(' ') + path;
+        if (path.startsWith(QLatin1String("/oauth/")) || kUserRecords.contains(request))
+            continue;
+        const bool stores = ktest::isStoringRequest(entry)
+            || (method == QLatin1String("POST") && !kReadingPosts.contains(path));
+        const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+        if (stores)
+            out << request + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
+    }
+    return out;
+}
+
+QByteArray comparableFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tag") || suffix == QLatin1String("kavrtag")) {
+        quint64 key = 0;
+        kalvora::CStringCipherHandle handle;
+        QString plain;
+        if (CTagbridge::clinicKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess
+            && handle.decipherText(QString::fromLatin1(bytes), plain) == kalvora::CStringCipherHandle::eSuccess)
+            return plain.toUtf8();
+    }
+    static const QStringList texts {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
+                                    QStringLiteral("json"), QStringLiteral("ini"), QStringLiteral("txt")};
+    if (texts.contains(suffix))
+        return bytes;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QMap<QString, QByteArray> storeSnapshot(QString* error)
+{
+    QMap<QString, QByteArray> out;
+    static const char* dump = R"(
+import json, sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+skip = {"tokens", "sessions", "auth_codes", "events", "clients", "users"}
+out = {}
+for (table,) in db.execute("SELECT name FROM sqlite_master WHERE type='table'"):
+    if table in skip or table.startswith("sqlite_"):
+        continue
+    cur = db.execute("SELECT * FROM %s" % table)
+    names = [d[0] for d in cur.description]
+    for i, row in enumerate(sorted(cur.fetchall(), key=repr)):
+        record = {n: v for n, v in zip(names, row) if not (table == "patients" and n == "viewed")}
+        key = "db/%s/%s" % (table, "/".join(str(v) for v in row[:2]))
+        while key in out:
+            key += "+"
+        out[key] = json.dumps(record, sort_keys=True)
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(dump), runFolder() + QStringLiteral("/server/store.sqlite3")});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QStringLiteral("cannot read the server's database: ") + QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    const QJsonObject rows = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        out.insert(it.key(), it.value().toString().toUtf8());
+    const QDir files(runFolder() + QStringLiteral("/server/files"));
+    QDirIterator it(files.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QStringLiteral("files/") + files.relativeFilePath(path), comparableFile(path));
+    }
+    // The run script writes the log-in client and the web agent's file anew at
+    // every start, and registers the client and the user with the server again.
+    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("DoviDadaConfig.ini")};
+    const QDir settings(runFolder() + QStringLiteral("/program/setting"));
+    for (const QFileInfo& info : settings.entryInfoList(QDir::Files))
+        if (!madeByTheRun.contains(info.fileName()))
+            out.insert(QStringLiteral("setting/") + info.fileName(), comparableFile(info.filePath()));
+    return out;
+}
+
+namespace {
+
+// Lines of a text, an XML element or comment a line where the writer put several on one.
+QStringList textLines(const QByteArray& text)
+{
+    QString spread = QString::fromUtf8(text);
+    spread.replace(QRegularExpression(QStringLiteral(">\\s*<")), QStringLiteral(">\n<"));
+    return spread.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList lineChanges(const QByteArray& before, const QByteArray& after)
+{
+    const QStringList a = textLines(before);
+    const QStringList b = textLines(after);
+    // The longest common subsequence, by a table of its lengths from the ends.
+    const int n = a.size();
+    const int m = b.size();
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (int i = n - 1; i >= 0; --i)
+        for (int j = m - 1; j >= 0; --j)
+            common[i][j] = a.at(i) == b.at(j) ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    QStringList out;
+    int i = 0;
+    int j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a.at(i) == b.at(j)) {
+            ++i;
+            ++j;
+        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+            out << QLatin1Char('+') + b.at(j++).trimmed();
+        } else {
+            out << QLatin1Char('-') + a.at(i++).trimmed();
+        }
+    }
+    return out;
+}
+
+QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList out;
+    for (const QString& key : differingFiles(before, after)) {
+        if (!before.contains(key)) {
+            out << key + QStringLiteral(" added");
+        } else if (!after.contains(key)) {
+            out << key + QStringLiteral(" removed");
+        } else if (key.startsWith(QLatin1String("db/"))) {
+            // A row: the fields that differ.
+            const QJsonObject was = QJsonDocument::fromJson(before.value(key)).object();
+            const QJsonObject is = QJsonDocument::fromJson(after.value(key)).object();
+            for (auto field = is.begin(); field != is.end(); ++field)
+                if (was.value(field.key()) != field.value())
+                    out << QStringLiteral("%1 %2: %3 -> %4")
+                               .arg(key, field.key(), QString::fromUtf8(QJsonDocument(QJsonArray {was.value(field.key())}).toJson(QJsonDocument::Compact)),
+                                    QString::fromUtf8(QJsonDocument(QJsonArray {field.value()}).toJson(QJsonDocument::Compact)));
+        } else {
+            const QStringList lines = lineChanges(before.value(key), after.value(key));
+            for (const QString& line : lines)
+                out << key + QLatin1Char(' ') + line;
+        }
+    }
+    return out;
 }
 
 } // namespace clinicday

@@ -49,90 +49,6 @@ const QStringList kTabs {QStringLiteral("Patient"),         QStringLiteral("View
                          QStringLiteral("Superimposition"), QStringLiteral("Profilogram"),
                          QStringLiteral("Consult"),         QStringLiteral("Practice")};
 
-// Requests that only read, though sent as POST (a query body), and the
-// records of what the user did: log-in events and the patient opened, which
-// the recently-viewed list keeps.
-const QStringList kReadingPosts {
-    QStringLiteral("/api/v1/settings/securitycodes"),
-    QStringLiteral("/api/v1/x9ds/imagesbychartno"),
-    QStringLiteral("/api/v1/fs/multifilesinone"),
-    QStringLiteral("/api/v1/x9ds/patientsforconditionp2"),
-    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyviewed"),
-    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyscheduled"),
-    QStringLiteral("/api/v1/x9ds/patientsbyrecentlyadded"),
-    QStringLiteral("/api/v1/consultds/contentsbycategoryid"),
-};
-const QStringList kUserRecords {
-    QStringLiteral("POST /api/v1/analytics/eventsr2"),
-    QStringLiteral("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed"),
-};
-
-// Requests from line `from` of the log on that store something.
-QStringList storingRequests(int from)
-{
-    QStringList out;
-    for (const QJsonObject& entry : requestsSince(from)) {
-        const QString method = entry.value(QStringLiteral("method")).toString();
-        const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
-        const QString request = method + QLatin1Char(' ') + path;
-        if (path.startsWith(QLatin1String("/oauth/")) || kUserRecords.contains(request))
-            continue;
-        const bool stores = ktest::isStoringRequest(entry)
-            || (method == QLatin1String("POST") && !kReadingPosts.contains(path));
-        const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
-        if (stores)
-            out << request + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
-    }
-    return out;
-}
-
-// The server's database, a row a key, without the log-in tables (clients and
-// users included), the event log and the time a patient was last opened; the server's files and the
-// workstation's setting files by digest.
-QMap<QString, QByteArray> storeSnapshot(QString* error)
-{
-    QMap<QString, QByteArray> out;
-    static const char* dump = R"(
-import json, sqlite3, sys
-db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-skip = {"tokens", "sessions", "auth_codes", "events", "clients", "users"}
-out = {}
-for (table,) in db.execute("SELECT name FROM sqlite_master WHERE type='table'"):
-    if table in skip or table.startswith("sqlite_"):
-        continue
-    cur = db.execute("SELECT * FROM %s" % table)
-    names = [d[0] for d in cur.description]
-    for i, row in enumerate(sorted(cur.fetchall(), key=repr)):
-        record = {n: v for n, v in zip(names, row) if not (table == "patients" and n == "viewed")}
-        key = "db/%s/%s" % (table, "/".join(str(v) for v in row[:2]))
-        while key in out:
-            key += "+"
-        out[key] = json.dumps(record, sort_keys=True)
-print(json.dumps(out))
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(dump), runFolder() + QStringLiteral("/server/store.sqlite3")});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        *error = QStringLiteral("cannot read the server's database: ") + QString::fromUtf8(python.readAllStandardError());
-        return out;
-    }
-    const QJsonObject rows = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    for (auto it = rows.begin(); it != rows.end(); ++it)
-        out.insert(it.key(), it.value().toString().toUtf8());
-    const QMap<QString, QByteArray> files = serverFiles();
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        out.insert(QStringLiteral("files/") + it.key(), it.value().toHex());
-    // The run script writes the log-in client and the web agent's file anew at
-    // every start, and registers the client and the user with the server again.
-    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("DoviDadaConfig.ini")};
-    const QMap<QString, QByteArray> settings = settingFiles();
-    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        if (!madeByTheRun.contains(it.key()))
-            out.insert(QStringLiteral("setting/") + it.key(), it.value().toHex());
-    return out;
-}
-
 QString snapshotPath()
 {
     return runFolder() + QStringLiteral("/tour-before.json");
@@ -548,9 +464,8 @@ class TestReadOnlyTour : public CClinicDay
         const QMap<QString, QByteArray> after = storeSnapshot(&error);
         if (!error.isEmpty())
             out << error;
-        for (const QString& key : differingFiles(before, after))
-            out << QStringLiteral("changed: %1\n      before: %2\n      after:  %3")
-                       .arg(key, QString::fromUtf8(before.value(key)).left(400), QString::fromUtf8(after.value(key)).left(400));
+        for (const QString& change : storeChanges(before, after))
+            out << QStringLiteral("changed: ") + change.left(400);
         for (const QString& line : out)
             qInfo().noquote() << "tour:" << line;
         return out.isEmpty() ? QString() : QStringLiteral("%1 findings, first: %2").arg(out.size()).arg(out.first());
