@@ -497,7 +497,7 @@ QByteArray comparableFile(const QString& path)
 QMap<QString, QByteArray> storeSnapshot(QString* error)
 {
     QMap<QString, QByteArray> out;
-    static const char* dump = R"(
+    static const char* dump = R"py(
 import json, sqlite3, sys
 db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
 skip = {"tokens", "sessions", "auth_codes", "events", "clients", "users"}
@@ -505,16 +505,33 @@ out = {}
 for (table,) in db.execute("SELECT name FROM sqlite_master WHERE type='table'"):
     if table in skip or table.startswith("sqlite_"):
         continue
+    keys = [c[1] for c in sorted(db.execute("PRAGMA table_info(%s)" % table), key=lambda c: c[5]) if c[5] > 0]
     cur = db.execute("SELECT * FROM %s" % table)
     names = [d[0] for d in cur.description]
-    for i, row in enumerate(sorted(cur.fetchall(), key=repr)):
-        record = {n: v for n, v in zip(names, row) if not (table == "patients" and n == "viewed")}
-        key = "db/%s/%s" % (table, "/".join(str(v) for v in row[:2]))
+    keys = keys or names[:1]
+    for row in sorted(cur.fetchall(), key=repr):
+        record = {}
+        for n, v in zip(names, row):
+            if table == "patients" and n == "viewed":
+                continue
+            # A JSON object held in a column: its fields one by one.
+            parsed = None
+            if isinstance(v, str) and v.startswith("{"):
+                try:
+                    parsed = json.loads(v)
+                except ValueError:
+                    pass
+            if isinstance(parsed, dict):
+                for k, w in parsed.items():
+                    record[n + "." + k] = w
+            else:
+                record[n] = v
+        key = "db/%s/%s" % (table, "/".join(str(v) for n, v in zip(names, row) if n in keys))
         while key in out:
             key += "+"
         out[key] = json.dumps(record, sort_keys=True)
 print(json.dumps(out))
-)";
+)py";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"), QString::fromUtf8(dump), runFolder() + QStringLiteral("/server/store.sqlite3")});
@@ -592,11 +609,16 @@ QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QSt
             // A row: the fields that differ.
             const QJsonObject was = QJsonDocument::fromJson(before.value(key)).object();
             const QJsonObject is = QJsonDocument::fromJson(after.value(key)).object();
-            for (auto field = is.begin(); field != is.end(); ++field)
-                if (was.value(field.key()) != field.value())
-                    out << QStringLiteral("%1 %2: %3 -> %4")
-                               .arg(key, field.key(), QString::fromUtf8(QJsonDocument(QJsonArray {was.value(field.key())}).toJson(QJsonDocument::Compact)),
-                                    QString::fromUtf8(QJsonDocument(QJsonArray {field.value()}).toJson(QJsonDocument::Compact)));
+            const auto text = [](const QJsonValue& value) {
+                return value.isUndefined() ? QStringLiteral("(none)")
+                                           : QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+            };
+            QStringList fields = is.keys() + was.keys();
+            fields.removeDuplicates();
+            fields.sort();
+            for (const QString& field : qAsConst(fields))
+                if (was.value(field) != is.value(field))
+                    out << QStringLiteral("%1 %2: %3 -> %4").arg(key, field, text(was.value(field)), text(is.value(field)));
         } else {
             const QStringList lines = lineChanges(before.value(key), after.value(key));
             for (const QString& line : lines)

@@ -1,0 +1,103 @@
+// The edit tour: a table of the edits a clinic makes in a day, each done by
+// the user's clicks and keys and judged by what it stored. Per row the
+// server's request log, database, file store and the workstation's setting
+// files before and after differ by exactly that edit; nothing is stored
+// before the user confirms; no question is asked that the row does not
+// expect; after a restart the screen shows the edit.
+#pragma once
+
+#include "clinicday.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace clinicday {
+
+class CEditTour;
+
+// A question the row expects, and the button that answers it.
+struct SEditAnswer
+{
+    QString question; // a regular expression on the box's text
+    QString button;   // the button's text, without its mnemonic
+};
+
+struct SEditRow
+{
+    QString name;
+    // The user's clicks and keys; says what could not be done (empty when done).
+    // Calls tour.confirming() just before the click that confirms the edit.
+    std::function<QString(CEditTour& tour)> edit;
+    // The storing requests the edit sends, each a regular expression on
+    // "METHOD path [attached file]", each matched by exactly one request; any
+    // other storing request is a finding.
+    QStringList requests;
+    // The changes of the store (regular expressions on storeChanges lines):
+    // each must be matched by a change; every change must match one of these
+    // or of `alsoAllowed`.
+    QStringList changes;
+    QStringList alsoAllowed;
+    // The questions the edit meets, answered in order of the list's matches.
+    QList<SEditAnswer> answers;
+    // After a restart: says what the screen shows wrong (empty when it shows the edit).
+    std::function<QString(CEditTour& tour)> shownAfterRestart;
+};
+
+// Answers the message boxes an edit meets: a box whose text matches an
+// expected question by its button, any other by No, Cancel, Close or OK, and
+// keeps what was asked and how it was answered.
+class CEditMessages : public QObject
+{
+public:
+    CEditMessages();
+    QList<SEditAnswer> expected;
+    QStringList unexpected;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+class CEditTour : public CClinicDay
+{
+    Q_OBJECT
+public:
+    // Marks the point after which the edit may store: what was stored before is a finding.
+    void confirming();
+    // Keeps a value for the restart phase (the run folder holds it).
+    void remember(const QString& key, const QJsonValue& value);
+    QJsonValue remembered(const QString& key) const;
+    // Waits until the program has stopped sending (no new request for a while, no wait cursor).
+    void waitUntilQuiet();
+
+    using CClinicDay::analysisTabOn;
+    using CClinicDay::clickTool;
+    using CClinicDay::inSettingsDialog;
+    apptest::CTabDriver& tabs() { return *m_tabs; }
+    ktest::CImagingServerStandin& server() { return m_server; }
+    const QString& token() const { return m_token; }
+    CKalvoraMainWindow& window() { return *m_window; }
+    CModalDriver& modals() { return *m_modals; }
+
+protected:
+    // Runs each row and fails with every finding of every row.
+    void runTour(const QString& group, const QList<SEditRow>& rows);
+    // After a restart: each row's shown check.
+    void runRestarted(const QString& group, const QList<SEditRow>& rows);
+
+private:
+    QStringList runRow(const SEditRow& row);
+    QString memoPath() const;
+
+    CEditMessages m_messages;
+    QString m_group;
+    int m_confirmedAt = -1;
+    QJsonObject m_memo;
+};
+
+} // namespace clinicday
