@@ -170,6 +170,8 @@ void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
             report << row.name + QStringLiteral(": ") + findings.first();
         }
     }
+    // The restart phase finds what the rows remembered, and that this one ran.
+    remember(QStringLiteral("rows"), rows.size());
     QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 of %2 edits stored other than the user did:\n  %3")
                                           .arg(failing)
                                           .arg(rows.size())

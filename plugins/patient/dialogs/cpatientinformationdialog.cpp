@@ -876,7 +876,9 @@ bool CPatientInformationDialog::storePatient()
     }
     if (!adding && uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto)
         CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, previousPhoto);
-    if (!m_patientInfo.getDoctorList().isEmpty())
+    // An edit sends the attending doctors only when the user changed them.
+    const bool doctorsChanged = adding || formValues().getDoctorList() != m_filledForm.getDoctorList();
+    if (!m_patientInfo.getDoctorList().isEmpty() && doctorsChanged)
         putAttendingDoctors(chartNo, m_patientInfo.getDoctorList());
     return true;
 }
