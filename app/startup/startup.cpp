@@ -16,6 +16,7 @@
 #include "logsink.h"
 #include "programfolders.h"
 #include "settingfiles/brandingconfig.h"
+#include "tag/ctagfilemanager.h"
 #include "serveraddress/webserveraddress.h"
 #include "settingfiles/settingfiles.h"
 #include "splash/csplashscreen.h"
@@ -182,6 +183,9 @@ bool CKalvoraMainWindow::createServerCheckDialog()
     if (!m_pServerCheckDialog) {
         logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
+        // Tags saved while the server could not be reached go out once it is back.
+        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this,
+                [] { CTagFileManager::sendUnsentTagFiles(); });
     }
     kalvora::SServerCheckHooks hooks;
     hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };

@@ -56,6 +56,7 @@ set(_scenarios
     "tracing_escape_question:escapeOnTheSaveQuestion"
     "tracing_undo_key:undoByKeyboard"
     "analysis_length_kept:lengthDrawnAndKept"
+    "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)

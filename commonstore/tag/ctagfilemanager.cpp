@@ -61,6 +61,13 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
 {
     QString path;
     int result = CFileTransferHelper::kRefused;
+    if (localPath(fileName, &path) && fileType == CTagFileManager::kTagFileType && CTagFileManager::isUnsent(fileName)
+        && QFileInfo(path).isFile()) {
+        // The local file is newer than the server's.
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("Tag file kept, not yet sent: %1").arg(fileName));
+        return 0;
+    }
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
         result = client ? CFileTransferHelper::downloadPatientFileFromServer(
@@ -87,6 +94,53 @@ int overwrite(int fileType, const QString& fileName)
 } // namespace
 
 QString CTagFileManager::getTagFolder() { return getImagesFolder(); }
+
+void CTagFileManager::setUnsent(const QString& fileName, bool unsent)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return;
+    const QString mark = path + QStringLiteral(".unsent");
+    if (!unsent) {
+        QFile::remove(mark);
+        return;
+    }
+    makeTagFolder();
+    QFile file(mark);
+    if (!file.open(QIODevice::WriteOnly))
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot mark the tag file unsent: %1").arg(fileName));
+}
+
+bool CTagFileManager::isUnsent(const QString& fileName)
+{
+    QString path;
+    return localPath(fileName, &path) && QFileInfo::exists(path + QStringLiteral(".unsent"));
+}
+
+int CTagFileManager::sendUnsentTagFiles()
+{
+    int left = 0;
+    const QDir folder(getTagFolder());
+    for (const QString& mark : folder.entryList({QStringLiteral("*.kavrtag.unsent")}, QDir::Files)) {
+        const QString fileName = mark.chopped(int(sizeof(".unsent")) - 1);
+        if (!QFileInfo(folder.filePath(fileName)).isFile()) {
+            setUnsent(fileName, false);
+            continue;
+        }
+        kprestclient::CHttpClient* client = httpClient();
+        int result = overwriteTagFile(fileName);
+        if (result != 0 && client)
+            result = CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), folder.filePath(fileName),
+                                                            fileName, nullptr);
+        Logsink::GetInstance().Log("Main", result == 0 ? Logsink::Info : Logsink::Warning,
+                                   QStringLiteral("Unsent tag file sent again: %1 (%2)").arg(fileName).arg(result));
+        if (result == 0)
+            setUnsent(fileName, false);
+        else
+            ++left;
+    }
+    return left;
+}
 
 void CTagFileManager::makeTagFolder()
 {

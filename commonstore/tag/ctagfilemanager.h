@@ -53,6 +53,15 @@ public:
     static int overwriteX9TagFile(const QString& fileName);
     static int uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);
     static int uploadX9TagFile(const QString& imageFileName);
+
+    // A tag file whose last change the server does not have: marked by an
+    // empty "<name>.unsent" beside it, so the mark outlives the program. A
+    // download neither replaces nor removes such a file.
+    static void setUnsent(const QString& fileName, bool unsent);
+    static bool isUnsent(const QString& fileName);
+    // Sends every marked tag file of the tag folder again (once the server is
+    // back); the number still unsent.
+    static int sendUnsentTagFiles();
 };
 
 } // namespace kalvora

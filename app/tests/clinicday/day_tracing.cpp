@@ -5,6 +5,7 @@
 // analysis definitions the server serves, the image's pixel spacing (dcmdump)
 // and the image scale of the practice's settings.
 
+#include "appfolders.h"
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
 #include "view/cview2d.h"
@@ -18,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QProcess>
@@ -737,11 +740,39 @@ private slots:
         }
         return out;
     }
+    // What the server notice of the main window says.
+    QString serverNotice() const
+    {
+        for (QWidget* notice : m_window->findChildren<QWidget*>(QStringLiteral("CKalvoraServerCheckDlg")))
+            if (auto* text = notice->findChild<QLabel*>(QStringLiteral("lblMsg")))
+                return text->text();
+        return QString();
+    }
     bool storedLengthIsTheDrawnOne() const
     {
         const QList<QPair<QPointF, QPointF>> stored = tagLengths(storedTag());
         return stored.size() == 1 && QLineF(stored.first().first, kLengthFrom).length() <= 1.0
                && QLineF(stored.first().second, kLengthTo).length() <= 1.0;
+    }
+
+    // The length drawn with the tool bar's Length tool, its label shown.
+    void drawTheLength(QWidget* analysis, viewdeck::CWidget* widget, double mm, int decimals)
+    {
+        QAbstractButton* tool = nullptr;
+        for (QToolBar* bar : analysis->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (bar->isVisible() && action->toolTip() == QLatin1String("Length") && action->isEnabled())
+                    tool = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        CViewPointer pointer(widget);
+        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
+            QTest::qWait(600);
+            pointer.click(onScreen(widget, point));
+        }
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(lengthLabelShown(widget, mm, decimals, &seen),
+                                  qPrintable(QStringLiteral("drawn: %1, geometry %2 mm").arg(seen).arg(mm)), 10000);
     }
 
     // A length drawn with the tool bar's Length tool on K0001's cephalogram,
@@ -758,22 +789,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(tagLengths(storedTag()).isEmpty());
-
-        QAbstractButton* tool = nullptr;
-        for (QToolBar* bar : analysis->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (bar->isVisible() && action->toolTip() == QLatin1String("Length") && action->isEnabled())
-                    tool = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
-        QVERIFY(tool);
-        QTest::mouseClick(tool, Qt::LeftButton);
-        CViewPointer pointer(widget);
-        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
-            QTest::qWait(600);
-            pointer.click(onScreen(widget, point));
-        }
+        drawTheLength(analysis, widget, mm, decimals);
+        if (QTest::currentTestFailed())
+            return;
         QString seen;
-        QTRY_VERIFY2_WITH_TIMEOUT(lengthLabelShown(widget, mm, decimals, &seen),
-                                  qPrintable(QStringLiteral("drawn: %1, geometry %2 mm").arg(seen).arg(mm)), 10000);
 
         // Left for the patient tab: the line is uploaded in the tag's annotations.
         const int before = requestCount();
@@ -795,6 +814,52 @@ private slots:
         m_tabs->settled(QStringLiteral("Patient"));
         QCOMPARE(changing(again), QStringList());
         QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
+    }
+
+    // The length drawn while the server is stopped, the tab left: the user is
+    // told it will be sent later, and so it is. The local tag keeps the line
+    // through a patient switch and shows it again; once the server is back
+    // the tag goes out with it.
+    void lengthKeptWhileTheServerIsAway()
+    {
+        double mm = 0;
+        int decimals = 0;
+        lengthGeometry(&mm, &decimals);
+        QWidget* analysis = nullptr;
+        viewdeck::CWidget* widget = nullptr;
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tagLengths(storedTag()).isEmpty());
+        QVERIFY(stopServer());
+        QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("does not work")), 60000);
+        drawTheLength(analysis, widget, mm, decimals);
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList told;
+        m_modals->expect(pressMessageButton(QStringLiteral("OK"), &told));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 120000);
+        QVERIFY2(told.value(0).contains(QLatin1String("will be sent again")), qPrintable(told.join(QLatin1Char('|'))));
+        QFile local(kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(kTagFile).fileName());
+        QVERIFY2(local.open(QIODevice::ReadOnly), qPrintable(local.fileName()));
+        QCOMPARE(tagLengths(local.readAll()).size(), 1);
+        local.close();
+
+        // Back with the server: the switch away and back shows the line from the local tag.
+        QVERIFY(startServer());
+        QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("back to normal")), 60000);
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QString seen;
+        QTRY_VERIFY2_WITH_TIMEOUT(lengthLabelShown(widget, mm, decimals, &seen),
+                                  qPrintable(QStringLiteral("after the switch: %1").arg(seen)), 20000);
+        // The server check sees it back and the unsent tag goes out.
+        QTRY_VERIFY2_WITH_TIMEOUT(storedLengthIsTheDrawnOne(), storedTag().constData(), 60000);
     }
 
     // Three landmarks placed by hand on K0001's cephalogram. Escape on the

@@ -249,6 +249,7 @@ int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)
     logWarning(QStringLiteral("removeFromRecordset : remove recordset kalvora tag file:%1(%2)").arg(tag).arg(tagResult));
     if (QFileInfo(localPath(tag)).exists())
         QFile::remove(localPath(tag));
+    CTagFileManager::setUnsent(tag, false);
     return 0;
 }
 

@@ -17,7 +17,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace kalvora {
 
@@ -47,14 +46,6 @@ QByteArray serializedTag(const QSharedPointer<CTagInfo>& tagInfo)
     buffer.open(QIODevice::WriteOnly);
     CTagWriter writer(tagInfo.data());
     return writer.write(&buffer) ? buffer.data() : QByteArray();
-}
-
-// Tag files whose last upload failed: their next upload is sent even when the
-// local file did not change since.
-QSet<QString>& pendingTagUploads()
-{
-    static QSet<QString> names;
-    return names;
 }
 
 void updateRecordsetImageTag(const SRecordsetKey& key, const QString& fileName, const QSharedPointer<CTagbridge>& tag,
@@ -223,10 +214,11 @@ QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key)
     if (key.isValid() && !m_fileName.isEmpty()) {
         const QString name = getKVATagFileName(key, m_fileName);
         QFile::remove(localPath(name));
+        CTagFileManager::setUnsent(name, false);
         const QSharedPointer<CTagInfo> created = createKVATagFromX9Tag(key);
         if (created) {
             if (CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) != 0)
-                pendingTagUploads().insert(name);
+                CTagFileManager::setUnsent(name, true);
             createKVAThumbnailFromX9Thumbnail(key, m_fileName);
         }
         m_tagInfo = created;
@@ -273,7 +265,7 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     // The tag as stored and as held, both in the writer's form: equal, the
     // stored file stays as it was read and nothing is sent.
     const QByteArray before = serializedTag(CTagFileManager::readTagFile(name));
-    if (!before.isEmpty() && before == serializedTag(m_tagInfo) && !pendingTagUploads().contains(name)) {
+    if (!before.isEmpty() && before == serializedTag(m_tagInfo) && !CTagFileManager::isUnsent(name)) {
         logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
         return true;
     }
@@ -281,6 +273,8 @@ bool CRecordsetImage::uploadKVATag(bool notify)
         logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
         return false;
     }
+    // Marked until the server has it, so that no download replaces it meanwhile.
+    CTagFileManager::setUnsent(name, true);
     int result = -1;
     if (m_kvaTagNotUploaded) {
         m_kvaTagNotUploaded = false;
@@ -296,10 +290,9 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     }
     if (result != 0) {
         logWarning(QStringLiteral("Failed to upload the Kalvora tag file to the server."));
-        pendingTagUploads().insert(name);
         return false;
     }
-    pendingTagUploads().remove(name);
+    CTagFileManager::setUnsent(name, false);
     updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
     return true;
 }
