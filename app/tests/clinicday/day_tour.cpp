@@ -354,18 +354,19 @@ class TestReadOnlyTour : public CClinicDay
         }
     }
 
-    void visitTracingMode(const QString& where)
+    // `at` names the recordset shown.
+    void visitTracingMode(const QString& where, const QString& at)
     {
         QWidget* page = m_tabs->page(QStringLiteral("Analysis"));
         QPushButton* start = shownButton(page, QStringLiteral("btnControlTracingStart"));
         if (!start)
             return;
-        entering(where + QStringLiteral(" tracing"));
+        entering(where + at + QStringLiteral(" tracing"));
         m_messages.answers = QStringList {QStringLiteral("Edit Tracing")};
         QTest::mouseClick(start, Qt::LeftButton);
         settle(QStringLiteral("Analysis"), where + QStringLiteral(" tracing"));
         m_messages.answers.clear();
-        entering(where + QStringLiteral(" tracing with nothing placed"));
+        entering(where + at + QStringLiteral(" tracing with nothing placed"));
         if (QPushButton* end = shownButton(page, QStringLiteral("btnControlTracingEnd"))) {
             QTest::mouseClick(end, Qt::LeftButton);
             reached(where + QStringLiteral(" tracing"));
@@ -376,6 +377,32 @@ class TestReadOnlyTour : public CClinicDay
     }
 
     // `where` is the step's name, reached when the dialog opened.
+    // `visit` on each recordset of the tab's recordset box, the one shown
+    // first last (so that it shows after), or once on what shows when there is none.
+    void eachRecordset(const QString& tab, const QString& where, const std::function<void(const QString&)>& visit)
+    {
+        QComboBox* shown = nullptr;
+        for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            if (!shown && box->isVisible() && box->isEnabled() && box->count() > 0)
+                shown = box;
+        if (!shown) {
+            visit(QString());
+            return;
+        }
+        const int first = shown->currentIndex();
+        for (int n = 1; n <= shown->count(); ++n) {
+            const int i = (first + n) % shown->count();
+            const QString at = QStringLiteral(" / ") + shown->itemText(i);
+            entering(where + at);
+            if (i != shown->currentIndex() && !apptest::chooseInPopup(shown, i)) {
+                found(where, QStringLiteral("cannot choose \"%1\"").arg(shown->itemText(i)));
+                continue;
+            }
+            settle(tab, where + at);
+            visit(at);
+        }
+    }
+
     void visitDialogButton(const QString& tab, const QString& button, const QString& dialogClass, const QString& where,
                            const std::function<void(QDialog*)>& work = {})
     {
@@ -480,9 +507,12 @@ class TestReadOnlyTour : public CClinicDay
         visitImages(tab, where, where);
         if (tab == QLatin1String("Analysis")) {
             visitChoiceKept(where);
-            visitTracingMode(where);
-            visitDialogButton(tab, QStringLiteral("btnControlButtonChart"), QStringLiteral("CAnalysisChartDialog"),
-                              where + QStringLiteral(" chart"));
+            // A patient's cephalogram may be in a recordset other than the one shown first.
+            eachRecordset(tab, where, [&](const QString& at) {
+                visitTracingMode(where, at);
+                visitDialogButton(tab, QStringLiteral("btnControlButtonChart"), QStringLiteral("CAnalysisChartDialog"),
+                                  where + QStringLiteral(" chart"));
+            });
         } else if (tab == QLatin1String("Patient")) {
             visitDialogButton(tab, QStringLiteral("btnOpenPatientChart"), QStringLiteral("CPatientChartDialog"),
                               where + QStringLiteral(" charts"), [&](QDialog* dialog) { visitPatientCharts(dialog, where); });
