@@ -95,10 +95,27 @@ QVector<QJsonObject> readJsonLines(const QString& path)
     return result;
 }
 
+const QStringList& readingPosts()
+{
+    static const QStringList paths {
+        QStringLiteral("/api/v1/settings/securitycodes"),
+        QStringLiteral("/api/v1/x9ds/imagesbychartno"),
+        QStringLiteral("/api/v1/fs/multifilesinone"),
+        QStringLiteral("/api/v1/x9ds/patientsforconditionp2"),
+        QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyviewed"),
+        QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyscheduled"),
+        QStringLiteral("/api/v1/x9ds/patientsbyrecentlyadded"),
+        QStringLiteral("/api/v1/consultds/contentsbycategoryid"),
+    };
+    return paths;
+}
+
 bool isStoringRequest(const QJsonObject& entry)
 {
     const QString method = entry.value(QStringLiteral("method")).toString();
+    const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
     return method == QLatin1String("PUT") || method == QLatin1String("DELETE") || method == QLatin1String("PATCH")
+        || (method == QLatin1String("POST") && !readingPosts().contains(path))
         || !entry.value(QStringLiteral("files")).toArray().isEmpty();
 }
 

@@ -44,8 +44,12 @@ private:
 // The JSON object on each non-empty line of `path`, oldest first.
 QVector<QJsonObject> readJsonLines(const QString& path);
 
+// The imaging server's requests that only read though sent as POST (their
+// query in a JSON body), by path.
+const QStringList& readingPosts();
+
 // Whether a request of a stand-in's log changes what the server holds: PUT,
-// DELETE, PATCH or a body that carries files.
+// DELETE, PATCH, a body that carries files, or any POST but the reading ones.
 bool isStoringRequest(const QJsonObject& entry);
 
 // Every file under `folder` (hidden ones too) with its bytes, by its path

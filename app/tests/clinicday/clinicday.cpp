@@ -71,8 +71,6 @@ int requestCount()
     return requestsSince(0).size();
 }
 
-// Requests that change what the server holds: uploads (files or a JSON body
-// sent with PUT), changes and removals. Queries go as POST with a JSON body.
 QStringList changing(int from)
 {
     QStringList out;
@@ -436,37 +434,48 @@ QList<ScenarioClass>& scenarioClasses()
 
 namespace clinicday {
 
-// Requests that only read, though sent as POST (a query body), and the
-// records of what the user did: log-in events and the patient opened, which
-// the recently-viewed list keeps.
-const QStringList kReadingPosts {
-    QStringLiteral("/api/v1/settings/securitycodes"),
-    QStringLiteral("/api/v1/x9ds/imagesbychartno"),
-    QStringLiteral("/api/v1/fs/multifilesinone"),
-    QStringLiteral("/api/v1/x9ds/patientsforconditionp2"),
-    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyviewed"),
-    QStringLiteral("/api/v1/x9ds/patientsbynumlistforrecentlyscheduled"),
-    QStringLiteral("/api/v1/x9ds/patientsbyrecentlyadded"),
-    QStringLiteral("/api/v1/consultds/contentsbycategoryid"),
-};
-const QStringList kUserRecords {
-    QStringLiteral("POST /api/v1/analytics/eventsr2"),
-    QStringLiteral("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed"),
-};
+namespace {
 
-QStringList storingRequests(int from)
+// What a log-in sends under /oauth/: the web agent fetches the log-in form
+// and posts the account, the program exchanges the code for its token.
+const QStringList kLogInRequests {
+    QStringLiteral("GET /oauth/auth"),
+    QStringLiteral("POST /oauth/auth"),
+    QStringLiteral("POST /oauth/token"),
+};
+const QString kEventRequest = QStringLiteral("POST /api/v1/analytics/eventsr2");
+const QString kLogInEvent = QStringLiteral("LOGIN");
+const QString kViewedRequest = QStringLiteral("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed");
+
+} // namespace
+
+QStringList storingRequests(int from, const QStringList& patientsOpened)
 {
     QStringList out;
     for (const QJsonObject& entry : requestsSince(from)) {
         const QString method = entry.value(QStringLiteral("method")).toString();
         const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
         const QString request = method + QLatin1Char(' ') + path;
-        if (path.startsWith(QLatin1String("/oauth/")) || kUserRecords.contains(request))
+        const QJsonObject body = entry.value(QStringLiteral("body")).toObject();
+        if (path.startsWith(QLatin1String("/oauth/"))) {
+            if (!kLogInRequests.contains(request))
+                out << request;
             continue;
-        const bool stores = ktest::isStoringRequest(entry)
-            || (method == QLatin1String("POST") && !kReadingPosts.contains(path));
+        }
+        if (request == kEventRequest) {
+            const QString type = body.value(QStringLiteral("eventType")).toString();
+            if (type != kLogInEvent)
+                out << request + QLatin1Char(' ') + type;
+            continue;
+        }
+        if (request == kViewedRequest) {
+            const QString chartNo = body.value(QStringLiteral("strChartNo")).toString();
+            if (!patientsOpened.contains(chartNo))
+                out << request + QLatin1Char(' ') + chartNo;
+            continue;
+        }
         const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
-        if (stores)
+        if (ktest::isStoringRequest(entry))
             out << request + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
     }
     return out;

@@ -39,8 +39,8 @@ QList<QJsonObject> requestsSince(int from);
 
 int requestCount();
 
-// Requests that change what the server holds: uploads (files or a JSON body
-// sent with PUT), changes and removals. Queries go as POST with a JSON body.
+// Requests that change what the server holds (ktest::isStoringRequest):
+// uploads, changes, removals and every POST but the reading queries.
 QStringList changing(int from);
 
 // A digest of every file the server keeps (images, tags, charts, settings,
@@ -50,9 +50,10 @@ QMap<QString, QByteArray> serverFiles();
 QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 
 // Requests from line `from` of the log on that store something, as
-// "METHOD path" (and the attached file's name), without the log-in and the
-// records of what the user did (the log-in event, the patient opened).
-QStringList storingRequests(int from);
+// "METHOD path" (and the attached file's name, the event's type or the
+// patient's chart number), without what the user did: the log-in requests,
+// the log-in event and the recently-viewed marks of `patientsOpened`.
+QStringList storingRequests(int from, const QStringList& patientsOpened = {});
 
 // A server or setting file as the oracles compare it: a tag deciphered with
 // the clinic's key, a text file as it is, any other by its digest (hex).

@@ -208,29 +208,54 @@ private slots:
     }
 
     // Each workspace's first entry, and each tab of the analysis workspace:
-    // Modify, then Save with nothing edited. Nothing is asked; what was stored
-    // is judged by the tour that runs around this phase.
+    // Modify, then Save with nothing edited. The demo's definitions are all
+    // the program's: the analysis, landmark and guideline workspaces refuse
+    // Modify with their notice, the measurement workspace opens its form (its
+    // picture may change). Nothing else is asked; what was stored is judged by
+    // the tour that runs around this phase.
     void editorWorkspacesUnchanged()
     {
-        for (const char* workspace : {"btnControlEditorAnalysis", "btnControlEditorMeasurement",
-                                      "btnControlEditorLandmark", "btnControlEditorGuideline"}) {
-            QVERIFY2(clickNamed(QLatin1String(workspace)), workspace);
+        struct SWorkspace
+        {
+            const char* button = nullptr;
+            const char* refusal = nullptr; // null: Modify opens the form
+        };
+        const SWorkspace workspaces[] {
+            {"btnControlEditorAnalysis", "This item provided by the program cannot be modified."},
+            {"btnControlEditorMeasurement", nullptr},
+            {"btnControlEditorLandmark", "The provided item cannot be modified."},
+            {"btnControlEditorGuideline", "The item provided by the program cannot be modified."},
+        };
+        for (const SWorkspace& workspace : workspaces) {
+            const QString name = QLatin1String(workspace.button);
+            QVERIFY2(clickNamed(name), qPrintable(name));
             QTest::qWait(300);
             QTableWidget* list = nullptr;
             for (QTableWidget* table : m_window->findChildren<QTableWidget*>())
                 if (!list && table->isVisible() && table->rowCount() > 0)
                     list = table;
-            QVERIFY2(list, workspace);
+            QVERIFY2(list, qPrintable(name + QStringLiteral(": no list with an entry")));
             clickItem(list, list->item(0, 0));
             QTabWidget* tabs = nullptr;
             for (QTabWidget* shown : m_window->findChildren<QTabWidget*>())
                 if (!tabs && shown->isVisible())
                     tabs = shown;
             for (int i = 0; i < (tabs ? tabs->count() : 1); ++i) {
-                if (tabs)
+                const QString where = name + (tabs ? QStringLiteral(" / ") + tabs->tabText(i) : QString());
+                if (tabs) {
+                    QVERIFY2(tabs->isTabEnabled(i), qPrintable(where + QStringLiteral(": the tab is off")));
                     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-                if (!clickNamed(QStringLiteral("btnEditorAnalysisModify")))
+                }
+                QVERIFY2(clickNamed(QStringLiteral("btnEditorAnalysisModify")), qPrintable(where + QStringLiteral(": no Modify")));
+                if (workspace.refusal) {
+                    const QStringList refused {QLatin1String(workspace.refusal)};
+                    QTRY_VERIFY2_WITH_TIMEOUT(!m_answers->texts.isEmpty(), qPrintable(where + QStringLiteral(": Modify said nothing")), 5000);
+                    QVERIFY2(m_answers->texts == refused,
+                             qPrintable(where + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
+                    m_answers->texts.clear();
+                    qInfo().noquote() << "editor:" << where << "refused Modify";
                     continue;
+                }
                 QPushButton* save = nullptr;
                 for (QPushButton* button : m_window->findChildren<QPushButton*>())
                     if (!save && button->isVisible() && button->isEnabled() && button->objectName().startsWith(QLatin1String("btnEditor"))
@@ -244,14 +269,12 @@ private slots:
                             && button->objectName().endsWith(QLatin1String("Cancel")))
                             save = button;
                 }
-                if (!save)
-                    continue;
+                QVERIFY2(save, qPrintable(where + QStringLiteral(": Modify opened no form with Save or Cancel")));
+                qInfo().noquote() << "editor:" << where << "Modify, then" << save->objectName();
                 QTest::mouseClick(save, Qt::LeftButton);
                 QTest::qWait(500);
-                // The demo's own definitions are the program's: Modify says so, and that is no question.
-                m_answers->texts.removeAll(QStringLiteral("This item provided by the program cannot be modified."));
                 QVERIFY2(m_answers->texts.isEmpty(),
-                         qPrintable(QLatin1String(workspace) + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
+                         qPrintable(where + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
             }
         }
     }

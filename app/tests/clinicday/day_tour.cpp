@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -54,13 +55,51 @@ QString snapshotPath()
     return runFolder() + QStringLiteral("/tour-before.json");
 }
 
-// Answers every message box the tour meets, keeping its text: by the first
-// of the given answers it offers, else No, Cancel, Close or OK.
+// The steps the demo clinic offers each patient, which the tour must reach:
+// "<tab>" the tab opened, "<tab> <what>" a step on it. K0001 and K0002 have
+// recordsets with a lateral cephalogram (K0001's untraced, with a lateral
+// photo and a plan; K0002's traced, with later visits); K0003 has none.
+QMap<QString, QStringList> plannedSteps()
+{
+    const QStringList everyone {QStringLiteral("Patient"), QStringLiteral("Patient charts"),
+                                QStringLiteral("Consult"), QStringLiteral("Practice")};
+    const QStringList withCephalogram {
+        QStringLiteral("Patient Edit Image Cephalo_Lateral"), QStringLiteral("Patient File Information Cephalo_Lateral"),
+        QStringLiteral("Viewer"), QStringLiteral("Viewer images"), QStringLiteral("Viewer layout change"),
+        QStringLiteral("Viewer layout manager"), QStringLiteral("Analysis"), QStringLiteral("Analysis recordsets"),
+        QStringLiteral("Analysis choice kept"), QStringLiteral("Analysis tracing"), QStringLiteral("Analysis chart")};
+    return {
+        {QStringLiteral("K0001"), everyone + withCephalogram
+                                      + QStringList {QStringLiteral("Patient chart documents"),
+                                                     QStringLiteral("Patient Edit Image Photo_Lateral"),
+                                                     QStringLiteral("Patient File Information Photo_Lateral"),
+                                                     QStringLiteral("Viewer recordsets")}},
+        {QStringLiteral("K0002"), everyone + withCephalogram
+                                      + QStringList {QStringLiteral("Viewer recordsets"), QStringLiteral("VTOSTO"),
+                                                     QStringLiteral("VTOSTO settings"), QStringLiteral("Superimposition"),
+                                                     QStringLiteral("Superimposition settings"),
+                                                     QStringLiteral("Profilogram")}},
+        {QStringLiteral("K0003"), everyone},
+    };
+}
+
+// A question the tour met, and how it was answered.
+struct SAsked
+{
+    QString step;
+    QString text;
+    QString answer;
+};
+
+// Answers every message box the tour meets, keeping its text, the step it
+// came in and the answer: the first of the given answers it offers, else No,
+// Cancel, Close or OK.
 class CTourMessages : public QObject
 {
 public:
-    QStringList texts;
+    QList<SAsked> asked;
     QStringList answers;
+    QString step;
 
     CTourMessages()
     {
@@ -69,15 +108,17 @@ public:
             if (!box || !box->isVisible() || box == m_last)
                 return;
             m_last = box;
-            texts << box->textLabel()->text();
+            asked << SAsked {step, box->textLabel()->text(), QString()};
             const QStringList preferred = answers
                 + QStringList {QStringLiteral("No"), QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("OK")};
             for (const QString& answer : preferred)
                 for (QPushButton* button : box->findChildren<QPushButton*>())
                     if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer) {
+                        asked.last().answer = answer;
                         QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
                         return;
                     }
+            asked.last().answer = QStringLiteral("rejected");
             box->reject();
         });
         m_timer.start(20);
@@ -191,6 +232,7 @@ class TestReadOnlyTour : public CClinicDay
     Q_OBJECT
 
     QStringList m_findings;
+    QStringList m_reached;
     CTourMessages m_messages;
 
     void found(const QString& where, const QString& what)
@@ -198,6 +240,16 @@ class TestReadOnlyTour : public CClinicDay
         if (!what.isEmpty())
             m_findings << where + QStringLiteral(": ") + what;
     }
+
+    // A step of the tour done: the planned ones are checked at the end.
+    void reached(const QString& step)
+    {
+        if (!m_reached.contains(step))
+            m_reached << step;
+    }
+
+    // The step now running, which a question that comes is put down to.
+    void entering(const QString& step) { m_messages.step = step; }
 
     void settle(const QString& tab, const QString& where)
     {
@@ -215,16 +267,18 @@ class TestReadOnlyTour : public CClinicDay
             const int first = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabEnabled(i) && i != first) {
+                    entering(where + QStringLiteral(" / ") + tabs->tabText(i));
                     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
                     settle(tab, where + QStringLiteral(" / ") + tabs->tabText(i));
+                    reached(where + QStringLiteral(" sub-tabs"));
                 }
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(first).center());
             settle(tab, where);
         }
     }
 
-    // Each image of the page's image lists, by a click on its thumbnail.
-    void visitImages(const QString& tab, const QString& where)
+    // Each image of the page's image lists, by a click on its thumbnail; `step` names the step.
+    void visitImages(const QString& tab, const QString& where, const QString& step)
     {
         for (QListWidget* list : m_tabs->page(tab)->findChildren<QListWidget*>()) {
             for (int i = 0; list->isVisible() && i < list->count(); ++i) {
@@ -232,8 +286,10 @@ class TestReadOnlyTour : public CClinicDay
                 if (item->isHidden() || item->data(Qt::DecorationRole).value<QPixmap>().isNull())
                     continue;
                 list->scrollToItem(item);
+                entering(where + QStringLiteral(" image ") + item->text());
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
                 settle(tab, where + QStringLiteral(" image ") + item->text());
+                reached(step + QStringLiteral(" images"));
             }
         }
     }
@@ -249,13 +305,16 @@ class TestReadOnlyTour : public CClinicDay
                 if (i == first)
                     continue;
                 const QString entry = box->itemText(i);
+                entering(where + QStringLiteral(" / ") + entry);
                 if (!apptest::chooseInPopup(box, i)) {
                     found(where, QStringLiteral("cannot choose \"%1\"").arg(entry));
                     continue;
                 }
                 settle(tab, where + QStringLiteral(" / ") + entry);
-                visitImages(tab, where + QStringLiteral(" / ") + entry);
+                reached(where + QStringLiteral(" recordsets"));
+                visitImages(tab, where + QStringLiteral(" / ") + entry, where);
             }
+            entering(where);
             if (first >= 0 && !apptest::chooseInPopup(box, first))
                 found(where, QStringLiteral("cannot choose the first entry again"));
             settle(tab, where);
@@ -275,12 +334,18 @@ class TestReadOnlyTour : public CClinicDay
                 continue;
             const int first = box->currentIndex();
             const int other = first == box->count() - 1 ? 0 : box->count() - 1;
-            if (!apptest::chooseInPopup(box, other))
+            entering(where + QStringLiteral(" choice kept"));
+            if (!apptest::chooseInPopup(box, other)) {
+                found(where, QStringLiteral("cannot choose \"%1\"").arg(box->itemText(other)));
                 continue;
+            }
             settle(tab, where);
-            if (!m_tabs->openTab(QStringLiteral("Viewer")) || !m_tabs->openTab(tab))
+            if (!m_tabs->openTab(QStringLiteral("Viewer")) || !m_tabs->openTab(tab)) {
+                found(where, QStringLiteral("cannot go to the viewer and back"));
                 continue;
+            }
             settle(tab, where);
+            reached(where + QStringLiteral(" choice kept"));
             if (box->currentIndex() != other)
                 found(where, QStringLiteral("back on the tab \"%1\" shows in place of \"%2\"")
                                  .arg(box->currentText(), box->itemText(other)));
@@ -289,25 +354,53 @@ class TestReadOnlyTour : public CClinicDay
         }
     }
 
-    void visitTracingMode(const QString& where)
+    // `at` names the recordset shown.
+    void visitTracingMode(const QString& where, const QString& at)
     {
         QWidget* page = m_tabs->page(QStringLiteral("Analysis"));
         QPushButton* start = shownButton(page, QStringLiteral("btnControlTracingStart"));
         if (!start)
             return;
+        entering(where + at + QStringLiteral(" tracing"));
         m_messages.answers = QStringList {QStringLiteral("Edit Tracing")};
-        const int asked = m_messages.texts.size();
         QTest::mouseClick(start, Qt::LeftButton);
         settle(QStringLiteral("Analysis"), where + QStringLiteral(" tracing"));
         m_messages.answers.clear();
-        if (QPushButton* end = shownButton(page, QStringLiteral("btnControlTracingEnd")))
+        entering(where + at + QStringLiteral(" tracing with nothing placed"));
+        if (QPushButton* end = shownButton(page, QStringLiteral("btnControlTracingEnd"))) {
             QTest::mouseClick(end, Qt::LeftButton);
-        else
+            reached(where + QStringLiteral(" tracing"));
+        } else {
             found(where, QStringLiteral("no End Tracing in the tracing mode"));
+        }
         settle(QStringLiteral("Analysis"), where + QStringLiteral(" after tracing"));
-        for (const QString& text : m_messages.texts.mid(asked))
-            if (text.contains(QLatin1String("save"), Qt::CaseInsensitive))
-                found(where + QStringLiteral(" tracing with nothing placed"), QStringLiteral("asked \"%1\"").arg(text));
+    }
+
+    // `where` is the step's name, reached when the dialog opened.
+    // `visit` on each recordset of the tab's recordset box, the one shown
+    // first last (so that it shows after), or once on what shows when there is none.
+    void eachRecordset(const QString& tab, const QString& where, const std::function<void(const QString&)>& visit)
+    {
+        QComboBox* shown = nullptr;
+        for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+            if (!shown && box->isVisible() && box->isEnabled() && box->count() > 0)
+                shown = box;
+        if (!shown) {
+            visit(QString());
+            return;
+        }
+        const int first = shown->currentIndex();
+        for (int n = 1; n <= shown->count(); ++n) {
+            const int i = (first + n) % shown->count();
+            const QString at = QStringLiteral(" / ") + shown->itemText(i);
+            entering(where + at);
+            if (i != shown->currentIndex() && !apptest::chooseInPopup(shown, i)) {
+                found(where, QStringLiteral("cannot choose \"%1\"").arg(shown->itemText(i)));
+                continue;
+            }
+            settle(tab, where + at);
+            visit(at);
+        }
     }
 
     void visitDialogButton(const QString& tab, const QString& button, const QString& dialogClass, const QString& where,
@@ -316,7 +409,12 @@ class TestReadOnlyTour : public CClinicDay
         QPushButton* opener = shownButton(m_tabs->page(tab), button);
         if (!opener)
             return;
-        found(where, withDialog(dialogClass, [opener] { clickLater(opener); }, work));
+        entering(where);
+        found(where, withDialog(dialogClass, [opener] { clickLater(opener); }, [&](QDialog* dialog) {
+                  reached(where);
+                  if (work)
+                      work(dialog);
+              }));
         settle(tab, where);
     }
 
@@ -333,11 +431,13 @@ class TestReadOnlyTour : public CClinicDay
                 // A patient without that image offers no menu for it.
                 if (!hasThumbnail(page, modality))
                     continue;
+                const QString step = where + QLatin1Char(' ') + QLatin1String(row.entry) + QLatin1Char(' ') + modality;
+                entering(step);
                 QString menu;
                 const QString failed = withDialog(QLatin1String(row.dialogClass), [&] {
                     menu = apptest::chooseFromImageMenu(page, modality, QLatin1String(row.entry));
-                });
-                found(where + QLatin1Char(' ') + modality, menu.isEmpty() ? failed : menu);
+                }, [&](QDialog*) { reached(step); });
+                found(step, menu.isEmpty() ? failed : menu);
                 settle(QStringLiteral("Patient"), where);
             }
     }
@@ -346,18 +446,21 @@ class TestReadOnlyTour : public CClinicDay
     void visitPatientCharts(QDialog* dialog, const QString& where)
     {
         auto* tree = dialog->findChild<QTreeWidget*>();
-        if (!tree)
+        if (!tree) {
+            found(where, QStringLiteral("the chart manager shows no list"));
             return;
+        }
         QList<QTreeWidgetItem*> items;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if ((*it)->childCount() == 0 && !(*it)->isHidden())
                 items << *it;
         for (QTreeWidgetItem* item : items) {
+            entering(where + QStringLiteral(" chart ") + item->text(0));
             tree->scrollToItem(item);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
             QTest::qWait(1500);
+            reached(where + QStringLiteral(" chart documents"));
         }
-        Q_UNUSED(where);
     }
 
     void visitViewerLayouts(const QString& where)
@@ -365,37 +468,51 @@ class TestReadOnlyTour : public CClinicDay
         visitDialogButton(QStringLiteral("Viewer"), QStringLiteral("btnControlChangeLayout"), QStringLiteral("CLayoutChangeDialog"),
                           where + QStringLiteral(" layout change"), [&](QDialog* dialog) {
                               auto* manager = dialog->findChild<QPushButton*>(QStringLiteral("btnChangeLayoutManager"));
-                              if (!manager)
+                              if (!manager) {
+                                  found(where, QStringLiteral("the layout change has no Layout Manager"));
                                   return;
-                              found(where, withDialog(QStringLiteral("CLayoutManager"), [manager] { clickLater(manager); },
-                                                      [](QDialog* shown) {
-                                                          if (auto* close = shown->findChild<QPushButton*>(
-                                                                  QStringLiteral("btnControlCloseLayoutManager")))
-                                                              QTest::mouseClick(close, Qt::LeftButton);
-                                                      }));
+                              }
+                              const QString step = where + QStringLiteral(" layout manager");
+                              entering(step);
+                              found(step, withDialog(QStringLiteral("CLayoutManager"), [manager] { clickLater(manager); },
+                                                     [&](QDialog* shown) {
+                                                         reached(step);
+                                                         if (auto* close = shown->findChild<QPushButton*>(
+                                                                 QStringLiteral("btnControlCloseLayoutManager")))
+                                                             QTest::mouseClick(close, Qt::LeftButton);
+                                                         else
+                                                             found(step, QStringLiteral("no Close in the layout manager"));
+                                                     }));
                           });
     }
 
     void visitTab(const QString& chartNo, const QString& tab)
     {
         const QString where = chartNo + QLatin1Char(' ') + tab;
+        entering(where);
         CTabBarButton* button = m_tabs->tabButton(tab);
-        if (!button || !button->isEnabled())
+        if (!button) {
+            found(where, QStringLiteral("no tab button"));
             return;
-        if (!m_tabs->openTab(tab)) {
+        }
+        if (!button->isEnabled() || !m_tabs->openTab(tab)) {
             // A tab may send the user elsewhere (VTOSTO without a tracing): what it said is kept.
             settle(QStringLiteral("Patient"), where);
             return;
         }
         settle(tab, where);
+        reached(where);
         visitSubTabs(tab, where);
         visitRecordsets(tab, where);
-        visitImages(tab, where);
+        visitImages(tab, where, where);
         if (tab == QLatin1String("Analysis")) {
             visitChoiceKept(where);
-            visitTracingMode(where);
-            visitDialogButton(tab, QStringLiteral("btnControlButtonChart"), QStringLiteral("CAnalysisChartDialog"),
-                              where + QStringLiteral(" chart"));
+            // A patient's cephalogram may be in a recordset other than the one shown first.
+            eachRecordset(tab, where, [&](const QString& at) {
+                visitTracingMode(where, at);
+                visitDialogButton(tab, QStringLiteral("btnControlButtonChart"), QStringLiteral("CAnalysisChartDialog"),
+                                  where + QStringLiteral(" chart"));
+            });
         } else if (tab == QLatin1String("Patient")) {
             visitDialogButton(tab, QStringLiteral("btnOpenPatientChart"), QStringLiteral("CPatientChartDialog"),
                               where + QStringLiteral(" charts"), [&](QDialog* dialog) { visitPatientCharts(dialog, where); });
@@ -431,6 +548,8 @@ class TestReadOnlyTour : public CClinicDay
     void visitSettings()
     {
         for (const bool accept : {true, false}) {
+            const QString step = accept ? QStringLiteral("settings OK") : QStringLiteral("settings Cancel");
+            entering(step);
             const bool ran = inSettingsDialog([&](QDialog* dialog) {
                 for (QPushButton* category :
                      dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnSettingCategory")))) {
@@ -440,25 +559,39 @@ class TestReadOnlyTour : public CClinicDay
                     QTest::qWait(300);
                 }
                 auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-                if (!buttons) {
+                QPushButton* button =
+                    buttons ? buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel) : nullptr;
+                if (!button) {
                     dialog->reject();
                     return;
                 }
-                QPushButton* button = buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+                reached(step);
                 QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
             });
             if (!ran)
-                found(accept ? QStringLiteral("settings OK") : QStringLiteral("settings Cancel"),
-                      QStringLiteral("the settings dialog did not open and close"));
+                found(step, QStringLiteral("the settings dialog did not open and close"));
             settle(QStringLiteral("Patient"), QStringLiteral("settings"));
         }
     }
 
-    // What the tour left: requests that stored, records and files that changed, questions asked.
-    QString verdict(int fromRequest, const QMap<QString, QByteArray>& before)
+    // What the tour left: planned steps it could not reach, requests that
+    // stored, records and files that changed, questions asked.
+    QString verdict(int fromRequest, const QMap<QString, QByteArray>& before, const QStringList& planned)
     {
+        for (const QString& step : m_reached)
+            qInfo().noquote() << "tour: reached" << step;
         QStringList out = m_findings;
-        for (const QString& request : storingRequests(fromRequest))
+        for (const QString& step : planned)
+            if (!m_reached.contains(step))
+                out << step + QStringLiteral(": not reached");
+        // Nothing changed on the tour: a question about saving or changes is out of place.
+        static const QRegularExpression aboutChanges(QStringLiteral("save|change"), QRegularExpression::CaseInsensitiveOption);
+        for (const SAsked& asked : m_messages.asked) {
+            qInfo().noquote() << "tour: asked at" << asked.step << "\"" + asked.text + "\", answered" << asked.answer;
+            if (aboutChanges.match(asked.text).hasMatch())
+                out << asked.step + QStringLiteral(": asked \"%1\" with nothing changed").arg(asked.text);
+        }
+        for (const QString& request : storingRequests(fromRequest, kPatients))
             out << QStringLiteral("stored: ") + request;
         QString error;
         const QMap<QString, QByteArray> after = storeSnapshot(&error);
@@ -491,15 +624,21 @@ private slots:
         QVERIFY(file.write(QJsonDocument(saved).toJson()) > 0);
         file.close();
 
+        const QMap<QString, QStringList> plan = plannedSteps();
+        QStringList planned {QStringLiteral("settings OK"), QStringLiteral("settings Cancel")};
         for (const QString& chartNo : kPatients) {
+            for (const QString& step : plan.value(chartNo))
+                planned << chartNo + QLatin1Char(' ') + step;
+            entering(chartNo);
             QVERIFY2(m_tabs->choosePatient(chartNo), qPrintable(chartNo));
             for (const QString& tab : kTabs)
                 visitTab(chartNo, tab);
         }
         visitSettings();
+        entering(QStringLiteral("K0002 at the end"));
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
         m_tabs->settled(QStringLiteral("Patient"));
-        const QString left = verdict(fromRequest, before);
+        const QString left = verdict(fromRequest, before, planned);
         QVERIFY2(left.isEmpty(), qPrintable(left));
     }
 
@@ -514,13 +653,29 @@ private slots:
         const QJsonObject store = saved.value(QStringLiteral("store")).toObject();
         for (auto it = store.begin(); it != store.end(); ++it)
             before.insert(it.key(), it.value().toString().toUtf8());
+        // The tabs the first phase must open, opened again.
+        const QMap<QString, QStringList> plan = plannedSteps();
+        QStringList planned;
         for (const QString& chartNo : kPatients) {
+            entering(chartNo + QStringLiteral(" again"));
             QVERIFY2(m_tabs->choosePatient(chartNo), qPrintable(chartNo));
-            for (const QString& tab : kTabs)
-                if (CTabBarButton* button = m_tabs->tabButton(tab); button && button->isEnabled() && m_tabs->openTab(tab))
-                    settle(tab, chartNo + QStringLiteral(" again ") + tab);
+            for (const QString& tab : kTabs) {
+                const QString step = chartNo + QStringLiteral(" again ") + tab;
+                if (plan.value(chartNo).contains(tab))
+                    planned << step;
+                entering(step);
+                CTabBarButton* button = m_tabs->tabButton(tab);
+                if (!button) {
+                    found(step, QStringLiteral("no tab button"));
+                } else if (button->isEnabled() && m_tabs->openTab(tab)) {
+                    settle(tab, step);
+                    reached(step);
+                } else {
+                    settle(QStringLiteral("Patient"), step);
+                }
+            }
         }
-        const QString left = verdict(saved.value(QStringLiteral("fromRequest")).toInt(), before);
+        const QString left = verdict(saved.value(QStringLiteral("fromRequest")).toInt(), before, planned);
         QVERIFY2(left.isEmpty(), qPrintable(left));
     }
 };

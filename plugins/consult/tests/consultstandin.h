@@ -45,8 +45,8 @@ public:
                          + line.value(QStringLiteral("path")).toString();
         return lines;
     }
-    // The requests since the mark that store something: PUT, DELETE, PATCH,
-    // or a body carrying files; as "METHOD path files".
+    // The requests since the mark that store something (ktest::isStoringRequest),
+    // as "METHOD path files".
     QStringList storing() const
     {
         QStringList lines;

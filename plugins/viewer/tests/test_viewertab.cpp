@@ -228,7 +228,7 @@ class TestViewerTab : public QObject
         return paths;
     }
 
-    // Requests that store something: PUT, DELETE, PATCH, or a body with files.
+    // Requests that store something (ktest::isStoringRequest).
     QStringList storingRequests(int from) const
     {
         QStringList out;
