@@ -379,7 +379,7 @@ QWidget* findScheduleItem(apptest::CTabDriver& tabs, const std::function<bool(QW
 }
 
 QString editScheduleItem(CModalDriver& modals, QWidget* window, QWidget* item,
-                         const std::function<QString(QWidget* dialog)>& fill)
+                         const std::function<QString(QWidget* dialog)>& fill, bool accept)
 {
     QString failed;
     bool handled = false;
@@ -389,7 +389,7 @@ QString editScheduleItem(CModalDriver& modals, QWidget* window, QWidget* item,
         handled = true;
         auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         failed = fill(dialog);
-        if (!failed.isEmpty() || !buttons)
+        if (!failed.isEmpty() || !buttons || !accept)
             qobject_cast<QDialog*>(dialog)->reject();
         else
             buttons->button(QDialogButtonBox::Ok)->click();

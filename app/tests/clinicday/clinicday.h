@@ -112,10 +112,10 @@ QWidget* findScheduleItem(apptest::CTabDriver& tabs, const std::function<bool(QW
 QString scheduleTitle(QWidget* item);
 
 // An appointment selected by a click on its item, then Edit Schedule of the
-// window's tool bar: `fill` changes the schedule dialog (says what it could
-// not do), then OK. Says what could not be done.
+// window's tool bar: `fill` changes or reads the schedule dialog (says what it
+// could not do), then OK (Cancel unless `accept`). Says what could not be done.
 QString editScheduleItem(CModalDriver& modals, QWidget* window, QWidget* item,
-                         const std::function<QString(QWidget* dialog)>& fill);
+                         const std::function<QString(QWidget* dialog)>& fill, bool accept = true);
 
 // Clicks the tool button of that tool tip in the tool bars below `scope`.
 bool clickToolIn(QWidget* scope, const QString& toolTip);

@@ -174,20 +174,13 @@ QString shownDescription(CEditTour& tour, const std::function<bool(QWidget*)>& w
     QWidget* item = findScheduleItem(tour.tabs(), wanted, 3, 5);
     if (!item)
         return QStringLiteral("the appointment is not on the calendar");
-    QString failed;
-    tour.modals().expect([&](QWidget* dialog) {
-        if (dialog->objectName() != QLatin1String("CPracticeScheduleDialog"))
-            return false;
-        *description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"))->toPlainText();
-        qobject_cast<QDialog*>(dialog)->reject();
-        return true;
-    });
-    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(item->width() / 2, item->height() / 2));
-    if (!QTest::qWaitFor([&] { return tour.clickTool(QStringLiteral("Edit Schedule")); }, 5000))
-        return QStringLiteral("Edit Schedule stays disabled");
-    if (!QTest::qWaitFor([&] { return !tour.modals().pending(); }, 20000))
-        return QStringLiteral("the schedule dialog did not open");
-    return QString();
+    return editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget* dialog) {
+        auto* shown = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+        if (!shown)
+            return QStringLiteral("no description field");
+        *description = shown->toPlainText();
+        return QString();
+    }, false);
 }
 
 // An appointment's description added to at its end, then OK.
