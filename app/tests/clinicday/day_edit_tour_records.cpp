@@ -134,25 +134,20 @@ QString inChartWindow(CEditTour& tour, const std::function<QString(QDialog* wind
 }
 
 // The treatment plan's text box of the chart shown on the treatment tab.
-QString planText(QDialog* window, QString* text)
+QString planBox(QDialog* window, QGraphicsTextItem** box)
 {
-    QGraphicsTextItem* box = nullptr;
-    if (!QTest::qWaitFor([&] { return (box = textBoxStarting(chartView(window, 0), kPlanText)); }, 20000))
+    if (!QTest::qWaitFor([&] { return (*box = textBoxStarting(chartView(window, 0), kPlanText)); }, 20000))
         return QStringLiteral("no text box starting \"%1\" on the treatment chart").arg(kPlanText);
-    *text = box->toPlainText();
     return QString();
 }
 
-// The history chart's check box of that caption.
-QString historyBox(CEditTour& tour, QDialog* window, bool* checked)
+// The history chart's check box that the rows tick, on the HISTORY tab, with its item.
+QString historyBox(CEditTour& tour, QDialog* window, QCheckBox** box, QGraphicsProxyWidget** proxy)
 {
     if (!chooseChartTab(tour, window, 1))
         return QStringLiteral("the HISTORY tab did not open");
-    QGraphicsProxyWidget* proxy = nullptr;
-    QCheckBox* box = nullptr;
-    if (!QTest::qWaitFor([&] { return (box = checkBoxOf(chartView(window, 1), kTickedBox, &proxy)); }, 20000))
+    if (!QTest::qWaitFor([&] { return (*box = checkBoxOf(chartView(window, 1), kTickedBox, proxy)); }, 20000))
         return QStringLiteral("no check box \"%1\" on the history chart").arg(kTickedBox);
-    *checked = box->isChecked();
     return QString();
 }
 
@@ -257,8 +252,8 @@ QList<SEditRow> recordRows()
         QStringLiteral("new treatment and history charts"),
         [](CEditTour& tour) -> QString {
             return inChartWindow(tour, [&tour](QDialog* window) -> QString {
-                QString text;
-                const QString failed = planText(window, &text);
+                QGraphicsTextItem* box = nullptr;
+                const QString failed = planBox(window, &box);
                 if (!failed.isEmpty())
                     return failed;
                 tour.confirming();
@@ -308,10 +303,11 @@ QList<SEditRow> recordRows()
         QStringLiteral("treatment chart text, then HISTORY"),
         [](CEditTour& tour) -> QString {
             return inChartWindow(tour, [&tour](QDialog* window) -> QString {
-                QGraphicsView* view = chartView(window, 0);
                 QGraphicsTextItem* box = nullptr;
-                if (!QTest::qWaitFor([&] { return (box = textBoxStarting(view, kPlanText)); }, 20000))
-                    return QStringLiteral("no text box starting \"%1\" on the treatment chart").arg(kPlanText);
+                const QString failed = planBox(window, &box);
+                if (!failed.isEmpty())
+                    return failed;
+                QGraphicsView* view = chartView(window, 0);
                 // A click selects the box, a double click starts its text.
                 const QPoint at = inView(view, box, box->boundingRect().center());
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -334,7 +330,13 @@ QList<SEditRow> recordRows()
         {},
         [](CEditTour& tour) -> QString {
             QString shown;
-            const QString failed = inChartWindow(tour, [&](QDialog* window) { return planText(window, &shown); });
+            const QString failed = inChartWindow(tour, [&](QDialog* window) {
+                QGraphicsTextItem* box = nullptr;
+                const QString missing = planBox(window, &box);
+                if (box)
+                    shown = box->toPlainText();
+                return missing;
+            });
             if (!failed.isEmpty())
                 return failed;
             return shown == kPlanText + kPlanAdded ? QString() : QStringLiteral("the treatment plan shows \"%1\"").arg(shown);
@@ -346,13 +348,12 @@ QList<SEditRow> recordRows()
         QStringLiteral("history chart tick box"),
         [](CEditTour& tour) -> QString {
             return inChartWindow(tour, [&tour](QDialog* window) -> QString {
-                if (!chooseChartTab(tour, window, 1))
-                    return QStringLiteral("the HISTORY tab did not open");
-                QGraphicsView* view = chartView(window, 1);
-                QGraphicsProxyWidget* proxy = nullptr;
                 QCheckBox* box = nullptr;
-                if (!QTest::qWaitFor([&] { return (box = checkBoxOf(view, kTickedBox, &proxy)); }, 20000))
-                    return QStringLiteral("no check box \"%1\" on the history chart").arg(kTickedBox);
+                QGraphicsProxyWidget* proxy = nullptr;
+                const QString failed = historyBox(tour, window, &box, &proxy);
+                if (!failed.isEmpty())
+                    return failed;
+                QGraphicsView* view = chartView(window, 1);
                 if (box->isChecked())
                     return QStringLiteral("\"%1\" is ticked before the click").arg(kTickedBox);
                 QStyleOptionButton option;
@@ -375,7 +376,13 @@ QList<SEditRow> recordRows()
         {},
         [](CEditTour& tour) -> QString {
             bool checked = false;
-            const QString failed = inChartWindow(tour, [&](QDialog* window) { return historyBox(tour, window, &checked); });
+            const QString failed = inChartWindow(tour, [&](QDialog* window) {
+                QCheckBox* box = nullptr;
+                QGraphicsProxyWidget* proxy = nullptr;
+                const QString missing = historyBox(tour, window, &box, &proxy);
+                checked = box && box->isChecked();
+                return missing;
+            });
             if (!failed.isEmpty())
                 return failed;
             return checked ? QString() : QStringLiteral("\"%1\" shows unticked").arg(kTickedBox);
