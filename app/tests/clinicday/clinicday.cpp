@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -17,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimeEdit>
@@ -27,6 +31,7 @@
 #include <QTcpSocket>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 #include "widget/cwidget.h"
 
@@ -292,6 +297,185 @@ void answerFileDialog(CModalDriver& driver, const QString& path)
     });
 }
 
+namespace {
+
+QString className(const QObject* object)
+{
+    return QString::fromLatin1(object->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
+bool busy(QWidget* widget)
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    return (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
+        || widget->cursor().shape() == Qt::WaitCursor || !widget->windowHandle() || !widget->windowHandle()->isExposed();
+}
+
+} // namespace
+
+QJsonObject schedulesStored(QString* error)
+{
+    static const char* const script = R"(import json, sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
+print(json.dumps({str(i): json.loads(d) for i, d in db.execute("SELECT id, data FROM schedules")})))";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                                      runFolder() + QStringLiteral("/server/store.sqlite3")});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("cannot read the appointments: ") + QString::fromUtf8(python.readAllStandardError());
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QString scheduleTitle(QWidget* item)
+{
+    auto* title = item ? item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle")) : nullptr;
+    return title ? title->text() : QString();
+}
+
+QWidget* findScheduleItem(apptest::CTabDriver& tabs, const std::function<bool(QWidget* item)>& wanted,
+                          int weeksAhead, int weeksBack)
+{
+    const QString tab = QStringLiteral("Practice");
+    if (!tabs.openTab(tab))
+        return nullptr;
+    QWidget* practice = tabs.page(tab);
+    tabs.settled(tab);
+    const auto shown = [&]() -> QWidget* {
+        for (QWidget* item : scheduleItems(practice))
+            if (wanted(item))
+                return item;
+        return nullptr;
+    };
+    const auto page = [&](const char* button, int weeks) -> QWidget* {
+        auto* arrow = practice->findChild<QPushButton*>(QLatin1String(button));
+        for (int step = 0; arrow && step < weeks; ++step) {
+            QTest::mouseClick(arrow, Qt::LeftButton);
+            tabs.settled(tab);
+            if (QWidget* item = shown())
+                return item;
+        }
+        return nullptr;
+    };
+    const auto today = [&] {
+        if (auto* button = practice->findChild<QPushButton*>(QStringLiteral("btnCalendarToday"))) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            tabs.settled(tab);
+        }
+    };
+    today();
+    if (QWidget* item = shown())
+        return item;
+    if (QWidget* item = page("btnCalendarNext", weeksAhead))
+        return item;
+    if (weeksBack <= 0)
+        return nullptr;
+    today();
+    return page("btnCalendarBefore", weeksBack);
+}
+
+QString editScheduleItem(CModalDriver& modals, QWidget* window, QWidget* item,
+                         const std::function<QString(QWidget* dialog)>& fill, bool accept)
+{
+    QString failed;
+    bool handled = false;
+    modals.expect([&](QWidget* dialog) {
+        if (dialog->objectName() != QLatin1String("CPracticeScheduleDialog"))
+            return false;
+        handled = true;
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        failed = fill(dialog);
+        if (!failed.isEmpty() || !buttons || !accept)
+            qobject_cast<QDialog*>(dialog)->reject();
+        else
+            buttons->button(QDialogButtonBox::Ok)->click();
+        return true;
+    });
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(item->width() / 2, item->height() / 2));
+    if (!QTest::qWaitFor([&] { return clickToolIn(window, QStringLiteral("Edit Schedule")); }, 5000))
+        return QStringLiteral("Edit Schedule stays disabled: the appointment was not selected");
+    if (!QTest::qWaitFor([&] { return handled && !QApplication::activeModalWidget(); }, 20000))
+        return QStringLiteral("the schedule dialog did not open or close");
+    return failed;
+}
+
+bool clickToolIn(QWidget* scope, const QString& toolTip)
+{
+    // A button that shows first: a window may hold a bar of that tip on each of its tabs.
+    QWidget* found = nullptr;
+    for (QToolBar* bar : scope->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                if (QWidget* button = bar->widgetForAction(action))
+                    if (!found || (button->isVisible() && !found->isVisible()))
+                        found = button;
+    if (found)
+        QTest::mouseClick(found, Qt::LeftButton);
+    return found;
+}
+
+QString withDialog(const QString& dialogClass, const std::function<void()>& open,
+                   const std::function<void(QDialog*)>& work)
+{
+    // A dialog opened inside another: that one stays the modal window after.
+    const QPointer<QWidget> outer = QApplication::activeModalWidget();
+    bool taken = false;
+    QPointer<QDialog> shown;
+    QPointer<QDialog> candidate;
+    QElapsedTimer since;
+    QElapsedTimer waiting;
+    waiting.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (taken)
+            return;
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || modal == outer)
+            return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->reject();
+            return;
+        }
+        if (waiting.hasExpired(30000)) {
+            modal->reject();
+            return;
+        }
+        if (!modal->isVisible() || (className(modal) != dialogClass && modal->objectName() != dialogClass))
+            return;
+        if (modal != candidate || busy(modal)) {
+            candidate = modal;
+            since.start();
+            return;
+        }
+        if (!since.hasExpired(1500))
+            return;
+        taken = true;
+        shown = modal;
+        if (work)
+            work(modal);
+        if (shown && shown->isVisible())
+            shown->reject();
+    });
+    poll.start(50);
+    open();
+    const bool closed = QTest::qWaitFor([&] {
+        const bool back = QApplication::activeModalWidget() == outer;
+        return back && (taken ? !shown || !shown->isVisible() : waiting.hasExpired(30000));
+    }, 120000);
+    if (!taken)
+        return QStringLiteral("%1 did not open").arg(dialogClass);
+    return closed ? QString() : QStringLiteral("%1 did not close").arg(dialogClass);
+}
+
+void clickLater(QWidget* widget, const QPoint& at)
+{
+    QTimer::singleShot(0, widget, [widget, at] {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+    });
+}
+
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill)
 {
@@ -311,14 +495,7 @@ void answerOk(CModalDriver& driver, const QString& objectName, const std::functi
 // Clicks the tool button of that tool tip in the window's tool bars.
 bool CClinicDay::clickTool(const QString& toolTip)
 {
-    for (QToolBar* bar : m_window->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
-                if (QWidget* button = bar->widgetForAction(action)) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    return true;
-                }
-    return false;
+    return clickToolIn(m_window.get(), toolTip);
 }
 
 bool CClinicDay::stopServer()

@@ -100,6 +100,40 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
 
+// The server's appointments as its store holds them: id -> the record.
+QJsonObject schedulesStored(QString* error = nullptr);
+
+// The practice tab's schedule item that `wanted` takes, paged to by the
+// calendar's buttons: this week (Today), then up to `weeksAhead` ahead, then
+// back from today up to `weeksBack`. Null when none shows.
+QWidget* findScheduleItem(apptest::CTabDriver& tabs, const std::function<bool(QWidget* item)>& wanted,
+                          int weeksAhead, int weeksBack = 0);
+
+// The title an appointment shows on the calendar.
+QString scheduleTitle(QWidget* item);
+
+// An appointment selected by a click on its item, then Edit Schedule of the
+// window's tool bar: `fill` changes or reads the schedule dialog (says what it
+// could not do), then OK (Cancel unless `accept`). Says what could not be done.
+QString editScheduleItem(CModalDriver& modals, QWidget* window, QWidget* item,
+                         const std::function<QString(QWidget* dialog)>& fill, bool accept = true);
+
+// Clicks the tool button of that tool tip in the tool bars below `scope`.
+bool clickToolIn(QWidget* scope, const QString& toolTip);
+
+// A click that may open a modal dialog: sent from the event loop, so that
+// the caller's wait runs while the dialog's loop does.
+void clickLater(QWidget* widget, const QPoint& at = QPoint());
+
+// Runs `open` (a click that opens a modal dialog and returns when it closes)
+// and `work` on the dialog of that class once it is the modal window and has
+// loaded (a while with no wait cursor); a dialog `work` leaves open is
+// rejected. File dialogs on the way are cancelled. A dialog that does not
+// come within 30 s, or a step that hangs, ends with every open dialog
+// rejected. Says what failed.
+QString withDialog(const QString& dialogClass, const std::function<void()>& open,
+                   const std::function<void(QDialog*)>& work = {});
+
 // The first item of the scene tree below `from` (itself included) that is wanted.
 QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted);
 

@@ -4,16 +4,40 @@
 
 #include "edittour.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace clinicday;
 
 namespace {
 
 const QString kAddress = QStringLiteral("12 Harbour Road");
+// The patient whose charts are edited: the demo gives K0003 none, so the
+// first chart row makes them from the clinic's templates.
+const QString kChartPatient = QStringLiteral("K0003");
+const QString kPlanText = QStringLiteral("Treatment plan:");
+const QString kPlanAdded = QStringLiteral(" upper and lower fixed appliances");
+const QString kTickedBox = QStringLiteral("Allergies");
+// The appointment descriptions written.
+const QString kPrivateAdded = QStringLiteral(", retainer");
+const QString kPublicAdded = QStringLiteral(", elastics");
+// The patient deleted: K0002, with a recordset and two appointments, which no other row uses.
+const QString kDeleted = QStringLiteral("K0002");
 
 // The patient information dialog of the patient shown, by Edit Patient; `work` fills it, then OK.
 QString inPatientDialog(CEditTour& tour, const std::function<bool(QWidget*)>& work)
@@ -33,6 +57,146 @@ QString inPatientDialog(CEditTour& tour, const std::function<bool(QWidget*)>& wo
     if (!QTest::qWaitFor([&] { return !tour.modals().pending(); }, 20000))
         return QStringLiteral("the patient dialog did not open or could not be filled");
     return done ? QString() : QStringLiteral("the patient dialog was not accepted");
+}
+
+// The chart window's view of a kind (0 treatment, 1 history).
+QGraphicsView* chartView(QDialog* window, int kind)
+{
+    QWidget* tab = window->findChild<QWidget*>(kind == 0 ? QStringLiteral("tabChartTreatment")
+                                                         : QStringLiteral("tabChartHistory"));
+    return tab ? tab->findChild<QGraphicsView*>() : nullptr;
+}
+
+// The text box of the page shown whose text starts with `text`.
+QGraphicsTextItem* textBoxStarting(QGraphicsView* view, const QString& text)
+{
+    for (QGraphicsItem* item : view && view->scene() ? view->scene()->items() : QList<QGraphicsItem*>())
+        if (auto* box = dynamic_cast<QGraphicsTextItem*>(item))
+            if (box->isVisible() && box->toPlainText().startsWith(text))
+                return box;
+    return nullptr;
+}
+
+// The check box of that caption on the page shown, with its item.
+QCheckBox* checkBoxOf(QGraphicsView* view, const QString& caption, QGraphicsProxyWidget** proxy)
+{
+    for (QGraphicsItem* item : view && view->scene() ? view->scene()->items() : QList<QGraphicsItem*>())
+        if (auto* shown = dynamic_cast<QGraphicsProxyWidget*>(item))
+            if (auto* box = qobject_cast<QCheckBox*>(shown->widget()))
+                if (shown->isVisible() && box->text() == caption) {
+                    *proxy = shown;
+                    return box;
+                }
+    return nullptr;
+}
+
+// Where a point of an item shows in the view, once scrolled to it.
+QPoint inView(QGraphicsView* view, QGraphicsItem* item, const QPointF& at)
+{
+    view->ensureVisible(item);
+    return view->mapFromScene(item->mapToScene(at));
+}
+
+// The tab of the chart window's kind, by a click on it.
+bool chooseChartTab(CEditTour& tour, QDialog* window, int kind)
+{
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabPatientChart"));
+    if (!tabs)
+        return false;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(kind).center());
+    tour.waitUntilQuiet();
+    return tabs->currentIndex() == kind;
+}
+
+// The chart window of the patient, by Manage Patient Chart on the patient tab;
+// `work` runs on it once it has loaded, then it is closed as the user closes
+// it. Says what could not be done.
+QString inChartWindow(CEditTour& tour, const std::function<QString(QDialog* window)>& work)
+{
+    if (!tour.tabs().choosePatient(kChartPatient))
+        return kChartPatient + QStringLiteral(" not found");
+    tour.tabs().settled(QStringLiteral("Patient"));
+    QPushButton* opener = nullptr;
+    for (QPushButton* button :
+         tour.tabs().page(QStringLiteral("Patient"))->findChildren<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
+        if (button->isVisible() && button->isEnabled())
+            opener = button;
+    if (!opener)
+        return QStringLiteral("no Manage Patient Chart button");
+    QString failed;
+    const QString shown = withDialog(QStringLiteral("CPatientChartDialog"), [opener] { clickLater(opener); },
+                                     [&](QDialog* window) {
+                                         failed = work(window);
+                                         window->close();
+                                     });
+    tour.tabs().settled(QStringLiteral("Patient"));
+    return failed.isEmpty() ? shown : failed;
+}
+
+// The treatment plan's text box of the chart shown on the treatment tab.
+QString planBox(QDialog* window, QGraphicsTextItem** box)
+{
+    if (!QTest::qWaitFor([&] { return (*box = textBoxStarting(chartView(window, 0), kPlanText)); }, 20000))
+        return QStringLiteral("no text box starting \"%1\" on the treatment chart").arg(kPlanText);
+    return QString();
+}
+
+// The history chart's check box that the rows tick, on the HISTORY tab, with its item.
+QString historyBox(CEditTour& tour, QDialog* window, QCheckBox** box, QGraphicsProxyWidget** proxy)
+{
+    if (!chooseChartTab(tour, window, 1))
+        return QStringLiteral("the HISTORY tab did not open");
+    if (!QTest::qWaitFor([&] { return (*box = checkBoxOf(chartView(window, 1), kTickedBox, proxy)); }, 20000))
+        return QStringLiteral("no check box \"%1\" on the history chart").arg(kTickedBox);
+    return QString();
+}
+
+// A public appointment of the chart patient on the calendar.
+bool isChartPatientItem(QWidget* item)
+{
+    return scheduleTitle(item).contains(QLatin1String("Rossi"));
+}
+
+bool isPrivateItem(QWidget* item)
+{
+    return scheduleTitle(item) == QLatin1String("Private Schedule");
+}
+
+// The description of the appointment the calendar shows on that item, by Edit
+// Schedule, then Cancel.
+QString shownDescription(CEditTour& tour, const std::function<bool(QWidget*)>& wanted, QString* description)
+{
+    QWidget* item = findScheduleItem(tour.tabs(), wanted, 3, 5);
+    if (!item)
+        return QStringLiteral("the appointment is not on the calendar");
+    return editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget* dialog) {
+        auto* shown = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+        if (!shown)
+            return QStringLiteral("no description field");
+        *description = shown->toPlainText();
+        return QString();
+    }, false);
+}
+
+// An appointment's description added to at its end, then OK.
+QString appointmentDescribed(CEditTour& tour, const std::function<bool(QWidget*)>& wanted, const QString& added,
+                             const QString& memo)
+{
+    QWidget* item = findScheduleItem(tour.tabs(), wanted, 3, 5);
+    if (!item)
+        return QStringLiteral("the appointment is not on the calendar");
+    const QString failed = editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget* dialog) {
+        auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+        if (!description || !description->isVisible())
+            return QStringLiteral("no description field");
+        description->moveCursor(QTextCursor::End);
+        QTest::keyClicks(description, added);
+        tour.remember(memo, description->toPlainText());
+        tour.confirming();
+        return QString();
+    });
+    tour.tabs().settled(QStringLiteral("Practice"));
+    return failed;
 }
 
 QList<SEditRow> recordRows()
@@ -77,6 +241,242 @@ QList<SEditRow> recordRows()
             if (!tour.clickTool(QStringLiteral("Edit Patient")) || !QTest::qWaitFor([&] { return read; }, 20000))
                 return QStringLiteral("the patient dialog did not open");
             return shown == kAddress ? QString() : QStringLiteral("the address shows \"%1\"").arg(shown);
+        },
+    };
+
+    // The patient's first charts: a treatment chart and the history chart,
+    // each saved as the clinic's template gives it, with its thumbnail and
+    // its list entry. The rows after change them.
+    const QString chart = QStringLiteral("^files/CHT/CHART_K0003_\\d+\\.xml");
+    rows << SEditRow {
+        QStringLiteral("new treatment and history charts"),
+        [](CEditTour& tour) -> QString {
+            return inChartWindow(tour, [&tour](QDialog* window) -> QString {
+                QGraphicsTextItem* box = nullptr;
+                const QString failed = planBox(window, &box);
+                if (!failed.isEmpty())
+                    return failed;
+                tour.confirming();
+                for (int kind : {0, 1}) {
+                    if (kind == 1 && !chooseChartTab(tour, window, 1))
+                        return QStringLiteral("the HISTORY tab did not open");
+                    if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                        return QStringLiteral("no Save Chart button");
+                    tour.waitUntilQuiet();
+                }
+                return QString();
+            });
+        },
+        {QStringLiteral("^POST /api/v1/fs/filesbychartnor2 .*\\|Treatment$"),
+         QStringLiteral("^POST /api/v1/fs/filesbychartnor2 .*\\|History$")},
+        {chart + QStringLiteral(" added$")},
+        {QStringLiteral("^(db/)?files/CTH/CHART_K0003_\\d+\\.jpg added$"),
+         QStringLiteral("^db/files/CHT/CHART_K0003_\\d+\\.xml added$"),
+         QStringLiteral("^db/patient_charts/K0003/CHART_K0003_\\d+\\.xml added$"), QStringLiteral("^db/meta/chart_seq ")},
+        {},
+        [](CEditTour& tour) -> QString {
+            if (!tour.tabs().choosePatient(kChartPatient))
+                return kChartPatient + QStringLiteral(" not found");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            const QStringList listed = apptest::shownOnPage(tour.tabs().page(QStringLiteral("Patient")));
+            QStringList missing;
+            for (const char* kind : {"Treatment Chart", "History Chart"})
+                if (listed.filter(QLatin1String(kind)).isEmpty())
+                    missing << QLatin1String(kind);
+            return missing.isEmpty() ? QString() : QStringLiteral("the chart list lacks ") + missing.join(QStringLiteral(", "));
+        },
+    };
+
+    // What a change of a stored chart goes with: its thumbnail and the times of its change.
+    const QStringList chartChanged {
+        QStringLiteral("^db/patient_charts/K0003/CHART_K0003_\\d+\\.xml updated: "),
+        QStringLiteral("^db/files/(CHT|CTH)/CHART_K0003_\\d+\\.(xml|jpg) (size|updated): "),
+        QStringLiteral("^files/CTH/CHART_K0003_\\d+\\.jpg [-+][0-9a-f]{64}$"),
+    };
+    const QStringList chartStored {QStringLiteral("^POST /api/v1/fs/filesforupdate CHART_K0003_\\d+\\.xml$"),
+                                   QStringLiteral("^PUT /api/v1/zezedor/patientcharts$"),
+                                   QStringLiteral("^POST /api/v1/fs/filesforupdate CHART_K0003_\\d+\\.jpg$")};
+
+    // A treatment chart's text: only that text box of the chart. Then
+    // HISTORY: the chart is stored, nothing is asked or sent again.
+    rows << SEditRow {
+        QStringLiteral("treatment chart text, then HISTORY"),
+        [](CEditTour& tour) -> QString {
+            return inChartWindow(tour, [&tour](QDialog* window) -> QString {
+                QGraphicsTextItem* box = nullptr;
+                const QString failed = planBox(window, &box);
+                if (!failed.isEmpty())
+                    return failed;
+                QGraphicsView* view = chartView(window, 0);
+                // A click selects the box, a double click starts its text.
+                const QPoint at = inView(view, box, box->boundingRect().center());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(view, kPlanAdded);
+                if (box->toPlainText() != kPlanText + kPlanAdded)
+                    return QStringLiteral("the text box shows \"%1\" after typing").arg(box->toPlainText());
+                tour.confirming();
+                if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                    return QStringLiteral("no Save Chart button");
+                tour.waitUntilQuiet();
+                return chooseChartTab(tour, window, 1) ? QString() : QStringLiteral("the HISTORY tab did not open");
+            });
+        },
+        chartStored,
+        {chart + QStringLiteral(" -<p [^>]*>Treatment plan:</p>$"),
+         chart + QStringLiteral(" \\+<p [^>]*>Treatment plan: upper and lower fixed appliances</p>$")},
+        chartChanged,
+        {},
+        [](CEditTour& tour) -> QString {
+            QString shown;
+            const QString failed = inChartWindow(tour, [&](QDialog* window) {
+                QGraphicsTextItem* box = nullptr;
+                const QString missing = planBox(window, &box);
+                if (box)
+                    shown = box->toPlainText();
+                return missing;
+            });
+            if (!failed.isEmpty())
+                return failed;
+            return shown == kPlanText + kPlanAdded ? QString() : QStringLiteral("the treatment plan shows \"%1\"").arg(shown);
+        },
+    };
+
+    // A history chart's tick box: only that box's value in the chart.
+    rows << SEditRow {
+        QStringLiteral("history chart tick box"),
+        [](CEditTour& tour) -> QString {
+            return inChartWindow(tour, [&tour](QDialog* window) -> QString {
+                QCheckBox* box = nullptr;
+                QGraphicsProxyWidget* proxy = nullptr;
+                const QString failed = historyBox(tour, window, &box, &proxy);
+                if (!failed.isEmpty())
+                    return failed;
+                QGraphicsView* view = chartView(window, 1);
+                if (box->isChecked())
+                    return QStringLiteral("\"%1\" is ticked before the click").arg(kTickedBox);
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, inView(view, proxy, mark.center()));
+                if (!box->isChecked())
+                    return QStringLiteral("the click did not tick \"%1\"").arg(kTickedBox);
+                tour.confirming();
+                if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                    return QStringLiteral("no Save Chart button");
+                tour.waitUntilQuiet();
+                return QString();
+            });
+        },
+        chartStored,
+        {chart + QStringLiteral(" -<CheckBox Content=\"Allergies\" IsChecked=\"false\" "),
+         chart + QStringLiteral(" \\+<CheckBox Content=\"Allergies\" IsChecked=\"true\" ")},
+        chartChanged,
+        {},
+        [](CEditTour& tour) -> QString {
+            bool checked = false;
+            const QString failed = inChartWindow(tour, [&](QDialog* window) {
+                QCheckBox* box = nullptr;
+                QGraphicsProxyWidget* proxy = nullptr;
+                const QString missing = historyBox(tour, window, &box, &proxy);
+                checked = box && box->isChecked();
+                return missing;
+            });
+            if (!failed.isEmpty())
+                return failed;
+            return checked ? QString() : QStringLiteral("\"%1\" shows unticked").arg(kTickedBox);
+        },
+    };
+
+    // A private appointment's description: only the description (it stays private).
+    rows << SEditRow {
+        QStringLiteral("private appointment description"),
+        [](CEditTour& tour) { return appointmentDescribed(tour, isPrivateItem, kPrivateAdded, QStringLiteral("private")); },
+        {QStringLiteral("^PUT /api/v1/zezedor/schedulesr3$")},
+        {QStringLiteral("^db/schedules/\\d+ data\\.description: \"Progress check\" -> \"Progress check, retainer\"$")},
+        {},
+        {},
+        [](CEditTour& tour) -> QString {
+            QString shown;
+            const QString failed = shownDescription(tour, isPrivateItem, &shown);
+            if (!failed.isEmpty())
+                return QStringLiteral("private: ") + failed;
+            const QString stored = tour.remembered(QStringLiteral("private")).toString();
+            return shown == stored ? QString() : QStringLiteral("the private appointment shows \"%1\", not \"%2\"").arg(shown, stored);
+        },
+    };
+
+    // A patient's appointment's description: only the description.
+    rows << SEditRow {
+        QStringLiteral("patient appointment description"),
+        [](CEditTour& tour) { return appointmentDescribed(tour, isChartPatientItem, kPublicAdded, QStringLiteral("public")); },
+        {QStringLiteral("^PUT /api/v1/zezedor/schedulesr3$")},
+        {QStringLiteral("^db/schedules/\\d+ data\\.description: \"([^\"]*)\" -> \"\\1, elastics\"$")},
+        {},
+        {},
+        [](CEditTour& tour) -> QString {
+            QString shown;
+            const QString failed = shownDescription(tour, isChartPatientItem, &shown);
+            if (!failed.isEmpty())
+                return failed;
+            const QString stored = tour.remembered(QStringLiteral("public")).toString();
+            return shown == stored ? QString() : QStringLiteral("the appointment shows \"%1\", not \"%2\"").arg(shown, stored);
+        },
+    };
+
+    // Last, a patient deleted: every row and file of the patient goes, its
+    // appointments with it, nothing else.
+    rows << SEditRow {
+        QStringLiteral("patient deleted"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.tabs().choosePatient(kDeleted))
+                return kDeleted + QStringLiteral(" not found");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            bool asked = false;
+            answerOk(tour.modals(), QStringLiteral("CPatientDeleteDialog"), [&](QWidget*) {
+                asked = true;
+                tour.confirming();
+            });
+            if (!tour.clickTool(QStringLiteral("Delete Patient")))
+                return QStringLiteral("no Delete Patient tool");
+            if (!QTest::qWaitFor([&] { return !tour.modals().pending() && !QApplication::activeModalWidget(); }, 30000))
+                return QStringLiteral("the delete dialog did not open or close");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            return asked ? QString() : QStringLiteral("the delete dialog was not answered");
+        },
+        {QStringLiteral("^DELETE /api/v1/fs/patientfilesbychartno/chartno/K0002$")},
+        {},
+        {},
+        {},
+        [](CEditTour& tour) -> QString {
+            const auto ofDeleted = [](QWidget* item) { return scheduleTitle(item).contains(QLatin1String("Kim")); };
+            QWidget* item = findScheduleItem(tour.tabs(), ofDeleted, 3, 5);
+            return item ? QStringLiteral("the calendar shows \"%1\"").arg(scheduleTitle(item)) : QString();
+        },
+        [](const QMap<QString, QByteArray>& before) {
+            // Each row that names the patient, and each file the file rows list.
+            QStringList removed;
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                if (!it.key().startsWith(QLatin1String("db/")))
+                    continue;
+                const QJsonObject row = QJsonDocument::fromJson(it.value()).object();
+                if (row.value(QStringLiteral("chart_no")).toString() != kDeleted
+                    && row.value(QStringLiteral("data.chartNo")).toString() != kDeleted)
+                    continue;
+                removed << QStringLiteral("^%1 removed$").arg(QRegularExpression::escape(it.key()));
+                if (it.key().startsWith(QLatin1String("db/files/")))
+                    removed << QStringLiteral("^%1 removed$")
+                                   .arg(QRegularExpression::escape(QStringLiteral("files/%1/%2")
+                                                                       .arg(row.value(QStringLiteral("type")).toString(),
+                                                                            row.value(QStringLiteral("name")).toString())));
+            }
+            if (std::none_of(before.keyBegin(), before.keyEnd(), [&](const QString& key) {
+                    return key.startsWith(QLatin1String("db/schedules/"))
+                        && QJsonDocument::fromJson(before.value(key)).object().value(QStringLiteral("data.chartNo")) == kDeleted;
+                }))
+                removed << QStringLiteral("^db/schedules/.* removed$ (the store held no appointment of K0002)");
+            return removed;
         },
     };
 

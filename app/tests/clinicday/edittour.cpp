@@ -137,15 +137,18 @@ QStringList CEditTour::runRow(const SEditRow& row)
     const QMap<QString, QByteArray> after = storeSnapshot(&error);
     if (!error.isEmpty())
         return findings << error;
+    QStringList expected = row.changes;
+    if (row.changesFrom)
+        expected << row.changesFrom(before);
     const QStringList changes = storeChanges(before, after);
-    for (const QString& pattern : row.changes) {
+    for (const QString& pattern : qAsConst(expected)) {
         const QRegularExpression wanted(pattern);
         if (std::none_of(changes.cbegin(), changes.cend(), [&](const QString& change) { return wanted.match(change).hasMatch(); }))
             findings << QStringLiteral("not stored: ") + pattern;
     }
     for (const QString& change : changes) {
         const auto matches = [&](const QString& pattern) { return QRegularExpression(pattern).match(change).hasMatch(); };
-        if (std::none_of(row.changes.cbegin(), row.changes.cend(), matches)
+        if (std::none_of(expected.cbegin(), expected.cend(), matches)
             && std::none_of(row.alsoAllowed.cbegin(), row.alsoAllowed.cend(), matches))
             findings << QStringLiteral("changed besides the edit: ") + change.left(300);
     }

@@ -46,6 +46,8 @@ struct SEditRow
     QList<SEditAnswer> answers;
     // After a restart: says what the screen shows wrong (empty when it shows the edit).
     std::function<QString(CEditTour& tour)> shownAfterRestart;
+    // More of `changes`, known from the store before the edit (what a deleted patient holds).
+    std::function<QStringList(const QMap<QString, QByteArray>& before)> changesFrom {};
 };
 
 // Answers the message boxes an edit meets: a box whose text matches an

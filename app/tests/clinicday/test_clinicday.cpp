@@ -563,17 +563,10 @@ private slots:
     // description alone and the calendar still shows it as private.
     void privateAppointmentEdited()
     {
-        static const char* const script = R"(import json, sqlite3, sys
-db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
-print(json.dumps({str(i): json.loads(d) for i, d in db.execute("SELECT id, data FROM schedules")})))";
-        auto rows = [] {
-            QProcess python;
-            python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script),
-                                                              runFolder() + QStringLiteral("/server/store.sqlite3")});
-            python.waitForFinished(30000);
-            return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-        };
+        QString error;
+        const auto rows = [&error] { return schedulesStored(&error); };
         const QJsonObject before = rows();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QString id;
         for (auto it = before.begin(); it != before.end(); ++it)
             if (it.value().toObject().value(QStringLiteral("type")).toInt() == 1)
@@ -581,39 +574,24 @@ print(json.dumps({str(i): json.loads(d) for i, d in db.execute("SELECT id, data 
         QVERIFY2(!id.isEmpty(), "the demo holds a private appointment");
         const QJsonObject stored = before.value(id).toObject();
 
-        QVERIFY(m_tabs->openTab(QStringLiteral("Practice")));
+        const auto isPrivate = [](QWidget* item) { return scheduleTitle(item) == QLatin1String("Private Schedule"); };
+        QWidget* item = findScheduleItem(*m_tabs, isPrivate, 3);
+        QVERIFY2(item, "the private appointment is on the calendar");
         QWidget* practice = m_tabs->page(QStringLiteral("Practice"));
-        m_tabs->settled(QStringLiteral("Practice"));
-        const QString shown = QStringLiteral("Private Schedule");
         auto privateItem = [&]() -> QWidget* {
-            const QMap<QString, QWidget*> items = scheduleItems(practice);
-            for (auto it = items.cbegin(); it != items.cend(); ++it)
-                if (it.key().endsWith(QLatin1Char(' ') + shown))
-                    return it.value();
+            for (QWidget* shown : scheduleItems(practice))
+                if (isPrivate(shown))
+                    return shown;
             return nullptr;
         };
-        auto* next = practice->findChild<QPushButton*>(QStringLiteral("btnCalendarNext"));
-        QVERIFY(next);
-        for (int step = 0; step < 3 && !privateItem(); ++step) {
-            QTest::mouseClick(next, Qt::LeftButton);
-            m_tabs->settled(QStringLiteral("Practice"));
-        }
-        QWidget* item = privateItem();
-        QVERIFY2(item, "the private appointment is on the calendar");
-        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(item->width() / 2, item->height() / 2));
         const int from = requestCount();
-        m_modals->expect([](QWidget* dialog) {
-            if (dialog->objectName() != QLatin1String("CPracticeScheduleDialog"))
-                return false;
+        const QString failed = editScheduleItem(*m_modals, m_window.get(), item, [](QWidget* dialog) {
             auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
             description->moveCursor(QTextCursor::End);
             QTest::keyClicks(description, QStringLiteral(", retainer"));
-            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-            return true;
+            return QString();
         });
-        QVERIFY2(QTest::qWaitFor([&] { return clickTool(QStringLiteral("Edit Schedule")); }, 5000),
-                 "Edit Schedule stays disabled: the appointment was not selected");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         m_tabs->settled(QStringLiteral("Practice"));
 
         const QJsonObject after = rows();
