@@ -235,7 +235,8 @@ QList<SEditRow> simulationRows()
         {turnedTag + QStringLiteral(" added$"),
          turnedTag + QStringLiteral(" \\+<Transform Type=\"Rotate\" [^>]*Angle=\"90\"")},
         // The writer's form of a new tag: its sections with their defaults.
-        {turnedTag + QStringLiteral(" \\+</?(KalvoraTag|ImageEdit|Initial|Windowing|ImageFiltering)\\b[^>]*>$"),
+        {turnedTag + QStringLiteral(" \\+<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?>$"),
+         turnedTag + QStringLiteral(" \\+</?(KalvoraTag|ImageEdit|Initial|Windowing|ImageFiltering)\\b[^>]*>$"),
          turnedTag + QStringLiteral(" \\+<(Transformations|Annotations|ModelAnalysis)/>$"),
          turnedTag + QStringLiteral(" \\+<Flip Horizontal=\"false\" Vertical=\"false\"/>$"),
          turnedTag + QStringLiteral(" \\+<Crop X=\"0\" Y=\"0\" Width=\"0\" Height=\"0\" CropAngle=\"0\"/>$"),
