@@ -30,9 +30,13 @@
 #include <QScrollBar>
 #include <QTcpSocket>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest>
+#include "view/cview2d.h"
 #include "widget/cwidget.h"
 
 #include <algorithm>
@@ -254,6 +258,84 @@ QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize)
     });
 }
 
+void clickLater(QAbstractButton* button)
+{
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+}
+
+QWidget* activeModal(const char* objectName)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
+}
+
+QWidget* toolButton(QWidget* inside, const QString& toolTip)
+{
+    for (QToolBar* bar : inside->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                if (QWidget* button = bar->widgetForAction(action))
+                    return button;
+    return nullptr;
+}
+
+viewdeck::CView2D* shownView(QWidget* inside)
+{
+    for (viewdeck::CWidget* host : inside->findChildren<viewdeck::CWidget*>())
+        if (host->isVisible())
+            if (auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView()))
+                return view;
+    return nullptr;
+}
+
+QList<QQuickItem*> sceneItems(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    QList<QQuickItem*> pending {root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            out << item;
+        pending += item->childItems();
+    }
+    return out;
+}
+
+void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualItemRect(row);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
+
+QStringList checkRowsOf(QTreeWidget* tree, const QStringList& dates, const std::function<void()>& settle)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        const bool wanted = std::any_of(dates.cbegin(), dates.cend(), [&](const QString& date) { return row->text(0).contains(date); });
+        if ((row->checkState(0) == Qt::Checked) != wanted) {
+            clickCheckBox(tree, row);
+            settle();
+        }
+        for (int c = 0; c < row->childCount(); ++c)
+            if (row->child(c)->checkState(0) == Qt::Checked) {
+                clickCheckBox(tree, row->child(c));
+                settle();
+            }
+    }
+    QStringList checked;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
+            checked << tree->topLevelItem(i)->text(0);
+    return checked;
+}
+
 void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
 {
     const QPointF from = m_at;
@@ -261,6 +343,19 @@ void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
         send(QEvent::MouseMove, from + (at - from) * (i / 6.0), Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, at, button, button);
     send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void CViewPointer::drag(const QPointF& from, const QPointF& to, Qt::MouseButton button, int steps)
+{
+    const QPointF start = m_at;
+    for (int i = 1; i <= 6; ++i)
+        send(QEvent::MouseMove, start + (from - start) * (i / 6.0), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= steps; ++i) {
+        send(QEvent::MouseMove, from + (to - from) * (double(i) / steps), button, button);
+        QTest::qWait(20);
+    }
+    send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
 void CViewPointer::send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -658,6 +753,20 @@ QStringList storingRequests(int from, const QStringList& patientsOpened)
     return out;
 }
 
+namespace {
+
+// Files the oracles compare as text; tags besides are text once deciphered.
+bool isTextFile(const QString& path, bool tags = false)
+{
+    static const QStringList texts {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
+                                    QStringLiteral("json"), QStringLiteral("ini"), QStringLiteral("txt")};
+    static const QStringList tagKinds {QStringLiteral("tag"), QStringLiteral("kavrtag")};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return texts.contains(suffix) || (tags && tagKinds.contains(suffix));
+}
+
+} // namespace
+
 QByteArray comparableFile(const QString& path)
 {
     QFile file(path);
@@ -672,10 +781,11 @@ QByteArray comparableFile(const QString& path)
         if (CTagbridge::clinicKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess
             && handle.decipherText(QString::fromLatin1(bytes), plain) == kalvora::CStringCipherHandle::eSuccess)
             return plain.toUtf8();
+        // A tag the server was given in plain XML (the demo's).
+        if (bytes.trimmed().startsWith('<'))
+            return bytes;
     }
-    static const QStringList texts {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
-                                    QStringLiteral("json"), QStringLiteral("ini"), QStringLiteral("txt")};
-    if (texts.contains(suffix))
+    if (isTextFile(path))
         return bytes;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
@@ -779,6 +889,9 @@ QStringList lineChanges(const QByteArray& before, const QByteArray& after)
         } else {
             out << QLatin1Char('-') + a.at(i++).trimmed();
         }
+        // Lines of blanks only are the writer's layout, not content.
+        if (!out.isEmpty() && out.last().size() == 1)
+            out.removeLast();
     }
     return out;
 }
@@ -789,6 +902,11 @@ QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QSt
     for (const QString& key : differingFiles(before, after)) {
         if (!before.contains(key)) {
             out << key + QStringLiteral(" added");
+            // A new file's lines are changes too.
+            if (!key.startsWith(QLatin1String("db/")) && isTextFile(key, true))
+                for (const QString& line : textLines(after.value(key)))
+                    if (!line.trimmed().isEmpty())
+                        out << key + QStringLiteral(" +") + line.trimmed();
         } else if (!after.contains(key)) {
             out << key + QStringLiteral(" removed");
         } else if (key.startsWith(QLatin1String("db/"))) {

@@ -9,8 +9,10 @@
 #include "modaldriver.h"
 #include "tabdriver.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -22,9 +24,13 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QQuickItem;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace viewdeck {
+class CView2D;
 class CWidget;
 }
 
@@ -142,6 +148,24 @@ QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& w
 // picture, so its mapping to the scene is where the picture shows.
 QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize);
 
+// The button of a tool bar action of that tool tip inside a widget.
+QWidget* toolButton(QWidget* inside, const QString& toolTip);
+
+// The shown 2D view of a dialog's or page's view host.
+viewdeck::CView2D* shownView(QWidget* inside);
+
+// The items of that object name in a scene, by the visual tree (the tiles'
+// and layers are made by repeaters and loaders).
+QList<QQuickItem*> sceneItems(QQuickItem* root, const QString& name);
+
+// Clicks a tree row's check box, as the user does.
+void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row);
+
+// Checks the top rows of the tree whose text holds one of `dates` and
+// unchecks every other row and child row, each by its check box; `settle`
+// runs after each click. Says which rows are checked then.
+QStringList checkRowsOf(QTreeWidget* tree, const QStringList& dates, const std::function<void()>& settle);
+
 // The pointer over a view widget, as the window system moves and clicks it,
 // at positions finer than a screen pixel.
 class CViewPointer
@@ -152,6 +176,8 @@ public:
     {
     }
     void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton);
+    // Pressed at `from`, moved to `to` in `steps` steps, released there.
+    void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton, int steps = 8);
 
 private:
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons);
@@ -171,6 +197,62 @@ private:
     QTimer m_timer;
     bool m_chosen = false;
 };
+
+// Steps run one after the other from the event loop, whichever dialog's loop
+// runs at the time; each returns true once done. A step that opens a modal
+// dialog clicks later (clickLater), so that the steps go on inside it.
+// A step not done within 30 s ends the run: the open dialogs are closed, so
+// that the loops they run return, and waitingFor() names the step.
+class CSteps : public QObject
+{
+public:
+    CSteps()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_busy || m_steps.isEmpty())
+                return;
+            if (m_failed || m_since.elapsed() > 30000) {
+                m_failed = true;
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    if (auto* dialog = qobject_cast<QDialog*>(modal))
+                        dialog->reject();
+                if (!QApplication::activeModalWidget())
+                    m_timer.stop();
+                return;
+            }
+            m_busy = true;
+            const bool done = m_steps.first().second();
+            m_busy = false;
+            if (done) {
+                m_steps.removeFirst();
+                m_since.restart();
+            }
+        });
+        m_since.start();
+        m_timer.start(50);
+    }
+    CSteps& then(const QString& what, std::function<bool()> step)
+    {
+        m_steps.append({what, std::move(step)});
+        return *this;
+    }
+    bool done() const { return m_steps.isEmpty(); }
+    // Done, or given up with no dialog left open.
+    bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
+    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
+
+private:
+    QList<QPair<QString, std::function<bool()>>> m_steps;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    bool m_busy = false;
+    bool m_failed = false;
+};
+
+void clickLater(QAbstractButton* button);
+
+// The active modal widget when it has that object name.
+QWidget* activeModal(const char* objectName);
 
 class CClinicDay : public QObject
 {

@@ -110,56 +110,6 @@ double storedPixelSpacing(const QString& imageFile)
     return calibrated ? spacing : 0.0;
 }
 
-// The button of a tool bar action of that tool tip inside a widget.
-QWidget* toolButton(QWidget* inside, const QString& toolTip)
-{
-    for (QToolBar* bar : inside->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
-                if (QWidget* button = bar->widgetForAction(action))
-                    return button;
-    return nullptr;
-}
-
-// The shown 2D view of a dialog's or page's view host.
-viewdeck::CView2D* shownView(QWidget* inside)
-{
-    for (viewdeck::CWidget* host : inside->findChildren<viewdeck::CWidget*>())
-        if (host->isVisible())
-            if (auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView()))
-                return view;
-    return nullptr;
-}
-
-// The items of that object name in a scene, by the visual tree (the tiles'
-// and layers are made by repeaters and loaders).
-QList<QQuickItem*> sceneItems(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> out;
-    QList<QQuickItem*> pending {root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name)
-            out << item;
-        pending += item->childItems();
-    }
-    return out;
-}
-
-// Clicks a tree row's check box, as the user does.
-void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
-{
-    tree->scrollToItem(row);
-    QStyleOptionViewItem option;
-    option.initFrom(tree->viewport());
-    option.rect = tree->visualItemRect(row);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = row->text(0);
-    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-}
-
 class TestSimulation : public CClinicDay
 {
     Q_OBJECT
@@ -387,26 +337,9 @@ private slots:
         const QMap<QString, QString> visits {{QStringLiteral("2024-09-10"), QStringLiteral("20240910_0001_rs20240910_1.kavrtag")},
                                              {QStringLiteral("2025-03-05"), QStringLiteral("20250305_0001_rs20250305_1.kavrtag")}};
         QStringList rows;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = tree->topLevelItem(i);
-            rows << row->text(0);
-            bool wanted = false;
-            for (const QString& date : visits.keys())
-                wanted = wanted || row->text(0).contains(date);
-            if ((row->checkState(0) == Qt::Checked) != wanted) {
-                clickCheckBox(tree, row);
-                m_tabs->settled(QStringLiteral("Superimposition"));
-            }
-            for (int c = 0; c < row->childCount(); ++c)
-                if (row->child(c)->checkState(0) == Qt::Checked) {
-                    clickCheckBox(tree, row->child(c));
-                    m_tabs->settled(QStringLiteral("Superimposition"));
-                }
-        }
-        QStringList checked;
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
-                checked << tree->topLevelItem(i)->text(0);
+            rows << tree->topLevelItem(i)->text(0);
+        const QStringList checked = checkRowsOf(tree, visits.keys(), [this] { m_tabs->settled(QStringLiteral("Superimposition")); });
         QVERIFY2(checked.size() == 2, qPrintable(rows.join(QLatin1Char('|'))));
 
         auto* guides = page->findChild<QListWidget*>(QStringLiteral("lstControlitemSimulationGuide"));

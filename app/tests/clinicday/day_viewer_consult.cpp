@@ -39,68 +39,6 @@ using namespace clinicday;
 
 namespace {
 
-// Steps run one after the other from the event loop, whichever dialog's loop
-// runs at the time; each returns true once done. A step that opens a modal
-// dialog clicks later (clickLater), so that the steps go on inside it.
-// A step not done within 30 s ends the run: the open dialogs are closed, so
-// that the loops they run return, and waitingFor() names the step.
-class CSteps : public QObject
-{
-public:
-    CSteps()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_busy || m_steps.isEmpty())
-                return;
-            if (m_failed || m_since.elapsed() > 30000) {
-                m_failed = true;
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    if (auto* dialog = qobject_cast<QDialog*>(modal))
-                        dialog->reject();
-                if (!QApplication::activeModalWidget())
-                    m_timer.stop();
-                return;
-            }
-            m_busy = true;
-            const bool done = m_steps.first().second();
-            m_busy = false;
-            if (done) {
-                m_steps.removeFirst();
-                m_since.restart();
-            }
-        });
-        m_since.start();
-        m_timer.start(50);
-    }
-    CSteps& then(const QString& what, std::function<bool()> step)
-    {
-        m_steps.append({what, std::move(step)});
-        return *this;
-    }
-    bool done() const { return m_steps.isEmpty(); }
-    // Done, or given up with no dialog left open.
-    bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
-    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
-
-private:
-    QList<QPair<QString, std::function<bool()>>> m_steps;
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    bool m_busy = false;
-    bool m_failed = false;
-};
-
-void clickLater(QAbstractButton* button)
-{
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-}
-
-QWidget* activeModal(const char* objectName)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
-}
-
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
 {
     for (int row = 0; list && row < list->count(); ++row)
