@@ -3,6 +3,7 @@
 #include "clinicday.h"
 #include "cstringcipherhandle.h"
 #include "ctagbridge.h"
+#include "view/cview2d.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -27,6 +28,7 @@
 #include <QTcpSocket>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QAbstractButton>
 #include <QtTest>
 #include "widget/cwidget.h"
 
@@ -260,6 +262,17 @@ void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
     send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
 }
 
+void CViewPointer::drag(const QPointF& from, const QPointF& to)
+{
+    const QPointF start = m_at;
+    for (int i = 1; i <= 6; ++i)
+        send(QEvent::MouseMove, start + (from - start) * (i / 6.0), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 12; ++i)
+        send(QEvent::MouseMove, from + (to - from) * (i / 12.0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 void CViewPointer::send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, at, QPointF(m_target->mapToGlobal(QPoint())) + at, button, buttons, Qt::NoModifier);
@@ -426,6 +439,145 @@ QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& record
     return m_tabs->page(QStringLiteral("Analysis"));
 }
 
+CSteps::CSteps()
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_busy || m_steps.isEmpty())
+            return;
+        if (m_failed || m_since.elapsed() > 30000) {
+            m_failed = true;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            if (!QApplication::activeModalWidget())
+                m_timer.stop();
+            return;
+        }
+        m_busy = true;
+        const bool done = m_steps.first().second();
+        m_busy = false;
+        if (done) {
+            m_steps.removeFirst();
+            m_since.restart();
+        }
+    });
+    m_since.start();
+    m_timer.start(50);
+}
+
+CSteps& CSteps::then(const QString& what, std::function<bool()> step)
+{
+    m_steps.append({what, std::move(step)});
+    return *this;
+}
+
+void clickLater(QWidget* widget, const QPoint& at)
+{
+    QTimer::singleShot(0, widget, [widget, at] {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+    });
+}
+
+QWidget* activeModal(const char* objectName)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
+}
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool tagCalibration(const QString& file, bool* calibrated, double* spacing)
+{
+    CTagbridge tag;
+    if (tag.readTag(runFolder() + QStringLiteral("/server/files/") + file) != 0)
+        return false;
+    *calibrated = tag.isCalibrated();
+    *spacing = tag.getPixelSpacing().first;
+    return true;
+}
+
+double labelMillimetres(const viewdeck::SOverlayInfo& length)
+{
+    static const QRegularExpression millimetres(QStringLiteral("^(-?[0-9]+\\.[0-9]+)\\s*mm$"));
+    const QRegularExpressionMatch value = millimetres.match(length.texts.value(0));
+    return value.hasMatch() ? value.captured(1).toDouble() : -1;
+}
+
+QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture)
+{
+    QVector<viewdeck::SOverlayInfo> out;
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlaySingleLength && overlay.points.size() == 2)
+            out << overlay;
+    return out;
+}
+
+QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel)
+{
+    QQuickItem* item = view ? overlayItemOf(widget, view->imageSize(picture)) : nullptr;
+    return item ? item->mapToScene(pixel) : QPointF(-1, -1);
+}
+
+QAbstractButton* toolButton(QWidget* in, const QString& toolTip)
+{
+    for (QToolBar* bar : in->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (bar->isVisible() && action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action)))
+                    return button;
+    return nullptr;
+}
+
+bool CClinicDay::openVisit(const QString& tab, const QString& chartNo, const QString& visit)
+{
+    if (!m_tabs->choosePatient(chartNo))
+        return false;
+    m_tabs->shownOnTab(tab);
+    for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+        for (int i = 0; box->isVisible() && i < box->count(); ++i)
+            if (box->itemText(i).startsWith(visit)) {
+                if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
+                    return false;
+                m_tabs->settled(tab);
+                return viewWidgetOf(tab) != nullptr;
+            }
+    return false;
+}
+
+viewdeck::CWidget* CClinicDay::viewWidgetOf(const QString& tab) const
+{
+    QWidget* page = m_tabs->page(tab);
+    return page ? page->findChild<viewdeck::CWidget*>() : nullptr;
+}
+
+viewdeck::CView2D* CClinicDay::viewShowing(const QString& picture, const QString& tab) const
+{
+    viewdeck::CWidget* widget = viewWidgetOf(tab);
+    for (viewdeck::CView* view : widget ? widget->views() : QList<viewdeck::CView*>())
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            if (view2D->getImages().contains(picture))
+                return view2D;
+    return nullptr;
+}
+
+bool CClinicDay::doubleClickThumbnail(const QString& picture)
+{
+    for (QListWidget* list : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QListWidget*>())
+        for (int i = 0; list->isVisible() && i < list->count(); ++i)
+            if (list->item(i)->data(Qt::ToolTipRole).toString().contains(picture)
+                || list->item(i)->data(Qt::UserRole + 1).toString() == picture || list->item(i)->text().contains(picture)) {
+                doubleClickItem(list, list->item(i));
+                return true;
+            }
+    return false;
+}
+
 QList<ScenarioClass>& scenarioClasses()
 {
     static QList<ScenarioClass> classes;
@@ -486,6 +638,9 @@ QByteArray comparableFile(const QString& path)
         if (CTagbridge::clinicKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess
             && handle.decipherText(QString::fromLatin1(bytes), plain) == kalvora::CStringCipherHandle::eSuccess)
             return plain.toUtf8();
+        // A tag kept in plain text is compared as text.
+        if (bytes.startsWith("<?xml") || bytes.startsWith("<KalvoraTag"))
+            return bytes;
     }
     static const QStringList texts {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
                                     QStringLiteral("json"), QStringLiteral("ini"), QStringLiteral("txt")};

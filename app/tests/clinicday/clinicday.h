@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -22,10 +23,15 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QListWidget;
+class QListWidgetItem;
 class QQuickItem;
 
 namespace viewdeck {
+class CView2D;
 class CWidget;
+struct SOverlayInfo;
 }
 
 namespace clinicday {
@@ -117,6 +123,8 @@ public:
     {
     }
     void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton);
+    // A press at `from`, moves with the button held, the release at `to`.
+    void drag(const QPointF& from, const QPointF& to);
 
 private:
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons);
@@ -136,6 +144,54 @@ private:
     QTimer m_timer;
     bool m_chosen = false;
 };
+
+// Steps run one after the other from the event loop, whichever dialog's loop
+// runs at the time; each returns true once done. A step that opens a modal
+// dialog clicks later (clickLater), so that the steps go on inside it.
+// A step not done within 30 s ends the run: the open dialogs are closed, so
+// that the loops they run return, and waitingFor() names the step.
+class CSteps : public QObject
+{
+public:
+    CSteps();
+    CSteps& then(const QString& what, std::function<bool()> step);
+    bool done() const { return m_steps.isEmpty(); }
+    // Done, or given up with no dialog left open.
+    bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
+    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
+
+private:
+    QList<QPair<QString, std::function<bool()>>> m_steps;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    bool m_busy = false;
+    bool m_failed = false;
+};
+
+// A click that may open a modal dialog: sent from the event loop, so that
+// the caller's wait runs while the dialog's loop does.
+void clickLater(QWidget* widget, const QPoint& at = QPoint());
+
+// The active modal widget when it has that object name, else null.
+QWidget* activeModal(const char* objectName);
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item);
+
+// The calibration of an imaging-family tag file of the server's store, read
+// as the program reads it (its clinic's key); false when it does not read.
+bool tagCalibration(const QString& file, bool* calibrated, double* spacing);
+
+// The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
+double labelMillimetres(const viewdeck::SOverlayInfo& length);
+
+// The lengths a view shows on that picture.
+QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture);
+
+// Where a picture pixel shows in the view widget; (-1, -1) while the picture does not show.
+QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel);
+
+// The enabled, visible tool of that tool tip in the visible tool bars below `in`.
+QAbstractButton* toolButton(QWidget* in, const QString& toolTip);
 
 class CClinicDay : public QObject
 {
@@ -158,6 +214,16 @@ protected:
     bool inSettingsDialog(const std::function<void(QDialog*)>& work);
     // The analysis tab on that patient and recordset; null when it is not offered.
     QWidget* analysisTabOn(const QString& chartNo, const QString& recordset);
+    // A patient's visit on that tab, by the start of its recordset entry.
+    bool openVisit(const QString& tab, const QString& chartNo, const QString& visit);
+    // The tab's view host.
+    viewdeck::CWidget* viewWidgetOf(const QString& tab) const;
+    // The view of the tab that shows that picture.
+    viewdeck::CView2D* viewShowing(const QString& picture, const QString& tab = QStringLiteral("Viewer")) const;
+    viewdeck::CWidget* viewerWidget() const { return viewWidgetOf(QStringLiteral("Viewer")); }
+    bool openViewerOn(const QString& chartNo, const QString& visit) { return openVisit(QStringLiteral("Viewer"), chartNo, visit); }
+    // The picture's thumbnail in the viewer's image lists, double-clicked.
+    bool doubleClickThumbnail(const QString& picture);
 
 private slots:
     void initTestCase();

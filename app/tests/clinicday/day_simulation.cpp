@@ -110,17 +110,6 @@ double storedPixelSpacing(const QString& imageFile)
     return calibrated ? spacing : 0.0;
 }
 
-// The button of a tool bar action of that tool tip inside a widget.
-QWidget* toolButton(QWidget* inside, const QString& toolTip)
-{
-    for (QToolBar* bar : inside->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
-                if (QWidget* button = bar->widgetForAction(action))
-                    return button;
-    return nullptr;
-}
-
 // The shown 2D view of a dialog's or page's view host.
 viewdeck::CView2D* shownView(QWidget* inside)
 {

@@ -759,11 +759,7 @@ private slots:
             return;
         QVERIFY(tagLengths(storedTag()).isEmpty());
 
-        QAbstractButton* tool = nullptr;
-        for (QToolBar* bar : analysis->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (bar->isVisible() && action->toolTip() == QLatin1String("Length") && action->isEnabled())
-                    tool = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+        QAbstractButton* tool = toolButton(analysis, QStringLiteral("Length"));
         QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
         CViewPointer pointer(widget);
