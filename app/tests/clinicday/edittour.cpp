@@ -29,14 +29,17 @@ CEditMessages::CEditMessages()
         for (int i = 0; i < expected.size() && matched < 0; ++i)
             if (QRegularExpression(expected.at(i).question).match(text).hasMatch())
                 matched = i;
+        const QString wanted = matched >= 0 ? expected.takeAt(matched).button : QString();
         if (matched >= 0)
-            preferred << expected.takeAt(matched).button;
+            preferred << wanted;
         preferred << QStringLiteral("No") << QStringLiteral("Cancel") << QStringLiteral("Close") << QStringLiteral("OK");
         for (const QString& answer : qAsConst(preferred))
             for (QPushButton* button : box->findChildren<QPushButton*>())
                 if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer) {
                     if (matched < 0)
                         unexpected << QStringLiteral("asked \"%1\", answered %2").arg(text, answer);
+                    else if (answer != wanted)
+                        unexpected << QStringLiteral("asked \"%1\" without %2, answered %3").arg(text, wanted, answer);
                     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
                     return;
                 }
@@ -137,7 +140,13 @@ QStringList CEditTour::runRow(const SEditRow& row)
     const QMap<QString, QByteArray> after = storeSnapshot(&error);
     if (!error.isEmpty())
         return findings << error;
-    const QStringList changes = storeChanges(before, after);
+    QStringList changes = storeChanges(before, after);
+    if (row.linesOfAddedFiles)
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("files/")) && !before.contains(it.key()))
+                for (const QString& line : lineChanges(QByteArray(), it.value()))
+                    if (line.size() > 1)
+                        changes << it.key() + QLatin1Char(' ') + line;
     for (const QString& pattern : row.changes) {
         const QRegularExpression wanted(pattern);
         if (std::none_of(changes.cbegin(), changes.cend(), [&](const QString& change) { return wanted.match(change).hasMatch(); }))

@@ -46,6 +46,9 @@ struct SEditRow
     QList<SEditAnswer> answers;
     // After a restart: says what the screen shows wrong (empty when it shows the edit).
     std::function<QString(CEditTour& tour)> shownAfterRestart;
+    // A file the edit adds is judged by its lines too: besides "<key> added"
+    // each of its lines is a change "<key> +<line>".
+    bool linesOfAddedFiles = false;
 };
 
 // Answers the message boxes an edit meets: a box whose text matches an
@@ -77,7 +80,11 @@ public:
 
     using CClinicDay::analysisTabOn;
     using CClinicDay::clickTool;
+    using CClinicDay::doubleClickThumbnail;
     using CClinicDay::inSettingsDialog;
+    using CClinicDay::openVisit;
+    using CClinicDay::viewShowing;
+    using CClinicDay::viewWidgetOf;
     apptest::CTabDriver& tabs() { return *m_tabs; }
     ktest::CImagingServerStandin& server() { return m_server; }
     const QString& token() const { return m_token; }
