@@ -298,7 +298,8 @@ QList<SEditRow> tracingRows()
         {QStringLiteral("^POST /api/v1/fs/files\\w* 20240305_0001_rs20240305_1\\.kavrtag$")},
         {fileLine(kFirstTag, QStringLiteral("-<Landmark Name=\"S\" Type=\"HL\" X=\"[^\"]*\" Y=\"[^\"]*\" Path=\"\" Spline=\"false\"/>$")),
          fileLine(kFirstTag, QStringLiteral("\\+<Landmark Name=\"S\" Type=\"HL\" X=\"[^\"]*\" Y=\"[^\"]*\" Path=\"\" Spline=\"false\"/>$"))},
-        {QStringLiteral("^db/files/") + escaped(kFirstTag) + QStringLiteral(" (updated|size): ")},
+        // The seeded file ends with a line end, the tag writer ends at the root.
+        {QStringLiteral("^db/files/") + escaped(kFirstTag) + QStringLiteral(" (updated|size): "), fileLine(kFirstTag, QStringLiteral("-$"))},
         {{kStartQuestion, QStringLiteral("Edit Tracing")}, {kSaveQuestion, QStringLiteral("Yes")}},
         [](CEditTour& tour) -> QString {
             const QString wrong = landmarkShownAt(tour, kFirstVisit, kFirstCeph, QStringLiteral("S"), QStringLiteral("S dragged"));
@@ -406,6 +407,7 @@ QList<SEditRow> tracingRows()
          QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" added$"),
          fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kViewerLengthFrom, kViewerLengthTo))),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
         {fileLine(kUntracedTag, QStringLiteral("\\+(<\\?xml .*\\?>|<KalvoraTag [^>]*>|</KalvoraTag>|</?ImageEdit>|</?Initial>|<Flip [^>]*/>"
                                                "|<Crop [^>]*/>|</?Windowing>|<Brightness>[^<]*</Brightness>|<Contrast>[^<]*</Contrast>"
@@ -440,6 +442,7 @@ QList<SEditRow> tracingRows()
         {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
         {fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kAnalysisLengthFrom, kAnalysisLengthTo))),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
         {QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" (updated|size): ")},
         {},
