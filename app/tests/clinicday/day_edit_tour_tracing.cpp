@@ -530,8 +530,9 @@ QList<SEditRow> tracingRows()
             if (!failed.isEmpty())
                 return failed;
             const double want = QLineF(kLengthFrom, kLengthTo).length() * kReferenceMillimetres / QLineF(kReferenceFrom, kReferenceTo).length();
-            const QString decimals = label.section(QLatin1Char('.'), 1).section(QLatin1Char(' '), 0, 0);
-            if (std::abs(label.section(QLatin1Char(' '), 0, 0).toDouble() - want) > 0.5 * std::pow(10.0, -decimals.size()) + 0.02)
+            const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("^(-?[0-9]+\\.([0-9]+))\\s*mm$")).match(label);
+            if (!shown.hasMatch()
+                || std::abs(shown.captured(1).toDouble() - want) > 0.5 * std::pow(10.0, -shown.captured(2).size()) + 0.02)
                 return QStringLiteral("a new length reads \"%1\", calibrated %2 mm").arg(label).arg(want, 0, 'f', 3);
             return QString();
         },
