@@ -13,6 +13,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/edittour.cpp ${_day}/edittour.h
                ${_day}/day_edit_tour_records.cpp
                ${_day}/day_edit_tour_simulation.cpp
+               ${_day}/day_edit_tour_tracing.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -60,6 +61,7 @@ set(_scenarios
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
+    "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
@@ -73,5 +75,8 @@ endforeach()
 # The tour visits every tab and dialog for three patients.
 set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
+# The tracing edits run one after the other in one phase.
+set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
+                     ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

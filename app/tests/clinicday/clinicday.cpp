@@ -3,6 +3,7 @@
 #include "clinicday.h"
 #include "cstringcipherhandle.h"
 #include "ctagbridge.h"
+#include "view/cview2d.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QAbstractButton>
 #include <QtTest>
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -269,16 +271,6 @@ QWidget* activeModal(const char* objectName)
     return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
 }
 
-QWidget* toolButton(QWidget* inside, const QString& toolTip)
-{
-    for (QToolBar* bar : inside->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
-                if (QWidget* button = bar->widgetForAction(action))
-                    return button;
-    return nullptr;
-}
-
 viewdeck::CView2D* shownView(QWidget* inside)
 {
     for (viewdeck::CWidget* host : inside->findChildren<viewdeck::CWidget*>())
@@ -352,7 +344,7 @@ void CViewPointer::drag(const QPointF& from, const QPointF& to, Qt::MouseButton 
         send(QEvent::MouseMove, start + (from - start) * (i / 6.0), Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, from, button, button);
     for (int i = 1; i <= steps; ++i) {
-        send(QEvent::MouseMove, from + (to - from) * (double(i) / steps), button, button);
+        send(QEvent::MouseMove, from + (to - from) * (double(i) / steps), Qt::NoButton, button);
         QTest::qWait(20);
     }
     send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
@@ -694,6 +686,100 @@ QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& record
         return nullptr;
     m_tabs->settled(QStringLiteral("Analysis"));
     return m_tabs->page(QStringLiteral("Analysis"));
+}
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool tagCalibration(const QString& file, bool* calibrated, double* spacing)
+{
+    CTagbridge tag;
+    if (tag.readTag(runFolder() + QStringLiteral("/server/files/") + file) != 0)
+        return false;
+    *calibrated = tag.isCalibrated();
+    *spacing = tag.getPixelSpacing().first;
+    return true;
+}
+
+double labelMillimetres(const viewdeck::SOverlayInfo& length)
+{
+    static const QRegularExpression millimetres(QStringLiteral("^(-?[0-9]+\\.[0-9]+)\\s*mm$"));
+    const QRegularExpressionMatch value = millimetres.match(length.texts.value(0));
+    return value.hasMatch() ? value.captured(1).toDouble() : -1;
+}
+
+QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture)
+{
+    QVector<viewdeck::SOverlayInfo> out;
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlaySingleLength && overlay.points.size() == 2)
+            out << overlay;
+    return out;
+}
+
+QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel)
+{
+    QQuickItem* item = view ? overlayItemOf(widget, view->imageSize(picture)) : nullptr;
+    return item ? item->mapToScene(pixel) : QPointF(-1, -1);
+}
+
+QAbstractButton* toolButton(QWidget* in, const QString& toolTip)
+{
+    for (QToolBar* bar : in->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (bar->isVisible() && action->toolTip() == toolTip && action->isEnabled() && action->isVisible())
+                if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action)))
+                    return button;
+    return nullptr;
+}
+
+bool CClinicDay::openVisit(const QString& tab, const QString& chartNo, const QString& visit)
+{
+    if (!m_tabs->choosePatient(chartNo))
+        return false;
+    m_tabs->shownOnTab(tab);
+    for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
+        for (int i = 0; box->isVisible() && i < box->count(); ++i)
+            if (box->itemText(i).startsWith(visit)) {
+                if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
+                    return false;
+                m_tabs->settled(tab);
+                return viewWidgetOf(tab) != nullptr;
+            }
+    return false;
+}
+
+viewdeck::CWidget* CClinicDay::viewWidgetOf(const QString& tab) const
+{
+    QWidget* page = m_tabs->page(tab);
+    return page ? page->findChild<viewdeck::CWidget*>() : nullptr;
+}
+
+viewdeck::CView2D* CClinicDay::viewShowing(const QString& picture, const QString& tab) const
+{
+    viewdeck::CWidget* widget = viewWidgetOf(tab);
+    for (viewdeck::CView* view : widget ? widget->views() : QList<viewdeck::CView*>())
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            if (view2D->getImages().contains(picture))
+                return view2D;
+    return nullptr;
+}
+
+bool CClinicDay::doubleClickThumbnail(const QString& picture)
+{
+    for (QListWidget* list : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QListWidget*>())
+        for (int i = 0; list->isVisible() && i < list->count(); ++i)
+            if (list->item(i)->data(Qt::ToolTipRole).toString().contains(picture)
+                || list->item(i)->data(Qt::UserRole + 1).toString() == picture || list->item(i)->text().contains(picture)) {
+                doubleClickItem(list, list->item(i));
+                return true;
+            }
+    return false;
 }
 
 QList<ScenarioClass>& scenarioClasses()

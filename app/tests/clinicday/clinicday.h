@@ -25,6 +25,8 @@
 #include <memory>
 
 class QAbstractButton;
+class QListWidget;
+class QListWidgetItem;
 class QQuickItem;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,6 +34,7 @@ class QTreeWidgetItem;
 namespace viewdeck {
 class CView2D;
 class CWidget;
+struct SOverlayInfo;
 }
 
 namespace clinicday {
@@ -149,7 +152,7 @@ QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& w
 QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize);
 
 // The button of a tool bar action of that tool tip inside a widget.
-QWidget* toolButton(QWidget* inside, const QString& toolTip);
+QAbstractButton* toolButton(QWidget* inside, const QString& toolTip);
 
 // The shown 2D view of a dialog's or page's view host.
 viewdeck::CView2D* shownView(QWidget* inside);
@@ -254,6 +257,23 @@ void clickLater(QAbstractButton* button);
 // The active modal widget when it has that object name.
 QWidget* activeModal(const char* objectName);
 
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item);
+
+// The calibration of an imaging-family tag file of the server's store, read
+// as the program reads it (its clinic's key); false when it does not read.
+bool tagCalibration(const QString& file, bool* calibrated, double* spacing);
+
+// The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
+double labelMillimetres(const viewdeck::SOverlayInfo& length);
+
+// The lengths a view shows on that picture.
+QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture);
+
+// Where a picture pixel shows in the view widget; (-1, -1) while the picture does not show.
+QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel);
+
+
 class CClinicDay : public QObject
 {
     Q_OBJECT
@@ -275,6 +295,16 @@ protected:
     bool inSettingsDialog(const std::function<void(QDialog*)>& work);
     // The analysis tab on that patient and recordset; null when it is not offered.
     QWidget* analysisTabOn(const QString& chartNo, const QString& recordset);
+    // A patient's visit on that tab, by the start of its recordset entry.
+    bool openVisit(const QString& tab, const QString& chartNo, const QString& visit);
+    // The tab's view host.
+    viewdeck::CWidget* viewWidgetOf(const QString& tab) const;
+    // The view of the tab that shows that picture.
+    viewdeck::CView2D* viewShowing(const QString& picture, const QString& tab = QStringLiteral("Viewer")) const;
+    viewdeck::CWidget* viewerWidget() const { return viewWidgetOf(QStringLiteral("Viewer")); }
+    bool openViewerOn(const QString& chartNo, const QString& visit) { return openVisit(QStringLiteral("Viewer"), chartNo, visit); }
+    // The picture's thumbnail in the viewer's image lists, double-clicked.
+    bool doubleClickThumbnail(const QString& picture);
 
 private slots:
     void initTestCase();

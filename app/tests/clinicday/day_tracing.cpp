@@ -758,11 +758,7 @@ private slots:
     // The length drawn with the tool bar's Length tool, its label shown.
     void drawTheLength(QWidget* analysis, viewdeck::CWidget* widget, double mm, int decimals)
     {
-        QAbstractButton* tool = nullptr;
-        for (QToolBar* bar : analysis->findChildren<QToolBar*>())
-            for (QAction* action : bar->actions())
-                if (bar->isVisible() && action->toolTip() == QLatin1String("Length") && action->isEnabled())
-                    tool = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+        QAbstractButton* tool = toolButton(analysis, QStringLiteral("Length"));
         QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
         CViewPointer pointer(widget);

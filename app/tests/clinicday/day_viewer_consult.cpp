@@ -47,14 +47,6 @@ QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
     return nullptr;
 }
 
-void doubleClickItem(QListWidget* list, QListWidgetItem* item)
-{
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -105,54 +97,6 @@ QStringList layoutFileViews(const QString& path, QString* error)
     return out;
 }
 
-// The calibration of an imaging-family tag file of the server's store, read
-// as the program reads it (its clinic's key); false when it does not read.
-bool tagCalibration(const QString& file, bool* calibrated, double* spacing)
-{
-    CTagbridge tag;
-    if (tag.readTag(runFolder() + QStringLiteral("/server/files/") + file) != 0)
-        return false;
-    *calibrated = tag.isCalibrated();
-    *spacing = tag.getPixelSpacing().first;
-    return true;
-}
-
-// The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
-double labelMillimetres(const viewdeck::SOverlayInfo& length)
-{
-    static const QRegularExpression millimetres(QStringLiteral("^(-?[0-9]+\\.[0-9]+)\\s*mm$"));
-    const QRegularExpressionMatch value = millimetres.match(length.texts.value(0));
-    return value.hasMatch() ? value.captured(1).toDouble() : -1;
-}
-
-// The lengths a view shows on that picture.
-QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture)
-{
-    QVector<viewdeck::SOverlayInfo> out;
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
-        if (overlay.type == viewdeck::OverlaySingleLength && overlay.points.size() == 2)
-            out << overlay;
-    return out;
-}
-
-// Where a picture pixel shows in the view widget; (-1, -1) while the picture does not show.
-QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel)
-{
-    QQuickItem* item = view ? overlayItemOf(widget, view->imageSize(picture)) : nullptr;
-    return item ? item->mapToScene(pixel) : QPointF(-1, -1);
-}
-
-// The enabled tool of that tool tip in the visible tool bars below `in`.
-QAbstractButton* toolButton(QWidget* in, const QString& toolTip)
-{
-    for (QToolBar* bar : in->findChildren<QToolBar*>())
-        for (QAction* action : bar->actions())
-            if (bar->isVisible() && action->toolTip() == toolTip && action->isEnabled())
-                if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action)))
-                    return button;
-    return nullptr;
-}
-
 const QString kLayoutName = QStringLiteral("Day 2x2");
 const QString kLayoutFile = QStringLiteral("Day 2x2.lay");
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
@@ -174,51 +118,6 @@ constexpr double kUncalibratedSpacing = 0.26458332;
 class TestViewerConsultDay : public CClinicDay
 {
     Q_OBJECT
-
-    viewdeck::CWidget* viewerWidget() const
-    {
-        QWidget* page = m_tabs->page(QStringLiteral("Viewer"));
-        return page ? page->findChild<viewdeck::CWidget*>() : nullptr;
-    }
-
-    // A patient's visit on the viewer tab, by the start of its entry.
-    bool openViewerOn(const QString& chartNo, const QString& visit)
-    {
-        if (!m_tabs->choosePatient(chartNo))
-            return false;
-        m_tabs->shownOnTab(QStringLiteral("Viewer"));
-        for (QComboBox* box : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
-            for (int i = 0; box->isVisible() && i < box->count(); ++i)
-                if (box->itemText(i).startsWith(visit)) {
-                    if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
-                        return false;
-                    m_tabs->settled(QStringLiteral("Viewer"));
-                    return viewerWidget() != nullptr;
-                }
-        return false;
-    }
-    // The view of the viewer that shows that picture.
-    viewdeck::CView2D* viewShowing(const QString& picture) const
-    {
-        viewdeck::CWidget* widget = viewerWidget();
-        for (viewdeck::CView* view : widget ? widget->views() : QList<viewdeck::CView*>())
-            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
-                if (view2D->getImages().contains(picture))
-                    return view2D;
-        return nullptr;
-    }
-    // The picture's thumbnail in the viewer's image lists, double-clicked.
-    bool doubleClickThumbnail(const QString& picture)
-    {
-        for (QListWidget* list : m_tabs->page(QStringLiteral("Viewer"))->findChildren<QListWidget*>())
-            for (int i = 0; list->isVisible() && i < list->count(); ++i)
-                if (list->item(i)->data(Qt::ToolTipRole).toString().contains(picture)
-                    || list->item(i)->data(Qt::UserRole + 1).toString() == picture || list->item(i)->text().contains(picture)) {
-                    doubleClickItem(list, list->item(i));
-                    return true;
-                }
-        return false;
-    }
 
     // K0001's first visit on the viewer tab.
     bool openViewerOnFirstVisit()

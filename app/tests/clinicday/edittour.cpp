@@ -29,14 +29,17 @@ CEditMessages::CEditMessages()
         for (int i = 0; i < expected.size() && matched < 0; ++i)
             if (QRegularExpression(expected.at(i).question).match(text).hasMatch())
                 matched = i;
+        const QString wanted = matched >= 0 ? expected.takeAt(matched).button : QString();
         if (matched >= 0)
-            preferred << expected.takeAt(matched).button;
+            preferred << wanted;
         preferred << QStringLiteral("No") << QStringLiteral("Cancel") << QStringLiteral("Close") << QStringLiteral("OK");
         for (const QString& answer : qAsConst(preferred))
             for (QPushButton* button : box->findChildren<QPushButton*>())
                 if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer) {
                     if (matched < 0)
                         unexpected << QStringLiteral("asked \"%1\", answered %2").arg(text, answer);
+                    else if (answer != wanted)
+                        unexpected << QStringLiteral("asked \"%1\" without %2, answered %3").arg(text, wanted, answer);
                     QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
                     return;
                 }

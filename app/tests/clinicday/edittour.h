@@ -79,7 +79,11 @@ public:
 
     using CClinicDay::analysisTabOn;
     using CClinicDay::clickTool;
+    using CClinicDay::doubleClickThumbnail;
     using CClinicDay::inSettingsDialog;
+    using CClinicDay::openVisit;
+    using CClinicDay::viewShowing;
+    using CClinicDay::viewWidgetOf;
     apptest::CTabDriver& tabs() { return *m_tabs; }
     ktest::CImagingServerStandin& server() { return m_server; }
     const QString& token() const { return m_token; }

@@ -1,0 +1,555 @@
+// Scenario: the edit tour's tracing — a landmark dragged in an edited
+// tracing and saved, one dragged and dropped again with the analysis chart
+// opened on the way, lengths drawn in the viewer and in the analysis tab, and
+// a photo calibrated by a drawn reference length; each judged by exactly what
+// it stored, then shown again after a restart.
+
+#include "edittour.h"
+#include "view/cview2d.h"
+#include "widget/cwidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace clinicday;
+
+namespace {
+
+const QString kAnalysis = QStringLiteral("Analysis");
+const QString kViewer = QStringLiteral("Viewer");
+
+// K0002's first visit, traced; its tracing edited with the Ricketts analysis.
+const QString kFirstVisit = QStringLiteral("Initial : 2024-03-05");
+const QString kFirstCeph = QStringLiteral("20240305_0001.dcm");
+const QString kFirstTag = QStringLiteral("OTG/20240305_0001_rs20240305_1.kavrtag");
+const QPointF kSellaMove(14, -9);
+
+// K0002's simulation visit, traced, with the data set Plan A.
+const QString kSimulationVisit = QStringLiteral("Progress : 2024-09-10");
+const QString kSimulationCeph = QStringLiteral("20240910_0001.dcm");
+const QPointF kNasionMove(-11, 7);
+
+// K0001's untraced cephalogram, without a tag of its own at first.
+const QString kUntracedVisit = QStringLiteral("Initial : 2024-02-01");
+const QString kUntracedCeph = QStringLiteral("20240201_0001.dcm");
+const QString kUntracedTag = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
+// Lengths drawn on it, in its pixels: in the viewer, then in the analysis tab.
+const QPointF kViewerLengthFrom(100, 300);
+const QPointF kViewerLengthTo(260, 330);
+const QPointF kAnalysisLengthFrom(120, 140);
+const QPointF kAnalysisLengthTo(300, 200);
+
+// K0001's frontal photo, uncalibrated; the reference line and the length
+// measured after the calibration, in its pixels (320 x 240).
+const QString kPhotoVisit = QStringLiteral("Progress : 2024-08-20");
+const QString kFrontalPhoto = QStringLiteral("20240820_0001.jpg");
+const QString kFrontalPhotoTag = QStringLiteral("TAG/20240820_0001.tag");
+const QPointF kReferenceFrom(100, 200);
+const QPointF kReferenceTo(220, 215);
+const QPointF kLengthFrom(40, 60);
+const QPointF kLengthTo(40, 180);
+constexpr double kReferenceMillimetres = 50.0;
+
+const QString kStartQuestion = QStringLiteral("^Previous tracing information exists");
+const QString kSaveQuestion = QStringLiteral("^Do you want to save your landmark changes\\?$");
+
+QString escaped(const QString& text) { return QRegularExpression::escape(text); }
+
+// A number within a tenth of the whole number v >= 1, as a tag writes it.
+QString about(int v)
+{
+    return QStringLiteral("(?:%1(?:\\.0\\d*)?|%2\\.9\\d*)").arg(v).arg(v - 1);
+}
+
+// The points of a length as the tag keeps them ("x,y x,y").
+QString lengthPoints(const QPointF& from, const QPointF& to)
+{
+    return QStringLiteral("%1,%2 %3,%4")
+        .arg(about(qRound(from.x())), about(qRound(from.y())), about(qRound(to.x())), about(qRound(to.y())));
+}
+
+// The lines of a stored file (storeChanges), by the file's key.
+QString fileLine(const QString& file, const QString& line)
+{
+    return QStringLiteral("^files/") + escaped(file) + QLatin1Char(' ') + line;
+}
+
+QJsonObject pointJson(const QPointF& p) { return QJsonObject {{"x", p.x()}, {"y", p.y()}}; }
+QPointF jsonPoint(const QJsonValue& v) { return QPointF(v[QStringLiteral("x")].toDouble(), v[QStringLiteral("y")].toDouble()); }
+QString pointText(const QPointF& p) { return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2); }
+
+// The point of the landmark of that name the view shows on the picture; false when it shows none.
+bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at)
+{
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlayLandmark && overlay.strName == name && !overlay.points.isEmpty()) {
+            *at = overlay.points.first().toPointF();
+            return true;
+        }
+    return false;
+}
+
+// The value text the view shows for a measurement on the picture.
+QString valueShown(viewdeck::CView2D* view, const QString& picture, const QString& measurement)
+{
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlaySimpleText && overlay.strName == measurement)
+            return overlay.texts.value(0);
+    return QString();
+}
+
+QComboBox* shownCombo(QWidget* page, const QString& name)
+{
+    for (QComboBox* box : page->findChildren<QComboBox*>(name))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// The analysis of that entry chosen in the tab's analysis box, as a user chooses it.
+QString chooseAnalysis(CEditTour& tour, const QString& entry)
+{
+    QComboBox* box = shownCombo(tour.tabs().page(kAnalysis), QStringLiteral("cmbControlAnalysis"));
+    const int index = box ? box->findText(entry) : -1;
+    if (index < 0)
+        return QStringLiteral("no %1 in the analysis box").arg(entry);
+    if (index != box->currentIndex() && !apptest::chooseInPopup(box, index))
+        return QStringLiteral("%1 could not be chosen").arg(entry);
+    tour.tabs().settled(kAnalysis);
+    return QString();
+}
+
+// Start Tracing (answered Edit Tracing by the row), then the landmark of
+// that name dragged by a press on its mark and a move; where it was and where it went.
+QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QString& landmark, const QPointF& move,
+                            QPointF* from, QPointF* to)
+{
+    QWidget* page = tour.tabs().page(kAnalysis);
+    auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+    if (!start || !start->isVisible() || !start->isEnabled())
+        return QStringLiteral("no Start Tracing button");
+    QTest::mouseClick(start, Qt::LeftButton);
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+    if (!QTest::qWaitFor([&] { return list && list->isVisible() && list->currentItem(); }, 20000))
+        return QStringLiteral("the landmark list did not show");
+    tour.tabs().settled(kAnalysis);
+    viewdeck::CWidget* widget = tour.viewWidgetOf(kAnalysis);
+    viewdeck::CView2D* view = tour.viewShowing(picture, kAnalysis);
+    if (!landmarkShown(view, picture, landmark, from))
+        return QStringLiteral("no %1 on the picture").arg(landmark);
+    *to = *from + move;
+    const QPointF pressed = pictureOnScreen(widget, view, picture, *from);
+    const QPointF released = pictureOnScreen(widget, view, picture, *to);
+    if (pressed.x() < 0 || released.x() < 0)
+        return QStringLiteral("the picture does not show");
+    QTest::qWait(600);
+    CViewPointer(widget).drag(pressed, released);
+    QPointF now;
+    if (!QTest::qWaitFor([&] {
+            return landmarkShown(tour.viewShowing(picture, kAnalysis), picture, landmark, &now)
+                   && QLineF(now, *to).length() <= 0.5;
+        }, 5000))
+        return QStringLiteral("%1 did not follow the drag: at %2, dragged to %3").arg(landmark, pointText(now), pointText(*to));
+    return QString();
+}
+
+// End Tracing, answered by the row; waits until tracing has ended.
+QString endTracing(CEditTour& tour)
+{
+    QWidget* page = tour.tabs().page(kAnalysis);
+    auto* end = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+    auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+    if (!end || !end->isVisible() || !end->isEnabled())
+        return QStringLiteral("no End Tracing button");
+    tour.confirming();
+    QTest::mouseClick(end, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 30000))
+        return QStringLiteral("tracing did not end");
+    tour.tabs().settled(kAnalysis);
+    return QString();
+}
+
+// The landmark the analysis tab shows after the restart at the place remembered.
+QString landmarkShownAt(CEditTour& tour, const QString& visit, const QString& picture, const QString& landmark,
+                        const QString& key)
+{
+    if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), visit))
+        return QStringLiteral("K0002's %1 not on the analysis tab").arg(visit);
+    const QPointF want = jsonPoint(tour.remembered(key));
+    QPointF shown;
+    if (!landmarkShown(tour.viewShowing(picture, kAnalysis), picture, landmark, &shown))
+        return QStringLiteral("no %1 shown").arg(landmark);
+    if (QLineF(shown, want).length() > 0.5)
+        return QStringLiteral("%1 shows at %2, stored at %3").arg(landmark, pointText(shown), pointText(want));
+    return QString();
+}
+
+// Plain geometry: the angle at b between a and c, in degrees.
+double angleAt(const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    const QPointF u = a - b;
+    const QPointF v = c - b;
+    const double cosine = (u.x() * v.x() + u.y() * v.y()) / (std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y()));
+    return std::acos(std::max(-1.0, std::min(1.0, cosine))) * 180.0 / M_PI;
+}
+
+// A length drawn with the Length tool of the page by two clicks on the
+// picture, the second being the confirmation; the label it shows.
+QString drawLength(CEditTour& tour, const QString& tab, const QString& picture, const QPointF& from, const QPointF& to,
+                   QString* label)
+{
+    QAbstractButton* tool = toolButton(tour.tabs().page(tab), QStringLiteral("Length"));
+    if (!tool)
+        return QStringLiteral("no Length tool");
+    if (!tool->isChecked())
+        QTest::mouseClick(tool, Qt::LeftButton);
+    viewdeck::CWidget* widget = tour.viewWidgetOf(tab);
+    CViewPointer pointer(widget);
+    for (const QPointF& point : {from, to}) {
+        QTest::qWait(600);
+        const QPointF at = pictureOnScreen(widget, tour.viewShowing(picture, tab), picture, point);
+        if (at.x() < 0)
+            return QStringLiteral("the picture does not show");
+        if (point == to)
+            tour.confirming();
+        pointer.click(at);
+    }
+    const auto drawn = [&] {
+        for (const viewdeck::SOverlayInfo& line : lengthsOn(tour.viewShowing(picture, tab), picture))
+            if (QLineF(line.points.at(0).toPointF(), from).length() <= 1.0 && QLineF(line.points.at(1).toPointF(), to).length() <= 1.0
+                && labelMillimetres(line) > 0) {
+                *label = line.texts.value(0);
+                return true;
+            }
+        return false;
+    };
+    if (!QTest::qWaitFor(drawn, 10000))
+        return QStringLiteral("no length with its millimetres shown");
+    return QString();
+}
+
+// The label of the length from `from` to `to` the tab shows on the picture after the restart.
+QString lengthShownAgain(CEditTour& tour, const QString& tab, const QString& picture, const QPointF& from,
+                         const QPointF& to, const QString& key)
+{
+    const QString want = tour.remembered(key).toString();
+    QStringList seen;
+    for (const viewdeck::SOverlayInfo& line : lengthsOn(tour.viewShowing(picture, tab), picture)) {
+        if (QLineF(line.points.at(0).toPointF(), from).length() <= 1.0 && QLineF(line.points.at(1).toPointF(), to).length() <= 1.0
+            && line.texts.value(0) == want)
+            return QString();
+        seen << line.texts.value(0);
+    }
+    return QStringLiteral("the length drawn as \"%1\" shows as \"%2\"").arg(want, seen.join(QStringLiteral("\", \"")));
+}
+
+// K0001's frontal photo on the viewer, its view selected.
+QString frontalPhotoSelected(CEditTour& tour)
+{
+    if (!tour.openVisit(kViewer, QStringLiteral("K0001"), kPhotoVisit))
+        return QStringLiteral("K0001's progress visit not on the viewer");
+    if (!tour.viewShowing(kFrontalPhoto) && !tour.doubleClickThumbnail(kFrontalPhoto))
+        return QStringLiteral("no thumbnail of the frontal photo");
+    viewdeck::CWidget* widget = tour.viewWidgetOf(kViewer);
+    if (!QTest::qWaitFor([&] {
+            return pictureOnScreen(widget, tour.viewShowing(kFrontalPhoto), kFrontalPhoto, kReferenceFrom).x() >= 0;
+        }, 20000))
+        return QStringLiteral("the frontal photo does not show");
+    tour.tabs().settled(kViewer);
+    viewdeck::CView2D* view = tour.viewShowing(kFrontalPhoto);
+    CViewPointer(widget).click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(20, 20)));
+    if (!QTest::qWaitFor([&] { return widget->selectedView() == view; }, 5000))
+        return QStringLiteral("the photo's view is not selected by a click");
+    return QString();
+}
+
+QList<SEditRow> tracingRows()
+{
+    QList<SEditRow> rows;
+
+    // Sella dragged in an edited Ricketts tracing, saved with Yes: only its
+    // coordinates change in the tag (and the tag's modification time).
+    rows << SEditRow {
+        QStringLiteral("landmark dragged in an edited tracing"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
+                return QStringLiteral("K0002's first visit not on the analysis tab");
+            QString failed = chooseAnalysis(tour, QStringLiteral("Ricketts Analysis"));
+            QPointF from;
+            QPointF to;
+            if (failed.isEmpty())
+                failed = dragInEditedTracing(tour, kFirstCeph, QStringLiteral("S"), kSellaMove, &from, &to);
+            if (failed.isEmpty())
+                failed = endTracing(tour);
+            tour.remember(QStringLiteral("S dragged"), pointJson(to));
+            return failed;
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240305_0001_rs20240305_1\\.kavrtag$")},
+        {fileLine(kFirstTag, QStringLiteral("-<Landmark Name=\"S\" Type=\"HL\" X=\"[^\"]*\" Y=\"[^\"]*\" Path=\"\" Spline=\"false\"/>$")),
+         fileLine(kFirstTag, QStringLiteral("\\+<Landmark Name=\"S\" Type=\"HL\" X=\"[^\"]*\" Y=\"[^\"]*\" Path=\"\" Spline=\"false\"/>$"))},
+        // The seeded file ends with a line end, the tag writer ends at the root.
+        {QStringLiteral("^db/files/") + escaped(kFirstTag) + QStringLiteral(" (updated|size): "), fileLine(kFirstTag, QStringLiteral("-$"))},
+        {{kStartQuestion, QStringLiteral("Edit Tracing")}, {kSaveQuestion, QStringLiteral("Yes")}},
+        [](CEditTour& tour) -> QString {
+            const QString wrong = landmarkShownAt(tour, kFirstVisit, kFirstCeph, QStringLiteral("S"), QStringLiteral("S dragged"));
+            if (!wrong.isEmpty())
+                return wrong;
+            // SNA, the angle at N from S to A-Point, by the shown points.
+            if (QString failed = chooseAnalysis(tour, QStringLiteral("Steiner Analysis")); !failed.isEmpty())
+                return failed;
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+            QPointF s;
+            QPointF n;
+            QPointF a;
+            if (!landmarkShown(view, kFirstCeph, QStringLiteral("S"), &s) || !landmarkShown(view, kFirstCeph, QStringLiteral("N"), &n)
+                || !landmarkShown(view, kFirstCeph, QStringLiteral("A-Point"), &a))
+                return QStringLiteral("S, N or A-Point not shown");
+            const double want = angleAt(jsonPoint(tour.remembered(QStringLiteral("S dragged"))), n, a);
+            const QString shown = valueShown(view, kFirstCeph, QStringLiteral("SNA"));
+            const QRegularExpressionMatch value = QRegularExpression(QStringLiteral("^(-?[0-9]+\\.([0-9]+))[+-]?$")).match(shown);
+            if (!value.hasMatch()
+                || std::abs(value.captured(1).toDouble() - want) > 0.5 * std::pow(10.0, -value.captured(2).size()) + 1e-4)
+                return QStringLiteral("SNA shows \"%1\", the dragged S gives %2").arg(shown).arg(want, 0, 'f', 4);
+            return QString();
+        },
+    };
+
+    // A landmark dragged in an edited tracing, the analysis chart opened and
+    // closed, then End Tracing answered No: nothing stored at all.
+    rows << SEditRow {
+        QStringLiteral("tracing dropped after the analysis chart"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kSimulationVisit))
+                return QStringLiteral("K0002's simulation visit not on the analysis tab");
+            QPointF from;
+            QPointF to;
+            QString failed = dragInEditedTracing(tour, kSimulationCeph, QStringLiteral("N"), kNasionMove, &from, &to);
+            tour.remember(QStringLiteral("N before"), pointJson(from));
+            if (!failed.isEmpty())
+                return failed;
+            auto* chart = tour.tabs().page(kAnalysis)->findChild<QPushButton*>(QStringLiteral("btnControlButtonChart"));
+            if (!chart || !chart->isVisible())
+                return QStringLiteral("no Analysis Chart button");
+            // While tracing the chart may wait (a disabled button takes no click).
+            auto opened = std::make_shared<bool>(false);
+            if (chart->isEnabled())
+                tour.modals().expect([opened](QWidget* dialog) {
+                    if (dialog->objectName() != QLatin1String("CAnalysisChartDialog"))
+                        return false;
+                    *opened = true;
+                    QTimer::singleShot(1000, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+                    return true;
+                });
+            const bool offered = chart->isEnabled();
+            QTest::mouseClick(chart, Qt::LeftButton);
+            if (offered && !QTest::qWaitFor([&] { return *opened && !QApplication::activeModalWidget(); }, 60000))
+                return QStringLiteral("the analysis chart did not open and close");
+            tour.tabs().settled(kAnalysis);
+            return endTracing(tour);
+        },
+        {},
+        {},
+        {},
+        {{kStartQuestion + QStringLiteral("(.|\\n)*Warping history exists"), QStringLiteral("Edit Tracing")},
+         {kSaveQuestion, QStringLiteral("No")}},
+        [](CEditTour& tour) -> QString {
+            const QString wrong = landmarkShownAt(tour, kSimulationVisit, kSimulationCeph, QStringLiteral("N"), QStringLiteral("N before"));
+            if (!wrong.isEmpty())
+                return wrong;
+            QStringList names;
+            for (const QJsonValue& data :
+                 tour.server().getJson(tour.token(), QStringLiteral("/api/v1/zezedor/vtostodata/chartno/K0002/createddate/2024-09-10/seqno/1"))
+                     .value(QStringLiteral("vtostoData")).toArray())
+                names << data[QStringLiteral("name")].toString();
+            return names.contains(QStringLiteral("Plan A")) ? QString()
+                                                           : QStringLiteral("the simulations are %1").arg(names.join(QLatin1Char(',')));
+        },
+    };
+
+    // A length drawn in the viewer on a cephalogram without a tag: the tag
+    // made for it holds that length and no empty part.
+    rows << SEditRow {
+        QStringLiteral("length drawn in the viewer"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kViewer, QStringLiteral("K0001"), kUntracedVisit))
+                return QStringLiteral("K0001's first visit not on the viewer");
+            if (!tour.viewShowing(kUntracedCeph))
+                return QStringLiteral("the cephalogram does not show");
+            viewdeck::CWidget* widget = tour.viewWidgetOf(kViewer);
+            viewdeck::CView2D* view = tour.viewShowing(kUntracedCeph);
+            CViewPointer(widget).click(pictureOnScreen(widget, view, kUntracedCeph, QPointF(20, 20)));
+            if (!QTest::qWaitFor([&] { return widget->selectedView() == view; }, 5000))
+                return QStringLiteral("the cephalogram's view is not selected by a click");
+            QString label;
+            const QString failed = drawLength(tour, kViewer, kUntracedCeph, kViewerLengthFrom, kViewerLengthTo, &label);
+            tour.remember(QStringLiteral("viewer length"), label);
+            if (!failed.isEmpty())
+                return failed;
+            // Stored when the tab is left at the latest.
+            if (!tour.tabs().openTab(QStringLiteral("Patient")))
+                return QStringLiteral("the patient tab did not open");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            return QString();
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
+        {fileLine(kUntracedTag, QStringLiteral("added$")),
+         QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" added$"),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kViewerLengthFrom, kViewerLengthTo))),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
+        {fileLine(kUntracedTag, QStringLiteral("\\+(<\\?xml .*\\?>|<KalvoraTag [^>]*>|</KalvoraTag>|</?ImageEdit>|</?Initial>|<Flip [^>]*/>"
+                                               "|<Crop [^>]*/>|</?Windowing>|<Brightness>[^<]*</Brightness>|<Contrast>[^<]*</Contrast>"
+                                               "|</?ImageFiltering>|<(Sharpen|MaxSharpen|Inverse|FilmEffect)>(true|false)</\\w+>"
+                                               "|<Transformations/>|</?Annotations>|<ModelAnalysis/>|<Landmarks[^>]*/>)$"))},
+        {},
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kViewer, QStringLiteral("K0001"), kUntracedVisit))
+                return QStringLiteral("K0001's first visit not on the viewer");
+            return lengthShownAgain(tour, kViewer, kUntracedCeph, kViewerLengthFrom, kViewerLengthTo, QStringLiteral("viewer length"));
+        },
+    };
+
+    // A length drawn with the analysis tab's Length tool on the same
+    // cephalogram, stored when the tab is left: the tag gains that length only.
+    rows << SEditRow {
+        QStringLiteral("length drawn in the analysis tab"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0001"), kUntracedVisit))
+                return QStringLiteral("K0001's first visit not on the analysis tab");
+            QString label;
+            const QString failed = drawLength(tour, kAnalysis, kUntracedCeph, kAnalysisLengthFrom, kAnalysisLengthTo, &label);
+            tour.remember(QStringLiteral("analysis length"), label);
+            if (!failed.isEmpty())
+                return failed;
+            if (!tour.tabs().openTab(QStringLiteral("Patient")))
+                return QStringLiteral("the patient tab did not open");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            return QString();
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
+        {fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kAnalysisLengthFrom, kAnalysisLengthTo))),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
+        {QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" (updated|size): ")},
+        {},
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0001"), kUntracedVisit))
+                return QStringLiteral("K0001's first visit not on the analysis tab");
+            return lengthShownAgain(tour, kAnalysis, kUntracedCeph, kAnalysisLengthFrom, kAnalysisLengthTo,
+                                    QStringLiteral("analysis length"));
+        },
+    };
+
+    // The frontal photo calibrated from the viewer's Length tool: the image
+    // edit dialog, its calibration tool, a reference line given 50 mm, OK.
+    // Stored: only the photo's calibration in its tag.
+    rows << SEditRow {
+        QStringLiteral("photo calibrated by a reference length"),
+        [](CEditTour& tour) -> QString {
+            QString failed = frontalPhotoSelected(tour);
+            if (!failed.isEmpty())
+                return failed;
+            CSteps steps;
+            steps.then(QStringLiteral("the image edit dialog, its calibration tool"), [] {
+                QWidget* dialog = activeModal("CImageEditDialog");
+                auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
+                auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
+                if (!shown || pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom).x() < 0)
+                    return false;
+                QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
+                if (!tool)
+                    return false;
+                QTest::mouseClick(tool, Qt::LeftButton);
+                return tool->isChecked();
+            });
+            steps.then(QStringLiteral("the reference line drawn"), [] {
+                QWidget* dialog = activeModal("CImageEditDialog");
+                auto* edit = dialog->findChild<viewdeck::CWidget*>();
+                auto* shown = qobject_cast<viewdeck::CView2D*>(edit->views().first());
+                // The second click opens the calibration dialog: it runs once this step has returned.
+                QTest::qWait(600);
+                CViewPointer(edit).click(pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom));
+                QTest::qWait(600);
+                const QPointF to = pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceTo);
+                QTimer::singleShot(0, edit, [edit, to] { CViewPointer(edit).click(to); });
+                return true;
+            });
+            steps.then(QStringLiteral("the user calibration dialog"), [] {
+                QWidget* user = activeModal("CCalibrationUserDialog");
+                if (!user)
+                    return false;
+                auto* real = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"));
+                real->selectAll();
+                QTest::keyClicks(real, QString::number(kReferenceMillimetres, 'f', 0));
+                clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+                return true;
+            });
+            steps.then(QStringLiteral("OK of the image edit dialog"), [&tour] {
+                // The tool is released once the calibration has been applied.
+                QWidget* dialog = activeModal("CImageEditDialog");
+                QAbstractButton* tool = dialog ? toolButton(dialog, QStringLiteral("User Calibration")) : nullptr;
+                if (!tool || tool->isChecked())
+                    return false;
+                tour.confirming();
+                clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok));
+                return true;
+            });
+            QAbstractButton* length = toolButton(tour.tabs().page(kViewer), QStringLiteral("Length"));
+            if (!length)
+                return QStringLiteral("no Length tool");
+            clickLater(length);
+            const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
+            tour.tabs().settled(kViewer);
+            if (!closed || !steps.done())
+                return QStringLiteral("waiting for ") + steps.waitingFor();
+            return QString();
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240820_0001\\.tag$")},
+        {fileLine(kFrontalPhotoTag, QStringLiteral("-")), fileLine(kFrontalPhotoTag, QStringLiteral("\\+"))},
+        {QStringLiteral("^db/files/") + escaped(kFrontalPhotoTag) + QStringLiteral(" (updated|size): ")},
+        {{QStringLiteral("^The image has no calibration information\\."), QStringLiteral("OK")}},
+        [](CEditTour& tour) -> QString {
+            QString failed = frontalPhotoSelected(tour);
+            QString label;
+            if (failed.isEmpty())
+                failed = drawLength(tour, kViewer, kFrontalPhoto, kLengthFrom, kLengthTo, &label);
+            if (!failed.isEmpty())
+                return failed;
+            const double want = QLineF(kLengthFrom, kLengthTo).length() * kReferenceMillimetres / QLineF(kReferenceFrom, kReferenceTo).length();
+            const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("^(-?[0-9]+\\.([0-9]+))\\s*mm$")).match(label);
+            if (!shown.hasMatch()
+                || std::abs(shown.captured(1).toDouble() - want) > 0.5 * std::pow(10.0, -shown.captured(2).size()) + 0.02)
+                return QStringLiteral("a new length reads \"%1\", calibrated %2 mm").arg(label).arg(want, 0, 'f', 3);
+            return QString();
+        },
+    };
+
+    return rows;
+}
+
+class TestEditTourTracing : public CEditTour
+{
+    Q_OBJECT
+
+private slots:
+    void tracingEditTour() { runTour(QStringLiteral("tracing"), tracingRows()); }
+    void tracingEditTourRestarted() { runRestarted(QStringLiteral("tracing"), tracingRows()); }
+};
+
+} // namespace
+
+CLINICDAY_SCENARIOS(TestEditTourTracing)
+#include "day_edit_tour_tracing.moc"
