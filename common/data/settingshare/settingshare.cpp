@@ -115,7 +115,9 @@ int storeSharingSettings(CSettingData* settings, bool* written)
         return -1;
     if (written)
         *written = changed;
-    if (!changed || !isServerOnThisComputer(configuredServerAddress()))
+    // Settings kept on this computer ("Local") are this workstation's own: the server's copy stays.
+    if (!changed || settings->getLocalSettingData()->getSettingLocation() != QLatin1String("Server")
+        || !isServerOnThisComputer(configuredServerAddress()))
         return 0;
     const int uploaded = uploadSharingSettingsToServer();
     if (uploaded == 0)
