@@ -556,8 +556,12 @@ bool CAnalysisChartDialog::askPrintOptions(int mode, bool* withChart, bool* with
     *withImage = true;
     *actualSize = false;
     imageFile->clear();
-    if (!m_pUi->wdgImage->isVisible())
+    if (!m_pUi->wdgImage->isVisible()) {
+        // Not asked, so no choice to remember: the image choice stays as stored.
+        if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
+            *withImage = settings->getLocalSettingData()->getPrintAnalysisWithImage();
         return true;
+    }
     if (printOptionsQuestion()) {
         if (!printOptionsQuestion()(mode, m_pChartView, withChart, withImage, actualSize))
             return false;
