@@ -1,4 +1,5 @@
 #include "editingsupport.h"
+#include "realtext.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -45,7 +46,7 @@ QString standardValuesText(const QVector<float>& values)
 {
     QStringList parts;
     for (float value : values)
-        parts.append(QString::number(value, 'g', 6));
+        parts.append(shortestRealText(value));
     return parts.join(QLatin1Char('|'));
 }
 
