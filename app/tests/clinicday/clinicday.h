@@ -5,12 +5,16 @@
 #pragma once
 
 #include "cimagingserverstandin.h"
+#include "daystore.h"
 #include "mainwindow/ckalvoramainwindow.h"
 #include "modaldriver.h"
 #include "tabdriver.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPair>
+#include <QVector>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -22,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+class QListWidget;
+class QListWidgetItem;
 class QQuickItem;
 
 namespace viewdeck {
@@ -30,15 +36,6 @@ class CWidget;
 
 namespace clinicday {
 
-QString runFolder();
-
-QString requestLog();
-
-// The request log's entries from line `from` on.
-QList<QJsonObject> requestsSince(int from);
-
-int requestCount();
-
 // Requests that change what the server holds: uploads (files or a JSON body
 // sent with PUT), changes and removals. Queries go as POST with a JSON body.
 QStringList changing(int from);
@@ -46,32 +43,6 @@ QStringList changing(int from);
 // A digest of every file the server keeps (images, tags, charts, settings,
 // layouts: its file store).
 QMap<QString, QByteArray> serverFiles();
-
-QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
-
-// Requests from line `from` of the log on that store something, as
-// "METHOD path" (and the attached file's name), without the log-in and the
-// records of what the user did (the log-in event, the patient opened).
-QStringList storingRequests(int from);
-
-// A server or setting file as the oracles compare it: a tag deciphered with
-// the clinic's key, a text file as it is, any other by its digest (hex).
-QByteArray comparableFile(const QString& path);
-
-// The server's database ("db/<table>/<first two columns>": the row as JSON,
-// without the log-in tables, the event log and the time a patient was last
-// opened), its file store ("files/<path>") and the workstation's setting files
-// ("setting/<name>"), each as comparableFile gives it.
-QMap<QString, QByteArray> storeSnapshot(QString* error);
-
-// The lines that differ between two texts ("-" removed, "+" added), an XML
-// element a line.
-QStringList lineChanges(const QByteArray& before, const QByteArray& after);
-
-// What differs between two snapshots, a line each: "<key> added", "<key>
-// removed", "<row key> <field>: <before> -> <after>", "<file key> -<line>" or
-// "<file key> +<line>".
-QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 
 QStringList chartNumbersListed(QWidget* patientPage);
 
@@ -137,6 +108,59 @@ private:
     bool m_chosen = false;
 };
 
+// Steps run one after the other from the event loop, whichever dialog's loop
+// runs at the time; each returns true once done. A step that opens a modal
+// dialog clicks later (clickLater), so that the steps go on inside it.
+// A step not done within 30 s ends the run: the open dialogs are closed, so
+// that the loops they run return, and waitingFor() names the step.
+class CSteps : public QObject
+{
+public:
+    CSteps();
+    CSteps& then(const QString& what, std::function<bool()> step);
+    bool done() const { return m_steps.isEmpty(); }
+    // Done, or given up with no dialog left open.
+    bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
+    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
+
+private:
+    QList<QPair<QString, std::function<bool()>>> m_steps;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    bool m_busy = false;
+    bool m_failed = false;
+};
+
+// A click that may open a modal dialog: sent from the event loop, so that
+// the caller's wait runs while the dialog's loop does.
+void clickLater(QWidget* widget, const QPoint& at = QPoint());
+
+// The active modal window when it has that object name.
+QWidget* activeModal(const char* objectName);
+
+QListWidgetItem* itemNamed(QListWidget* list, const QString& text);
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item);
+
+QByteArray fileBytes(const QString& path);
+
+// What every tile of the view widget shows: "top,left,bottom,right modality:
+// images", tiles in reading order.
+QStringList tilesShown(viewdeck::CWidget* widget);
+
+// The views of a layout file as ElementTree reads them: "left,top,width,height modality".
+QStringList layoutFileViews(const QString& path, QString* error);
+
+// A view window of a layout designed in the layout manager: the radio button
+// of its modality's group, the modality, and where it is dragged from the
+// canvas's top left quarter (in halves of the canvas).
+struct SLayoutTile
+{
+    const char* group = nullptr;
+    const char* modality = nullptr;
+    QPointF move;
+};
+
 class CClinicDay : public QObject
 {
     Q_OBJECT
@@ -158,6 +182,23 @@ protected:
     bool inSettingsDialog(const std::function<void(QDialog*)>& work);
     // The analysis tab on that patient and recordset; null when it is not offered.
     QWidget* analysisTabOn(const QString& chartNo, const QString& recordset);
+    // The analysis page's chart window, exported to that file by its tool
+    // bar's "Export to File" (answering what goes into the file when the image
+    // panel shows), then closed; `confirming` runs just before the export's
+    // click. Says what failed.
+    QString exportAnalysisChart(QWidget* analysisPage, const QString& file, const std::function<void()>& confirming = {});
+    viewdeck::CWidget* viewerWidget() const;
+    // K0001's first visit on the viewer tab.
+    bool openViewerOnFirstVisit();
+    // The layout control's "Change Layout", then a double click on that
+    // layout's tile in the dialog; what it waited for in vain, if anything.
+    QString chooseLayout(const QString& fileName);
+    // The layout control's "Change Layout", its layout manager, Add Layout
+    // named `name`, a view window per tile (each 6 x 6 cells at the top left,
+    // all but the first dragged to their places), Save, Close, and the new
+    // layout chosen in the layout dialog; `confirming` runs just before Save.
+    // What it waited for in vain, if anything.
+    QString designLayout(const QString& name, const QVector<SLayoutTile>& tiles, const std::function<void()>& confirming = {});
 
 private slots:
     void initTestCase();

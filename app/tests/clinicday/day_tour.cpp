@@ -159,15 +159,6 @@ QString withDialog(const QString& dialogClass, const std::function<void()>& open
     return closed ? QString() : QStringLiteral("%1 did not close").arg(dialogClass);
 }
 
-// A click that may open a modal dialog: sent from the event loop, so that
-// the caller's wait runs while the dialog's loop does.
-void clickLater(QWidget* widget, const QPoint& at = QPoint())
-{
-    QTimer::singleShot(0, widget, [widget, at] {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
-    });
-}
-
 QPushButton* shownButton(QWidget* scope, const QString& name)
 {
     for (QPushButton* button : scope->findChildren<QPushButton*>(name))
