@@ -13,6 +13,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_tour.cpp
                ${_day}/edittour.cpp ${_day}/edittour.h
                ${_day}/day_edit_tour_records.cpp
+               ${_day}/day_edit_tour_program.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -59,6 +60,7 @@ set(_scenarios
     "tracing_undo_key:undoByKeyboard"
     "analysis_length_kept:lengthDrawnAndKept"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
+    "edit_tour_program:settingsFilesNameTheirVersion,programEditTour,programEditTourRestarted,editor/normEditTour,editor/normEditTourRestarted"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
