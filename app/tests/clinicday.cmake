@@ -3,6 +3,7 @@
 # One source file per group of scenarios.
 set(_day ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/clinicday.h
+               ${_day}/daystore.cpp ${_day}/daystore.h ${_day}/editjudge.cpp ${_day}/editjudge.h
                ${_day}/test_clinicday.cpp ${_day}/dayverdict.h
                ${_day}/day_simulation.cpp
                ${_day}/day_editor_cloud.cpp
@@ -14,6 +15,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_records.cpp
                ${_day}/day_edit_tour_simulation.cpp
                ${_day}/day_edit_tour_tracing.cpp
+               ${_day}/day_edit_tour_program.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -22,8 +24,9 @@ set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVO
 add_dependencies(test_clinicday Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
                  ProfilogramPlugin ConsultPlugin PracticePlugin Discwriter discburner)
 # The analysis editor's scenario driver, built on the editor's window.
-add_executable(test_clinicday_editor ${_day}/day_editor_program.cpp)
-target_link_libraries(test_clinicday_editor PRIVATE Qt5::Test formularyapp kalvora_modaldriver)
+add_executable(test_clinicday_editor ${_day}/day_editor_program.cpp ${_day}/daystore.cpp ${_day}/daystore.h
+               ${_day}/editjudge.cpp ${_day}/editjudge.h)
+target_link_libraries(test_clinicday_editor PRIVATE Qt5::Test formularyapp kalvora_modaldriver kalvora_testsupport tagbridge)
 set_target_properties(test_clinicday_editor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
 add_dependencies(test_clinicday test_clinicday_editor formulary)
 # Each entry: the test's name, then the driver's scenarios in order, one
@@ -62,6 +65,7 @@ set(_scenarios
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
+    "edit_tour_program:settingsFilesNameTheirVersion,programEditTour,programEditTourRestarted,editor/normEditTour,editor/normEditTourRestarted"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")

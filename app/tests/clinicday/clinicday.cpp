@@ -1,9 +1,7 @@
 // What the scenarios of the clinic's day share.
 
 #include "clinicday.h"
-#include "cstringcipherhandle.h"
 #include "ctagbridge.h"
-#include "view/cview2d.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -38,8 +36,14 @@
 #include <QWindow>
 #include <QAbstractButton>
 #include <QtTest>
-#include "view/cview2d.h"
+#include <QWindow>
+#include <QPointer>
+#include <QLineEdit>
+#include <QGraphicsView>
+#include <QGraphicsItem>
 #include "widget/cwidget.h"
+#include "view/cview2d.h"
+#include "layout/tile.h"
 
 #include <algorithm>
 #include <functional>
@@ -50,36 +54,112 @@
 
 namespace clinicday {
 
-
-QString runFolder()
+CSteps::CSteps()
 {
-    return qEnvironmentVariable("KALVORA_RUN_FOLDER");
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_busy || m_steps.isEmpty())
+            return;
+        if (m_failed || m_since.elapsed() > 30000) {
+            m_failed = true;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            if (!QApplication::activeModalWidget())
+                m_timer.stop();
+            return;
+        }
+        m_busy = true;
+        const bool done = m_steps.first().second();
+        m_busy = false;
+        if (done) {
+            m_steps.removeFirst();
+            m_since.restart();
+        }
+    });
+    m_since.start();
+    m_timer.start(50);
 }
 
-QString requestLog()
+CSteps& CSteps::then(const QString& what, std::function<bool()> step)
 {
-    return runFolder() + QStringLiteral("/server-requests.log");
+    m_steps.append({what, std::move(step)});
+    return *this;
 }
 
-// The request log's entries from line `from` on.
-QList<QJsonObject> requestsSince(int from)
+void clickLater(QWidget* widget, const QPoint& at)
 {
-    QFile file(requestLog());
-    QList<QJsonObject> out;
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (int i = from; i < lines.size(); ++i) {
-        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
-        if (!entry.isEmpty())
-            out << entry;
+    QTimer::singleShot(0, widget, [widget, at] {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+    });
+}
+
+QWidget* activeModal(const char* objectName)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
+}
+
+QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
+{
+    for (int row = 0; list && row < list->count(); ++row)
+        if (list->item(row)->text() == text)
+            return list->item(row);
+    return nullptr;
+}
+
+void doubleClickItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList tilesShown(viewdeck::CWidget* widget)
+{
+    QStringList out;
+    for (viewdeck::CView* view : widget->views()) {
+        Layout::Tile* tile = view->layoutTile();
+        QStringList images;
+        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
+            images = view2D->getImages();
+        images.sort();
+        out << QStringLiteral("%1,%2,%3,%4 %5: %6")
+                   .arg(tile->topNorm(), 0, 'f', 2)
+                   .arg(tile->leftNorm(), 0, 'f', 2)
+                   .arg(tile->bottomNorm(), 0, 'f', 2)
+                   .arg(tile->rightNorm(), 0, 'f', 2)
+                   .arg(view->dedicatedModality(), images.join(QLatin1Char(',')));
     }
+    out.sort();
     return out;
 }
 
-int requestCount()
+QStringList layoutFileViews(const QString& path, QString* error)
 {
-    return requestsSince(0).size();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                 "for v in ET.parse(sys.argv[1]).getroot().iter('View'):\n"
+                                 "    m = v.find('Modality')\n"
+                                 "    print('%.2f,%.2f,%.2f,%.2f %s' % (float(v.get('Left')), float(v.get('Top')),\n"
+                                 "          float(v.get('Width')), float(v.get('Height')), m.text if m is not None else ''))\n"),
+                  path});
+    QStringList out;
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return out;
+    }
+    out = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    out.sort();
+    return out;
 }
 
 QStringList changing(int from)
@@ -103,17 +183,6 @@ QMap<QString, QByteArray> serverFiles()
     return out;
 }
 
-QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
-{
-    QStringList out;
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (after.value(it.key()) != it.value())
-            out << it.key();
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (!before.contains(it.key()))
-            out << it.key();
-    return out;
-}
 
 QStringList chartNumbersListed(QWidget* patientPage)
 {
@@ -265,11 +334,6 @@ void clickLater(QAbstractButton* button)
     QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
 }
 
-QWidget* activeModal(const char* objectName)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
-}
 
 viewdeck::CView2D* shownView(QWidget* inside)
 {
@@ -556,12 +620,6 @@ QString withDialog(const QString& dialogClass, const std::function<void()>& open
     return closed ? QString() : QStringLiteral("%1 did not close").arg(dialogClass);
 }
 
-void clickLater(QWidget* widget, const QPoint& at)
-{
-    QTimer::singleShot(0, widget, [widget, at] {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
-    });
-}
 
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill)
@@ -677,6 +735,229 @@ CMenuChooser::CMenuChooser(const QString& text)
     m_timer.start(20);
 }
 
+QString CClinicDay::exportAnalysisChart(QWidget* analysisPage, const QString& file, const std::function<void()>& confirming)
+{
+    // The window runs modal, in its own loop: what is done in it is done by a watcher.
+    QPointer<QDialog> chart;
+    bool modal = false;
+    bool exported = false;
+    QElapsedTimer since;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!chart) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("CAnalysisChartDialog") && top->isVisible())
+                    chart = qobject_cast<QDialog*>(top);
+            if (!chart)
+                return;
+            since.start();
+            modal = chart->windowHandle() && chart->windowHandle()->modality() != Qt::NonModal;
+        }
+        // A window that is not modal, never offers the export or never
+        // writes it is closed for the verdict below.
+        if (!modal || (exported && QFileInfo::exists(file) && !m_modals->pending()) || since.hasExpired(120000)) {
+            if (!modal || QApplication::activeModalWidget() == chart)
+                chart->reject();
+            return;
+        }
+        if ((exported && !m_modals->pending()) || QApplication::activeModalWidget() != chart)
+            return;
+        // Clicked again until the export asks its questions: the window
+        // takes no input while it is still busy with the chart.
+        for (QToolBar* bar : chart->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->toolTip() == QLatin1String("Export to File") && action->isEnabled())
+                    if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action))) {
+                        if (!exported) {
+                            // With the image panel shown the export asks what goes into the file.
+                            auto* image = chart->findChild<QWidget*>(QStringLiteral("wdgImage"));
+                            if (image && image->isVisible())
+                                answerOk(*m_modals, QStringLiteral("CPrintChartWithImageDialog"));
+                            answerFileDialog(*m_modals, file);
+                            if (confirming)
+                                confirming();
+                        }
+                        exported = true;
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return;
+                    }
+    });
+    watch.start(100);
+    auto* chartButton = analysisPage ? analysisPage->findChild<QPushButton*>(QStringLiteral("btnControlButtonChart")) : nullptr;
+    if (!chartButton || !chartButton->isEnabled())
+        return QStringLiteral("no Chart button");
+    QTest::mouseClick(chartButton, Qt::LeftButton);
+    watch.stop();
+    if (chart && chart->isVisible())
+        return QStringLiteral("the chart window is still open");
+    if (!modal)
+        return QStringLiteral("the chart window ran without being modal: the main window took input meanwhile");
+    if (!exported || m_modals->pending())
+        return QStringLiteral("the chart window offered no export, or its questions were not asked");
+    return QFileInfo::exists(file) ? QString() : QStringLiteral("no file exported");
+}
+
+
+bool CClinicDay::openViewerOnFirstVisit()
+{
+    if (!m_tabs->choosePatient(QStringLiteral("K0001")))
+        return false;
+    m_tabs->shownOnTab(QStringLiteral("Viewer"));
+    if (!m_tabs->pick(QStringLiteral("Viewer"), QStringLiteral("cmbControlRecordset"),
+                      QStringLiteral("Initial : 2024-02-01 (Class I/VA)")))
+        return false;
+    m_tabs->settled(QStringLiteral("Viewer"));
+    return viewerWidget() != nullptr;
+}
+
+QString CClinicDay::chooseLayout(const QString& fileName)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the change layout dialog with ") + fileName, [fileName] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
+        QListWidgetItem* tile = itemNamed(list, fileName);
+        if (!tile)
+            return false;
+        doubleClickItem(list, tile);
+        return true;
+    });
+    auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
+    if (!change)
+        return QStringLiteral("no Change Layout button");
+    clickLater(change);
+    const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
+    m_tabs->settled(QStringLiteral("Viewer"));
+    if (!closed)
+        return QStringLiteral("the dialogs to close");
+    return steps.done() ? QString() : steps.waitingFor();
+}
+
+QString CClinicDay::designLayout(const QString& name, const QVector<SLayoutTile>& tiles, const std::function<void()>& confirming)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the layout manager button"), [] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        if (!dialog)
+            return false;
+        clickLater(dialog->findChild<QPushButton*>(QStringLiteral("btnChangeLayoutManager")));
+        return true;
+    });
+    steps.then(QStringLiteral("Add Layout"), [] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutAdd")) : nullptr;
+        if (!add || !add->isEnabled())
+            return false;
+        clickLater(add);
+        return true;
+    });
+    steps.then(QStringLiteral("the layout name"), [name] {
+        QWidget* dialog = activeModal("CLayoutNameDialog");
+        if (!dialog)
+            return false;
+        dialog->findChild<QLineEdit*>(QStringLiteral("edtLayoutName"))->setText(name);
+        clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        return true;
+    });
+    for (const SLayoutTile& tile : tiles) {
+        steps.then(QStringLiteral("Add View Window"), [] {
+            QWidget* manager = activeModal("CLayoutManager");
+            auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMViewAdd")) : nullptr;
+            if (!add || !add->isEnabled())
+                return false;
+            clickLater(add);
+            return true;
+        });
+        steps.then(QStringLiteral("the modality ") + QLatin1String(tile.modality), [tile] {
+            QWidget* dialog = activeModal("CLayoutModalityDialog");
+            if (!dialog)
+                return false;
+            QTest::mouseClick(dialog->findChild<QRadioButton*>(QLatin1String(tile.group)), Qt::LeftButton);
+            auto* modality = dialog->findChild<QComboBox*>(QStringLiteral("cmbLayoutModality"));
+            modality->setCurrentIndex(modality->findText(QLatin1String(tile.modality)));
+            clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+            return true;
+        });
+    }
+    // The last window added lies on top: each drag takes the topmost
+    // window at the canvas's top left quarter.
+    steps.then(QStringLiteral("the view windows dragged"), [&tiles] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* canvas = manager ? manager->findChild<QGraphicsView*>() : nullptr;
+        if (!canvas || canvas->scene()->items().size() < tiles.size())
+            return false;
+        for (int i = tiles.size() - 1; i >= 1; --i) {
+            QGraphicsItem* top = nullptr;
+            const QPointF middle = canvas->sceneRect().center();
+            for (QGraphicsItem* item : canvas->scene()->items(Qt::DescendingOrder))
+                if (item->isVisible() && item->sceneBoundingRect().width() > 20
+                    && item->sceneBoundingRect().center().x() < middle.x()
+                    && item->sceneBoundingRect().center().y() < middle.y()) {
+                    top = item;
+                    break;
+                }
+            if (!top)
+                return true; // the save below says what the canvas lacks
+            const QRectF box = top->sceneBoundingRect();
+            const QPoint from = canvas->mapFromScene(box.center());
+            const QPoint to = canvas->mapFromScene(box.center()
+                                                   + QPointF(tiles.at(i).move.x() * box.width(),
+                                                             tiles.at(i).move.y() * box.height()));
+            const auto moveTo = [canvas](const QPoint& at, Qt::MouseButtons buttons) {
+                QMouseEvent move(QEvent::MouseMove, at, canvas->viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(canvas->viewport(), &move);
+            };
+            // Hovering shows the window's move handle first.
+            moveTo(from - QPoint(4, 4), Qt::NoButton);
+            moveTo(from, Qt::NoButton);
+            QTest::mousePress(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+            const int moves = 10;
+            for (int s = 1; s <= moves; ++s)
+                moveTo(from + (to - from) * s / moves, Qt::LeftButton);
+            QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        }
+        return true;
+    });
+    steps.then(QStringLiteral("Save"), [&confirming] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+        if (!save || !save->isEnabled())
+            return false;
+        if (confirming)
+            confirming();
+        clickLater(save);
+        return true;
+    });
+    steps.then(QStringLiteral("Close Layout Manager"), [] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+        if (!save || save->isEnabled())
+            return false;
+        clickLater(manager->findChild<QPushButton*>(QStringLiteral("btnControlCloseLayoutManager")));
+        return true;
+    });
+    const QString file = name + QStringLiteral(".lay");
+    steps.then(QStringLiteral("the new layout's tile"), [file] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
+        QListWidgetItem* tile = itemNamed(list, file);
+        if (!tile)
+            return false;
+        doubleClickItem(list, tile);
+        return true;
+    });
+    auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
+    if (!change)
+        return QStringLiteral("no Change Layout button");
+    clickLater(change);
+    const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
+    m_tabs->settled(QStringLiteral("Viewer"));
+    if (!closed)
+        return QStringLiteral("the dialogs to close");
+    return steps.done() ? QString() : steps.waitingFor();
+}
+
 QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& recordset)
 {
     if (!m_tabs->choosePatient(chartNo))
@@ -688,13 +969,6 @@ QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& record
     return m_tabs->page(QStringLiteral("Analysis"));
 }
 
-void doubleClickItem(QListWidget* list, QListWidgetItem* item)
-{
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
 
 bool tagCalibration(const QString& file, bool* calibrated, double* spacing)
 {
@@ -786,236 +1060,6 @@ QList<ScenarioClass>& scenarioClasses()
 {
     static QList<ScenarioClass> classes;
     return classes;
-}
-
-} // namespace clinicday
-
-namespace clinicday {
-
-namespace {
-
-// What a log-in sends under /oauth/: the web agent fetches the log-in form
-// and posts the account, the program exchanges the code for its token.
-const QStringList kLogInRequests {
-    QStringLiteral("GET /oauth/auth"),
-    QStringLiteral("POST /oauth/auth"),
-    QStringLiteral("POST /oauth/token"),
-};
-const QString kEventRequest = QStringLiteral("POST /api/v1/analytics/eventsr2");
-const QString kLogInEvent = QStringLiteral("LOGIN");
-const QString kViewedRequest = QStringLiteral("PUT /api/v1/x9ds/patientsbychartnoforrecentlyviewed");
-
-} // namespace
-
-QStringList storingRequests(int from, const QStringList& patientsOpened)
-{
-    QStringList out;
-    for (const QJsonObject& entry : requestsSince(from)) {
-        const QString method = entry.value(QStringLiteral("method")).toString();
-        const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
-        const QString request = method + QLatin1Char(' ') + path;
-        const QJsonObject body = entry.value(QStringLiteral("body")).toObject();
-        if (path.startsWith(QLatin1String("/oauth/"))) {
-            if (!kLogInRequests.contains(request))
-                out << request;
-            continue;
-        }
-        if (request == kEventRequest) {
-            const QString type = body.value(QStringLiteral("eventType")).toString();
-            if (type != kLogInEvent)
-                out << request + QLatin1Char(' ') + type;
-            continue;
-        }
-        if (request == kViewedRequest) {
-            const QString chartNo = body.value(QStringLiteral("strChartNo")).toString();
-            if (!patientsOpened.contains(chartNo))
-                out << request + QLatin1Char(' ') + chartNo;
-            continue;
-        }
-        const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
-        if (ktest::isStoringRequest(entry))
-            out << request + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
-    }
-    return out;
-}
-
-namespace {
-
-// Files the oracles compare as text; tags besides are text once deciphered.
-bool isTextFile(const QString& path, bool tags = false)
-{
-    static const QStringList texts {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
-                                    QStringLiteral("json"), QStringLiteral("ini"), QStringLiteral("txt")};
-    static const QStringList tagKinds {QStringLiteral("tag"), QStringLiteral("kavrtag")};
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return texts.contains(suffix) || (tags && tagKinds.contains(suffix));
-}
-
-} // namespace
-
-QByteArray comparableFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray bytes = file.readAll();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("tag") || suffix == QLatin1String("kavrtag")) {
-        quint64 key = 0;
-        kalvora::CStringCipherHandle handle;
-        QString plain;
-        if (CTagbridge::clinicKey(&key) && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess
-            && handle.decipherText(QString::fromLatin1(bytes), plain) == kalvora::CStringCipherHandle::eSuccess)
-            return plain.toUtf8();
-        // A tag the server was given in plain XML (the demo's).
-        if (bytes.trimmed().startsWith('<'))
-            return bytes;
-    }
-    if (isTextFile(path))
-        return bytes;
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-QMap<QString, QByteArray> storeSnapshot(QString* error)
-{
-    QMap<QString, QByteArray> out;
-    static const char* dump = R"py(
-import json, sqlite3, sys
-db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
-skip = {"tokens", "sessions", "auth_codes", "events", "clients", "users"}
-out = {}
-for (table,) in db.execute("SELECT name FROM sqlite_master WHERE type='table'"):
-    if table in skip or table.startswith("sqlite_"):
-        continue
-    keys = [c[1] for c in sorted(db.execute("PRAGMA table_info(%s)" % table), key=lambda c: c[5]) if c[5] > 0]
-    cur = db.execute("SELECT * FROM %s" % table)
-    names = [d[0] for d in cur.description]
-    keys = keys or names[:1]
-    for row in sorted(cur.fetchall(), key=repr):
-        record = {}
-        for n, v in zip(names, row):
-            if table == "patients" and n == "viewed":
-                continue
-            # A JSON object held in a column: its fields one by one.
-            parsed = None
-            if isinstance(v, str) and v.startswith("{"):
-                try:
-                    parsed = json.loads(v)
-                except ValueError:
-                    pass
-            if isinstance(parsed, dict):
-                for k, w in parsed.items():
-                    record[n + "." + k] = w
-            else:
-                record[n] = v
-        key = "db/%s/%s" % (table, "/".join(str(v) for n, v in zip(names, row) if n in keys))
-        while key in out:
-            key += "+"
-        out[key] = json.dumps(record, sort_keys=True)
-print(json.dumps(out))
-)py";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(dump), runFolder() + QStringLiteral("/server/store.sqlite3")});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        *error = QStringLiteral("cannot read the server's database: ") + QString::fromUtf8(python.readAllStandardError());
-        return out;
-    }
-    const QJsonObject rows = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    for (auto it = rows.begin(); it != rows.end(); ++it)
-        out.insert(it.key(), it.value().toString().toUtf8());
-    const QDir files(runFolder() + QStringLiteral("/server/files"));
-    QDirIterator it(files.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QStringLiteral("files/") + files.relativeFilePath(path), comparableFile(path));
-    }
-    // The run script writes the log-in client and the web agent's file anew at
-    // every start, and registers the client and the user with the server again.
-    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("DoviDadaConfig.ini")};
-    const QDir settings(runFolder() + QStringLiteral("/program/setting"));
-    for (const QFileInfo& info : settings.entryInfoList(QDir::Files))
-        if (!madeByTheRun.contains(info.fileName()))
-            out.insert(QStringLiteral("setting/") + info.fileName(), comparableFile(info.filePath()));
-    return out;
-}
-
-namespace {
-
-// Lines of a text, an XML element or comment a line where the writer put several on one.
-QStringList textLines(const QByteArray& text)
-{
-    QString spread = QString::fromUtf8(text);
-    spread.replace(QRegularExpression(QStringLiteral(">\\s*<")), QStringLiteral(">\n<"));
-    return spread.split(QLatin1Char('\n'));
-}
-
-} // namespace
-
-QStringList lineChanges(const QByteArray& before, const QByteArray& after)
-{
-    const QStringList a = textLines(before);
-    const QStringList b = textLines(after);
-    // The longest common subsequence, by a table of its lengths from the ends.
-    const int n = a.size();
-    const int m = b.size();
-    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
-    for (int i = n - 1; i >= 0; --i)
-        for (int j = m - 1; j >= 0; --j)
-            common[i][j] = a.at(i) == b.at(j) ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-    QStringList out;
-    int i = 0;
-    int j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && a.at(i) == b.at(j)) {
-            ++i;
-            ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            out << QLatin1Char('+') + b.at(j++).trimmed();
-        } else {
-            out << QLatin1Char('-') + a.at(i++).trimmed();
-        }
-        // Lines of blanks only are the writer's layout, not content.
-        if (!out.isEmpty() && out.last().size() == 1)
-            out.removeLast();
-    }
-    return out;
-}
-
-QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
-{
-    QStringList out;
-    for (const QString& key : differingFiles(before, after)) {
-        if (!before.contains(key)) {
-            out << key + QStringLiteral(" added");
-            // A new file's lines are changes too.
-            if (!key.startsWith(QLatin1String("db/")) && isTextFile(key, true))
-                for (const QString& line : textLines(after.value(key)))
-                    if (!line.trimmed().isEmpty())
-                        out << key + QStringLiteral(" +") + line.trimmed();
-        } else if (!after.contains(key)) {
-            out << key + QStringLiteral(" removed");
-        } else if (key.startsWith(QLatin1String("db/"))) {
-            // A row: the fields that differ.
-            const QJsonObject was = QJsonDocument::fromJson(before.value(key)).object();
-            const QJsonObject is = QJsonDocument::fromJson(after.value(key)).object();
-            const auto text = [](const QJsonValue& value) {
-                return value.isUndefined() ? QStringLiteral("(none)")
-                                           : QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-            };
-            QStringList fields = is.keys() + was.keys();
-            fields.removeDuplicates();
-            fields.sort();
-            for (const QString& field : qAsConst(fields))
-                if (was.value(field) != is.value(field))
-                    out << QStringLiteral("%1 %2: %3 -> %4").arg(key, field, text(was.value(field)), text(is.value(field)));
-        } else {
-            const QStringList lines = lineChanges(before.value(key), after.value(key));
-            for (const QString& line : lines)
-                out << key + QLatin1Char(' ') + line;
-        }
-    }
-    return out;
 }
 
 } // namespace clinicday

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cimagingserverstandin.h"
+#include "daystore.h"
 #include "mainwindow/ckalvoramainwindow.h"
 #include "modaldriver.h"
 #include "tabdriver.h"
@@ -13,6 +14,8 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPair>
+#include <QVector>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -39,15 +42,6 @@ struct SOverlayInfo;
 
 namespace clinicday {
 
-QString runFolder();
-
-QString requestLog();
-
-// The request log's entries from line `from` on.
-QList<QJsonObject> requestsSince(int from);
-
-int requestCount();
-
 // Requests that change what the server holds (ktest::isStoringRequest):
 // uploads, changes, removals and every POST but the reading queries.
 QStringList changing(int from);
@@ -55,33 +49,6 @@ QStringList changing(int from);
 // A digest of every file the server keeps (images, tags, charts, settings,
 // layouts: its file store).
 QMap<QString, QByteArray> serverFiles();
-
-QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
-
-// Requests from line `from` of the log on that store something, as
-// "METHOD path" (and the attached file's name, the event's type or the
-// patient's chart number), without what the user did: the log-in requests,
-// the log-in event and the recently-viewed marks of `patientsOpened`.
-QStringList storingRequests(int from, const QStringList& patientsOpened = {});
-
-// A server or setting file as the oracles compare it: a tag deciphered with
-// the clinic's key, a text file as it is, any other by its digest (hex).
-QByteArray comparableFile(const QString& path);
-
-// The server's database ("db/<table>/<first two columns>": the row as JSON,
-// without the log-in tables, the event log and the time a patient was last
-// opened), its file store ("files/<path>") and the workstation's setting files
-// ("setting/<name>"), each as comparableFile gives it.
-QMap<QString, QByteArray> storeSnapshot(QString* error);
-
-// The lines that differ between two texts ("-" removed, "+" added), an XML
-// element a line.
-QStringList lineChanges(const QByteArray& before, const QByteArray& after);
-
-// What differs between two snapshots, a line each: "<key> added", "<key>
-// removed", "<row key> <field>: <before> -> <after>", "<file key> -<line>" or
-// "<file key> +<line>".
-QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 
 QStringList chartNumbersListed(QWidget* patientPage);
 
@@ -209,36 +176,8 @@ private:
 class CSteps : public QObject
 {
 public:
-    CSteps()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_busy || m_steps.isEmpty())
-                return;
-            if (m_failed || m_since.elapsed() > 30000) {
-                m_failed = true;
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    if (auto* dialog = qobject_cast<QDialog*>(modal))
-                        dialog->reject();
-                if (!QApplication::activeModalWidget())
-                    m_timer.stop();
-                return;
-            }
-            m_busy = true;
-            const bool done = m_steps.first().second();
-            m_busy = false;
-            if (done) {
-                m_steps.removeFirst();
-                m_since.restart();
-            }
-        });
-        m_since.start();
-        m_timer.start(50);
-    }
-    CSteps& then(const QString& what, std::function<bool()> step)
-    {
-        m_steps.append({what, std::move(step)});
-        return *this;
-    }
+    CSteps();
+    CSteps& then(const QString& what, std::function<bool()> step);
     bool done() const { return m_steps.isEmpty(); }
     // Done, or given up with no dialog left open.
     bool ended() const { return done() || (m_failed && !m_timer.isActive()); }
@@ -254,8 +193,6 @@ private:
 
 void clickLater(QAbstractButton* button);
 
-// The active modal widget when it has that object name.
-QWidget* activeModal(const char* objectName);
 
 
 void doubleClickItem(QListWidget* list, QListWidgetItem* item);
@@ -273,6 +210,29 @@ QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString
 // Where a picture pixel shows in the view widget; (-1, -1) while the picture does not show.
 QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, const QString& picture, const QPointF& pixel);
 
+// The active modal window when it has that object name.
+QWidget* activeModal(const char* objectName);
+
+QListWidgetItem* itemNamed(QListWidget* list, const QString& text);
+
+QByteArray fileBytes(const QString& path);
+
+// What every tile of the view widget shows: "top,left,bottom,right modality:
+// images", tiles in reading order.
+QStringList tilesShown(viewdeck::CWidget* widget);
+
+// The views of a layout file as ElementTree reads them: "left,top,width,height modality".
+QStringList layoutFileViews(const QString& path, QString* error);
+
+// A view window of a layout designed in the layout manager: the radio button
+// of its modality's group, the modality, and where it is dragged from the
+// canvas's top left quarter (in halves of the canvas).
+struct SLayoutTile
+{
+    const char* group = nullptr;
+    const char* modality = nullptr;
+    QPointF move;
+};
 
 class CClinicDay : public QObject
 {
@@ -305,6 +265,22 @@ protected:
     bool openViewerOn(const QString& chartNo, const QString& visit) { return openVisit(QStringLiteral("Viewer"), chartNo, visit); }
     // The picture's thumbnail in the viewer's image lists, double-clicked.
     bool doubleClickThumbnail(const QString& picture);
+    // The analysis page's chart window, exported to that file by its tool
+    // bar's "Export to File" (answering what goes into the file when the image
+    // panel shows), then closed; `confirming` runs just before the export's
+    // click. Says what failed.
+    QString exportAnalysisChart(QWidget* analysisPage, const QString& file, const std::function<void()>& confirming = {});
+    // K0001's first visit on the viewer tab.
+    bool openViewerOnFirstVisit();
+    // The layout control's "Change Layout", then a double click on that
+    // layout's tile in the dialog; what it waited for in vain, if anything.
+    QString chooseLayout(const QString& fileName);
+    // The layout control's "Change Layout", its layout manager, Add Layout
+    // named `name`, a view window per tile (each 6 x 6 cells at the top left,
+    // all but the first dragged to their places), Save, Close, and the new
+    // layout chosen in the layout dialog; `confirming` runs just before Save.
+    // What it waited for in vain, if anything.
+    QString designLayout(const QString& name, const QVector<SLayoutTile>& tiles, const std::function<void()>& confirming = {});
 
 private slots:
     void initTestCase();

@@ -4,6 +4,7 @@
 // stand-ins, and is run by runscenario.py for scenarios written "editor/…".
 // The clinics of one scenario exchange files in KALVORA_DAY_SHARED.
 
+#include "canalysisdata.h"
 #include "ceditornamedialog.h"
 #include "ceditorworkspaceanalysis.h"
 #include "ceditorworkspacemeasurement.h"
@@ -11,7 +12,9 @@
 #include "cformularymainwindow.h"
 #include "cimportanalysisdialog.h"
 #include "dayverdict.h"
+#include "editjudge.h"
 #include "modaldriver.h"
+#include "popupchoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -50,6 +57,66 @@ bool writeText(const QString& path, const QString& text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+// The norm the tour edits: Steiner's SNA for Asian men, Hellman stage II A.
+const QString kNormAnalysis = QStringLiteral("Steiner");
+const QString kNormMeasurement = QStringLiteral("SNA");
+const QString kNormRace = QStringLiteral("Asian");
+const QString kNormTyped = QStringLiteral("83.25");
+// A norm of the same measurement held finer than the editor's fields take
+// it (as the clinic's server may hold norms it was given): kept as read.
+const QString kFinerRace = QStringLiteral("Caucasian");
+const QString kFinerMean = QStringLiteral("82.12346");
+
+// Runs python on the stand-in's database (the run's server) with the script's arguments.
+bool storeScript(const char* script, const QStringList& arguments, QString* out)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList {QStringLiteral("-c"), QString::fromUtf8(script),
+                              runFile(QStringLiteral("server/store.sqlite3"))}
+                     + arguments);
+    const bool ran = python.waitForFinished(30000) && python.exitCode() == 0;
+    *out = QString::fromUtf8(ran ? python.readAllStandardOutput() : python.readAllStandardError());
+    return ran;
+}
+
+// A stored measurement's standard-data entry of an analysis, race, Hellman
+// scheme and gender given its first mean; says what failed.
+QString storeFirstMean(const QString& measurement, const QString& analysis, const QString& race,
+                       const QString& gender, const QString& mean)
+{
+    static const char* script = R"py(
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+name, analysis, race, gender, mean = sys.argv[2:7]
+(modality, body), = db.execute("SELECT modality, body FROM definitions WHERE kind='measurements' AND name=?", (name,))
+record = json.loads(body)
+entries = [e for e in record["standardData"] if e["analysisName"] == analysis and e["race"] == race
+           and e["dentalAgeType"] == 1 and e.get("gender") == gender]
+assert len(entries) == 1, entries
+entries[0]["mean"] = "|".join([mean] + entries[0]["mean"].split("|")[1:])
+db.execute("UPDATE definitions SET body=? WHERE modality=? AND kind='measurements' AND name=?",
+           (json.dumps(record), modality, name))
+db.commit()
+print(modality)
+)py";
+    QString out;
+    return storeScript(script, {measurement, analysis, race, gender, mean}, &out) ? QString() : out;
+}
+
+// A storeChanges line of a snapshot's row field, the field's value edited by `edit`.
+QString rowFieldChange(const QMap<QString, QByteArray>& snapshot, const QString& row, const QString& field,
+                       const std::function<void(QJsonValue&)>& edit)
+{
+    const auto text = [](const QJsonValue& value) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    const QJsonValue before = QJsonDocument::fromJson(snapshot.value(row)).object().value(field);
+    QJsonValue after = before;
+    edit(after);
+    return QStringLiteral("%1 %2: %3 -> %4").arg(row, field, text(before), text(after));
 }
 
 template <typename T> T* named(const QObject* parent, const QString& name)
@@ -93,6 +160,41 @@ class TestDayEditor : public QObject
         clickItem(table, found.first());
         return table->currentRow() == found.first()->row();
     }
+
+    // The measurement workspace on the tour's norm: the analysis filter, the
+    // measurement, the race, Hellman and Male chosen. Says what is missing.
+    QString showNorm()
+    {
+        if (!clickNamed(QStringLiteral("btnControlEditorMeasurement")))
+            return QStringLiteral("no Measurement category");
+        auto* workspace = m_window->findChild<CEditorWorkspaceMeasurement*>();
+        if (!workspace || !workspace->isVisible())
+            return QStringLiteral("the measurement workspace is not shown");
+        auto* filter = named<QComboBox>(workspace, QStringLiteral("cmbEditorAnalysisType"));
+        auto* list = named<QTableWidget>(workspace, QStringLiteral("tbwEditorMeasureList"));
+        auto* race = named<QComboBox>(workspace, QStringLiteral("cmbEditorRace"));
+        if (!filter || !list || !race)
+            return QStringLiteral("the workspace lacks its filter, list or race");
+        const int at = filter->findData(kNormAnalysis);
+        if (at < 0 || !ktest::chooseInPopup(filter, at))
+            return QStringLiteral("no filter ") + kNormAnalysis;
+        const QList<QTableWidgetItem*> row =
+            list->findItems(m_window->analysisData()->getMeasurementLabelByName(kNormMeasurement), Qt::MatchExactly);
+        if (row.isEmpty())
+            return QStringLiteral("no row ") + kNormMeasurement;
+        clickItem(list, row.first());
+        if (!ktest::chooseInPopup(race, race->findData(kNormRace)))
+            return QStringLiteral("no race ") + kNormRace;
+        QTest::mouseClick(named<QRadioButton>(workspace, QStringLiteral("rdoEditorHellmanAge")), Qt::LeftButton);
+        QTest::mouseClick(named<QRadioButton>(workspace, QStringLiteral("rdoEditorMale")), Qt::LeftButton);
+        return QString();
+    }
+    QLineEdit* firstMean() const
+    {
+        auto* workspace = m_window->findChild<CEditorWorkspaceMeasurement*>();
+        return workspace ? named<QLineEdit>(workspace, QStringLiteral("edtEditorHellmanMean_1")) : nullptr;
+    }
+    QString tourMemo() const { return runFile(QStringLiteral("edit-tour-editor.json")); }
 
 private slots:
     void initTestCase()
@@ -277,6 +379,99 @@ private slots:
                          qPrintable(where + QStringLiteral(": ") + m_answers->texts.join(QLatin1Char('\n'))));
             }
         }
+    }
+
+    // The edit tour's norm: the editor's measurement workspace under the
+    // Steiner filter, SNA's first Hellman mean for Asian men typed anew,
+    // Save. The server's row of SNA differs by that value alone (the entry
+    // now marked as the user's); every other norm, a finer one too, is
+    // written as read. Judged as the edit tour judges a row.
+    void normEditTour()
+    {
+        QString failed = storeFirstMean(kNormMeasurement, kNormAnalysis, kFinerRace, QStringLiteral("F"), kFinerMean);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        m_window->analysisData()->reloadMeasurements();
+        m_answers.reset();
+        clinicday::CEditJudge judge;
+        failed = judge.begin({});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QString row;
+        for (auto it = judge.before().cbegin(); it != judge.before().cend(); ++it)
+            if (it.key().startsWith(QLatin1String("db/definitions/")) && it.key().endsWith(QLatin1String("/measurements/") + kNormMeasurement))
+                row = it.key();
+        QVERIFY2(!row.isEmpty(), "the server holds no SNA");
+        const QString expected = rowFieldChange(judge.before(), row, QStringLiteral("body.standardData"), [](QJsonValue& value) {
+            QJsonArray entries = value.toArray();
+            for (int i = 0; i < entries.size(); ++i) {
+                QJsonObject entry = entries.at(i).toObject();
+                if (entry.value(QStringLiteral("analysisName")).toString() == kNormAnalysis
+                    && entry.value(QStringLiteral("race")).toString() == kNormRace
+                    && entry.value(QStringLiteral("dentalAgeType")).toInt() == 1
+                    && entry.value(QStringLiteral("gender")).toString() == QLatin1String("M")) {
+                    QStringList means = entry.value(QStringLiteral("mean")).toString().split(QLatin1Char('|'));
+                    means[0] = kNormTyped;
+                    entry.insert(QStringLiteral("mean"), means.join(QLatin1Char('|')));
+                    entry.insert(QStringLiteral("userUpdated"), true);
+                    entries[i] = entry;
+                }
+            }
+            value = entries;
+        });
+
+        failed = showNorm();
+        QLineEdit* mean = firstMean();
+        if (failed.isEmpty() && !clickNamed(QStringLiteral("btnEditorAnalysisModify")))
+            failed = QStringLiteral("no Modify");
+        if (failed.isEmpty() && (!mean || !mean->isEnabled() || mean->isReadOnly()))
+            failed = QStringLiteral("the first Hellman mean cannot be typed");
+        if (failed.isEmpty()) {
+            mean->setFocus();
+            mean->selectAll();
+            QTest::keyClicks(mean, kNormTyped);
+            judge.confirming();
+            if (!clickNamed(QStringLiteral("btnEditorMeasureSave")))
+                failed = QStringLiteral("no Save");
+        }
+        const QStringList findings = judge.findings(
+            {{QStringLiteral("^PUT /api/v1/zezedor/measurements$")}, {QStringLiteral("^") + QRegularExpression::escape(expected) + QStringLiteral("$")}, {}},
+            failed);
+        m_answers = std::make_unique<CMessageBoxWatcher>();
+        for (const QString& finding : findings)
+            qInfo().noquote() << "edit tour: analysis norm:" << finding;
+        // What the setting files hold now: the editor's exit must add nothing.
+        QString error;
+        QJsonObject settings;
+        const QMap<QString, QByteArray> now = clinicday::storeSnapshot(&error);
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("setting/")))
+                settings.insert(it.key(), QString::fromUtf8(it.value()));
+        QFile memo(tourMemo());
+        QVERIFY(memo.open(QIODevice::WriteOnly) && memo.write(QJsonDocument(settings).toJson()) > 0);
+        QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("the norm's edit stored other than the user did:\n  ")
+                                                + findings.join(QStringLiteral("\n  "))));
+    }
+    // The editor started again: the norm shows as typed, and the editor's
+    // exit stored nothing in the setting files.
+    void normEditTourRestarted()
+    {
+        QFile memo(tourMemo());
+        QVERIFY2(memo.open(QIODevice::ReadOnly), "the norm's edit did not run");
+        const QJsonObject kept = QJsonDocument::fromJson(memo.readAll()).object();
+        QMap<QString, QByteArray> before;
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            before.insert(it.key(), it.value().toString().toUtf8());
+        QString error;
+        QMap<QString, QByteArray> now;
+        const QMap<QString, QByteArray> all = clinicday::storeSnapshot(&error);
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("setting/")))
+                now.insert(it.key(), it.value());
+        const QStringList exit = clinicday::storeChanges(before, now);
+        QVERIFY2(exit.isEmpty(), qPrintable(QStringLiteral("the editor's exit stored:\n  ") + exit.join(QStringLiteral("\n  "))));
+        const QString shown = showNorm();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+        QVERIFY(firstMean());
+        QCOMPARE(firstMean()->text(), kNormTyped);
     }
 
     // The exported analysis imported at the second clinic with the Import button.

@@ -37,12 +37,6 @@ using namespace clinicday;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A picture of two halves, the left one in `left`, the right one in `right`.
 QImage halves(const QColor& left, const QColor& right)
 {

@@ -612,60 +612,10 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 
-        // The chart window, exported to PDF from its tool bar. The window
-        // runs modal, in its own loop: what is done in it is done by a watcher.
+        // The chart window, exported to PDF from its tool bar.
         const QString pdf = runFolder() + QStringLiteral("/home/K0001-steiner.pdf");
-        QPointer<QDialog> chart;
-        bool modal = false;
-        bool exported = false;
-        QElapsedTimer since;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (!chart) {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (top->objectName() == QLatin1String("CAnalysisChartDialog") && top->isVisible())
-                        chart = qobject_cast<QDialog*>(top);
-                if (!chart)
-                    return;
-                since.start();
-                modal = chart->windowHandle() && chart->windowHandle()->modality() != Qt::NonModal;
-            }
-            // A window that is not modal, never offers the export or never
-            // writes it is closed for the verdict below.
-            if (!modal || (exported && QFileInfo::exists(pdf) && !m_modals->pending()) || since.hasExpired(120000)) {
-                if (!modal || QApplication::activeModalWidget() == chart)
-                    chart->reject();
-                return;
-            }
-            if ((exported && !m_modals->pending()) || QApplication::activeModalWidget() != chart)
-                return;
-            // Clicked again until the export asks its questions: the window
-            // takes no input while it is still busy with the chart.
-            for (QToolBar* bar : chart->findChildren<QToolBar*>())
-                for (QAction* action : bar->actions())
-                    if (action->toolTip() == QLatin1String("Export to File") && action->isEnabled())
-                        if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action))) {
-                            if (!exported) {
-                                // With the image panel shown the export asks what goes into the file.
-                                auto* image = chart->findChild<QWidget*>(QStringLiteral("wdgImage"));
-                                if (image && image->isVisible())
-                                    answerOk(*m_modals, QStringLiteral("CPrintChartWithImageDialog"));
-                                answerFileDialog(*m_modals, pdf);
-                            }
-                            exported = true;
-                            QTest::mouseClick(button, Qt::LeftButton);
-                            return;
-                        }
-        });
-        watch.start(100);
-        auto* chartButton = analysis->findChild<QPushButton*>(QStringLiteral("btnControlButtonChart"));
-        QVERIFY(chartButton && chartButton->isEnabled());
-        QTest::mouseClick(chartButton, Qt::LeftButton);
-        watch.stop();
-        QVERIFY2(chart.isNull() || !chart->isVisible(), "the chart window is still open");
-        QVERIFY2(modal, "the chart window ran without being modal: the main window took input meanwhile");
-        QVERIFY(exported && !m_modals->pending());
-        QVERIFY(QFileInfo::exists(pdf));
+        const QString notExported = exportAnalysisChart(analysis, pdf);
+        QVERIFY2(notExported.isEmpty(), qPrintable(notExported));
 
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -39,64 +39,6 @@ using namespace clinicday;
 
 namespace {
 
-QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
-{
-    for (int row = 0; list && row < list->count(); ++row)
-        if (list->item(row)->text() == text)
-            return list->item(row);
-    return nullptr;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What every tile of the view widget shows: "top,left,bottom,right modality:
-// images", tiles in reading order.
-QStringList tilesShown(viewdeck::CWidget* widget)
-{
-    QStringList out;
-    for (viewdeck::CView* view : widget->views()) {
-        Layout::Tile* tile = view->layoutTile();
-        QStringList images;
-        if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
-            images = view2D->getImages();
-        images.sort();
-        out << QStringLiteral("%1,%2,%3,%4 %5: %6")
-                   .arg(tile->topNorm(), 0, 'f', 2)
-                   .arg(tile->leftNorm(), 0, 'f', 2)
-                   .arg(tile->bottomNorm(), 0, 'f', 2)
-                   .arg(tile->rightNorm(), 0, 'f', 2)
-                   .arg(view->dedicatedModality(), images.join(QLatin1Char(',')));
-    }
-    out.sort();
-    return out;
-}
-
-// The views of a layout file as ElementTree reads them: "left,top,width,height modality".
-QStringList layoutFileViews(const QString& path, QString* error)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
-                                 "for v in ET.parse(sys.argv[1]).getroot().iter('View'):\n"
-                                 "    m = v.find('Modality')\n"
-                                 "    print('%.2f,%.2f,%.2f,%.2f %s' % (float(v.get('Left')), float(v.get('Top')),\n"
-                                 "          float(v.get('Width')), float(v.get('Height')), m.text if m is not None else ''))\n"),
-                  path});
-    QStringList out;
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        *error = QString::fromUtf8(python.readAllStandardError());
-        return out;
-    }
-    out = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    out.sort();
-    return out;
-}
-
 const QString kLayoutName = QStringLiteral("Day 2x2");
 const QString kLayoutFile = QStringLiteral("Day 2x2.lay");
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
@@ -119,44 +61,6 @@ class TestViewerConsultDay : public CClinicDay
 {
     Q_OBJECT
 
-    // K0001's first visit on the viewer tab.
-    bool openViewerOnFirstVisit()
-    {
-        if (!m_tabs->choosePatient(QStringLiteral("K0001")))
-            return false;
-        m_tabs->shownOnTab(QStringLiteral("Viewer"));
-        if (!m_tabs->pick(QStringLiteral("Viewer"), QStringLiteral("cmbControlRecordset"),
-                          QStringLiteral("Initial : 2024-02-01 (Class I/VA)")))
-            return false;
-        m_tabs->settled(QStringLiteral("Viewer"));
-        return viewerWidget() != nullptr;
-    }
-
-    // The layout control's "Change Layout", then a double click on that
-    // layout's tile in the dialog; what it waited for in vain, if anything.
-    QString chooseLayout(const QString& fileName)
-    {
-        CSteps steps;
-        steps.then(QStringLiteral("the change layout dialog with ") + fileName, [fileName] {
-            QWidget* dialog = activeModal("CLayoutChangeDialog");
-            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
-            QListWidgetItem* tile = itemNamed(list, fileName);
-            if (!tile)
-                return false;
-            doubleClickItem(list, tile);
-            return true;
-        });
-        auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
-        if (!change)
-            return QStringLiteral("no Change Layout button");
-        clickLater(change);
-        const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
-        m_tabs->settled(QStringLiteral("Viewer"));
-        if (!closed)
-            return QStringLiteral("the dialogs to close");
-        return steps.done() ? QString() : steps.waitingFor();
-    }
-
 private slots:
     // Viewer, first start: the 2 x 2 layout chosen in the layout dialog shows
     // the first visit's cephalogram and photo in their tiles. Then a layout of
@@ -176,134 +80,14 @@ private slots:
                                                 QStringLiteral("0.50,0.50,1.00,1.00 Photo_PA: ")}),
                                   20000);
 
-        // Four view windows, each 6 x 6 cells at the top left; three are
-        // dragged to their places on the canvas.
-        struct STileDesign
-        {
-            const char* group = nullptr;
-            const char* modality = nullptr;
-            QPointF move; // in halves of the canvas
-        };
-        const STileDesign design[] = {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},
-                                      {"rdoLayoutModalityXray", "Cephalo_Lateral", {1, 0}},
-                                      {"rdoLayoutModalityXray", "Cephalo_PA", {0, 1}},
-                                      {"rdoLayoutModalityPhoto", "Photo_PA", {1, 1}}};
+        // Four view windows: the photo top left, the cephalogram top right, two PA tiles below.
         CMessageBoxWatcher answers;
-        CSteps steps;
-        steps.then(QStringLiteral("the layout manager button"), [] {
-            QWidget* dialog = activeModal("CLayoutChangeDialog");
-            if (!dialog)
-                return false;
-            clickLater(dialog->findChild<QPushButton*>(QStringLiteral("btnChangeLayoutManager")));
-            return true;
-        });
-        steps.then(QStringLiteral("Add Layout"), [] {
-            QWidget* manager = activeModal("CLayoutManager");
-            auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutAdd")) : nullptr;
-            if (!add || !add->isEnabled())
-                return false;
-            clickLater(add);
-            return true;
-        });
-        steps.then(QStringLiteral("the layout name"), [] {
-            QWidget* dialog = activeModal("CLayoutNameDialog");
-            if (!dialog)
-                return false;
-            dialog->findChild<QLineEdit*>(QStringLiteral("edtLayoutName"))->setText(kLayoutName);
-            clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-            return true;
-        });
-        for (const STileDesign& tile : design) {
-            steps.then(QStringLiteral("Add View Window"), [] {
-                QWidget* manager = activeModal("CLayoutManager");
-                auto* add = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMViewAdd")) : nullptr;
-                if (!add || !add->isEnabled())
-                    return false;
-                clickLater(add);
-                return true;
-            });
-            steps.then(QStringLiteral("the modality ") + QLatin1String(tile.modality), [tile] {
-                QWidget* dialog = activeModal("CLayoutModalityDialog");
-                if (!dialog)
-                    return false;
-                QTest::mouseClick(dialog->findChild<QRadioButton*>(QLatin1String(tile.group)), Qt::LeftButton);
-                auto* modality = dialog->findChild<QComboBox*>(QStringLiteral("cmbLayoutModality"));
-                modality->setCurrentIndex(modality->findText(QLatin1String(tile.modality)));
-                clickLater(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-                return true;
-            });
-        }
-        // The last window added lies on top: each drag takes the topmost
-        // window at the canvas's top left quarter.
-        steps.then(QStringLiteral("the view windows dragged"), [&] {
-            QWidget* manager = activeModal("CLayoutManager");
-            auto* canvas = manager ? manager->findChild<QGraphicsView*>() : nullptr;
-            if (!canvas || canvas->scene()->items().size() < 4)
-                return false;
-            for (int i = 3; i >= 1; --i) {
-                QGraphicsItem* top = nullptr;
-                const QPointF middle = canvas->sceneRect().center();
-                for (QGraphicsItem* item : canvas->scene()->items(Qt::DescendingOrder))
-                    if (item->isVisible() && item->sceneBoundingRect().width() > 20
-                        && item->sceneBoundingRect().center().x() < middle.x()
-                        && item->sceneBoundingRect().center().y() < middle.y()) {
-                        top = item;
-                        break;
-                    }
-                if (!top)
-                    return true; // the save below says what the canvas lacks
-                const QRectF box = top->sceneBoundingRect();
-                const QPoint from = canvas->mapFromScene(box.center());
-                const QPoint to = canvas->mapFromScene(box.center()
-                                                       + QPointF(design[i].move.x() * box.width(),
-                                                                 design[i].move.y() * box.height()));
-                const auto moveTo = [canvas](const QPoint& at, Qt::MouseButtons buttons) {
-                    QMouseEvent move(QEvent::MouseMove, at, canvas->viewport()->mapToGlobal(at), Qt::NoButton, buttons,
-                                     Qt::NoModifier);
-                    QApplication::sendEvent(canvas->viewport(), &move);
-                };
-                // Hovering shows the window's move handle first.
-                moveTo(from - QPoint(4, 4), Qt::NoButton);
-                moveTo(from, Qt::NoButton);
-                QTest::mousePress(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-                const int moves = 10;
-                for (int s = 1; s <= moves; ++s)
-                    moveTo(from + (to - from) * s / moves, Qt::LeftButton);
-                QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-            }
-            return true;
-        });
-        steps.then(QStringLiteral("Save"), [] {
-            QWidget* manager = activeModal("CLayoutManager");
-            auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
-            if (!save || !save->isEnabled())
-                return false;
-            clickLater(save);
-            return true;
-        });
-        steps.then(QStringLiteral("Close Layout Manager"), [] {
-            QWidget* manager = activeModal("CLayoutManager");
-            auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
-            if (!save || save->isEnabled())
-                return false;
-            clickLater(manager->findChild<QPushButton*>(QStringLiteral("btnControlCloseLayoutManager")));
-            return true;
-        });
-        steps.then(QStringLiteral("the new layout's tile"), [] {
-            QWidget* dialog = activeModal("CLayoutChangeDialog");
-            auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
-            QListWidgetItem* tile = itemNamed(list, kLayoutFile);
-            if (!tile)
-                return false;
-            doubleClickItem(list, tile);
-            return true;
-        });
-        clickLater(m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout")));
-        const bool closed =
-            QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
-        QVERIFY2(closed && steps.done(),
-                 qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
-                            + answers.texts.join(QLatin1String(" | "))));
+        const QString waited = designLayout(kLayoutName, {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},
+                                                          {"rdoLayoutModalityXray", "Cephalo_Lateral", {1, 0}},
+                                                          {"rdoLayoutModalityXray", "Cephalo_PA", {0, 1}},
+                                                          {"rdoLayoutModalityPhoto", "Photo_PA", {1, 1}}});
+        QVERIFY2(waited.isEmpty(), qPrintable(QStringLiteral("waiting for ") + waited + QStringLiteral("; messages: ")
+                                              + answers.texts.join(QLatin1String(" | "))));
         m_tabs->settled(QStringLiteral("Viewer"));
         QCOMPARE(answers.texts, QStringList {QStringLiteral("The layout was saved successfully.")});
 

@@ -1,57 +1,16 @@
 // The edit tour's rows run and judged.
 
 #include "edittour.h"
-#include "cuifxmessagedialog.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QPushButton>
 #include <QtTest>
-
-#include <algorithm>
 
 namespace clinicday {
 
-CEditMessages::CEditMessages()
-{
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == m_last)
-            return;
-        m_last = box;
-        const QString text = box->textLabel()->text();
-        QStringList preferred;
-        int matched = -1;
-        for (int i = 0; i < expected.size() && matched < 0; ++i)
-            if (QRegularExpression(expected.at(i).question).match(text).hasMatch())
-                matched = i;
-        const QString wanted = matched >= 0 ? expected.takeAt(matched).button : QString();
-        if (matched >= 0)
-            preferred << wanted;
-        preferred << QStringLiteral("No") << QStringLiteral("Cancel") << QStringLiteral("Close") << QStringLiteral("OK");
-        for (const QString& answer : qAsConst(preferred))
-            for (QPushButton* button : box->findChildren<QPushButton*>())
-                if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer) {
-                    if (matched < 0)
-                        unexpected << QStringLiteral("asked \"%1\", answered %2").arg(text, answer);
-                    else if (answer != wanted)
-                        unexpected << QStringLiteral("asked \"%1\" without %2, answered %3").arg(text, wanted, answer);
-                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-                    return;
-                }
-        unexpected << QStringLiteral("asked \"%1\", closed").arg(text);
-        box->reject();
-    });
-    m_timer.start(20);
-}
-
 void CEditTour::confirming()
 {
-    m_confirmedAt = requestCount();
+    m_judge.confirming();
 }
 
 void CEditTour::remember(const QString& key, const QJsonValue& value)
@@ -69,20 +28,34 @@ QJsonValue CEditTour::remembered(const QString& key) const
 
 void CEditTour::waitUntilQuiet()
 {
-    QElapsedTimer still;
-    still.start();
-    int seen = requestCount();
-    const bool quiet = QTest::qWaitFor([&] {
-        const int now = requestCount();
-        const QCursor* cursor = QApplication::overrideCursor();
-        if (now != seen || (cursor && cursor->shape() == Qt::WaitCursor)) {
-            seen = now;
-            still.restart();
-        }
-        return still.hasExpired(2000);
-    }, 60000);
-    if (!quiet)
-        qWarning("the program was still sending after a minute");
+    CEditJudge::waitUntilQuiet();
+}
+
+namespace {
+
+const QString kSettingsAtTheEnd = QStringLiteral("settingFilesAtTheEnd");
+
+// The setting files of a snapshot.
+QMap<QString, QByteArray> settingsOf(const QMap<QString, QByteArray>& snapshot)
+{
+    QMap<QString, QByteArray> out;
+    for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("setting/")))
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+} // namespace
+
+QStringList CEditTour::storedAtTheExit() const
+{
+    QMap<QString, QByteArray> before;
+    const QJsonObject kept = m_memo.value(kSettingsAtTheEnd).toObject();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        before.insert(it.key(), it.value().toString().toUtf8());
+    QString error;
+    const QMap<QString, QByteArray> now = settingsOf(storeSnapshot(&error));
+    return error.isEmpty() ? storeChanges(before, now) : QStringList {error};
 }
 
 QString CEditTour::memoPath() const
@@ -92,70 +65,14 @@ QString CEditTour::memoPath() const
 
 QStringList CEditTour::runRow(const SEditRow& row)
 {
-    QStringList findings;
-    QString error;
-    const QMap<QString, QByteArray> before = storeSnapshot(&error);
+    const QString error = m_judge.begin(row.answers);
     if (!error.isEmpty())
         return {error};
-    const int from = requestCount();
-    m_confirmedAt = -1;
-    m_messages.expected = row.answers;
-    m_messages.unexpected.clear();
-
     const QString failed = row.edit(*this);
-    if (!failed.isEmpty())
-        findings << QStringLiteral("could not be done: ") + failed;
-    waitUntilQuiet();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        findings << QStringLiteral("left open: %1").arg(QString::fromLatin1(modal->metaObject()->className()));
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    }
-    findings << m_messages.unexpected;
-    for (const SEditAnswer& answer : qAsConst(m_messages.expected))
-        findings << QStringLiteral("not asked \"%1\"").arg(answer.question);
-
-    // Requests: nothing before the confirmation, then each expected one once.
-    if (m_confirmedAt < 0 && !row.requests.isEmpty())
-        findings << QStringLiteral("the edit never reached its confirmation");
-    QStringList sent = storingRequests(from);
-    if (m_confirmedAt > from)
-        for (const QString& request : sent.mid(0, sent.size() - storingRequests(m_confirmedAt).size()))
-            findings << QStringLiteral("stored before the user confirmed: ") + request;
-    for (const QString& pattern : row.requests) {
-        const QRegularExpression wanted(pattern);
-        int count = 0;
-        for (int i = sent.size() - 1; i >= 0; --i)
-            if (wanted.match(sent.at(i)).hasMatch()) {
-                ++count;
-                sent.removeAt(i);
-            }
-        if (count != 1)
-            findings << QStringLiteral("sent %1 times, once expected: %2").arg(count).arg(pattern);
-    }
-    for (const QString& request : qAsConst(sent))
-        findings << QStringLiteral("stored besides the edit: ") + request;
-
-    // The store: each expected change made, nothing else changed.
-    const QMap<QString, QByteArray> after = storeSnapshot(&error);
-    if (!error.isEmpty())
-        return findings << error;
-    QStringList expected = row.changes;
+    QStringList changes = row.changes;
     if (row.changesFrom)
-        expected << row.changesFrom(before);
-    const QStringList changes = storeChanges(before, after);
-    for (const QString& pattern : qAsConst(expected)) {
-        const QRegularExpression wanted(pattern);
-        if (std::none_of(changes.cbegin(), changes.cend(), [&](const QString& change) { return wanted.match(change).hasMatch(); }))
-            findings << QStringLiteral("not stored: ") + pattern;
-    }
-    for (const QString& change : changes) {
-        const auto matches = [&](const QString& pattern) { return QRegularExpression(pattern).match(change).hasMatch(); };
-        if (std::none_of(expected.cbegin(), expected.cend(), matches)
-            && std::none_of(row.alsoAllowed.cbegin(), row.alsoAllowed.cend(), matches))
-            findings << QStringLiteral("changed besides the edit: ") + change.left(300);
-    }
-    return findings;
+        changes << row.changesFrom(m_judge.before());
+    return m_judge.findings({row.requests, changes, row.alsoAllowed}, failed);
 }
 
 void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
@@ -178,6 +95,16 @@ void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
     }
     // The restart phase finds what the rows remembered, and that this one ran.
     remember(QStringLiteral("rows"), rows.size());
+    // What the setting files hold as the phase ends: the exit's own writes are told after the restart.
+    QString error;
+    QJsonObject settings;
+    const QMap<QString, QByteArray> atTheEnd = settingsOf(storeSnapshot(&error));
+    for (auto it = atTheEnd.cbegin(); it != atTheEnd.cend(); ++it)
+        settings.insert(it.key(), QString::fromUtf8(it.value()));
+    remember(kSettingsAtTheEnd, settings);
+    // The user ends the program, as the restart's first half: its exit stores
+    // what the session holds, which the restart phase can tell.
+    m_window->close();
     QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 of %2 edits stored other than the user did:\n  %3")
                                           .arg(failing)
                                           .arg(rows.size())

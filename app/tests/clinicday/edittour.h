@@ -7,25 +7,16 @@
 #pragma once
 
 #include "clinicday.h"
+#include "editjudge.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
 namespace clinicday {
 
 class CEditTour;
-
-// A question the row expects, and the button that answers it.
-struct SEditAnswer
-{
-    QString question; // a regular expression on the box's text
-    QString button;   // the button's text, without its mnemonic
-};
 
 struct SEditRow
 {
@@ -50,21 +41,6 @@ struct SEditRow
     std::function<QStringList(const QMap<QString, QByteArray>& before)> changesFrom {};
 };
 
-// Answers the message boxes an edit meets: a box whose text matches an
-// expected question by its button, any other by No, Cancel, Close or OK, and
-// keeps what was asked and how it was answered.
-class CEditMessages : public QObject
-{
-public:
-    CEditMessages();
-    QList<SEditAnswer> expected;
-    QStringList unexpected;
-
-private:
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
 class CEditTour : public CClinicDay
 {
     Q_OBJECT
@@ -77,13 +53,22 @@ public:
     // Waits until the program has stopped sending (no new request for a while, no wait cursor).
     void waitUntilQuiet();
 
+    // After a restart: what the setting files gained since the end of the
+    // tour's phase (the program's exit), as storeChanges lines.
+    QStringList storedAtTheExit() const;
+
     using CClinicDay::analysisTabOn;
+    using CClinicDay::chooseLayout;
     using CClinicDay::clickTool;
+    using CClinicDay::designLayout;
     using CClinicDay::doubleClickThumbnail;
+    using CClinicDay::exportAnalysisChart;
     using CClinicDay::inSettingsDialog;
+    using CClinicDay::openViewerOnFirstVisit;
     using CClinicDay::openVisit;
     using CClinicDay::viewShowing;
     using CClinicDay::viewWidgetOf;
+    using CClinicDay::viewerWidget;
     apptest::CTabDriver& tabs() { return *m_tabs; }
     ktest::CImagingServerStandin& server() { return m_server; }
     const QString& token() const { return m_token; }
@@ -91,7 +76,8 @@ public:
     CModalDriver& modals() { return *m_modals; }
 
 protected:
-    // Runs each row and fails with every finding of every row.
+    // Runs each row, then ends the program as the user does (its window
+    // closed); fails with every finding of every row.
     void runTour(const QString& group, const QList<SEditRow>& rows);
     // After a restart: each row's shown check.
     void runRestarted(const QString& group, const QList<SEditRow>& rows);
@@ -100,9 +86,8 @@ private:
     QStringList runRow(const SEditRow& row);
     QString memoPath() const;
 
-    CEditMessages m_messages;
+    CEditJudge m_judge;
     QString m_group;
-    int m_confirmedAt = -1;
     QJsonObject m_memo;
 };
 
