@@ -256,6 +256,7 @@ QList<SEditRow> simulationRows()
                        : QStringLiteral("the picture shows turned %1").arg(shown);
         },
     };
+    rows.last().linesOfAddedFiles = true;
 
     // Another picture made brighter by a right-button drag: the dialog keeps
     // no brightness, so only what its OK uploads in any case may change.

@@ -420,6 +420,7 @@ QList<SEditRow> tracingRows()
             return lengthShownAgain(tour, kViewer, kUntracedCeph, kViewerLengthFrom, kViewerLengthTo, QStringLiteral("viewer length"));
         },
     };
+    rows.last().linesOfAddedFiles = true;
 
     // A length drawn with the analysis tab's Length tool on the same
     // cephalogram, stored when the tab is left: the tag gains that length only.

@@ -132,7 +132,15 @@ QStringList CEditJudge::findings(const SEditExpected& row, const QString& failed
     const QMap<QString, QByteArray> after = storeSnapshot(&error);
     if (!error.isEmpty())
         return findings << error;
-    const QStringList changes = storeChanges(m_before, after);
+    QStringList changes = storeChanges(m_before, after);
+    if (!row.linesOfAddedFiles)
+        changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                     [&](const QString& change) {
+                                         const QString key = change.section(QStringLiteral(" +"), 0, 0);
+                                         return change.contains(QLatin1String(" +")) && !m_before.contains(key)
+                                             && after.contains(key);
+                                     }),
+                      changes.end());
     for (const QString& pattern : row.changes) {
         const QRegularExpression wanted(pattern);
         if (std::none_of(changes.cbegin(), changes.cend(), [&](const QString& change) { return wanted.match(change).hasMatch(); }))

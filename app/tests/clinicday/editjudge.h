@@ -37,6 +37,8 @@ struct SEditExpected
     // or of `alsoAllowed`.
     QStringList changes;
     QStringList alsoAllowed;
+    // The lines of a file the edit adds are judged too; else the file only as added.
+    bool linesOfAddedFiles = false;
 };
 
 // Answers the message boxes an edit meets: a box whose text matches an

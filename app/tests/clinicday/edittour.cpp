@@ -72,7 +72,7 @@ QStringList CEditTour::runRow(const SEditRow& row)
     QStringList changes = row.changes;
     if (row.changesFrom)
         changes << row.changesFrom(m_judge.before());
-    return m_judge.findings({row.requests, changes, row.alsoAllowed}, failed);
+    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles}, failed);
 }
 
 void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)

@@ -39,6 +39,8 @@ struct SEditRow
     std::function<QString(CEditTour& tour)> shownAfterRestart;
     // More of `changes`, known from the store before the edit (what a deleted patient holds).
     std::function<QStringList(const QMap<QString, QByteArray>& before)> changesFrom {};
+    // A file the edit adds is judged by its lines too, not only as "<key> added".
+    bool linesOfAddedFiles = false;
 };
 
 class CEditTour : public CClinicDay

@@ -119,12 +119,12 @@ QImage CRecordsetImage::getThumbnailImage()
         return m_thumbnail;
     const QString recordsetName = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
     const QString recordsetPath = localPath(recordsetName);
-    if (QFileInfo(recordsetPath).exists()) {
+    // The recordset's own thumbnail, as the server gave it: a change is sent
+    // to replace it, not as a new file.
+    if (QFileInfo(recordsetPath).exists() || downloadToImages(kThumbnailFileType, recordsetName) == 0) {
         setThumbnailImage(readPicture(recordsetPath));
-        return m_thumbnail;
-    }
-    if (downloadToImages(kThumbnailFileType, recordsetName) == 0) {
-        setThumbnailImage(readPicture(recordsetPath));
+        if (!m_thumbnail.isNull())
+            m_thumbnailNotUploaded = false;
         return m_thumbnail;
     }
     QFile::remove(recordsetPath);

@@ -174,6 +174,10 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
         result = CTagFileManager::readTagFile(name);
         if (!result)
             logWarning(QStringLiteral("CTagFileManager::readTagFile failed:%1").arg(name));
+        // Read from the server or kept from it: a change replaces the server's
+        // file (a file it lacks is still sent as new, after the replace fails).
+        else if (!CTagFileManager::isUnsent(name))
+            m_kvaTagNotUploaded = false;
     }
     m_tagInfo = result;
     m_tagKey = key;
