@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include "widget/cwidget.h"
 
@@ -100,6 +101,49 @@ QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<Q
         if (!before.contains(it.key()))
             out << it.key();
     return out;
+}
+
+QByteArray storedFile(const QString& name)
+{
+    QFile file(runFolder() + QStringLiteral("/server/files/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList xmlEntries(const QByteArray& text)
+{
+    QStringList out;
+    QStringList path;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            path << xml.name().toString();
+            for (const QXmlStreamAttribute& attribute : xml.attributes())
+                out << path.join(QLatin1Char('/')) + QLatin1Char('@') + attribute.name().toString() + QLatin1Char('=')
+                           + attribute.value().toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            path.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                out << path.join(QLatin1Char('/')) + QLatin1Char('=') + xml.text().toString();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        out << QStringLiteral("unreadable: ") + xml.errorString();
+    out.sort();
+    return out;
+}
+
+QStringList without(QStringList a, const QStringList& b)
+{
+    for (const QString& entry : b)
+        a.removeOne(entry);
+    return a;
 }
 
 QStringList chartNumbersListed(QWidget* patientPage)
@@ -254,6 +298,22 @@ void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
         send(QEvent::MouseMove, from + (at - from) * (i / 6.0), Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, at, button, button);
     send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void CViewPointer::drag(const QPointF& from, const QPointF& to, Qt::MouseButton button)
+{
+    // A hand's pace: the scene sees each step before the next.
+    const auto step = [this](QEvent::Type type, const QPointF& at, Qt::MouseButton pressed, Qt::MouseButtons held) {
+        send(type, at, pressed, held);
+        QTest::qWait(20);
+    };
+    const QPointF start = m_at;
+    for (int i = 1; i <= 6; ++i)
+        step(QEvent::MouseMove, start + (from - start) * (i / 6.0), Qt::NoButton, Qt::NoButton);
+    step(QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= 8; ++i)
+        step(QEvent::MouseMove, from + (to - from) * (i / 8.0), Qt::NoButton, button);
+    step(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
 void CViewPointer::send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)

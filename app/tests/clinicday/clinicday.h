@@ -49,6 +49,16 @@ QMap<QString, QByteArray> serverFiles();
 
 QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 
+// A file of the server's file store by its path there ("OTG/…"); empty when missing.
+QByteArray storedFile(const QString& name);
+
+// Every attribute and text of an XML document as "path@name=value" and
+// "path=text" entries, sorted: a writer may order elements otherwise.
+QStringList xmlEntries(const QByteArray& text);
+
+// The entries of `a` that `b` lacks, each counted as often as it occurs.
+QStringList without(QStringList a, const QStringList& b);
+
 QStringList chartNumbersListed(QWidget* patientPage);
 
 // The setting files of the program folder, as digests.
@@ -93,6 +103,8 @@ public:
     {
     }
     void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton);
+    // Pressed at `from`, moved in steps to `to` and released there.
+    void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton);
 
 private:
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons);
