@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <iterator>
 
 using namespace clinicday;
 
@@ -206,6 +207,17 @@ QVector<SRealigned> storedRealigned(const QByteArray& tag)
         one.rest.sort();
         out << one;
     }
+    return out;
+}
+
+// The server's tag files (imaging-family and program tags), as digests: what
+// a realignment may change. Charts another tab renders meanwhile are not looked at.
+QMap<QString, QByteArray> tagFiles()
+{
+    QMap<QString, QByteArray> out = serverFiles();
+    for (auto it = out.begin(); it != out.end();)
+        it = it.key().startsWith(QLatin1String("TAG/")) || it.key().startsWith(QLatin1String("OTG/")) ? std::next(it)
+                                                                                                     : out.erase(it);
     return out;
 }
 
@@ -481,7 +493,8 @@ private slots:
 
     // Realign Soft Tissue on K0002's traced visit clicked on and off again,
     // a profile key point clicked in between but not moved: nothing is
-    // stored, nothing asked; the tab left afterwards stores nothing either.
+    // sent, no tag changes, nothing is asked; the tab left afterwards stores
+    // nothing either.
     void realignLeftUnmoved()
     {
         QString why;
@@ -492,7 +505,7 @@ private slots:
         auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
         const QByteArray tag = storedFile(kVisitTag);
         QVERIFY2(!tag.isEmpty(), qPrintable(kVisitTag));
-        const QMap<QString, QByteArray> files = serverFiles();
+        const QMap<QString, QByteArray> files = tagFiles();
         const int from = requestCount();
         CMessageBoxWatcher asked;
 
@@ -508,15 +521,14 @@ private slots:
         m_tabs->shownOnTab(QStringLiteral("Patient"));
 
         QVERIFY2(changing(from).isEmpty(), qPrintable(changing(from).join(QLatin1Char('\n'))));
-        QVERIFY2(differingFiles(files, serverFiles()).isEmpty(),
-                 qPrintable(differingFiles(files, serverFiles()).join(QLatin1Char('\n'))));
+        QVERIFY2(differingFiles(files, tagFiles()).isEmpty(), qPrintable(differingFiles(files, tagFiles()).join(QLatin1Char('\n'))));
         QCOMPARE(storedFile(kVisitTag), tag);
         QVERIFY2(asked.texts.isEmpty(), qPrintable(asked.texts.join(QLatin1Char('|'))));
     }
 
     // A key point of the upper profile dragged by the mouse in Realign Soft
-    // Tissue, the mode left: one upload of the cephalogram's tag, which
-    // differs only in its realigned landmarks: one soft-tissue landmark per
+    // Tissue, the mode left: one upload, of the cephalogram's tag (no other
+    // tag changes), which differs only in its realigned landmarks: one soft-tissue landmark per
     // profile key point as the view shows them, the dragged one where it
     // was dropped. Leaving the tab then stores nothing more.
     void softTissueRealigned()
@@ -528,7 +540,7 @@ private slots:
         QVERIFY(host);
         auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
         const QByteArray before = storedFile(kVisitTag);
-        const QMap<QString, QByteArray> files = serverFiles();
+        const QMap<QString, QByteArray> files = tagFiles();
         const int from = requestCount();
         CMessageBoxWatcher asked;
 
@@ -573,7 +585,7 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 
-        QStringList others = differingFiles(files, serverFiles());
+        QStringList others = differingFiles(files, tagFiles());
         others.removeAll(kVisitTag);
         QVERIFY2(others.isEmpty(), qPrintable(others.join(QLatin1Char('\n'))));
         QCOMPARE(changing(from), QStringList {QStringLiteral("POST /api/v1/fs/filesforupdate")});
