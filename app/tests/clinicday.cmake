@@ -47,6 +47,7 @@ set(_scenarios
     "automatic_tracing:automaticTracingThenEngineGone"
     "simulation_movement_video:simulationMovementThenVideo"
     "simulation_patient_switch:simulationQuestionsOfTheChosenPatient"
+    "simulation_realign:realignLeftUnmoved,softTissueRealigned,realignedProfileKept"
     "superimposition_sn_video:superimposedOnSellaNasion"
     "profilogram_box_moved:profilogramPatientBoxMoved"
     "cloud_tracing:cloudAccountEntered,cloudTracingThenCloudGone"

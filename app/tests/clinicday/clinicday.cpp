@@ -35,6 +35,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <QAbstractButton>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <QWindow>
 #include <QPointer>
@@ -183,6 +184,49 @@ QMap<QString, QByteArray> serverFiles()
     return out;
 }
 
+
+QByteArray storedFile(const QString& name)
+{
+    QFile file(runFolder() + QStringLiteral("/server/files/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList xmlEntries(const QByteArray& text)
+{
+    QStringList out;
+    QStringList path;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            path << xml.name().toString();
+            for (const QXmlStreamAttribute& attribute : xml.attributes())
+                out << path.join(QLatin1Char('/')) + QLatin1Char('@') + attribute.name().toString() + QLatin1Char('=')
+                           + attribute.value().toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            path.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                out << path.join(QLatin1Char('/')) + QLatin1Char('=') + xml.text().toString();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        out << QStringLiteral("unreadable: ") + xml.errorString();
+    out.sort();
+    return out;
+}
+
+QStringList without(QStringList a, const QStringList& b)
+{
+    for (const QString& entry : b)
+        a.removeOne(entry);
+    return a;
+}
 
 QStringList chartNumbersListed(QWidget* patientPage)
 {

@@ -50,6 +50,16 @@ QStringList changing(int from);
 // layouts: its file store).
 QMap<QString, QByteArray> serverFiles();
 
+// A file of the server's file store by its path there ("OTG/…"); empty when missing.
+QByteArray storedFile(const QString& name);
+
+// Every attribute and text of an XML document as "path@name=value" and
+// "path=text" entries, sorted: a writer may order elements otherwise.
+QStringList xmlEntries(const QByteArray& text);
+
+// The entries of `a` that `b` lacks, each counted as often as it occurs.
+QStringList without(QStringList a, const QStringList& b);
+
 QStringList chartNumbersListed(QWidget* patientPage);
 
 // The setting files of the program folder, as digests.

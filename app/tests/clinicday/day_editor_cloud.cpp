@@ -32,52 +32,6 @@ using namespace clinicday;
 
 namespace {
 
-QByteArray storedFile(const QString& name)
-{
-    QFile file(runFolder() + QStringLiteral("/server/files/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every attribute and text of an XML document as "path@name=value" and
-// "path=text" entries, sorted: a writer may order elements otherwise.
-QStringList xmlEntries(const QByteArray& text)
-{
-    QStringList out;
-    QStringList path;
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            path << xml.name().toString();
-            for (const QXmlStreamAttribute& attribute : xml.attributes())
-                out << path.join(QLatin1Char('/')) + QLatin1Char('@') + attribute.name().toString() + QLatin1Char('=')
-                           + attribute.value().toString();
-            break;
-        case QXmlStreamReader::EndElement:
-            path.removeLast();
-            break;
-        case QXmlStreamReader::Characters:
-            if (!xml.isWhitespace())
-                out << path.join(QLatin1Char('/')) + QLatin1Char('=') + xml.text().toString();
-            break;
-        default:
-            break;
-        }
-    }
-    if (xml.hasError())
-        out << QStringLiteral("unreadable: ") + xml.errorString();
-    out.sort();
-    return out;
-}
-
-// The entries of `a` that `b` lacks, each counted as often as it occurs.
-QStringList without(QStringList a, const QStringList& b)
-{
-    for (const QString& entry : b)
-        a.removeOne(entry);
-    return a;
-}
-
 // Presses, drags in steps and releases the left button on a widget, as a hand does.
 void drag(QWidget* widget, QPoint from, QPoint to)
 {

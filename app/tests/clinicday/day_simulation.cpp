@@ -1,5 +1,6 @@
 // Scenarios: a typed movement on the simulation tab and its morphing video;
-// two traced visits superimposed on S-N and their morphing video.
+// the soft-tissue profile realigned by hand, and left as it was; two traced
+// visits superimposed on S-N and their morphing video.
 
 #include "clinicday.h"
 
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <iterator>
 
 using namespace clinicday;
 
@@ -110,9 +112,141 @@ double storedPixelSpacing(const QString& imageFile)
     return calibrated ? spacing : 0.0;
 }
 
+const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
+// The tag of K0002's simulation visit, which holds its Plan A.
+const QString kVisitTag = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
+const QStringList kProfiles {QStringLiteral("Upper profile"), QStringLiteral("Lower profile")};
+
+// A realigned landmark as the tag keeps it: its name and point, its other
+// attributes as "name=value" ("Type=SL", "Spline=false", ...).
+struct SRealigned
+{
+    QString name;
+    QPointF at;
+    QStringList rest;
+};
+
+// The realigned landmarks of a stored tag, in stored order.
+QVector<SRealigned> storedRealigned(const QByteArray& tag)
+{
+    QVector<SRealigned> out;
+    QXmlStreamReader xml(tag);
+    bool inside = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("RealignedLandmarks"))
+            inside = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("RealignedLandmarks"))
+            inside = true;
+        if (!inside || xml.name() != QLatin1String("Landmark"))
+            continue;
+        SRealigned one;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            const QString name = attribute.name().toString();
+            if (name == QLatin1String("Name"))
+                one.name = attribute.value().toString();
+            else if (name == QLatin1String("X"))
+                one.at.setX(attribute.value().toDouble());
+            else if (name == QLatin1String("Y"))
+                one.at.setY(attribute.value().toDouble());
+            else
+                one.rest << name + QLatin1Char('=') + attribute.value().toString();
+        }
+        one.rest.sort();
+        out << one;
+    }
+    return out;
+}
+
+// The server's tag files (imaging-family and program tags), as digests: what
+// a realignment may change. Charts another tab renders meanwhile are not looked at.
+QMap<QString, QByteArray> tagFiles()
+{
+    QMap<QString, QByteArray> out = serverFiles();
+    for (auto it = out.begin(); it != out.end();)
+        it = it.key().startsWith(QLatin1String("TAG/")) || it.key().startsWith(QLatin1String("OTG/")) ? std::next(it)
+                                                                                                     : out.erase(it);
+    return out;
+}
+
+// The key points of the two profile curves the view shows, upper first, by
+// the names before "|" of their texts.
+QVector<QPair<QString, QVector2D>> profileKeypoints(viewdeck::CView2D* view)
+{
+    QVector<QPair<QString, QVector2D>> out;
+    for (const QString& profile : kProfiles) {
+        const viewdeck::SOverlayInfo overlay = view->getOverlay(profile, QString());
+        for (int i = 0; i < overlay.points.size(); ++i)
+            out << qMakePair(overlay.texts.value(i).section(QLatin1Char('|'), 0, 0), overlay.points.at(i));
+    }
+    return out;
+}
+
 class TestSimulation : public CClinicDay
 {
     Q_OBJECT
+
+    // The simulation tab on K0002's traced visit of that date, its plain
+    // recordset (no data set) chosen; null when it is not offered.
+    QWidget* plainVisitShown(const QString& visit, QString* why)
+    {
+        if (!m_tabs->choosePatient(QStringLiteral("K0002")) || !m_tabs->openTab(QStringLiteral("VTOSTO"))) {
+            *why = QStringLiteral("no simulation tab for K0002");
+            return nullptr;
+        }
+        QWidget* page = m_tabs->page(QStringLiteral("VTOSTO"));
+        m_tabs->settled(QStringLiteral("VTOSTO"));
+        auto* recordsets = page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        if (!recordsets) {
+            *why = QStringLiteral("no recordset list");
+            return nullptr;
+        }
+        QStringList entries;
+        int plain = -1;
+        for (int i = 0; i < recordsets->count(); ++i) {
+            entries << recordsets->itemText(i);
+            if (plain < 0 && recordsets->itemText(i).contains(visit) && !recordsets->itemText(i).startsWith(QLatin1String("Plan")))
+                plain = i;
+        }
+        if (plain < 0) {
+            *why = entries.join(QLatin1Char('|'));
+            return nullptr;
+        }
+        if (recordsets->currentIndex() != plain)
+            recordsets->setCurrentIndex(plain);
+        m_tabs->settled(QStringLiteral("VTOSTO"));
+        return page;
+    }
+
+    // The shown view host of a page.
+    static viewdeck::CWidget* shownHost(QWidget* page)
+    {
+        for (viewdeck::CWidget* host : page->findChildren<viewdeck::CWidget*>())
+            if (host->isVisible() && qobject_cast<viewdeck::CView2D*>(host->selectedView()))
+                return host;
+        return nullptr;
+    }
+
+    // Where a pixel of the simulation's cephalogram shows in the view host.
+    static QPointF onScreen(viewdeck::CWidget* host, const QVector2D& pixel)
+    {
+        auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
+        QQuickItem* picture = view ? overlayItemOf(host, view->imageSize(kForeground)) : nullptr;
+        return picture ? picture->mapToScene(pixel.toPointF()) : QPointF(-1, -1);
+    }
+
+    // "Realign Soft Tissue" clicked on the page's tool bar; false when it is not offered.
+    bool clickRealign(QWidget* page)
+    {
+        QWidget* button = toolButton(page, QStringLiteral("Realign Soft Tissue"));
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        m_tabs->settled(QStringLiteral("VTOSTO"));
+        return true;
+    }
 
     // Opens the morphing dialog by its button on the page, exports its video
     // to `file` with the Export to Video button and closes it. Returns the
@@ -174,26 +308,12 @@ private slots:
     void simulationMovementThenVideo()
     {
         const QString visit = QStringLiteral("2024-09-10");
-        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
-        QVERIFY(m_tabs->openTab(QStringLiteral("VTOSTO")));
-        QWidget* page = m_tabs->page(QStringLiteral("VTOSTO"));
-        m_tabs->settled(QStringLiteral("VTOSTO"));
-        auto* recordsets = page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
-        QVERIFY(recordsets);
-        QStringList entries;
-        int plain = -1;
-        for (int i = 0; i < recordsets->count(); ++i) {
-            entries << recordsets->itemText(i);
-            if (plain < 0 && recordsets->itemText(i).contains(visit) && !recordsets->itemText(i).startsWith(QLatin1String("Plan")))
-                plain = i;
-        }
-        QVERIFY2(plain >= 0, qPrintable(entries.join(QLatin1Char('|'))));
-        if (recordsets->currentIndex() != plain)
-            recordsets->setCurrentIndex(plain);
-        m_tabs->settled(QStringLiteral("VTOSTO"));
+        QString why;
+        QWidget* page = plainVisitShown(visit, &why);
+        QVERIFY2(page, qPrintable(why));
         viewdeck::CView2D* view = shownView(page);
         QVERIFY(view);
-        const QString tracing = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
+        const QString tracing = kForeground;
         const QMap<QString, QVector2D> before = drawnPoints(view, tracing);
 
         // The ratios of the visit's class for the upper incisor crown, as the server keeps them.
@@ -319,6 +439,131 @@ private slots:
         QStringList again;
         QVERIFY(sentOnToTrace(&again));
         QCOMPARE(again, first);
+    }
+
+    // Realign Soft Tissue on K0002's traced visit clicked on and off again,
+    // a profile key point clicked in between but not moved: nothing is
+    // sent, no tag changes, nothing is asked; the tab left afterwards stores
+    // nothing either.
+    void realignLeftUnmoved()
+    {
+        QString why;
+        QWidget* page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
+        QVERIFY2(page, qPrintable(why));
+        viewdeck::CWidget* host = shownHost(page);
+        QVERIFY(host);
+        auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
+        const QByteArray tag = storedFile(kVisitTag);
+        QVERIFY2(!tag.isEmpty(), qPrintable(kVisitTag));
+        const QMap<QString, QByteArray> files = tagFiles();
+        const int from = requestCount();
+        CMessageBoxWatcher asked;
+
+        QVERIFY(clickRealign(page));
+        // The mode selects the upper profile: the middle one of its key points clicked.
+        const viewdeck::SOverlayInfo upper = view->getOverlay(kProfiles.first(), QString());
+        QVERIFY2(upper.points.size() > 2, qPrintable(QString::number(upper.points.size())));
+        CViewPointer pointer(host);
+        QTest::qWait(600);
+        pointer.click(onScreen(host, upper.points.at(upper.points.size() / 2)));
+        QTest::qWait(300);
+        QVERIFY(clickRealign(page));
+        m_tabs->shownOnTab(QStringLiteral("Patient"));
+
+        QVERIFY2(changing(from).isEmpty(), qPrintable(changing(from).join(QLatin1Char('\n'))));
+        QVERIFY2(differingFiles(files, tagFiles()).isEmpty(), qPrintable(differingFiles(files, tagFiles()).join(QLatin1Char('\n'))));
+        QCOMPARE(storedFile(kVisitTag), tag);
+        QVERIFY2(asked.texts.isEmpty(), qPrintable(asked.texts.join(QLatin1Char('|'))));
+    }
+
+    // A key point of the upper profile dragged by the mouse in Realign Soft
+    // Tissue, the mode left: one upload, of the cephalogram's tag (no other
+    // tag changes), which differs only in its realigned landmarks: one soft-tissue landmark per
+    // profile key point as the view shows them, the dragged one where it
+    // was dropped. Leaving the tab then stores nothing more.
+    void softTissueRealigned()
+    {
+        QString why;
+        QWidget* page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
+        QVERIFY2(page, qPrintable(why));
+        viewdeck::CWidget* host = shownHost(page);
+        QVERIFY(host);
+        auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
+        const QByteArray before = storedFile(kVisitTag);
+        const QMap<QString, QByteArray> files = tagFiles();
+        const int from = requestCount();
+        CMessageBoxWatcher asked;
+
+        QVERIFY(clickRealign(page));
+        const QVector<QPair<QString, QVector2D>> shown = profileKeypoints(view);
+        const viewdeck::SOverlayInfo upper = view->getOverlay(kProfiles.first(), QString());
+        QVERIFY2(upper.points.size() > 2, qPrintable(QString::number(upper.points.size())));
+        // The mode selects the upper profile: the middle one of its key points, away from its ends.
+        const int dragged = upper.points.size() / 2;
+        const QPointF grip = onScreen(host, shown.at(dragged).second);
+        CViewPointer pointer(host);
+        QTest::qWait(600);
+        pointer.drag(grip, grip + QPointF(40, 0));
+        QTest::qWait(300);
+        const QVector<QPair<QString, QVector2D>> moved = profileKeypoints(view);
+        QCOMPARE(moved.size(), shown.size());
+        QVERIFY2(moved.at(dragged).second.x() > shown.at(dragged).second.x() + 1.0f,
+                 qPrintable(shown.at(dragged).first + QStringLiteral(" did not follow the mouse")));
+        QVERIFY(clickRealign(page));
+        QTRY_VERIFY_WITH_TIMEOUT(storedFile(kVisitTag) != before, 30000);
+        const int stored = requestCount();
+
+        const QByteArray after = storedFile(kVisitTag);
+        QStringList changed;
+        for (const QString& entry : without(xmlEntries(after), xmlEntries(before)) + without(xmlEntries(before), xmlEntries(after)))
+            if (!entry.startsWith(QLatin1String("KalvoraTag/Simulation/VTOSTO/RealignedLandmarks/")))
+                changed << entry;
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+        QVERIFY(storedRealigned(before).isEmpty());
+        const QVector<SRealigned> realigned = storedRealigned(after);
+        QStringList wrong;
+        if (realigned.size() != moved.size())
+            wrong << QStringLiteral("%1 realigned landmarks for %2 key points").arg(realigned.size()).arg(moved.size());
+        for (int i = 0; i < qMin(realigned.size(), moved.size()); ++i) {
+            const SRealigned& one = realigned.at(i);
+            const QPointF at = moved.at(i).second.toPointF();
+            if (one.name != moved.at(i).first || QLineF(one.at, at).length() > 0.001
+                || one.rest != QStringList({QStringLiteral("Path="), QStringLiteral("Spline=false"), QStringLiteral("Type=SL")}))
+                wrong << QStringLiteral("%1 (%2, %3) %4 stored for %5 (%6, %7)")
+                             .arg(one.name).arg(one.at.x()).arg(one.at.y()).arg(one.rest.join(QLatin1Char(' ')))
+                             .arg(moved.at(i).first).arg(at.x()).arg(at.y());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+
+        QStringList others = differingFiles(files, tagFiles());
+        others.removeAll(kVisitTag);
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QLatin1Char('\n'))));
+        QCOMPARE(changing(from), QStringList {QStringLiteral("POST /api/v1/fs/filesforupdate")});
+        m_tabs->shownOnTab(QStringLiteral("Patient"));
+        QVERIFY2(changing(stored).isEmpty(), qPrintable(changing(stored).join(QLatin1Char('\n'))));
+        QCOMPARE(storedFile(kVisitTag), after);
+        QVERIFY2(asked.texts.isEmpty(), qPrintable(asked.texts.join(QLatin1Char('|'))));
+    }
+
+    // The next start shows the profile as it was realigned: the key points
+    // of the simulation's profiles lie where the tag keeps them.
+    void realignedProfileKept()
+    {
+        const QVector<SRealigned> realigned = storedRealigned(storedFile(kVisitTag));
+        QVERIFY(!realigned.isEmpty());
+        QString why;
+        QWidget* page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
+        QVERIFY2(page, qPrintable(why));
+        viewdeck::CView2D* view = shownView(page);
+        QVERIFY(view);
+        const QMap<QString, QVector2D> drawn = drawnPoints(view, kForeground);
+        QStringList wrong;
+        for (const SRealigned& one : realigned)
+            if (!drawn.contains(one.name) || QLineF(drawn.value(one.name).toPointF(), one.at).length() > 0.01)
+                wrong << QStringLiteral("%1 drawn at (%2, %3), kept at (%4, %5)")
+                             .arg(one.name).arg(drawn.value(one.name).x()).arg(drawn.value(one.name).y())
+                             .arg(one.at.x()).arg(one.at.y());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // Superimposition: K0002's traced visits of 2024-09-10 and 2025-03-05

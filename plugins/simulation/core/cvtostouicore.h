@@ -219,6 +219,8 @@ private:
     CRecordsetVTOSTO m_currentEntry;
     QVector<viewdeck::SOverlayInfo> m_vecTagOverlays;
     QVector<viewdeck::SOverlayInfo> m_vecRealignedOverlays;
+    // The profiles the view showed when realign mode began; empty outside the mode.
+    QVector<viewdeck::SOverlayInfo> m_vecProfilesAtRealign;
     QPair<double, double> m_calibration {0.0, 0.0};
     QSize m_imageSize;
     CVtoStoOverlay m_originalOverlay;

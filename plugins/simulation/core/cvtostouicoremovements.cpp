@@ -54,6 +54,24 @@ viewdeck::CView2D* selected2DView(viewdeck::CWidget* widget)
     return widget ? qobject_cast<viewdeck::CView2D*>(widget->selectedView()) : nullptr;
 }
 
+// The two profile curves the view shows, upper first.
+QVector<viewdeck::SOverlayInfo> shownProfiles(viewdeck::CView2D* view)
+{
+    return {view->getOverlay(kUpperProfile, QString()), view->getOverlay(kLowerProfile, QString())};
+}
+
+// Same key points under the same names: what the tag would store is the same.
+bool sameKeypoints(const QVector<viewdeck::SOverlayInfo>& a, const QVector<viewdeck::SOverlayInfo>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i).points != b.at(i).points || a.at(i).texts != b.at(i).texts)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SWarpingHistoryItem CVTOSTOUICore::historyItem(const QString& name, const SControlPointMovement& movement) const
@@ -432,6 +450,8 @@ void CVTOSTOUICore::slotRealignSoftTissue(bool bChecked)
         replayWarpingHistory();
         updateSimulation();
         setRealignMode(true);
+        if (viewdeck::CView2D* view = selected2DView(m_pViewWidget))
+            m_vecProfilesAtRealign = shownProfiles(view);
     } else {
         if (!selected2DView(m_pViewWidget))
             return;
@@ -452,23 +472,32 @@ void CVTOSTOUICore::saveRealignedSoftTissues()
         log(Logsink::Warning, QStringLiteral("saveRealignedSoftTissues error: Invalid tag info."));
         return;
     }
-    viewdeck::SOverlayInfo upper = view->getOverlay(kUpperProfile, QString());
-    viewdeck::SOverlayInfo lower = view->getOverlay(kLowerProfile, QString());
-    upper.style = makeTracingSoftTissueStyle();
-    lower.style = makeTracingSoftTissueStyle();
-    m_vecRealignedOverlays = {upper, lower};
-    QVector<CTagLandmark> landmarks;
-    for (const QVariantMap& entry : CTagManager::getTagRealignedLandmarkFromView(upper, lower)) {
-        CTagLandmark landmark;
-        landmark.setName(entry.value(QStringLiteral("Name")).toString());
-        landmark.setX(entry.value(QStringLiteral("X")).toFloat());
-        landmark.setY(entry.value(QStringLiteral("Y")).toFloat());
-        landmark.setSpline(entry.value(QStringLiteral("Spline")).toBool());
-        landmark.setType(entry.value(QStringLiteral("Type")).toString());
-        landmarks.append(landmark);
+    const QVector<viewdeck::SOverlayInfo> shown = shownProfiles(view);
+    // Profiles left as the mode showed them are no realignment: the tag and
+    // the realigned profiles stay as they are.
+    const bool moved = m_vecProfilesAtRealign.isEmpty() || !sameKeypoints(shown, m_vecProfilesAtRealign);
+    m_vecProfilesAtRealign.clear();
+    if (moved) {
+        viewdeck::SOverlayInfo upper = shown.at(0);
+        viewdeck::SOverlayInfo lower = shown.at(1);
+        upper.style = makeTracingSoftTissueStyle();
+        lower.style = makeTracingSoftTissueStyle();
+        m_vecRealignedOverlays = {upper, lower};
+        QVector<CTagLandmark> landmarks;
+        for (const QVariantMap& entry : CTagManager::getTagRealignedLandmarkFromView(upper, lower)) {
+            CTagLandmark landmark;
+            landmark.setName(entry.value(QStringLiteral("Name")).toString());
+            landmark.setX(entry.value(QStringLiteral("X")).toFloat());
+            landmark.setY(entry.value(QStringLiteral("Y")).toFloat());
+            landmark.setSpline(entry.value(QStringLiteral("Spline")).toBool());
+            landmark.setType(entry.value(QStringLiteral("Type")).toString());
+            landmarks.append(landmark);
+        }
+        tag->getSimulation()->setRealignedLandmarks(landmarks);
+        saveImageTag(ceph);
+    } else {
+        log(Logsink::Debug, QStringLiteral("saveRealignedSoftTissues: the profiles were not moved."));
     }
-    tag->getSimulation()->setRealignedLandmarks(landmarks);
-    saveImageTag(ceph);
     if (m_pHistoryItem)
         m_pHistoryItem->setCurrentIndex(m_pHistoryModel->index(0, 0));
     replayWarpingHistory();

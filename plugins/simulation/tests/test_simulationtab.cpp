@@ -222,6 +222,10 @@ QString farApart(const QVector<QVector2D>& got, const QVector<QVector2D>& want)
 
 // The stand-in's tag of the demo simulation visit, with "Plan A".
 const QString kPlanTag = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
+const QString kUpperProfile = QStringLiteral("Upper profile");
+const QString kLowerProfile = QStringLiteral("Lower profile");
+// How far a realigned profile point is moved, in cephalogram pixels.
+const QVector2D kProfileShift(6, -3);
 
 // Every file the stand-in keeps, by its path under the store.
 
@@ -1025,9 +1029,11 @@ private slots:
 
     // What the user only looks at stays as the server holds it: the saved
     // data set chosen and left for the visit or another tab, with or without
-    // a patient box in the tag, and the VTO/STO settings closed (also after
-    // Modify and Save with nothing typed) store nothing. A movement is saved
-    // with today's date; a moved box changes only its place in the tag.
+    // a patient box in the tag, the VTO/STO settings closed (also after
+    // Modify and Save with nothing typed) and Realign Soft Tissue entered and
+    // left with nothing moved store nothing. A movement is saved with today's
+    // date; a moved box changes only its place in the tag; a moved profile
+    // point only the tag's realigned landmarks.
     void storesOnlyWhatTheUserChanged_data()
     {
         QTest::addColumn<bool>("box");
@@ -1037,8 +1043,10 @@ private slots:
         QTest::newRow("plan and box looked at, tab left") << true << "leave";
         QTest::newRow("settings closed") << false << "settings";
         QTest::newRow("settings saved unchanged") << false << "settings saved";
+        QTest::newRow("realign entered and left") << false << "realign";
         QTest::newRow("plan moved") << false << "move";
         QTest::newRow("box moved") << true << "move box";
+        QTest::newRow("soft tissue realigned") << false << "move profile";
     }
     void storesOnlyWhatTheUserChanged()
     {
@@ -1065,6 +1073,7 @@ private slots:
             file.write(tag);
         }
         QMap<QString, QByteArray> before;
+        QVector<viewdeck::SOverlayInfo> profiles;
         {
             STab tab(server.baseUrl(), server.requestClientToken());
             // The photo's tag made beforehand: the tab is judged, not the making of a missing tag.
@@ -1127,6 +1136,25 @@ private slots:
                 QTest::keyClicks(x, QStringLiteral("1.00"));
                 QTest::mouseClick(apply, Qt::LeftButton);
                 QTRY_COMPARE(tab.core()->historyModel()->rowCount(), 3);
+            } else if (action == QLatin1String("realign") || action == QLatin1String("move profile")) {
+                QAction* realign = tab.core()->toolBar()->getFirstToolBar()->findAction(CSimulationUICore::eBtnRealignSoftTissue);
+                QVERIFY(realign);
+                realign->trigger();
+                QVERIFY(tab.core()->toolBar()->isButtonChecked(CSimulationUICore::eBtnRealignSoftTissue));
+                QVERIFY(!tab.core()->historyItem()->isEnabled());
+                if (action == QLatin1String("move profile")) {
+                    viewdeck::SOverlayInfo lower = view->getOverlay(kLowerProfile, QString());
+                    QVERIFY(lower.points.size() > 2);
+                    lower.points[lower.points.size() / 2] += kProfileShift;
+                    view->deleteOverlaysInType(viewdeck::OverlaySpline, kLowerProfile, QString());
+                    view->addOverlay(lower, QString());
+                    QCOMPARE(view->getOverlay(kLowerProfile, QString()).points, lower.points);
+                }
+                profiles = {view->getOverlay(kUpperProfile, QString()), view->getOverlay(kLowerProfile, QString())};
+                realign->trigger();
+                QVERIFY(!tab.core()->toolBar()->isButtonChecked(CSimulationUICore::eBtnRealignSoftTissue));
+                QVERIFY(tab.core()->historyItem()->isEnabled());
+                QCOMPARE(tab.core()->realignedOverlays().isEmpty(), action == QLatin1String("realign"));
             } else if (action == QLatin1String("move box")) {
                 viewdeck::SOverlayInfo shown = view->getOverlay(boxName, QString());
                 view->deleteOverlaysInType(viewdeck::OverlayTextInfo, boxName, QString());
@@ -1156,6 +1184,41 @@ private slots:
             QVERIFY2(record.contains(QStringLiteral("Created=") + QDate::currentDate().toString(Qt::ISODate)),
                      qPrintable(record.join(QLatin1Char(' '))));
             QCOMPARE(QString::fromUtf8(tag).count(QStringLiteral("<WarpingHistory ")), 2);
+            return;
+        }
+        if (action == QLatin1String("move profile")) {
+            // The rest of the tag as it was; one soft-tissue landmark per key
+            // point of the two profiles as the view showed them, upper first.
+            const QRegularExpression realigned(QStringLiteral("<RealignedLandmarks(/>|>.*</RealignedLandmarks>)"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+            const QStringList rest = QString::fromUtf8(tag).replace(realigned, QString()).split(QLatin1Char('\n'));
+            const QStringList was = QString::fromUtf8(before.value(kPlanTag)).replace(realigned, QString()).split(QLatin1Char('\n'));
+            QStringList differing;
+            for (int i = 0; i < qMax(rest.size(), was.size()); ++i)
+                if (rest.value(i) != was.value(i))
+                    differing << was.value(i) + QStringLiteral(" -> ") + rest.value(i);
+            QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char('\n'))));
+            QStringList expected;
+            for (const viewdeck::SOverlayInfo& profile : profiles)
+                for (int i = 0; i < profile.points.size(); ++i)
+                    expected << QStringLiteral("%1 %2 %3 SL false")
+                                    .arg(profile.texts.value(i).section(QLatin1Char('|'), 0, 0))
+                                    .arg(double(profile.points.at(i).x()), 0, 'f', 3)
+                                    .arg(double(profile.points.at(i).y()), 0, 'f', 3);
+            QStringList stored;
+            QXmlStreamReader xml(tag);
+            while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("RealignedLandmarks"))) {
+            }
+            while (xml.readNextStartElement()) {
+                const QXmlStreamAttributes a = xml.attributes();
+                stored << QStringLiteral("%1 %2 %3 %4 %5")
+                              .arg(a.value(QStringLiteral("Name")))
+                              .arg(a.value(QStringLiteral("X")).toDouble(), 0, 'f', 3)
+                              .arg(a.value(QStringLiteral("Y")).toDouble(), 0, 'f', 3)
+                              .arg(a.value(QStringLiteral("Type")), a.value(QStringLiteral("Spline")));
+                xml.skipCurrentElement();
+            }
+            QCOMPARE(stored, expected);
             return;
         }
         // The box keeps the tag's text and style, its place is the new one; the data set its date.
