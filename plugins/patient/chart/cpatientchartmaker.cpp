@@ -224,7 +224,7 @@ void CPatientChartMaker::makeChart(CPatientChartInfo* info, bool newChart)
 
         setContentOrigin(i);
         if (history) {
-            makeHistoryPage(historyInfo->getContent()->m_vecPage.at(i), newChart);
+            makeHistoryPage(*historyInfo->getContent(), i, newChart);
         } else {
             m_nSection = CChartItem::eSectionBody;
             makeTreatmentPage(*treatmentInfo->getContent());
@@ -372,8 +372,12 @@ void CPatientChartMaker::makeHistoryLine(const SHistoryLine& record, QGraphicsIt
     }
 }
 
-void CPatientChartMaker::makeHistoryPage(const SHistoryPage& page, bool newChart)
+void CPatientChartMaker::makeHistoryPage(const CHistoryContent& content, int pageIndex, bool newChart)
 {
+    const SHistoryPage& page = content.m_vecPage.at(pageIndex);
+    // The page's texts take the content's defaults, not those of the footer made before.
+    applyDefaults(content.m_strFontFamily, content.m_strFontSize, content.m_strHorizontalAlignment,
+                  content.m_strVerticalAlignment);
     m_nSection = CChartItem::eSectionContent;
     CChartItemLabel* caption = nullptr;
     for (const SChartLabel& record : page.m_vecLabel) {

@@ -48,7 +48,7 @@ private:
     CChartItemLabel* makeLabel(const SChartLabel& record);
     void placeCaption(CChartItemLabel* caption, CChartItemLabel* field, int type, bool newChart);
     void makeFooterLine(const SFooterLine& line);
-    void makeHistoryPage(const SHistoryPage& page, bool newChart);
+    void makeHistoryPage(const CHistoryContent& content, int pageIndex, bool newChart);
     void makeHistoryBlock(const SHistoryBlock& block);
     void makeTreatmentPage(const CTreatmentContent& content);
     void makeHistoryLine(const SHistoryLine& line, QGraphicsItem* group);
