@@ -421,8 +421,9 @@ bool CChartManager::askSaveChanges()
                    QStringLiteral("Changes have been made on the chart in progress.\nDo you want to save changes?"), 4,
                    buttons, m_view);
     if (answer == 1) {
+        // A save that failed keeps the chart in hand, still modified.
         saveChart();
-        return true;
+        return !isModified();
     }
     if (answer == 3) {
         clearModified();

@@ -224,7 +224,7 @@ void CPatientChartMaker::makeChart(CPatientChartInfo* info, bool newChart)
 
         setContentOrigin(i);
         if (history) {
-            makeHistoryPage(historyInfo->getContent()->m_vecPage.at(i), newChart);
+            makeHistoryPage(*historyInfo->getContent(), i, newChart);
         } else {
             m_nSection = CChartItem::eSectionBody;
             makeTreatmentPage(*treatmentInfo->getContent());
@@ -347,7 +347,18 @@ void CPatientChartMaker::makeFooterLine(const SFooterLine& record)
     line->setBorderWidth(record.strokeThickness);
 }
 
-void CPatientChartMaker::makeHistoryLine(const SHistoryLine& record, QGraphicsItem* group)
+QString CPatientChartMaker::placeOf(const QGraphicsItem* item)
+{
+    return item ? item->data(kPlaceRole).toString() : QString();
+}
+
+void CPatientChartMaker::setPlace(QGraphicsItem* item, const QString& place)
+{
+    if (item)
+        item->setData(kPlaceRole, place);
+}
+
+void CPatientChartMaker::makeHistoryLine(const SHistoryLine& record, QGraphicsItem* group, const QString& place)
 {
     for (const QStringList& list : record.m_vecPoints) {
         QVector<QPointF> points;
@@ -360,6 +371,7 @@ void CPatientChartMaker::makeHistoryLine(const SHistoryLine& record, QGraphicsIt
         for (int i = 0; i + 1 < points.size(); i += 2) {
             auto* line = new CChartItemLineDraw;
             addItem(line, line);
+            setPlace(line, place);
             line->setLine(points.at(i).x(), points.at(i).y(), points.at(i + 1).x(), points.at(i + 1).y());
             line->setBorderStyle(record.m_nLineStyle);
             if (!record.m_strStroke.isEmpty())
@@ -372,24 +384,33 @@ void CPatientChartMaker::makeHistoryLine(const SHistoryLine& record, QGraphicsIt
     }
 }
 
-void CPatientChartMaker::makeHistoryPage(const SHistoryPage& page, bool newChart)
+void CPatientChartMaker::makeHistoryPage(const CHistoryContent& content, int pageIndex, bool newChart)
 {
+    const SHistoryPage& page = content.m_vecPage.at(pageIndex);
+    const QString prefix = QStringLiteral("p%1/").arg(pageIndex);
+    // The page's texts take the content's defaults, not those of the footer made before.
+    applyDefaults(content.m_strFontFamily, content.m_strFontSize, content.m_strHorizontalAlignment,
+                  content.m_strVerticalAlignment);
     m_nSection = CChartItem::eSectionContent;
     CChartItemLabel* caption = nullptr;
-    for (const SChartLabel& record : page.m_vecLabel) {
+    for (int i = 0; i < page.m_vecLabel.size(); ++i) {
+        const SChartLabel& record = page.m_vecLabel.at(i);
         CChartItemLabel* label = makeLabel(record);
+        setPlace(label, prefix + QStringLiteral("Label/%1").arg(i));
         const int type = int(record.itemType);
         if (type == 0)
             caption = label;
         else if (newChart)
             placeCaption(caption, label, type, newChart);
     }
-    for (const SHistoryLine& line : page.m_vecLine)
-        makeHistoryLine(line, nullptr);
-    for (const SHistoryBlock& block : page.m_vecBlock)
-        makeHistoryBlock(block);
-    for (const SHistoryTextBox& record : page.m_vecTextBox) {
+    for (int i = 0; i < page.m_vecLine.size(); ++i)
+        makeHistoryLine(page.m_vecLine.at(i), nullptr, prefix + QStringLiteral("Lines/%1").arg(i));
+    for (int i = 0; i < page.m_vecBlock.size(); ++i)
+        makeHistoryBlock(page.m_vecBlock.at(i), prefix + QStringLiteral("Block/%1").arg(i));
+    for (int i = 0; i < page.m_vecTextBox.size(); ++i) {
+        const SHistoryTextBox& record = page.m_vecTextBox.at(i);
         auto* box = new CChartItemTextBox;
+        setPlace(box, prefix + QStringLiteral("TextBox/%1").arg(i));
         if (CChartPage* current = m_pChartManager->getCurrentPage())
             current->addItem(box);
         box->setSection(CChartItem::eSectionBody);
@@ -404,7 +425,8 @@ void CPatientChartMaker::makeHistoryPage(const SHistoryPage& page, bool newChart
         if (!m_fontFamily.isEmpty())
             box->setFontFamily(m_fontFamily);
     }
-    for (const SAnnoPath& record : page.m_vecFreeDraw) {
+    for (int i = 0; i < page.m_vecFreeDraw.size(); ++i) {
+        const SAnnoPath& record = page.m_vecFreeDraw.at(i);
         QPainterPath path;
         bool started = false;
         for (const QString& text : record.m_listPoints) {
@@ -420,14 +442,19 @@ void CPatientChartMaker::makeHistoryPage(const SHistoryPage& page, bool newChart
         }
         auto* stroke = new CChartItemFreeDraw;
         addItem(stroke, stroke);
+        setPlace(stroke, prefix + QStringLiteral("FreeDraw/%1").arg(i));
         stroke->setPathFromScene(path);
         applyPenBrush(record, stroke);
     }
 }
 
-void CPatientChartMaker::makeHistoryBlock(const SHistoryBlock& block)
+void CPatientChartMaker::makeHistoryBlock(const SHistoryBlock& block, const QString& blockPlace)
 {
+    // "p<page>/Block/<n>": the block's items are "p<page>/b<n>/<Element>/<i>".
+    const QString prefix = QStringLiteral("%1/b%2/").arg(blockPlace.section(QLatin1Char('/'), 0, 0),
+                                                         blockPlace.section(QLatin1Char('/'), 2, 2));
     auto* group = new CChartItemGroup;
+    setPlace(group, blockPlace);
     if (CChartPage* page = m_pChartManager->getCurrentPage())
         page->addItem(group);
     group->m_strBlockName = block.m_strName;
@@ -440,20 +467,29 @@ void CPatientChartMaker::makeHistoryBlock(const SHistoryBlock& block)
     m_dOriginX += offset.x();
     m_dOriginY += offset.y();
     auto adopt = [group](QGraphicsItem* item) { group->addToGroup(item); };
-    for (const SHistoryImage& record : block.m_vecImage) {
+    auto placed = [&prefix](const char* element, int index) {
+        return prefix + QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(index);
+    };
+    for (int i = 0; i < block.m_vecImage.size(); ++i) {
+        const SHistoryImage& record = block.m_vecImage.at(i);
         auto* image = new CChartItemImageBox;
         addItem(image, image);
+        setPlace(image, placed("Image", i));
         applyBoxProperty(record, image);
         image->setImagePath(record.m_strSource);
         adopt(image);
     }
-    for (const SChartLabel& record : block.m_vecLabel)
-        adopt(makeLabel(record));
-    for (const SHistoryLine& line : block.m_vecLine)
-        makeHistoryLine(line, group);
-    auto proxyFor = [&](const SChartBox&) {
+    for (int i = 0; i < block.m_vecLabel.size(); ++i) {
+        CChartItemLabel* label = makeLabel(block.m_vecLabel.at(i));
+        setPlace(label, placed("Label", i));
+        adopt(label);
+    }
+    for (int i = 0; i < block.m_vecLine.size(); ++i)
+        makeHistoryLine(block.m_vecLine.at(i), group, placed("Lines", i));
+    auto proxyFor = [&](const char* element, int index) {
         auto* proxy = new CChartItemWidgetProxy;
         addItem(proxy, proxy);
+        setPlace(proxy, placed(element, index));
         return proxy;
     };
     auto finish = [&](CChartItemWidgetProxy* proxy, const SChartBox& record) {
@@ -462,26 +498,30 @@ void CPatientChartMaker::makeHistoryBlock(const SHistoryBlock& block)
         proxy->setWidgetFont(m_fontFamily, m_nFontSize);
         adopt(proxy);
     };
-    for (const SHistoryCheckBox& record : block.m_vecCheckBox) {
-        CChartItemWidgetProxy* proxy = proxyFor(record);
+    for (int i = 0; i < block.m_vecCheckBox.size(); ++i) {
+        const SHistoryCheckBox& record = block.m_vecCheckBox.at(i);
+        CChartItemWidgetProxy* proxy = proxyFor("CheckBox", i);
         proxy->createCheckBox(record.m_strContent)->setChecked(record.m_bChecked);
         finish(proxy, record);
     }
-    for (const SHistoryButton& record : block.m_vecButton) {
-        CChartItemWidgetProxy* proxy = proxyFor(record);
+    for (int i = 0; i < block.m_vecButton.size(); ++i) {
+        const SHistoryButton& record = block.m_vecButton.at(i);
+        CChartItemWidgetProxy* proxy = proxyFor("Button", i);
         proxy->createPushButton(record.m_strContent);
         finish(proxy, record);
     }
-    for (const SHistoryRadioButton& record : block.m_vecRadioButton) {
-        CChartItemWidgetProxy* proxy = proxyFor(record);
+    for (int i = 0; i < block.m_vecRadioButton.size(); ++i) {
+        const SHistoryRadioButton& record = block.m_vecRadioButton.at(i);
+        CChartItemWidgetProxy* proxy = proxyFor("RadioButton", i);
         proxy->m_strName = record.m_strGroupName;
         QRadioButton* radio = proxy->createRadioButton(record.m_strContent);
         radio->setAutoExclusive(false);
         radio->setChecked(record.m_bChecked);
         finish(proxy, record);
     }
-    for (const SHistoryComboBox& record : block.m_vecComboBox) {
-        CChartItemWidgetProxy* proxy = proxyFor(record);
+    for (int i = 0; i < block.m_vecComboBox.size(); ++i) {
+        const SHistoryComboBox& record = block.m_vecComboBox.at(i);
+        CChartItemWidgetProxy* proxy = proxyFor("ComboBox", i);
         proxy->m_strName = record.m_strName;
         CProxyComboBox* combo = proxy->createComboBox();
         {
@@ -492,8 +532,9 @@ void CPatientChartMaker::makeHistoryBlock(const SHistoryBlock& block)
         }
         finish(proxy, record);
     }
-    for (const SHistoryTextBox& record : block.m_vecTextBox) {
-        CChartItemWidgetProxy* proxy = proxyFor(record);
+    for (int i = 0; i < block.m_vecTextBox.size(); ++i) {
+        const SHistoryTextBox& record = block.m_vecTextBox.at(i);
+        CChartItemWidgetProxy* proxy = proxyFor("TextBox", i);
         proxy->m_strName = record.m_strName;
         QLineEdit* edit = proxy->createLineEdit();
         const QSignalBlocker blocker(edit);
@@ -510,23 +551,32 @@ void CPatientChartMaker::makeTreatmentPage(const CTreatmentContent& content)
     applyDefaults(content.m_strFontFamily, content.m_strFontSize, content.m_strHorizontalAlignment,
                   content.m_strVerticalAlignment);
     m_nSection = CChartItem::eSectionBody;
-    for (const STreatmentImageBox& record : content.m_vecImageBox) {
+    auto placed = [](QGraphicsItem* item, const char* element, int index) {
+        setPlace(item, QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(index));
+    };
+    for (int i = 0; i < content.m_vecImageBox.size(); ++i) {
+        const STreatmentImageBox& record = content.m_vecImageBox.at(i);
         auto* image = new CChartItemImageBox;
         addItem(image, image);
+        placed(image, "ImageBox", i);
         applyBoxProperty(record, image);
         image->setImagePath(record.m_strSource);
     }
-    for (const SChartLabel& record : content.m_vecLabel)
-        makeLabel(record);
-    for (const STreatmentTextBox& record : content.m_vecTextBox) {
+    for (int i = 0; i < content.m_vecLabel.size(); ++i)
+        placed(makeLabel(content.m_vecLabel.at(i)), "Label", i);
+    for (int i = 0; i < content.m_vecTextBox.size(); ++i) {
+        const STreatmentTextBox& record = content.m_vecTextBox.at(i);
         auto* box = new CChartItemTextBox;
         addItem(box, box);
+        placed(box, "TextBox", i);
         box->setHtml(record.m_strContent);
         applyBoxProperty(record, box);
     }
-    for (const SToothBox& record : content.m_vecToothBox) {
+    for (int i = 0; i < content.m_vecToothBox.size(); ++i) {
+        const SToothBox& record = content.m_vecToothBox.at(i);
         auto* teeth = new CChartItemToothCode;
         addItem(teeth, teeth);
+        placed(teeth, "ToothBox", i);
         for (float code : record.m_vecSelectedToothCode)
             teeth->setCodeChecked(int(code), true);
         for (const QString& text : record.m_vecSelectedOcclusionToothCode) {
@@ -536,9 +586,11 @@ void CPatientChartMaker::makeTreatmentPage(const CTreatmentContent& content)
         }
         applyBoxProperty(record, teeth);
     }
-    for (const STreatmentCategoryBox& record : content.m_vecTreatmentCategory) {
+    for (int i = 0; i < content.m_vecTreatmentCategory.size(); ++i) {
+        const STreatmentCategoryBox& record = content.m_vecTreatmentCategory.at(i);
         auto* category = new CChartItemTreatmentCategory;
         addItem(category, category);
+        placed(category, "TreatmentCategory", i);
         category->setCategories(record.m_strCategory1, record.m_strCategory2, record.m_strCategory3);
         applyBoxProperty(record, category);
     }
@@ -557,33 +609,42 @@ void CPatientChartMaker::makeTreatmentPage(const CTreatmentContent& content)
         }
         return path;
     };
-    for (const SAnnoPath& record : content.m_annotations.m_vecFreeDraw) {
+    const STreatmentAnnotations& annotations = content.m_annotations;
+    for (int i = 0; i < annotations.m_vecFreeDraw.size(); ++i) {
+        const SAnnoPath& record = annotations.m_vecFreeDraw.at(i);
         QVector<QPointF> points;
         const QPainterPath path = pathOf(record.m_listPoints, &points);
         auto* stroke = new CChartItemFreeDraw;
         addItem(stroke, stroke);
+        placed(stroke, "Annotations/FreeDraw", i);
         stroke->setPathFromScene(path);
         applyPenBrush(record, stroke);
     }
-    for (const SAnnoPath& record : content.m_annotations.m_vecLine) {
+    for (int i = 0; i < annotations.m_vecLine.size(); ++i) {
+        const SAnnoPath& record = annotations.m_vecLine.at(i);
         QVector<QPointF> points;
         pathOf(record.m_listPoints, &points);
         if (points.size() != 2)
             continue;
         auto* line = new CChartItemLineDraw;
         addItem(line, line);
+        placed(line, "Annotations/Lines", i);
         line->setLine(points.at(0).x(), points.at(0).y(), points.at(1).x(), points.at(1).y());
         applyPenBrush(record, line);
     }
-    for (const SChartBox& record : content.m_annotations.m_vecRectangle) {
+    for (int i = 0; i < annotations.m_vecRectangle.size(); ++i) {
+        const SChartBox& record = annotations.m_vecRectangle.at(i);
         auto* rectangle = new CChartItemRectDraw;
         addItem(rectangle, rectangle);
+        placed(rectangle, "Annotations/Rectangle", i);
         rectangle->setRectangle(toScene(record));
         applyPenBrush(record, rectangle);
     }
-    for (const SChartBox& record : content.m_annotations.m_vecEllipse) {
+    for (int i = 0; i < annotations.m_vecEllipse.size(); ++i) {
+        const SChartBox& record = annotations.m_vecEllipse.at(i);
         auto* ellipse = new CChartItemEllipseDraw;
         addItem(ellipse, ellipse);
+        placed(ellipse, "Annotations/Ellipse", i);
         ellipse->setEllipse(toScene(record));
         applyPenBrush(record, ellipse);
     }
@@ -649,8 +710,29 @@ SChartLabel CPatientChartMaker::labelRecord(CChartItemLabel* label) const
     return record;
 }
 
-CPatientChartInfo* CPatientChartMaker::takeChartInfo()
+void CPatientChartMaker::stampModifiedDates()
 {
+    for (int i = 0; m_pChartManager && i < m_pChartManager->pageCount(); ++i) {
+        for (QGraphicsItem* graphics : m_pChartManager->page(i)->items()) {
+            auto* label = dynamic_cast<CChartItemLabel*>(chartItemFromGraphicsItem(graphics));
+            if (label && label->labelType() == kModifiedDateLabel)
+                label->setText(today());
+        }
+    }
+}
+
+void CPatientChartMaker::noteTaken(const QString& place, QGraphicsItem* item)
+{
+    QList<QGraphicsItem*>& items = m_takenItems[place];
+    if (items.isEmpty())
+        m_takenPlaces.insert(place, placeOf(item));
+    items << item;
+}
+
+CPatientChartInfo* CPatientChartMaker::takeChartInfo(bool stampModifiedDate)
+{
+    m_takenPlaces.clear();
+    m_takenItems.clear();
     if (!m_pChartManager || !m_pChartManager->getCurrentPage())
         return nullptr;
     const int current = m_pChartManager->currentPageIndex();
@@ -691,7 +773,7 @@ CPatientChartInfo* CPatientChartMaker::takeChartInfo()
             }
             setContentOrigin(i);
             m_nSection = CChartItem::eSectionBody;
-            takeHistoryPage(content, m_pChartManager->getCurrentPage());
+            takeHistoryPage(content, m_pChartManager->getCurrentPage(), i, stampModifiedDate);
         }
     } else {
         CTreatmentContent* content = static_cast<CTreatmentInfo*>(result)->getContent();
@@ -707,21 +789,53 @@ CPatientChartInfo* CPatientChartMaker::takeChartInfo()
         m_pChartManager->setCurrentPage(0);
         setContentOrigin(0);
         m_nSection = CChartItem::eSectionBody;
-        takeTreatmentPage(content, m_pChartManager->getCurrentPage());
+        takeTreatmentPage(content, m_pChartManager->getCurrentPage(), stampModifiedDate);
     }
     m_pChartManager->setCurrentPage(current);
     return result;
 }
 
-void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* page)
+void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* page, int pageIndex,
+                                         bool stampModifiedDate)
 {
     SHistoryPage* target = content->getCurrentPage();
-    for (QGraphicsItem* graphics : page->items()) {
+    const QString prefix = QStringLiteral("p%1/").arg(pageIndex);
+    auto placeIn = [](const QString& at, const char* element, int index) {
+        return at + QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(index);
+    };
+    // The segments made from one stored line go back into it.
+    auto takeLine = [&](QVector<SHistoryLine>* lines, QHash<QString, int>* byPlace, const QString& at,
+                        CChartItemLineDraw* line) {
+        SHistoryLine record;
+        record.m_nLineStyle = line->getBorderStyle();
+        record.m_strStroke = line->getBorderColor().name();
+        record.m_fStrokeOpacity = float(line->getBorderOpacity());
+        record.m_fStrokeThickness = float(line->getBorderWidth());
+        const QPainterPath path = line->scenePath();
+        QStringList points;
+        for (int i = 0; i < path.elementCount(); ++i)
+            points << pointText(path.elementAt(i));
+        const QString stored = placeOf(line);
+        if (!stored.isEmpty() && byPlace->contains(stored)) {
+            const int index = byPlace->value(stored);
+            (*lines)[index].m_vecPoints.append(points);
+            noteTaken(placeIn(at, "Lines", index), line);
+            return;
+        }
+        record.m_vecPoints.append(points);
+        lines->append(record);
+        if (!stored.isEmpty())
+            byPlace->insert(stored, lines->size() - 1);
+        noteTaken(placeIn(at, "Lines", lines->size() - 1), line);
+    };
+    QHash<QString, int> pageLines;
+    // Bottom first: the order the items were made in, and of their stacking.
+    for (QGraphicsItem* graphics : page->items(Qt::AscendingOrder)) {
         CChartItem* item = chartItemFromGraphicsItem(graphics);
         if (!item)
             continue;
         auto* label = dynamic_cast<CChartItemLabel*>(item);
-        if (label && label->labelType() == kModifiedDateLabel)
+        if (stampModifiedDate && label && label->labelType() == kModifiedDateLabel)
             label->setText(today());
         // A block's items are its group's children (QGraphicsItem::group() does
         // not know our group type); the block writes them.
@@ -731,14 +845,20 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
         const int type = graphics->type();
         if (label && type == CChartItem::eTypeLabel) {
             target->m_vecLabel.append(labelRecord(label));
+            noteTaken(placeIn(prefix, "Label", target->m_vecLabel.size() - 1), graphics);
         } else if (type == CChartItem::eTypeTextBox) {
             auto* text = static_cast<CChartItemTextBox*>(item);
             SHistoryTextBox record;
             boxRecord(text, &record);
             record.m_strContent = text->html();
             target->m_vecTextBox.append(record);
+            noteTaken(placeIn(prefix, "TextBox", target->m_vecTextBox.size() - 1), graphics);
         } else if (type == CChartItemGroup::eTypeGroup) {
             auto* group = static_cast<CChartItemGroup*>(item);
+            const int index = target->m_vecBlock.size();
+            noteTaken(placeIn(prefix, "Block", index), graphics);
+            const QString at = prefix + QStringLiteral("b%1/").arg(index);
+            QHash<QString, int> blockLines;
             SHistoryBlock block;
             block.m_strName = group->m_strBlockName;
             block.m_bVisible = group->isItemVisible();
@@ -756,24 +876,15 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                 const int childType = childGraphics->type();
                 if (childType == CChartItem::eTypeLabel) {
                     block.m_vecLabel.append(labelRecord(static_cast<CChartItemLabel*>(child)));
+                    noteTaken(placeIn(at, "Label", block.m_vecLabel.size() - 1), childGraphics);
                 } else if (childType == CChartItem::eTypeImageBox) {
                     SHistoryImage record;
                     boxRecord(static_cast<CChartItemImageBox*>(child), &record);
                     record.m_strSource = static_cast<CChartItemImageBox*>(child)->getImagePath();
                     block.m_vecImage.append(record);
+                    noteTaken(placeIn(at, "Image", block.m_vecImage.size() - 1), childGraphics);
                 } else if (childType == CChartItem::eTypeLineDraw) {
-                    auto* line = static_cast<CChartItemLineDraw*>(child);
-                    SHistoryLine record;
-                    record.m_nLineStyle = line->getBorderStyle();
-                    record.m_strStroke = line->getBorderColor().name();
-                    record.m_fStrokeOpacity = float(line->getBorderOpacity());
-                    record.m_fStrokeThickness = float(line->getBorderWidth());
-                    const QPainterPath path = line->scenePath();
-                    QStringList points;
-                    for (int i = 0; i < path.elementCount(); ++i)
-                        points << pointText(path.elementAt(i));
-                    record.m_vecPoints.append(points);
-                    block.m_vecLine.append(record);
+                    takeLine(&block.m_vecLine, &blockLines, at, static_cast<CChartItemLineDraw*>(child));
                 } else if (childType == CChartItemWidgetProxy::eTypeWidgetProxy) {
                     auto* proxy = static_cast<CChartItemWidgetProxy*>(child);
                     switch (proxy->m_nWidgetType) {
@@ -782,6 +893,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                         boxRecord(proxy, &record);
                         record.m_strContent = qobject_cast<QPushButton*>(proxy->widget())->text();
                         block.m_vecButton.append(record);
+                        noteTaken(placeIn(at, "Button", block.m_vecButton.size() - 1), childGraphics);
                         break;
                     }
                     case CChartItemWidgetProxy::eRadioButton: {
@@ -792,6 +904,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                         record.m_strGroupName = proxy->m_strName;
                         record.m_bChecked = radio->isChecked();
                         block.m_vecRadioButton.append(record);
+                        noteTaken(placeIn(at, "RadioButton", block.m_vecRadioButton.size() - 1), childGraphics);
                         break;
                     }
                     case CChartItemWidgetProxy::eCheckBox: {
@@ -801,6 +914,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                         record.m_strContent = check->text();
                         record.m_bChecked = check->isChecked();
                         block.m_vecCheckBox.append(record);
+                        noteTaken(placeIn(at, "CheckBox", block.m_vecCheckBox.size() - 1), childGraphics);
                         break;
                     }
                     case CChartItemWidgetProxy::eComboBox: {
@@ -812,6 +926,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                             record.m_listItems << combo->itemText(i);
                         record.m_strContent = combo->currentText();
                         block.m_vecComboBox.append(record);
+                        noteTaken(placeIn(at, "ComboBox", block.m_vecComboBox.size() - 1), childGraphics);
                         break;
                     }
                     case CChartItemWidgetProxy::eLineEdit: {
@@ -820,6 +935,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                         record.m_strName = proxy->m_strName;
                         record.m_strContent = qobject_cast<QLineEdit*>(proxy->widget())->text();
                         block.m_vecTextBox.append(record);
+                        noteTaken(placeIn(at, "TextBox", block.m_vecTextBox.size() - 1), childGraphics);
                         break;
                     }
                     default:
@@ -832,18 +948,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
             target->m_vecBlock.append(block);
         } else if (type == CChartItem::eTypeLineDraw) {
             // Drawn lines (and the page's own) keep their two ends as one point list.
-            auto* line = static_cast<CChartItemLineDraw*>(item);
-            SHistoryLine record;
-            record.m_nLineStyle = line->getBorderStyle();
-            record.m_strStroke = line->getBorderColor().name();
-            record.m_fStrokeOpacity = float(line->getBorderOpacity());
-            record.m_fStrokeThickness = float(line->getBorderWidth());
-            const QPainterPath path = line->scenePath();
-            QStringList points;
-            for (int i = 0; i < path.elementCount(); ++i)
-                points << pointText(path.elementAt(i));
-            record.m_vecPoints.append(points);
-            target->m_vecLine.append(record);
+            takeLine(&target->m_vecLine, &pageLines, prefix, static_cast<CChartItemLineDraw*>(item));
         } else if (box && (type == CChartItem::eTypeFreeDraw || type == CChartItemRectDraw::eTypeRectangle ||
                            type == CChartItemEllipseDraw::eTypeEllipse)) {
             // Every drawing is kept: ellipses and rectangles as their outline.
@@ -860,37 +965,46 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                     record.m_listPoints << pointText(point);
             }
             target->m_vecFreeDraw.append(record);
+            noteTaken(placeIn(prefix, "FreeDraw", target->m_vecFreeDraw.size() - 1), graphics);
         }
     }
 }
 
-void CPatientChartMaker::takeTreatmentPage(CTreatmentContent* content, CChartPage* page)
+void CPatientChartMaker::takeTreatmentPage(CTreatmentContent* content, CChartPage* page, bool stampModifiedDate)
 {
     STreatmentAnnotations annotations;
-    for (QGraphicsItem* graphics : page->items()) {
+    // The item of the record just appended as the count-th of its element.
+    auto note = [this](const char* element, int count, QGraphicsItem* graphics) {
+        noteTaken(QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(count - 1), graphics);
+    };
+    // Bottom first: the order the items were made in, and of their stacking.
+    for (QGraphicsItem* graphics : page->items(Qt::AscendingOrder)) {
         CChartItem* item = chartItemFromGraphicsItem(graphics);
         if (!item)
             continue;
         auto* label = dynamic_cast<CChartItemLabel*>(item);
-        if (label && label->labelType() == kModifiedDateLabel)
+        if (stampModifiedDate && label && label->labelType() == kModifiedDateLabel)
             label->setText(today());
         if (!item->isContentItem())
             continue;
         const int type = graphics->type();
         if (type == CChartItem::eTypeLabel && label) {
             content->m_vecLabel.append(labelRecord(label));
+            note("Label", content->m_vecLabel.size(), graphics);
         } else if (type == CChartItem::eTypeTextBox) {
             auto* text = static_cast<CChartItemTextBox*>(item);
             STreatmentTextBox record;
             boxRecord(text, &record);
             record.m_strContent = text->html();
             content->m_vecTextBox.append(record);
+            note("TextBox", content->m_vecTextBox.size(), graphics);
         } else if (type == CChartItem::eTypeImageBox) {
             auto* image = static_cast<CChartItemImageBox*>(item);
             STreatmentImageBox record;
             boxRecord(image, &record);
             record.m_strSource = image->getImagePath();
             content->m_vecImageBox.append(record);
+            note("ImageBox", content->m_vecImageBox.size(), graphics);
         } else if (type == CChartItemToothCode::eTypeToothCode) {
             auto* teeth = static_cast<CChartItemToothCode*>(item);
             SToothBox record;
@@ -902,6 +1016,7 @@ void CPatientChartMaker::takeTreatmentPage(CTreatmentContent* content, CChartPag
                     record.m_vecSelectedToothCode << float(code);
             }
             content->m_vecToothBox.append(record);
+            note("ToothBox", content->m_vecToothBox.size(), graphics);
         } else if (type == CChartItemTreatmentCategory::eTypeTreatmentCategory) {
             auto* category = static_cast<CChartItemTreatmentCategory*>(item);
             STreatmentCategoryBox record;
@@ -910,6 +1025,7 @@ void CPatientChartMaker::takeTreatmentPage(CTreatmentContent* content, CChartPag
             record.m_strCategory2 = category->getCategory2();
             record.m_strCategory3 = category->getCategory3();
             content->m_vecTreatmentCategory.append(record);
+            note("TreatmentCategory", content->m_vecTreatmentCategory.size(), graphics);
         } else if (type == CChartItem::eTypeFreeDraw || type == CChartItem::eTypeLineDraw) {
             auto* drawing = static_cast<CChartItemFreeDraw*>(item);
             SAnnoPath record;
@@ -917,12 +1033,17 @@ void CPatientChartMaker::takeTreatmentPage(CTreatmentContent* content, CChartPag
             const QPainterPath path = drawing->scenePath();
             for (int i = 0; i < path.elementCount(); ++i)
                 record.m_listPoints << pointText(path.elementAt(i));
-            (type == CChartItem::eTypeFreeDraw ? annotations.m_vecFreeDraw : annotations.m_vecLine).append(record);
+            const bool free = type == CChartItem::eTypeFreeDraw;
+            QVector<SAnnoPath>& paths = free ? annotations.m_vecFreeDraw : annotations.m_vecLine;
+            paths.append(record);
+            note(free ? "Annotations/FreeDraw" : "Annotations/Lines", paths.size(), graphics);
         } else if (type == CChartItemRectDraw::eTypeRectangle || type == CChartItemEllipseDraw::eTypeEllipse) {
             SChartBox record;
             boxRecord(static_cast<CChartItemBox*>(static_cast<CChartItemFreeDraw*>(item)), &record);
-            (type == CChartItemRectDraw::eTypeRectangle ? annotations.m_vecRectangle : annotations.m_vecEllipse)
-                .append(record);
+            const bool rectangle = type == CChartItemRectDraw::eTypeRectangle;
+            QVector<SChartBox>& boxes = rectangle ? annotations.m_vecRectangle : annotations.m_vecEllipse;
+            boxes.append(record);
+            note(rectangle ? "Annotations/Rectangle" : "Annotations/Ellipse", boxes.size(), graphics);
         }
     }
     content->m_annotations = annotations;

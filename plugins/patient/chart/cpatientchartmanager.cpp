@@ -478,6 +478,7 @@ void CPatientChartManager::buildChart(int nType)
 
 void CPatientChartManager::createChart(int nType)
 {
+    m_kept.clear();
     setChartType(nType);
     if (!m_bPrepared)
         loadChart(nType);
@@ -489,15 +490,18 @@ void CPatientChartManager::createChart(int nType)
 
 bool CPatientChartManager::openChart(QString strName)
 {
+    m_kept.clear();
     if (!m_bPrepared)
         loadChart(chartType());
     CPatientChartMaker maker(this);
-    std::unique_ptr<CPatientChartInfo> document(maker.fetchChart(chartType(), strName));
+    QByteArray chartFile;
+    std::unique_ptr<CPatientChartInfo> document(maker.fetchChart(chartType(), strName, &chartFile));
     if (!document) {
         log(Logsink::Warning, QStringLiteral(": Load Chart failed. (%1:%2)").arg(strName).arg(chartType()));
         return false;
     }
     maker.makeChart(document.get(), false);
+    m_kept.keep(this, chartFile);
     clearModified();
     log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(strName).arg(chartType()));
     return true;
@@ -505,15 +509,30 @@ bool CPatientChartManager::openChart(QString strName)
 
 void CPatientChartManager::saveChart()
 {
+    // A stored chart that nothing changed stays as it is on the server.
+    if (!m_chartName.isEmpty() && !isModified())
+        return;
     Inputguard::CAutoBlocker blocker;
     blocker.begin(60000, QString());
     const int current = currentPageIndex();
+    QByteArray file;
+    const CKeptChart::EPrepared prepared = m_kept.prepare(this, &file);
+    if (prepared == CKeptChart::eUnchanged) {
+        // What the file holds did not change: nothing is sent, nothing dated anew.
+        clearModified();
+        blocker.end();
+        setCurrentPage(current);
+        return;
+    }
     CPatientChartMaker maker(this);
-    std::unique_ptr<CPatientChartInfo> document(maker.takeChartInfo());
+    // The thumbnail shows the date the file gets.
+    if (prepared == CKeptChart::eReady)
+        maker.stampModifiedDates();
     QString name = m_chartName;
-    const bool stored = document && maker.storeChart(chartType(), document.get(), name);
+    const bool stored = prepared == CKeptChart::eReady && maker.storeChartFile(chartType(), file, name);
     if (stored) {
         m_chartName = name;
+        m_kept.stored();
         clearModified();
     }
     blocker.end();

@@ -8,6 +8,7 @@
 #include "cchartmanager.h"
 #include "cchartpage.h"
 #include "cchartview.h"
+#include "ckeptchart.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -104,6 +105,9 @@ public:
     bool newChart(int nType, QString strName) override;
     // A stored chart of the current kind.
     bool openChart(QString strName) override;
+    // Stores the chart: a new one as the items give it, a stored one with only
+    // what changed written into the file as read. A stored chart that did not
+    // change is not sent again.
     void saveChart() override;
     // A new chart from the kind's template.
     void createChart(int nType) override;
@@ -163,4 +167,6 @@ private:
     kalvora::CTreatmentInfo* m_pTreatmentInfo = nullptr;
     kalvora::CHistoryInfo* m_pHistoryInfo = nullptr;
     bool m_bPrepared = false;
+    // The chart file as read or last stored; empty for a chart never stored.
+    kalvora::CKeptChart m_kept;
 };

@@ -14,6 +14,7 @@
 #include "patient/cpatientdata.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ bool CPatientChartMaker::isBareFileName(const QString& name)
            !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
 }
 
-CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& fileName)
+CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& fileName, QByteArray* chartFile)
 {
     if (chartType != eTreatmentChart && chartType != eHistoryChart)
         return nullptr;
@@ -87,10 +88,16 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     }
     QFile file(path);
     // A chart that cannot be opened is no chart: an empty one saved later would replace it.
-    if (!file.open(QIODevice::ReadOnly) || !reader->read(&file)) {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    if (file.error() != QFileDevice::NoError || !buffer.open(QIODevice::ReadOnly) || !reader->read(&buffer)) {
         warn(QStringLiteral("Chart file read failed %1").arg(QFileInfo(path).fileName()));
         return nullptr;
     }
+    if (chartFile)
+        *chartFile = bytes;
     return info.release();
 }
 
@@ -136,31 +143,48 @@ bool CPatientChartMaker::readTemplate(int chartType, CPatientChartInfo* info)
     return true;
 }
 
-bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QString& fileName)
+bool CPatientChartMaker::writeChartFile(int chartType, CPatientChartInfo* info, QByteArray* chartFile)
 {
     std::unique_ptr<CPatientChartWriter> writer;
-    int type = 0;
     if (chartType == eHistoryChart) {
-        auto* history = dynamic_cast<CHistoryInfo*>(info);
-        if (!history)
-            return false;
-        writer.reset(new CHistoryInfoWriter(history));
-        type = kHistoryFile;
+        if (auto* history = dynamic_cast<CHistoryInfo*>(info))
+            writer.reset(new CHistoryInfoWriter(history));
     } else if (chartType == eTreatmentChart) {
-        auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
-        if (!treatment)
-            return false;
-        writer.reset(new CTreatmentInfoWriter(treatment));
-        type = kTreatmentFile;
-    } else {
+        if (auto* treatment = dynamic_cast<CTreatmentInfo*>(info))
+            writer.reset(new CTreatmentInfoWriter(treatment));
+    }
+    chartFile->clear();
+    QBuffer buffer(chartFile);
+    return writer && buffer.open(QIODevice::WriteOnly) && writer->write(&buffer);
+}
+
+bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QString& fileName)
+{
+    if (chartType != eHistoryChart && chartType != eTreatmentChart)
+        return false;
+    QByteArray chartFile;
+    if (!writeChartFile(chartType, info, &chartFile)) {
+        warn(QStringLiteral("Chart file write failed %1").arg(fileName));
         return false;
     }
+    return storeChartFile(chartType, chartFile, fileName);
+}
+
+bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName)
+{
+    int type = 0;
+    if (chartType == eHistoryChart)
+        type = kHistoryFile;
+    else if (chartType == eTreatmentChart)
+        type = kTreatmentFile;
+    else
+        return false;
     if (!fileName.isEmpty() && !isBareFileName(fileName))
         return false;
     const QString folder = appData() + QStringLiteral("/Temp");
     QDir().mkpath(folder);
     QTemporaryFile xml(folder + QStringLiteral("/CTXXXXXXXX.xml"));
-    if (!xml.open() || !writer->write(&xml) || !xml.flush()) {
+    if (!xml.open() || xml.write(chartFile) != chartFile.size() || !xml.flush()) {
         warn(QStringLiteral("Chart file write failed %1").arg(xml.fileName()));
         return false;
     }

@@ -733,12 +733,18 @@ CChartCategorySettingDialog::CChartCategorySettingDialog(QWidget* parent)
 
 bool CChartCategorySettingDialog::fetchTreatmentCategories()
 {
-    return fetchCategories(&m_vecCategory);
+    if (!fetchCategories(&m_vecCategory))
+        return false;
+    m_vecStoredCategory = m_vecCategory;
+    return true;
 }
 
 bool CChartCategorySettingDialog::updateTreatmentCategories()
 {
-    return putCategories(m_vecCategory);
+    if (!putCategories(m_vecCategory))
+        return false;
+    m_vecStoredCategory = m_vecCategory;
+    return true;
 }
 
 void CChartCategorySettingDialog::createModel()
@@ -846,7 +852,10 @@ void CChartCategorySettingDialog::slotClickedButtonBox(QAbstractButton*)
 {
     if (m_bModified && m_pModel) {
         m_pModel->collectCategories(m_vecCategory);
-        if (!updateTreatmentCategories()) {
+        // A click that changed nothing (a tick given and taken back) sends nothing.
+        if (kpquellarclient::zezedor::treatmentCategoriesToJson(m_vecCategory)
+                != kpquellarclient::zezedor::treatmentCategoriesToJson(m_vecStoredCategory)
+            && !updateTreatmentCategories()) {
             // The changes stay in the dialog for another try.
             warn(this, tr("The treatment categories could not be saved on the server."));
             return;

@@ -200,4 +200,6 @@ private:
     QPushButton* m_pRename = nullptr;
     QPushButton* m_pDelete = nullptr;
     QDialogButtonBox* m_pButtonBox = nullptr;
+    // The tree as the server holds it: as read, or as last sent.
+    QVector<kpquellarclient::zezedor::STreatmentCategory> m_vecStoredCategory;
 };

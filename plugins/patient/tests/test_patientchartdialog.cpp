@@ -1,6 +1,7 @@
 // The chart editor window offscreen: against the imaging server stand-in for
-// the chart list, open, save and delete, and against the recording server for
-// a refused deletion and a chart list that does not answer.
+// the chart list, open, save and delete (what is stored judged by the
+// stand-in's request log and files), and against the recording server for a
+// refused deletion and a chart list that does not answer.
 
 #include "cchartitemlabel.h"
 #include "chartlabeltext.h"
@@ -20,12 +21,15 @@
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patienttabfixture.h"
+#include "transfer/cfiletransferhelper.h"
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGraphicsProxyWidget>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPrinter>
@@ -64,17 +68,46 @@ QStringList entryNames(const CChartThumbnailWidget* widget)
     return names;
 }
 
-QStringList serverCharts(kprestclient::CHttpClient* client)
+QStringList serverCharts(kprestclient::CHttpClient* client, const QString& chartNo = QStringLiteral("K0001"),
+                         QStringList* updated = nullptr)
 {
     kpquellarclient::zezedor::CGetPatientCharts request(client);
-    request.chartNo = QStringLiteral("K0001");
+    request.chartNo = chartNo;
     QSignalSpy finished(&request, SIGNAL(signalFinished(bool)));
     QStringList names;
     if (request.send() != 0 || !finished.wait(5000))
         return names;
-    for (const auto& chart : request.patientCharts)
+    for (const auto& chart : request.patientCharts) {
         names << chart.chartFileName;
+        if (updated)
+            *updated << chart.updatedDateTime;
+    }
     return names;
+}
+
+// The chart file as the server holds it now.
+QByteArray storedChart(kprestclient::CHttpClient* client, int kind, const QString& name)
+{
+    QTemporaryDir folder;
+    if (CFileTransferHelper::downloadPatientFileFromServer(client, kind == 1 ? 8 : 7, name, folder.path()) != 0)
+        return QByteArray();
+    QFile file(folder.path() + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of `after` that differ from those of `before` at the same place.
+QStringList changedLines(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> was = before.split('\n');
+    const QList<QByteArray> now = after.split('\n');
+    if (was.size() != now.size())
+        return {QStringLiteral("%1 lines, then %2").arg(was.size()).arg(now.size())};
+    QStringList changed;
+    for (int i = 0; i < was.size(); ++i) {
+        if (was.at(i) != now.at(i))
+            changed << QString::fromUtf8(now.at(i)).trimmed();
+    }
+    return changed;
 }
 
 void copyTemplates(const QString& appData)
@@ -136,9 +169,15 @@ private slots:
     void windowWithTheSkin();
     void questionnaireBoxesDrawn();
     void captureJoinsTheRecordset();
+    void savedChartsStayAsStored();
 
 private:
+    // Every request that stores something (POST, PUT, DELETE), as "METHOD path".
+    QStringList storingRequests() const;
+    QCheckBox* questionnaireBox(CPatientChartDialog& dialog, const QString& caption) const;
+
     ktest::CImagingServerStandin m_standin;
+    QString m_requestLog;
     QString m_token;
     int m_answer = 3; // the save question: 1 save, 3 discard, else cancel
     QStringList m_questions;
@@ -146,7 +185,9 @@ private:
 
 void TestPatientChartDialog::initTestCase()
 {
-    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin")),
+    m_requestLog = ktest::environment().root() + QStringLiteral("/standin-requests.log");
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             {QStringLiteral("--request-log"), m_requestLog}),
              qPrintable(m_standin.errorText()));
     m_token = m_standin.requestClientToken();
     QVERIFY(!m_token.isEmpty());
@@ -155,6 +196,34 @@ void TestPatientChartDialog::initTestCase()
         m_questions << text;
         return m_answer;
     });
+}
+
+QStringList TestPatientChartDialog::storingRequests() const
+{
+    QStringList found;
+    QFile file(m_requestLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        if (method == QLatin1String("POST") || method == QLatin1String("PUT") || method == QLatin1String("DELETE"))
+            found << method + QLatin1Char(' ') + entry.value(QStringLiteral("path")).toString();
+    }
+    return found;
+}
+
+QCheckBox* TestPatientChartDialog::questionnaireBox(CPatientChartDialog& dialog, const QString& caption) const
+{
+    for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+        for (QGraphicsItem* item : dialog.manager()->page(i)->items()) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            auto* check = proxy ? qobject_cast<QCheckBox*>(proxy->widget()) : nullptr;
+            if (check && check->text() == caption)
+                return check;
+        }
+    }
+    return nullptr;
 }
 
 void TestPatientChartDialog::cleanupTestCase()
@@ -704,6 +773,125 @@ void TestPatientChartDialog::captureJoinsTheRecordset()
     QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
     const QStringList after = captures();
     QCOMPARE(after.size(), before.size() + 1);
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// K0003's treatment plan typed and saved, then the history tab: no question
+// and nothing stored again. The questionnaire saved keeps the template's
+// order; opened again, one more box ticked and saved, the stored file differs
+// by that box only; saved with nothing changed (or a tick taken back), nothing
+// is sent and the chart is not dated anew.
+void TestPatientChartDialog::savedChartsStayAsStored()
+{
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0003")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataExport = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    // A question answered Yes would store the chart again.
+    m_answer = 1;
+    m_questions.clear();
+    auto save = [](CPatientChartDialog& dialog, int kind) {
+        dialog.toolBar(kind)->getFirstToolBar()->findAction(CPatientChartToolBar::eSaveChart)->trigger();
+    };
+    QString history;
+    QByteArray stored;
+    {
+        CPatientChartDialog dialog(QString(), 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        CChartItemTextBox* box = dialog.manager()->insertTextBox();
+        QVERIFY(box);
+        CChartView* view = dialog.chartView(0);
+        view->setFocus();
+        const QPoint inside = view->mapFromScene(box->getRect().center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+        QTRY_VERIFY(box->isEditing());
+        QTest::keyClicks(view->viewport(), QStringLiteral("Upper arch first"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("Upper arch first"));
+        QVERIFY(dialog.manager()->isModified());
+        int before = storingRequests().size();
+        save(dialog, 0);
+        QVERIFY(!dialog.manager()->chartName().isEmpty());
+        QVERIFY(!dialog.manager()->isModified());
+        QCOMPARE(storingRequests().size(), before + 1);
+        QVERIFY(storingRequests().last().startsWith(QLatin1String("POST /api/v1/fs/filesbychartnor2")));
+
+        before = storingRequests().size();
+        dialog.tabWidget()->setCurrentIndex(1);
+        QCOMPARE(dialog.chartKind(), 1);
+        QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+        QCOMPARE(storingRequests().size(), before);
+
+        // The questionnaire, new from the template: saved in the template's order.
+        QTRY_COMPARE(dialog.manager()->pageCount(), 2);
+        QCheckBox* allergies = questionnaireBox(dialog, QStringLiteral("Allergies"));
+        QVERIFY(allergies);
+        allergies->click();
+        save(dialog, 1);
+        history = dialog.manager()->chartName();
+        QVERIFY2(!history.isEmpty(), qPrintable(m_questions.join('|')));
+        stored = storedChart(&hub.client(), 1, history);
+        QStringList blocks;
+        for (const QByteArray& line : stored.split('\n')) {
+            if (line.trimmed().startsWith("<Block ") || line.trimmed() == "<PageBreak/>")
+                blocks << QString::fromUtf8(line.trimmed()).section(QLatin1Char('"'), 0, 1);
+        }
+        QCOMPARE(blocks, (QStringList {QStringLiteral("<Block Name=\"General"), QStringLiteral("<Block Name=\"Teeth"),
+                                       QStringLiteral("<PageBreak/>"), QStringLiteral("<Block Name=\"Consent"),
+                                       QStringLiteral("<Block Name=\"Signature")}));
+        before = storingRequests().size();
+        dialog.tabWidget()->setCurrentIndex(0);
+        QCOMPARE(dialog.chartKind(), 0);
+        QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+        QVERIFY(dialog.close());
+        QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+        QCOMPARE(storingRequests().size(), before);
+    }
+    {
+        CPatientChartDialog dialog(history, 1);
+        QTRY_COMPARE(dialog.manager()->chartName(), history);
+        QTRY_COMPARE(dialog.manager()->pageCount(), 2);
+        QCheckBox* allergies = questionnaireBox(dialog, QStringLiteral("Allergies"));
+        QCheckBox* asthma = questionnaireBox(dialog, QStringLiteral("Asthma"));
+        QVERIFY(allergies && asthma);
+        QVERIFY(allergies->isChecked());
+        asthma->click();
+        int before = storingRequests().size();
+        save(dialog, 1);
+        QVERIFY(storingRequests().size() > before);
+        QVERIFY(storingRequests().mid(before).contains(QStringLiteral("PUT /api/v1/zezedor/patientcharts")));
+        const QByteArray again = storedChart(&hub.client(), 1, history);
+        const QStringList changed = changedLines(stored, again);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY2(changed.first().startsWith(QLatin1String("<CheckBox Content=\"Asthma\" IsChecked=\"true\"")),
+                 qPrintable(changed.join('|')));
+
+        // Nothing changed since, or a tick given and taken back: nothing is sent.
+        QStringList updated;
+        serverCharts(&hub.client(), QStringLiteral("K0003"), &updated);
+        before = storingRequests().size();
+        save(dialog, 1);
+        asthma->click();
+        asthma->click();
+        QVERIFY(dialog.manager()->isModified());
+        save(dialog, 1);
+        QVERIFY(!dialog.manager()->isModified());
+        QCOMPARE(storingRequests().size(), before);
+        QStringList after;
+        serverCharts(&hub.client(), QStringLiteral("K0003"), &after);
+        QCOMPARE(after, updated);
+        QCOMPARE(storedChart(&hub.client(), 1, history), again);
+        dialog.tabWidget()->setCurrentIndex(0);
+        QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+        QCOMPARE(storingRequests().size(), before);
+    }
+    m_answer = 3;
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

@@ -1,4 +1,5 @@
-// Chart documents made into page items and built back from them.
+// Chart documents made into page items and built back from them, and a
+// stored chart file written again with only what changed on the pages.
 
 #include "cchartitemlabel.h"
 #include "cchartitemlinedraw.h"
@@ -7,12 +8,18 @@
 #include "cchartmanager.h"
 #include "cchartpage.h"
 #include "cchartview.h"
+#include "chistoryinforeader.h"
+#include "ckeptchart.h"
 #include "cpatientchartmaker.h"
+#include "ctreatmentinforeader.h"
 #include "patientchartitems.h"
 
+#include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+#include "spatientdisplayinfo.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QTextCursor>
 #include <QtTest>
@@ -104,6 +111,177 @@ struct SSetup
     }
 };
 
+// Indents of four blanks as tabs, as the chart writer indents.
+QString tabbed(const char* text)
+{
+    QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        int blanks = 0;
+        while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        line = QString(blanks / 4, QLatin1Char('\t')) + line.mid(blanks / 4 * 4);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A stored questionnaire: its labels with or without their own font size,
+// its two blocks in either order, a page's label after the blocks, a second
+// page, numbers not as the writer writes them and a modified date.
+QString storedHistory(bool fontSizes, bool consentFirst)
+{
+    const QString teeth = tabbed(R"(        <Block Name="Teeth" IsVisible="true" Left="0" Top="10">
+            <Label Content="Teeth with pain:"{fs} ItemType="0" Left="0" Top="0" Width="60" Height="6"/>
+            <Label Content="" ItemType="33" Left="60" Top="0" Width="100" Height="6"/>
+            <Button Content="+" Left="165" Top="0" Width="8" Height="6"/>
+            <Lines LineStyle="1" Stroke="#000000" StrokeOpacity="1" StrokeThickness="0.3">
+                <Points>60,6 160,6</Points>
+            </Lines>
+        </Block>)");
+    const QString consent = tabbed(R"(        <Block Name="Consent" IsVisible="true" Left="0" Top="40">
+            <Label Content="I agree to the treatment plan"{fs} ItemType="0" Left="0" Top="0" Width="90" Height="6"/>
+            <CheckBox Content="Yes" IsChecked="false" Left="95" Top="0" Width="20" Height="6"/>
+            <CheckBox Content="No" IsChecked="false" Left="120" Top="0" Width="20" Height="6"/>
+        </Block>)");
+    QString file = tabbed(R"(<?xml version="1.0" encoding="UTF-8"?>
+<HistoryChart Name="Questions" Version="1" Locale="en">
+    <PaperSetting PaperSize="A4" Orientation="Portrait" MarginTop="15" MarginBottom="15" MarginLeft="15" MarginRight="15" HeaderHeight="24" FooterHeight="12"/>
+    <Header FontFamily="DejaVu Sans" FontSize="9pt" HorizontalAlignment="Left" VerticalAlignment="">
+        <Label Content="Medical History" FontSize="13pt" ItemType="0" Left="0" Top="0" Width="55" Height="8"/>
+        <Label Content="2024-03-01" ItemType="43" Left="120" Top="0" Width="40" Height="8"/>
+    </Header>
+    <Footer FontFamily="DejaVu Sans" FontSize="8pt" HorizontalAlignment="Left" VerticalAlignment="">
+        <Line LineStyle="1" Stroke="#1f4e79" StrokeOpacity="1" StrokeThickness="0.5" X1="0" Y1="0" X2="180" Y2="0"/>
+        <Label FontSize="8pt" ItemType="30" Left="160" Top="2" Width="20" Height="5"/>
+    </Footer>
+    <PageContent FontFamily="DejaVu Sans" FontSize="10pt" HorizontalAlignment="Left" VerticalAlignment="">
+        <Label Content="Please answer every question."{fs} FontStyle="Italic" ItemType="0" Left="0" Top="0" Width="120" Height="6"/>
+{blocks}
+        <Label Content="Thank you."{fs} ItemType="0" Left="0" Top="80" Width="60" Height="6"/>
+        <PageBreak/>
+        <TextBox Name="notes" Content="" Left="0" Top="0" Width="120" Height="20"/>
+    </PageContent>
+</HistoryChart>
+)");
+    file.replace(QStringLiteral("{blocks}"), consentFirst ? consent + QLatin1Char('\n') + teeth
+                                                          : teeth + QLatin1Char('\n') + consent);
+    file.replace(QStringLiteral("{fs}"), fontSizes ? QStringLiteral(" FontSize=\"10pt\"") : QString());
+    return file;
+}
+
+QString storedTreatment()
+{
+    return tabbed(R"(<?xml version="1.0" encoding="UTF-8"?>
+<TreatmentChart Name="Plan" Version="1" Locale="en">
+    <PaperSetting PaperSize="A4" Orientation="Portrait" MarginTop="15" MarginBottom="15" MarginLeft="15" MarginRight="15" HeaderHeight="24" FooterHeight="12"/>
+    <Header FontFamily="DejaVu Sans" FontSize="9pt" HorizontalAlignment="" VerticalAlignment="">
+        <Label Content="Treatment plan" ItemType="0" Left="0" Top="0" Width="60" Height="8"/>
+    </Header>
+    <Footer FontFamily="" FontSize="" HorizontalAlignment="Left" VerticalAlignment=""/>
+    <PageContent FontFamily="DejaVu Sans" FontSize="10pt" HorizontalAlignment="" VerticalAlignment="">
+        <!-- Patient Information -->
+        <Label Content="Modified:" ItemType="0" Left="0" Top="0" Width="30" Height="6"/>
+        <Label Content="2024-03-01" ItemType="43" Left="30" Top="0" Width="40" Height="6"/>
+        <ToothBox Left="0" Top="10" Width="120" Height="60">
+            <SelectedToothCode>11</SelectedToothCode>
+        </ToothBox>
+        <TextBox PlaceholderText="Notes" Left="0" Top="80" Width="100" Height="20"><![CDATA[<p>Upper arch first</p>]]></TextBox>
+        <Annotations>
+            <Lines LineStyle="1" Stroke="#ff0000" StrokeOpacity="1" StrokeThickness="1">
+                <Points>0,100 50,120</Points>
+            </Lines>
+        </Annotations>
+    </PageContent>
+</TreatmentChart>
+)");
+}
+
+// The lines only in `before` ("-") and only in `after` ("+"), in order.
+QStringList lineDiff(const QString& before, const QString& after)
+{
+    const QStringList a = before.split(QLatin1Char('\n'));
+    const QStringList b = after.split(QLatin1Char('\n'));
+    QVector<QVector<int>> common(a.size() + 1, QVector<int>(b.size() + 1, 0));
+    for (int i = a.size() - 1; i >= 0; --i)
+        for (int j = b.size() - 1; j >= 0; --j)
+            common[i][j] = a.at(i) == b.at(j) ? common[i + 1][j + 1] + 1 : qMax(common[i + 1][j], common[i][j + 1]);
+    QStringList diff;
+    int i = 0;
+    int j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a.at(i) == b.at(j)) {
+            ++i;
+            ++j;
+        } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
+            diff << QLatin1Char('-') + a.at(i++);
+        } else {
+            diff << QLatin1Char('+') + b.at(j++);
+        }
+    }
+    return diff;
+}
+
+QString today()
+{
+    return dateToString(currentDate(), getDateFormat());
+}
+
+// A stored chart read and made into the pages, kept as read.
+struct SStored
+{
+    std::unique_ptr<CPatientChartInfo> info;
+    std::unique_ptr<SSetup> setup;
+    CKeptChart kept;
+    QString file;
+
+    SStored(int kind, const QString& text)
+        : file(text)
+    {
+        QByteArray bytes = text.toUtf8();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (kind == eHistoryChart) {
+            auto* history = new CHistoryInfo;
+            info.reset(history);
+            CHistoryInfoReader(history).read(&buffer);
+        } else {
+            auto* treatment = new CTreatmentInfo;
+            info.reset(treatment);
+            CTreatmentInfoReader(treatment).read(&buffer);
+        }
+        setup.reset(new SSetup(kind, info.get()));
+        CPatientChartMaker(setup->manager.get()).makeChart(info.get(), false);
+        kept.keep(setup->manager.get(), bytes);
+    }
+    CChartManager* manager() const { return setup->manager.get(); }
+    // The file a save would store now; empty when nothing is to be stored.
+    QString saved()
+    {
+        QByteArray bytes;
+        const CKeptChart::EPrepared prepared = kept.prepare(manager(), &bytes);
+        if (prepared != CKeptChart::eReady)
+            return QString();
+        kept.stored();
+        return QString::fromUtf8(bytes);
+    }
+    template <class T>
+    QList<T*> items() const
+    {
+        QList<T*> found;
+        for (int i = 0; i < manager()->pageCount(); ++i)
+            found << itemsOf<T>(manager()->page(i));
+        return found;
+    }
+    QCheckBox* box(const QString& caption) const
+    {
+        for (CChartItemWidgetProxy* proxy : items<CChartItemWidgetProxy>()) {
+            auto* check = qobject_cast<QCheckBox*>(proxy->widget());
+            if (check && check->text() == caption)
+                return check;
+        }
+        return nullptr;
+    }
+};
+
 } // namespace
 
 class TestPatientChartMaker : public QObject
@@ -113,6 +291,9 @@ private slots:
     void historyPages();
     void treatmentRoundTrip();
     void historyDrawingsKept();
+    void storedChartWritesOnlyTheChange_data();
+    void storedChartWritesOnlyTheChange();
+    void storedChartItemsAddedAndRemoved();
 };
 
 void TestPatientChartMaker::historyPages()
@@ -336,6 +517,146 @@ void TestPatientChartMaker::historyDrawingsKept()
     for (const SAnnoPath& drawing : saved.m_vecFreeDraw)
         outlinePoints = qMax(outlinePoints, drawing.m_listPoints.size());
     QVERIFY(outlinePoints > 8);
+}
+
+void TestPatientChartMaker::storedChartWritesOnlyTheChange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QStringList>("replaced"); // pairs: text as read, text written
+    enum { eTickYes, eToothCode, eTextBoxMoved };
+    const QString tick = QStringLiteral("<CheckBox Content=\"Yes\" IsChecked=\"false\"");
+    const QString ticked = QStringLiteral("<CheckBox Content=\"Yes\" IsChecked=\"true\"");
+    const QString dated = QStringLiteral("<Label Content=\"2024-03-01\" ItemType=\"43\"");
+    const QString redated = QStringLiteral("<Label Content=\"%1\" ItemType=\"43\"").arg(today());
+    for (bool fontSizes : {true, false}) {
+        for (bool consentFirst : {false, true}) {
+            QTest::addRow("history, labels %s a font size, %s first", fontSizes ? "with" : "without",
+                          consentFirst ? "Consent" : "Teeth")
+                << int(eHistoryChart) << storedHistory(fontSizes, consentFirst) << int(eTickYes)
+                << QStringList {tick, ticked, dated, redated};
+        }
+    }
+    QTest::newRow("treatment, a tooth checked")
+        << int(eTreatmentChart) << storedTreatment() << int(eToothCode)
+        << QStringList {QStringLiteral("<SelectedToothCode>11</SelectedToothCode>\n"),
+                        QStringLiteral("<SelectedToothCode>11</SelectedToothCode>\n\t\t\t<SelectedToothCode>21</SelectedToothCode>\n"),
+                        dated, redated};
+    // One inch to the right: its left only, the other numbers as read.
+    QTest::newRow("treatment, a text box moved")
+        << int(eTreatmentChart) << storedTreatment() << int(eTextBoxMoved)
+        << QStringList {QStringLiteral("<TextBox PlaceholderText=\"Notes\" Left=\"0\""),
+                        QStringLiteral("<TextBox PlaceholderText=\"Notes\" Left=\"25.400\""), dated, redated};
+}
+
+// A stored chart saved again after one change: the file differs from the
+// one read by that change and the modified date only; saved once more after
+// a second change, by that one only; with nothing changed, nothing is stored.
+void TestPatientChartMaker::storedChartWritesOnlyTheChange()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    QFETCH(int, change);
+    QFETCH(QStringList, replaced);
+    SStored stored(kind, file);
+    QVERIFY(!stored.kept.isEmpty());
+    QVERIFY(stored.saved().isEmpty());
+    // A label without a size of its own has the page content's, not the footer's.
+    for (CChartItemLabel* label : stored.items<CChartItemLabel>()) {
+        if (label->toPlainText() == QLatin1String("Thank you."))
+            QCOMPARE(label->getFontPointSize(), 10.0);
+    }
+
+    if (change == 0) {
+        QCheckBox* yes = stored.box(QStringLiteral("Yes"));
+        QVERIFY(yes);
+        yes->click();
+    } else if (change == 1) {
+        const QList<CChartItemToothCode*> teeth = stored.items<CChartItemToothCode>();
+        QCOMPARE(teeth.size(), 1);
+        teeth.first()->setCodeChecked(21, true);
+    } else {
+        CChartItemTextBox* notes = nullptr;
+        for (CChartItemTextBox* box : stored.items<CChartItemTextBox>()) {
+            if (!dynamic_cast<CChartItemLabel*>(box))
+                notes = box;
+        }
+        QVERIFY(notes);
+        notes->setRect(notes->getRect().translated(stored.manager()->dpiX(), 0));
+    }
+    QString expected = file;
+    for (int i = 0; i + 1 < replaced.size(); i += 2) {
+        QCOMPARE(expected.count(replaced.at(i)), 1);
+        expected.replace(replaced.at(i), replaced.at(i + 1));
+    }
+    const QString first = stored.saved();
+    QStringList diff = lineDiff(expected, first);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff.join(QLatin1Char('\n'))));
+
+    if (kind == eHistoryChart) {
+        QCheckBox* no = stored.box(QStringLiteral("No"));
+        QVERIFY(no);
+        no->click();
+        const QString second = stored.saved();
+        diff = lineDiff(first, second);
+        QCOMPARE(diff.size(), 2);
+        QVERIFY2(diff.at(0).contains(QLatin1String("Content=\"No\" IsChecked=\"false\"")), qPrintable(diff.at(0)));
+        QVERIFY2(diff.at(1).contains(QLatin1String("Content=\"No\" IsChecked=\"true\"")), qPrintable(diff.at(1)));
+        // Ticked and unticked again: the file as stored.
+        no->click();
+        no->click();
+        QVERIFY(stored.saved().isEmpty());
+        QCOMPARE(stored.kept.file(), second.toUtf8());
+    }
+}
+
+// Drawings added to and removed from stored charts: the new one goes into
+// its page as one element and leaves it again, a removed annotation leaves
+// its lines; nothing else of the file moves.
+void TestPatientChartMaker::storedChartItemsAddedAndRemoved()
+{
+    const QString dated = QStringLiteral("Content=\"2024-03-01\" ItemType=\"43\"");
+    const QString redated = QStringLiteral("Content=\"%1\" ItemType=\"43\"").arg(today());
+    {
+        const QString file = storedHistory(false, false);
+        SStored stored(eHistoryChart, file);
+        CChartPage* page = stored.manager()->page(0);
+        auto* stroke = new CChartItemFreeDraw;
+        page->addItem(stroke);
+        const QPointF origin = page->marginRect().center();
+        QPainterPath path(origin);
+        path.lineTo(origin + QPointF(40, 10));
+        stroke->setPathFromScene(path);
+        const QString added = stored.saved();
+        QString expected = file;
+        expected.replace(dated, redated);
+        QStringList diff = lineDiff(expected, added);
+        QCOMPARE(diff.size(), 3);
+        QVERIFY2(diff.at(0).startsWith(QLatin1String("+\t\t<FreeDraw ")), qPrintable(diff.join('\n')));
+        QVERIFY2(diff.at(1).startsWith(QLatin1String("+\t\t\t<Points>")), qPrintable(diff.join('\n')));
+        QCOMPARE(diff.at(2), QStringLiteral("+\t\t</FreeDraw>"));
+        // On its page: before the page break.
+        QVERIFY(added.indexOf(QLatin1String("<FreeDraw ")) < added.indexOf(QLatin1String("<PageBreak/>")));
+        QVERIFY(added.indexOf(QLatin1String("<FreeDraw ")) > added.indexOf(QLatin1String("Thank you.")));
+        // Taken off again after that save: the file as read, dated.
+        QVERIFY(stored.manager()->removeItem(stroke));
+        diff = lineDiff(expected, stored.saved());
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
+    }
+    {
+        const QString file = storedTreatment();
+        SStored stored(eTreatmentChart, file);
+        const QList<CChartItemLineDraw*> lines = stored.items<CChartItemLineDraw>();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(stored.manager()->removeItem(lines.first()));
+        QString expected = file;
+        expected.replace(dated, redated);
+        const QStringList diff = lineDiff(expected, stored.saved());
+        QCOMPARE(diff, (QStringList {
+                           QStringLiteral("-\t\t\t<Lines LineStyle=\"1\" Stroke=\"#ff0000\" StrokeOpacity=\"1\" StrokeThickness=\"1\">"),
+                           QStringLiteral("-\t\t\t\t<Points>0,100 50,120</Points>"), QStringLiteral("-\t\t\t</Lines>")}));
+    }
 }
 
 QTEST_MAIN(TestPatientChartMaker)

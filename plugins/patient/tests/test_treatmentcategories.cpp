@@ -66,6 +66,7 @@ private slots:
     void modelLevelsAndEdits();
     void pickDialogOffersVisible();
     void settingDialogSendsTree();
+    void closingWithoutChangeSendsNothing_data();
     void closingWithoutChangeSendsNothing();
     void deleteAsks_data();
     void deleteAsks();
@@ -271,11 +272,44 @@ void TestTreatmentCategories::settingDialogSendsTree()
     QCOMPARE(metal.value("children").toArray().at(0)["name"].toString(), QStringLiteral("Level4"));
 }
 
+void TestTreatmentCategories::closingWithoutChangeSendsNothing_data()
+{
+    QTest::addColumn<int>("clicks");  // in a category's tick column, beside the tick
+    QTest::addColumn<int>("toggles"); // of its tick
+    QTest::addColumn<int>("sent");
+    QTest::newRow("closed at once") << 0 << 0 << 0;
+    QTest::newRow("clicked beside the tick") << 2 << 0 << 0;
+    QTest::newRow("a tick given and taken back") << 0 << 2 << 0;
+    QTest::newRow("a tick taken") << 0 << 1 << 1;
+}
+
+// Close sends the tree only when it differs from the one read.
 void TestTreatmentCategories::closingWithoutChangeSendsNothing()
 {
+    QFETCH(int, clicks);
+    QFETCH(int, toggles);
+    QFETCH(int, sent);
     CChartCategorySettingDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // A leaf: its tick given and taken back leaves the tree as it was.
+    const QModelIndex ortho = dialog.model()->index(0, 0, dialog.model()->index(0, 0));
+    const QModelIndex removable = dialog.model()->index(1, 0, ortho);
+    QCOMPARE(removable.siblingAtColumn(1).data().toString(), QStringLiteral("Removable"));
+    dialog.view()->expand(ortho);
+    // Beside the tick, in its column: nothing toggles.
+    const QRect tickColumn = dialog.view()->visualRect(removable);
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(dialog.view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(tickColumn.right() - 2, tickColumn.center().y()));
+    for (int i = 0; i < toggles; ++i) {
+        QVERIFY(dialog.model()->setData(removable, QVariant(), Qt::CheckStateRole));
+        dialog.slotItemClicked(removable);
+    }
+    QCOMPARE(dialog.m_bModified, clicks + toggles > 0);
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
-    QCOMPARE(requestsOf("PUT"), 0);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(requestsOf("PUT"), sent);
 }
 
 void TestTreatmentCategories::deleteAsks_data()
@@ -286,8 +320,9 @@ void TestTreatmentCategories::deleteAsks_data()
     QTest::newRow("no") << "No" << false;
 }
 
-// The delete button asks first; Yes takes the category out, No keeps it, and
-// Close sends the tree as it is then.
+// The delete button asks first; Yes takes the category out, No keeps it.
+// Close sends the tree when it is not the one read: with the added category
+// deleted again, nothing is sent.
 void TestTreatmentCategories::deleteAsks()
 {
     QFETCH(QString, answer);
@@ -319,12 +354,14 @@ void TestTreatmentCategories::deleteAsks()
     QCOMPARE(dialog.model()->rowCount(top), deleted ? before : before + 1);
     m_server.clear();
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
-    QCOMPARE(requestsOf("PUT"), 1);
+    QCOMPARE(requestsOf("PUT"), deleted ? 0 : 1);
+    if (deleted)
+        return;
     const QJsonArray categories = m_server.requests().last().json().value("categories").toArray();
     bool crown = false;
     for (const QJsonValue& category : categories)
         crown = crown || category.toObject().value("name").toString() == QLatin1String("Crown");
-    QCOMPARE(crown, !deleted);
+    QVERIFY(crown);
 }
 
 void TestTreatmentCategories::failedFetch_data()

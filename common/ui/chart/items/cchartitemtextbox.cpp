@@ -25,6 +25,12 @@ CChartItemTextBox::CChartItemTextBox(QGraphicsItem* parent)
     QFont itemFont = font();
     itemFont.setPointSize(11);
     setFont(itemFont);
+    // What the user types changes the page at once; a text set by the program
+    // (a chart read, a label filled) is no change of the user's.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (isEditing())
+            notifyModified();
+    });
 }
 
 QString CChartItemTextBox::getTypeName() const
@@ -402,8 +408,6 @@ QVariant CChartItemTextBox::itemChange(GraphicsItemChange change, const QVariant
     const QVariant result = QGraphicsTextItem::itemChange(change, onItemChange(change, value));
     if (change == ItemSelectedHasChanged && !value.toBool()) {
         setTextInteractionFlags(Qt::NoTextInteraction);
-        if (document()->isModified())
-            notifyModified();
         m_tracker.setEnabled(true);
     }
     return result;
