@@ -724,7 +724,8 @@ private slots:
     }
 
     // Viewer, K0002's simulation visit: Edit Image on the traced cephalogram,
-    // accepted at once. Its simulations and its tracing stay as stored.
+    // accepted at once. Nothing is stored: its simulations, its tracing, its
+    // thumbnail and its record stay as they were.
     void cephalogramEditAcceptedUnchanged()
     {
         QVERIFY(openViewerOn(QStringLiteral("K0002"), QStringLiteral("Progress : 2024-09-10")));
@@ -735,6 +736,7 @@ private slots:
         const QJsonArray simulations = m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray();
         QVERIFY2(!simulations.isEmpty(), "the demo's simulation visit has no simulation");
         const int from = requestCount();
+        const QMap<QString, QByteArray> filesBefore = serverFiles();
 
         viewdeck::CWidget* widget = viewerWidget();
         viewdeck::CView2D* view = nullptr;
@@ -763,8 +765,9 @@ private slots:
         m_tabs->settled(QStringLiteral("Viewer"));
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1String(" | "))));
 
-        const QStringList removals = changing(from).filter(QRegularExpression(QStringLiteral("^DELETE ")));
-        QVERIFY2(removals.isEmpty(), qPrintable(removals.join(QLatin1Char('\n'))));
+        const QStringList stores = storedSince(from);
+        QVERIFY2(stores.isEmpty(), qPrintable(stores.join(QLatin1Char('\n'))));
+        QCOMPARE(differingFiles(filesBefore, serverFiles()), QStringList());
         QCOMPARE(m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray(), simulations);
         const QByteArray after = fileBytes(tagInfo);
         QCOMPARE(after.count("<Landmark"), before.count("<Landmark"));
