@@ -100,10 +100,16 @@ void CViewController2D::setMillimetersToPixels(Images::Image* image, float value
     if (!m_calibration.contains(image))
         trackCalibration(image);
     m_calibration.insert(image, value);
-    for (const QSharedPointer<Overlays::Overlay>& overlay : m_overlays.value(image)) {
-        if (auto* single = qobject_cast<Overlays::SingleLengthOverlay*>(overlay.data()))
+    QList<Overlays::Overlay*> lengths;
+    for (const QSharedPointer<Overlays::Overlay>& overlay : m_overlays.value(image))
+        lengths << overlay.data();
+    // The length a tool waits to draw on the image measures with it too.
+    if (Overlays::OverlayItem* item = overlayItem(image))
+        lengths << item->selectedOverlay();
+    for (Overlays::Overlay* overlay : lengths) {
+        if (auto* single = qobject_cast<Overlays::SingleLengthOverlay*>(overlay))
             single->setMillimetersToPixels(value);
-        else if (auto* multi = qobject_cast<Overlays::MultiLengthOverlay*>(overlay.data()))
+        else if (auto* multi = qobject_cast<Overlays::MultiLengthOverlay*>(overlay))
             multi->setMillimetersToPixels(value);
     }
     emit millimetersToPixelsChanged(value);

@@ -428,8 +428,17 @@ private slots:
         }
     }
 
+    // The calibration given before the tool is on, or while it waits for
+    // the first point (as after calibrating from the Length tool).
+    void lengthToolAndCalibration_data()
+    {
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("before the tool") << false;
+        QTest::newRow("while the tool waits") << true;
+    }
     void lengthToolAndCalibration()
     {
+        QFETCH(bool, whileWaiting);
         SScene scene;
         QVERIFY(scene.load());
         Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
@@ -441,9 +450,12 @@ private slots:
             r.points = {QVector2D(0, 0), QVector2D(10, 0)};
             return r;
         }()});
-        scene.controller->setMillimetersToPixels(image, 0.1f);
+        if (!whileWaiting)
+            scene.controller->setMillimetersToPixels(image, 0.1f);
         QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
         scene.controller->setLengthEnabled(true);
+        if (whileWaiting)
+            scene.controller->setMillimetersToPixels(image, 0.1f);
         QTest::mouseMove(scene.window(), kFrame + QPoint(110, 60));
         QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(110, 60));
         QTest::mouseMove(scene.window(), kFrame + QPoint(160, 60));

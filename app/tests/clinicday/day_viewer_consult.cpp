@@ -45,6 +45,7 @@ const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kPhoto = QStringLiteral("20240201_0002.jpg");
 const QString kFrontalPhoto = QStringLiteral("20240820_0001.jpg");
 const QString kFrontalPhotoTag = QStringLiteral("TAG/20240820_0001.tag");
+const QString kFrontalPhotoThumbnail = QStringLiteral("THM/20240820t_0001_rs20240820_1.jpg");
 // K0002's traced visit with a treatment simulation.
 const QString kTracedCeph = QStringLiteral("20240910_0001.dcm");
 const QString kTracedCephTagInfo = QStringLiteral("OTG/20240910_0001_rs20240910_1.kavrtag");
@@ -54,8 +55,29 @@ const QPointF kReferenceFrom(100, 200);
 const QPointF kReferenceTo(220, 215);
 const QPointF kLengthFrom(40, 60);
 const QPointF kLengthTo(40, 180);
+// The length drawn once the patient was chosen again.
+const QPointF kLaterLengthFrom(280, 40);
+const QPointF kLaterLengthTo(280, 200);
 constexpr double kReferenceMillimetres = 50.0;
 constexpr double kUncalibratedSpacing = 0.26458332;
+
+// The storing requests from line `from` on, each with the name of the file
+// it carried: "POST /api/v1/fs/filesforupdate TAG 20240820_0001.tag".
+QStringList storedSince(int from)
+{
+    QStringList out;
+    for (const QJsonObject& entry : requestsSince(from)) {
+        if (!ktest::isStoringRequest(entry))
+            continue;
+        QStringList line {entry.value(QStringLiteral("method")).toString(), entry.value(QStringLiteral("path")).toString()};
+        const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+        if (fields.contains(QStringLiteral("attachedFileName")))
+            line << fields.value(QStringLiteral("fileType")).toString()
+                 << fields.value(QStringLiteral("attachedFileName")).toString();
+        out << line.join(QLatin1Char(' '));
+    }
+    return out;
+}
 
 class TestViewerConsultDay : public CClinicDay
 {
@@ -143,12 +165,67 @@ private slots:
         QCOMPARE(fileBytes(copies.first()), stored);
     }
 
+    // The frontal photo of K0001's progress visit shown in a view of the
+    // viewer and that view selected; the view.
+    viewdeck::CView2D* frontalPhotoSelected(CViewPointer& pointer)
+    {
+        if (!viewShowing(kFrontalPhoto)) {
+            if (!doubleClickThumbnail(kFrontalPhoto))
+                return nullptr;
+            m_tabs->settled(QStringLiteral("Viewer"));
+        }
+        viewdeck::CWidget* widget = viewerWidget();
+        if (!QTest::qWaitFor([&] { return viewShowing(kFrontalPhoto) != nullptr; }, 20000))
+            return nullptr;
+        viewdeck::CView2D* view = viewShowing(kFrontalPhoto);
+        if (!QTest::qWaitFor([&] { return pictureOnScreen(widget, view, kFrontalPhoto, kReferenceFrom).x() >= 0; }, 20000))
+            return nullptr;
+        pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(20, 20)));
+        return QTest::qWaitFor([&] { return widget->selectedView() == view; }, 5000) ? view : nullptr;
+    }
+
+    // A length drawn with the viewer's Length tool on the frontal photo
+    // reads its pixels times that spacing; what it shows otherwise.
+    QString lengthReads(CViewPointer& pointer, const QPointF& from, const QPointF& to, double spacing, double half)
+    {
+        QAbstractButton* length = toolButton(m_tabs->page(QStringLiteral("Viewer")), QStringLiteral("Length"));
+        if (!length)
+            return QStringLiteral("no Length tool");
+        if (!length->isChecked())
+            QTest::mouseClick(length, Qt::LeftButton);
+        viewdeck::CWidget* widget = viewerWidget();
+        viewdeck::CView2D* view = viewShowing(kFrontalPhoto);
+        if (!view)
+            return QStringLiteral("the photo is not shown");
+        for (const QPointF& point : {from, to}) {
+            QTest::qWait(600);
+            pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, point));
+        }
+        const double want = QLineF(from, to).length() * spacing;
+        QString seen;
+        const bool read = QTest::qWaitFor(
+            [&] {
+                seen.clear();
+                for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
+                    seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
+                    if (QLineF(line.points.at(0).toPointF(), from).length() <= 1.0
+                        && std::abs(labelMillimetres(line) - want) <= half + 0.02)
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        return read ? QString() : QStringLiteral("shown: %1, calibrated length %2 mm").arg(seen).arg(want);
+    }
+
     // Viewer, K0001's progress visit: the frontal photo has no calibration.
     // The Length tool asks whether to edit the image; OK opens the image
     // edit dialog for calibrating (not for registering a partner image). A
     // reference line drawn there with the calibration tool and given 50 mm
-    // is stored on the server as the photo's calibration, and the next
-    // length drawn in the viewer is measured with it at once.
+    // is stored on the server as the photo's calibration, in its tag alone:
+    // the picture, its thumbnail and its recordset record stay as they were.
+    // The next length drawn in the viewer is measured with it at once, and
+    // so is one drawn after the patient was chosen again.
     void photoCalibratedFromTheLengthTool()
     {
         QVERIFY(openViewerOn(QStringLiteral("K0001"), QStringLiteral("Progress : 2024-08-20")));
@@ -156,17 +233,12 @@ private slots:
         double spacing = 0;
         QVERIFY(tagCalibration(kFrontalPhotoTag, &calibrated, &spacing));
         QVERIFY2(!calibrated, "the demo's frontal photo is calibrated already");
-        if (!viewShowing(kFrontalPhoto)) {
-            QVERIFY2(doubleClickThumbnail(kFrontalPhoto), "no thumbnail of the frontal photo");
-            m_tabs->settled(QStringLiteral("Viewer"));
-        }
         viewdeck::CWidget* widget = viewerWidget();
-        QTRY_VERIFY_WITH_TIMEOUT(viewShowing(kFrontalPhoto), 20000);
-        viewdeck::CView2D* view = viewShowing(kFrontalPhoto);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(widget, view, kFrontalPhoto, kReferenceFrom).x() >= 0, 20000);
+        QVERIFY(widget);
         CViewPointer viewerPointer(widget);
-        viewerPointer.click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(20, 20)));
-        QTRY_VERIFY_WITH_TIMEOUT(widget->selectedView() == view, 5000);
+        QVERIFY2(frontalPhotoSelected(viewerPointer), "the frontal photo is not shown in a selected view");
+        const int from = requestCount();
+        const QMap<QString, QByteArray> filesBefore = serverFiles();
 
         CMessageBoxWatcher answers; // OK on the question (and on anything else, which is reported)
         QStringList editDialog;
@@ -249,39 +321,32 @@ private slots:
         QVERIFY2(calibrated && std::abs(spacing - expected) <= expected * 2e-4,
                  qPrintable(QStringLiteral("stored %1 (calibrated %2), drawn %3").arg(spacing).arg(calibrated).arg(expected)));
 
+        // Only the tag changed: no new thumbnail and no record sent, the
+        // thumbnail on the server byte for byte as it was.
+        const QStringList stores = storedSince(from);
+        QVERIFY2(stores.size() == 1 && stores.first().endsWith(QLatin1Char(' ') + QString(kFrontalPhotoTag).replace(QLatin1Char('/'), QLatin1Char(' '))),
+                 qPrintable(stores.join(QLatin1Char('\n'))));
+        const QMap<QString, QByteArray> filesAfter = serverFiles();
+        QCOMPARE(differingFiles(filesBefore, filesAfter), QStringList {kFrontalPhotoTag});
+        QVERIFY2(filesAfter.contains(kFrontalPhotoThumbnail), "the demo has no recordset thumbnail of the photo");
+
         // Used at once: the next length drawn in the viewer reads by it.
-        length = toolButton(m_tabs->page(QStringLiteral("Viewer")), QStringLiteral("Length"));
-        QVERIFY(length);
-        if (!length->isChecked())
-            QTest::mouseClick(length, Qt::LeftButton);
-        QVERIFY(answers.texts.size() == 1);
-        view = viewShowing(kFrontalPhoto);
-        QVERIFY(view);
-        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
-            QTest::qWait(600);
-            viewerPointer.click(pictureOnScreen(widget, view, kFrontalPhoto, point));
-        }
-        const double want = QLineF(kLengthFrom, kLengthTo).length() * expected;
-        QString seen;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&] {
-                seen.clear();
-                for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
-                    seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
-                    if (QLineF(line.points.at(0).toPointF(), kLengthFrom).length() <= 1.0
-                        && std::abs(labelMillimetres(line) - want) <= half + 0.02)
-                        return true;
-                }
-                return false;
-            }(),
-            qPrintable(QStringLiteral("shown: %1, calibrated length %2 mm").arg(seen).arg(want)), 10000);
+        QCOMPARE(lengthReads(viewerPointer, kLengthFrom, kLengthTo, expected, half), QString());
         QCOMPARE(answers.texts.size(), 1);
         QVERIFY2(std::abs(labelMillimetres(drawnInTheDialog.first()) - kReferenceMillimetres) <= 0.02,
                  qPrintable(QStringLiteral("the reference line reads \"%1\" in the image edit dialog").arg(drawnLabel)));
+
+        // Another patient, then this one again: still measured with it.
+        QVERIFY(openViewerOn(QStringLiteral("K0002"), QStringLiteral("Progress : 2024-09-10")));
+        QVERIFY(openViewerOn(QStringLiteral("K0001"), QStringLiteral("Progress : 2024-08-20")));
+        QVERIFY2(frontalPhotoSelected(viewerPointer), "the frontal photo is not shown again in a selected view");
+        QCOMPARE(lengthReads(viewerPointer, kLaterLengthFrom, kLaterLengthTo, expected, half), QString());
+        QCOMPARE(answers.texts.size(), 1);
     }
 
     // Viewer, K0002's simulation visit: Edit Image on the traced cephalogram,
-    // accepted at once. Its simulations and its tracing stay as stored.
+    // accepted at once. Nothing is stored: its simulations, its tracing, its
+    // thumbnail and its record stay as they were.
     void cephalogramEditAcceptedUnchanged()
     {
         QVERIFY(openViewerOn(QStringLiteral("K0002"), QStringLiteral("Progress : 2024-09-10")));
@@ -292,6 +357,7 @@ private slots:
         const QJsonArray simulations = m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray();
         QVERIFY2(!simulations.isEmpty(), "the demo's simulation visit has no simulation");
         const int from = requestCount();
+        const QMap<QString, QByteArray> filesBefore = serverFiles();
 
         viewdeck::CWidget* widget = viewerWidget();
         viewdeck::CView2D* view = nullptr;
@@ -320,8 +386,9 @@ private slots:
         m_tabs->settled(QStringLiteral("Viewer"));
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1String(" | "))));
 
-        const QStringList removals = changing(from).filter(QRegularExpression(QStringLiteral("^DELETE ")));
-        QVERIFY2(removals.isEmpty(), qPrintable(removals.join(QLatin1Char('\n'))));
+        const QStringList stores = storedSince(from);
+        QVERIFY2(stores.isEmpty(), qPrintable(stores.join(QLatin1Char('\n'))));
+        QCOMPARE(differingFiles(filesBefore, serverFiles()), QStringList());
         QCOMPARE(m_server.getJson(m_token, stored).value(QStringLiteral("vtostoData")).toArray(), simulations);
         const QByteArray after = fileBytes(tagInfo);
         QCOMPARE(after.count("<Landmark"), before.count("<Landmark"));

@@ -292,6 +292,16 @@ int CRecordsetData::updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetIm
     return result;
 }
 
+void CRecordsetData::updateLoadedRecordsetImage(SRecordsetKey key, const CRecordsetImage& image, bool notify)
+{
+    CRecordsetImageList* list = imageList(key);
+    if (!list)
+        return;
+    list->replaceRecordsetImage(image);
+    if (notify)
+        emit signalRecordsetImageUpdated(m_chartNo, key, image.getFileName());
+}
+
 void CRecordsetData::updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
                                              QSharedPointer<CTagInfo> tagInfo, bool notify)
 {

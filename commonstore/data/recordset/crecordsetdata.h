@@ -66,6 +66,9 @@ public:
     // keep (an image brought back from a package); otherwise the server dates them.
     int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image, bool keepTimes = false);
     int updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify, bool keepTimes = false);
+    // The loaded list takes the image (tags, thumbnail) whose record the
+    // server holds as it is: nothing is sent.
+    void updateLoadedRecordsetImage(SRecordsetKey key, const CRecordsetImage& image, bool notify);
     void updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
                                  QSharedPointer<CTagInfo> tagInfo, bool notify);
     int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName);

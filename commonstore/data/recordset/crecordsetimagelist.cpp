@@ -183,10 +183,7 @@ int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, 
         log(Logsink::Debug,
             name + QStringLiteral(" : A recordset image data for the patient (chart no : %1) is updated (%2) (%3).")
                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), image.getModality()));
-        for (CRecordsetImage& held : m_images) {
-            if (held.getFileName() == image.getFileName())
-                held = image;
-        }
+        replaceRecordsetImage(image);
     });
 }
 
@@ -206,6 +203,14 @@ int CRecordsetImageList::removeRecordsetImageByFileNameOnServer(const SRecordset
                 m_images.remove(i);
         }
     });
+}
+
+void CRecordsetImageList::replaceRecordsetImage(const CRecordsetImage& image)
+{
+    for (CRecordsetImage& held : m_images) {
+        if (held.getFileName() == image.getFileName())
+            held = image;
+    }
 }
 
 void CRecordsetImageList::updateRecordsetImageTagInfo(const SRecordsetKey& key, const QString& fileName,

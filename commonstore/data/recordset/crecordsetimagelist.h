@@ -49,6 +49,8 @@ public:
     // server's error code when it refused, -1 for any other failure, 0 after a success.
     int getLastErrorCode() const { return m_lastErrorCode; }
 
+    // Every held image of that file name becomes the image; no server call.
+    void replaceRecordsetImage(const CRecordsetImage& image);
     // Gives every held image of that file name the non-null tags; no server call.
     void updateRecordsetImageTagInfo(const SRecordsetKey& key, const QString& fileName,
                                      const QSharedPointer<CTagbridge>& tag, const QSharedPointer<CTagInfo>& tagInfo);

@@ -207,6 +207,8 @@ void CImageEditDialog::loadImageState()
         QTimer::singleShot(0, this, &CImageEditDialog::reject);
         return;
     }
+    if (const QSharedPointer<kalvora::CTagInfo> tagInfo = m_pImage->getKVATag(*m_pKey, false))
+        m_initialAtOpen = tagInfo->getImageInitial();
     loadImage(m_pImage);
     m_pToolBar->setButtonEnabled(CImageEditToolBar::eUserCalibration, !isRegistration());
     m_pToolBar->setButtonEnabled(CImageEditToolBar::eImagingEq, !isRegistration());
@@ -575,6 +577,14 @@ void CImageEditDialog::saveEdits()
     tagInfo->setImageInitial(initial);
 }
 
+void CImageEditDialog::storeEdits()
+{
+    saveEdits();
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = m_pImage->getKVATag(*m_pKey, false);
+    if (!tagInfo || !kalvora::showsPictureAlike(m_initialAtOpen, tagInfo->getImageInitial()))
+        updateThumbnail();
+}
+
 void CImageEditDialog::updateThumbnail()
 {
     viewdeck::CViewController2D* c = controller();
@@ -623,8 +633,7 @@ void CImageEditDialog::cropToRegistrationRegion(CView2D* pView, QRect rect)
     markCropped();
     slotCheckOpacity();
     if (m_bAcceptPending) {
-        saveEdits();
-        updateThumbnail();
+        storeEdits();
         resetTools();
         QDialog::accept();
     }
@@ -639,8 +648,7 @@ void CImageEditDialog::accept()
     }
     resetTools();
     if (!isRegistration() || m_bCropped) {
-        saveEdits();
-        updateThumbnail();
+        storeEdits();
         resetTools();
         QDialog::accept();
         return;

@@ -11,6 +11,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
 #include "simageeditresult.h"
+#include "tag/ctagitem.h"
 #include "viewdeckrecords.h"
 
 #include <QImage>
@@ -96,6 +97,8 @@ private:
     void resetTools();
     void saveEdits();
     void updateThumbnail();
+    // saveEdits, and a new thumbnail when the picture is shown otherwise than at the start.
+    void storeEdits();
     void showManipulatorHelp(bool show);
     void cropToRegion(viewdeck::CView2D* pView, QRect rect);
     void cropToRegistrationRegion(viewdeck::CView2D* pView, QRect rect);
@@ -125,6 +128,8 @@ private:
     kalvora::CRecordsetImage* m_pPartnerImage = nullptr;
     SImageEditResult* m_pResult = nullptr;
     QImage m_image;
+    // The initial edit of the image's tag info when the dialog opened.
+    kalvora::CTagImageInitial m_initialAtOpen;
     QPair<double, double> m_pixelSpacing {0.0, 0.0};
     QMap<QString, QPair<double, double>> m_mapEquipmentPresets;
     QMap<QString, QPair<double, double>> m_mapUserCalibrations;

@@ -42,6 +42,18 @@ CRecordsetImage firstOfModality(const QString& modality, const SRecordsetKey& ke
     return images.isEmpty() ? CRecordsetImage() : images.first();
 }
 
+// The last Rotate is the one the picture is shown with.
+float shownRotation(const kalvora::CTagImageInitial& initial)
+{
+    float angle = 0.0f;
+    for (const kalvora::CTagTransform& transform : initial.getTransforms()) {
+        if (transform.getType() == QLatin1String("Rotate"))
+            angle = transform.getAngle();
+    }
+    angle = std::remainder(angle, 360.0f);
+    return angle < 0.0f ? angle + 360.0f : angle;
+}
+
 } // namespace
 
 bool SImageEditResult::backup(CRecordsetImage& image, const SRecordsetKey& key)
@@ -143,6 +155,16 @@ void SImageEditResult::rescaleMeasurements(CRecordsetImage& image) const
     }
 }
 
+bool SImageEditResult::pictureChanged(CRecordsetImage& image, const SRecordsetKey& key) const
+{
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
+    if (!tagInfo || !QFile::exists(backupPath(key, image.getFileName())))
+        return true;
+    const QSharedPointer<kalvora::CTagInfo> before =
+        CRecordsetImage::loadKVATag(CRecordsetImage::getKVATagBackupFileName(key, image.getFileName()));
+    return !before || !kalvora::showsPictureAlike(before->getImageInitial(), tagInfo->getImageInitial());
+}
+
 bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, QStringList* failedSteps)
 {
     QStringList failed;
@@ -151,9 +173,13 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
             failed << QString::fromLatin1(name);
     };
 
+    // The thumbnail shows the picture as turned, flipped and cropped: it is
+    // made and sent again only when one of those changed.
+    const bool newPicture = pictureChanged(image, key);
     QFile::remove(backupPath(key, image.getFileName()));
     step(clearSimulationsAndTracing(image, key), "simulation data");
-    step(image.uploadThumbnailImage(), "thumbnail");
+    if (newPicture)
+        step(image.uploadThumbnailImage(), "thumbnail");
     if (bCalibrationChanged) {
         rescaleMeasurements(image);
         step(image.uploadX9Tag(key), "calibration tag");
@@ -162,7 +188,16 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
     image.getKVATag(key, true);
 
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-    step(data && data->updateRecordsetImageOnServer(key, image, true) == 0, "image record");
+    // The record is sent only when a field of it differs from what the server holds.
+    const CRecordsetImage held = data ? data->getRecordsetImageByFileName(key, image.getFileName()) : CRecordsetImage();
+    const bool recordChanged = held.getFileName().isEmpty() || held.isTraced() != image.isTraced()
+        || held.getRegisteredFileName() != image.getRegisteredFileName();
+    if (recordChanged) {
+        step(data && data->updateRecordsetImageOnServer(key, image, true) == 0, "image record");
+    } else if (newPicture || bCalibrationChanged || bOverlaysRemoved) {
+        // Nothing to send; the tabs showing the image take its new tags and thumbnail.
+        data->updateLoadedRecordsetImage(key, image, true);
+    }
     if (data) {
         kalvora::CRecordset recordset = data->getRecordset(key);
         step(kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset) == 0, "thumbnails");
@@ -179,6 +214,15 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
 }
 
 namespace kalvora {
+
+bool showsPictureAlike(const CTagImageInitial& a, const CTagImageInitial& b)
+{
+    const auto same = [](float x, float y) { return std::fabs(x - y) <= 1e-3f; };
+    return a.getHorizontal() == b.getHorizontal() && a.getVertical() == b.getVertical()
+        && same(shownRotation(a), shownRotation(b)) && same(a.getX(), b.getX()) && same(a.getY(), b.getY())
+        && same(a.getWidth(), b.getWidth()) && same(a.getHeight(), b.getHeight())
+        && same(a.getCropAngle(), b.getCropAngle());
+}
 
 bool isImageCalibrated(CRecordsetImage& image)
 {

@@ -42,16 +42,24 @@ struct SImageEditResult
     void rollbackEdit(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) { restore(image, key); }
 
 private:
+    // Whether the thumbnail must be made and sent again: the picture is shown
+    // otherwise than when the dialog opened (the backup).
+    bool pictureChanged(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) const;
     bool clearSimulationsAndTracing(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
 };
 
 namespace kalvora {
+
+class CTagImageInitial;
 
 using CImageEditContext = SImageEditResult;
 
 // The value an image without calibration is shown and measured with (25.4 / 96).
 constexpr float kUncalibratedPixelSpacing = 0.26458332f;
 
+// Whether two initial edits show the picture alike (flips, turn, crop), as
+// its thumbnail shows it.
+bool showsPictureAlike(const CTagImageInitial& a, const CTagImageInitial& b);
 bool isImageCalibrated(CRecordsetImage& image);
 // The X-ray kinds 11 to 16.
 bool needsCalibration(int imageKind);

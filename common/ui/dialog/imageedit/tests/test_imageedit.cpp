@@ -778,7 +778,9 @@ private slots:
         kalvora::CTagMeasurement measurement;
         measurement.setValue(26.458332f);
         tagInfo->addMeasurement(measurement);
+        // Traced on the server, so that clearing the tracing changes the record.
         ceph.setTraced(true);
+        QCOMPARE(m_data->updateRecordsetImageOnServer(kKey, ceph, false), 0);
         if (!ceph.getX9Tag(false))
             QVERIFY(ceph.createX9Tag());
         QCOMPARE(m_data->getRecordsetVTOSTODataList(kKey).size(), 1);
@@ -789,6 +791,10 @@ private slots:
         ceph.getX9Tag(false)->setPixelSpacing(qMakePair(0.2, 0.2));
         result.bCalibrationChanged = true;
         result.bOverlaysRemoved = true;
+        // And the picture flipped, so that it has a new thumbnail.
+        kalvora::CTagImageInitial initial = tagInfo->getImageInitial();
+        initial.setHorizontal(!initial.getHorizontal());
+        tagInfo->setImageInitial(initial);
         ceph.setThumbnailImage(testPicture().scaled(180, 180, Qt::KeepAspectRatio));
         QFile::remove(m_requestLog);
         const QString x9Suffix = QFileInfo(CRecordsetImage::getX9TagFileName(ceph.getFileName())).suffix();
@@ -846,6 +852,82 @@ private slots:
         QVERIFY(photo.isTraced());
         QVERIFY(!result.bTracingRemoved);
         QVERIFY(indexOfPrefix(readRequestLog(m_requestLog), QStringLiteral("DELETE /api/v1/zezedor/vtostodata/")) < 0);
+    }
+
+    // OK stores what the run changed and nothing else: the calibration in
+    // the imaging-family tag alone, a turned picture's tag info and
+    // thumbnail; the image record only when one of its fields changed. The
+    // tabs hear of every change, with the new tags and thumbnail.
+    void applyStoresOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("calibrated");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<bool>("traced");
+        QTest::addColumn<QStringList>("stored"); // file kinds sent, or "PUT <path>", in order
+        const QString record = QStringLiteral("PUT /api/v1/zezedor/recordsetimages");
+        QTest::newRow("nothing") << false << false << false << QStringList();
+        QTest::newRow("calibration") << true << false << false << QStringList {QStringLiteral("TAG")};
+        QTest::newRow("turned") << false << true << false << QStringList {QStringLiteral("THM"), QStringLiteral("OTG")};
+        QTest::newRow("traced flag") << false << false << true << QStringList {record};
+        QTest::newRow("calibration and turned")
+            << true << true << false << QStringList {QStringLiteral("THM"), QStringLiteral("TAG"), QStringLiteral("OTG")};
+    }
+    void applyStoresOnlyWhatChanged()
+    {
+        QFETCH(bool, calibrated);
+        QFETCH(bool, turned);
+        QFETCH(bool, traced);
+        QFETCH(QStringList, stored);
+        const QString name = QStringLiteral("20240201_0002.jpg");
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, name);
+        const QSharedPointer<CTagInfo> tagInfo = photo.getKVATag(kKey, false);
+        QVERIFY(tagInfo);
+        QVERIFY(photo.getX9Tag(false));
+        SImageEditResult result {};
+        QVERIFY(result.backup(photo, kKey));
+        if (calibrated) {
+            const double spacing = photo.getX9Tag(false)->getPixelSpacing().first == 0.3 ? 0.25 : 0.3;
+            photo.getX9Tag(false)->setPixelSpacing(qMakePair(spacing, spacing));
+            photo.getX9Tag(false)->setCalibarationSate(ECalibrationState::UserCalibration);
+            result.bCalibrationChanged = true;
+        }
+        QImage thumbnail;
+        if (turned) {
+            // As the dialog stores a turn: the tag info's Rotate and a new thumbnail.
+            kalvora::CTagImageInitial initial = tagInfo->getImageInitial();
+            kalvora::CTagTransform rotate;
+            rotate.setType(QStringLiteral("Rotate"));
+            rotate.setAngle(initial.getTransforms().isEmpty() ? 90.0f : initial.getTransforms().last().getAngle() + 90.0f);
+            initial.addTransform(rotate);
+            tagInfo->setImageInitial(initial);
+            thumbnail = testPicture().transformed(QTransform().rotate(90)).scaled(180, 180, Qt::KeepAspectRatio);
+            photo.setThumbnailImage(thumbnail);
+        }
+        if (traced)
+            photo.setTraced(!photo.isTraced());
+        QSignalSpy updated(m_data, &kalvora::CRecordsetData::signalRecordsetImageUpdated);
+        m_stand.clearRequests();
+
+        QStringList failed;
+        QVERIFY2(result.apply(photo, kKey, &failed), qPrintable(failed.join(QLatin1Char(','))));
+        QStringList sent;
+        for (const QJsonObject& entry : m_stand.requests()) {
+            if (!ktest::isStoringRequest(entry))
+                continue;
+            const QString kind = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("fileType")).toString();
+            sent << (kind.isEmpty() ? entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                                          + entry.value(QStringLiteral("path")).toString()
+                                    : kind);
+        }
+        QCOMPARE(sent, stored);
+        QCOMPARE(updated.count(), stored.isEmpty() ? 0 : 1);
+        CRecordsetImage held = m_data->getRecordsetImageByFileName(kKey, name);
+        QCOMPARE(held.isTraced(), photo.isTraced());
+        if (turned)
+            QCOMPARE(held.cachedThumbnailImage(), thumbnail);
+        if (calibrated)
+            QCOMPARE(held.getX9Tag(false)->getPixelSpacing(), photo.getX9Tag(false)->getPixelSpacing());
+        QVERIFY(!QFile::exists(backupPath(photo)));
     }
 
     void applyReportsFailedSteps()
