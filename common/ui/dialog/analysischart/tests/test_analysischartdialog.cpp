@@ -503,6 +503,8 @@ private slots:
         const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
         QVERIFY(readSettingDocument(served, settings));
         QVERIFY(settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray());
+        // Shared settings kept on the server, as the program's defaults have it.
+        settings->getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
         SServerConf conf;
         conf.strIPAddress = QStringLiteral("127.0.0.1");
         conf.nSearchPort = m_standin.port();
@@ -553,6 +555,7 @@ private slots:
         QVERIFY(QFile::copy(served, local));
         QVERIFY(readSettingDocument(served, settings));
         const bool xray = settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray();
+        settings->getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
         SServerConf conf;
         conf.strIPAddress = QStringLiteral("127.0.0.1");
         conf.nSearchPort = m_standin.port();
