@@ -115,9 +115,7 @@ int storeSharingSettings(CSettingData* settings, bool* written)
         return -1;
     if (written)
         *written = changed;
-    // Settings kept on this computer ("Local") are this workstation's own: the server's copy stays.
-    if (!changed || settings->getLocalSettingData()->getSettingLocation() != QLatin1String("Server")
-        || !isServerOnThisComputer(configuredServerAddress()))
+    if (!changed || !isServerOnThisComputer(configuredServerAddress()))
         return 0;
     const int uploaded = uploadSharingSettingsToServer();
     if (uploaded == 0)
