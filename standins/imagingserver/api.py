@@ -586,6 +586,9 @@ def _post_patient_file(req, with_devices):
             if ftype == "TAG":  # the image's tag: named by the image file
                 name = base_name(name) + ".tag"
             check_file_name(name)
+    if not chart_no and ftype != "IMG" and api.store.has_file(ftype, name):
+        # A side file sent again under its name, naming no patient, stays the patient's.
+        chart_no = api.store.one("SELECT chart_no FROM files WHERE type=? AND name=?", (ftype, name))["chart_no"]
     api.store.put_file(ftype, name, content, chart_no)
     if ftype == "IMG":
         with api.store.tx() as db:

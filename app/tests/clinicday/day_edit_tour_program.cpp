@@ -20,6 +20,7 @@ const QString kLayoutName = QStringLiteral("Tour 2x2");
 const QString kLayoutFile = QStringLiteral("Tour 2x2.lay");
 const QString kLocalFile = QStringLiteral("setting/KalvoraLocalSetting\\.xml ");
 const QString kSharingFile = QStringLiteral("setting/KalvoraSharingSetting\\.xml ");
+const QString kServedSharingFile = QStringLiteral("^files/SET/KalvoraSharingSetting\\.xml ");
 
 QString chartFolder()
 {
@@ -153,8 +154,8 @@ QList<SEditRow> programRows()
     };
 
     // On the local installation one setting changed (the viewer's patient
-    // age shown): the workstation's sharing file differs by that element;
-    // nothing is sent to the server.
+    // age shown): the workstation's sharing file differs by that element, and
+    // as the server runs on this computer its copy takes the same change.
     rows << SEditRow {
         QStringLiteral("one setting on a local installation"),
         [](CEditTour& tour) -> QString {
@@ -169,11 +170,15 @@ QList<SEditRow> programRows()
                 return QString();
             });
         },
-        {},
+        {QStringLiteral("^POST /api/v1/fs/sysfilesforupdate KalvoraSharingSetting\\.xml$")},
         {QStringLiteral("^") + kSharingFile + QStringLiteral("-<DisplayAge>[^<]*</DisplayAge>$"),
-         QStringLiteral("^") + kSharingFile + QStringLiteral("\\+<DisplayAge>[^<]*</DisplayAge>$")},
+         QStringLiteral("^") + kSharingFile + QStringLiteral("\\+<DisplayAge>[^<]*</DisplayAge>$"),
+         kServedSharingFile + QStringLiteral("-<DisplayAge>[^<]*</DisplayAge>$"),
+         kServedSharingFile + QStringLiteral("\\+<DisplayAge>[^<]*</DisplayAge>$")},
         // The writer names the local file's version and locale on the root.
-        {QStringLiteral("^") + kSharingFile + QStringLiteral("[-+]<KalvoraSharingSetting Version=\"[^\"]*\" Locale=\"[^\"]*\">$")},
+        {QStringLiteral("^(") + kSharingFile + QStringLiteral("|") + kServedSharingFile
+             + QStringLiteral(")[-+]<KalvoraSharingSetting Version=\"[^\"]*\" Locale=\"[^\"]*\">$"),
+         QStringLiteral("^db/files/SET/KalvoraSharingSetting\\.xml (size|updated): ")},
         {kRestart},
         [](CEditTour& tour) -> QString {
             QString wrong = QStringLiteral("the settings dialog did not open");

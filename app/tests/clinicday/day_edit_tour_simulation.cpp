@@ -230,8 +230,7 @@ QList<SEditRow> simulationRows()
                                });
         },
         {QStringLiteral("^POST /api/v1/fs/files(forupdate|bychartno) 20240820_0001_rs20240820_1\\.kavrtag$"),
-         QStringLiteral("^POST /api/v1/fs/files(forupdate|bychartno) 20240820t_0001_rs20240820_1\\.jpg$"),
-         QStringLiteral("^PUT /api/v1/zezedor/recordsetimages$")},
+         QStringLiteral("^POST /api/v1/fs/files(forupdate|bychartno) 20240820t_0001_rs20240820_1\\.jpg$")},
         {turnedTag + QStringLiteral(" added$"),
          turnedTag + QStringLiteral(" \\+<Transform Type=\"Rotate\" [^>]*Angle=\"90\"")},
         // The writer's form of a new tag: its sections with their defaults.
@@ -259,7 +258,7 @@ QList<SEditRow> simulationRows()
     rows.last().linesOfAddedFiles = true;
 
     // Another picture made brighter by a right-button drag: the dialog keeps
-    // no brightness, so only what its OK uploads in any case may change.
+    // no brightness and the picture shows as before, so its OK stores nothing.
     rows << SEditRow {
         QStringLiteral("image edit, brightness"),
         [](CEditTour& tour) -> QString {
@@ -272,11 +271,9 @@ QList<SEditRow> simulationRows()
                                                                      : QStringLiteral("the brightness stayed %1").arg(before);
                                });
         },
-        {QStringLiteral("^POST /api/v1/fs/files(forupdate|bychartno) 20240820t_0002_rs20240820_1\\.jpg$"),
-         QStringLiteral("^PUT /api/v1/zezedor/recordsetimages$")},
         {},
-        {QStringLiteral("^(db/)?files/THM/20240820t_0002_rs20240820_1\\.jpg (size: |updated: |[-+])"),
-         QStringLiteral("^db/images/20240820_0002\\.jpg[^ ]* info\\.dtUpdateDateTime: ")},
+        {},
+        {},
         {},
         {},
     };

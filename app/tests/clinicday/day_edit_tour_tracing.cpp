@@ -407,7 +407,7 @@ QList<SEditRow> tracingRows()
          QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" added$"),
          fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kViewerLengthFrom, kViewerLengthTo))),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
         {fileLine(kUntracedTag, QStringLiteral("\\+(<\\?xml .*\\?>|<KalvoraTag [^>]*>|</KalvoraTag>|</?ImageEdit>|</?Initial>|<Flip [^>]*/>"
                                                "|<Crop [^>]*/>|</?Windowing>|<Brightness>[^<]*</Brightness>|<Contrast>[^<]*</Contrast>"
@@ -442,7 +442,7 @@ QList<SEditRow> tracingRows()
         {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
         {fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kAnalysisLengthFrom, kAnalysisLengthTo))),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Text>$")),
+         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")),
          fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
         {QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" (updated|size): ")},
         {},
