@@ -854,23 +854,40 @@ bool CClinicDay::openViewerOnFirstVisit()
     return viewerWidget() != nullptr;
 }
 
-QString CClinicDay::chooseLayout(const QString& fileName)
+namespace {
+
+// A step: the layout of that file double-clicked in the layout dialog once it lists it.
+std::function<bool()> layoutTileChosen(const QString& file)
 {
-    CSteps steps;
-    steps.then(QStringLiteral("the change layout dialog with ") + fileName, [fileName] {
+    return [file] {
         QWidget* dialog = activeModal("CLayoutChangeDialog");
         auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
-        QListWidgetItem* tile = itemNamed(list, fileName);
+        QListWidgetItem* tile = itemNamed(list, file);
         if (!tile)
             return false;
         doubleClickItem(list, tile);
         return true;
-    });
+    };
+}
+
+} // namespace
+
+QString CClinicDay::chooseLayout(const QString& fileName)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the change layout dialog with ") + fileName, layoutTileChosen(fileName));
+    return runChangeLayout(steps, 60000);
+}
+
+// The layout control's "Change Layout" clicked, then `steps` run until they
+// and every dialog are done, within `waitMs`; what they waited for in vain.
+QString CClinicDay::runChangeLayout(CSteps& steps, int waitMs)
+{
     auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
     if (!change)
         return QStringLiteral("no Change Layout button");
     clickLater(change);
-    const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 60000);
+    const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, waitMs);
     m_tabs->settled(QStringLiteral("Viewer"));
     if (!closed)
         return QStringLiteral("the dialogs to close");
@@ -982,24 +999,8 @@ QString CClinicDay::designLayout(const QString& name, const QVector<SLayoutTile>
         return true;
     });
     const QString file = name + QStringLiteral(".lay");
-    steps.then(QStringLiteral("the new layout's tile"), [file] {
-        QWidget* dialog = activeModal("CLayoutChangeDialog");
-        auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
-        QListWidgetItem* tile = itemNamed(list, file);
-        if (!tile)
-            return false;
-        doubleClickItem(list, tile);
-        return true;
-    });
-    auto* change = m_tabs->page(QStringLiteral("Viewer"))->findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"));
-    if (!change)
-        return QStringLiteral("no Change Layout button");
-    clickLater(change);
-    const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
-    m_tabs->settled(QStringLiteral("Viewer"));
-    if (!closed)
-        return QStringLiteral("the dialogs to close");
-    return steps.done() ? QString() : steps.waitingFor();
+    steps.then(QStringLiteral("the new layout's tile"), layoutTileChosen(file));
+    return runChangeLayout(steps, 120000);
 }
 
 QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& recordset)

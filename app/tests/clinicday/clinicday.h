@@ -285,6 +285,7 @@ protected:
     // The layout control's "Change Layout", then a double click on that
     // layout's tile in the dialog; what it waited for in vain, if anything.
     QString chooseLayout(const QString& fileName);
+    QString runChangeLayout(CSteps& steps, int waitMs);
     // The layout control's "Change Layout", its layout manager, Add Layout
     // named `name`, a view window per tile (each 6 x 6 cells at the top left,
     // all but the first dragged to their places), Save, Close, and the new

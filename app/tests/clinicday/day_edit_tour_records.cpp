@@ -162,20 +162,25 @@ bool isPrivateItem(QWidget* item)
     return scheduleTitle(item) == QLatin1String("Private Schedule");
 }
 
-// The description of the appointment the calendar shows on that item, by Edit
-// Schedule, then Cancel.
-QString shownDescription(CEditTour& tour, const std::function<bool(QWidget*)>& wanted, QString* description)
+// After the restart: the description the calendar's appointment on that item
+// shows (by Edit Schedule, then Cancel) is the one remembered as `memo`.
+QString descriptionShownAgain(CEditTour& tour, const std::function<bool(QWidget*)>& wanted, const QString& memo)
 {
     QWidget* item = findScheduleItem(tour.tabs(), wanted, 3, 5);
     if (!item)
-        return QStringLiteral("the appointment is not on the calendar");
-    return editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget* dialog) {
-        auto* shown = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
-        if (!shown)
+        return memo + QStringLiteral(": the appointment is not on the calendar");
+    QString shown;
+    const QString failed = editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget* dialog) {
+        auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edtScheduleDescription"));
+        if (!description)
             return QStringLiteral("no description field");
-        *description = shown->toPlainText();
+        shown = description->toPlainText();
         return QString();
     }, false);
+    if (!failed.isEmpty())
+        return memo + QStringLiteral(": ") + failed;
+    const QString stored = tour.remembered(memo).toString();
+    return shown == stored ? QString() : QStringLiteral("the %1 appointment shows \"%2\", not \"%3\"").arg(memo, shown, stored);
 }
 
 // An appointment's description added to at its end, then OK.
@@ -397,14 +402,7 @@ QList<SEditRow> recordRows()
         {QStringLiteral("^db/schedules/\\d+ data\\.description: \"Progress check\" -> \"Progress check, retainer\"$")},
         {},
         {},
-        [](CEditTour& tour) -> QString {
-            QString shown;
-            const QString failed = shownDescription(tour, isPrivateItem, &shown);
-            if (!failed.isEmpty())
-                return QStringLiteral("private: ") + failed;
-            const QString stored = tour.remembered(QStringLiteral("private")).toString();
-            return shown == stored ? QString() : QStringLiteral("the private appointment shows \"%1\", not \"%2\"").arg(shown, stored);
-        },
+        [](CEditTour& tour) { return descriptionShownAgain(tour, isPrivateItem, QStringLiteral("private")); },
     };
 
     // A patient's appointment's description: only the description.
@@ -415,14 +413,7 @@ QList<SEditRow> recordRows()
         {QStringLiteral("^db/schedules/\\d+ data\\.description: \"([^\"]*)\" -> \"\\1, elastics\"$")},
         {},
         {},
-        [](CEditTour& tour) -> QString {
-            QString shown;
-            const QString failed = shownDescription(tour, isChartPatientItem, &shown);
-            if (!failed.isEmpty())
-                return failed;
-            const QString stored = tour.remembered(QStringLiteral("public")).toString();
-            return shown == stored ? QString() : QStringLiteral("the appointment shows \"%1\", not \"%2\"").arg(shown, stored);
-        },
+        [](CEditTour& tour) { return descriptionShownAgain(tour, isChartPatientItem, QStringLiteral("public")); },
     };
 
     // Last, a patient deleted: every row and file of the patient goes, its

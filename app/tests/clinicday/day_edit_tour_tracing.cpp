@@ -85,6 +85,14 @@ QString fileLine(const QString& file, const QString& line)
     return QStringLiteral("^files/") + escaped(file) + QLatin1Char(' ') + line;
 }
 
+// The lines a length drawn from `from` to `to` adds to the untraced cephalogram's tag.
+QStringList lengthLines(const QPointF& from, const QPointF& to)
+{
+    return {fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
+            fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(from, to))),
+            fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")), fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))};
+}
+
 QJsonObject pointJson(const QPointF& p) { return QJsonObject {{"x", p.x()}, {"y", p.y()}}; }
 QPointF jsonPoint(const QJsonValue& v) { return QPointF(v[QStringLiteral("x")].toDouble(), v[QStringLiteral("y")].toDouble()); }
 QString pointText(const QPointF& p) { return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2); }
@@ -403,12 +411,9 @@ QList<SEditRow> tracingRows()
             return QString();
         },
         {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
-        {fileLine(kUntracedTag, QStringLiteral("added$")),
-         QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" added$"),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kViewerLengthFrom, kViewerLengthTo))),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")),
-         fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
+        QStringList {fileLine(kUntracedTag, QStringLiteral("added$")),
+                     QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" added$")}
+            + lengthLines(kViewerLengthFrom, kViewerLengthTo),
         {fileLine(kUntracedTag, QStringLiteral("\\+(<\\?xml .*\\?>|<KalvoraTag [^>]*>|</KalvoraTag>|</?ImageEdit>|</?Initial>|<Flip [^>]*/>"
                                                "|<Crop [^>]*/>|</?Windowing>|<Brightness>[^<]*</Brightness>|<Contrast>[^<]*</Contrast>"
                                                "|</?ImageFiltering>|<(Sharpen|MaxSharpen|Inverse|FilmEffect)>(true|false)</\\w+>"
@@ -440,10 +445,7 @@ QList<SEditRow> tracingRows()
             return QString();
         },
         {QStringLiteral("^POST /api/v1/fs/files\\w* 20240201_0001_rs20240201_1\\.kavrtag$")},
-        {fileLine(kUntracedTag, QStringLiteral("\\+<Length [^>]*>$")),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Points>%1</Points>$").arg(lengthPoints(kAnalysisLengthFrom, kAnalysisLengthTo))),
-         fileLine(kUntracedTag, QStringLiteral("\\+<Text [^>]*>$")),
-         fileLine(kUntracedTag, QStringLiteral("\\+</Length>$"))},
+        lengthLines(kAnalysisLengthFrom, kAnalysisLengthTo),
         {QStringLiteral("^db/files/") + escaped(kUntracedTag) + QStringLiteral(" (updated|size): ")},
         {},
         [](CEditTour& tour) -> QString {

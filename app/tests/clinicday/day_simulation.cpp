@@ -441,18 +441,29 @@ private slots:
         QCOMPARE(again, first);
     }
 
+    // K0002's traced visit shown plainly on the tab: its page, view host and view.
+    void tracedVisitShown(QWidget** page, viewdeck::CWidget** host, viewdeck::CView2D** view)
+    {
+        QString why;
+        *page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
+        QVERIFY2(*page, qPrintable(why));
+        *host = shownHost(*page);
+        QVERIFY(*host);
+        *view = qobject_cast<viewdeck::CView2D*>((*host)->selectedView());
+    }
+
     // Realign Soft Tissue on K0002's traced visit clicked on and off again,
     // a profile key point clicked in between but not moved: nothing is
     // sent, no tag changes, nothing is asked; the tab left afterwards stores
     // nothing either.
     void realignLeftUnmoved()
     {
-        QString why;
-        QWidget* page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
-        QVERIFY2(page, qPrintable(why));
-        viewdeck::CWidget* host = shownHost(page);
-        QVERIFY(host);
-        auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
+        QWidget* page = nullptr;
+        viewdeck::CWidget* host = nullptr;
+        viewdeck::CView2D* view = nullptr;
+        tracedVisitShown(&page, &host, &view);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray tag = storedFile(kVisitTag);
         QVERIFY2(!tag.isEmpty(), qPrintable(kVisitTag));
         const QMap<QString, QByteArray> files = tagFiles();
@@ -483,12 +494,12 @@ private slots:
     // was dropped. Leaving the tab then stores nothing more.
     void softTissueRealigned()
     {
-        QString why;
-        QWidget* page = plainVisitShown(QStringLiteral("2024-09-10"), &why);
-        QVERIFY2(page, qPrintable(why));
-        viewdeck::CWidget* host = shownHost(page);
-        QVERIFY(host);
-        auto* view = qobject_cast<viewdeck::CView2D*>(host->selectedView());
+        QWidget* page = nullptr;
+        viewdeck::CWidget* host = nullptr;
+        viewdeck::CView2D* view = nullptr;
+        tracedVisitShown(&page, &host, &view);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray before = storedFile(kVisitTag);
         const QMap<QString, QByteArray> files = tagFiles();
         const int from = requestCount();

@@ -705,6 +705,16 @@ private slots:
                && QLineF(stored.first().second, kLengthTo).length() <= 1.0;
     }
 
+    // The length's geometry, and K0001's cephalogram on the analysis tab with no length stored yet.
+    void cephalogramWithoutLengths(QWidget** analysis, viewdeck::CWidget** widget, double* mm, int* decimals)
+    {
+        lengthGeometry(mm, decimals);
+        openTheCephalogram(analysis, widget);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tagLengths(storedTag()).isEmpty());
+    }
+
     // The length drawn with the tool bar's Length tool, its label shown.
     void drawTheLength(QWidget* analysis, viewdeck::CWidget* widget, double mm, int decimals)
     {
@@ -728,13 +738,11 @@ private slots:
     {
         double mm = 0;
         int decimals = 0;
-        lengthGeometry(&mm, &decimals);
         QWidget* analysis = nullptr;
         viewdeck::CWidget* widget = nullptr;
-        openTheCephalogram(&analysis, &widget);
+        cephalogramWithoutLengths(&analysis, &widget, &mm, &decimals);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(tagLengths(storedTag()).isEmpty());
         drawTheLength(analysis, widget, mm, decimals);
         if (QTest::currentTestFailed())
             return;
@@ -770,13 +778,11 @@ private slots:
     {
         double mm = 0;
         int decimals = 0;
-        lengthGeometry(&mm, &decimals);
         QWidget* analysis = nullptr;
         viewdeck::CWidget* widget = nullptr;
-        openTheCephalogram(&analysis, &widget);
+        cephalogramWithoutLengths(&analysis, &widget, &mm, &decimals);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(tagLengths(storedTag()).isEmpty());
         QVERIFY(stopServer());
         QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("does not work")), 60000);
         drawTheLength(analysis, widget, mm, decimals);
