@@ -5,8 +5,10 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/dcmtrans.h>
 #include <dcmtk/oflog/logger.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -32,6 +34,34 @@ void copyUID(char* field, const OFString& uid)
 {
     std::strncpy(field, uid.c_str(), DIC_UI_LEN);
     field[DIC_UI_LEN] = '\0';
+}
+
+int requestMessageID(const T_DIMSE_Message& request)
+{
+    switch (request.CommandField) {
+    case DIMSE_C_ECHO_RQ: return request.msg.CEchoRQ.MessageID;
+    case DIMSE_C_STORE_RQ: return request.msg.CStoreRQ.MessageID;
+    case DIMSE_N_GET_RQ: return request.msg.NGetRQ.MessageID;
+    case DIMSE_N_SET_RQ: return request.msg.NSetRQ.MessageID;
+    case DIMSE_N_ACTION_RQ: return request.msg.NActionRQ.MessageID;
+    case DIMSE_N_CREATE_RQ: return request.msg.NCreateRQ.MessageID;
+    case DIMSE_N_DELETE_RQ: return request.msg.NDeleteRQ.MessageID;
+    default: return -1;
+    }
+}
+
+int respondedMessageID(const T_DIMSE_Message& response)
+{
+    switch (response.CommandField) {
+    case DIMSE_C_ECHO_RSP: return response.msg.CEchoRSP.MessageIDBeingRespondedTo;
+    case DIMSE_C_STORE_RSP: return response.msg.CStoreRSP.MessageIDBeingRespondedTo;
+    case DIMSE_N_GET_RSP: return response.msg.NGetRSP.MessageIDBeingRespondedTo;
+    case DIMSE_N_SET_RSP: return response.msg.NSetRSP.MessageIDBeingRespondedTo;
+    case DIMSE_N_ACTION_RSP: return response.msg.NActionRSP.MessageIDBeingRespondedTo;
+    case DIMSE_N_CREATE_RSP: return response.msg.NCreateRSP.MessageIDBeingRespondedTo;
+    case DIMSE_N_DELETE_RSP: return response.msg.NDeleteRSP.MessageIDBeingRespondedTo;
+    default: return -2;
+    }
 }
 
 } // namespace
@@ -125,6 +155,13 @@ int KpDICOMSCU::initialize()
         setMaxReceivePDULength(m_sNetworkOption.nMaxPDU);
         setDIMSETimeout(m_sNetworkOption.nDIMSETimeout);
         setACSETimeout(m_sNetworkOption.nACSETimeout);
+        // The time-outs above only bound the wait for a message to begin; the
+        // socket's own time-outs bound every read and write inside one, so a
+        // peer that trickles or stops half way cannot hold the client longer.
+        const Sint32 socketTimeout = Sint32(std::max(m_sNetworkOption.nDIMSETimeout, m_sNetworkOption.nACSETimeout));
+        dcmSocketReceiveTimeout.set(socketTimeout);
+        dcmSocketSendTimeout.set(socketTimeout);
+        setConnectionTimeout(Sint32(m_sNetworkOption.nACSETimeout));
         // A client proposes afresh for every association.
         clearPresentationContexts();
         bool proposed = true;
@@ -244,9 +281,14 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
                 known = false;
                 break;
             }
-            if (!known) {
+            // Only the request's own response, to its own message id, answers it.
+            if (!known || response->CommandField != (request->CommandField | 0x8000)) {
                 failure("DIMSE command type is invalid. - [rspMSG.CommandField : "
                         + std::to_string(int(response->CommandField)) + "]");
+            } else if (respondedMessageID(*response) != requestMessageID(*request)) {
+                failure("DIMSE response is for another message. - [reqMessageID : "
+                        + std::to_string(requestMessageID(*request)) + "][rspMessageID : "
+                        + std::to_string(respondedMessageID(*response)) + "]");
             } else if (status != STATUS_Success) {
                 // Warnings count as failures too.
                 failure("DIMSE status is not success.");

@@ -6,6 +6,7 @@
 #include "logcapture.h"
 #include "network/kpdicomscu.h"
 
+#include "cdicomrawpeer.h"
 #include "cdicomstatuspeer.h"
 
 #include <dcmtk/dcmdata/dcuid.h>
@@ -162,6 +163,10 @@ private slots:
     void warningStatus();
     void echoStatus_data();
     void echoStatus();
+    void wrongAnswers_data();
+    void wrongAnswers();
+    void boundedWaits_data();
+    void boundedWaits();
     void toolkitLog();
     void resolution_data();
     void resolution();
@@ -453,6 +458,80 @@ void TestDicomNetwork::echoStatus()
     QCOMPARE(failureLine(log, QStringLiteral("DIMSE status is not success.")).isEmpty(), result == 0);
     QVERIFY(!client.isConnected());
     peer.wait();
+}
+
+// Only the request's own response type, to its own message id, counts.
+void TestDicomNetwork::wrongAnswers_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("reason");
+    using EAnswer = CDicomRawPeer::EAnswer;
+    QTest::newRow("store, right") << "store" << int(EAnswer::Right) << QString();
+    QTest::newRow("echo, right") << "echo" << int(EAnswer::Right) << QString();
+    QTest::newRow("store answered by an echo response")
+        << "store" << int(EAnswer::EchoResponse) << "DIMSE command type is invalid. - [rspMSG.CommandField : 32816]";
+    QTest::newRow("store answered by a create response")
+        << "store" << int(EAnswer::CreateResponse) << "DIMSE command type is invalid. - [rspMSG.CommandField : 33088]";
+    QTest::newRow("echo answered by a create response")
+        << "echo" << int(EAnswer::CreateResponse) << "DIMSE command type is invalid. - [rspMSG.CommandField : 33088]";
+    QTest::newRow("store answered for another message")
+        << "store" << int(EAnswer::OtherMessageId) << "DIMSE response is for another message. - [reqMessageID : 1][rspMessageID : 8]";
+    QTest::newRow("echo answered for another message")
+        << "echo" << int(EAnswer::OtherMessageId) << "DIMSE response is for another message. - [reqMessageID : 1][rspMessageID : 8]";
+}
+
+void TestDicomNetwork::wrongAnswers()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CDicomRawPeer peer;
+    QVERIFY(peer.start(CDicomRawPeer::EAnswer(answer)));
+    CLogCapture log(kComponents);
+    KpDICOMSCU client(nullptr, peerAt(peer.port(), "RAWPEER"), network(), 0, 0, 0, 0);
+    const QByteArray path = QFile::encodeName(m_ownFile);
+    const int result = operation == QLatin1String("echo")
+                           ? client.verification()
+                           : client.store(path.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const QString failures = log.lines().filter(QStringLiteral("[D]")).join(QLatin1Char('\n'));
+    QCOMPARE(result, reason.isEmpty() ? 0 : -1);
+    if (!reason.isEmpty())
+        QVERIFY2(!failureLine(log, reason).isEmpty(), qPrintable(failures));
+    QVERIFY(!client.isConnected());
+    peer.wait();
+}
+
+// A peer that trickles its answer or stops half way holds the client no longer
+// than the DIMSE time-out (1 s here) allows: it goes away within the peer's
+// first pauses of 2 s, not after the whole answer.
+void TestDicomNetwork::boundedWaits_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("answer");
+    using EAnswer = CDicomRawPeer::EAnswer;
+    QTest::newRow("store, trickled answer") << "store" << int(EAnswer::Trickle);
+    QTest::newRow("echo, trickled answer") << "echo" << int(EAnswer::Trickle);
+    QTest::newRow("store, half-sent answer") << "store" << int(EAnswer::HalfSent);
+}
+
+void TestDicomNetwork::boundedWaits()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, answer);
+    CDicomRawPeer peer;
+    QVERIFY(peer.start(CDicomRawPeer::EAnswer(answer), 2000));
+    CLogCapture log(kComponents);
+    KpDICOMSCU client(nullptr, peerAt(peer.port(), "RAWPEER"), network(1), 0, 0, 0, 0);
+    const QByteArray path = QFile::encodeName(m_ownFile);
+    const int result = operation == QLatin1String("echo")
+                           ? client.verification()
+                           : client.store(path.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(result, -1);
+    QVERIFY(!failureLine(log, QStringLiteral("[KpDICOMSCU::requestDIMSEMessage] DcmSCU::receiveDIMSECommand() failed.")).isEmpty());
+    peer.wait();
+    QVERIFY2(peer.pausesWaited() <= 2, qPrintable(QString::number(peer.pausesWaited())));
+    QVERIFY(!client.isConnected());
 }
 
 void TestDicomNetwork::toolkitLog()
