@@ -341,6 +341,7 @@ public:
     QVector<CTagWarpingHistoryList> getWarpingHistoryLists() const { return m_warpingHistoryLists; }
     void addWarpingHistoryList(const CTagWarpingHistoryList& list) { m_warpingHistoryLists.append(list); }
     void setWarpingHistoryLists(const QVector<CTagWarpingHistoryList>& lists) { m_warpingHistoryLists = lists; }
+    void replaceWarpingHistoryList(int index, const CTagWarpingHistoryList& list) { m_warpingHistoryLists[index] = list; }
     // The first list of that name (exact match); an empty list when none has it.
     CTagWarpingHistoryList getWarpingHistoryList(const QString& name) const;
     // Removes the first list of that name; nothing when none has it.

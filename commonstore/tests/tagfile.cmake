@@ -1,3 +1,13 @@
 kalvora_add_test(NAME test_taginfo SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_taginfo.cpp LIBS commonstore)
 kalvora_add_test(NAME test_tagfile SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tagfile.cpp LIBS commonstore)
 kalvora_add_test(NAME test_tagfilemanager SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tagfilemanager.cpp LIBS commonstore)
+# Reading a tag of many warping history lists; built with the tests, smoke-run by CTest.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_tagreading ${CMAKE_CURRENT_LIST_DIR}/bench_tagreading.cpp)
+  target_link_libraries(bench_tagreading PRIVATE commonstore benchmark::benchmark)
+  set_target_properties(bench_tagreading PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
+  kalvora_warnings(bench_tagreading)
+  add_test(NAME bench_tagreading_smoke COMMAND bench_tagreading --benchmark_min_time=0.0001)
+  set_tests_properties(bench_tagreading_smoke PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -391,6 +391,7 @@ void CTagReader::readSimulation()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_SIMULATION);
     m_pTagInfo->setSimulation(CTagSimulation());
+    m_historyListIndex.clear();
     m_pTagInfo->setSimulationRead(true);
     while (m_xmlReader.readNextStartElement()) {
         if (m_xmlReader.name() != CTagInfo::ELE_VTOSTO) {
@@ -446,24 +447,17 @@ void CTagReader::readSimuHistoryList()
         list.addWarpingHistory(history);
     }
 
-    // A list of a name already held replaces the first such list in place.
+    // A list of a name already held replaces the first such list in place;
+    // names are looked up in the index, so reading stays linear in the lists.
     CTagSimulation* simulation = m_pTagInfo->getSimulation();
-    QVector<CTagWarpingHistoryList> lists = simulation->getWarpingHistoryLists();
-    int index = -1;
-    for (int i = 0; i < lists.size() && index < 0; ++i) {
-        if (lists.at(i).getName() == list.getName())
-            index = i;
-    }
-    if (index < 0) {
+    const QString name = list.getName();
+    const auto found = m_historyListIndex.constFind(name);
+    if (found == m_historyListIndex.constEnd()) {
+        m_historyListIndex.insert(name, simulation->getWarpingHistoryLists().size());
         simulation->addWarpingHistoryList(list);
-        return;
+    } else {
+        simulation->replaceWarpingHistoryList(found.value(), list);
     }
-    lists[index] = list;
-    CTagSimulation replaced;
-    replaced.setRealignedLandmarks(simulation->getRealignedLandmarks());
-    for (const CTagWarpingHistoryList& each : lists)
-        replaced.addWarpingHistoryList(each);
-    *simulation = replaced;
 }
 
 } // namespace kalvora

@@ -6,6 +6,7 @@
 #include "commonstore_global.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -64,6 +65,8 @@ private:
     QStringList listAttribute(const QString& name) const;
 
     CTagInfo* m_pTagInfo = nullptr;
+    // The simulation's warping history lists read so far, by name.
+    QHash<QString, int> m_historyListIndex;
     // The document as read from the caller's device, checked for nesting first.
     QBuffer m_document;
     QXmlStreamReader m_xmlReader;
