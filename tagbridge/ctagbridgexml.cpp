@@ -189,11 +189,21 @@ void writeBox(QDomDocument& document, QDomElement& parent, const QRect& box)
     element.setAttribute(QStringLiteral("Height"), intText(box.height()));
 }
 
+// Edges beyond this are clamped to it: within it QRect's own edge and size
+// arithmetic cannot overflow.
+constexpr qint64 kEdgeLimit = (qint64(1) << 30) - 1;
+
 QRect readBox(const QDomElement& element)
 {
-    return QRect(intOf(element.attribute(QStringLiteral("Left"))), intOf(element.attribute(QStringLiteral("Top"))),
-                 intOf(element.attribute(QStringLiteral("Width"))),
-                 intOf(element.attribute(QStringLiteral("Height"))));
+    const qint64 left = intOf(element.attribute(QStringLiteral("Left")));
+    const qint64 top = intOf(element.attribute(QStringLiteral("Top")));
+    const qint64 width = intOf(element.attribute(QStringLiteral("Width")));
+    const qint64 height = intOf(element.attribute(QStringLiteral("Height")));
+    const auto clamped = [](qint64 edge) { return int(qBound(-kEdgeLimit, edge, kEdgeLimit)); };
+    const QRect box(QPoint(clamped(left), clamped(top)), QPoint(clamped(left + width - 1), clamped(top + height - 1)));
+    if (box.left() != left || box.top() != top || box.right() != left + width - 1 || box.bottom() != top + height - 1)
+        logLine(Logsink::Warning, QStringLiteral("A box's edges lie out of range and were clamped."));
+    return box;
 }
 
 void writeCentre(QDomDocument& document, QDomElement& parent, const STagPoint& centre)

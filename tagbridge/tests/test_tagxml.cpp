@@ -445,6 +445,38 @@ private slots:
         QCOMPARE(textAt(root, "TagNImplantGroup/TagNImplant/ShowInformation"), QStringLiteral("VTRUE"));
     }
 
+    // Box edges beyond the pixel range are clamped as read; the box written
+    // back has edges and a size that fit (no wrapped width).
+    void extremeBoxEdges_data()
+    {
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("ordinary") << QStringList{"1", "2", "30", "40"} << QStringList{"1", "2", "30", "40"};
+        QTest::newRow("empty") << QStringList{"5", "6", "0", "0"} << QStringList{"5", "6", "0", "0"};
+        QTest::newRow("right edge past the integers")
+            << QStringList{"2147483647", "0", "2147483647", "1"} << QStringList{"1073741823", "0", "1", "1"};
+        QTest::newRow("widest from the far left")
+            << QStringList{"-2147483648", "-2147483648", "2147483647", "2147483647"}
+            << QStringList{"-1073741823", "-1073741823", "1073741822", "1073741822"};
+        QTest::newRow("negative size past the integers")
+            << QStringList{"-2147483648", "10", "-2147483648", "-20"} << QStringList{"-1073741823", "10", "1", "-20"};
+    }
+
+    void extremeBoxEdges()
+    {
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, written);
+        const QString box = QStringLiteral("<Box Left=\"%1\" Top=\"%2\" Width=\"%3\" Height=\"%4\"/>")
+                                .arg(read.at(0), read.at(1), read.at(2), read.at(3));
+        const QDomElement root = rewrite(tagXml(QStringLiteral("<TagInfoBoxGroup><TagInfoBox Type=\"3\">") + box
+                                                + QStringLiteral("<Text>note</Text></TagInfoBox></TagInfoBoxGroup>")));
+        QVERIFY(!root.isNull());
+        const QDomElement back = child(root, "TagInfoBoxGroup/TagInfoBox/Box");
+        QCOMPARE((QStringList{back.attribute("Left"), back.attribute("Top"), back.attribute("Width"),
+                              back.attribute("Height")}),
+                 written);
+    }
+
     void savedCalibrationIsValidated()
     {
         // Out of range: calibration and length overlays go, the state stays.
