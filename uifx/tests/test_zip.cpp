@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -378,6 +379,33 @@ private slots:
         QVERIFY(!CZipHelper::removeFolder(""));
     }
 
+    // A file system mounted inside the tree is left whole: the removal stays
+    // on the tree's own device. Run in a user and mount namespace of its own,
+    // where a tmpfs can be mounted without rights.
+    void removalStaysOnItsDevice()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            QSKIP("no unshare here");
+        const QString tree = ktest::environment().root() + QStringLiteral("/mounted");
+        QVERIFY(QDir().mkpath(tree + QStringLiteral("/sub/mount")));
+        QVERIFY(writeFile(tree + QStringLiteral("/sub/file.txt"), "x"));
+        const QString script = QStringLiteral(
+            "mount -t tmpfs none \"$1/sub/mount\" || exit 77; echo kept > \"$1/sub/mount/kept.txt\"; "
+            "\"$0\" --remove-folder \"$1\"; echo \"removed=$?\"; "
+            "if [ -f \"$1/sub/mount/kept.txt\" ]; then echo kept; fi; if [ -e \"$1/sub/file.txt\" ]; then echo file; fi");
+        QProcess run;
+        run.start(unshare, {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                            QCoreApplication::applicationFilePath(), tree});
+        QVERIFY(run.waitForFinished(60000));
+        if (run.exitCode() == 77 || run.exitStatus() != QProcess::NormalExit
+            || run.readAllStandardError().contains("unshare"))
+            QSKIP("no user and mount namespace here");
+        const QStringList said = QString::fromLocal8Bit(run.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Not all could go (the mount point stays), what lay beside it went.
+        QCOMPARE(said, (QStringList{QStringLiteral("removed=1"), QStringLiteral("kept")}));
+    }
+
     // No patient package lies deeper than the bound; one that does is
     // refused before anything is written.
     void deepEntriesAreRefused_data()
@@ -596,5 +624,11 @@ private slots:
     }
 };
 
-KALVORA_TEST_GUILESS_MAIN(TestZip)
+int main(int argc, char** argv)
+{
+    // The removal alone, for the run inside a namespace of its own (above).
+    if (argc == 3 && std::strcmp(argv[1], "--remove-folder") == 0)
+        return CZipHelper::removeFolder(argv[2]) ? 0 : 1;
+    KALVORA_TEST_RUN(TestZip, QCoreApplication)
+}
 #include "test_zip.moc"

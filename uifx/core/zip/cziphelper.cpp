@@ -852,34 +852,55 @@ bool CZipHelper::removeFolder(const char* path)
         top.chop(1);
     if (top == "/")
         return false;
-    struct stat st {};
-    if (::lstat(top.constData(), &st) != 0)
+    // The top is reached through its parent's descriptor and known by the
+    // folder opened, not by a look at the path before: what is emptied is what
+    // was opened, and the top goes by that descriptor too.
+    const int slash = top.lastIndexOf('/');
+    const QByteArray above = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : top.left(slash);
+    const QByteArray name = top.mid(slash + 1);
+    if (name == "." || name == "..")
+        return false;
+    const int parentFd = ::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
         return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(top.constData()) == 0;
+    struct SParent
+    {
+        int fd = -1;
+        ~SParent() { ::close(fd); }
+    } parent{parentFd};
+    int fd = ::openat(parent.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        // Not a folder (a file or a link): removed itself, never followed.
+        return (errno == ENOTDIR || errno == ELOOP) && ::unlinkat(parent.fd, name.constData(), 0) == 0;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
 
     // Down and up by the open folder, each folder listed once, so that the
     // work grows with what the tree holds, not with the square of its depth,
     // and no path grows with it. Going up, the parent must be the one come
-    // down from.
+    // down from. A folder on another device (a mount inside the tree) is left
+    // whole.
     struct SLevel
     {
         dev_t device = 0;
         ino_t inode = 0;
         std::vector<std::string> folders; // left to remove
     };
-    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     bool ok = true;
     std::vector<SLevel> levels;
     levels.push_back({st.st_dev, st.st_ino, emptyAllButFolders(fd, &ok)});
     for (;;) {
         if (!levels.back().folders.empty()) {
-            const std::string& name = levels.back().folders.back();
-            const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const std::string& folder = levels.back().folders.back();
+            const int child = ::openat(fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             struct stat inner {};
-            if (child < 0 || ::fstat(child, &inner) != 0) {
+            if (child < 0 || ::fstat(child, &inner) != 0 || inner.st_dev != st.st_dev) {
                 if (child >= 0)
                     ::close(child);
                 ok = false;
@@ -894,12 +915,12 @@ bool CZipHelper::removeFolder(const char* path)
         levels.pop_back();
         if (levels.empty())
             break;
-        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::close(fd);
-        fd = parent;
-        struct stat above {};
-        if (fd < 0 || ::fstat(fd, &above) != 0 || above.st_dev != levels.back().device
-            || above.st_ino != levels.back().inode) {
+        fd = up;
+        struct stat upper {};
+        if (fd < 0 || ::fstat(fd, &upper) != 0 || upper.st_dev != levels.back().device
+            || upper.st_ino != levels.back().inode) {
             // Moved meanwhile: nothing more is removed.
             if (fd >= 0)
                 ::close(fd);
@@ -910,7 +931,12 @@ bool CZipHelper::removeFolder(const char* path)
         levels.back().folders.pop_back();
     }
     ::close(fd);
-    return ::rmdir(top.constData()) == 0 && ok;
+    // The top only while its name still holds the folder emptied.
+    struct stat named {};
+    if (::fstatat(parent.fd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev
+        || named.st_ino != st.st_ino)
+        return false;
+    return ::unlinkat(parent.fd, name.constData(), AT_REMOVEDIR) == 0 && ok;
 }
 
 bool CZipHelper::setFileDate(const char* path, uLong dosDate)
