@@ -497,12 +497,18 @@ void CFormularyMainWindow::slotImport()
         return;
     paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
     setEnabled(false);
+    m_strImportRefusal.clear();
     const int result = importAnalysisFile(path);
     setEnabled(true);
     switch (result) {
-    case 0:
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Cannot import analysis."), 2, this);
+    case 0: {
+        // The reason follows the message, so the user need not look in the log.
+        QString text = tr_("Cannot import analysis.");
+        if (!m_strImportRefusal.isEmpty())
+            text += QLatin1Char('\n') + m_strImportRefusal;
+        kalvora::showMessageBox(tr_("WARNING"), text, 2, this);
         break;
+    }
     case 3:
         kalvora::showMessageBox(tr_("WARNING"),
                                 tr_("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."), 2, this);
@@ -523,6 +529,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
         logEditor(Logsink::Warning, QStringLiteral("Import: cannot open %1: %2").arg(path, input.errorString()));
+        m_strImportRefusal = tr_("The file cannot be opened: %1.").arg(input.errorString());
         return 0;
     }
     // The whole file is read and checked before anything is asked or sent.
@@ -532,6 +539,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
         formulary::exchange::readAnalysisFile(&input, &m_httpClient, &file, &reason);
     if (read != formulary::exchange::eReadDone) {
         logEditor(Logsink::Warning, QStringLiteral("Import: %1 is refused: %2").arg(path, reason));
+        m_strImportRefusal = tr_("The file is refused: %1.").arg(reason);
         return read == formulary::exchange::eReadOldVersion ? 3 : 0;
     }
     CImportAnalysisDialog dialog(file.label, this);
@@ -546,6 +554,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
     QString failure;
     if (!import.store(file, choice, &failure)) {
         logEditor(Logsink::Warning, QStringLiteral("Import of %1 stopped at %2; its steps were undone").arg(path, failure));
+        m_strImportRefusal = tr_("The server did not take the %1; nothing of the import was kept.").arg(failure);
         return 0;
     }
     m_pAnalysisData->reloadAnalyses();

@@ -125,6 +125,8 @@ private:
     CUIFXControlPanel* m_pControlPanel = nullptr;
     CEditorTopbar* m_pTopbar = nullptr;
     QString m_strAnalysisType;
+    // Why the last import was refused, for its message.
+    QString m_strImportRefusal;
     CControlitemEditorAnalysisType* m_pItemAnalysisType = nullptr;
     CControlitemEditorCategory* m_pItemCategory = nullptr;
     CControlitemEditorFunction* m_pItemFunction = nullptr;

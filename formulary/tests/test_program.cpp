@@ -243,8 +243,20 @@ private slots:
             driver.expectMessage();
             window.slotImport();
             QTRY_VERIFY(!driver.pending());
-            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Cannot import analysis."));
+            // The message gives the reason.
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Cannot import analysis.\nThe server did not take the update of landmark S; nothing of the import was kept."));
             QCOMPARE(server.paths().filter(QRegularExpression(QStringLiteral("^(POST|PUT|DELETE) "))).size(), writes + 1);
+            const QString foreign = QDir::tempPath() + QStringLiteral("/foreign.xml");
+            QFile foreignFile(foreign);
+            QVERIFY(foreignFile.open(QIODevice::WriteOnly));
+            foreignFile.write("<?xml version=\"1.0\"?><Layout Version=\"2\"/>");
+            foreignFile.close();
+            driver.expectFile(foreign);
+            driver.expectMessage();
+            window.slotImport();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(),
+                     QStringLiteral("Cannot import analysis.\nThe file is refused: the root element is Layout, not Analysis."));
             QCOMPARE(data->reloadAnalyses(), 0);
             QVERIFY(data->getAnalysisNameByLabel(QStringLiteral("Imported Steiner")).isEmpty());
             const QString old = QDir::tempPath() + QStringLiteral("/old.xml");
