@@ -13,13 +13,17 @@ void CPluginPreloader::start(const QStringList& paths)
     // The loaders are made here; the thread only loads them, each before
     // m_done passes it, and nothing else touches one until then.
     m_paths = paths;
+    m_failures = QStringList();
+    for (int i = 0; i < paths.size(); ++i)
+        m_failures << QString();
     m_done = 0;
     for (const QString& path : paths)
         m_loaders.push_back(std::make_unique<QPluginLoader>(path));
     m_thread = std::thread([this] {
         for (const std::unique_ptr<QPluginLoader>& loader : m_loaders) {
-            loader->load(); // a failure is met again, and logged, by the host's own loader
+            const QString failure = loader->load() ? QString() : loader->errorString();
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_failures[m_done] = failure;
             ++m_done;
             m_progress.notify_all();
         }
@@ -35,6 +39,13 @@ void CPluginPreloader::waitFor(const QString& path)
     m_progress.wait(lock, [this, index] { return m_done > index; });
 }
 
+QString CPluginPreloader::failure(const QString& path)
+{
+    const int index = m_paths.indexOf(path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && index < m_done ? m_failures.at(index) : QString();
+}
+
 void CPluginPreloader::release()
 {
     if (m_thread.joinable())
@@ -45,4 +56,5 @@ void CPluginPreloader::release()
         loader->unload();
     m_loaders.clear();
     m_paths.clear();
+    m_failures.clear();
 }

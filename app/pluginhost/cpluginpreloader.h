@@ -27,6 +27,10 @@ public:
     // Returns once the thread is past `path` (at once for a path not given
     // to start()), so that the caller may load it itself.
     void waitFor(const QString& path);
+    // Why the thread's load of `path` failed, empty when it did not (or has
+    // not yet run): the library is then marked failed, and a later loader of
+    // the same file tells only an unknown error.
+    QString failure(const QString& path);
     // Waits for the thread and gives up the loaders' hold on the libraries;
     // called once the host's loaders hold those they keep.
     void release();
@@ -34,6 +38,7 @@ public:
 private:
     QStringList m_paths;
     std::vector<std::unique_ptr<QPluginLoader>> m_loaders;
+    QStringList m_failures; // by index of m_paths, under m_mutex
     std::mutex m_mutex;
     std::condition_variable m_progress;
     int m_done = 0;

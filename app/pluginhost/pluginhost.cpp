@@ -111,7 +111,9 @@ void CKalvoraMainWindow::loadPlugins()
         QObject* instance = loader->load() ? loader->instance() : nullptr;
         if (!instance) {
             logMain(Logsink::Warning, QStringLiteral("    Failed : not valid qplugin."));
-            logMain(Logsink::Debug, QStringLiteral("    %1").arg(loader->errorString()));
+            // The first load's reason: a second load of a failed library knows none.
+            const QString first = m_pPluginPreloader ? m_pPluginPreloader->failure(path) : QString();
+            logMain(Logsink::Debug, QStringLiteral("    %1").arg(first.isEmpty() ? loader->errorString() : first));
             delete loader;
             continue;
         }

@@ -180,8 +180,12 @@ void TestProgram::initTestCase()
     const QString plugins = qEnvironmentVariable("KALVORA_APP_TEST_PLUGINS");
     for (const char* name : {"Patient", "Viewer", "Analysis", "VTOSTO"})
         QVERIFY(!env.installFile(plugins + QStringLiteral("/lib%1Plugin.so").arg(QLatin1String(name)), QStringLiteral("plugin")).isEmpty());
-    // A file that is no plug-in, and a plug-in no tab order entry names.
-    QFile broken(env.runtimeFolder(QStringLiteral("plugin")) + QStringLiteral("/libConsultPlugin.so"));
+    // A file that is no plug-in, a plug-in that cannot be loaded, and a
+    // plug-in no tab order entry names.
+    QVERIFY(!env.installFile(plugins + QStringLiteral("/libUnresolvedPlugin.so"), QStringLiteral("plugin")).isEmpty());
+    QVERIFY(QFile::rename(env.runtimeFolder(QStringLiteral("plugin")) + QStringLiteral("/libUnresolvedPlugin.so"),
+                          env.runtimeFolder(QStringLiteral("plugin")) + QStringLiteral("/libConsultPlugin.so")));
+    QFile broken(env.runtimeFolder(QStringLiteral("plugin")) + QStringLiteral("/libPracticePlugin.so"));
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a plug-in");
     broken.close();
@@ -234,7 +238,7 @@ void TestProgram::cleanupTestCase()
 
 void TestProgram::init()
 {
-    writeSettings(QStringLiteral("Viewer|Patient|Analysis|VTOSTO|Consult"));
+    writeSettings(QStringLiteral("Viewer|Patient|Analysis|VTOSTO|Consult|Practice"));
     writeServerConfig(m_serverPort);
 }
 
@@ -288,7 +292,14 @@ void TestProgram::startupAndShutdown()
     const int patient = program.find(QStringLiteral("[Patient] initialize"));
     const int analysis = program.find(QStringLiteral("[Analysis] initialize"));
     QVERIFY2(viewer >= 0 && viewer < patient && patient < analysis, qPrintable(program.dump()));
-    QVERIFY(program.find(QStringLiteral("    Failed : not valid qplugin.")) > analysis);
+    // Each with the loader's own reason, not an unknown error.
+    const int unresolved = program.find(QStringLiteral("    Failed : not valid qplugin."));
+    QVERIFY(unresolved > analysis);
+    QVERIFY2(program.find(QStringLiteral("undefined symbol: kalvoraTestPluginMissing*"), unresolved) == unresolved + 1,
+             qPrintable(program.lines().mid(unresolved, 3).join(QLatin1Char('\n'))));
+    const int notPlugin = program.find(QStringLiteral("    Failed : not valid qplugin."), unresolved + 1);
+    QVERIFY(notPlugin > unresolved);
+    QVERIFY(program.find(QStringLiteral("libPracticePlugin.so' is not an ELF object*"), notPlugin) == notPlugin + 1);
     QCOMPARE(program.find(QStringLiteral("[Stray] initialize")), -1);
     QVERIFY(program.find(QStringLiteral("[Patient] activate")) > 0);
     // The scratch folder was emptied, the rest of the application data kept.

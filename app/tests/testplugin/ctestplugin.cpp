@@ -11,9 +11,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#ifdef TEST_PLUGIN_UNRESOLVED
+// Defined nowhere: the library cannot be loaded ("undefined symbol").
+extern int kalvoraTestPluginMissing;
+#endif
+
 CTestPlugin::CTestPlugin()
     : m_strOwnName(QStringLiteral(TEST_PLUGIN_NAME))
 {
+#ifdef TEST_PLUGIN_UNRESOLVED
+    m_strOwnName += QString::number(kalvoraTestPluginMissing);
+#endif
     connect(&m_timer, &QTimer::timeout, this, &CTestPlugin::poll);
 }
 
