@@ -1,5 +1,6 @@
 #include "csettingpagepractice.h"
 
+#include "boundedpicture.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
@@ -657,7 +658,7 @@ void CSettingPagePractice::showPractice(const SPracticeInfo& practice)
     slotChangedClinicLogoType(practice.preferredLogo == 0);
 
     m_logoBytes = practice.imageLogo;
-    const QImage image = QImage::fromData(practice.imageLogo);
+    const QImage image = kalvora::decodeBoundedPicture(practice.imageLogo, QStringLiteral("the practice logo"), "Main");
     QString path;
     if (!image.isNull()) {
         // Kept for the preview; a file that cannot be written changes nothing on the server.

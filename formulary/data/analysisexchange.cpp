@@ -1,5 +1,7 @@
 #include "analysisexchange.h"
 
+#include "boundedpicture.h"
+
 #include "canalysisdata.h"
 #include "realtext.h"
 #include "xmlnesting.h"
@@ -71,93 +73,27 @@ QString imageToBase64(const QImage& image)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-namespace {
-
-int littleEndian16(const QByteArray& bytes, int at)
-{
-    return uchar(bytes.at(at)) | uchar(bytes.at(at + 1)) << 8;
-}
-
-// The size a GIF's first frame is decoded to: its logical screen, or the
-// frame with its offset where that reaches further. Invalid when the bytes
-// end before the first frame.
-QSize gifDecodedSize(const QByteArray& bytes)
-{
-    if (bytes.size() < 13)
-        return QSize();
-    const QSize screen(littleEndian16(bytes, 6), littleEndian16(bytes, 8));
-    const uchar packed = uchar(bytes.at(10));
-    int at = 13 + ((packed & 0x80) ? 3 * (2 << (packed & 0x07)) : 0);
-    while (at < bytes.size()) {
-        const uchar block = uchar(bytes.at(at));
-        if (block == 0x2C) {
-            if (at + 9 > bytes.size())
-                return QSize();
-            const QSize frame(littleEndian16(bytes, at + 1) + littleEndian16(bytes, at + 5),
-                              littleEndian16(bytes, at + 3) + littleEndian16(bytes, at + 7));
-            return screen.expandedTo(frame);
-        }
-        if (block != 0x21 || at + 2 >= bytes.size())
-            return QSize();
-        // An extension: its label, then sub-blocks up to an empty one.
-        at += 2;
-        while (at < bytes.size() && bytes.at(at) != 0)
-            at += 1 + uchar(bytes.at(at));
-        ++at;
-    }
-    return QSize();
-}
-
-} // namespace
-
 QImage base64ToImage(const QString& text, QString* refusal, qint64* pixels)
 {
-    QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
-    if (bytes.isEmpty())
-        return QImage();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
-        return QImage();
+    const QByteArray bytes = QByteArray::fromBase64(text.trimmed().toLatin1());
+    const QString what = QStringLiteral("a description image");
+    const kalvora::SPictureHeader header = kalvora::readPictureHeader(bytes, what);
     const auto refuse = [refusal](const QString& why) {
         if (refusal)
             *refusal = why;
         return QImage();
     };
-    // Only formats whose header tells the size the decoder fills: an icon
-    // may hold a picture of any size behind its own, a drawing renders at will.
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "bmp" && format != "gif")
-        return refuse(QStringLiteral("a description image in the %1 format, not PNG, JPEG, GIF or BMP")
-                          .arg(QString::fromLatin1(format)));
-    // The header's size, before a pixel is decoded.
-    QSize size = reader.size();
-    if (format == "gif") {
-        const QSize gif = gifDecodedSize(bytes);
-        size = gif.isValid() ? gif.expandedTo(size) : QSize();
-    }
-    if (!size.isValid() || size.width() > kMaxDescriptionImageSide || size.height() > kMaxDescriptionImageSide)
-        return refuse(size.isValid() ? QStringLiteral("a description image of %1 x %2 pixels, more than %3 x %3")
-                                           .arg(size.width())
-                                           .arg(size.height())
-                                           .arg(kMaxDescriptionImageSide)
-                                     : QStringLiteral("a description image of unknown size"));
+    if (!header.refusal.isEmpty())
+        return refuse(header.refusal);
+    if (header.format.isEmpty())
+        return QImage();
     if (pixels) {
-        const qint64 total = *pixels + qint64(size.width()) * size.height();
+        const qint64 total = *pixels + qint64(header.size.width()) * header.size.height();
         if (total > kMaxExchangeFilePixels)
             return refuse(QStringLiteral("description images of more than %1 pixels in all").arg(kMaxExchangeFilePixels));
         *pixels = total;
     }
-    const QImage image = reader.read();
-    // A turned picture swaps its sides; it may not grow.
-    if (qint64(image.width()) * image.height() > qint64(size.width()) * size.height())
-        return refuse(QStringLiteral("a description image of %1 x %2 pixels, more than its header's %3 x %4")
-                          .arg(image.width())
-                          .arg(image.height())
-                          .arg(size.width())
-                          .arg(size.height()));
-    return image;
+    return kalvora::decodeCheckedPicture(bytes, header, what, refusal);
 }
 
 QString paramsText(const QVector<SFormulaParam>& params)

@@ -3,6 +3,7 @@
 // (with their standard values) and landmarks it depends on, as XML. Here are
 // the value conversions that writing and reading share, and the writer.
 
+#include "boundedpicture.h"
 #include "clandmark.h"
 #include "cstandarddata.h"
 #include "sformulaparam.h"
@@ -36,7 +37,7 @@ float readFloat(const QString& text);
 // kMaxExchangeFilePixels, or that is in another format is not decoded: the
 // result is null and refusal (when given) says why; text that is no picture
 // reads as null.
-constexpr int kMaxDescriptionImageSide = 4096;
+constexpr int kMaxDescriptionImageSide = kalvora::kMaxPictureSide;
 // 64 megapixels for all pictures of one file: a file carries one analysis with
 // its few hundred definitions, whose pictures are shown at 240 x 240; even 300
 // of 460 x 460 pixels stay below.

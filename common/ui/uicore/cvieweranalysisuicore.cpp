@@ -1,5 +1,6 @@
 #include "cvieweranalysisuicore.h"
 
+#include "boundedpicture.h"
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
@@ -544,7 +545,7 @@ void CViewerAnalysisUICore::updateLayout(bool bKeepWithoutModalities)
         auto* view2D = qobject_cast<CView2D*>(view);
         if (!m_practiceInfo.imageLogo.isNull() && m_practiceInfo.preferredLogo != 0 && view2D)
             view2D->addImage(SImageFileInfo {view->dedicatedModality(), QString(), QString()},
-                             QImage::fromData(m_practiceInfo.imageLogo), CView2D::FitToTile);
+                             kalvora::decodeBoundedPicture(m_practiceInfo.imageLogo, QStringLiteral("the practice logo"), m_pszLogComponent), CView2D::FitToTile);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "ccontrolitemlandmarkguide.h"
 
 #include "analysis/canalysisdata.h"
+#include "boundedpicture.h"
 #include "hub/ccommonstore.h"
+
+#include <QCache>
+#include <QCryptographicHash>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,9 +15,18 @@ void showDescriptionImage(QLabel* label, const QByteArray& bytes)
 {
     if (bytes.isNull())
         return;
-    QPixmap pixmap;
-    pixmap.loadFromData(bytes);
-    setScaledGuidePixmap(label, pixmap);
+    // Decoded once, within the bound of pictures from the server, and kept
+    // scaled to the guide: a choice of the same definition decodes nothing.
+    static QCache<QByteArray, QPixmap> shown(64);
+    const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) + QByteArray::number(label->width())
+                           + 'x' + QByteArray::number(label->height());
+    if (const QPixmap* kept = shown.object(key)) {
+        label->setPixmap(*kept);
+        return;
+    }
+    setScaledGuidePixmap(label, QPixmap::fromImage(kalvora::decodeBoundedPicture(
+                                    bytes, QStringLiteral("a description image"), "Analysis")));
+    shown.insert(key, new QPixmap(label->pixmap(Qt::ReturnByValue)));
 }
 
 void setScaledGuidePixmap(QLabel* label, const QPixmap& pixmap)

@@ -8,6 +8,7 @@
 #include "ccontrolitemtracing.h"
 #include "cmarkeditemdelegate.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,6 +130,29 @@ void TestAnalysisItems::landmarkGuide()
     QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(240, 120));
     guide.showGuide(modality, QStringLiteral("N"));         // bytes that do not decode
     QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+
+    // Pictures from the server past the bound are not decoded: a 29-byte GIF
+    // of a 16383 x 16383 screen, a PNG whose header claims 16000 x 16000; a
+    // small one is shown, again from what was kept.
+    QByteArray gif("GIF89a\xff\x3f\xff\x3f\x00\x00\x00", 13);
+    gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 16);
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(small.save(&buffer, "PNG"));
+    QByteArray claimed = png;
+    claimed.replace(16, 8, QByteArray("\x00\x00\x3e\x80\x00\x00\x3e\x80", 8));
+    const struct {
+        QByteArray bytes;
+        bool shown;
+    } pictures[] = {{gif, false}, {claimed, false}, {png, true}, {png, true}};
+    for (const auto& picture : pictures) {
+        showDescriptionImage(label, picture.bytes);
+        QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), picture.shown);
+    }
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage().pixel(10, 10), qRgb(0, 0, 255));
 
     CControlitemMeasurementGuide measurement;
     measurement.show();

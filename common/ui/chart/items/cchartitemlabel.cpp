@@ -1,5 +1,6 @@
 #include "cchartitemlabel.h"
 
+#include "boundedpicture.h"
 #include "cchartitemimagebox.h"
 #include "cchartpage.h"
 
@@ -179,7 +180,7 @@ QString CChartItemLabel::contentText(QString* logoFontFamily)
     }
     case eClinicLogo: {
         if (data.practice.preferredLogo == 1) {
-            const QImage logo = QImage::fromData(data.practice.imageLogo);
+            const QImage logo = kalvora::decodeBoundedPicture(data.practice.imageLogo, QStringLiteral("the practice logo"), "Patient");
             if (!logo.isNull() && page) {
                 // One box per label, refilled on every refresh.
                 CChartItemImageBox* box = logoBox();

@@ -1,0 +1,121 @@
+#include "boundedpicture.h"
+
+#include "logsink.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace kalvora {
+
+namespace {
+
+int littleEndian16(const QByteArray& bytes, int at)
+{
+    return uchar(bytes.at(at)) | uchar(bytes.at(at + 1)) << 8;
+}
+
+// The size a GIF's first frame is decoded to: its logical screen, or the
+// frame with its offset where that reaches further. Invalid when the bytes
+// end before the first frame.
+QSize gifDecodedSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 13)
+        return QSize();
+    const QSize screen(littleEndian16(bytes, 6), littleEndian16(bytes, 8));
+    const uchar packed = uchar(bytes.at(10));
+    int at = 13 + ((packed & 0x80) ? 3 * (2 << (packed & 0x07)) : 0);
+    while (at < bytes.size()) {
+        const uchar block = uchar(bytes.at(at));
+        if (block == 0x2C) {
+            if (at + 9 > bytes.size())
+                return QSize();
+            const QSize frame(littleEndian16(bytes, at + 1) + littleEndian16(bytes, at + 5),
+                              littleEndian16(bytes, at + 3) + littleEndian16(bytes, at + 7));
+            return screen.expandedTo(frame);
+        }
+        if (block != 0x21 || at + 2 >= bytes.size())
+            return QSize();
+        // An extension: its label, then sub-blocks up to an empty one.
+        at += 2;
+        while (at < bytes.size() && bytes.at(at) != 0)
+            at += 1 + uchar(bytes.at(at));
+        ++at;
+    }
+    return QSize();
+}
+
+} // namespace
+
+SPictureHeader readPictureHeader(const QByteArray& bytes, const QString& what)
+{
+    SPictureHeader header;
+    if (bytes.isEmpty())
+        return header;
+    QByteArray copy(bytes);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return header;
+    header.format = reader.format();
+    // Only formats whose header tells the size the decoder fills: an icon
+    // may hold a picture of any size behind its own, a drawing renders at will.
+    if (header.format != "png" && header.format != "jpeg" && header.format != "bmp" && header.format != "gif") {
+        header.refusal = QStringLiteral("%1 in the %2 format, not PNG, JPEG, GIF or BMP")
+                             .arg(what, QString::fromLatin1(header.format));
+        return header;
+    }
+    header.size = reader.size();
+    if (header.format == "gif") {
+        const QSize gif = gifDecodedSize(bytes);
+        header.size = gif.isValid() ? gif.expandedTo(header.size) : QSize();
+    }
+    if (!header.size.isValid())
+        header.refusal = QStringLiteral("%1 of unknown size").arg(what);
+    else if (header.size.width() > kMaxPictureSide || header.size.height() > kMaxPictureSide)
+        header.refusal = QStringLiteral("%1 of %2 x %3 pixels, more than %4 x %4")
+                             .arg(what)
+                             .arg(header.size.width())
+                             .arg(header.size.height())
+                             .arg(kMaxPictureSide);
+    return header;
+}
+
+QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& header, const QString& what,
+                            QString* refusal)
+{
+    if (header.format.isEmpty() || !header.refusal.isEmpty())
+        return QImage();
+    QByteArray copy(bytes);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, header.format);
+    const QImage image = reader.read();
+    // A turned picture swaps its sides; it may not grow.
+    if (qint64(image.width()) * image.height() > qint64(header.size.width()) * header.size.height()) {
+        if (refusal)
+            *refusal = QStringLiteral("%1 of %2 x %3 pixels, more than its header's %4 x %5")
+                           .arg(what)
+                           .arg(image.width())
+                           .arg(image.height())
+                           .arg(header.size.width())
+                           .arg(header.size.height());
+        return QImage();
+    }
+    return image;
+}
+
+QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const char* logComponent, QString* refusal)
+{
+    const SPictureHeader header = readPictureHeader(bytes, what);
+    QString why = header.refusal;
+    const QImage image = why.isEmpty() ? decodeCheckedPicture(bytes, header, what, &why) : QImage();
+    if (!why.isEmpty()) {
+        Logsink::GetInstance().Log(logComponent, Logsink::Warning, QStringLiteral("Not shown: %1.").arg(why));
+        if (refusal)
+            *refusal = why;
+    }
+    return image;
+}
+
+} // namespace kalvora
