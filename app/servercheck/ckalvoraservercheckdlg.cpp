@@ -8,6 +8,7 @@
 #include "logsink.h"
 #include "translation.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +37,31 @@ void logInfo(const QString& text)
 int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
 int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
+
+// A window shown later does not come in front by itself (without a window
+// manager the stacking order is the order the windows were made in), so a
+// notice made while a message box is open would lie over it and take its
+// clicks. What must stay in front of the notice is raised above it: the
+// modal windows under the current one, the windows that stay on top (the
+// busy animation), then the current modal window.
+void raiseAboveNotice(const QWidget* notice)
+{
+    QWidget* current = QApplication::activeModalWidget();
+    QList<QWidget*> modal;
+    QList<QWidget*> onTop;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == notice || window == current || !window->isVisible())
+            continue;
+        if (window->isModal())
+            modal << window;
+        else if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            onTop << window;
+    }
+    for (QWidget* window : modal + onTop)
+        window->raise();
+    if (current && current != notice)
+        current->raise();
+}
 
 } // namespace
 
@@ -287,6 +313,7 @@ void CKalvoraServerCheckDlg::showMessage()
         show();
         adjustSize();
         centerOn(owner->geometry());
+        raiseAboveNotice(this);
     }
 }
 
