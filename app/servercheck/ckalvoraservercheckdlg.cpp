@@ -38,12 +38,10 @@ int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
 int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
 
-// A window shown later does not come in front by itself (without a window
-// manager the stacking order is the order the windows were made in), so a
-// notice made while a message box is open would lie over it and take its
-// clicks. What must stay in front of the notice is raised above it: the
-// modal windows under the current one, the windows that stay on top (the
-// busy animation), then the current modal window.
+// Showing a window does not bring it to the front, and a notice made while a
+// message box is open would lie over the box and take its clicks. Raised
+// above the notice: the modal windows, those that stay on top (the busy
+// animation), the current modal window last.
 void raiseAboveNotice(const QWidget* notice)
 {
     QWidget* current = QApplication::activeModalWidget();

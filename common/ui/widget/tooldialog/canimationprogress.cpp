@@ -101,9 +101,8 @@ void CAnimationProgress::start()
     palette.setColor(QPalette::All, QPalette::Window, Qt::darkGray);
     m_pDim->setPalette(palette);
     m_pDim->setAutoFillBackground(true);
-    // The cover first: a window shown later does not come in front by itself
-    // (without a window manager the stacking order is the windows' creation
-    // order), so the animation is raised above the cover it plays on.
+    // The cover first; showing does not bring a window to the front, so the
+    // animation is raised above the cover it plays on.
     m_pDim->show();
     move(topLeft + QPoint((m_pParent->width() - width()) / 2, (m_pParent->height() - height()) / 2));
     show();
