@@ -8,6 +8,7 @@
 #include "logsink.h"
 #include "translation.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +37,29 @@ void logInfo(const QString& text)
 int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
 int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
+
+// Showing a window does not bring it to the front, and a notice made while a
+// message box is open would lie over the box and take its clicks. Raised
+// above the notice: the modal windows, those that stay on top (the busy
+// animation), the current modal window last.
+void raiseAboveNotice(const QWidget* notice)
+{
+    QWidget* current = QApplication::activeModalWidget();
+    QList<QWidget*> modal;
+    QList<QWidget*> onTop;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == notice || window == current || !window->isVisible())
+            continue;
+        if (window->isModal())
+            modal << window;
+        else if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            onTop << window;
+    }
+    for (QWidget* window : modal + onTop)
+        window->raise();
+    if (current && current != notice)
+        current->raise();
+}
 
 } // namespace
 
@@ -287,6 +311,7 @@ void CKalvoraServerCheckDlg::showMessage()
         show();
         adjustSize();
         centerOn(owner->geometry());
+        raiseAboveNotice(this);
     }
 }
 

@@ -127,6 +127,10 @@ void CLogoutDimWidget::showDim()
 {
     setModal(true);
     show();
+    // Showing does not bring a window to the front (without a window manager
+    // it keeps its place in the stacking order): the screen goes above the
+    // window it covers.
+    raise();
 }
 
 void CLogoutDimWidget::closeEvent(QCloseEvent* event)

@@ -96,13 +96,16 @@ void CAnimationProgress::start()
     if (!m_pParent || !m_pDim)
         return;
     const QPoint topLeft = m_pParent->mapToGlobal(QPoint(0, 0));
-    move(topLeft + QPoint((m_pParent->width() - width()) / 2, (m_pParent->height() - height()) / 2));
-    show();
     m_pDim->setGeometry(QRect(topLeft, m_pParent->size()));
     QPalette palette = m_pDim->palette();
     palette.setColor(QPalette::All, QPalette::Window, Qt::darkGray);
     m_pDim->setPalette(palette);
     m_pDim->setAutoFillBackground(true);
+    // The cover first; showing does not bring a window to the front, so the
+    // animation is raised above the cover it plays on.
     m_pDim->show();
+    move(topLeft + QPoint((m_pParent->width() - width()) / 2, (m_pParent->height() - height()) / 2));
+    show();
+    raise();
     m_pLabel->animation()->start(QAbstractAnimation::KeepWhenStopped);
 }
