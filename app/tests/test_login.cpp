@@ -3,6 +3,7 @@
 // with code exchange, account and refresh, and every way it fails closed.
 #include "account/caccountinfo.h"
 #include "ctagbridge.h"
+#include "cstringcipherhandle.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
 #include "cuifxmessagedialog.h"
@@ -20,6 +21,7 @@
 #include "x9ds/cgetpatientsforlastupdated.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QLabel>
@@ -167,24 +169,28 @@ class TestLogin : public QObject
     // client file, nothing of the previous one in memory.
     static bool becomeWorkstation(const QString& name)
     {
+        useProfile(name);
+        return writeClientFile();
+    }
+    // That workstation's user profile (its key file), nothing of the previous one in memory.
+    static void useProfile(const QString& name)
+    {
         if (name.isEmpty())
             qunsetenv("KALVORA_CIPHER_KEY_FILE");
         else
-            qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(ktest::environment().root() + "/ws-" + name
-                                                                  + "/cipherkeys.conf"));
+            qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(profileFolder(name) + "/cipherkeys.conf"));
         CTagbridge::setClinicKey(0);
-        return writeClientFile();
     }
+    static QString profileFolder(const QString& name) { return ktest::environment().root() + "/ws-" + name; }
 
     // A log-in of the main program with the account's tokens.
     int logIn(const apptest::CImagingServer& server)
     {
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         flow.setTagFileKeyReceiver(&CTagbridge::setClinicKey);
-        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
-                                                   server.clientId, server.clientSecret, false);
+        // The client as the installation's client file gives it.
         auth_helper::SAuthToken token;
-        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (!flow.getHelper() || flow.getHelper()->requestTokenWithClientCredentials(token) != auth_helper::eNoError)
             return -3;
         token.idToken = idToken({{"sub", server.user}});
         return flow.applyLoginToken(token);
@@ -812,9 +818,10 @@ private slots:
         QCOMPARE(readTag("old-b.tag"), 0.25);
         QVERIFY(writeTag("b.tag", 0.22));
 
-        // A's profile removed: A still reads every tag of the clinic.
-        QVERIFY(QFile::remove(ktest::environment().root() + "/ws-a/cipherkeys.conf"));
-        QVERIFY(becomeWorkstation("a"));
+        // A's whole profile removed, the key of its stored values with it; the
+        // user logs in again with the installation's client file as it is.
+        QVERIFY(QDir(profileFolder("a")).removeRecursively());
+        useProfile("a");
         QCOMPARE(logIn(server), 0);
         QCOMPARE(posts(), 1);
         QCOMPARE(readTag("a.tag"), 0.11);
@@ -827,6 +834,64 @@ private slots:
         // The key is never logged.
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(keyText, Qt::CaseInsensitive), qPrintable(line));
+    }
+
+    // A client file enciphered the old way, with the profile's key, still logs
+    // in; it is enciphered again with the installation's key, so a later
+    // removal of the profile keeps the log-in.
+    void clientFileOfTheProfileKeyMovesToTheInstallation()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("oldclient")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        const QString path = kalvora::authClientConfigPath();
+        const QString installationKey = kalvora::installationKeyFilePath(path);
+        useProfile("old");
+        QString id, secret;
+        QCOMPARE(kalvora::encipherStoredValue(server.clientId, id), int(kalvora::CStringCipherHandle::eSuccess));
+        QCOMPARE(kalvora::encipherStoredValue(server.clientSecret, secret), int(kalvora::CStringCipherHandle::eSuccess));
+        QFile::remove(installationKey);
+        QVERIFY(apptest::writePrivateFile(path, QStringLiteral("[Quellar]\nClientId=\"%1\"\nClientSecret=\"%2\"\n")
+                                                    .arg(id, secret).toUtf8()));
+
+        QCOMPARE(logIn(server), 0);
+        QVERIFY(QFile::exists(installationKey));
+        QCOMPARE(QFile::permissions(installationKey) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(QDir(profileFolder("old")).removeRecursively());
+        useProfile("old");
+        QCOMPARE(logIn(server), 0);
+    }
+
+    // Without a readable log-in client nothing goes out with an empty client
+    // id: the user is told which file to set up and how.
+    void unreadableClientFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("client file") << kalvora::authClientConfigPath();
+        QTest::newRow("its installation key") << kalvora::installationKeyFilePath(kalvora::authClientConfigPath());
+    }
+    void unreadableClientFileIsNamed()
+    {
+        QFETCH(QString, removed);
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("noclient")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        QFile::remove(removed);
+        QVERIFY(!QFile::exists(removed));
+
+        CMessageBoxWatcher boxes;
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QCOMPARE(flow.authorize(), -1);
+        QCOMPARE(flow.loginWithoutUser(true), -1);
+        QCOMPARE(boxes.texts, QStringList({kalvora::authClientConfigProblem(), kalvora::authClientConfigProblem()}));
+        QVERIFY(boxes.texts.first().contains(kalvora::authClientConfigPath()));
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("KalvoraAuthClientSetup")));
+        QCOMPARE(logins.count(), 0);
+        QVERIFY(!server.paths().join(QLatin1Char(' ')).contains(QStringLiteral("/oauth/")));
+        QVERIFY(!authenticatedRequestWorks());
     }
 
     void unreadableAccountGrantsNothing_data()

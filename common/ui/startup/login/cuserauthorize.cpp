@@ -175,7 +175,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
             if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo())
                 account->setLoginLuminor(true);
             useHttpsRedirects();
-            readAuthClientConfig(sections.partner, client);
+            m_bClientReadable = readAuthClientConfig(sections.partner, client);
             m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(info.strIntegrateUrl, client.clientId,
                                                                              client.clientSecret);
         } else if (tight && sameText(info.strPmsName, "Brightmoor Dental") && newServer) {
@@ -188,7 +188,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
         const bool https = conf.nProtocol == 1;
         if (https)
             useHttpsRedirects();
-        readAuthClientConfig(sections.own, client);
+        m_bClientReadable = readAuthClientConfig(sections.own, client);
         m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(
             conf.strIPAddress, QString::number(conf.nPort), client.clientId, client.clientSecret, https);
     }
@@ -220,10 +220,22 @@ void CUserAuthorize::newRequestValues()
     m_loginInfo.nonce = randomValue();
 }
 
+bool CUserAuthorize::refuseWithoutClient()
+{
+    if (m_bClientReadable)
+        return false;
+    // Never a log-in with an empty client id: the user is told which file to set up.
+    logMain(Logsink::Warning, QStringLiteral("No log-in without the log-in client."));
+    showWarning(authClientConfigProblem());
+    return true;
+}
+
 int CUserAuthorize::authorize()
 {
     if (!m_helper)
         return 0;
+    if (refuseWithoutClient())
+        return -1;
     newRequestValues();
     const auth_helper::EAuthHelperError result = m_helper->authorize(m_loginInfo);
     if (result != auth_helper::eNoError) {
@@ -521,6 +533,10 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
 {
     if (!m_helper) {
         showWarning(translate("messages", "Failed to connect to server."));
+        return -1;
+    }
+    if (refuseWithoutClient()) {
+        endSession();
         return -1;
     }
     auth_helper::SAuthToken token;

@@ -76,7 +76,6 @@ public:
     // every log-in, before anything is shown, and hands it to `receiver`
     // (0 when the session ends).
     void setTagFileKeyReceiver(std::function<void(quint64)> receiver) { m_tagFileKeyReceiver = std::move(receiver); }
-
     auth_helper::KpAuthenticationHelper* getHelper() const { return m_helper.get(); }
     const auth_helper::SAuthInfo& getLoginInfo() const { return m_loginInfo; }
     bool isPartnerMode() const { return m_bPartnerMode; }
@@ -116,11 +115,14 @@ private:
     // cannot be had.
     bool takeTagFileKey(kprestclient::CHttpClient* client);
     void failLogin(const QString& logLine, const QString& userText);
+    // True (after telling the user) when the log-in client file gave no client.
+    bool refuseWithoutClient();
 
     QPointer<QWidget> m_pMainWindow;
     std::unique_ptr<auth_helper::KpAuthenticationHelper> m_helper;
     auth_helper::SAuthInfo m_loginInfo;
     bool m_bPartnerMode = false;
+    bool m_bClientReadable = false;
     QTimer m_refreshTimer;
     // How long a silent log-in may take before the refresh token is used.
     QTimer m_silentRenewalTimer;
