@@ -2,6 +2,7 @@
 // log-in settings, the token without a user, the log-in through the web agent
 // with code exchange, account and refresh, and every way it fails closed.
 #include "account/caccountinfo.h"
+#include "ccipherkeystore.h"
 #include "ctagbridge.h"
 #include "cstringcipherhandle.h"
 #include "chttpclient.h"
@@ -180,6 +181,7 @@ class TestLogin : public QObject
         else
             qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(profileFolder(name) + "/cipherkeys.conf"));
         CTagbridge::setClinicKey(0);
+        CTagbridge::setClinicKeyCheck(nullptr);
     }
     static QString profileFolder(const QString& name) { return ktest::environment().root() + "/ws-" + name; }
 
@@ -187,7 +189,13 @@ class TestLogin : public QObject
     int logIn(const apptest::CImagingServer& server)
     {
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        return logIn(flow, server);
+    }
+    int logIn(CUserAuthorize& flow, const apptest::CImagingServer& server)
+    {
+        // As the main program wires it.
         flow.setTagFileKeyReceiver(&CTagbridge::setClinicKey);
+        flow.setTagFileKeyCheckReceiver(&CTagbridge::setClinicKeyCheck);
         // The client as the installation's client file gives it.
         auth_helper::SAuthToken token;
         if (!flow.getHelper() || flow.getHelper()->requestTokenWithClientCredentials(token) != auth_helper::eNoError)
@@ -231,6 +239,31 @@ class TestLogin : public QObject
         const QJsonArray data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toArray();
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 data.isEmpty() ? QString() : data.first().toObject().value("value").toString()};
+    }
+
+    // The clinic's key as another workstation stores it, with a token of its own.
+    static bool storeClinicKey(const apptest::CImagingServer& server, quint64 key)
+    {
+        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                   server.clientId, server.clientSecret, false);
+        auth_helper::SAuthToken token;
+        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+            return false;
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/settings/settingvalues").arg(server.port)));
+        request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const QJsonObject entry {{"section", kalvora::kClinicKeySection},
+                                 {"key", kalvora::kClinicTagFileKeyName},
+                                 {"value", QString::number(key, 16).rightJustified(16, QLatin1Char('0'))},
+                                 {"comment", "Key of the clinic's image tag files"}};
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.post(request, QJsonDocument(QJsonObject {{"data", QJsonArray {entry}}}).toJson());
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return reply->error() == QNetworkReply::NoError
+               && QJsonDocument::fromJson(reply->readAll()).object().value("errorCode").toInt(-1) == 0;
     }
 
 private slots:
@@ -834,6 +867,56 @@ private slots:
         // The key is never logged.
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(keyText, Qt::CaseInsensitive), qPrintable(line));
+    }
+
+    // Two first workstations: B read before A stored, so B's store replaces
+    // the key A stored. A reads the server's key again before its first tag,
+    // and a tag written by either opens on the other.
+    void racingFirstWorkstationsShareOneKey()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("keyrace")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        const QString keyPath = QStringLiteral("/api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey");
+        const auto hex = [](quint64 key) { return QString::number(key, 16).rightJustified(16, QLatin1Char('0')); };
+
+        useProfile("race-b");
+        quint64 keyB = 0;
+        QVERIFY(kalvora::CCipherKeyStore::tagFileKey(&keyB));
+
+        // A finds none and stores its own.
+        QVERIFY(becomeWorkstation("race-a"));
+        CUserAuthorize a(kalvora::SThirdPartyInfo(), nullptr);
+        QCOMPARE(logIn(a, server), 0);
+        quint64 keyA = 0;
+        QVERIFY(CTagbridge::clinicKey(&keyA));
+        QVERIFY(keyA != keyB);
+        QCOMPARE(serverValue(server, keyPath, true).second, hex(keyA));
+
+        // B's store, sent after its read found none, arrives now.
+        QVERIFY(storeClinicKey(server, keyB));
+        const int readsBefore = countOf(server.paths(), QStringLiteral("GET ") + keyPath);
+        QVERIFY(writeTag("race-a.tag", 0.33));
+        QVERIFY(CTagbridge::clinicKey(&keyA));
+        QCOMPARE(keyA, keyB);
+        QVERIFY(writeTag("race-a2.tag", 0.35));
+        // Read once, before the first tag only.
+        QCOMPARE(countOf(server.paths(), QStringLiteral("GET ") + keyPath), readsBefore + 1);
+
+        // B with its own key: it opens A's tags, and A opens B's.
+        useProfile("race-b");
+        QCOMPARE(logIn(server), 0);
+        quint64 key = 0;
+        QVERIFY(CTagbridge::clinicKey(&key));
+        QCOMPARE(key, keyB);
+        QCOMPARE(readTag("race-a.tag"), 0.33);
+        QCOMPARE(readTag("race-a2.tag"), 0.35);
+        QVERIFY(writeTag("race-b.tag", 0.44));
+        useProfile("race-a");
+        QCOMPARE(logIn(server), 0);
+        QCOMPARE(readTag("race-b.tag"), 0.44);
+        QCOMPARE(serverValue(server, keyPath, true).second, hex(keyB));
     }
 
     // A client file enciphered the old way, with the profile's key, still logs

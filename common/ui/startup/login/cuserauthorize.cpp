@@ -262,8 +262,24 @@ bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
     if (!m_tagFileKeyReceiver)
         return true;
     quint64 key = 0;
-    m_bTagFileKeyHeld = loadClinicTagFileKey(client, &key) == 0;
+    bool stored = false;
+    m_bTagFileKeyHeld = loadClinicTagFileKey(client, &key, &stored) == 0;
     m_tagFileKeyReceiver(m_bTagFileKeyHeld ? key : 0);
+    if (m_tagFileKeyCheckReceiver) {
+        std::function<void()> check;
+        if (m_bTagFileKeyHeld && stored) {
+            // Copies, not this: the check may outlive the flow.
+            check = [receiver = m_tagFileKeyReceiver, checkReceiver = m_tagFileKeyCheckReceiver] {
+                quint64 serverKey = 0;
+                // Not read: tried again before the next tag.
+                if (readClinicTagFileKey(hubClient(), &serverKey) != 0)
+                    return;
+                receiver(serverKey);
+                checkReceiver(nullptr);
+            };
+        }
+        m_tagFileKeyCheckReceiver(check);
+    }
     return m_bTagFileKeyHeld;
 }
 
@@ -271,6 +287,8 @@ void CUserAuthorize::endSession()
 {
     if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
         m_tagFileKeyReceiver(0);
+    if (m_tagFileKeyCheckReceiver && m_bTagFileKeyHeld)
+        m_tagFileKeyCheckReceiver(nullptr);
     m_bTagFileKeyHeld = false;
     m_bSessionOpen = false;
     m_bUserActive = false;
