@@ -155,7 +155,7 @@ class TestLogin : public QObject
         m_client.clearBearerToken();
     }
 
-    // The installation's client file, enciphered with its own stored-value key.
+    // The installation's client file, enciphered with the installation's key beside it.
     static bool writeClientFile()
     {
         return kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
