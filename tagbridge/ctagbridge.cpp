@@ -6,8 +6,11 @@
 #include "logsink.h"
 #include "xmlnesting.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
+#include <QMutex>
 #include <QSaveFile>
+#include <QThread>
 #include <QVector>
 
 #include <atomic>
@@ -29,6 +32,38 @@ std::atomic<quint64>& clinicTagKey()
 {
     static std::atomic<quint64> key {0};
     return key;
+}
+
+QMutex& clinicKeyCheckMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void()>& clinicKeyCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
+// The check reads the server through the main thread's network objects and
+// may clear itself while it runs: run a copy, once at a time.
+void runClinicKeyCheck()
+{
+    static bool running = false;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (running || !app || QThread::currentThread() != app->thread())
+        return;
+    std::function<void()> check;
+    {
+        QMutexLocker locker(&clinicKeyCheckMutex());
+        check = clinicKeyCheck();
+    }
+    if (!check)
+        return;
+    running = true;
+    check();
+    running = false;
 }
 
 } // namespace
@@ -124,6 +159,12 @@ int CTagbridge::getRotation() const
 void CTagbridge::setClinicKey(quint64 key)
 {
     clinicTagKey().store(key);
+}
+
+void CTagbridge::setClinicKeyCheck(std::function<void()> check)
+{
+    QMutexLocker locker(&clinicKeyCheckMutex());
+    clinicKeyCheck() = std::move(check);
 }
 
 bool CTagbridge::clinicKey(quint64* key)
@@ -304,6 +345,7 @@ int CTagbridgePrivate::writeTagFile(const QString& path, int version)
 
 int CTagbridgePrivate::writeCipheredTag(const QString& path)
 {
+    runClinicKeyCheck();
     QDomDocument document(QStringLiteral("X9Tag"));
     buildXmlDocument(document);
 

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CTagbridgePrivate;
@@ -45,6 +46,11 @@ public:
     // installation's own key is used.
     static void setClinicKey(quint64 key);
     static bool clinicKey(quint64* key);
+    // Run on the main thread before the next tag is written, while the key
+    // this workstation just stored on the server may still be replaced there
+    // by another first workstation: it reads the server's key and sets it,
+    // and clears itself once it has. An empty check clears it.
+    static void setClinicKeyCheck(std::function<void()> check);
 
 private:
     std::unique_ptr<CTagbridgePrivate> const d;

@@ -205,6 +205,7 @@ void CKalvoraMainWindow::createUserAuthorize()
     // Created without a parent; it lives until the program ends.
     m_pUserAuthorize = new kalvora::CUserAuthorize(this);
     m_pUserAuthorize->setTagFileKeyReceiver([](quint64 key) { CTagbridge::setClinicKey(key); });
+    m_pUserAuthorize->setTagFileKeyCheckReceiver(&CTagbridge::setClinicKeyCheck);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogin, this, &CKalvoraMainWindow::onLogin);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalLogout, this, &CKalvoraMainWindow::onLoggedOut);
     connect(m_pUserAuthorize, &kalvora::CUserAuthorize::signalTimeout, this, &CKalvoraMainWindow::onLoggedOut);

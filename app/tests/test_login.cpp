@@ -2,7 +2,9 @@
 // log-in settings, the token without a user, the log-in through the web agent
 // with code exchange, account and refresh, and every way it fails closed.
 #include "account/caccountinfo.h"
+#include "ccipherkeystore.h"
 #include "ctagbridge.h"
+#include "cstringcipherhandle.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
 #include "cuifxmessagedialog.h"
@@ -20,6 +22,7 @@
 #include "x9ds/cgetpatientsforlastupdated.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QLabel>
@@ -152,7 +155,7 @@ class TestLogin : public QObject
         m_client.clearBearerToken();
     }
 
-    // The installation's client file, enciphered with its own stored-value key.
+    // The installation's client file, enciphered with the installation's key beside it.
     static bool writeClientFile()
     {
         return kalvora::writeAuthClientConfig(QStringLiteral("Quellar"),
@@ -167,24 +170,35 @@ class TestLogin : public QObject
     // client file, nothing of the previous one in memory.
     static bool becomeWorkstation(const QString& name)
     {
+        useProfile(name);
+        return writeClientFile();
+    }
+    // That workstation's user profile (its key file), nothing of the previous one in memory.
+    static void useProfile(const QString& name)
+    {
         if (name.isEmpty())
             qunsetenv("KALVORA_CIPHER_KEY_FILE");
         else
-            qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(ktest::environment().root() + "/ws-" + name
-                                                                  + "/cipherkeys.conf"));
+            qputenv("KALVORA_CIPHER_KEY_FILE", QFile::encodeName(profileFolder(name) + "/cipherkeys.conf"));
         CTagbridge::setClinicKey(0);
-        return writeClientFile();
+        CTagbridge::setClinicKeyCheck(nullptr);
     }
+    static QString profileFolder(const QString& name) { return ktest::environment().root() + "/ws-" + name; }
 
     // A log-in of the main program with the account's tokens.
     int logIn(const apptest::CImagingServer& server)
     {
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        return logIn(flow, server);
+    }
+    int logIn(CUserAuthorize& flow, const apptest::CImagingServer& server)
+    {
+        // As the main program wires it.
         flow.setTagFileKeyReceiver(&CTagbridge::setClinicKey);
-        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
-                                                   server.clientId, server.clientSecret, false);
+        flow.setTagFileKeyCheckReceiver(&CTagbridge::setClinicKeyCheck);
+        // The client as the installation's client file gives it.
         auth_helper::SAuthToken token;
-        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (!flow.getHelper() || flow.getHelper()->requestTokenWithClientCredentials(token) != auth_helper::eNoError)
             return -3;
         token.idToken = idToken({{"sub", server.user}});
         return flow.applyLoginToken(token);
@@ -225,6 +239,31 @@ class TestLogin : public QObject
         const QJsonArray data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toArray();
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 data.isEmpty() ? QString() : data.first().toObject().value("value").toString()};
+    }
+
+    // The clinic's key as another workstation stores it, with a token of its own.
+    static bool storeClinicKey(const apptest::CImagingServer& server, quint64 key)
+    {
+        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                   server.clientId, server.clientSecret, false);
+        auth_helper::SAuthToken token;
+        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+            return false;
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/settings/settingvalues").arg(server.port)));
+        request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const QJsonObject entry {{"section", kalvora::kClinicKeySection},
+                                 {"key", kalvora::kClinicTagFileKeyName},
+                                 {"value", QString::number(key, 16).rightJustified(16, QLatin1Char('0'))},
+                                 {"comment", "Key of the clinic's image tag files"}};
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.post(request, QJsonDocument(QJsonObject {{"data", QJsonArray {entry}}}).toJson());
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return reply->error() == QNetworkReply::NoError
+               && QJsonDocument::fromJson(reply->readAll()).object().value("errorCode").toInt(-1) == 0;
     }
 
 private slots:
@@ -812,9 +851,10 @@ private slots:
         QCOMPARE(readTag("old-b.tag"), 0.25);
         QVERIFY(writeTag("b.tag", 0.22));
 
-        // A's profile removed: A still reads every tag of the clinic.
-        QVERIFY(QFile::remove(ktest::environment().root() + "/ws-a/cipherkeys.conf"));
-        QVERIFY(becomeWorkstation("a"));
+        // A's whole profile removed, the key of its stored values with it; the
+        // user logs in again with the installation's client file as it is.
+        QVERIFY(QDir(profileFolder("a")).removeRecursively());
+        useProfile("a");
         QCOMPARE(logIn(server), 0);
         QCOMPARE(posts(), 1);
         QCOMPARE(readTag("a.tag"), 0.11);
@@ -827,6 +867,114 @@ private slots:
         // The key is never logged.
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(keyText, Qt::CaseInsensitive), qPrintable(line));
+    }
+
+    // Two first workstations: B read before A stored, so B's store replaces
+    // the key A stored. A reads the server's key again before its first tag,
+    // and a tag written by either opens on the other.
+    void racingFirstWorkstationsShareOneKey()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("keyrace")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        const QString keyPath = QStringLiteral("/api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey");
+        const auto hex = [](quint64 key) { return QString::number(key, 16).rightJustified(16, QLatin1Char('0')); };
+
+        useProfile("race-b");
+        quint64 keyB = 0;
+        QVERIFY(kalvora::CCipherKeyStore::tagFileKey(&keyB));
+
+        // A finds none and stores its own.
+        QVERIFY(becomeWorkstation("race-a"));
+        CUserAuthorize a(kalvora::SThirdPartyInfo(), nullptr);
+        QCOMPARE(logIn(a, server), 0);
+        quint64 keyA = 0;
+        QVERIFY(CTagbridge::clinicKey(&keyA));
+        QVERIFY(keyA != keyB);
+        QCOMPARE(serverValue(server, keyPath, true).second, hex(keyA));
+
+        // B's store, sent after its read found none, arrives now.
+        QVERIFY(storeClinicKey(server, keyB));
+        const int readsBefore = countOf(server.paths(), QStringLiteral("GET ") + keyPath);
+        QVERIFY(writeTag("race-a.tag", 0.33));
+        QVERIFY(CTagbridge::clinicKey(&keyA));
+        QCOMPARE(keyA, keyB);
+        QVERIFY(writeTag("race-a2.tag", 0.35));
+        // Read once, before the first tag only.
+        QCOMPARE(countOf(server.paths(), QStringLiteral("GET ") + keyPath), readsBefore + 1);
+
+        // B with its own key: it opens A's tags, and A opens B's.
+        useProfile("race-b");
+        QCOMPARE(logIn(server), 0);
+        quint64 key = 0;
+        QVERIFY(CTagbridge::clinicKey(&key));
+        QCOMPARE(key, keyB);
+        QCOMPARE(readTag("race-a.tag"), 0.33);
+        QCOMPARE(readTag("race-a2.tag"), 0.35);
+        QVERIFY(writeTag("race-b.tag", 0.44));
+        useProfile("race-a");
+        QCOMPARE(logIn(server), 0);
+        QCOMPARE(readTag("race-b.tag"), 0.44);
+        QCOMPARE(serverValue(server, keyPath, true).second, hex(keyB));
+    }
+
+    // A client file enciphered the old way, with the profile's key, still logs
+    // in; it is enciphered again with the installation's key, so a later
+    // removal of the profile keeps the log-in.
+    void clientFileOfTheProfileKeyMovesToTheInstallation()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("oldclient")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        const QString path = kalvora::authClientConfigPath();
+        const QString installationKey = kalvora::installationKeyFilePath(path);
+        useProfile("old");
+        QString id, secret;
+        QCOMPARE(kalvora::encipherStoredValue(server.clientId, id), int(kalvora::CStringCipherHandle::eSuccess));
+        QCOMPARE(kalvora::encipherStoredValue(server.clientSecret, secret), int(kalvora::CStringCipherHandle::eSuccess));
+        QFile::remove(installationKey);
+        QVERIFY(apptest::writePrivateFile(path, QStringLiteral("[Quellar]\nClientId=\"%1\"\nClientSecret=\"%2\"\n")
+                                                    .arg(id, secret).toUtf8()));
+
+        QCOMPARE(logIn(server), 0);
+        QVERIFY(QFile::exists(installationKey));
+        QCOMPARE(QFile::permissions(installationKey) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(QDir(profileFolder("old")).removeRecursively());
+        useProfile("old");
+        QCOMPARE(logIn(server), 0);
+    }
+
+    // Without a readable log-in client nothing goes out with an empty client
+    // id: the user is told which file to set up and how.
+    void unreadableClientFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("client file") << kalvora::authClientConfigPath();
+        QTest::newRow("its installation key") << kalvora::installationKeyFilePath(kalvora::authClientConfigPath());
+    }
+    void unreadableClientFileIsNamed()
+    {
+        QFETCH(QString, removed);
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("noclient")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        QFile::remove(removed);
+        QVERIFY(!QFile::exists(removed));
+
+        CMessageBoxWatcher boxes;
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QCOMPARE(flow.authorize(), -1);
+        QCOMPARE(flow.loginWithoutUser(true), -1);
+        QCOMPARE(boxes.texts, QStringList({kalvora::authClientConfigProblem(), kalvora::authClientConfigProblem()}));
+        QVERIFY(boxes.texts.first().contains(kalvora::authClientConfigPath()));
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("KalvoraAuthClientSetup")));
+        QCOMPARE(logins.count(), 0);
+        QVERIFY(!server.paths().join(QLatin1Char(' ')).contains(QStringLiteral("/oauth/")));
+        QVERIFY(!authenticatedRequestWorks());
     }
 
     void unreadableAccountGrantsNothing_data()

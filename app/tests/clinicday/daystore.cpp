@@ -204,7 +204,8 @@ print(json.dumps(out))
     }
     // The run script writes the log-in client and the web agent's file anew at
     // every start, and registers the client and the user with the server again.
-    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("DoviDadaConfig.ini")};
+    static const QStringList madeByTheRun {QStringLiteral("KalvoraAuthClient.ini"), QStringLiteral("KalvoraAuthClient.key"),
+                                           QStringLiteral("DoviDadaConfig.ini")};
     const QDir settings(runFolder() + QStringLiteral("/program/setting"));
     for (const QFileInfo& info : settings.entryInfoList(QDir::Files))
         if (!madeByTheRun.contains(info.fileName()))

@@ -1,5 +1,6 @@
 // Writes the installation's OAuth2 client for the clinic's web server into
-// "KalvoraAuthClient.ini", enciphered with this user's stored-value key.
+// "KalvoraAuthClient.ini", enciphered with the installation's key in
+// "KalvoraAuthClient.key" beside it (made when absent).
 //   KalvoraAuthClientSetup <ini path> <client id> <client secret> [scope [section [Key=value ...]]]
 // The section (default "Quellar") replaces one of that name; other sections stay.
 // Key=value pairs (host names, as the mail provider's section keeps them) are
@@ -24,9 +25,12 @@ int main(int argc, char* argv[])
     }
     QString id, secret, scope;
     const int ok = kalvora::CStringCipherHandle::eSuccess;
-    if (kalvora::encipherStoredValue(args.at(2), id) != ok || kalvora::encipherStoredValue(args.at(3), secret) != ok
-        || kalvora::encipherStoredValue(args.value(4, QStringLiteral("openid")), scope) != ok) {
-        std::fprintf(stderr, "KalvoraAuthClientSetup: the stored-value key is not available\n");
+    const QString path = args.at(1);
+    if (kalvora::encipherInstallationValue(path, args.at(2), id) != ok
+        || kalvora::encipherInstallationValue(path, args.at(3), secret) != ok
+        || kalvora::encipherInstallationValue(path, args.value(4, QStringLiteral("openid")), scope) != ok) {
+        std::fprintf(stderr, "KalvoraAuthClientSetup: the installation key %s is not available\n",
+                     qPrintable(kalvora::installationKeyFilePath(path)));
         return 1;
     }
     const QString section = args.value(5, QStringLiteral("Quellar"));

@@ -188,9 +188,18 @@ bool CCipherKeyStore::existingTagFileKey(quint64* key)
 
 bool CCipherKeyStore::existingKey(const QString& name, quint64* key)
 {
-    if (!key || name.isEmpty())
+    return existingKeyInFile(keyFilePath(), name, key);
+}
+
+bool CCipherKeyStore::key(const QString& name, quint64* key)
+{
+    return keyInFile(keyFilePath(), name, key);
+}
+
+bool CCipherKeyStore::existingKeyInFile(const QString& path, const QString& name, quint64* key)
+{
+    if (!key || name.isEmpty() || path.isEmpty())
         return false;
-    const QString path = keyFilePath();
     QMutexLocker locker(&cacheMutex());
     if (const QMap<QString, quint64>* cached = cachedKeys(path)) {
         if (!cached->contains(name))
@@ -209,11 +218,10 @@ bool CCipherKeyStore::existingKey(const QString& name, quint64* key)
     return true;
 }
 
-bool CCipherKeyStore::key(const QString& name, quint64* key)
+bool CCipherKeyStore::keyInFile(const QString& path, const QString& name, quint64* key)
 {
-    if (!key || name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')))
+    if (!key || path.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('\n')))
         return false;
-    const QString path = keyFilePath();
 
     QMutexLocker locker(&cacheMutex());
     const QMap<QString, quint64>* cached = cachedKeys(path);

@@ -32,6 +32,11 @@ public:
     static bool key(const QString& name, quint64* key);
     // The named key when the file holds it; never creates one.
     static bool existingKey(const QString& name, quint64* key);
+
+    // The same in another key file of the installation (one that lives beside
+    // the installation's own setting files rather than in a user's profile).
+    static bool keyInFile(const QString& path, const QString& name, quint64* key);
+    static bool existingKeyInFile(const QString& path, const QString& name, quint64* key);
 };
 
 } // namespace kalvora

@@ -2,6 +2,8 @@
 
 #include "ccipherkeystore.h"
 
+#include <QFileInfo>
+
 #include <new>
 
 namespace kalvora {
@@ -62,14 +64,17 @@ int CStringCipherHandle::codeOf(CStringCipher::ECipherError error) const
 
 namespace {
 
-// Runs one stored-value operation on a fresh handle with the installation key.
-template <typename Operation>
-int runStoredValue(const QString& in, QString& out, Operation operation)
+const char* const kInstallationKey = "InstallationKey";
+const char* const kStoredValueKey = "StoredValueKey";
+
+// Runs one operation on a fresh handle with the key `getKey` gives.
+template <typename Operation, typename GetKey>
+int runWithKey(const QString& in, QString& out, Operation operation, GetKey getKey)
 {
     CStringCipherHandle handle;
     quint64 key = 0;
     int code = CStringCipherHandle::eNoKey;
-    if (CCipherKeyStore::storedValueKey(&key))
+    if (getKey(&key))
         code = handle.setKey(key);
     if (code != CStringCipherHandle::eSuccess)
         return code;
@@ -80,7 +85,57 @@ int runStoredValue(const QString& in, QString& out, Operation operation)
     return code;
 }
 
+// Runs one stored-value operation on a fresh handle with the stored-value key.
+template <typename Operation>
+int runStoredValue(const QString& in, QString& out, Operation operation)
+{
+    return runWithKey(in, out, operation, [](quint64* key) { return CCipherKeyStore::storedValueKey(key); });
+}
+
+int encipherWith(CStringCipherHandle& h, const QString& in, QString& out)
+{
+    return h.encipherText(in, out);
+}
+
+int decipherWith(CStringCipherHandle& h, const QString& in, QString& out)
+{
+    return h.decipherText(in, out);
+}
+
 } // namespace
+
+QString installationKeyFilePath(const QString& settingFilePath)
+{
+    const QFileInfo info(settingFilePath);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".key");
+}
+
+int encipherInstallationValue(const QString& settingFilePath, const QString& plain, QString& cipher)
+{
+    const QString keyFile = installationKeyFilePath(settingFilePath);
+    return runWithKey(plain, cipher, encipherWith, [&keyFile](quint64* key) {
+        return CCipherKeyStore::keyInFile(keyFile, QLatin1String(kInstallationKey), key);
+    });
+}
+
+int decipherInstallationValue(const QString& settingFilePath, const QString& cipher, QString& plain, bool* oldKey)
+{
+    if (oldKey)
+        *oldKey = false;
+    const QString keyFile = installationKeyFilePath(settingFilePath);
+    const int code = runWithKey(cipher, plain, decipherWith, [&keyFile](quint64* key) {
+        return CCipherKeyStore::existingKeyInFile(keyFile, QLatin1String(kInstallationKey), key);
+    });
+    if (code == CStringCipherHandle::eSuccess)
+        return code;
+    // Written the old way, with the user's stored-value key; never made here.
+    const int old = runWithKey(cipher, plain, decipherWith, [](quint64* key) {
+        return CCipherKeyStore::existingKey(QLatin1String(kStoredValueKey), key);
+    });
+    if (old == CStringCipherHandle::eSuccess && oldKey)
+        *oldKey = true;
+    return old == CStringCipherHandle::eSuccess || code == CStringCipherHandle::eNoKey ? old : code;
+}
 
 int encipherStoredValue(const QString& plain, QString& cipher)
 {

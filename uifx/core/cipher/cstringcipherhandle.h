@@ -43,4 +43,14 @@ private:
 int encipherStoredValue(const QString& plain, QString& cipher);
 int decipherStoredValue(const QString& cipher, QString& plain);
 
+// Values of a setting file that belongs to the installation, not to a user
+// (the log-in client file): enciphered with a key kept beside the file in
+// "<folder>/<base name>.key", so they outlive a removed user profile. Values
+// written before with the stored-value key still decipher; `oldKey` (when
+// given) tells that one did, so the caller can write it again the new way.
+QString installationKeyFilePath(const QString& settingFilePath);
+int encipherInstallationValue(const QString& settingFilePath, const QString& plain, QString& cipher);
+int decipherInstallationValue(const QString& settingFilePath, const QString& cipher, QString& plain,
+                              bool* oldKey = nullptr);
+
 } // namespace kalvora

@@ -23,7 +23,7 @@ QString decipheredValue(const QSettings& ini, const char* key)
     QString plain;
     if (stored.isEmpty())
         return plain;
-    if (decipherStoredValue(stored, plain) != CStringCipherHandle::eSuccess) {
+    if (decipherInstallationValue(ini.fileName(), stored, plain) != CStringCipherHandle::eSuccess) {
         Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
                                    QStringLiteral("The mail provider value %1 does not decipher.").arg(QLatin1String(key)));
         return QString();

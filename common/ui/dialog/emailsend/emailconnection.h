@@ -15,7 +15,7 @@ namespace kalvora {
 
 // The provider's registration and hosts: the section "GmailAPI" of
 // "KalvoraAuthClient.ini" in the setting folder. "ClientId" and
-// "ClientSecret" are enciphered with the installation's stored-value key;
+// "ClientSecret" are enciphered as the log-in clients' values are;
 // "AccountsHost", "TokenHost", "ApiHost" and "PolicyHost" (host, or
 // host:port) replace the provider's public hosts.
 struct SMailProviderConfig

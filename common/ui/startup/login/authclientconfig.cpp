@@ -3,7 +3,10 @@
 #include "appfolders.h"
 #include "cstringcipherhandle.h"
 #include "logsink.h"
+#include "translation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -16,18 +19,20 @@ const char* const kEditorPartnerClientSection = "FormularyLuminor";
 
 namespace {
 
-QString decipheredValue(const QSettings& ini, const QString& section, const char* key)
+QString decipheredValue(const QSettings& ini, const QString& section, const char* key, bool* oldKey)
 {
     const QString stored = ini.value(section + QLatin1Char('/') + QLatin1String(key)).toString();
     if (stored.isEmpty())
         return QString();
     QString plain;
-    if (decipherStoredValue(stored, plain) != CStringCipherHandle::eSuccess) {
+    bool old = false;
+    if (decipherInstallationValue(ini.fileName(), stored, plain, &old) != CStringCipherHandle::eSuccess) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("The log-in client value %1/%2 does not decipher.")
                                        .arg(section, QLatin1String(key)));
         return QString();
     }
+    *oldKey = *oldKey || old;
     return plain;
 }
 
@@ -47,31 +52,49 @@ bool readAuthClientConfig(const QString& section, SAuthClientConfig& config)
                                    QStringLiteral("The log-in client file is missing: %1").arg(path));
         return false;
     }
-    const QSettings ini(path, QSettings::IniFormat);
-    config.clientId = decipheredValue(ini, section, "ClientId");
-    config.clientSecret = decipheredValue(ini, section, "ClientSecret");
-    config.scope = decipheredValue(ini, section, "Scope");
+    bool oldKey = false;
+    {
+        const QSettings ini(path, QSettings::IniFormat);
+        config.clientId = decipheredValue(ini, section, "ClientId", &oldKey);
+        config.clientSecret = decipheredValue(ini, section, "ClientSecret", &oldKey);
+        config.scope = decipheredValue(ini, section, "Scope", &oldKey);
+    }
     if (config.clientId.isEmpty()) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("No log-in client is configured for %1.").arg(section));
         return false;
     }
+    // Written the old way: enciphered again so that it no longer hangs on this user's profile.
+    if (oldKey && !writeAuthClientConfig(section, config))
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("The log-in client file cannot be written: %1").arg(path));
     return true;
+}
+
+QString authClientConfigProblem()
+{
+    return translate("messages", "The log-in client of this workstation cannot be read from %1. "
+                                 "Set it up again with: KalvoraAuthClientSetup %1 <client id> <client secret>")
+        .arg(QDir::toNativeSeparators(authClientConfigPath()));
 }
 
 bool writeAuthClientConfig(const QString& section, const SAuthClientConfig& config)
 {
-    QSettings ini(authClientConfigPath(), QSettings::IniFormat);
+    const QString path = authClientConfigPath();
+    QSettings ini(path, QSettings::IniFormat);
     const QList<QPair<const char*, QString>> values {
         {"ClientId", config.clientId}, {"ClientSecret", config.clientSecret}, {"Scope", config.scope}};
     for (const auto& value : values) {
         QString cipher;
-        if (encipherStoredValue(value.second, cipher) != CStringCipherHandle::eSuccess)
+        if (encipherInstallationValue(path, value.second, cipher) != CStringCipherHandle::eSuccess)
             return false;
         ini.setValue(section + QLatin1Char('/') + QLatin1String(value.first), cipher);
     }
     ini.sync();
-    return ini.status() == QSettings::NoError;
+    if (ini.status() != QSettings::NoError)
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 } // namespace kalvora

@@ -30,6 +30,9 @@ struct SAuthClientSections
 };
 
 QString authClientConfigPath();
+// What the user is told when the log-in client cannot be read: the file and
+// how to set it up again.
+QString authClientConfigProblem();
 
 // The deciphered values of the section; a value that is missing or does not
 // decipher stays empty. False when the client id is missing.

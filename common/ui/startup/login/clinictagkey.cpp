@@ -96,8 +96,21 @@ bool storeServerKey(kprestclient::IHttpClient* client, quint64 key)
 
 } // namespace
 
-int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
+int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
 {
+    if (!client || !key)
+        return -1;
+    if (readServerKey(client, key) != EServerKey::eFound) {
+        logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be read from the server."));
+        return -1;
+    }
+    return 0;
+}
+
+int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key, bool* stored)
+{
+    if (stored)
+        *stored = false;
     if (!client || !key)
         return -1;
     EServerKey state = readServerKey(client, key);
@@ -110,6 +123,8 @@ int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
             return -1;
         }
         logMain(Logsink::Info, QStringLiteral("The clinic's tag-file key was stored on the server."));
+        if (stored)
+            *stored = true;
         state = readServerKey(client, key);
     }
     if (state != EServerKey::eFound) {

@@ -17,9 +17,16 @@ extern const char* const kClinicTagFileKeyName;
 
 // Reads the clinic's key with the logged-in client into `key`. When the server
 // answers that it has none, this installation's own tag-file key (a new random
-// one where there is none) is stored there and the server's is read again, so
-// racing workstations end on the one it kept. 0 when the key was read; -1 when
-// it cannot be had (nothing is made after a failed read).
-int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key);
+// one where there is none) is stored there and the server's is read again;
+// `stored` (when given) tells that this call stored it. 0 when the key was
+// read; -1 when it cannot be had (nothing is made after a failed read).
+//
+// The server's settings can only be overwritten: another first workstation
+// that read before this store may still replace it. Such a workstation reads
+// the stored key again before it writes its first tag (readClinicTagFileKey),
+// so racing workstations end on the one the server kept.
+int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key, bool* stored = nullptr);
+// Reads the key the server holds, never stores one: 0 when it was read.
+int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key);
 
 } // namespace kalvora

@@ -175,7 +175,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
             if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo())
                 account->setLoginLuminor(true);
             useHttpsRedirects();
-            readAuthClientConfig(sections.partner, client);
+            m_bClientReadable = readAuthClientConfig(sections.partner, client);
             m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(info.strIntegrateUrl, client.clientId,
                                                                              client.clientSecret);
         } else if (tight && sameText(info.strPmsName, "Brightmoor Dental") && newServer) {
@@ -188,7 +188,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
         const bool https = conf.nProtocol == 1;
         if (https)
             useHttpsRedirects();
-        readAuthClientConfig(sections.own, client);
+        m_bClientReadable = readAuthClientConfig(sections.own, client);
         m_helper = std::make_unique<auth_helper::KpAuthenticationHelper>(
             conf.strIPAddress, QString::number(conf.nPort), client.clientId, client.clientSecret, https);
     }
@@ -220,10 +220,22 @@ void CUserAuthorize::newRequestValues()
     m_loginInfo.nonce = randomValue();
 }
 
+bool CUserAuthorize::refuseWithoutClient()
+{
+    if (m_bClientReadable)
+        return false;
+    // Never a log-in with an empty client id: the user is told which file to set up.
+    logMain(Logsink::Warning, QStringLiteral("No log-in without the log-in client."));
+    showWarning(authClientConfigProblem());
+    return true;
+}
+
 int CUserAuthorize::authorize()
 {
     if (!m_helper)
         return 0;
+    if (refuseWithoutClient())
+        return -1;
     newRequestValues();
     const auth_helper::EAuthHelperError result = m_helper->authorize(m_loginInfo);
     if (result != auth_helper::eNoError) {
@@ -250,8 +262,24 @@ bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
     if (!m_tagFileKeyReceiver)
         return true;
     quint64 key = 0;
-    m_bTagFileKeyHeld = loadClinicTagFileKey(client, &key) == 0;
+    bool stored = false;
+    m_bTagFileKeyHeld = loadClinicTagFileKey(client, &key, &stored) == 0;
     m_tagFileKeyReceiver(m_bTagFileKeyHeld ? key : 0);
+    if (m_tagFileKeyCheckReceiver) {
+        std::function<void()> check;
+        if (m_bTagFileKeyHeld && stored) {
+            // Copies, not this: the check may outlive the flow.
+            check = [receiver = m_tagFileKeyReceiver, checkReceiver = m_tagFileKeyCheckReceiver] {
+                quint64 serverKey = 0;
+                // Not read: tried again before the next tag.
+                if (readClinicTagFileKey(hubClient(), &serverKey) != 0)
+                    return;
+                receiver(serverKey);
+                checkReceiver(nullptr);
+            };
+        }
+        m_tagFileKeyCheckReceiver(check);
+    }
     return m_bTagFileKeyHeld;
 }
 
@@ -259,6 +287,8 @@ void CUserAuthorize::endSession()
 {
     if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
         m_tagFileKeyReceiver(0);
+    if (m_tagFileKeyCheckReceiver && m_bTagFileKeyHeld)
+        m_tagFileKeyCheckReceiver(nullptr);
     m_bTagFileKeyHeld = false;
     m_bSessionOpen = false;
     m_bUserActive = false;
@@ -521,6 +551,10 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
 {
     if (!m_helper) {
         showWarning(translate("messages", "Failed to connect to server."));
+        return -1;
+    }
+    if (refuseWithoutClient()) {
+        endSession();
         return -1;
     }
     auth_helper::SAuthToken token;

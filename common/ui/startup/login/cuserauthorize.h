@@ -76,6 +76,13 @@ public:
     // every log-in, before anything is shown, and hands it to `receiver`
     // (0 when the session ends).
     void setTagFileKeyReceiver(std::function<void(quint64)> receiver) { m_tagFileKeyReceiver = std::move(receiver); }
+    // When this workstation stored the clinic's key, `receiver` is given a
+    // check to run before the next tag is written (an empty one clears it):
+    // it reads the server's key again and hands it to the key receiver.
+    void setTagFileKeyCheckReceiver(std::function<void(std::function<void()>)> receiver)
+    {
+        m_tagFileKeyCheckReceiver = std::move(receiver);
+    }
 
     auth_helper::KpAuthenticationHelper* getHelper() const { return m_helper.get(); }
     const auth_helper::SAuthInfo& getLoginInfo() const { return m_loginInfo; }
@@ -116,11 +123,14 @@ private:
     // cannot be had.
     bool takeTagFileKey(kprestclient::CHttpClient* client);
     void failLogin(const QString& logLine, const QString& userText);
+    // True (after telling the user) when the log-in client file gave no client.
+    bool refuseWithoutClient();
 
     QPointer<QWidget> m_pMainWindow;
     std::unique_ptr<auth_helper::KpAuthenticationHelper> m_helper;
     auth_helper::SAuthInfo m_loginInfo;
     bool m_bPartnerMode = false;
+    bool m_bClientReadable = false;
     QTimer m_refreshTimer;
     // How long a silent log-in may take before the refresh token is used.
     QTimer m_silentRenewalTimer;
@@ -131,6 +141,7 @@ private:
     bool m_bClientTokenRefresh = false;
     int m_nScheduledDelayMs = 0;
     std::function<void(quint64)> m_tagFileKeyReceiver;
+    std::function<void(std::function<void()>)> m_tagFileKeyCheckReceiver;
     bool m_bTagFileKeyHeld = false;
 };
 
