@@ -27,11 +27,11 @@ class RequestsInFlightTest(ServerTestCase):
         with open(self.log, encoding="utf-8") as f:
             return [e for e in map(json.loads, f) if e["path"] == path]
 
-    def test_one_after_another_and_together(self):
+    def test_alone_then_three_together(self):
+        # Alone, the first request of the server: nothing else runs.
+        self.call("GET", "/api/v1/auth/ping", token=None)
+        self.assertEqual([e["inFlight"] for e in self.logged("/api/v1/auth/ping")], [1])
         token = self.token()
-        self.ok("GET", "/api/v1/auth/ping")
-        self.ok("GET", "/api/v1/auth/ping")
-        self.assertEqual([e["inFlight"] for e in self.logged("/api/v1/auth/ping")], [1, 1])
         # Three at once: each arrives while the others wait for their answer.
         started = threading.Barrier(3)
 
