@@ -102,9 +102,9 @@ private slots:
         QCOMPARE(answers.texts.size(), 1);
     }
 
-    // A server that answers every request 5 s late: the reads of a switch to
-    // K0002 go out together, the appointments query once, and the notice says
-    // the server is slow while the user waits; the switch ends on K0002.
+    // A server that answers every request 5 s late: while the user waits for
+    // the switch to K0002 its reads go out together, the appointments are
+    // asked once, and the notice says the server is slow; the switch ends on K0002.
     void patientSwitchOnVerySlowServer()
     {
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
@@ -113,16 +113,22 @@ private slots:
         QVERIFY(startServer({QStringLiteral("--reply-delay"), QStringLiteral("5")}));
         const int from = requestCount();
         QString noticeWhileWaiting;
+        int waitedUpTo = -1; // the log's length once the user no longer waits
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
             const QCursor* cursor = QGuiApplication::overrideCursor();
-            if (cursor && cursor->shape() == Qt::WaitCursor && noticeWhileWaiting.isEmpty())
+            const bool waiting = cursor && cursor->shape() == Qt::WaitCursor;
+            if (waiting && noticeWhileWaiting.isEmpty())
                 noticeWhileWaiting = noticeShown();
+            if (waiting)
+                waitedUpTo = -1;
+            else if (waitedUpTo < 0)
+                waitedUpTo = requestCount();
         });
         watch.start(50);
         QVERIFY(clickRow(QStringLiteral("K0002")));
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 300000));
-        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 300000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor() && waitedUpTo >= 0, 300000);
         watch.stop();
         QCOMPARE(current(), QStringLiteral("K0002 K0002 6"));
         QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
@@ -135,7 +141,8 @@ private slots:
         int schedules = 0;
         int together = 0;
         QStringList sent;
-        for (const QJsonObject& request : requestsSince(from)) {
+        // What was asked while the user waited.
+        for (const QJsonObject& request : requestsSince(from).mid(0, waitedUpTo - from)) {
             const QString path = request.value(QStringLiteral("path")).toString();
             const int inFlight = request.value(QStringLiteral("inFlight")).toInt();
             sent << QStringLiteral("%1 %2 %3").arg(inFlight).arg(request.value(QStringLiteral("method")).toString(), path);

@@ -47,8 +47,8 @@ void logMain(Logsink::Level level, const QString& text)
     Logsink::GetInstance().Log("Main", level, text);
 }
 
-// The replies the start-up's tabs share end once no patient is shown, or a
-// switch failed: later loads ask the server again.
+// The replies the start-up's tabs and a patient switch share end once the
+// patient (or none) is shown: later loads ask the server again.
 void endStartupShare()
 {
     if (kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient())
@@ -609,8 +609,7 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     updatePatientInformation();
     updatePatientRecordsets();
     settled.wait(CWaits::list());
-    // The tabs go on reading for the patient (thumbnails, appointments) after
-    // the switch: the share stays open for them up to the next user input.
+    endStartupShare();
 }
 
 void CPatientPracticeUICore::slotPatientNone()
