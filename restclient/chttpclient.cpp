@@ -100,11 +100,18 @@ void CHttpClient::applyContentType(QNetworkRequest& request) const
     request.setRawHeader(kContentType, m_contentType);
 }
 
+QNetworkReply* CHttpClient::started(QNetworkReply* reply)
+{
+    if (reply)
+        emit signalReplyStarted(reply);
+    return reply;
+}
+
 QNetworkReply* CHttpClient::get(const QUrl& url)
 {
     QNetworkRequest request(url);
     applyHeaders(request);
-    return m_networkAccessManager->get(request);
+    return started(m_networkAccessManager->get(request));
 }
 
 QNetworkReply* CHttpClient::postMultiPart(const QUrl& url, QHttpMultiPart* body)
@@ -113,7 +120,7 @@ QNetworkReply* CHttpClient::postMultiPart(const QUrl& url, QHttpMultiPart* body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return m_networkAccessManager->post(request, body);
+    return started(m_networkAccessManager->post(request, body));
 }
 
 QNetworkReply* CHttpClient::post(const QUrl& url, const QByteArray& body)
@@ -122,7 +129,7 @@ QNetworkReply* CHttpClient::post(const QUrl& url, const QByteArray& body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return m_networkAccessManager->post(request, body);
+    return started(m_networkAccessManager->post(request, body));
 }
 
 QNetworkReply* CHttpClient::put(const QUrl& url, const QByteArray& body)
@@ -131,7 +138,7 @@ QNetworkReply* CHttpClient::put(const QUrl& url, const QByteArray& body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return m_networkAccessManager->put(request, body);
+    return started(m_networkAccessManager->put(request, body));
 }
 
 QNetworkReply* CHttpClient::patch(const QUrl& url, const QByteArray& body)
@@ -140,7 +147,7 @@ QNetworkReply* CHttpClient::patch(const QUrl& url, const QByteArray& body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body);
+    return started(m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body));
 }
 
 QNetworkReply* CHttpClient::deleteResource(const QUrl& url, const QByteArray& body)
@@ -149,9 +156,9 @@ QNetworkReply* CHttpClient::deleteResource(const QUrl& url, const QByteArray& bo
     QNetworkRequest request(url);
     applyHeaders(request);
     if (body.isEmpty())
-        return m_networkAccessManager->deleteResource(request);
+        return started(m_networkAccessManager->deleteResource(request));
     applyContentType(request);
-    return m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body);
+    return started(m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("DELETE"), body));
 }
 
 } // namespace kprestclient

@@ -49,7 +49,13 @@ public:
 
     CReplyShare* replyShare() override { return &m_replyShare; }
 
+signals:
+    // Every reply this client starts, as it goes out (the server check
+    // watches how long the ones the user waits on take).
+    void signalReplyStarted(QNetworkReply* reply);
+
 private:
+    QNetworkReply* started(QNetworkReply* reply);
     struct SRenewalWaiter
     {
         QByteArray rejected;

@@ -9,7 +9,9 @@
 #include "translation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -37,6 +39,15 @@ void logInfo(const QString& text)
 int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
 int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
+// A reply that takes longer is a slow one.
+int slowReplyMs() { return kalvora::CWaits::get("SLOWREPLY", 3000); }
+
+// The user waits while input is blocked: the blocker shows the wait cursor.
+bool userWaits()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
 
 // Showing a window does not bring it to the front, and a notice made while a
 // message box is open would lie over the box and take its clicks. Raised
@@ -180,6 +191,8 @@ void CKalvoraServerCheckDlg::startServerCheck()
         connect(this, &CKalvoraServerCheckDlg::signalPingSlow, this, &CKalvoraServerCheckDlg::slotPingSlow);
         connect(m_messageTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotMessageTimeout);
         connect(m_checkTimer, &QTimer::timeout, this, &CKalvoraServerCheckDlg::slotServerCheckTimeout);
+        if (kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient())
+            connect(client, &kprestclient::CHttpClient::signalReplyStarted, this, &CKalvoraServerCheckDlg::watchReply);
     }
     requestPing(0);
 }
@@ -196,11 +209,15 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
         emit signalPingFailed(-1, QStringLiteral("request failed."));
         return;
     }
+    QElapsedTimer sent;
+    sent.start();
     auto timedOut = std::make_shared<bool>(false);
     connect(request, &kpquellarclient::auth::CGetPing::signalTimeout, this, [timedOut] { *timedOut = true; });
     connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this,
-            [this, request, timedOut, baseUrl = client->baseUrl()](bool ok) {
-                if (ok)
+            [this, request, timedOut, sent, baseUrl = client->baseUrl()](bool ok) {
+                if (ok && sent.elapsed() > slowReplyMs())
+                    emit signalPingSlow();
+                else if (ok)
                     emit signalPingSucceeded();
                 else if (*timedOut)
                     probeConnection(baseUrl);
@@ -208,6 +225,27 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
                     emit signalPingFailed(request->errorCode, request->message);
                 request->deleteLater();
             });
+}
+
+void CKalvoraServerCheckDlg::watchReply(QNetworkReply* reply)
+{
+    auto* timer = new QTimer(reply); // goes with the reply
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, reply] {
+        if (!reply->isFinished() && userWaits())
+            slotReplySlow();
+    });
+    timer->start(slowReplyMs());
+}
+
+void CKalvoraServerCheckDlg::slotReplySlow()
+{
+    // A server found down stays so until a ping is answered.
+    if (m_serverStatus != 0)
+        return;
+    logInfo(QStringLiteral("quellar connection check: a reply the user waits on is slow."));
+    showServerStatus(1);
+    m_serverStatus = 1;
 }
 
 void CKalvoraServerCheckDlg::probeConnection(const QString& baseUrl)

@@ -3,11 +3,13 @@
 // whose failures and recovery show a small frameless message centred on the
 // main window. A ping that is not answered in time is told from a server that
 // is down by a bounded connection to the server: one that takes it is slow.
+// A ping answered late, or a reply the user waits on that takes long, is slow too.
 
 #include <QFrame>
 #include <QString>
 
 class QLabel;
+class QNetworkReply;
 class QTimer;
 
 namespace kprestclient {
@@ -57,6 +59,8 @@ public slots:
     void slotPingFailed(int code, const QString& message);
     void slotPingSucceeded();
     void slotPingSlow();
+    // A reply the user waits on took longer than a reply should.
+    void slotReplySlow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +71,8 @@ private:
     // After a ping that timed out: signalPingSlow when the server takes a
     // connection within the ping floor, else signalPingFailed.
     void probeConnection(const QString& baseUrl);
+    // Arms the slow-reply check of a reply the hub's client started.
+    void watchReply(QNetworkReply* reply);
 
     QWidget* m_wdgFrame = nullptr;
     QLabel* m_lblIcon = nullptr;

@@ -17,6 +17,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_tracing.cpp
                ${_day}/day_edit_tour_program.cpp
                ${_day}/day_on_top.cpp
+               ${_day}/day_patient_faults.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -39,6 +40,8 @@ set(_scenarios
     "patient_switch:patientSwitchOnEveryTab"
     "patient_switch_server_stopped:patientSwitchWithServerStopped"
     "patient_switch_server_slow:patientSwitchOnSlowServer"
+    "patient_switch_read_failing:patientSwitchWithOneReadFailing"
+    "patient_switch_server_very_slow:patientSwitchOnVerySlowServer"
     "settings_kept:settingsChanged,settingsKept"
     "settings_stored_once:settingsFilesNameTheirVersion,settingsOkStoresOnlyTheChange"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"

@@ -9,6 +9,8 @@ namespace x9ds {
 CGetAttendingDoctorsForChartNo::CGetAttendingDoctorsForChartNo(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    // A patient switch reads it once for every part that asks.
+    setShareable(true);
 }
 
 void CGetAttendingDoctorsForChartNo::buildRequest()

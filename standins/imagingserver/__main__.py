@@ -38,7 +38,9 @@ Usage:
                    stores a setting value at every start (repeatable)
   --release-version V  the program version the update feed announces (default 1.3.9)
   --request-log F  appends one JSON line per request: method, path as sent,
-                   whether it carried a bearer token, a JSON body ("body") and
+                   whether it carried a bearer token, how many requests the
+                   server was handling then, this one included ("inFlight"),
+                   a JSON body ("body") and
                    of a multipart body the file names ("files") and the
                    short text fields ("fields")
   --refuse-request METHOD PREFIX NTH

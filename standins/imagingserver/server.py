@@ -46,6 +46,9 @@ class Config:
         self.refusal_lock = threading.Lock()
         # Seconds every request waits before it is answered (a slow server).
         self.reply_delay = 0.0
+        # Requests being handled now, this one included, as the log tells it.
+        self.in_flight = 0
+        self.in_flight_lock = threading.Lock()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -145,7 +148,8 @@ class Handler(LowLatencyHandler):
         if not config.request_log:
             return
         entry = {"method": method, "path": self.path,
-                 "bearer": self.headers.get("Authorization", "").startswith("Bearer ")}
+                 "bearer": self.headers.get("Authorization", "").startswith("Bearer "),
+                 "inFlight": config.in_flight}
         # What a body carried: a JSON body as sent; of a multipart body the
         # file names and the short text fields.
         content_type = self.headers.get("Content-Type", "")
@@ -179,6 +183,16 @@ class Handler(LowLatencyHandler):
         return refused
 
     def dispatch(self, method):
+        config = self.server.app.config
+        with config.in_flight_lock:
+            config.in_flight += 1
+        try:
+            self.handle_request(method)
+        finally:
+            with config.in_flight_lock:
+                config.in_flight -= 1
+
+    def handle_request(self, method):
         try:
             raw_path, _, raw_query = self.path.partition("?")
             try:

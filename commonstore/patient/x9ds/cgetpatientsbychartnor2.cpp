@@ -8,6 +8,8 @@ namespace x9ds {
 CGetPatientsByChartNoR2::CGetPatientsByChartNoR2(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    // A patient switch reads it once for every part that asks.
+    setShareable(true);
 }
 
 CGetPatientsByChartNoR2::~CGetPatientsByChartNoR2() = default;

@@ -9,6 +9,8 @@ namespace zezedor {
 CGetVTOSTOData::CGetVTOSTOData(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    // A patient switch reads it once for every part that asks.
+    setShareable(true);
 }
 
 CGetVTOSTOData::~CGetVTOSTOData() = default;

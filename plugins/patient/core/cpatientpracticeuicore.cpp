@@ -1,6 +1,8 @@
 #include "cpatientpracticeuicore.h"
 
 #include "cpatientsearchdetaildialog.h"
+#include "cpatientpreload.h"
+#include "data/recordset/crecordsetdata.h"
 #include "aplugin.h"
 #include "cautoblocker.h"
 #include "cbusyindicator.h"
@@ -45,8 +47,8 @@ void logMain(Logsink::Level level, const QString& text)
     Logsink::GetInstance().Log("Main", level, text);
 }
 
-// The replies the start-up's tabs share end once a patient (or none) is
-// shown: later loads ask the server again.
+// The replies the start-up's tabs and a patient switch share end once the
+// patient (or none) is shown: later loads ask the server again.
 void endStartupShare()
 {
     if (kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient())
@@ -127,6 +129,59 @@ QString failureLine(const char* requestName, const kpquellarclient::CApiBase* re
         .arg(request->getNetworkError())
         .arg(request->getErrorCode());
 }
+
+// Waits until the recordsets of a patient and the image lists of each have loaded.
+class CRecordsetsSettled
+{
+public:
+    CRecordsetsSettled(CRecordsetData* recordsets, const QString& chartNo)
+        : m_recordsets(recordsets)
+        , m_chartNo(chartNo)
+    {
+        if (!recordsets)
+            return;
+        QObject::connect(recordsets, &CRecordsetData::signalRecordsetListUpdated, &m_loop,
+                         [this](const QString& listed) {
+                             m_listed = m_listed || listed == m_chartNo;
+                             check();
+                         });
+        QObject::connect(recordsets, &CRecordsetData::signalRecordsetImageListUpdated, &m_loop, [this] { check(); });
+    }
+    void wait(int waitMs)
+    {
+        if (!m_recordsets || settled())
+            return;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+        timer.start(waitMs);
+        m_waiting = true;
+        m_loop.exec();
+        m_waiting = false;
+    }
+
+private:
+    bool settled() const
+    {
+        if (!m_listed || m_recordsets->getChartNo() != m_chartNo)
+            return false;
+        for (const CRecordset& recordset : m_recordsets->getRecordsets())
+            if (!m_recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
+                return false;
+        return true;
+    }
+    void check()
+    {
+        if (m_waiting && settled())
+            m_loop.quit();
+    }
+
+    QEventLoop m_loop;
+    CRecordsetData* m_recordsets = nullptr;
+    QString m_chartNo;
+    bool m_listed = false;
+    bool m_waiting = false;
+};
 
 } // namespace
 
@@ -519,10 +574,19 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     const QString chartNo = m_patientList.at(nIndex).chartNo;
     CBusyIndicator busy(getWorkspace());
     logMain(Logsink::Info, QStringLiteral("loadPatientFromServer:%1").arg(chartNo));
-    // The patient is read aside first: a switch that fails leaves every tab
-    // on the patient they show.
-    CPatientData loaded(hub.getHttpClient());
-    if (loaded.loadPatientFromServer(chartNo) != 0) {
+    // Everything the switch reads goes out at once and is kept in the reply
+    // share; the patient becomes current only when every part has arrived, and
+    // the loads that follow take their answers from the share. A switch that
+    // fails leaves every tab on the patient they show.
+    kprestclient::CHttpClient* client = hub.getHttpClient();
+    if (client)
+        client->replyShare()->open();
+    QString failedPart;
+    CPatientData loaded(client);
+    if (!CPatientPreload::run(client, chartNo, CWaits::list(), &failedPart)
+        || loaded.loadPatientFromServer(chartNo) != 0) {
+        if (!failedPart.isEmpty())
+            logMain(Logsink::Warning, QStringLiteral("loadPatientFromServer:%1 failed at %2").arg(chartNo, failedPart));
         busy.stop();
         blocker.end();
         endStartupShare();
@@ -537,10 +601,14 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
         });
         return;
     }
+    // The recordsets and their image lists load after the patient's notice;
+    // input stays blocked until they have.
+    CRecordsetsSettled settled(hub.getRecordsetData(), chartNo);
     data->clear();
     data->setPatientInfo(loaded.getPatientInfo());
     updatePatientInformation();
     updatePatientRecordsets();
+    settled.wait(CWaits::list());
     endStartupShare();
 }
 

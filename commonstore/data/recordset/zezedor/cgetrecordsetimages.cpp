@@ -9,6 +9,8 @@ namespace zezedor {
 CGetRecordsetImages::CGetRecordsetImages(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    // A patient switch reads it once for every part that asks.
+    setShareable(true);
 }
 
 CGetRecordsetImages::~CGetRecordsetImages() = default;

@@ -1,0 +1,23 @@
+#pragma once
+// The reads of a patient switch, sent together while the client's reply
+// share is open, so that the loads that make the patient current take their
+// answers from it: the patient's record, its recordsets and the coming
+// appointments, then the images and simulation entries of every recordset.
+
+#include <QString>
+
+namespace kprestclient {
+class CHttpClient;
+}
+
+namespace kalvora {
+
+class CPatientPreload
+{
+public:
+    // True when every read was answered within `waitMs` for each round;
+    // otherwise `failed` names the first read that was not.
+    static bool run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed);
+};
+
+} // namespace kalvora
