@@ -36,7 +36,9 @@ class StartupSupport(ServerTestCase):
         self.call("GET", "/api/v1/auth/ping?x=%2F", token=None)
         self.ok("GET", "/api/v1/zezedor/classifications")
         with open(self.log_file, encoding="utf-8") as f:
-            lines = [json.loads(line) for line in f]
+            # What was asked and whether with a bearer; how many requests ran
+            # at the time is the request log test's.
+            lines = [{k: v for k, v in json.loads(line).items() if k != "inFlight"} for line in f]
         self.assertIn({"method": "GET", "path": "/api/v1/auth/ping?x=%2F", "bearer": False}, lines)
         self.assertIn({"method": "GET", "path": "/api/v1/zezedor/classifications", "bearer": True},
                       lines)
