@@ -246,29 +246,24 @@ private slots:
             // The message gives the reason.
             QCOMPARE(driver.messageTexts().last(), QStringLiteral("Cannot import analysis.\nThe server did not take the update of landmark S; nothing of the import was kept."));
             QCOMPARE(server.paths().filter(QRegularExpression(QStringLiteral("^(POST|PUT|DELETE) "))).size(), writes + 1);
-            const QString foreign = QDir::tempPath() + QStringLiteral("/foreign.xml");
-            QFile foreignFile(foreign);
-            QVERIFY(foreignFile.open(QIODevice::WriteOnly));
-            foreignFile.write("<?xml version=\"1.0\"?><Layout Version=\"2\"/>");
-            foreignFile.close();
-            driver.expectFile(foreign);
-            driver.expectMessage();
-            window.slotImport();
-            QTRY_VERIFY(!driver.pending());
-            QCOMPARE(driver.messageTexts().last(),
+            // A file refused unasked: what the user is told.
+            const auto refusedImport = [&](const QString& name, const QByteArray& content) {
+                const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                    return QStringLiteral("%1 not written").arg(path);
+                file.close();
+                driver.expectFile(path);
+                driver.expectMessage();
+                window.slotImport();
+                return QTest::qWaitFor([&driver] { return !driver.pending(); }) ? driver.messageTexts().last()
+                                                                                 : QStringLiteral("no message");
+            };
+            QCOMPARE(refusedImport(QStringLiteral("foreign.xml"), "<?xml version=\"1.0\"?><Layout Version=\"2\"/>"),
                      QStringLiteral("Cannot import analysis.\nThe file is refused: the root element is Layout, not Analysis."));
             QCOMPARE(data->reloadAnalyses(), 0);
             QVERIFY(data->getAnalysisNameByLabel(QStringLiteral("Imported Steiner")).isEmpty());
-            const QString old = QDir::tempPath() + QStringLiteral("/old.xml");
-            QFile oldFile(old);
-            QVERIFY(oldFile.open(QIODevice::WriteOnly));
-            oldFile.write(QByteArray(bytes).replace("Version=\"2\"", "Version=\"1\""));
-            oldFile.close();
-            driver.expectFile(old);
-            driver.expectMessage();
-            window.slotImport();
-            QTRY_VERIFY(!driver.pending());
-            QCOMPARE(driver.messageTexts().last(),
+            QCOMPARE(refusedImport(QStringLiteral("old.xml"), QByteArray(bytes).replace("Version=\"2\"", "Version=\"1\"")),
                      QStringLiteral("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."));
 
             // EXIT informs without asking.

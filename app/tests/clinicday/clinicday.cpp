@@ -1,7 +1,10 @@
 // What the scenarios of the clinic's day share.
 
 #include "clinicday.h"
+
+#include "cpatientinformationwidget.h"
 #include "ctagbridge.h"
+#include "cuifxtabpage.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -682,6 +685,18 @@ void answerOk(CModalDriver& driver, const QString& objectName, const std::functi
 }
 
 // Clicks the tool button of that tool tip in the window's tool bars.
+QString CClinicDay::headerOf(const QString& tab) const
+{
+    auto* page = qobject_cast<CUIFXTabPage*>(m_tabs->page(tab));
+    return page && page->getPatientInformationWidget() ? page->getPatientInformationWidget()->getFirstText()
+                                                       : QStringLiteral("no header");
+}
+
+QTableWidget* CClinicDay::patientList() const
+{
+    return m_tabs->page(QStringLiteral("Patient"))->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
+}
+
 bool CClinicDay::clickTool(const QString& toolTip)
 {
     return clickToolIn(m_window.get(), toolTip);

@@ -31,6 +31,7 @@ class QAbstractButton;
 class QListWidget;
 class QListWidgetItem;
 class QQuickItem;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -256,6 +257,11 @@ protected:
 
     // Clicks the tool button of that tool tip in the window's tool bars.
     bool clickTool(const QString& toolTip);
+    // The patient a tab's header names ("Please select a patient." for none,
+    // "no header" where the tab has none).
+    QString headerOf(const QString& tab) const;
+    // The patient tab's patient list.
+    QTableWidget* patientList() const;
     // Stops the run's imaging server as its service is stopped: its process
     // ends and its port refuses connections.
     bool stopServer();

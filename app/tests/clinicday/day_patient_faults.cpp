@@ -20,16 +20,6 @@ class TestDayPatientFaults : public CClinicDay
 {
     Q_OBJECT
 
-    QString headerOf(const QString& tab) const
-    {
-        auto* page = qobject_cast<CUIFXTabPage*>(m_tabs->page(tab));
-        return page && page->getPatientInformationWidget() ? page->getPatientInformationWidget()->getFirstText()
-                                                           : QStringLiteral("no header");
-    }
-    QTableWidget* patientList() const
-    {
-        return m_tabs->page(QStringLiteral("Patient"))->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
-    }
     // The row the list marks as current.
     QString currentRow() const
     {

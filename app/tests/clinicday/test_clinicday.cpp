@@ -183,17 +183,6 @@ class TestClinicDay : public CClinicDay
 {
     Q_OBJECT
 
-    // The patient a tab's header names ("Please select a patient." for none).
-    QString headerOf(const QString& tab) const
-    {
-        auto* page = qobject_cast<CUIFXTabPage*>(m_tabs->page(tab));
-        return page && page->getPatientInformationWidget() ? page->getPatientInformationWidget()->getFirstText()
-                                                           : QStringLiteral("no header");
-    }
-    QTableWidget* patientList() const
-    {
-        return m_tabs->page(QStringLiteral("Patient"))->findChild<QTableWidget*>(QStringLiteral("tbvControlPatientList"));
-    }
     // The chart numbers of the rows the list highlights.
     QStringList highlighted() const
     {
