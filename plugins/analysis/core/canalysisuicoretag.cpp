@@ -303,22 +303,23 @@ void CAnalysisUICore::showServersNewerTag()
         return;
     CRecordsetImage image = viewImage(view);
     const SRecordsetKey key = image.getKVATagKey();
-    CRecordsetData* data = recordsetData();
+    const CRecordsetData* held = recordsetData();
     // An image of a patient or recordset left meanwhile goes with the view's next load.
-    if (image.getFileName().isEmpty() || !key.isValid() || !data
-        || data->getRecordsetImageByFileName(key, image.getFileName()).getFileName().isEmpty())
+    if (image.getFileName().isEmpty() || !key.isValid() || !held
+        || held->getRecordsetImageByFileName(key, image.getFileName()).getFileName().isEmpty())
         return;
     const QString name = CRecordsetImage::getKVATagFileName(key, image.getFileName());
     if (CTagFileManager::isUnsent(name))
         return;
     const QByteArray read = CTagFileManager::serverCopyRead(name);
     const QPointer<viewdeck::CView2D> guard(view);
-    CRecordsetImage copy = image;
-    const QSharedPointer<CTagInfo> tag = loadViewTags(view, copy, 2);
+    const QSharedPointer<CTagInfo> tag = loadViewTags(view, image, 2);
     if (!guard || !tag || CTagFileManager::serverCopyRead(name) == read)
         return;
     log(Logsink::Info, QStringLiteral("Tag file %1 changed on the server: shown anew").arg(name));
-    data->updateRecordsetImageTag(key, image.getFileName(), QSharedPointer<CTagbridge>(), tag, false);
+    // The image lists' copies, which other pages read, hold it too.
+    if (CRecordsetData* data = recordsetData())
+        data->updateRecordsetImageTag(key, image.getFileName(), QSharedPointer<CTagbridge>(), tag, false);
     view->deleteOverlays(viewdeck::OverlayAll, QString());
     loadTagOverlays();
     if (guard)
