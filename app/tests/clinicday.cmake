@@ -18,6 +18,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_program.cpp
                ${_day}/day_on_top.cpp
                ${_day}/day_patient_faults.cpp
+               ${_day}/day_workstations.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -67,6 +68,7 @@ set(_scenarios
     "tracing_undo_key:undoByKeyboard"
     "analysis_length_kept:lengthDrawnAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
+    "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
@@ -90,5 +92,8 @@ set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
 # The tracing edits run one after the other in one phase.
 set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
+# The second workstation's program starts three times within the phase.
+set_tests_properties(day_two_workstations_one_tag PROPERTIES TIMEOUT 2400
+                     ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

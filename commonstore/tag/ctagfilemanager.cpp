@@ -10,11 +10,13 @@
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace kalvora {
 
@@ -57,6 +59,35 @@ bool saveTag(CTagInfo* tagInfo, const QString& path)
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
 
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+// Remembers which server copy the local file is (its bytes now), or forgets it.
+void recordServerCopy(const QString& fileName, bool known)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return;
+    const QString record = path + QStringLiteral(".server");
+    const QByteArray digest = known ? fileDigest(path) : QByteArray();
+    if (digest.isEmpty()) {
+        QFile::remove(record);
+        return;
+    }
+    QSaveFile file(record);
+    if (!file.open(QIODevice::WriteOnly) || file.write(digest) != digest.size() || !file.commit()) {
+        QFile::remove(record);
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Cannot record the server copy of the tag file: %1").arg(fileName));
+    }
+}
+
 int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
 {
     QString path;
@@ -75,6 +106,8 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
                         : kFailed;
         if (result != 0)
             QFile::remove(path);
+        if (fileType == CTagFileManager::kTagFileType)
+            recordServerCopy(fileName, result == 0);
     }
     if (result != 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
@@ -88,7 +121,10 @@ int overwrite(int fileType, const QString& fileName)
     if (!localPath(fileName, &path))
         return CFileTransferHelper::kRefused;
     kprestclient::CHttpClient* client = httpClient();
-    return client ? CFileTransferHelper::overwritePatientFile(client, fileType, fileName, path) : kFailed;
+    const int result = client ? CFileTransferHelper::overwritePatientFile(client, fileType, fileName, path) : kFailed;
+    if (result == 0 && fileType == CTagFileManager::kTagFileType)
+        recordServerCopy(fileName, true);
+    return result;
 }
 
 } // namespace
@@ -127,6 +163,15 @@ int CTagFileManager::sendUnsentTagFiles()
             setUnsent(fileName, false);
             continue;
         }
+        // One another workstation stored meanwhile is not replaced unasked:
+        // it waits for the next save of its image, which asks.
+        bool changed = false;
+        if (checkServerCopy(fileName, &changed) == 0 && changed) {
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("Unsent tag file kept, changed on the server: %1").arg(fileName));
+            ++left;
+            continue;
+        }
         kprestclient::CHttpClient* client = httpClient();
         int result = overwriteTagFile(fileName);
         if (result != 0 && client)
@@ -134,12 +179,45 @@ int CTagFileManager::sendUnsentTagFiles()
                                                             fileName, nullptr);
         Logsink::GetInstance().Log("Main", result == 0 ? Logsink::Info : Logsink::Warning,
                                    QStringLiteral("Unsent tag file sent again: %1 (%2)").arg(fileName).arg(result));
-        if (result == 0)
+        if (result == 0) {
             setUnsent(fileName, false);
-        else
+            recordServerCopy(fileName, true);
+        } else {
             ++left;
+        }
     }
     return left;
+}
+
+QByteArray CTagFileManager::serverCopyRead(const QString& fileName)
+{
+    QString path;
+    if (!localPath(fileName, &path))
+        return {};
+    QFile file(path + QStringLiteral(".server"));
+    return file.open(QIODevice::ReadOnly) ? file.read(128).trimmed() : QByteArray();
+}
+
+int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnServer)
+{
+    *changedOnServer = false;
+    const QByteArray read = serverCopyRead(fileName);
+    if (read.isEmpty())
+        return 0;
+    const QTemporaryDir folder;
+    kprestclient::CHttpClient* client = httpClient();
+    if (!folder.isValid() || !client)
+        return kFailed;
+    bool absent = false;
+    const int result =
+        CFileTransferHelper::downloadPatientFileFromServer(client, kTagFileType, fileName, folder.path(), &absent);
+    if (result != 0)
+        return absent ? 0 : result;
+    *changedOnServer = fileDigest(folder.filePath(fileName)) != read;
+    if (*changedOnServer)
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("Tag file changed on the server since it was read: %1").arg(fileName));
+    return 0;
 }
 
 void CTagFileManager::makeTagFolder()
@@ -264,8 +342,12 @@ int CTagFileManager::uploadTagFile(const QDate& recordsetDate, int recordsetNumb
         return CFileTransferHelper::kRefused;
     kprestclient::CHttpClient* client = httpClient();
     // The server keeps the file under the recordset's name for the image.
-    return client ? CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), path, fileName, nullptr)
-                  : kFailed;
+    const int result = client ? CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), path, fileName,
+                                                                       nullptr)
+                              : kFailed;
+    if (result == 0)
+        recordServerCopy(fileName, true);
+    return result;
 }
 
 int CTagFileManager::uploadX9TagFile(const QString& imageFileName)

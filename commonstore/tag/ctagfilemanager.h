@@ -62,6 +62,15 @@ public:
     // Sends every marked tag file of the tag folder again (once the server is
     // back); the number still unsent.
     static int sendUnsentTagFiles();
+
+    // The server's copy of a tag file as this workstation last downloaded or
+    // sent it, kept as a digest in "<name>.server" beside the file; empty
+    // when none is known.
+    static QByteArray serverCopyRead(const QString& fileName);
+    // Whether the server's copy is another than the one recorded: fetches
+    // it into a temporary folder. 0 when the server answered (a file it lacks
+    // and a file with no record count as not changed), else the transfer's code.
+    static int checkServerCopy(const QString& fileName, bool* changedOnServer);
 };
 
 } // namespace kalvora

@@ -10,10 +10,13 @@
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalvora;
@@ -116,6 +119,42 @@ private slots:
                  QStringLiteral("traced on the workstation"));
         CRecordsetImage fresh = m_data->getRecordsetImageByFileName(kKey, kCeph);
         QCOMPARE(fresh.getKVATag(kKey, true)->getName(), QStringLiteral("traced on the workstation"));
+    }
+
+    // The server's copy of a tag read or sent here is told apart from one
+    // another workstation stored since.
+    void tagStoredElsewhereSinceRead()
+    {
+        const QString name = CRecordsetImage::getKVATagFileName(kKey, kCeph);
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        QVERIFY(ceph.getKVATag(kKey, true));
+        bool changed = true;
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(!changed);
+
+        // Another workstation's tag goes up under the same name.
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        CTagInfo theirs = *ceph.getKVATag(kKey, false);
+        theirs.setName(QStringLiteral("traced on the other workstation"));
+        QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), name), 0);
+        QVERIFY(QFile::copy(rstest::imagesPath(name), other.filePath(name)));
+        QCOMPARE(CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, name,
+                                                           other.filePath(name)),
+                 0);
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(changed);
+
+        // Read again, and then sent from here: the server has what was recorded.
+        QCOMPARE(ceph.getKVATag(kKey, true)->getName(), QStringLiteral("traced on the other workstation"));
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(!changed);
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("traced here again"));
+        QVERIFY(ceph.hasKVATagToSend());
+        QVERIFY(ceph.uploadKVATag(false));
+        QVERIFY(!ceph.hasKVATagToSend());
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(!changed);
     }
 
     void leavingAndJoining()

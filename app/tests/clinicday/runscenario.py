@@ -16,7 +16,16 @@ the name and its Qt Test result): a phase that ends without it did not run.
 Besides the driver's own verdict, the run fails when the program logged a
 critical line or left a process behind. KALVORA_KEEP_RUN_DIR=1 keeps the run
 folder. Of the run script's KALVORA_RUN_* switches only those in PASSED_ON
-come from the caller's environment (the test entries set them on purpose)."""
+come from the caller's environment (the test entries set them on purpose).
+
+    runscenario.py --beside <run folder> <source folder> <build folder> <scenario>[,...]
+
+runs the scenarios as a second workstation of a clinic whose scenario is
+running: in the run folder "<run folder>/workstation-b", kept from one call
+to the next (the workstation's settings and images folder), on the imaging
+server stand-in of <run folder> (the run script's KALVORA_RUN_SERVER_OF).
+A scenario driver calls it while its own program runs and waits for it;
+drivers find the build folder in KALVORA_DAY_BUILD."""
 import os
 import shutil
 import signal
@@ -46,9 +55,14 @@ def processes_of(run):
     return found
 
 
-def run_group(source, build, phases, env, failures):
-    """Runs the phases in one new run folder; returns whether all passed."""
-    run = tempfile.mkdtemp(prefix="kalvora-day-")
+def run_group(source, build, phases, env, failures, run=None):
+    """Runs the phases in one new run folder (or in `run`, which is kept);
+    returns whether all passed."""
+    kept = run is not None
+    if kept:
+        os.makedirs(run, exist_ok=True)
+    else:
+        run = tempfile.mkdtemp(prefix="kalvora-day-")
     env = dict(env, KALVORA_RUN_DIR=run)
     for phase in phases.split(","):
         program = "test_clinicday"
@@ -99,21 +113,43 @@ def run_group(source, build, phases, env, failures):
             except OSError:
                 pass
 
-    if os.environ.get("KALVORA_KEEP_RUN_DIR") == "1":
+    if kept:
+        pass
+    elif os.environ.get("KALVORA_KEEP_RUN_DIR") == "1":
         print("runscenario: run folder kept:", run)
     else:
         shutil.rmtree(run, ignore_errors=True)
     return not failures
 
 
+def run_beside(clinic, source, build, phases):
+    """The phases as a second workstation of the clinic of run folder `clinic`."""
+    clinic = os.path.abspath(clinic)
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith("KALVORA_RUN_") or key in PASSED_ON}
+    # A virtual screen of its own, so that neither program takes the other's focus.
+    env.pop("DISPLAY", None)
+    env.update(LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
+               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_BUILD=build,
+               KALVORA_RUN_SERVER_OF=clinic)
+    failures = []
+    run_group(source, build, phases, env, failures, os.path.join(clinic, "workstation-b"))
+    for failure in failures:
+        print("runscenario: FAIL (second workstation):", failure)
+    return 1 if failures else 0
+
+
 def main():
+    if sys.argv[1:2] == ["--beside"]:
+        return run_beside(*sys.argv[2:6])
     source, build, scenario = sys.argv[1:4]
     shared = tempfile.mkdtemp(prefix="kalvora-day-shared-")
     env = {key: value for key, value in os.environ.items()
            if not key.startswith("KALVORA_RUN_") or key in PASSED_ON}
     env.pop("DISPLAY", None)
     env.update(LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", QSG_RENDER_LOOP="basic",
-               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_SHARED=shared)
+               KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_SHARED=shared,
+               KALVORA_DAY_BUILD=build)
     failures = []
     for group in scenario.split("|"):
         if not run_group(source, build, group, env, failures):

@@ -79,6 +79,9 @@ public:
     QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
     bool uploadKVATag(bool notify);
+    // Whether uploadKVATag would send anything: the held tag info differs from
+    // its local file, or that file holds changes the server does not have.
+    bool hasKVATagToSend() const;
     static QSharedPointer<CTagInfo> loadKVATag(const QString& fileName);
     static bool saveKVATag(QSharedPointer<CTagInfo> tagInfo, const QString& fileName);
 

@@ -266,10 +266,7 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     }
     const QString name = getKVATagFileName(m_tagKey, m_fileName);
     logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
-    // The tag as stored and as held, both in the writer's form: equal, the
-    // stored file stays as it was read and nothing is sent.
-    const QByteArray before = serializedTag(CTagFileManager::readTagFile(name));
-    if (!before.isEmpty() && before == serializedTag(m_tagInfo) && !CTagFileManager::isUnsent(name)) {
+    if (!hasKVATagToSend()) {
         logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
         return true;
     }
@@ -299,6 +296,17 @@ bool CRecordsetImage::uploadKVATag(bool notify)
     CTagFileManager::setUnsent(name, false);
     updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
     return true;
+}
+
+bool CRecordsetImage::hasKVATagToSend() const
+{
+    if (!m_tagInfo || m_fileName.isEmpty() || !m_tagKey.isValid())
+        return false;
+    const QString name = getKVATagFileName(m_tagKey, m_fileName);
+    // The tag as stored and as held, both in the writer's form: equal, the
+    // stored file stays as it was read and nothing is sent.
+    const QByteArray before = serializedTag(CTagFileManager::readTagFile(name));
+    return before.isEmpty() || before != serializedTag(m_tagInfo) || CTagFileManager::isUnsent(name);
 }
 
 QSharedPointer<CTagInfo> CRecordsetImage::loadKVATag(const QString& fileName)

@@ -90,6 +90,15 @@ public:
     void refreshTracedLandmarks();
     void loadModelAnalysisValues();
     void loadTagOverlays();
+    // The view's image shows the server's tag again: read anew (a tag with
+    // changes not yet sent stays), its overlays replaced when another
+    // workstation stored another tag since it was read.
+    void showServersNewerTag();
+    // The tag as the server holds it now, in place of what the view shows.
+    void showServersTag(viewdeck::CView2D* view, CRecordsetImage image);
+    // Asked when the server's tag changed since it was read here: true when
+    // this workstation's tag is to replace it.
+    bool replaceOtherWorkstationsTag(const CRecordsetImage& image);
     void updateImageGeometry();
     // The tag's warping history lists; the server's entries stay.
     void clearWarpingHistory(QSharedPointer<CTagInfo> tag);

@@ -158,6 +158,8 @@ void CAnalysisUICore::onActivated()
                            msg("No race has been set for the selected patient. Race-related function may not work "
                                "properly."),
                            2, workspaceWidget());
+        // Another workstation may have stored the shown image's tag meanwhile.
+        showServersNewerTag();
     } else {
         if (CRecordsetData* data = recordsetData())
             data->clear();

@@ -16,6 +16,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "overlaystyles.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "tagitems.h"
 #include "tagoverlays.h"
@@ -27,6 +28,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QImageReader>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -240,6 +242,10 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     if (!image.getKVATagKey().isValid()) {
         log(Logsink::Info, QStringLiteral("saveTagFile - recordset key is null"));
         reportTagUploadFailure(image.getFileName());
+    } else if (image.hasKVATagToSend() && !replaceOtherWorkstationsTag(image)) {
+        // The other workstation's tag stays on the server and shows here.
+        showServersTag(view, image);
+        return;
     } else {
         m_strIgnoredImageFileName = image.getFileName();
         QTimer::singleShot(1000, this, [this]() { m_strIgnoredImageFileName.clear(); });
@@ -251,6 +257,73 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     if (removeServerEntries && m_bLastUploadOk)
         removeServerWarpingHistory();
     loadViewTags(view, image, 2);
+}
+
+bool CAnalysisUICore::replaceOtherWorkstationsTag(const CRecordsetImage& image)
+{
+    const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
+    bool changed = false;
+    // A server that cannot be asked now fails the upload as well.
+    if (CTagFileManager::checkServerCopy(name, &changed) != 0 || !changed)
+        return true;
+    const MessageButtons buttons {{msg("Keep the Other Tracing"), QDialogButtonBox::ActionRole},
+                                  {msg("Replace with Mine"), QDialogButtonBox::YesRole}};
+    const int answer = showMessageBoxEx(
+        msg("WARNING"),
+        msg("The tracing of %1 was saved on another workstation after it was opened here.\nKeep the other "
+            "workstation's tracing and show it here, or replace it with the tracing shown here?")
+            .arg(image.getFileName()),
+        2, buttons, workspaceWidget());
+    log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: %2")
+                           .arg(name, answer == 1 ? QStringLiteral("replaced") : QStringLiteral("kept")));
+    return answer == 1;
+}
+
+void CAnalysisUICore::showServersTag(viewdeck::CView2D* view, CRecordsetImage image)
+{
+    const QPointer<viewdeck::CView2D> guard(view);
+    const SRecordsetKey key = image.getKVATagKey();
+    CTagFileManager::setUnsent(CRecordsetImage::getKVATagFileName(key, image.getFileName()), false);
+    const QSharedPointer<CTagInfo> tag = loadViewTags(view, image, 2);
+    if (!guard)
+        return;
+    // The image lists' copies, which other pages read, hold it too.
+    if (CRecordsetData* data = recordsetData(); data && tag)
+        data->updateRecordsetImageTag(key, image.getFileName(), QSharedPointer<CTagbridge>(), tag, false);
+    view->deleteOverlays(viewdeck::OverlayAll, QString());
+    loadTagOverlays();
+    if (guard)
+        guard->updateLabel(QString());
+}
+
+void CAnalysisUICore::showServersNewerTag()
+{
+    auto* view = currentView2D();
+    if (!view || m_bTracingMode || !hasViewImage(view) || viewImageState(view) != 2 || currentFileName().isEmpty())
+        return;
+    CRecordsetImage image = viewImage(view);
+    const SRecordsetKey key = image.getKVATagKey();
+    const CRecordsetData* held = recordsetData();
+    // An image of a patient or recordset left meanwhile goes with the view's next load.
+    if (image.getFileName().isEmpty() || !key.isValid() || !held
+        || held->getRecordsetImageByFileName(key, image.getFileName()).getFileName().isEmpty())
+        return;
+    const QString name = CRecordsetImage::getKVATagFileName(key, image.getFileName());
+    if (CTagFileManager::isUnsent(name))
+        return;
+    const QByteArray read = CTagFileManager::serverCopyRead(name);
+    const QPointer<viewdeck::CView2D> guard(view);
+    const QSharedPointer<CTagInfo> tag = loadViewTags(view, image, 2);
+    if (!guard || !tag || CTagFileManager::serverCopyRead(name) == read)
+        return;
+    log(Logsink::Info, QStringLiteral("Tag file %1 changed on the server: shown anew").arg(name));
+    // The image lists' copies, which other pages read, hold it too.
+    if (CRecordsetData* data = recordsetData())
+        data->updateRecordsetImageTag(key, image.getFileName(), QSharedPointer<CTagbridge>(), tag, false);
+    view->deleteOverlays(viewdeck::OverlayAll, QString());
+    loadTagOverlays();
+    if (guard)
+        guard->updateLabel(QString());
 }
 
 void CAnalysisUICore::reportTagUploadFailure(const QString& fileName)
