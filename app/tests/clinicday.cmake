@@ -16,6 +16,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_simulation.cpp
                ${_day}/day_edit_tour_tracing.cpp
                ${_day}/day_edit_tour_program.cpp
+               ${_day}/day_edit_tour_failing.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -67,6 +68,18 @@ set(_scenarios
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
     "edit_tour_program:settingsFilesNameTheirVersion,programEditTour,programEditTourRestarted,editor/normEditTour,editor/normEditTourRestarted"
+    "edit_tour_records_server_stopped:recordsServerStopped"
+    "edit_tour_records_request_refused:recordsRequestRefused"
+    "edit_tour_records_unauthorized:recordsUnauthorized"
+    "edit_tour_simulation_server_stopped:simulationServerStopped"
+    "edit_tour_simulation_request_refused:simulationRequestRefused"
+    "edit_tour_simulation_unauthorized:simulationUnauthorized"
+    "edit_tour_tracing_server_stopped:tracingServerStopped"
+    "edit_tour_tracing_request_refused:tracingRequestRefused"
+    "edit_tour_tracing_unauthorized:tracingUnauthorized"
+    "edit_tour_program_server_stopped:settingsFilesNameTheirVersion,programServerStopped"
+    "edit_tour_program_request_refused:settingsFilesNameTheirVersion,programRequestRefused"
+    "edit_tour_program_unauthorized:settingsFilesNameTheirVersion,programUnauthorized"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
@@ -83,5 +96,12 @@ set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
 # The tracing edits run one after the other in one phase.
 set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
+# The failing tours wait for the server check's notices on each row.
+foreach(_group IN ITEMS records simulation tracing program)
+  foreach(_fault IN ITEMS server_stopped request_refused unauthorized)
+    set_tests_properties(day_edit_tour_${_group}_${_fault} PROPERTIES TIMEOUT 2400
+                         ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
+  endforeach()
+endforeach()
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")
