@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +32,9 @@ struct SFaultyRequest
     QString row;
     QString method;
     QStringList paths;
+    // A removal that failed is not done later behind the user's back: the
+    // server keeps everything, the screen still shows it.
+    bool notRepeated = false;
 };
 
 const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("/api/v1/fs/filesbychartno")};
@@ -47,7 +51,7 @@ const QList<SFaultyRequest>& faultyRequests()
         {QStringLiteral("private appointment description"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/zezedor/schedulesr3")}},
         {QStringLiteral("patient appointment description"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/zezedor/schedulesr3")}},
         {QStringLiteral("patient deleted"), QStringLiteral("DELETE"),
-         {QStringLiteral("/api/v1/fs/patientfilesbychartno/chartno/K0002")}},
+         {QStringLiteral("/api/v1/fs/patientfilesbychartno/chartno/K0002")}, true},
         {QStringLiteral("image edit, rotate"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("superimposition move"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("realign soft tissue, one point"), QStringLiteral("POST"), kUploads},
@@ -99,8 +103,13 @@ class TestEditTourFailing : public CEditTour
     // switches); the program told it was away and back.
     QString restartServer(const QStringList& arguments)
     {
-        if (!stopServer())
-            return QStringLiteral("the server did not stop");
+        if (!stopServer()) {
+            QFile info(runFolder() + QStringLiteral("/server/imagingserver.json"));
+            const bool read = info.open(QIODevice::ReadOnly);
+            return QStringLiteral("the server did not stop (%1 %2 running %3, port %4)")
+                .arg(info.fileName(), read ? QString::fromUtf8(info.readAll()) : QStringLiteral("unread"))
+                .arg(m_server.isRunning()).arg(m_server.port());
+        }
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
             return QStringLiteral("the program did not tell that the server is away");
         if (!startServer(arguments))
@@ -221,6 +230,15 @@ class TestEditTourFailing : public CEditTour
             return findings << back;
         waitUntilQuiet();
 
+        if (faulty.notRepeated) {
+            QString unread;
+            const QStringList changed = storeChanges(m_judge.before(), storeSnapshot(&unread));
+            if (!unread.isEmpty())
+                findings << unread;
+            else if (!changed.isEmpty())
+                findings << QStringLiteral("the failed edit was done later: ") + changed.mid(0, 5).join(QStringLiteral("; "));
+            return findings;
+        }
         // Left and entered again, the screen shows the edit; the server holds it.
         if (row.shownAfterRestart)
             if (const QString wrong = row.shownAfterRestart(*this); !wrong.isEmpty())
@@ -234,7 +252,7 @@ class TestEditTourFailing : public CEditTour
         if (!stored.isEmpty())
             findings << (promised ? QStringLiteral("told \"%1\", but once the server was back it did not hold the edit: %2")
                                   : QStringLiteral("told \"%1\"; once the server was back it did not hold the edit: %2"))
-                            .arg(toldText, stored.join(QStringLiteral("; ")));
+                            .arg(toldText, stored.mid(0, 6).join(QStringLiteral("; ")));
         return findings;
     }
 
@@ -242,6 +260,11 @@ class TestEditTourFailing : public CEditTour
     {
         startMemo(group);
         m_tabs->settled(QStringLiteral("Patient"));
+        // The run script's stand-in taken over by one of this driver's, so
+        // that each stop is of a process this driver started and waits for.
+        const QString takenOver = restartServer({});
+        QVERIFY2(takenOver.isEmpty(), qPrintable(takenOver));
+        QVERIFY(m_server.isRunning());
         QStringList report;
         int failing = 0;
         int faulty = 0;
