@@ -19,7 +19,6 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "layout/clayout.h"
-#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "translation.h"
 #include "view/cview2d.h"
@@ -436,10 +435,9 @@ bool CVTOSTOUICore::saveImageTag(CRecordsetImage image)
         return true;
     // A tag marked unsent is kept on this computer and goes with the next
     // save or once the server is back; one not even written is not.
-    const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
-    const bool kept = image.getKVATagKey().isValid() && CTagFileManager::isUnsent(name);
-    log(Logsink::Warning, QStringLiteral("The simulation tag %1 was not stored on the server (%2)")
-                              .arg(name, kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
+    const bool kept = image.isKVATagKeptUnsent();
+    log(Logsink::Warning, QStringLiteral("The simulation tag of %1 was not stored on the server (%2)")
+                              .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
     showMessageBox(msg("WARNING"),
                    kept ? msg("The simulation of %1 could not be saved to the server. It is kept on this computer and "
                               "will be sent again with the next save or once the server is back.")
