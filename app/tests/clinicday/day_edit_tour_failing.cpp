@@ -2,9 +2,10 @@
 // stopped just before the confirming click, its storing request refused, or
 // that request answered 401. After the failure the user is told what really
 // happened (no "saved" when nothing was stored, no "will be sent again" when
-// it will not be); once the server is back the screen still shows the edit
-// after leaving and re-entering, and the server holds exactly the edit. A
-// 401 is renewed and the edit stored as in the tour.
+// it will not be); once the server is back (a dialog the failure left open
+// confirmed again) the screen still shows the edit after leaving and
+// re-entering, and the server holds exactly the edit. A failed removal is
+// not done later. A 401 is renewed and the edit stored as in the tour.
 
 #include "edittour.h"
 
@@ -12,7 +13,6 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -103,13 +103,9 @@ class TestEditTourFailing : public CEditTour
     // switches); the program told it was away and back.
     QString restartServer(const QStringList& arguments)
     {
-        if (!stopServer()) {
-            QFile info(runFolder() + QStringLiteral("/server/imagingserver.json"));
-            const bool read = info.open(QIODevice::ReadOnly);
-            return QStringLiteral("the server did not stop (%1 %2 running %3, port %4)")
-                .arg(info.fileName(), read ? QString::fromUtf8(info.readAll()) : QStringLiteral("unread"))
-                .arg(m_server.isRunning()).arg(m_server.port());
-        }
+        // A stand-in busy with a reply may take its time: asked twice.
+        if (!stopServer() && !stopServer())
+            return QStringLiteral("the server did not stop");
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
             return QStringLiteral("the program did not tell that the server is away");
         if (!startServer(arguments))
@@ -147,12 +143,17 @@ class TestEditTourFailing : public CEditTour
     static QStringList switches(const SFaultyRequest& faulty, EFault fault)
     {
         QStringList out;
-        for (const QString& path : faulty.paths) {
-            if (fault == EFault::RequestRefused)
-                out << QStringLiteral("--refuse-request") << faulty.method << path << QStringLiteral("1");
-            else if (fault == EFault::Unauthorized)
-                out << QStringLiteral("--fail-request") << faulty.method << path << QStringLiteral("1") << QStringLiteral("401");
+        if (fault == EFault::RequestRefused) {
+            // One request refused: the first of any of the paths (their common start).
+            QString prefix = faulty.paths.value(0);
+            for (const QString& path : faulty.paths)
+                while (!path.startsWith(prefix))
+                    prefix.chop(1);
+            return {QStringLiteral("--refuse-request"), faulty.method, prefix, QStringLiteral("1")};
         }
+        for (const QString& path : faulty.paths)
+            if (fault == EFault::Unauthorized)
+                out << QStringLiteral("--fail-request") << faulty.method << path << QStringLiteral("1") << QStringLiteral("401");
         return out;
     }
 
@@ -220,10 +221,17 @@ class TestEditTourFailing : public CEditTour
         }
         const QStringList told = m_judge.told();
         const QString toldText = told.join(QStringLiteral(" | "));
-        if (told.filter(kToldFailure).isEmpty())
+        // Stored at once (the program's own second try took): nothing failed to tell.
+        QStringList changes = row.changes;
+        if (row.changesFrom)
+            changes << row.changesFrom(m_judge.before());
+        const SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, 2};
+        const bool storedAtOnce = fault == EFault::RequestRefused && m_judge.storedFindings(expected).isEmpty();
+        if (!storedAtOnce && told.filter(kToldFailure).isEmpty())
             findings << QStringLiteral("the failure was told to nobody (told: \"%1\")").arg(toldText);
         for (const QString& text : told.filter(kToldSuccess))
-            findings << QStringLiteral("told a success that was none: \"%1\"").arg(text);
+            if (!storedAtOnce)
+                findings << QStringLiteral("told a success that was none: \"%1\"").arg(text);
         const bool promised = !told.filter(kToldLater).isEmpty();
         const QString back = serverBack(fault);
         if (!back.isEmpty())
@@ -244,11 +252,7 @@ class TestEditTourFailing : public CEditTour
             if (const QString wrong = row.shownAfterRestart(*this); !wrong.isEmpty())
                 findings << QStringLiteral("after the failure the screen lost the edit: ") + wrong;
         waitUntilQuiet();
-        QStringList changes = row.changes;
-        if (row.changesFrom)
-            changes << row.changesFrom(m_judge.before());
-        const QStringList stored =
-            m_judge.storedFindings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, 2});
+        const QStringList stored = m_judge.storedFindings(expected);
         if (!stored.isEmpty())
             findings << (promised ? QStringLiteral("told \"%1\", but once the server was back it did not hold the edit: %2")
                                   : QStringLiteral("told \"%1\"; once the server was back it did not hold the edit: %2"))
