@@ -29,6 +29,7 @@
 #include "servercheck/ckalvoraservercheckdlg.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordset.h"
+#include "data/recordset/crecordsetimage.h"
 #include "transfer/cfiletransferhelper.h"
 #include "cmailcourier.h"
 
@@ -183,9 +184,11 @@ bool CKalvoraMainWindow::createServerCheckDialog()
     if (!m_pServerCheckDialog) {
         logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
-        // Tags saved while the server could not be reached go out once it is back.
-        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this,
-                [] { CTagFileManager::sendUnsentTagFiles(); });
+        // Tags, thumbnails and calibration tags saved while the server could not be reached go out once it is back.
+        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this, [] {
+            CTagFileManager::sendUnsentTagFiles();
+            kalvora::CRecordsetImage::sendUnsentFiles();
+        });
     }
     kalvora::SServerCheckHooks hooks;
     hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };

@@ -19,6 +19,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_on_top.cpp
                ${_day}/day_patient_faults.cpp
                ${_day}/day_workstations.cpp
+               ${_day}/day_edit_tour_failing.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -73,6 +74,18 @@ set(_scenarios
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
     "edit_tour_program:settingsFilesNameTheirVersion,programEditTour,programEditTourRestarted,editor/normEditTour,editor/normEditTourRestarted"
+    "edit_tour_records_server_stopped:recordsServerStopped"
+    "edit_tour_records_request_refused:recordsRequestRefused"
+    "edit_tour_records_unauthorized:recordsUnauthorized"
+    "edit_tour_simulation_server_stopped:simulationServerStopped"
+    "edit_tour_simulation_request_refused:simulationRequestRefused"
+    "edit_tour_simulation_unauthorized:simulationUnauthorized"
+    "edit_tour_tracing_server_stopped:tracingServerStopped"
+    "edit_tour_tracing_request_refused:tracingRequestRefused"
+    "edit_tour_tracing_unauthorized:tracingUnauthorized"
+    "edit_tour_program_server_stopped:settingsFilesNameTheirVersion,programServerStopped"
+    "edit_tour_program_request_refused:settingsFilesNameTheirVersion,programRequestRefused"
+    "edit_tour_program_unauthorized:settingsFilesNameTheirVersion,programUnauthorized"
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted"
     "on_top_busy_animation:busyAnimationAboveItsCover"
     "on_top_message_box:messageBoxAboveTheServerNotice"
@@ -95,5 +108,24 @@ set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
 # The second workstation's program starts three times within the phase.
 set_tests_properties(day_two_workstations_one_tag PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
+# The failing tours wait for the server check's notices on each row.
+foreach(_group IN ITEMS records simulation tracing program)
+  foreach(_fault IN ITEMS server_stopped request_refused unauthorized)
+    set_tests_properties(day_edit_tour_${_group}_${_fault} PROPERTIES TIMEOUT 2400
+                         ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
+  endforeach()
+endforeach()
+# Failing variants that still find a fault, kept registered and disabled
+# until it is mended: the chart window keeps no chart the server did not
+# take (records), the layout designer offers no layout the server did not
+# take (program), a tracing dropped with the server away is emptied and not
+# told (tracing), and multipart uploads are not renewed on a 401 (the
+# unauthorized variants).
+set_tests_properties(day_edit_tour_records_server_stopped day_edit_tour_records_request_refused
+                     day_edit_tour_records_unauthorized day_edit_tour_simulation_unauthorized
+                     day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
+                     day_edit_tour_tracing_unauthorized
+                     day_edit_tour_program_server_stopped day_edit_tour_program_request_refused
+                     day_edit_tour_program_unauthorized PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -83,7 +83,9 @@ QWidget* analysisOnVisit(CEditTour& tour, const QString& chartNo, const QString&
 
 const SEditAnswer kRestart {QStringLiteral("^Please restart Kalvora to apply the changes\\.$"), QStringLiteral("OK")};
 
-QList<SEditRow> programRows()
+} // namespace
+
+QList<SEditRow> clinicday::programRows()
 {
     QList<SEditRow> rows;
 
@@ -242,6 +244,8 @@ QList<SEditRow> programRows()
 
     return rows;
 }
+
+namespace {
 
 class TestEditTourProgram : public CEditTour
 {

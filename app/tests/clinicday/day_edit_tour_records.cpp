@@ -204,7 +204,9 @@ QString appointmentDescribed(CEditTour& tour, const std::function<bool(QWidget*)
     return failed;
 }
 
-QList<SEditRow> recordRows()
+} // namespace
+
+QList<SEditRow> clinicday::recordRows()
 {
     QList<SEditRow> rows;
 
@@ -473,6 +475,8 @@ QList<SEditRow> recordRows()
 
     return rows;
 }
+
+namespace {
 
 class TestEditTourRecords : public CEditTour
 {

@@ -208,7 +208,9 @@ QVector2D tracingOffset(viewdeck::CView2D* view, const QString& moved)
     return QVector2D();
 }
 
-QList<SEditRow> simulationRows()
+} // namespace
+
+QList<SEditRow> clinicday::simulationRows()
 {
     QList<SEditRow> rows;
 
@@ -444,6 +446,8 @@ QList<SEditRow> simulationRows()
 
     return rows;
 }
+
+namespace {
 
 class TestEditTourSimulation : public CEditTour
 {

@@ -282,7 +282,9 @@ QString frontalPhotoSelected(CEditTour& tour)
     return QString();
 }
 
-QList<SEditRow> tracingRows()
+} // namespace
+
+QList<SEditRow> clinicday::tracingRows()
 {
     QList<SEditRow> rows;
 
@@ -542,6 +544,8 @@ QList<SEditRow> tracingRows()
 
     return rows;
 }
+
+namespace {
 
 class TestEditTourTracing : public CEditTour
 {

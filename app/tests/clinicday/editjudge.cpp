@@ -23,6 +23,7 @@ CEditMessages::CEditMessages()
             return;
         m_last = box;
         const QString text = box->textLabel()->text();
+        told << text;
         QStringList preferred;
         int matched = -1;
         for (int i = 0; i < expected.size() && matched < 0; ++i)
@@ -56,6 +57,7 @@ QString CEditJudge::begin(const QList<SEditAnswer>& answers)
     m_confirmedAt = -1;
     m_messages.expected = answers;
     m_messages.unexpected.clear();
+    m_messages.told.clear();
     return error;
 }
 
@@ -97,7 +99,12 @@ QStringList CEditJudge::findings(const SEditExpected& row, const QString& failed
     for (const SEditAnswer& answer : qAsConst(m_messages.expected))
         findings << QStringLiteral("not asked \"%1\"").arg(answer.question);
     m_messages.expected.clear();
+    return findings << storedFindings(row);
+}
 
+QStringList CEditJudge::storedFindings(const SEditExpected& row)
+{
+    QStringList findings;
     // Requests: nothing before the confirmation, then each expected one once.
     const int from = m_from;
     if (m_confirmedAt < 0 && !row.requests.isEmpty())
@@ -121,8 +128,10 @@ QStringList CEditJudge::findings(const SEditExpected& row, const QString& failed
                 ++count;
                 sent.removeAt(i);
             }
-        if (count != 1)
-            findings << QStringLiteral("sent %1 times, once expected: %2").arg(count).arg(pattern);
+        if (count < 1 || count > row.mostTimes)
+            findings << (row.mostTimes == 1 ? QStringLiteral("sent %1 times, once expected: %2").arg(count).arg(pattern)
+                                            : QStringLiteral("sent %1 times, 1 to %2 expected: %3")
+                                                  .arg(count).arg(row.mostTimes).arg(pattern));
     }
     for (const QString& request : qAsConst(sent))
         findings << QStringLiteral("stored besides the edit: ") + request;

@@ -39,6 +39,9 @@ struct SEditExpected
     QStringList alsoAllowed;
     // The lines of a file the edit adds are judged too; else the file only as added.
     bool linesOfAddedFiles = false;
+    // How often each of `requests` may go out: more than once where the
+    // first was refused (a 401) and the program sent it again.
+    int mostTimes = 1;
 };
 
 // Answers the message boxes an edit meets: a box whose text matches an
@@ -50,6 +53,8 @@ public:
     CEditMessages();
     QList<SEditAnswer> expected;
     QStringList unexpected;
+    // The text of every box met, expected or not.
+    QStringList told;
 
 private:
     QTimer m_timer;
@@ -70,6 +75,10 @@ public:
     static void waitUntilQuiet();
     // What the edit stored other than expected; `failed` says what the user could not do.
     QStringList findings(const SEditExpected& expected, const QString& failed);
+    // Only what the edit sent and stored other than expected (not the boxes met).
+    QStringList storedFindings(const SEditExpected& expected);
+    // The boxes the edit met so far, expected or not.
+    const QStringList& told() const { return m_messages.told; }
 
 private:
     CEditMessages m_messages;

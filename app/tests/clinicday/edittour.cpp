@@ -11,6 +11,8 @@ namespace clinicday {
 void CEditTour::confirming()
 {
     m_judge.confirming();
+    if (m_onConfirming)
+        m_onConfirming();
 }
 
 void CEditTour::remember(const QString& key, const QJsonValue& value)
@@ -63,7 +65,7 @@ QString CEditTour::memoPath() const
     return runFolder() + QStringLiteral("/edit-tour-%1.json").arg(m_group);
 }
 
-QStringList CEditTour::runRow(const SEditRow& row)
+QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
 {
     const QString error = m_judge.begin(row.answers);
     if (!error.isEmpty())
@@ -72,14 +74,19 @@ QStringList CEditTour::runRow(const SEditRow& row)
     QStringList changes = row.changes;
     if (row.changesFrom)
         changes << row.changesFrom(m_judge.before());
-    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles}, failed);
+    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes}, failed);
 }
 
-void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
+void CEditTour::startMemo(const QString& group)
 {
     m_group = group;
     m_memo = QJsonObject();
     QFile::remove(memoPath());
+}
+
+void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
+{
+    startMemo(group);
     m_tabs->settled(QStringLiteral("Patient"));
     QStringList report;
     int failing = 0;

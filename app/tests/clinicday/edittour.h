@@ -43,11 +43,18 @@ struct SEditRow
     bool linesOfAddedFiles = false;
 };
 
+// The tours' rows, shared by each tour and its failing variants.
+QList<SEditRow> recordRows();
+QList<SEditRow> simulationRows();
+QList<SEditRow> tracingRows();
+QList<SEditRow> programRows();
+
 class CEditTour : public CClinicDay
 {
     Q_OBJECT
 public:
-    // Marks the point after which the edit may store: what was stored before is a finding.
+    // Marks the point after which the edit may store: what was stored before
+    // is a finding. A failing variant does its fault here (the server stopped).
     void confirming();
     // Keeps a value for the restart phase (the run folder holds it).
     void remember(const QString& key, const QJsonValue& value);
@@ -78,17 +85,23 @@ public:
     CModalDriver& modals() { return *m_modals; }
 
 protected:
+    CEditJudge m_judge;
+    // Runs just before the click that confirms an edit, when set.
+    std::function<void()> m_onConfirming;
+
     // Runs each row, then ends the program as the user does (its window
     // closed); fails with every finding of every row.
     void runTour(const QString& group, const QList<SEditRow>& rows);
     // After a restart: each row's shown check.
     void runRestarted(const QString& group, const QList<SEditRow>& rows);
+    // One row run and judged as the tour does; `mostTimes` as SEditExpected's.
+    QStringList runRow(const SEditRow& row, int mostTimes = 1);
+    // Keeps the memo under that group's name (the restart phase reads it).
+    void startMemo(const QString& group);
 
 private:
-    QStringList runRow(const SEditRow& row);
     QString memoPath() const;
 
-    CEditJudge m_judge;
     QString m_group;
     QJsonObject m_memo;
 };

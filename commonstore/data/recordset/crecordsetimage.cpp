@@ -45,6 +45,15 @@ int uploadThumbnail(const QString& path, const QString& serverName)
 
 QImage readPicture(const QString& path) { return QImageReader(path).read(); }
 
+// The stored thumbnail replaced, else added.
+int sendThumbnail(const QString& path, const QString& serverName)
+{
+    if (CFileTransferHelper::overwritePatientFile(httpClient(), kThumbnailFileType, serverName, path) == 0)
+        return 0;
+    return uploadThumbnail(path, serverName);
+}
+
+
 } // namespace
 
 CRecordsetImage::CRecordsetImage() = default;
@@ -162,15 +171,69 @@ bool CRecordsetImage::uploadThumbnailImage()
     // Nothing to send when the file could not be written.
     if (!m_thumbnail.save(path) || !QFileInfo(path).exists())
         return false;
+    setFileUnsent(name, true, m_fileName);
+    int result = -1;
     if (m_thumbnailNotUploaded) {
         m_thumbnailNotUploaded = false;
-        const int result = uploadThumbnail(path, name);
-        if (result != -1)
-            return result == 0;
+        result = uploadThumbnail(path, name);
     }
-    if (CFileTransferHelper::overwritePatientFile(httpClient(), kThumbnailFileType, name, path) != 0)
-        return uploadThumbnail(path, name) == 0;
-    return true;
+    if (result == -1)
+        result = sendThumbnail(path, name);
+    if (result == 0)
+        setFileUnsent(name, false);
+    return result == 0;
+}
+
+bool CRecordsetImage::isKVATagKeptUnsent() const
+{
+    return m_tagKey.isValid() && !m_fileName.isEmpty()
+        && CTagFileManager::isUnsent(getKVATagFileName(m_tagKey, m_fileName));
+}
+
+void CRecordsetImage::setFileUnsent(const QString& name, bool unsent, const QString& imageFileName)
+{
+    const QString mark = localPath(name) + QStringLiteral(".unsent");
+    if (!unsent) {
+        QFile::remove(mark);
+        return;
+    }
+    QFile file(mark);
+    if (!file.open(QIODevice::WriteOnly) || file.write(imageFileName.toUtf8()) != imageFileName.toUtf8().size())
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot mark the file unsent: %1").arg(name));
+}
+
+int CRecordsetImage::sendUnsentFiles()
+{
+    int left = 0;
+    const QDir folder(getImagesFolder());
+    for (const QString& mark : folder.entryList({QStringLiteral("*.jpg.unsent"), QStringLiteral("*.tag.unsent")}, QDir::Files)) {
+        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
+        const QString path = folder.filePath(name);
+        if (!QFileInfo(path).isFile()) {
+            setFileUnsent(name, false);
+            continue;
+        }
+        QString image;
+        QFile file(folder.filePath(mark));
+        if (file.open(QIODevice::ReadOnly))
+            image = QString::fromUtf8(file.readAll());
+        file.close();
+        int result = -1;
+        if (name.endsWith(QLatin1String(".jpg"))) {
+            result = sendThumbnail(path, name);
+        } else {
+            result = CTagFileManager::overwriteX9TagFile(name);
+            if (result != 0 && !image.isEmpty() && CTagFileManager::getX9TagFileName(image) == name)
+                result = CTagFileManager::uploadX9TagFile(image);
+        }
+        Logsink::GetInstance().Log("Main", result == 0 ? Logsink::Info : Logsink::Warning,
+                                   QStringLiteral("Unsent file sent again: %1 (%2)").arg(name).arg(result));
+        if (result == 0)
+            setFileUnsent(name, false);
+        else
+            ++left;
+    }
+    return left;
 }
 
 S3DPhotoFile CRecordsetImage::get3DPFile(bool reload)

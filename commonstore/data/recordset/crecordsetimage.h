@@ -62,6 +62,14 @@ public:
     // The thumbnail held now; never reads or downloads one.
     const QImage& cachedThumbnailImage() const { return m_thumbnail; }
     bool uploadThumbnailImage();
+    // A thumbnail or calibration tag the server did not take is kept beside
+    // the tags, marked by "<name>.unsent" (which names the image): sent again
+    // once the server is back (with the unsent tags) or with the next upload
+    // of it; the number still unsent.
+    static int sendUnsentFiles();
+    // The tag's last change is kept on this computer, marked unsent (it goes
+    // with the next save or once the server is back).
+    bool isKVATagKeptUnsent() const;
     S3DPhotoFile get3DPFile(bool reload);
     bool isRegisteredImageToServer(const SRecordsetKey& key) const;
     int addToRecordset(SRecordsetKey key);
@@ -95,6 +103,7 @@ public:
     bool isThumbnailNotUploaded() const { return m_thumbnailNotUploaded; }
 
 private:
+    static void setFileUnsent(const QString& name, bool unsent, const QString& imageFileName = QString());
     QSharedPointer<CTagbridge> readX9Tag();
     QSharedPointer<CTagInfo> readKVATag(const SRecordsetKey& key, bool reload);
     int createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName);

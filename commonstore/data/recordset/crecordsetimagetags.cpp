@@ -105,6 +105,8 @@ bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
         logWarning(QStringLiteral("Failed to save the X9 tag file."));
         return false;
     }
+    // Marked until the server has it.
+    setFileUnsent(name, true, m_fileName);
     int result = -1;
     if (m_x9TagNotUploaded) {
         m_x9TagNotUploaded = false;
@@ -122,6 +124,7 @@ bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
         logWarning(QStringLiteral("Failed to upload the X9 tag file to the server"));
         return false;
     }
+    setFileUnsent(name, false);
     if (key.isValid())
         m_tagKey = key;
     if (!m_tagKey.isValid()) {

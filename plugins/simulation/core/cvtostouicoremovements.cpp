@@ -17,6 +17,7 @@
 #include "cwarpinghistorytablemodel.h"
 #include "overlaystyles.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
 #include "layout/clayout.h"
 #include "tag/ctaginfo.h"
 #include "translation.h"
@@ -430,7 +431,20 @@ bool CVTOSTOUICore::saveImageTag(CRecordsetImage image)
     if (!image.getKVATag(SRecordsetKey(), false))
         return false;
     // A failed upload is a failed save, not a saved tag.
-    return image.uploadKVATag(true);
+    if (image.uploadKVATag(true))
+        return true;
+    // A tag marked unsent is kept on this computer and goes with the next
+    // save or once the server is back; one not even written is not.
+    const bool kept = image.isKVATagKeptUnsent();
+    log(Logsink::Warning, QStringLiteral("The simulation tag of %1 was not stored on the server (%2)")
+                              .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
+    showMessageBox(msg("WARNING"),
+                   kept ? msg("The simulation of %1 could not be saved to the server. It is kept on this computer and "
+                              "will be sent again with the next save or once the server is back.")
+                              .arg(image.getFileName())
+                        : msg("The simulation of %1 could not be saved.").arg(image.getFileName()),
+                   2, mainWidget());
+    return false;
 }
 
 void CVTOSTOUICore::slotRealignSoftTissue(bool bChecked)

@@ -16,6 +16,7 @@
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
 #include "cpresentationview.h"
 #include "cuifxworkspace.h"
@@ -613,8 +614,17 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
 
     setIgnoredImageFileName(rsImage.getFileName());
     QTimer::singleShot(1000, this, [this] { setIgnoredImageFileName(QString()); });
-    if (!rsImage.uploadKVATag(true))
-        log(Logsink::Warning, QStringLiteral("Failed to store the tag of %1").arg(rsImage.getFileName()));
+    if (rsImage.uploadKVATag(true))
+        return;
+    const bool kept = rsImage.isKVATagKeptUnsent();
+    log(Logsink::Warning, QStringLiteral("Failed to store the tag of %1 (%2)")
+                              .arg(rsImage.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
+    showMessageBox(msg("WARNING"),
+                   kept ? msg("The annotations of %1 could not be saved to the server. They are kept on this "
+                              "computer and will be sent again with the next save or once the server is back.")
+                              .arg(rsImage.getFileName())
+                        : msg("The annotations of %1 could not be saved.").arg(rsImage.getFileName()),
+                   2, menuParent());
 }
 
 void CViewerUICore::fitToPage(viewdeck::CView* view)

@@ -1,0 +1,327 @@
+// Scenario: the edit tours' rows again, each one's save failing — the server
+// stopped just before the confirming click, its storing request refused, or
+// that request answered 401. After the failure the user is told what really
+// happened (no "saved" when nothing was stored, no "will be sent again" when
+// it will not be); once the server is back (a dialog the failure left open
+// confirmed again) the screen still shows the edit after leaving and
+// re-entering, and the server holds exactly the edit. A failed removal is
+// not done later. A 401 is renewed and the edit stored as in the tour.
+
+#include "edittour.h"
+
+#include "cuifxmessagedialog.h"
+
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace clinicday;
+
+namespace {
+
+enum class EFault { ServerStopped, RequestRefused, Unauthorized };
+
+// The request of a row that the fault hits: its method and raw paths (the
+// first request of each path fails).
+struct SFaultyRequest
+{
+    QString row;
+    QString method;
+    QStringList paths;
+    // A removal that failed is not done later behind the user's back: the
+    // server keeps everything, the screen still shows it.
+    bool notRepeated = false;
+};
+
+const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("/api/v1/fs/filesbychartno")};
+
+// The rows that store, by name; a row not listed runs as in its tour.
+const QList<SFaultyRequest>& faultyRequests()
+{
+    static const QList<SFaultyRequest> rows {
+        {QStringLiteral("patient address"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/x9ds/patientsbychartnor2")}},
+        {QStringLiteral("new treatment and history charts"), QStringLiteral("POST"),
+         {QStringLiteral("/api/v1/fs/filesbychartnor2")}},
+        {QStringLiteral("treatment chart text, then HISTORY"), QStringLiteral("POST"), {QStringLiteral("/api/v1/fs/filesforupdate")}},
+        {QStringLiteral("history chart tick box"), QStringLiteral("POST"), {QStringLiteral("/api/v1/fs/filesforupdate")}},
+        {QStringLiteral("private appointment description"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/zezedor/schedulesr3")}},
+        {QStringLiteral("patient appointment description"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/zezedor/schedulesr3")}},
+        {QStringLiteral("patient deleted"), QStringLiteral("DELETE"),
+         {QStringLiteral("/api/v1/fs/patientfilesbychartno/chartno/K0002")}, true},
+        {QStringLiteral("image edit, rotate"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("superimposition move"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("realign soft tissue, one point"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("simulation plan movement"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("landmark dragged in an edited tracing"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("tracing dropped after the analysis chart"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("length drawn in the viewer"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("length drawn in the analysis tab"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("photo calibrated by a reference length"), QStringLiteral("POST"), kUploads},
+        {QStringLiteral("one setting on a local installation"), QStringLiteral("POST"),
+         {QStringLiteral("/api/v1/fs/sysfilesforupdate")}},
+        {QStringLiteral("layout saved in the designer"), QStringLiteral("POST"), {QStringLiteral("/api/v1/fs/sysfiles")}},
+    };
+    return rows;
+}
+
+const SFaultyRequest* faultyRequestOf(const QString& row)
+{
+    for (const SFaultyRequest& faulty : faultyRequests())
+        if (faulty.row == row)
+            return &faulty;
+    return nullptr;
+}
+
+// What a box says that tells of a failure, and what claims a success or a later send.
+const QRegularExpression kToldFailure(QStringLiteral("could not|cannot|can't|failed|not be (saved|sent|stored)|not (saved|sent|stored)"
+                                                     "|not (completely )?on the server|unable|error"),
+                                      QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kToldSuccess(QStringLiteral("(saved|stored|sent|deleted|updated) successfully|successfully (saved|stored|sent|deleted)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kToldLater(QStringLiteral("sent again|will be sent|sent later|when the server"),
+                                    QRegularExpression::CaseInsensitiveOption);
+
+class TestEditTourFailing : public CEditTour
+{
+    Q_OBJECT
+
+    // The server check's notice on the main window ("" when none shows).
+    QString serverNotice() const
+    {
+        for (QWidget* notice : m_window->findChildren<QWidget*>(QStringLiteral("CKalvoraServerCheckDlg")))
+            if (auto* text = notice->findChild<QLabel*>(QStringLiteral("lblMsg")))
+                if (notice->isVisible())
+                    return text->text();
+        return QString();
+    }
+
+    // The stand-in restarted on its data with `arguments` (the fault
+    // switches); the program told it was away and back.
+    QString restartServer(const QStringList& arguments)
+    {
+        // A stand-in busy with a reply may take its time: asked twice.
+        if (!stopServer() && !stopServer())
+            return QStringLiteral("the server did not stop");
+        if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
+            return QStringLiteral("the program did not tell that the server is away");
+        if (!startServer(arguments))
+            return QStringLiteral("the server did not start again");
+        if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("back to normal"))
+                                             || serverNotice().isEmpty(); }, 60000))
+            return QStringLiteral("the program did not tell that the server is back");
+        waitUntilQuiet();
+        return QString();
+    }
+
+    // The server back after a failing save: started again when stopped,
+    // restarted without its switches when refusing; once a row.
+    QString serverBack(EFault fault)
+    {
+        if (m_back)
+            return QString();
+        m_back = true;
+        if (fault != EFault::ServerStopped) {
+            m_armed = false;
+            return restartServer({});
+        }
+        QString wrong;
+        if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
+            wrong = QStringLiteral("the program did not tell that the server is away; ");
+        if (!startServer())
+            return wrong + QStringLiteral("the server did not start again");
+        if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("back to normal"))
+                                             || serverNotice().isEmpty(); }, 60000))
+            return wrong + QStringLiteral("the program did not tell that the server is back");
+        waitUntilQuiet();
+        return wrong.isEmpty() ? QString() : wrong.chopped(2);
+    }
+
+    static QStringList switches(const SFaultyRequest& faulty, EFault fault)
+    {
+        QStringList out;
+        if (fault == EFault::RequestRefused) {
+            // One request refused: the first of any of the paths (their common start).
+            QString prefix = faulty.paths.value(0);
+            for (const QString& path : faulty.paths)
+                while (!path.startsWith(prefix))
+                    prefix.chop(1);
+            return {QStringLiteral("--refuse-request"), faulty.method, prefix, QStringLiteral("1")};
+        }
+        for (const QString& path : faulty.paths)
+            if (fault == EFault::Unauthorized)
+                out << QStringLiteral("--fail-request") << faulty.method << path << QStringLiteral("1") << QStringLiteral("401");
+        return out;
+    }
+
+    // One row with its save failing; its findings.
+    QStringList runFailingRow(const SEditRow& row, const SFaultyRequest& faulty, EFault fault)
+    {
+        if (fault != EFault::ServerStopped) {
+            const QString restarted = restartServer(switches(faulty, fault));
+            if (!restarted.isEmpty())
+                return {restarted};
+            m_armed = true;
+        }
+        // A 401 is renewed: the row stores as in its tour, its refused request sent twice.
+        if (fault == EFault::Unauthorized)
+            return runRow(row, 2);
+
+        const QString error = m_judge.begin(row.answers);
+        if (!error.isEmpty())
+            return {error};
+        QStringList findings;
+        bool stopped = false;
+        m_back = false;
+        if (fault == EFault::ServerStopped)
+            m_onConfirming = [&] { stopped = stopServer(); };
+        // A dialog that stays open after its failure keeps the edit: once the
+        // server is back the user presses its OK again, the next save.
+        QTimer keptOpen;
+        QElapsedTimer still;
+        still.start();
+        QPointer<QWidget> seen;
+        connect(&keptOpen, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (modal != seen) {
+                seen = modal;
+                still.restart();
+            }
+            if (!dialog || qobject_cast<CUIFXMessageDialog*>(dialog) || m_judge.told().filter(kToldFailure).isEmpty()
+                || !still.hasExpired(3000))
+                return;
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            if (!ok)
+                return;
+            keptOpen.stop();
+            const QString back = serverBack(fault);
+            if (!back.isEmpty())
+                findings << back;
+            qInfo().noquote() << "    the failed edit's dialog stayed open: OK again once the server is back";
+            QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+        });
+        keptOpen.start(200);
+        const QString failed = row.edit(*this);
+        keptOpen.stop();
+        m_onConfirming = {};
+        waitUntilQuiet();
+        if (fault == EFault::ServerStopped && !stopped)
+            findings << QStringLiteral("the server did not stop at the confirming click");
+        if (!failed.isEmpty())
+            findings << QStringLiteral("could not be done: ") + failed;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            findings << QStringLiteral("left open: %1").arg(QString::fromLatin1(modal->metaObject()->className()));
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+        const QStringList told = m_judge.told();
+        const QString toldText = told.join(QStringLiteral(" | "));
+        // Stored at once (the program's own second try took): nothing failed to tell.
+        QStringList changes = row.changes;
+        if (row.changesFrom)
+            changes << row.changesFrom(m_judge.before());
+        const SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, 2};
+        const bool storedAtOnce = fault == EFault::RequestRefused && m_judge.storedFindings(expected).isEmpty();
+        if (!storedAtOnce && told.filter(kToldFailure).isEmpty())
+            findings << QStringLiteral("the failure was told to nobody (told: \"%1\")").arg(toldText);
+        for (const QString& text : told.filter(kToldSuccess))
+            if (!storedAtOnce)
+                findings << QStringLiteral("told a success that was none: \"%1\"").arg(text);
+        const bool promised = !told.filter(kToldLater).isEmpty();
+        const QString back = serverBack(fault);
+        if (!back.isEmpty())
+            return findings << back;
+        waitUntilQuiet();
+
+        if (faulty.notRepeated) {
+            QString unread;
+            const QStringList changed = storeChanges(m_judge.before(), storeSnapshot(&unread));
+            if (!unread.isEmpty())
+                findings << unread;
+            else if (!changed.isEmpty())
+                findings << QStringLiteral("the failed edit was done later: ") + changed.mid(0, 5).join(QStringLiteral("; "));
+            return findings;
+        }
+        // Left and entered again, the screen shows the edit; the server holds it.
+        if (row.shownAfterRestart)
+            if (const QString wrong = row.shownAfterRestart(*this); !wrong.isEmpty())
+                findings << QStringLiteral("after the failure the screen lost the edit: ") + wrong;
+        waitUntilQuiet();
+        const QStringList stored = m_judge.storedFindings(expected);
+        if (!stored.isEmpty())
+            findings << (promised ? QStringLiteral("told \"%1\", but once the server was back it did not hold the edit: %2")
+                                  : QStringLiteral("told \"%1\"; once the server was back it did not hold the edit: %2"))
+                            .arg(toldText, stored.mid(0, 6).join(QStringLiteral("; ")));
+        return findings;
+    }
+
+    void runFailing(const QString& group, const QList<SEditRow>& rows, EFault fault)
+    {
+        startMemo(group);
+        m_tabs->settled(QStringLiteral("Patient"));
+        // The run script's stand-in taken over by one of this driver's, so
+        // that each stop is of a process this driver started and waits for.
+        const QString takenOver = restartServer({});
+        QVERIFY2(takenOver.isEmpty(), qPrintable(takenOver));
+        QVERIFY(m_server.isRunning());
+        QStringList report;
+        int failing = 0;
+        int faulty = 0;
+        for (const SEditRow& row : rows) {
+            const SFaultyRequest* request = faultyRequestOf(row.name);
+            QStringList findings;
+            if (request) {
+                ++faulty;
+                findings = runFailingRow(row, *request, fault);
+            } else {
+                if (m_armed) {
+                    findings << restartServer({});
+                    findings.removeAll(QString());
+                    m_armed = false;
+                }
+                findings << runRow(row);
+            }
+            qInfo().noquote() << "failing edit tour:" << row.name << (request ? "(failing)" : "(as in the tour)")
+                              << (findings.isEmpty() ? "kept and told truly" : "");
+            for (const QString& finding : qAsConst(findings))
+                qInfo().noquote() << "    " << finding;
+            if (!findings.isEmpty()) {
+                ++failing;
+                report << row.name + QStringLiteral(": ") + findings.join(QStringLiteral("\n      "));
+            }
+        }
+        m_window->close();
+        QVERIFY2(faulty > 0, "no row of the tour has a storing request to fail");
+        QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 of %2 edits went wrong on a failing save:\n  %3")
+                                              .arg(failing)
+                                              .arg(rows.size())
+                                              .arg(report.join(QStringLiteral("\n  ")))));
+    }
+
+    bool m_armed = false;
+    bool m_back = false;
+
+private slots:
+    void recordsServerStopped() { runFailing(QStringLiteral("records"), recordRows(), EFault::ServerStopped); }
+    void recordsRequestRefused() { runFailing(QStringLiteral("records"), recordRows(), EFault::RequestRefused); }
+    void recordsUnauthorized() { runFailing(QStringLiteral("records"), recordRows(), EFault::Unauthorized); }
+    void simulationServerStopped() { runFailing(QStringLiteral("simulation"), simulationRows(), EFault::ServerStopped); }
+    void simulationRequestRefused() { runFailing(QStringLiteral("simulation"), simulationRows(), EFault::RequestRefused); }
+    void simulationUnauthorized() { runFailing(QStringLiteral("simulation"), simulationRows(), EFault::Unauthorized); }
+    void tracingServerStopped() { runFailing(QStringLiteral("tracing"), tracingRows(), EFault::ServerStopped); }
+    void tracingRequestRefused() { runFailing(QStringLiteral("tracing"), tracingRows(), EFault::RequestRefused); }
+    void tracingUnauthorized() { runFailing(QStringLiteral("tracing"), tracingRows(), EFault::Unauthorized); }
+    void programServerStopped() { runFailing(QStringLiteral("program"), programRows(), EFault::ServerStopped); }
+    void programRequestRefused() { runFailing(QStringLiteral("program"), programRows(), EFault::RequestRefused); }
+    void programUnauthorized() { runFailing(QStringLiteral("program"), programRows(), EFault::Unauthorized); }
+};
+
+} // namespace
+
+CLINICDAY_SCENARIOS(TestEditTourFailing)
+#include "day_edit_tour_failing.moc"
