@@ -46,6 +46,8 @@ class Config:
         self.refusal_lock = threading.Lock()
         # Seconds every request waits before it is answered (a slow server).
         self.reply_delay = 0.0
+        # Seconds the token endpoint waits before it answers (a slow renewal).
+        self.token_delay = 0.0
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -276,7 +278,12 @@ class Handler(LowLatencyHandler):
             ctype = self.headers.get("Content-Type", "").split(";")[0].strip().lower()
             if ctype != "application/x-www-form-urlencoded":
                 raise OAuthError(400, "invalid_request", "Form-encoded body expected")
-            reply = app.oauth.token(self._form(body.decode("latin-1")), self._basic())
+            try:
+                reply = app.oauth.token(self._form(body.decode("latin-1")), self._basic())
+            finally:
+                # Granted (or refused) on arrival, answered late.
+                if app.config.token_delay > 0:
+                    time.sleep(app.config.token_delay)
             self.send_json(200, reply, [("Pragma", "no-cache")])
         elif raw_path == "/oauth/auth" and method in ("GET", "POST"):
             q = self._form(raw_query)
