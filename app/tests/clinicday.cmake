@@ -16,6 +16,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_simulation.cpp
                ${_day}/day_edit_tour_tracing.cpp
                ${_day}/day_edit_tour_program.cpp
+               ${_day}/day_session.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -67,7 +68,11 @@ set(_scenarios
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
     "edit_tour_program:settingsFilesNameTheirVersion,programEditTour,programEditTourRestarted,editor/normEditTour,editor/normEditTourRestarted"
-    "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted")
+    "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted"
+    "session_tag_upload_renewed:tagUploadRenewedAfterRevocation"
+    "session_refresh_outage:refreshRetriedAfterOutage"
+    "session_refresh_refused:sessionEndShownWhenRefreshRefused"
+    "session_logout_during_renewal:logoutDuringRenewal")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
