@@ -202,6 +202,7 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
         request.setRawHeader("Authorization", authorization);
     // Certificates are verified by the default TLS configuration; never from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_bLastRequestUnanswered = false;
     QNetworkReply* reply = m_network->post(request, body);
 
     QEventLoop loop;
@@ -215,13 +216,21 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
     if (!reply->isFinished()) {
         reply->abort();
         log(QString::fromLatin1(timeoutMessage));
+        m_bLastRequestUnanswered = true;
         return eTokenNotReceived;
     }
     timer.stop();
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
         log(QStringLiteral("Network error: %1").arg(reply->errorString()));
-    else
+    // Not reached, or no answer of its own (a gateway's error): the tokens
+    // stay as they were, as after a time-out, so the grant can be tried again.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (failed && (status == 0 || status >= 500)) {
+        m_bLastRequestUnanswered = true;
+        return eTokenNotReceived;
+    }
+    if (!failed)
         log(QString::fromLatin1(successMessage));
     const QByteArray replyBody = reply->readAll();
     const EAuthHelperError parsed = parseToken(QString::fromUtf8(replyBody), token);

@@ -34,6 +34,11 @@ public:
     EAuthHelperError requestTokenWithClientCredentials(SAuthToken& token);
     EAuthHelperError requestTokenWithRefresToken(SAuthToken& token);
 
+    // The last token request timed out, did not reach the server or had no
+    // answer of its own (5xx); the tokens were kept. False after an answer,
+    // a refusal among them.
+    bool lastTokenRequestUnanswered() const { return m_bLastRequestUnanswered; }
+
     SPayload getPayload(const QString& idToken) const;
     SAuthToken getToken() const { return m_token; }
     void clearToken();
@@ -92,6 +97,7 @@ private:
     QByteArray m_codeChallenge;
     QNetworkAccessManager* m_network = nullptr;
     bool m_partnerMode = false;
+    bool m_bLastRequestUnanswered = false;
 };
 
 } // namespace auth_helper

@@ -191,6 +191,8 @@ bool CApiBase::startReply()
         m_ownsOutput = true;
     }
 
+    // A refusal held back is not the answer once the request goes again.
+    m_heldReply.clear();
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::onReplyError);
@@ -200,11 +202,44 @@ bool CApiBase::startReply()
     return true;
 }
 
+bool CApiBase::mayRetry(QNetworkReply* reply) const
+{
+    if (!reply || m_bRetried || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
+        return false;
+    if (!(m_method == ePost && m_bodyType == eMultiPartBody))
+        return true;
+    // A multipart body is built again over its devices, read from their start.
+    if (!m_multiPart)
+        return false;
+    for (QIODevice* device : m_multiPart->findChildren<QIODevice*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (device->isSequential())
+            return false;
+    }
+    return true;
+}
+
 bool CApiBase::retriesWithNewToken(QNetworkReply* reply) const
 {
-    // A multipart body is read by its first reply; a caller's device already holds the first answer.
-    return reply && reply->error() == QNetworkReply::AuthenticationRequiredError && !m_bRetried
-           && !(m_method == ePost && m_bodyType == eMultiPartBody) && !m_callerOutputDevice;
+    return reply && reply->error() == QNetworkReply::AuthenticationRequiredError && mayRetry(reply);
+}
+
+bool CApiBase::rebuildMultiPart()
+{
+    QHttpMultiPart* previous = m_multiPart.data();
+    if (!previous)
+        return false;
+    for (QIODevice* device : previous->findChildren<QIODevice*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (device->isSequential() || !device->seek(0))
+            return false;
+    }
+    // The same boundary, so the second body is the first one byte for byte.
+    const QByteArray boundary = previous->boundary();
+    // The new body takes the devices over; setMultiPart() releases the previous one.
+    buildRequest();
+    if (!m_multiPart || m_multiPart.data() == previous)
+        return false;
+    m_multiPart->setBoundary(boundary);
+    return true;
 }
 
 void CApiBase::onReplyError(QNetworkReply::NetworkError error)
@@ -220,8 +255,20 @@ void CApiBase::drainReply()
     if (!m_reply || !m_outputDevice || !m_reply->isOpen())
         return;
     const QByteArray bytes = m_reply->readAll();
-    if (!bytes.isEmpty())
+    if (bytes.isEmpty())
+        return;
+    // A refusal that is tried again stays out of the caller's device.
+    if (m_callerOutputDevice && mayRetry(m_reply))
+        m_heldReply.append(bytes);
+    else
         m_outputDevice->write(bytes);
+}
+
+void CApiBase::releaseHeldReply()
+{
+    if (!m_heldReply.isEmpty() && m_outputDevice)
+        m_outputDevice->write(m_heldReply);
+    m_heldReply.clear();
 }
 
 void CApiBase::onReadyRead() { drainReply(); }
@@ -244,6 +291,9 @@ void CApiBase::onReplyFinished()
     }
     disconnect(reply, nullptr, this, nullptr);
     m_reply = nullptr;
+    // The body of a request sent again outlives its first reply.
+    if (retry && m_multiPart && m_multiPart->parent() == reply)
+        m_multiPart->setParent(nullptr);
     reply->deleteLater();
 
     if (retry) {
@@ -259,15 +309,18 @@ void CApiBase::onReplyFinished()
         }
         parseReply();
     }
+    releaseHeldReply();
     finish(error);
 }
 
 void CApiBase::onTokenRenewed(bool renewed)
 {
     m_bAwaitingToken = false;
-    if (renewed && startReply())
+    const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
+    if (renewed && (!multiPartPost || rebuildMultiPart()) && startReply())
         return;
     // No new token: the refusal as it came.
+    releaseHeldReply();
     emit signalError(QNetworkReply::AuthenticationRequiredError);
     if (m_parseJson && m_ownsOutput) {
         auto* buffer = static_cast<QBuffer*>(m_outputDevice);
@@ -279,7 +332,7 @@ void CApiBase::onTokenRenewed(bool renewed)
 
 void CApiBase::finish(int error)
 {
-    m_multiPart.clear();
+    releaseMultiPart();
     if (!m_shareKey.isEmpty())
         releaseShare(error == QNetworkReply::NoError && getErrorCode() == 0 && m_ownsOutput && m_outputDevice);
     emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);

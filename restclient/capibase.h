@@ -90,7 +90,12 @@ private:
     void onReplyError(QNetworkReply::NetworkError error);
     void onReplyFinished();
     // A refused bearer token: one new token, one more try.
+    bool mayRetry(QNetworkReply* reply) const;
     bool retriesWithNewToken(QNetworkReply* reply) const;
+    // The multipart body made again for the second try; false when it cannot be.
+    bool rebuildMultiPart();
+    // What a refusal that was not tried again wrote, to the caller's device.
+    void releaseHeldReply();
     void onTokenRenewed(bool renewed);
     void finish(int error);
     void onTimeout();
@@ -105,6 +110,7 @@ private:
     QIODevice* m_outputDevice = nullptr;
     bool m_ownsOutput = true;
     QIODevice* m_callerOutputDevice = nullptr;
+    QByteArray m_heldReply;
     // Replies belong to the client's network manager and may go before the request.
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;

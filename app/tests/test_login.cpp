@@ -557,7 +557,8 @@ private slots:
         QVERIFY(!authenticatedRequestWorks());
         QCOMPARE(server.requests().last().value("bearer").toBool(), false);
 
-        // A refresh the server refuses leads to the log-out path.
+        // A refresh the server refuses leads to the log-out path, and the user is told.
+        CMessageBoxWatcher boxes;
         QCOMPARE(flow.authorize(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 2, 20000);
         QNetworkAccessManager network;
@@ -568,6 +569,7 @@ private slots:
         QTRY_VERIFY(end->isFinished());
         end->deleteLater();
         QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 2, 5000);
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("The session with the server has ended. Please log in again.")});
         QCOMPARE(flow.refreshIntervalMs(), 0);
         QVERIFY(!authenticatedRequestWorks());
         agent.stop();

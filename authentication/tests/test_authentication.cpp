@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <memory>
+
 using namespace auth_helper;
 
 namespace {
@@ -320,6 +322,49 @@ private slots:
 
         helper.clearToken();
         QVERIFY(helper.getToken().accessToken.isEmpty() && helper.getToken().expiresIn == 0);
+    }
+
+    // A refresh the server does not answer keeps the session's tokens, so it
+    // can be tried again; a refusal is an answer.
+    void unansweredRefreshKeepsTheTokens_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("server gone") << "gone" << true;
+        QTest::newRow("silence") << "silence" << true;
+        QTest::newRow("gateway error") << "502" << true;
+        QTest::newRow("refused") << "invalid_grant" << false;
+    }
+    void unansweredRefreshKeepsTheTokens()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(bool, unanswered);
+        auto server = std::make_unique<ktest::CRecordingHttpServer>();
+        QVERIFY(server->start());
+        KpAuthenticationHelper helper(QStringLiteral("127.0.0.1"), QString::number(server->port()),
+                                      QStringLiteral("cid"), QStringLiteral("sec"), false);
+        server->enqueueJson(200, {{"access_token", "A1"}, {"refresh_token", "R1"}, {"expires_in", 300}});
+        SAuthToken token;
+        QCOMPARE(helper.requestTokenWithClientCredentials(token), eNoError);
+        QVERIFY(!helper.lastTokenRequestUnanswered());
+
+        qputenv("KALVORA_WAIT_TOKEN", "1500");
+        if (outcome == QLatin1String("gone"))
+            server.reset();
+        else if (outcome == QLatin1String("silence"))
+            server->enqueueSilence();
+        else if (outcome == QLatin1String("502"))
+            server->enqueueBytes(502, "<html>Bad Gateway</html>", "text/html");
+        else
+            server->enqueueJson(400, {{"error", "invalid_grant"}});
+        SAuthToken refreshed;
+        QCOMPARE(helper.requestTokenWithRefresToken(refreshed), eTokenNotReceived);
+        qunsetenv("KALVORA_WAIT_TOKEN");
+        QCOMPARE(helper.lastTokenRequestUnanswered(), unanswered);
+        if (unanswered) {
+            QCOMPARE(helper.getToken().refreshToken, QStringLiteral("R1"));
+            QCOMPARE(helper.getToken().accessToken, QStringLiteral("A1"));
+        }
     }
 
     void codeGrantUsesBasicAuthAndLatestVerifier()

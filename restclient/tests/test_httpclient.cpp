@@ -4,6 +4,9 @@
 #include "chttpmultipartbuilder.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "fs/cgetsysfilesnoconversionbytypeandpath.h"
+#include "fs/cpostfilesbychartno.h"
+#include "fs/cpostfilesforupdate.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -451,6 +454,137 @@ private slots:
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), payload);
+    }
+
+    // A bearer token the server refuses: the session renews it once and the
+    // request goes again as it went first, also an upload's multipart body
+    // (read again from its files) and a download into the caller's file,
+    // which then holds only the second answer.
+    void refusedTokenRenewedAndSentAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("json") << "json";
+        QTest::newRow("filesforupdate") << "filesforupdate";
+        QTest::newRow("filesbychartno") << "filesbychartno";
+        QTest::newRow("download into a file") << "download";
+    }
+    void refusedTokenRenewedAndSentAgain()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const auto openFile = [&dir](const char* name, const QByteArray& bytes) {
+            // The multipart body takes it over.
+            auto* file = new QFile(dir.filePath(QLatin1String(name)));
+            if (file->open(QIODevice::WriteOnly))
+                file->write(bytes);
+            file->close();
+            file->open(QIODevice::ReadOnly);
+            return file;
+        };
+        const QByteArray tag("<?xml version=\"1.0\"?><Tag><Length/></Tag>");
+        const QByteArray png("\x89PNG\r\n\x1a\nthumbnail");
+        QFile target(dir.filePath(QStringLiteral("download.kavrtag")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+
+        std::unique_ptr<CApiBase> request;
+        if (kind == QLatin1String("json")) {
+            auto* probe = new CProbeRequest(&m_client, CApiBase::ePost);
+            probe->bodyType = CApiBase::eJsonBody;
+            probe->json = QJsonDocument(QJsonObject {{"chartNo", "K0001"}});
+            request.reset(probe);
+        } else if (kind == QLatin1String("filesforupdate")) {
+            auto* upload = new kpquellarclient::fs::CPostFilesForUpdate(&m_client);
+            upload->fileType = QStringLiteral("OTG");
+            upload->attachedFile = openFile("a.kavrtag", tag);
+            upload->attachedFileName = QStringLiteral("20240201_0001_rs20240201_1.kavrtag");
+            upload->thumbnailFile = openFile("t.png", png);
+            upload->thumbnailFileName = QStringLiteral("t.png");
+            request.reset(upload);
+        } else if (kind == QLatin1String("filesbychartno")) {
+            auto* upload = new kpquellarclient::fs::CPostFilesByChartNo(&m_client);
+            upload->chartNo = QStringLiteral("K0001");
+            upload->attachedFile = openFile("a.kavrtag", tag);
+            upload->attachedFileName = QStringLiteral("20240201_0001_rs20240201_1.kavrtag");
+            upload->fileType = QStringLiteral("OTG");
+            request.reset(upload);
+        } else {
+            auto* download = new kpquellarclient::fs::CGetSysFilesNoConversionByTypeAndPath(&m_client);
+            download->fileType = QStringLiteral("OTG");
+            download->filePath = QStringLiteral("20240201_0001_rs20240201_1.kavrtag");
+            QVERIFY(download->setOutputDevice(&target));
+            request.reset(download);
+        }
+
+        m_client.setBearerToken(QStringLiteral("first"));
+        QObject owner;
+        int renewals = 0;
+        m_client.setTokenRenewer(&owner, [&] {
+            ++renewals;
+            m_client.setBearerToken(QStringLiteral("second"));
+            return 1;
+        });
+        m_server.enqueueBytes(401, "{\"errorCode\":401,\"errorMessage\":\"Unknown or revoked bearer token\"}",
+                              "application/json");
+        m_server.enqueueBytes(200, kind == QLatin1String("download") ? tag : QByteArray("{\"errorCode\":0}"),
+                              kind == QLatin1String("download") ? "application/octet-stream" : "application/json");
+        QSignalSpy finished(request.get(), &CApiBase::signalFinished);
+        QSignalSpy errors(request.get(), &CApiBase::signalError);
+        QCOMPARE(request->send(), 0);
+        QVERIFY(waitFinished(finished));
+        m_client.clearTokenRenewer(&owner);
+        m_client.clearBearerToken();
+
+        QVERIFY2(finished.first().first().toBool(), qPrintable(QString::number(request->getNetworkError())));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(renewals, 1);
+        QCOMPARE(m_server.requestCount(), 2);
+        const ktest::SRecordedRequest& first = m_server.requests().at(0);
+        const ktest::SRecordedRequest& second = m_server.requests().at(1);
+        QCOMPARE(first.header("Authorization"), QByteArray("Bearer first"));
+        QCOMPARE(second.header("Authorization"), QByteArray("Bearer second"));
+        QCOMPARE(second.method, first.method);
+        QCOMPARE(second.target, first.target);
+        QCOMPARE(second.header("Content-Type"), first.header("Content-Type"));
+        QCOMPARE(second.body, first.body);
+        if (kind.startsWith(QLatin1String("files"))) {
+            QCOMPARE(second.part("attachedFile")->body, tag);
+            if (kind == QLatin1String("filesforupdate"))
+                QCOMPARE(second.part("thumbnailFile")->body, png);
+        }
+        target.close();
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), kind == QLatin1String("download") ? tag : QByteArray());
+    }
+
+    // Without a new token the refusal is the outcome, and what the server
+    // said goes to the caller's file as it came.
+    void refusedTokenNotRenewed()
+    {
+        QTemporaryDir dir;
+        QFile target(dir.filePath(QStringLiteral("download.bin")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        kpquellarclient::fs::CGetSysFilesNoConversionByTypeAndPath download(&m_client);
+        download.fileType = QStringLiteral("OTG");
+        download.filePath = QStringLiteral("x.kavrtag");
+        QVERIFY(download.setOutputDevice(&target));
+        m_client.setBearerToken(QStringLiteral("first"));
+        QObject owner;
+        m_client.setTokenRenewer(&owner, [] { return 0; });
+        const QByteArray refusal("{\"errorCode\":401}");
+        m_server.enqueueBytes(401, refusal, "application/json");
+        QSignalSpy finished(&download, &CApiBase::signalFinished);
+        QSignalSpy errors(&download, &CApiBase::signalError);
+        QCOMPARE(download.send(), 0);
+        QVERIFY(waitFinished(finished));
+        m_client.clearTokenRenewer(&owner);
+        m_client.clearBearerToken();
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(download.getNetworkError(), int(QNetworkReply::AuthenticationRequiredError));
+        QCOMPARE(m_server.requestCount(), 1);
+        target.close();
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), refusal);
     }
 
     void setOutputDeviceAfterSendRefused()

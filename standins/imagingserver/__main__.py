@@ -47,6 +47,9 @@ Usage:
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)
   --reply-delay S  answers every request S seconds late, as a slow server does
+  --token-delay S  answers the token endpoint (/oauth/token) S seconds late, on top
+                   of --reply-delay; the grant is made (or refused) when the request
+                   arrives, only its answer is late
   --list-twice KIND MODALITY NAME
                    the by-all-modalities reply of KIND (landmarks, guidelines,
                    measurements, analyses) lists that definition of MODALITY a
@@ -121,6 +124,7 @@ def parse_args(argv):
     p.add_argument("--refuse-request", nargs=3, action="append", default=[],
                    metavar=("METHOD", "PREFIX", "NTH"))
     p.add_argument("--reply-delay", type=float, default=0.0)
+    p.add_argument("--token-delay", type=float, default=0.0)
     p.add_argument("--list-twice", nargs=3, action="append", default=[],
                    metavar=("KIND", "MODALITY", "NAME"))
     args = p.parse_args(argv)
@@ -132,6 +136,8 @@ def parse_args(argv):
             p.error("--refuse-request takes a positive NTH")
     if args.reply_delay < 0:
         p.error("--reply-delay takes seconds, 0 or more")
+    if args.token_delay < 0:
+        p.error("--token-delay takes seconds, 0 or more")
     if args.seed_patients < 0 or args.seed_patients > 1000000:
         p.error("--seed-patients takes 0 to 1000000")
     args.settings = []
@@ -222,7 +228,7 @@ def main(argv=None):
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
                            release_version=args.release_version, request_log=args.request_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
-                           reply_delay=args.reply_delay)
+                           reply_delay=args.reply_delay, token_delay=args.token_delay)
     listeners = []
     if args.port != -1:
         listeners.append(("http", server.Server((args.host, args.port), None)))

@@ -49,6 +49,8 @@ class Config:
         # Requests being handled now, this one included, as the log tells it.
         self.in_flight = 0
         self.in_flight_lock = threading.Lock()
+        # Seconds the token endpoint waits before it answers (a slow renewal).
+        self.token_delay = 0.0
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -290,7 +292,12 @@ class Handler(LowLatencyHandler):
             ctype = self.headers.get("Content-Type", "").split(";")[0].strip().lower()
             if ctype != "application/x-www-form-urlencoded":
                 raise OAuthError(400, "invalid_request", "Form-encoded body expected")
-            reply = app.oauth.token(self._form(body.decode("latin-1")), self._basic())
+            try:
+                reply = app.oauth.token(self._form(body.decode("latin-1")), self._basic())
+            finally:
+                # Granted (or refused) on arrival, answered late.
+                if app.config.token_delay > 0:
+                    time.sleep(app.config.token_delay)
             self.send_json(200, reply, [("Pragma", "no-cache")])
         elif raw_path == "/oauth/auth" and method in ("GET", "POST"):
             q = self._form(raw_query)

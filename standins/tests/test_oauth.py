@@ -1,6 +1,11 @@
 import base64
 import json
+import os
+import shutil
+import sqlite3
 import ssl
+import tempfile
+import threading
 import time
 import urllib.parse
 
@@ -154,3 +159,54 @@ class OAuthFlows(ServerTestCase):
             self.server.request("GET", "/api/v1/auth/ping", port=self.server.info["tlsPort"],
                                 context=untrusting)
         self.assertEqual(self.server.request("GET", "/api/v1/auth/ping").status, 200)
+
+
+class SlowTokenEndpoint(ServerTestCase):
+    """--token-delay holds back only the token endpoint's answers."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.log_dir = tempfile.mkdtemp(prefix="kalvora-standin-log-")
+        cls.log = os.path.join(cls.log_dir, "requests.log")
+        cls.server_args = ("--request-log", cls.log, "--token-delay", "5")
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.log_dir, ignore_errors=True)
+
+    def logged_paths(self):
+        with open(self.log, encoding="utf-8") as f:
+            return [json.loads(line)["path"] for line in f if line.strip()]
+
+    def test_token_answer_waits_while_others_do_not(self):
+        tokens = self.server.login()
+        self.assertIn("refresh_token", tokens)
+        answers = []
+        form = {"grant_type": "refresh_token", "refresh_token": tokens["refresh_token"],
+                "client_id": CLIENT_ID, "client_secret": CLIENT_SECRET}
+        pending = threading.Thread(target=lambda: answers.append(self.server.token_request(form)))
+        pending.start()
+        # Logged and granted when it arrives: the refresh token is spent at
+        # once, and an API request made meanwhile is answered first.
+        while self.logged_paths().count("/oauth/token") < 2:
+            pending.join(0.05)
+        spent = self.store_row("SELECT revoked FROM tokens WHERE kind='refresh' ORDER BY rowid LIMIT 1")
+        while not spent:
+            pending.join(0.05)
+            spent = self.store_row("SELECT revoked FROM tokens WHERE kind='refresh' ORDER BY rowid LIMIT 1")
+        races = self.server.request("GET", "/api/v1/zezedor/races", token=tokens["access_token"])
+        self.assertEqual(races.status, 200)
+        self.assertEqual(answers, [])
+        pending.join()
+        self.assertEqual(answers[0].status, 200)
+        self.assertIn("access_token", answers[0].json())
+
+    def store_row(self, query):
+        db = sqlite3.connect(os.path.join(self.data_dir, "store.sqlite3"), timeout=30)
+        try:
+            row = db.execute(query).fetchone()
+        finally:
+            db.close()
+        return row[0] if row else None

@@ -285,6 +285,9 @@ bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
 
 void CUserAuthorize::endSession()
 {
+    // A renewal that waits for the server drops what it gets.
+    ++m_nSessionGeneration;
+    m_nRefreshRetryMs = 0;
     if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
         m_tagFileKeyReceiver(0);
     if (m_tagFileKeyCheckReceiver && m_bTagFileKeyHeld)
@@ -313,7 +316,9 @@ void CUserAuthorize::failLogin(const QString& logLine, const QString& userText)
 
 void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
 {
-    if (!m_renewalInfo.state.isEmpty() && result.state == m_renewalInfo.state) {
+    // The agent answers a request it could not carry to the server without its state.
+    const bool unsent = result.isError && result.state.isEmpty();
+    if (!m_renewalInfo.state.isEmpty() && (result.state == m_renewalInfo.state || unsent)) {
         handleSilentRenewal(result);
         return;
     }
@@ -435,6 +440,7 @@ kpquellarclient::x9ds::SAccountInfo CUserAuthorize::getUserAccount(const QString
 
 void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
 {
+    m_nRefreshRetryMs = 0;
     m_bClientTokenRefresh = clientToken;
     m_nScheduledDelayMs = tokenRefreshDelayMs(lifetimeSeconds);
     m_refreshTimer.start(CWaits::get("TOKEN_REFRESH", m_nScheduledDelayMs));
@@ -442,11 +448,23 @@ void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
         client->setTokenRenewer(this, [this] { return renewRefusedToken(); });
 }
 
+void CUserAuthorize::retryRefreshLater()
+{
+    // Sooner at first, then at most once a minute; the access token may lapse
+    // meanwhile, a refused request then renews it at once.
+    const int first = CWaits::get("TOKEN_RETRY", 5000);
+    m_nRefreshRetryMs = m_nRefreshRetryMs <= 0 ? first : qMin(m_nRefreshRetryMs * 2, qMax(first, 60000));
+    logMain(Logsink::Info, QStringLiteral("The server did not answer the token refresh; it is tried again in %1 s.")
+                               .arg(m_nRefreshRetryMs / 1000.0));
+    m_refreshTimer.start(m_nRefreshRetryMs);
+}
+
 void CUserAuthorize::refreshToken()
 {
     if (!m_helper || m_bRenewing || isSilentRenewalPending())
         return;
-    if (!m_bClientTokenRefresh && m_bUserActive && startSilentRenewal())
+    // A refresh tried again after an outage goes without the agent.
+    if (!m_bClientTokenRefresh && m_bUserActive && m_nRefreshRetryMs == 0 && startSilentRenewal())
         return;
     renewByGrant();
 }
@@ -471,24 +489,40 @@ void CUserAuthorize::handleSilentRenewal(const auth_helper::SAuthResult& result)
     m_silentRenewalTimer.stop();
     const auth_helper::SAuthInfo renewal = m_renewalInfo;
     m_renewalInfo.state.clear();
-    if (result.isError || result.code.isEmpty()) {
-        failLogin(QStringLiteral("The silent log-in found no session: %1").arg(result.error), QString());
+    // OAuth's passing errors: the server could not be asked; the refresh token still holds.
+    if (result.isError && (sameText(result.error, "server_error") || sameText(result.error, "temporarily_unavailable"))) {
+        logMain(Logsink::Info, QStringLiteral("The silent log-in could not reach the server; the refresh token is used."));
+        renewByGrant();
         return;
     }
+    if (result.isError || result.code.isEmpty()) {
+        failLogin(QStringLiteral("The silent log-in found no session: %1").arg(result.error), sessionEndedWarning());
+        return;
+    }
+    const quint64 session = m_nSessionGeneration;
     auth_helper::SAuthToken token;
     m_bRenewing = true;
     const auth_helper::EAuthHelperError exchanged =
         m_helper->requestTokenWithPKCE(result.code, renewal.redirectUri, token);
     m_bRenewing = false;
+    if (session != m_nSessionGeneration) {
+        logMain(Logsink::Info, QStringLiteral("The session ended while the silent log-in was exchanged."));
+        return;
+    }
     if (exchanged != auth_helper::eNoError) {
-        failLogin(QStringLiteral("Failed to exchange the code of the silent log-in."), QString());
+        if (m_helper->lastTokenRequestUnanswered()) {
+            // The refresh token still holds the session.
+            renewByGrant();
+            return;
+        }
+        failLogin(QStringLiteral("Failed to exchange the code of the silent log-in."), sessionEndedWarning());
         return;
     }
     const auth_helper::SPayload payload = m_helper->getPayload(token.idToken);
     CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
     const QString name = account && account->isLoginLuminor() ? payload.loginId : payload.sub;
     if (payload.nonce != renewal.nonce || !account || name != account->getLoginedUser().strAccountName) {
-        failLogin(QStringLiteral("The silent log-in does not continue this session."), QString());
+        failLogin(QStringLiteral("The silent log-in does not continue this session."), sessionEndedWarning());
         return;
     }
     scheduleRefresh(token.expiresIn, false);
@@ -502,18 +536,30 @@ bool CUserAuthorize::renewByGrant()
         return false;
     if (m_bClientTokenRefresh) {
         // No new client token: the session ends as after a log-out.
-        if (loginWithoutUser(false) != 0) {
+        const int renewed = loginWithoutUser(false);
+        if (renewed == kSessionEndedMeanwhile)
+            return false;
+        if (renewed != 0) {
             emit signalLogout();
             return false;
         }
         return true;
     }
+    const quint64 session = m_nSessionGeneration;
     auth_helper::SAuthToken token;
     m_bRenewing = true;
     const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
     m_bRenewing = false;
+    if (session != m_nSessionGeneration) {
+        logMain(Logsink::Info, QStringLiteral("The session ended while its token was refreshed; the new token is dropped."));
+        return false;
+    }
     if (result != auth_helper::eNoError) {
-        failLogin(QStringLiteral("Failed to refresh the token."), QString());
+        if (m_helper->lastTokenRequestUnanswered()) {
+            retryRefreshLater();
+            return false;
+        }
+        failLogin(QStringLiteral("Failed to refresh the token."), sessionEndedWarning());
         return false;
     }
     scheduleRefresh(token.expiresIn, false);
@@ -533,11 +579,20 @@ int CUserAuthorize::renewRefusedToken()
     m_renewalInfo.state.clear();
     if (m_bClientTokenRefresh)
         return renewByGrant() ? 1 : 0;
+    const quint64 session = m_nSessionGeneration;
     auth_helper::SAuthToken token;
     m_bRenewing = true;
     const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
     m_bRenewing = false;
+    if (session != m_nSessionGeneration) {
+        logMain(Logsink::Info, QStringLiteral("The session ended while the refused token was renewed."));
+        return 0;
+    }
     if (result != auth_helper::eNoError) {
+        if (m_helper->lastTokenRequestUnanswered()) {
+            retryRefreshLater();
+            return 0;
+        }
         failLogin(QStringLiteral("Failed to renew the refused token."), sessionEndedWarning());
         return 0;
     }
@@ -557,8 +612,11 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
         endSession();
         return -1;
     }
+    const quint64 session = m_nSessionGeneration;
     auth_helper::SAuthToken token;
     const auth_helper::EAuthHelperError result = m_helper->requestTokenWithClientCredentials(token);
+    if (!emitLogin && session != m_nSessionGeneration)
+        return kSessionEndedMeanwhile;
     if (result != auth_helper::eNoError) {
         endSession();
         showWarning(m_helper->getLastErrorString(result));

@@ -111,14 +111,20 @@ private:
     void refreshToken();
     bool startSilentRenewal();
     void handleSilentRenewal(const auth_helper::SAuthResult& result);
-    // A new token by the grant the session uses; false (session over) when none.
+    // A new token by the grant the session uses; false when none: the session
+    // is over, or the server did not answer and the refresh is tried again.
     bool renewByGrant();
+    // The refresh again after a pause that grows with each unanswered try.
+    void retryRefreshLater();
     // The server refused the bearer token: one renewal (1 done, 0 none, -1
     // another renewal runs); when it fails the user is told and asked to log
     // in again.
     int renewRefusedToken();
-    // Session over: no renewal, no bearer token.
+    // Session over: no renewal, no bearer token; what a renewal still waiting
+    // brings is dropped.
     void endSession();
+    // loginWithoutUser(false) when the session ended while it waited.
+    static constexpr int kSessionEndedMeanwhile = -2;
     // The clinic's tag-file key to the receiver; false when it is needed and
     // cannot be had.
     bool takeTagFileKey(kprestclient::CHttpClient* client);
@@ -143,6 +149,10 @@ private:
     std::function<void(quint64)> m_tagFileKeyReceiver;
     std::function<void(std::function<void()>)> m_tagFileKeyCheckReceiver;
     bool m_bTagFileKeyHeld = false;
+    // Counts ended sessions; a renewal compares it before and after its wait.
+    quint64 m_nSessionGeneration = 0;
+    // The pause before the next try of an unanswered refresh, 0 when none.
+    int m_nRefreshRetryMs = 0;
 };
 
 } // namespace kalvora
