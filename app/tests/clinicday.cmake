@@ -127,10 +127,8 @@ endforeach()
 # told (tracing), and multipart uploads are not renewed on a 401 (the
 # unauthorized variants).
 set_tests_properties(day_edit_tour_records_server_stopped day_edit_tour_records_request_refused
-                     day_edit_tour_records_unauthorized day_edit_tour_simulation_unauthorized
                      day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
-                     day_edit_tour_tracing_unauthorized
                      day_edit_tour_program_server_stopped day_edit_tour_program_request_refused
-                     day_edit_tour_program_unauthorized PROPERTIES DISABLED TRUE)
+                     PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

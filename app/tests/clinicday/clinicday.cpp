@@ -704,22 +704,34 @@ bool CClinicDay::clickTool(const QString& toolTip)
 
 bool CClinicDay::stopServer()
 {
+    const auto portClosed = [this](int ms) {
+        return QTest::qWaitFor([this] {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(m_server.port()));
+            return !probe.waitForConnected(1000);
+        }, ms);
+    };
     if (m_server.isRunning()) {
         m_server.stop();
-    } else {
-        // The stand-in the run script started.
-        QFile info(runFolder() + QStringLiteral("/server/imagingserver.json"));
-        if (!info.open(QIODevice::ReadOnly))
-            return false;
-        const qint64 pid = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("pid")).toInt();
-        if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
-            return false;
+        return portClosed(20000);
     }
-    return QTest::qWaitFor([this] {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(m_server.port()));
-        return !probe.waitForConnected(1000);
-    }, 20000);
+    // The stand-in the run script started.
+    QFile info(runFolder() + QStringLiteral("/server/imagingserver.json"));
+    if (!info.open(QIODevice::ReadOnly)) {
+        qWarning("stopServer: %s cannot be read", qPrintable(info.fileName()));
+        return false;
+    }
+    const qint64 pid = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("pid")).toInt();
+    if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0) {
+        qWarning("stopServer: no stand-in process %lld to stop", pid);
+        return false;
+    }
+    if (portClosed(15000))
+        return true;
+    // A stand-in busy past the grace is ended outright, as a stopped service is.
+    qWarning("stopServer: the stand-in did not end on SIGTERM; killed");
+    ::kill(pid_t(pid), SIGKILL);
+    return portClosed(10000);
 }
 
 bool CClinicDay::startServer(const QStringList& extraArguments)

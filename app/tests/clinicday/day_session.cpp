@@ -163,7 +163,15 @@ class TestDaySession : public CClinicDay
     // The stand-in again on its data with `arguments`; true once it answers.
     bool restartServer(const QStringList& arguments)
     {
-        return stopServer() && startServer(arguments);
+        if (!stopServer()) {
+            qWarning("restartServer: the stand-in did not stop");
+            return false;
+        }
+        if (!startServer(arguments)) {
+            qWarning("restartServer: the stand-in did not start again: %s", qPrintable(m_server.errorText()));
+            return false;
+        }
+        return true;
     }
 
 private slots:
