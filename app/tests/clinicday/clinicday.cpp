@@ -188,6 +188,32 @@ QMap<QString, QByteArray> serverFiles()
 }
 
 
+QVector<QLineF> tagLengths(const QByteArray& tag)
+{
+    QVector<QLineF> out;
+    QXmlStreamReader xml(tag);
+    QStringList at;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            at.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        at << xml.name().toString();
+        if (at.size() < 3 || at.mid(at.size() - 3) != QStringList {"Annotations", "Length", "Points"})
+            continue;
+        QList<QPointF> points;
+        for (const QString& pair : xml.readElementText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            points << QPointF(pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble());
+        at.removeLast();
+        if (points.size() == 2)
+            out << QLineF(points.at(0), points.at(1));
+    }
+    return out;
+}
+
 QByteArray storedFile(const QString& name)
 {
     QFile file(runFolder() + QStringLiteral("/server/files/") + name);

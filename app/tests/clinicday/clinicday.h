@@ -18,6 +18,7 @@
 #include <QVector>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineF>
 #include <QMap>
 #include <QObject>
 #include <QPointF>
@@ -53,6 +54,9 @@ QMap<QString, QByteArray> serverFiles();
 
 // A file of the server's file store by its path there ("OTG/…"); empty when missing.
 QByteArray storedFile(const QString& name);
+// The lengths drawn on the image in a tag file (its annotations' Length
+// elements), in pixels.
+QVector<QLineF> tagLengths(const QByteArray& tag);
 
 // Every attribute and text of an XML document as "path@name=value" and
 // "path=text" entries, sorted: a writer may order elements otherwise.

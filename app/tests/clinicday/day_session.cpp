@@ -53,32 +53,6 @@ bool revokeAccessTokens()
     return changeServerStore(QStringLiteral("UPDATE tokens SET revoked=1 WHERE kind='access'"));
 }
 
-// The lengths of a tag's annotations, in pixels.
-QList<QLineF> tagLengths(const QByteArray& tag)
-{
-    QList<QLineF> out;
-    QXmlStreamReader xml(tag);
-    QStringList at;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            at.removeLast();
-            continue;
-        }
-        if (!xml.isStartElement())
-            continue;
-        at << xml.name().toString();
-        if (at.size() < 3 || at.mid(at.size() - 3) != QStringList {"Annotations", "Length", "Points"})
-            continue;
-        QList<QPointF> points;
-        for (const QString& pair : xml.readElementText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            points << QPointF(pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble());
-        at.removeLast();
-        if (points.size() == 2)
-            out << QLineF(points.at(0), points.at(1));
-    }
-    return out;
-}
 
 bool isTheDrawnLength(const QLineF& line)
 {
@@ -203,7 +177,7 @@ private slots:
         QVERIFY2(!sent.isEmpty() && sent.first().contains(QStringLiteral("files")), qPrintable(paths.join(QLatin1Char('\n'))));
         const int renewal = paths.indexOf(QStringLiteral("POST /oauth/token"));
         QVERIFY2(renewal > 0 && paths.indexOf(paths.first(), renewal) > renewal, qPrintable(paths.join(QLatin1Char('\n'))));
-        const QList<QLineF> stored = tagLengths(serverTag(kTagFile));
+        const QVector<QLineF> stored = tagLengths(serverTag(kTagFile));
         QVERIFY2(stored.size() == 1 && isTheDrawnLength(stored.first()), serverTag(kTagFile).constData());
 
         // K0002's traced tag, downloaded into its file: the server refuses the first try's token.

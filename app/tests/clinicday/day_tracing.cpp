@@ -307,33 +307,6 @@ QMap<QString, QPointF> tagPoints(const QByteArray& tag)
     return out;
 }
 
-// The points of each length drawn on the image (the annotations' Length
-// elements), in pixels.
-QList<QPair<QPointF, QPointF>> tagLengths(const QByteArray& tag)
-{
-    QList<QPair<QPointF, QPointF>> out;
-    QXmlStreamReader xml(tag);
-    QStringList at;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            at.removeLast();
-            continue;
-        }
-        if (!xml.isStartElement())
-            continue;
-        at << xml.name().toString();
-        if (at.size() < 3 || at.mid(at.size() - 3) != QStringList {"Annotations", "Length", "Points"})
-            continue;
-        QList<QPointF> points;
-        for (const QString& pair : xml.readElementText().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            points << QPointF(pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble());
-        at.removeLast();
-        if (points.size() == 2)
-            out << qMakePair(points.at(0), points.at(1));
-    }
-    return out;
-}
 
 // The image's pixel spacing as its DICOM header gives it (dcmdump), 0 when unread.
 double headerSpacing()
@@ -700,9 +673,9 @@ private slots:
     }
     bool storedLengthIsTheDrawnOne() const
     {
-        const QList<QPair<QPointF, QPointF>> stored = tagLengths(storedTag());
-        return stored.size() == 1 && QLineF(stored.first().first, kLengthFrom).length() <= 1.0
-               && QLineF(stored.first().second, kLengthTo).length() <= 1.0;
+        const QVector<QLineF> stored = tagLengths(storedTag());
+        return stored.size() == 1 && QLineF(stored.first().p1(), kLengthFrom).length() <= 1.0
+               && QLineF(stored.first().p2(), kLengthTo).length() <= 1.0;
     }
 
     // The length's geometry, and K0001's cephalogram on the analysis tab with no length stored yet.
