@@ -146,7 +146,7 @@ void TestAnalysisItems::landmarkGuide()
     claimed.replace(16, 8, QByteArray("\x00\x00\x3e\x80\x00\x00\x3e\x80", 8));
     const struct {
         QByteArray bytes;
-        bool shown;
+        bool shown = false;
     } pictures[] = {{gif, false}, {claimed, false}, {png, true}, {png, true}};
     for (const auto& picture : pictures) {
         showDescriptionImage(label, picture.bytes);
