@@ -18,6 +18,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_program.cpp
                ${_day}/day_on_top.cpp
                ${_day}/day_patient_faults.cpp
+               ${_day}/day_values.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -74,7 +75,8 @@ set(_scenarios
     "read_only_tour:readOnlyTour,editor/editorWorkspacesUnchanged,readOnlyTourRestarted"
     "on_top_busy_animation:busyAnimationAboveItsCover"
     "on_top_message_box:messageBoxAboveTheServerNotice"
-    "on_top_login_screen:loginScreenAboveTheWindow")
+    "on_top_login_screen:loginScreenAboveTheWindow"
+    "values_follow_drag:valuesFollowALandmarkDrag")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

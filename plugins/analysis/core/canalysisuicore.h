@@ -74,8 +74,9 @@ public:
     void selectRememberedAnalysis();
     void applyAnalysis(const QString& analysisName);
     // Evaluates the measurements from the engine's landmarks as they are and
-    // replaces their texts, with norm marks.
-    void refreshMeasurementTexts();
+    // replaces their texts, with norm marks; with bShownOnly only the values
+    // the view shows already (a drag updates what shows, adds nothing).
+    void refreshMeasurementTexts(bool bShownOnly = false);
 
     // Tag files.
     // An unchanged tracing keeps its automatic mark. With bDropSimulation the

@@ -35,6 +35,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace kalvora {
 
@@ -562,12 +563,19 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
     refreshMeasurementTexts();
 }
 
-void CAnalysisUICore::refreshMeasurementTexts()
+void CAnalysisUICore::refreshMeasurementTexts(bool bShownOnly)
 {
     auto* view = currentView2D();
     if (!view)
         return;
     const QString key = currentFileName();
+    QSet<QString> shownNames;
+    if (bShownOnly) {
+        for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(key)) {
+            if (overlay.type == viewdeck::OverlaySimpleText)
+                shownNames.insert(overlay.strName);
+        }
+    }
     m_cephAnalyzing.analyze();
 
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
@@ -583,7 +591,7 @@ void CAnalysisUICore::refreshMeasurementTexts()
         view->addPreviewOverlay(shown);
     };
     for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
-        if (!result)
+        if (!result || (bShownOnly && !shownNames.contains(result->strName)))
             continue;
         viewdeck::SOverlayInfo shown = *result;
         if (shown.type != viewdeck::OverlaySimpleText) {

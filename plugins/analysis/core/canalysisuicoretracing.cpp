@@ -551,6 +551,8 @@ void CAnalysisUICore::slotSplineKeypointMoved(viewdeck::CView* pView, QVector2D 
         }
     }
     showEnginePreviews(view, m_cephAnalyzing.moveLandmark(keypoint, pos), false);
+    if (view == currentView2D())
+        refreshMeasurementTexts(true);
 }
 
 void CAnalysisUICore::slotSplineKeypointDragged(viewdeck::CView* pView, QString strLandmark)
@@ -586,6 +588,9 @@ void CAnalysisUICore::slotLandmarkDragged(viewdeck::CView2D* pView, Qt::MouseBut
     if (!pView || btn != Qt::LeftButton)
         return;
     showEnginePreviews(pView, m_cephAnalyzing.moveLandmark(strName, pos), false);
+    // The values shown follow the landmark as its guidelines do.
+    if (pView == currentView2D())
+        refreshMeasurementTexts(true);
     const QString figure = toothFigureName(strName);
     if (figure.isEmpty())
         return;
