@@ -1,20 +1,26 @@
 // Scenarios: the values the screen shows while the user works are the
 // current ones — a measurement on the picture follows a landmark dragged in
-// an edited tracing. Judged by the texts the view shows against plain
-// geometry of the landmarks it shows and the norms the server serves.
+// an edited tracing; an analysis the automatic tracing cannot serve says
+// which landmarks it lacks. Judged by the texts the view shows against plain
+// geometry of the landmarks it shows, the definitions and norms the server
+// serves and the tracing engine's answer.
 
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
+#include "hub/ccommonstore.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QtTest>
 
@@ -31,6 +37,7 @@ const QString kTracedVisit = QStringLiteral("Progress : 2024-09-10");
 const QString kTracedCeph = QStringLiteral("20240910_0001.dcm");
 const QString kLowerApex = QStringLiteral("Mandible 1 root");
 const QPointF kApexMove(40, 0);
+const QString kUntracedCeph = QStringLiteral("20240201_0001.dcm");
 
 // Clicks the button of that text of the next message box.
 std::function<bool(QWidget*)> pressMessageButton(const QString& text)
@@ -95,6 +102,15 @@ class TestDayValues : public CClinicDay
                 return true;
             }
         return false;
+    }
+
+    QJsonObject definition(const QString& kind, const QString& name, const QString& field) const
+    {
+        return m_server
+            .getJson(m_token, QStringLiteral("/api/v1/zezedor/%1/name/%2/modality/%3")
+                                  .arg(kind, QString::fromLatin1(QUrl::toPercentEncoding(name)), kModality))
+            .value(field)
+            .toObject();
     }
 
     // What the view should show for a value: its digits as shown, with "+" or
@@ -184,6 +200,70 @@ private slots:
         QVERIFY(end && end->isVisible() && end->isEnabled());
         QTest::mouseClick(end, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled() && !m_modals->pending(), 30000);
+    }
+
+    // K0001's untraced cephalogram traced by the tracing engine, then the
+    // Ricketts analysis chosen: its values cannot be computed, and the view
+    // names exactly the landmarks of its measurements that the engine's
+    // answer lacks.
+    void missingLandmarksTold()
+    {
+        QWidget* page = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
+        QVERIFY(page);
+        auto* trace = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingNimbrel"));
+        QVERIFY(trace && trace->isEnabled());
+        const QString tagFile = runFolder() + QStringLiteral("/server/files/OTG/20240201_0001_rs20240201_1.kavrtag");
+        CMessageBoxWatcher answers; // "Warping history exists…": OK
+        QTest::mouseClick(trace, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(tagFile).contains("FromNIMBREL=\"true\""), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(trace->isEnabled(), 30000);
+        m_tabs->settled(kAnalysis);
+
+        const QDir results(kalvora::CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/GRPC"));
+        const QStringList written = results.entryList({QStringLiteral("*.json")}, QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QSet<QString> answered;
+        for (const QString& key : QJsonDocument::fromJson(fileBytes(results.filePath(written.first()))).object().keys())
+            answered.insert(key.toLower());
+
+        // The landmarks Ricketts measures with that the answer lacks, by their labels.
+        const QJsonObject ricketts = definition(QStringLiteral("analyses"), QStringLiteral("Ricketts"), QStringLiteral("analysisInfo"));
+        const QString label = ricketts.value(QStringLiteral("analysisLabel")).toString();
+        QSet<QString> lacking;
+        for (const QJsonValue& group : ricketts.value(QStringLiteral("measurementGroups")).toArray())
+            for (const QJsonValue& entry : group[QStringLiteral("measurements")].toArray())
+                for (const QJsonValue& param : definition(QStringLiteral("measurements"), entry[QStringLiteral("name")].toString(),
+                                                          QStringLiteral("measurementInfo"))
+                                                   .value(QStringLiteral("params"))
+                                                   .toArray()) {
+                    const QString landmark = param[QStringLiteral("landmark")].toString();
+                    if (!landmark.isEmpty() && !answered.contains(landmark.toLower()))
+                        lacking.insert(definition(QStringLiteral("landmarks"), landmark, QStringLiteral("landmarkInfo"))
+                                           .value(QStringLiteral("label"))
+                                           .toString());
+                }
+        QVERIFY2(!label.isEmpty() && !lacking.isEmpty(), "the engine's answer serves Ricketts whole");
+
+        QComboBox* box = nullptr;
+        for (QComboBox* candidate : page->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            if (candidate->isVisible())
+                box = candidate;
+        QVERIFY(box);
+        const int index = box->findText(label);
+        QVERIFY2(index >= 0, qPrintable(label));
+        if (index != box->currentIndex())
+            QVERIFY(apptest::chooseInPopup(box, index));
+        m_tabs->settled(kAnalysis);
+        viewdeck::CView2D* view = viewShowing(kUntracedCeph, kAnalysis);
+        QVERIFY(view);
+        const QString notice = view->getInfoText(viewdeck::CView::InfoBottomCenter);
+        const QString prefix = label + QStringLiteral(": ");
+        const int at = notice.indexOf(prefix);
+        QVERIFY2(at >= 0 && view->getInfoTextVisible(viewdeck::CView::InfoBottomCenter),
+                 qPrintable(QStringLiteral("the view says \"%1\"").arg(notice)));
+        const QStringList named = notice.mid(at + prefix.size()).split(QStringLiteral(", "));
+        QCOMPARE(QSet<QString>(named.begin(), named.end()), lacking);
+        QVERIFY2(answers.texts.size() <= 1, qPrintable(answers.texts.join(QStringLiteral(" | "))));
     }
 };
 

@@ -237,6 +237,8 @@ void CAnalysisUICore::slotStartTracing()
                                  msg("Information Show/Hide: 'Space'Key")};
         view->setInfoText(viewdeck::CView::InfoTopCenter, hints.join(QLatin1Char('\n')));
         view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+        // While tracing, the landmark list tells what is still to place.
+        showMissingLandmarks(view, QString());
         m_bTracingInfoVisible = true;
         setTracingOverlaysEnabled(true);
     }
