@@ -77,7 +77,8 @@ set(_scenarios
     "on_top_message_box:messageBoxAboveTheServerNotice"
     "on_top_login_screen:loginScreenAboveTheWindow"
     "values_follow_drag:valuesFollowALandmarkDrag"
-    "values_missing_landmarks:missingLandmarksTold")
+    "values_missing_landmarks:missingLandmarksTold"
+    "values_calibration_at_once:calibrationAppliedAtOnce")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

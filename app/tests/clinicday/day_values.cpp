@@ -1,6 +1,7 @@
 // Scenarios: the values the screen shows while the user works are the
 // current ones — a measurement on the picture follows a landmark dragged in
-// an edited tracing; an analysis the automatic tracing cannot serve says
+// an edited tracing; a calibration made in the viewer measures the next
+// length at once; an analysis the automatic tracing cannot serve says
 // which landmarks it lacks. Judged by the texts the view shows against plain
 // geometry of the landmarks it shows, the definitions and norms the server
 // serves and the tracing engine's answer.
@@ -12,11 +13,13 @@
 #include "widget/cwidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +41,34 @@ const QString kTracedCeph = QStringLiteral("20240910_0001.dcm");
 const QString kLowerApex = QStringLiteral("Mandible 1 root");
 const QPointF kApexMove(40, 0);
 const QString kUntracedCeph = QStringLiteral("20240201_0001.dcm");
+// K0001's frontal photo, uncalibrated (320 x 240); the reference line drawn
+// for its calibration and the lengths measured after it, in its pixels.
+const QString kFrontalPhoto = QStringLiteral("20240820_0001.jpg");
+const QPointF kReferenceFrom(100, 200);
+const QPointF kReferenceTo(220, 215);
+const QPointF kLengthFrom(40, 60);
+const QPointF kLengthTo(40, 180);
+constexpr double kReferenceMillimetres = 50.0;
+
+// Closes every message box with its second answer (No, Cancel), keeping its text.
+class CMessageRefuser : public QObject
+{
+public:
+    QStringList texts;
+    CMessageRefuser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                texts << box->textLabel()->text();
+                box->done(0);
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 // Clicks the button of that text of the next message box.
 std::function<bool(QWidget*)> pressMessageButton(const QString& text)
@@ -200,6 +231,120 @@ private slots:
         QVERIFY(end && end->isVisible() && end->isEnabled());
         QTest::mouseClick(end, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled() && !m_modals->pending(), 30000);
+    }
+
+    // Viewer, K0001's frontal photo: Edit Image from the picture's menu, a
+    // reference line given 50 mm with User Calibration, OK. The reference
+    // line reads 50 mm to its last digit, and a length drawn next with the
+    // viewer's Length tool reads by the new calibration at once, without a
+    // question about a missing calibration.
+    void calibrationAppliedAtOnce()
+    {
+        QVERIFY(openViewerOn(QStringLiteral("K0001"), QStringLiteral("Progress : 2024-08-20")));
+        if (!viewShowing(kFrontalPhoto)) {
+            QVERIFY(doubleClickThumbnail(kFrontalPhoto));
+            m_tabs->settled(QStringLiteral("Viewer"));
+        }
+        viewdeck::CWidget* widget = viewerWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(viewShowing(kFrontalPhoto)
+                                     && pictureOnScreen(widget, viewShowing(kFrontalPhoto), kFrontalPhoto, kReferenceFrom).x() >= 0,
+                                 20000);
+        viewdeck::CView2D* view = viewShowing(kFrontalPhoto);
+        CViewPointer pointer(widget);
+        pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(20, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(widget->selectedView() == view, 5000);
+
+        QString reference;
+        {
+            CMessageBoxWatcher answers;
+            CSteps steps;
+            steps.then(QStringLiteral("the image edit dialog, its calibration tool"), [] {
+                QWidget* dialog = activeModal("CImageEditDialog");
+                auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
+                auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
+                if (!shown || pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom).x() < 0)
+                    return false;
+                QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
+                if (!tool)
+                    return false;
+                QTest::mouseClick(tool, Qt::LeftButton);
+                return tool->isChecked();
+            });
+            steps.then(QStringLiteral("the reference line drawn"), [] {
+                QWidget* dialog = activeModal("CImageEditDialog");
+                auto* edit = dialog->findChild<viewdeck::CWidget*>();
+                auto* shown = qobject_cast<viewdeck::CView2D*>(edit->views().first());
+                // The second click opens the calibration dialog: it runs once this step has returned.
+                QTest::qWait(600);
+                CViewPointer(edit).click(pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom));
+                QTest::qWait(600);
+                const QPointF to = pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceTo);
+                QTimer::singleShot(0, edit, [edit, to] { CViewPointer(edit).click(to); });
+                return true;
+            });
+            steps.then(QStringLiteral("the user calibration dialog"), [] {
+                QWidget* user = activeModal("CCalibrationUserDialog");
+                if (!user)
+                    return false;
+                auto* real = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"));
+                real->selectAll();
+                QTest::keyClicks(real, QString::number(kReferenceMillimetres, 'f', 0));
+                clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+                return true;
+            });
+            steps.then(QStringLiteral("OK of the image edit dialog"), [&reference] {
+                QWidget* dialog = activeModal("CImageEditDialog");
+                QAbstractButton* tool = dialog ? toolButton(dialog, QStringLiteral("User Calibration")) : nullptr;
+                if (!tool || tool->isChecked())
+                    return false;
+                auto* edit = dialog->findChild<viewdeck::CWidget*>();
+                const QVector<viewdeck::SOverlayInfo> drawn = lengthsOn(qobject_cast<viewdeck::CView2D*>(edit->views().first()), kFrontalPhoto);
+                reference = drawn.isEmpty() ? QStringLiteral("(none)") : drawn.first().texts.value(0);
+                clickLater(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok));
+                return true;
+            });
+            CMenuChooser chooser(QStringLiteral("Edit Image"));
+            pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, QPointF(160, 120)), Qt::RightButton);
+            const bool closed = QTest::qWaitFor([&] { return steps.ended() && !QApplication::activeModalWidget(); }, 120000);
+            QVERIFY2(chooser.chosen(), "no Edit Image in the picture's menu");
+            QVERIFY2(closed && steps.done(), qPrintable(QStringLiteral("waiting for ") + steps.waitingFor() + QStringLiteral("; messages: ")
+                                                        + answers.texts.join(QLatin1String(" | "))));
+            m_tabs->settled(QStringLiteral("Viewer"));
+        }
+        // The reference line reads its real size as the calibration made it.
+        const int decimals = reference.section(QLatin1Char('.'), 1).section(QLatin1Char(' '), 0, 0).size();
+        QVERIFY2(decimals > 0, qPrintable(reference));
+        QCOMPARE(reference.section(QLatin1Char(' '), 0, 0), QString::number(kReferenceMillimetres, 'f', decimals));
+
+        // The next length in the viewer, by the Length tool.
+        CMessageRefuser refused;
+        QAbstractButton* length = toolButton(m_tabs->page(QStringLiteral("Viewer")), QStringLiteral("Length"));
+        QVERIFY(length);
+        if (!length->isChecked())
+            QTest::mouseClick(length, Qt::LeftButton);
+        view = viewShowing(kFrontalPhoto);
+        QVERIFY(view);
+        for (const QPointF& point : {kLengthFrom, kLengthTo}) {
+            QTest::qWait(600);
+            pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, point));
+        }
+        const double want = QLineF(kLengthFrom, kLengthTo).length() * kReferenceMillimetres / QLineF(kReferenceFrom, kReferenceTo).length();
+        const QString wantText = QString::number(want, 'f', decimals);
+        QString seen;
+        const bool read = QTest::qWaitFor(
+            [&] {
+                seen.clear();
+                for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
+                    seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
+                    if (QLineF(line.points.at(0).toPointF(), kLengthFrom).length() <= 1.0
+                        && line.texts.value(0).section(QLatin1Char(' '), 0, 0) == wantText)
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        QVERIFY2(read && refused.texts.isEmpty(),
+                 qPrintable(QStringLiteral("shown: %1, calibrated: %2 mm; asked: %3").arg(seen, wantText, refused.texts.join(QStringLiteral(" | ")))));
     }
 
     // K0001's untraced cephalogram traced by the tracing engine, then the
