@@ -167,8 +167,8 @@ private slots:
     // on the picture read what the shown incisors give, norm marks included.
     void valuesFollowALandmarkDrag()
     {
-        QWidget* page = analysisTabOn(QStringLiteral("K0002"), kTracedVisit);
-        QVERIFY(page);
+        QVERIFY(openVisit(kAnalysis, QStringLiteral("K0002"), kTracedVisit));
+        QWidget* page = m_tabs->page(kAnalysis);
         QComboBox* box = nullptr;
         for (QComboBox* candidate : page->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
             if (candidate->isVisible())
@@ -312,9 +312,11 @@ private slots:
             m_tabs->settled(QStringLiteral("Viewer"));
         }
         // The reference line reads its real size as the calibration made it.
-        const int decimals = reference.section(QLatin1Char('.'), 1).section(QLatin1Char(' '), 0, 0).size();
-        QVERIFY2(decimals > 0, qPrintable(reference));
-        QCOMPARE(reference.section(QLatin1Char(' '), 0, 0), QString::number(kReferenceMillimetres, 'f', decimals));
+        const QRegularExpression number(QStringLiteral("^-?[0-9]+\\.([0-9]+)"));
+        const QRegularExpressionMatch referenceRead = number.match(reference);
+        QVERIFY2(referenceRead.hasMatch(), qPrintable(reference));
+        const int decimals = referenceRead.captured(1).size();
+        QCOMPARE(referenceRead.captured(0), QString::number(kReferenceMillimetres, 'f', decimals));
 
         // The next length in the viewer, by the Length tool.
         CMessageRefuser refused;
@@ -337,7 +339,7 @@ private slots:
                 for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
                     seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
                     if (QLineF(line.points.at(0).toPointF(), kLengthFrom).length() <= 1.0
-                        && line.texts.value(0).section(QLatin1Char(' '), 0, 0) == wantText)
+                        && number.match(line.texts.value(0)).captured(0) == wantText)
                         return true;
                 }
                 return false;
@@ -349,8 +351,8 @@ private slots:
 
     // K0001's untraced cephalogram traced by the tracing engine, then the
     // Ricketts analysis chosen: its values cannot be computed, and the view
-    // names exactly the landmarks of its measurements that the engine's
-    // answer lacks.
+    // names exactly the landmarks of the analysis and its measurements that
+    // the engine's answer lacks.
     void missingLandmarksTold()
     {
         QWidget* page = analysisTabOn(QStringLiteral("K0001"), QStringLiteral("Initial : 2024-02-01 (Class I/VA)"));
@@ -371,10 +373,14 @@ private slots:
         for (const QString& key : QJsonDocument::fromJson(fileBytes(results.filePath(written.first()))).object().keys())
             answered.insert(key.toLower());
 
-        // The landmarks Ricketts measures with that the answer lacks, by their labels.
+        // The landmarks Ricketts names and measures with that the answer
+        // lacks, by their labels.
         const QJsonObject ricketts = definition(QStringLiteral("analyses"), QStringLiteral("Ricketts"), QStringLiteral("analysisInfo"));
         const QString label = ricketts.value(QStringLiteral("analysisLabel")).toString();
         QSet<QString> lacking;
+        for (const QJsonValue& landmark : ricketts.value(QStringLiteral("landmarks")).toArray())
+            if (!answered.contains(landmark[QStringLiteral("name")].toString().toLower()))
+                lacking.insert(landmark[QStringLiteral("label")].toString());
         for (const QJsonValue& group : ricketts.value(QStringLiteral("measurementGroups")).toArray())
             for (const QJsonValue& entry : group[QStringLiteral("measurements")].toArray())
                 for (const QJsonValue& param : definition(QStringLiteral("measurements"), entry[QStringLiteral("name")].toString(),
@@ -407,7 +413,11 @@ private slots:
         QVERIFY2(at >= 0 && view->getInfoTextVisible(viewdeck::CView::InfoBottomCenter),
                  qPrintable(QStringLiteral("the view says \"%1\"").arg(notice)));
         const QStringList named = notice.mid(at + prefix.size()).split(QStringLiteral(", "));
-        QCOMPARE(QSet<QString>(named.begin(), named.end()), lacking);
+        QStringList want = lacking.values();
+        want.sort();
+        QStringList shown = named;
+        shown.sort();
+        QCOMPARE(shown, want);
         QVERIFY2(answers.texts.size() <= 1, qPrintable(answers.texts.join(QStringLiteral(" | "))));
     }
 };
