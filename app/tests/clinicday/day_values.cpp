@@ -45,9 +45,12 @@ const QString kUntracedCeph = QStringLiteral("20240201_0001.dcm");
 // for its calibration and the lengths measured after it, in its pixels.
 const QString kFrontalPhoto = QStringLiteral("20240820_0001.jpg");
 const QPointF kReferenceFrom(100, 200);
-const QPointF kReferenceTo(220, 215);
+// Its measured size, 27.025 mm uncalibrated, shows rounded as "27.03".
+const QPointF kReferenceTo(197, 232);
 const QPointF kLengthFrom(40, 60);
 const QPointF kLengthTo(40, 180);
+const QPointF kSecondFrom(260, 30);
+const QPointF kSecondTo(300, 150);
 constexpr double kReferenceMillimetres = 50.0;
 
 // Closes every message box with its second answer (No, Cancel), keeping its text.
@@ -235,9 +238,9 @@ private slots:
 
     // Viewer, K0001's frontal photo: Edit Image from the picture's menu, a
     // reference line given 50 mm with User Calibration, OK. The reference
-    // line reads 50 mm to its last digit, and a length drawn next with the
-    // viewer's Length tool reads by the new calibration at once, without a
-    // question about a missing calibration.
+    // line reads 50 mm to its last digit (its measured size shows rounded),
+    // and the lengths drawn next with the viewer's Length tool read by the
+    // new calibration at once, without a question about a missing calibration.
     void calibrationAppliedAtOnce()
     {
         QVERIFY(openViewerOn(QStringLiteral("K0001"), QStringLiteral("Progress : 2024-08-20")));
@@ -347,6 +350,27 @@ private slots:
             10000);
         QVERIFY2(read && refused.texts.isEmpty(),
                  qPrintable(QStringLiteral("shown: %1, calibrated: %2 mm; asked: %3").arg(seen, wantText, refused.texts.join(QStringLiteral(" | ")))));
+        // And the one after it.
+        for (const QPointF& point : {kSecondFrom, kSecondTo}) {
+            QTest::qWait(600);
+            pointer.click(pictureOnScreen(widget, view, kFrontalPhoto, point));
+        }
+        const QString secondText = QString::number(QLineF(kSecondFrom, kSecondTo).length() * kReferenceMillimetres
+                                                       / QLineF(kReferenceFrom, kReferenceTo).length(), 'f', decimals);
+        const bool secondRead = QTest::qWaitFor(
+            [&] {
+                seen.clear();
+                for (const viewdeck::SOverlayInfo& line : lengthsOn(viewShowing(kFrontalPhoto), kFrontalPhoto)) {
+                    seen += QLatin1Char('"') + line.texts.value(0) + QLatin1Char('"');
+                    if (QLineF(line.points.at(0).toPointF(), kSecondFrom).length() <= 1.0
+                        && number.match(line.texts.value(0)).captured(0) == secondText)
+                        return true;
+                }
+                return false;
+            },
+            10000);
+        QVERIFY2(secondRead && refused.texts.isEmpty(),
+                 qPrintable(QStringLiteral("shown: %1, calibrated: %2 mm; asked: %3").arg(seen, secondText, refused.texts.join(QStringLiteral(" | ")))));
     }
 
     // K0001's untraced cephalogram traced by the tracing engine, then the

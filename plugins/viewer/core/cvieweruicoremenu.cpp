@@ -150,17 +150,7 @@ void CViewerUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& glo
         addReferenceLine();
         addPatientInfo();
     } else {
-        add(&menu, "Edit Image", [this, view]() {
-            const CRecordsetImage image = viewImage(view);
-            const QPointer<CView> guard(view);
-            if (!editImage(view, image, true) || !guard)
-                return;
-            // The edit stored its calibration in a tag read afresh: what is
-            // measured next on the view goes by it.
-            loadViewTags(view, image, 2);
-            if (auto* view2D = qobject_cast<viewdeck::CView2D*>(view))
-                loadCalibrationValue(view2D, viewImage(view));
-        });
+        add(&menu, "Edit Image", [this, view]() { editImage(view, viewImage(view), true); });
         add(&menu, "Remove from Recordset", [this, view]() { removeViewImageFromRecordset(view); });
         add(&menu, "Export Image", [this, view]() { exportImage(view); });
         add(&menu, "Export Image with Overlay", [this, view]() { exportViewWithOverlay(view); });
