@@ -74,8 +74,12 @@ public:
     void selectRememberedAnalysis();
     void applyAnalysis(const QString& analysisName);
     // Evaluates the measurements from the engine's landmarks as they are and
-    // replaces their texts, with norm marks.
-    void refreshMeasurementTexts();
+    // replaces their texts, with norm marks; with bShownOnly only the values
+    // the view shows already (a drag updates what shows, adds nothing).
+    void refreshMeasurementTexts(bool bShownOnly = false);
+    // Names on the view the landmarks of the analysis that the image's
+    // tracing lacks; clears the notice when none lacks (or nothing is traced).
+    void showMissingLandmarks(viewdeck::CView2D* view, const QString& analysisName);
 
     // Tag files.
     // An unchanged tracing keeps its automatic mark. With bDropSimulation the

@@ -3,6 +3,9 @@
 
 #include "canalysisuicore.h"
 
+#include "analysis/canalysis.h"
+#include "analysis/canalysisdata.h"
+#include "analysis/clandmark.h"
 #include "analysis/imagetypes.h"
 #include "canalysischartdialog.h"
 #include "ccontrolitemanalysis.h"
@@ -35,6 +38,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace kalvora {
 
@@ -524,6 +528,7 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
         view->deleteOverlaysInType(viewdeck::OverlayLandmark, name, key);
     view->deleteOverlays(viewdeck::OverlaySimpleLine, key);
     view->deleteOverlays(viewdeck::OverlaySimpleArc, key);
+    showMissingLandmarks(view, QString());
     if (analysisName.isEmpty())
         return;
     if (isModelPhoto(currentModality())) {
@@ -562,14 +567,54 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
         }
     }
     refreshMeasurementTexts();
+    showMissingLandmarks(view, analysisName);
 }
 
-void CAnalysisUICore::refreshMeasurementTexts()
+void CAnalysisUICore::showMissingLandmarks(viewdeck::CView2D* view, const QString& analysisName)
+{
+    // An untraced image lacks everything; a traced one names what the analysis still needs.
+    QStringList missing;
+    CAnalysisData* data = CCommonstore::getInstance().getAnalysisData();
+    const QString modality = currentModality();
+    QSet<QString> placed;
+    for (const OverlayInfoPtr& landmark : m_cephAnalyzing.landmarkOverlays()) {
+        if (landmark && !landmark->points.isEmpty())
+            placed.insert(landmark->strName);
+    }
+    if (data && !analysisName.isEmpty() && !placed.isEmpty()) {
+        for (const QString& name : data->getSimpleLandmarkListByAnalysis(modality, analysisName)) {
+            if (placed.contains(name))
+                continue;
+            const CLandmark* landmark = data->getLandmarkByModalityAndName(modality, name);
+            missing << (landmark && !landmark->getLabel().isEmpty() ? landmark->getLabel() : name);
+        }
+    }
+    if (missing.isEmpty()) {
+        view->setInfoText(viewdeck::CView::InfoBottomCenter, QString());
+        view->setInfoVisible(viewdeck::CView::InfoBottomCenter, false);
+        return;
+    }
+    const CAnalysis* analysis = data->getAnalysisByModalityAndName(modality, analysisName);
+    const QString label = analysis && !analysis->getLabel().isEmpty() ? analysis->getLabel() : analysisName;
+    styleInformationBox(view, viewdeck::CView::InfoBottomCenter);
+    view->setInfoText(viewdeck::CView::InfoBottomCenter,
+                      msg("Not traced for %1: %2").arg(label, missing.join(QStringLiteral(", "))));
+    view->setInfoVisible(viewdeck::CView::InfoBottomCenter, true);
+}
+
+void CAnalysisUICore::refreshMeasurementTexts(bool bShownOnly)
 {
     auto* view = currentView2D();
     if (!view)
         return;
     const QString key = currentFileName();
+    QSet<QString> shownNames;
+    if (bShownOnly) {
+        for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(key)) {
+            if (overlay.type == viewdeck::OverlaySimpleText)
+                shownNames.insert(overlay.strName);
+        }
+    }
     m_cephAnalyzing.analyze();
 
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
@@ -585,7 +630,7 @@ void CAnalysisUICore::refreshMeasurementTexts()
         view->addPreviewOverlay(shown);
     };
     for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
-        if (!result)
+        if (!result || (bShownOnly && !shownNames.contains(result->strName)))
             continue;
         viewdeck::SOverlayInfo shown = *result;
         if (shown.type != viewdeck::OverlaySimpleText) {

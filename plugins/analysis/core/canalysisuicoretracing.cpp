@@ -237,6 +237,8 @@ void CAnalysisUICore::slotStartTracing()
                                  msg("Information Show/Hide: 'Space'Key")};
         view->setInfoText(viewdeck::CView::InfoTopCenter, hints.join(QLatin1Char('\n')));
         view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+        // While tracing, the landmark list tells what is still to place.
+        showMissingLandmarks(view, QString());
         m_bTracingInfoVisible = true;
         setTracingOverlaysEnabled(true);
     }
@@ -551,6 +553,8 @@ void CAnalysisUICore::slotSplineKeypointMoved(viewdeck::CView* pView, QVector2D 
         }
     }
     showEnginePreviews(view, m_cephAnalyzing.moveLandmark(keypoint, pos), false);
+    if (view == currentView2D())
+        refreshMeasurementTexts(true);
 }
 
 void CAnalysisUICore::slotSplineKeypointDragged(viewdeck::CView* pView, QString strLandmark)
@@ -586,6 +590,9 @@ void CAnalysisUICore::slotLandmarkDragged(viewdeck::CView2D* pView, Qt::MouseBut
     if (!pView || btn != Qt::LeftButton)
         return;
     showEnginePreviews(pView, m_cephAnalyzing.moveLandmark(strName, pos), false);
+    // The values shown follow the landmark as its guidelines do.
+    if (pView == currentView2D())
+        refreshMeasurementTexts(true);
     const QString figure = toothFigureName(strName);
     if (figure.isEmpty())
         return;

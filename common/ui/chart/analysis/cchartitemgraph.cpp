@@ -97,6 +97,8 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     const QColor colours[3] = {QColor(m_underColor), QColor(m_meanColor), QColor(m_overColor)};
     QPointF previousRight(c, 0), previousLeft(c, 0);
     float lastX[3] = {c, c, c};
+    // Whether result j has a point in the previous row to join (row 0 joins the top centre).
+    bool joined[3] = {true, true, true};
     float previousMiddle = 0;
     // Scale numbers go on last, only where no line of the graph runs
     // through them: the band and result lines of the next row cross the
@@ -162,14 +164,22 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             const kalvora::SMeasurementValue& record = row.at(j);
             if (record.name.isEmpty())
                 continue;
+            // A value that was not computed has no point: drawn at the mean it would read as normal.
+            if (record.insufficient || record.value == kalvora::kNoValue) {
+                joined[j] = false;
+                continue;
+            }
             painter->setPen(QPen(colours[j]));
             float x = record.isValid() ? c + (record.value - record.mean) * s : c;
             x = qBound(0.0f, x, W);
-            const QPointF from = r == 0 ? QPointF(c, 0) : QPointF(lastX[j], previousMiddle);
-            drawLine(from, QPointF(x, m));
+            if (joined[j])
+                drawLine(r == 0 ? QPointF(c, 0) : QPointF(lastX[j], previousMiddle), QPointF(x, m));
+            else
+                drawLine(QPointF(x - 1.5, m), QPointF(x + 1.5, m)); // a point after a gap shows on its own
             if (r == n - 1)
                 drawLine(QPointF(x, m), QPointF(c, b));
             lastX[j] = x;
+            joined[j] = true;
         }
         previousMiddle = m;
     }

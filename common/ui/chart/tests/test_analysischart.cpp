@@ -152,6 +152,8 @@ private slots:
     void headerOnTop();
     void graphScale_data();
     void graphScale();
+    void insufficientResultNotDrawn_data();
+    void insufficientResultNotDrawn();
     void imageExportNames_data();
     void imageExportNames();
     void landscapeImagesPortraitBox();
@@ -551,6 +553,85 @@ void TestAnalysisChart::graphScale()
     CChartItemGraph::computeScale(record, 12.0f, &step, &k);
     QCOMPARE(k, increment);
     QCOMPARE(step, 12.0f / float(increment));
+}
+
+void TestAnalysisChart::insufficientResultNotDrawn_data()
+{
+    // Which rows of the second visit have no value (three rows).
+    QTest::addColumn<QList<bool>>("missing");
+    QTest::addColumn<bool>("secondDrawn");
+    QTest::newRow("visit without values") << QList<bool> {true, true, true} << false;
+    QTest::newRow("one value missing") << QList<bool> {false, true, false} << true;
+}
+
+// Two visits compared in the chart, the second lacking values: a missing
+// value has no point in the graph, neither at the mean nor joined to its
+// neighbours; the first visit's line is drawn whole.
+void TestAnalysisChart::insufficientResultNotDrawn()
+{
+    QFETCH(QList<bool>, missing);
+    QFETCH(bool, secondDrawn);
+    QList<SMeasurementValueList> lists {{}, {}};
+    QStringList names;
+    for (int i = 0; i < missing.size(); ++i) {
+        const QString name = QStringLiteral("M0_%1").arg(i);
+        names << name;
+        lists[0].append(value(name, 84, 80, 3.5f));
+        SMeasurementValue second = value(name, 77, 80, 3.5f);
+        if (missing.at(i)) {
+            second.value = 0;
+            second.insufficient = true;
+        }
+        lists[1].append(second);
+    }
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Group 0"), names)}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 {QStringLiteral("2024-03-05"), QStringLiteral("2024-09-10")}, QString());
+    CChartItemGraph* graph = nullptr;
+    for (QGraphicsItem* item : m_manager->page(0)->items())
+        if (auto* found = dynamic_cast<CChartItemGraph*>(item))
+            graph = found;
+    QVERIFY(graph);
+    const QStringList colours = graph->colours();
+    QVERIFY(colours.at(0) != colours.at(1));
+
+    QImage picture(graph->boundingRect().size().toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    graph->paint(&painter, nullptr, nullptr);
+    painter.end();
+    // The second visit's pixels by row (a third of the height each).
+    QList<int> first {0, 0, 0};
+    QList<int> second {0, 0, 0};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int row = qMin(2, y * 3 / picture.height());
+            if (pixel == QColor(colours.at(0)))
+                ++first[row];
+            else if (pixel == QColor(colours.at(1)))
+                ++second[row];
+        }
+    QVERIFY2(first.at(0) > 0 && first.at(1) > 0 && first.at(2) > 0,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(first.at(0)).arg(first.at(1)).arg(first.at(2))));
+    // The upper half of a missing value's row, where a line to its point
+    // would run, holds nothing of its visit.
+    for (int r = 0; r < missing.size(); ++r) {
+        if (!missing.at(r))
+            continue;
+        const int top = r * picture.height() / 3;
+        const int middle = top + picture.height() / 6 - 1;
+        int upper = 0;
+        for (int y = top; y < middle; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                upper += picture.pixelColor(x, y) == QColor(colours.at(1)) ? 1 : 0;
+        QVERIFY2(upper == 0, qPrintable(QStringLiteral("row %1: %2 pixels of the missing value").arg(r).arg(upper)));
+    }
+    QCOMPARE(second.at(0) + second.at(1) + second.at(2) > 0, secondDrawn);
 }
 
 void TestAnalysisChart::imageExportNames_data()

@@ -13,6 +13,8 @@ namespace {
 
 bool aboveZero(const QString& text) { return !text.isEmpty() && text.toFloat() > 0.0f; }
 
+QString shownSize(float size) { return QString::number(double(size), 'f', 2); }
+
 } // namespace
 
 CCalibrationUserDialog::CCalibrationUserDialog(float fMeasured, QWidget* parent)
@@ -26,7 +28,7 @@ CCalibrationUserDialog::CCalibrationUserDialog(float fMeasured, QWidget* parent)
     m_pUi->lblCalibrationMeasured->setText(translate("messages", "Measured Size"));
     m_pUi->lblCalibrationReal->setText(translate("messages", "Real Size"));
     m_pUi->btnSaveMachineCalibration->setText(translate("messages", "Save to Machine Calibration"));
-    m_pUi->edtCalibrationMeasured->setText(QString::number(double(m_fMeasured), 'f', 2));
+    m_pUi->edtCalibrationMeasured->setText(shownSize(m_fMeasured));
     auto* validator = new QDoubleValidator(0.001, 10000.0, 3, this); // the dialog owns it
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_pUi->edtCalibrationMeasured->setValidator(validator);
@@ -54,8 +56,16 @@ CCalibrationUserDialog::~CCalibrationUserDialog() = default;
 void CCalibrationUserDialog::setMeasuredSize(float fMeasured)
 {
     m_fMeasured = fMeasured;
-    m_pUi->edtCalibrationMeasured->setText(QString::number(double(fMeasured), 'f', 2));
+    m_pUi->edtCalibrationMeasured->setText(shownSize(fMeasured));
     m_pUi->edtCalibrationReal->clear();
+}
+
+float CCalibrationUserDialog::enteredMeasuredSize() const
+{
+    // The edit shows the drawn length rounded; left as shown, the length
+    // itself counts, so the reference line reads its real size.
+    const QString text = m_pUi->edtCalibrationMeasured->text();
+    return text == shownSize(m_fMeasured) ? m_fMeasured : text.toFloat();
 }
 
 void CCalibrationUserDialog::updateButtons()
@@ -71,7 +81,7 @@ void CCalibrationUserDialog::slotClickedButtonBox(QAbstractButton* pButton)
         reject();
         return;
     }
-    m_fMeasured = m_pUi->edtCalibrationMeasured->text().toFloat();
+    m_fMeasured = enteredMeasuredSize();
     m_fReal = m_pUi->edtCalibrationReal->text().toFloat();
     if (m_fMeasured > 0.0f && m_fReal > 0.0f) {
         accept();
@@ -84,6 +94,5 @@ void CCalibrationUserDialog::slotClickedButtonBox(QAbstractButton* pButton)
 
 void CCalibrationUserDialog::slotSaveMachineCalibration(bool)
 {
-    emit signalCalculateCalibration(m_pUi->edtCalibrationReal->text().toFloat(),
-                                    m_pUi->edtCalibrationMeasured->text().toFloat());
+    emit signalCalculateCalibration(m_pUi->edtCalibrationReal->text().toFloat(), enteredMeasuredSize());
 }

@@ -34,6 +34,8 @@ private slots:
 
 private:
     void updateButtons();
+    // The measured size as the user leaves it in the edit.
+    float enteredMeasuredSize() const;
 
     float m_fMeasured = 0.0f;
     float m_fReal = 0.0f;

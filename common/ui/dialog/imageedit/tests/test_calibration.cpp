@@ -123,10 +123,10 @@ private slots:
         QTest::addColumn<QString>("real");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("about");
-        QTest::newRow("100 px, scale 100, 20 mm") << 100.0f << 100 << "20" << "26.46" << 0.199987;
-        QTest::newRow("100 px, scale 110, 20 mm") << 100.0f << 110 << "20" << "29.10" << 0.181844;
-        QTest::newRow("250 px, scale 100, 50 mm") << 250.0f << 100 << "50" << "66.15" << 0.199987;
-        QTest::newRow("37 px, scale 90, 1.5 mm") << 37.0f << 90 << "1.5" << "8.81" << 0.045048;
+        QTest::newRow("100 px, scale 100, 20 mm") << 100.0f << 100 << "20" << "26.46" << 0.2;
+        QTest::newRow("100 px, scale 110, 20 mm") << 100.0f << 110 << "20" << "29.10" << 0.181818;
+        QTest::newRow("250 px, scale 100, 50 mm") << 250.0f << 100 << "50" << "66.15" << 0.2;
+        QTest::newRow("37 px, scale 90, 1.5 mm") << 37.0f << 90 << "1.5" << "8.81" << 0.045045;
     }
     void drawnLength()
     {
@@ -136,10 +136,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(double, about);
         setImageScale(scale);
-        // The formula in single precision: measured, shown with 2 decimals and read back, factor, value.
-        const float measured = pixels * kX * (float(scale) / 100.0f);
+        // The formula: measured (shown with 2 decimals), factor in single precision, value.
+        // The factor comes from the measured length, not from its rounded text.
+        const float measured = float(double(pixels) * double(kX) * (double(scale) / 100.0));
         QCOMPARE(QString::number(double(measured), 'f', 2), shown);
-        const float factor = real.toFloat() / shown.toFloat();
+        const float factor = real.toFloat() / measured;
         const double expected = double(factor) * double(kX);
         QVERIFY(qAbs(expected - about) < 1e-6);
 
@@ -245,7 +246,11 @@ private slots:
         save->click();
         QCOMPARE(calculate.count(), 1);
         QCOMPARE(calculate.first().at(0).toFloat(), 20.0f);
-        QCOMPARE(calculate.first().at(1).toFloat(), 26.46f);
+        // Left as shown, the measured size is the drawn length; typed, it is what was typed.
+        QCOMPARE(calculate.first().at(1).toFloat(), 26.458332f);
+        measured->setText(QStringLiteral("30.5"));
+        save->click();
+        QCOMPARE(calculate.at(1).at(1).toFloat(), 30.5f);
         measured->clear();
         QVERIFY(!okOf(&dialog)->isEnabled() && !save->isEnabled());
         dialog.setMeasuredSize(29.104166f);
@@ -347,7 +352,7 @@ private slots:
                                                     QStringLiteral("/api/v1/settings/settingvalues"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(postedSetting(posts.first()),
-                 QJsonObject({{"section", "UserCalibration"}, {"key", "Ruler A"}, {"value", "0.199987|0.199987"},
+                 QJsonObject({{"section", "UserCalibration"}, {"key", "Ruler A"}, {"value", "0.2|0.2"},
                               {"comment", "User calibration added by the user"}}));
         QVERIFY(!tag->isCalibrated());
         QVERIFY(!result.bCalibrationChanged);
