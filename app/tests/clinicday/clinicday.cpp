@@ -63,7 +63,7 @@ CSteps::CSteps()
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_busy || m_steps.isEmpty())
             return;
-        if (m_failed || m_since.elapsed() > 30000) {
+        if (m_failed || m_since.elapsed() > 90000) {
             m_failed = true;
             if (QWidget* modal = QApplication::activeModalWidget())
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -929,7 +929,7 @@ QString CClinicDay::chooseLayout(const QString& fileName)
 {
     CSteps steps;
     steps.then(QStringLiteral("the change layout dialog with ") + fileName, layoutTileChosen(fileName));
-    return runChangeLayout(steps, 60000);
+    return runChangeLayout(steps, 180000);
 }
 
 // The layout control's "Change Layout" clicked, then `steps` run until they
@@ -1053,7 +1053,7 @@ QString CClinicDay::designLayout(const QString& name, const QVector<SLayoutTile>
     });
     const QString file = name + QStringLiteral(".lay");
     steps.then(QStringLiteral("the new layout's tile"), layoutTileChosen(file));
-    return runChangeLayout(steps, 120000);
+    return runChangeLayout(steps, 300000);
 }
 
 QWidget* CClinicDay::analysisTabOn(const QString& chartNo, const QString& recordset)

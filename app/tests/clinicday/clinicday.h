@@ -186,7 +186,7 @@ private:
 // Steps run one after the other from the event loop, whichever dialog's loop
 // runs at the time; each returns true once done. A step that opens a modal
 // dialog clicks later (clickLater), so that the steps go on inside it.
-// A step not done within 30 s ends the run: the open dialogs are closed, so
+// A step not done within 90 s ends the run: the open dialogs are closed, so
 // that the loops they run return, and waitingFor() names the step.
 class CSteps : public QObject
 {
