@@ -69,6 +69,7 @@ private slots:
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 600000));
         QVERIFY(QTest::qWaitFor([] { return !busyAnimationShown(); }, 600000));
         const qint64 elapsed = clock.elapsed();
+        const int duringSwitch = requestCount() - from;
         QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
         // The requests the switch set off, also those that come after it shows.
         m_tabs->settled(QStringLiteral("Patient"));
@@ -84,9 +85,12 @@ private slots:
                 ++repeated;
             maxInFlight = qMax(maxInFlight, entry.value(QStringLiteral("inFlight")).toInt());
         }
-        for (const QJsonObject& entry : sent)
-            std::printf("  %s (in flight %d)\n", qPrintable(requestKey(entry)),
-                        entry.value(QStringLiteral("inFlight")).toInt());
+        for (int i = 0; i < sent.size(); ++i) {
+            if (i == duringSwitch)
+                std::printf("  -- the switch shown done --\n");
+            std::printf("  %s (in flight %d)\n", qPrintable(requestKey(sent.at(i))),
+                        sent.at(i).value(QStringLiteral("inFlight")).toInt());
+        }
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             if (it.value() > 1)
                 std::printf("repeated %d times: %s\n", it.value(), qPrintable(it.key()));
