@@ -14,6 +14,7 @@
 #include "startup/programsetup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTableWidget>
 #include <QtTest>
@@ -64,11 +65,26 @@ private slots:
         const int from = requestCount();
         QElapsedTimer clock;
         clock.start();
+        // When each request of the switch came in, to the 20 ms.
+        QVector<qint64> arrived;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const qint64 logged = QFileInfo(requestLog()).size();
+            if (logged == m_logSize)
+                return;
+            m_logSize = logged;
+            for (int n = requestCount() - from; arrived.size() < n;)
+                arrived << clock.elapsed();
+        });
+        m_logSize = QFileInfo(requestLog()).size();
+        watch.start(20);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(found.first()).center());
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 600000));
+        const qint64 loaded = clock.elapsed();
         QVERIFY(QTest::qWaitFor([] { return !busyAnimationShown(); }, 600000));
         const qint64 elapsed = clock.elapsed();
+        watch.stop();
         const int duringSwitch = requestCount() - from;
         QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
         // The requests the switch set off, also those that come after it shows.
@@ -88,19 +104,24 @@ private slots:
         for (int i = 0; i < sent.size(); ++i) {
             if (i == duringSwitch)
                 std::printf("  -- the switch shown done --\n");
-            std::printf("  %s (in flight %d)\n", qPrintable(requestKey(sent.at(i))),
-                        sent.at(i).value(QStringLiteral("inFlight")).toInt());
+            std::printf("  %6s ms  %s (in flight %d)\n",
+                        i < arrived.size() ? qPrintable(QString::number(arrived.at(i))) : "after",
+                        qPrintable(requestKey(sent.at(i)).left(140)), sent.at(i).value(QStringLiteral("inFlight")).toInt());
         }
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
             if (it.value() > 1)
                 std::printf("repeated %d times: %s\n", it.value(), qPrintable(it.key()));
         std::printf("reply delay %.0f ms, %d requests, at most %d in flight\n", delay * 1000.0, int(sent.size()),
                     maxInFlight);
+        std::printf("K0002's recordsets and image lists loaded after %lld ms\n", loaded);
         std::printf("switch K0001 -> K0002: %lld ms\n", elapsed);
         std::printf("ratio switch / reply delay: %.2f (target at most 4)\n", double(elapsed) / (delay * 1000.0));
         std::printf("identical requests in the switch: %d (target 0)\n", repeated);
         std::fflush(stdout);
     }
+
+private:
+    qint64 m_logSize = 0;
 };
 
 } // namespace clinicday
