@@ -2,7 +2,8 @@
 // stand-ins, K0001 chosen, the imaging server restarted answering every
 // request late (--reply-delay), then a click on K0002's row in the patient
 // list. Prints the time from the click to K0002 loaded (its recordsets and
-// image lists, the busy animation gone) in units of the reply delay, and how
+// image lists) with neither busy animation nor wait cursor shown, in units
+// of the reply delay, and how
 // many requests of the switch repeated one sent before in it (same method,
 // path and body), from the stand-in's request log. Nothing is printed when the
 // switch did not reach K0002.
@@ -14,6 +15,8 @@
 #include "startup/programsetup.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTableWidget>
@@ -23,12 +26,31 @@
 
 namespace {
 
-bool busyAnimationShown()
+// The user waits while the busy animation or the wait cursor shows.
+bool waitShown()
 {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    if (cursor && cursor->shape() == Qt::WaitCursor)
+        return true;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("CAnimationProgress") && window->isVisible())
             return true;
     return false;
+}
+
+// The patient is current with its recordsets and their image lists.
+bool loadedNow(const QString& chartNo)
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
+        return false;
+    kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
+    if (recordsets->getChartNo() != chartNo)
+        return false;
+    for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
+        if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
+            return false;
+    return true;
 }
 
 // A request as the server saw it: method, path as sent and JSON body.
@@ -65,10 +87,18 @@ private slots:
         const int from = requestCount();
         QElapsedTimer clock;
         clock.start();
-        // When each request of the switch came in, to the 20 ms.
+        // When each request of the switch came in and when the user no longer
+        // waited (K0002 loaded, no busy animation or wait cursor), to the 20 ms;
+        // the watch runs also in the loops the switch waits in.
         QVector<qint64> arrived;
+        qint64 done = -1;
+        int duringSwitch = -1;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
+            if (done < 0 && !waitShown() && loadedNow(QStringLiteral("K0002"))) {
+                done = clock.elapsed();
+                duringSwitch = requestCount() - from;
+            }
             const qint64 logged = QFileInfo(requestLog()).size();
             if (logged == m_logSize)
                 return;
@@ -81,11 +111,10 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(found.first()).center());
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 600000));
-        const qint64 loaded = clock.elapsed();
-        QVERIFY(QTest::qWaitFor([] { return !busyAnimationShown(); }, 600000));
-        const qint64 elapsed = clock.elapsed();
+        const qint64 clickHandled = clock.elapsed();
+        QVERIFY(QTest::qWaitFor([&done] { return done >= 0; }, 600000));
         watch.stop();
-        const int duringSwitch = requestCount() - from;
+        const qint64 elapsed = done;
         QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
         // The requests the switch set off, also those that come after it shows.
         m_tabs->settled(QStringLiteral("Patient"));
@@ -113,7 +142,7 @@ private slots:
                 std::printf("repeated %d times: %s\n", it.value(), qPrintable(it.key()));
         std::printf("reply delay %.0f ms, %d requests, at most %d in flight\n", delay * 1000.0, int(sent.size()),
                     maxInFlight);
-        std::printf("K0002's recordsets and image lists loaded after %lld ms\n", loaded);
+        std::printf("the click's handling ended after %lld ms\n", clickHandled);
         std::printf("switch K0001 -> K0002: %lld ms\n", elapsed);
         std::printf("ratio switch / reply delay: %.2f (target at most 4)\n", double(elapsed) / (delay * 1000.0));
         std::printf("identical requests in the switch: %d (target 0)\n", repeated);
