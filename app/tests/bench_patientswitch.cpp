@@ -91,6 +91,7 @@ private slots:
         // waited (K0002 loaded, no busy animation or wait cursor), to the 20 ms;
         // the watch runs also in the loops the switch waits in.
         QVector<qint64> arrived;
+        qint64 logSize = QFileInfo(requestLog()).size();
         qint64 done = -1;
         int duringSwitch = -1;
         QTimer watch;
@@ -100,13 +101,12 @@ private slots:
                 duringSwitch = requestCount() - from;
             }
             const qint64 logged = QFileInfo(requestLog()).size();
-            if (logged == m_logSize)
+            if (logged == logSize)
                 return;
-            m_logSize = logged;
+            logSize = logged;
             for (int n = requestCount() - from; arrived.size() < n;)
                 arrived << clock.elapsed();
         });
-        m_logSize = QFileInfo(requestLog()).size();
         watch.start(20);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(found.first()).center());
@@ -148,9 +148,6 @@ private slots:
         std::printf("identical requests in the switch: %d (target 0)\n", repeated);
         std::fflush(stdout);
     }
-
-private:
-    qint64 m_logSize = 0;
 };
 
 } // namespace clinicday
