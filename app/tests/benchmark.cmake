@@ -15,3 +15,20 @@ add_test(NAME bench_startup_smoke
          COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_startup> --runs 1)
 set_tests_properties(bench_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
   "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
+
+# A patient switch on a slow imaging server: the main window on the run's
+# stand-ins, driven as the clinic-day scenarios are; CTest runs it once as a
+# smoke pass. By hand:
+#   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/patientSwitchTimed
+add_executable(bench_patientswitch ${CMAKE_CURRENT_LIST_DIR}/bench_patientswitch.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/clinicday/clinicday.cpp ${CMAKE_CURRENT_LIST_DIR}/clinicday/daystore.cpp)
+target_link_libraries(bench_patientswitch PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
+target_include_directories(bench_patientswitch PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/clinicday)
+set_target_properties(bench_patientswitch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
+add_dependencies(bench_patientswitch Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
+                 ProfilogramPlugin ConsultPlugin PracticePlugin)
+kalvora_warnings(bench_patientswitch)
+add_test(NAME bench_patientswitch_smoke
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clinicday/runscenario.py
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} bench/patientSwitchTimed)
+set_tests_properties(bench_patientswitch_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")

@@ -9,7 +9,8 @@ Scenarios separated by commas run one after the other in the same run
 folder, each in a program start of its own (a restart between them). Groups
 separated by "|" each get a run folder (a clinic) of their own; all share the
 folder named by KALVORA_DAY_SHARED. A scenario written "editor/<name>" runs
-in the analysis editor's scenario driver.
+in the analysis editor's scenario driver, "bench/<name>" in the patient
+switch's timed run (bench_patientswitch).
 
 The driver writes its verdict into the run folder ("scenario-<name>.verdict",
 the name and its Qt Test result): a phase that ends without it did not run.
@@ -68,6 +69,8 @@ def run_group(source, build, phases, env, failures, run=None):
         program = "test_clinicday"
         if phase.startswith("editor/"):
             program, phase = "test_clinicday_editor", phase[len("editor/"):]
+        elif phase.startswith("bench/"):
+            program, phase = "bench_patientswitch", phase[len("bench/"):]
         env["KALVORA_RUN_PROGRAM"] = os.path.join(build, "testbin", program)
         verdict = os.path.join(run, "scenario-%s.verdict" % phase)
         if os.path.exists(verdict):

@@ -1,8 +1,8 @@
 // Speed of the analysis tab, on K0002's stored Steiner tracing and on a
 // generated analysis of 60 landmarks and 50 measurements: (a) one drag step
-// of a landmark (its constructed dependants re-shown), (b) the incremental
-// re-evaluation (a landmark moved, the measurements evaluated again and their
-// changed texts updated) and (c) the full evaluation of the analysis.
+// of a landmark (its constructed dependants re-shown), (b) a drag step as the
+// user waits for it (the landmark moved, the values shown refreshed, the next
+// frame drawn) and (c) the full evaluation of the analysis with its frame.
 #include "analysis/canalysisdata.h"
 #include "benchratioreporter.h"
 #include "canalysisuicore.h"
@@ -22,7 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QJsonDocument>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -93,28 +96,101 @@ void BM_DragStep(benchmark::State& state)
     }
 }
 
-// (b) The drag step and the measurements evaluated again, their changed texts updated.
+// One rendered frame of the analysis view's window, events running meanwhile;
+// false when none came within two seconds.
+bool waitForFrame()
+{
+    QQuickWindow* window = g_plugin->getUICore()->viewWidget()->quickWindow();
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, &loop, [&loop] { loop.exit(0); },
+                                             Qt::QueuedConnection);
+    guard.start(2000);
+    const int result = loop.exec();
+    QObject::disconnect(connection);
+    return result == 0;
+}
+
+// The measurement values the view shows, by name.
+QMap<QString, QString> valuesShown()
+{
+    QMap<QString, QString> out;
+    for (const viewdeck::SOverlayInfo& o : view()->getOverlays(g_plugin->getUICore()->currentFileName()))
+        if (o.type == viewdeck::OverlaySimpleText)
+            out.insert(o.strName, o.texts.toList().join(QLatin1Char('|')));
+    return out;
+}
+
+// (b) What the user waits for at a drag step in Edit Tracing: the landmark
+// moved in the view, the view's drag signal handled (its dependants and the
+// values shown refreshed) and the next frame drawn. Every step must change a
+// shown value, else nothing is reported.
 void BM_Incremental(benchmark::State& state)
 {
     const SCase c = sceneCase(int(state.range(0)));
     useScene(c.scene);
     const QString name = QLatin1String(c.landmark);
+    const QString key = g_plugin->getUICore()->currentFileName();
+    viewdeck::SOverlayInfo landmark;
+    for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
+        if (o.type == viewdeck::OverlayLandmark && o.strName == name)
+            landmark = o;
+    if (landmark.strName.isEmpty()) {
+        state.SkipWithError("landmark not shown");
+        return;
+    }
     int step = 0;
-    for (auto _ : state) {
-        const QVector2D pos = c.at + QVector2D(float(step++ % 5), 0.0f);
+    const auto dragStep = [&] {
+        // 4 px to and fro: every step changes what the values read.
+        const QVector2D pos = c.at + QVector2D(float(++step % 2) * 4.0f, 0.0f);
+        landmark.points = {pos};
+        view()->updateOverlay(landmark, key);
         g_plugin->getUICore()->slotLandmarkDragged(view(), Qt::LeftButton, pos, name, QSizeF());
-        g_plugin->getUICore()->refreshMeasurementTexts();
+    };
+    // The press's first step, untimed.
+    dragStep();
+    waitForFrame();
+    QMap<QString, QString> before = valuesShown();
+    int unchanged = 0;
+    for (auto _ : state) {
+        dragStep();
+        if (!waitForFrame()) {
+            state.SkipWithError("no frame drawn");
+            break;
+        }
+        state.PauseTiming();
+        const QMap<QString, QString> now = valuesShown();
+        if (now == before)
+            ++unchanged;
+        before = now;
+        state.ResumeTiming();
+    }
+    if (unchanged > 0) {
+        std::fprintf(stderr, "%s: %d of %d steps left the %d values shown as they were\n", c.landmark, unchanged, step,
+                     int(before.size()));
+        state.SkipWithError("a drag step left every value shown as it was");
     }
 }
 
-// (c) The full evaluation: every landmark fed, every result computed and shown.
+// (c) The full evaluation: every landmark fed, every result computed and
+// shown, and the next frame drawn.
 void BM_FullEvaluation(benchmark::State& state)
 {
     const EScene scene = sceneCase(int(state.range(0))).scene;
     useScene(scene);
     const QString analysis = scene == eGenerated ? analyzingtest::generated::kAnalysis : QStringLiteral("Steiner");
-    for (auto _ : state)
+    waitForFrame();
+    for (auto _ : state) {
         g_plugin->getUICore()->applyAnalysis(analysis);
+        if (!waitForFrame()) {
+            state.SkipWithError("no frame drawn");
+            break;
+        }
+    }
+    if (valuesShown().isEmpty())
+        state.SkipWithError("no value shown");
 }
 
 BENCHMARK(BM_DragStep)->Arg(eSteiner)->Unit(benchmark::kMillisecond)->UseRealTime();
