@@ -103,6 +103,50 @@ QWidget* activeModal(const char* objectName)
     return modal && modal->objectName() == QLatin1String(objectName) ? modal : nullptr;
 }
 
+void calibrateInImageEdit(CSteps& steps, const QString& picture, const QPointF& from, const QPointF& to,
+                          double millimetres, QString* measured, std::function<void(viewdeck::CView2D*)> shown)
+{
+    steps.then(QStringLiteral("the image edit dialog, its calibration tool"), [picture, from, shown] {
+        QWidget* dialog = activeModal("CImageEditDialog");
+        auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
+        auto* view = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
+        if (!view || pictureOnScreen(edit, view, picture, from).x() < 0)
+            return false;
+        if (shown)
+            shown(view);
+        QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
+        if (!tool)
+            return false;
+        QTest::mouseClick(tool, Qt::LeftButton);
+        return tool->isChecked();
+    });
+    steps.then(QStringLiteral("the reference line drawn"), [picture, from, to] {
+        QWidget* dialog = activeModal("CImageEditDialog");
+        auto* edit = dialog->findChild<viewdeck::CWidget*>();
+        auto* view = qobject_cast<viewdeck::CView2D*>(edit->views().first());
+        // The second click closes the line and opens the calibration dialog:
+        // it runs once this step has returned.
+        QTest::qWait(600);
+        CViewPointer(edit).click(pictureOnScreen(edit, view, picture, from));
+        QTest::qWait(600);
+        const QPointF end = pictureOnScreen(edit, view, picture, to);
+        QTimer::singleShot(0, edit, [edit, end] { CViewPointer(edit).click(end); });
+        return true;
+    });
+    steps.then(QStringLiteral("the user calibration dialog"), [millimetres, measured] {
+        QWidget* user = activeModal("CCalibrationUserDialog");
+        if (!user)
+            return false;
+        if (measured)
+            *measured = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationMeasured"))->text();
+        auto* real = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"));
+        real->selectAll();
+        QTest::keyClicks(real, QString::number(millimetres, 'f', 0));
+        clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        return true;
+    });
+}
+
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text)
 {
     for (int row = 0; list && row < list->count(); ++row)

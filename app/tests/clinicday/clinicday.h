@@ -228,6 +228,14 @@ QPointF pictureOnScreen(viewdeck::CWidget* widget, viewdeck::CView2D* view, cons
 // The active modal window when it has that object name.
 QWidget* activeModal(const char* objectName);
 
+// The image edit dialog's user calibration, as steps: its tool chosen once the
+// picture shows (`shown` hears of the view), a reference line drawn from
+// `from` to `to` (the picture's pixels), the real size typed and confirmed;
+// `measured` takes the measured size the calibration dialog showed.
+void calibrateInImageEdit(CSteps& steps, const QString& picture, const QPointF& from, const QPointF& to,
+                          double millimetres, QString* measured = nullptr,
+                          std::function<void(viewdeck::CView2D*)> shown = {});
+
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text);
 
 QByteArray fileBytes(const QString& path);

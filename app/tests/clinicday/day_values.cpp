@@ -261,40 +261,7 @@ private slots:
         {
             CMessageBoxWatcher answers;
             CSteps steps;
-            steps.then(QStringLiteral("the image edit dialog, its calibration tool"), [] {
-                QWidget* dialog = activeModal("CImageEditDialog");
-                auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
-                auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
-                if (!shown || pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom).x() < 0)
-                    return false;
-                QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
-                if (!tool)
-                    return false;
-                QTest::mouseClick(tool, Qt::LeftButton);
-                return tool->isChecked();
-            });
-            steps.then(QStringLiteral("the reference line drawn"), [] {
-                QWidget* dialog = activeModal("CImageEditDialog");
-                auto* edit = dialog->findChild<viewdeck::CWidget*>();
-                auto* shown = qobject_cast<viewdeck::CView2D*>(edit->views().first());
-                // The second click opens the calibration dialog: it runs once this step has returned.
-                QTest::qWait(600);
-                CViewPointer(edit).click(pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom));
-                QTest::qWait(600);
-                const QPointF to = pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceTo);
-                QTimer::singleShot(0, edit, [edit, to] { CViewPointer(edit).click(to); });
-                return true;
-            });
-            steps.then(QStringLiteral("the user calibration dialog"), [] {
-                QWidget* user = activeModal("CCalibrationUserDialog");
-                if (!user)
-                    return false;
-                auto* real = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"));
-                real->selectAll();
-                QTest::keyClicks(real, QString::number(kReferenceMillimetres, 'f', 0));
-                clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-                return true;
-            });
+            calibrateInImageEdit(steps, kFrontalPhoto, kReferenceFrom, kReferenceTo, kReferenceMillimetres);
             steps.then(QStringLiteral("OK of the image edit dialog"), [&reference] {
                 QWidget* dialog = activeModal("CImageEditDialog");
                 QAbstractButton* tool = dialog ? toolButton(dialog, QStringLiteral("User Calibration")) : nullptr;

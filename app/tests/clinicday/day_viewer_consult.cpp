@@ -245,43 +245,8 @@ private slots:
         QString measuredShown;
         QVector<viewdeck::SOverlayInfo> drawnInTheDialog;
         CSteps steps;
-        steps.then(QStringLiteral("the image edit dialog, its picture shown"), [&] {
-            QWidget* dialog = activeModal("CImageEditDialog");
-            auto* edit = dialog ? dialog->findChild<viewdeck::CWidget*>() : nullptr;
-            auto* shown = edit && !edit->views().isEmpty() ? qobject_cast<viewdeck::CView2D*>(edit->views().first()) : nullptr;
-            if (!shown || pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom).x() < 0)
-                return false;
-            editDialog = shown->getImages();
-            QAbstractButton* tool = toolButton(dialog, QStringLiteral("User Calibration"));
-            if (!tool)
-                return false;
-            QTest::mouseClick(tool, Qt::LeftButton);
-            return tool->isChecked();
-        });
-        steps.then(QStringLiteral("the reference line drawn"), [&] {
-            QWidget* dialog = activeModal("CImageEditDialog");
-            auto* edit = dialog->findChild<viewdeck::CWidget*>();
-            auto* shown = qobject_cast<viewdeck::CView2D*>(edit->views().first());
-            CViewPointer pointer(edit);
-            // The second click closes the line and opens the calibration dialog:
-            // it runs once this step has returned.
-            QTest::qWait(600);
-            pointer.click(pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceFrom));
-            QTest::qWait(600);
-            const QPointF to = pictureOnScreen(edit, shown, kFrontalPhoto, kReferenceTo);
-            QTimer::singleShot(0, edit, [edit, to] { CViewPointer(edit).click(to); });
-            return true;
-        });
-        steps.then(QStringLiteral("the user calibration dialog"), [&] {
-            QWidget* user = activeModal("CCalibrationUserDialog");
-            if (!user)
-                return false;
-            measuredShown = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationMeasured"))->text();
-            user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationReal"))
-                ->setText(QString::number(kReferenceMillimetres, 'f', 0));
-            clickLater(user->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-            return true;
-        });
+        calibrateInImageEdit(steps, kFrontalPhoto, kReferenceFrom, kReferenceTo, kReferenceMillimetres, &measuredShown,
+                             [&editDialog](viewdeck::CView2D* view) { editDialog = view->getImages(); });
         steps.then(QStringLiteral("OK of the image edit dialog"), [&] {
             // The tool is released once the calibration has been applied.
             QWidget* dialog = activeModal("CImageEditDialog");
