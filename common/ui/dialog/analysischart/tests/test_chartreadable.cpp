@@ -9,7 +9,8 @@
 // or more (its pixels against pdfimages' resolution). The window's zoom box
 // shows its whole text. The patient line on the analysis image lies inside
 // the image, in the window and on the printed and exported image page, where
-// it and the image's title read at 4.5:1 and keep apart.
+// it and the image's title read at 4.5:1 and keep apart, under no empty
+// title tab.
 
 #include "canalysischartdialog.h"
 
@@ -820,6 +821,22 @@ private slots:
                                                           .arg(QFileInfo(pdf).fileName(), boxText(text))
                                                           .arg(picture.width())
                                                           .arg(picture.height())));
+            // No empty title tab at the top left corner (the view's tab, 120 x 20
+            // pixels at the print's scale of 4, in its dark grey), inside the
+            // view's frame of that grey.
+            const QRect corner = QRect(16, 16, 120 * 4 - 32, 20 * 4 - 32) & picture.rect();
+            int dark = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y) {
+                for (int x = corner.left(); x <= corner.right(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    dark += qAbs(qRed(pixel) - 0x33) <= 8 && qAbs(qGreen(pixel) - 0x33) <= 8 && qAbs(qBlue(pixel) - 0x33) <= 8;
+                }
+            }
+            QVERIFY2(dark * 10 < corner.width() * corner.height(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels of a title tab at the top left corner")
+                                    .arg(QFileInfo(pdf).fileName())
+                                    .arg(dark)
+                                    .arg(corner.width() * corner.height())));
             // The image's title at the top right: whole, apart from the patient box, and both readable.
             const QRect title = textPixels(picture, EHue::Yellow);
             QVERIFY2(!title.isEmpty(), qPrintable(pdf));
