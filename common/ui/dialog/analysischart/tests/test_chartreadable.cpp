@@ -712,19 +712,34 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("anonymize");
         QTest::addColumn<QDate>("visit");
+        QTest::addColumn<QString>("lastName");
         const QDate first(2024, 3, 5);
-        QTest::newRow("1280x800") << QSize(1280, 800) << false << first;
-        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first;
+        const QString kim = QStringLiteral("Kim");
+        QTest::newRow("1280x800") << QSize(1280, 800) << false << first << kim;
+        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first << kim;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first << kim;
         // The latest visit's title is longer.
-        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16);
-        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16);
+        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16) << kim;
+        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << kim;
+        // A longer name: "Name: Kimberley-Lastname Min-jun" beside the title.
+        const QString longer = QStringLiteral("Kimberley-Lastname");
+        QTest::newRow("1280x800, long name") << QSize(1280, 800) << false << first << longer;
+        QTest::newRow("1024x700, long name, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << longer;
     }
     void patientLineInsideImage()
     {
         QFETCH(QSize, size);
         QFETCH(bool, anonymize);
         QFETCH(QDate, visit);
+        QFETCH(QString, lastName);
+        CPatientInfo patient = m_hub->patients()->getPatientInfo();
+        const QString nameBefore = patient.getLastName();
+        patient.setLastName(lastName);
+        m_hub->patients()->setPatientInfo(patient);
+        const auto restoreName = qScopeGuard([&] {
+            patient.setLastName(nameBefore);
+            m_hub->patients()->setPatientInfo(patient);
+        });
         // The other overlays (the patient line among them) are shown, as the Space key turns them on.
         m_hub->settings()->getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowOtherOverlay(true);
         auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
