@@ -97,6 +97,9 @@ Rectangle {
         color: frame.highlighted ? "#1f663e" : "#333333"
         border.width: 0
         text.text: frame.viewController ? frame.viewController.title : ""
+        // A view without a title shows no empty tab, nor does its print; the
+        // boxes below keep their place.
+        visible: text.text.trim() !== ""
         text.font.family: "Monospace"
         text.font.pointSize: 10
         text.color: frame.highlighted ? "#ffffff" : "#92c7a9"

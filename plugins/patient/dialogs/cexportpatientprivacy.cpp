@@ -107,7 +107,7 @@ void CExportPatientPrivacy::buildForm()
     passwordRow->addWidget(passwordLabel);
     edtPassword = new QLineEdit(this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPassword->setPlaceholderText(QStringLiteral("**********"));
+    // Empty means no password: the field shows nothing that looks like one.
     edtPassword->setEchoMode(QLineEdit::Password);
     edtPassword->setMaxLength(12);
     edtPassword->setEnabled(false);

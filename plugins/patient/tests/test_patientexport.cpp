@@ -468,6 +468,10 @@ private slots:
         QVERIFY(!child<QLineEdit>(dialog, "edtPassword")->isEnabled());
         child<QCheckBox>(dialog, "chkCompress")->click();
         QVERIFY(child<QLineEdit>(dialog, "edtPassword")->isEnabled());
+        // Without a password the field reads empty, not as if one were set.
+        QVERIFY2(child<QLineEdit>(dialog, "edtPassword")->displayText().isEmpty()
+                     && !child<QLineEdit>(dialog, "edtPassword")->placeholderText().contains(QLatin1Char('*')),
+                 qPrintable(child<QLineEdit>(dialog, "edtPassword")->placeholderText()));
         QVERIFY(child<QCheckBox>(dialog, "chkShowPassword")->isEnabled());
         child<QCheckBox>(dialog, "chkCompress")->click();
 

@@ -23,6 +23,10 @@ namespace kalvora {
 namespace {
 
 constexpr double kPointsPerMm = 2.83465;
+// The analysis picture on the chart: a blank above it and the narrowest it
+// is printed at below the tables.
+constexpr double kPictureGapMm = 6;
+constexpr double kPictureMinimumWidthMm = 120;
 
 CChartPage* currentPage(CChartManager* manager)
 {
@@ -442,19 +446,51 @@ CChartItemLineDraw* CAnalysisChartMaker::drawLine(double x1, double y1, double x
     return addLine(line);
 }
 
-CChartItemImageBox* CAnalysisChartMaker::addImageBox(const SChartCanvasRecord& element)
+CChartItemImageBox* CAnalysisChartMaker::addImageBox(CAnalysisChartInfo* info, int row)
 {
     CChartPage* page = currentPage(m_pChartManager);
+    if (!page)
+        return nullptr;
     auto* box = new CChartItemImageBox; // the page takes it over
-    if (page)
-        page->addItem(box);
+    page->addItem(box);
     box->setMovable(false);
     box->setSelectable(false);
     box->setSection(m_itemState);
-    SChartCanvasRecord copy = element;
-    copy.top = 10;
-    placeBoxItem(copy, box);
     box->setImagePath(manager()->recordsetImageFileName());
+    // The picture goes below the tables across the content's width, as large
+    // as the page's room allows: its value texts were drawn for the window,
+    // and only a picture that size prints them at a readable size. Where the
+    // room left on the page would make it narrower than that, it gets a page
+    // of its own.
+    const double pixelsPerMm = m_pChartManager->mmToPixels(QRectF(0, 0, 1, 0)).width();
+    if (pixelsPerMm <= 0)
+        return box;
+    const SChartPaperSetting paper = info->getPaperSetting();
+    const auto room = [&](int top) {
+        const QRectF pageRect = currentPage(m_pChartManager)->pageRect();
+        const double width = pageRect.width() / pixelsPerMm - paper.marginLeft - paper.marginRight;
+        const double bottom = (pageRect.bottom() - m_originY) / pixelsPerMm - paper.marginBottom - paper.footerHeight;
+        return QRectF(0, top, width, qMax(0.0, bottom - top - kPictureGapMm));
+    };
+    const auto fitted = [&box](const QRectF& area) {
+        const QSizeF picture = box->pixmap().isNull() ? area.size() : QSizeF(box->pixmap().size());
+        return picture.scaled(area.size(), Qt::KeepAspectRatio);
+    };
+    QRectF area = room(row + int(kPictureGapMm));
+    if (fitted(area).width() < kPictureMinimumWidthMm) {
+        page->removeItem(box);
+        addContinuationPage(info);
+        currentPage(m_pChartManager)->addItem(box);
+        box->setSection(m_itemState);
+        area = room(5);
+    }
+    const QSizeF size = fitted(area);
+    SChartCanvasRecord element;
+    element.left = float(area.left() + (area.width() - size.width()) / 2);
+    element.top = float(area.top());
+    element.width = float(size.width());
+    element.height = float(size.height());
+    placeBoxItem(element, box);
     return box;
 }
 
@@ -583,7 +619,6 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
     int row = 0;
     bool headerPending = true;
     QList<SMeasurementValueList> pendingRows;
-    bool imagePending = imageFound;
     const bool onTop = group.showHeaderOnTop;
 
     for (const SMeasurementsGroup& measurementGroup : analysis->getMeasurementGroups()) {
@@ -600,7 +635,7 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
                 if (!titles.isEmpty())
                     extra = int(extra + value[0].height);
             }
-            if (breakPageIfNeeded(info, image, graph, pendingRows, &imagePending, graphFound, &row, extra + 5)) {
+            if (breakPageIfNeeded(info, graph, pendingRows, graphFound, &row, extra + 5)) {
                 headerPending = true;
                 pendingRows.clear();
             }
@@ -690,8 +725,8 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
             pendingRows.clear();
         }
     }
-    if (imagePending)
-        addImageBox(image);
+    if (imageFound)
+        addImageBox(info, row);
 }
 
 double CAnalysisChartMaker::textWidthMm(const QString& text, const QString& fontSize, const QString& fontStyle) const
@@ -729,9 +764,9 @@ CChartItemLabel* CAnalysisChartMaker::drawValueCell(const SChartCanvasRecord& el
     return label;
 }
 
-bool CAnalysisChartMaker::breakPageIfNeeded(CAnalysisChartInfo* info, const SChartCanvasRecord& image,
-                                            SChartCanvasRecord& graph, QList<SMeasurementValueList>& pendingRows,
-                                            bool* imagePending, bool graphFound, int* row, int needed)
+bool CAnalysisChartMaker::breakPageIfNeeded(CAnalysisChartInfo* info, SChartCanvasRecord& graph,
+                                            QList<SMeasurementValueList>& pendingRows, bool graphFound, int* row,
+                                            int needed)
 {
     CChartPage* page = currentPage(m_pChartManager);
     if (!page)
@@ -744,10 +779,6 @@ bool CAnalysisChartMaker::breakPageIfNeeded(CAnalysisChartInfo* info, const SCha
     const double position = mapped.width() + m_originY;
     if (position <= limit)
         return false;
-    if (*imagePending) {
-        addImageBox(image);
-        *imagePending = false;
-    }
     if (graphFound && !pendingRows.isEmpty()) {
         SChartCanvasRecord copy = graph;
         copy.height = graph.height * pendingRows.size();

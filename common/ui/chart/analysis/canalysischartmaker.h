@@ -36,7 +36,8 @@ public:
     CChartItemLineDraw* addLine(const SChartFooterLine& line);
     CChartItemLineDraw* drawLine(double x1, double y1, double x2, double y2, double width, const QString& colour,
                                  int lineStyle, double opacity);
-    CChartItemImageBox* addImageBox(const SChartCanvasRecord& element);
+    // The analysis picture below the tables that end at row (mm), or on a page of its own.
+    CChartItemImageBox* addImageBox(CAnalysisChartInfo* info, int row);
     CChartItemGraph* addGraphItem(const SChartCanvasRecord& element, const QList<SMeasurementValueList>& rows);
     void placeBoxItem(const SChartCanvasRecord& element, ::CChartItemBox* item);
 
@@ -60,9 +61,8 @@ public:
 
     void drawMeasurementTables(CAnalysisChartInfo* info);
     CChartItemLabel* drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record);
-    bool breakPageIfNeeded(CAnalysisChartInfo* info, const SChartCanvasRecord& image, SChartCanvasRecord& graph,
-                           QList<SMeasurementValueList>& pendingRows, bool* imagePending, bool graphFound, int* row,
-                           int needed);
+    bool breakPageIfNeeded(CAnalysisChartInfo* info, SChartCanvasRecord& graph, QList<SMeasurementValueList>& pendingRows,
+                           bool graphFound, int* row, int needed);
 
     QString underColor() const { return m_underColor; }
     QString meanColor() const { return m_meanColor; }

@@ -571,25 +571,29 @@ bool CAnalysisChartManager::exportToCSV()
 
 void CAnalysisChartManager::updateChartImage(const QString& newFileName)
 {
-    if (newFileName.isEmpty() || !m_analysisChartInfo || m_pages.isEmpty() || !m_pages.first())
+    if (newFileName.isEmpty() || !m_analysisChartInfo || m_pages.isEmpty())
         return;
     kalvora::SChartCanvasRecord canvas;
     if (!m_analysisChartInfo->getPageContent()->findCanvas(QStringLiteral("RecordsetImage"), canvas))
         return;
-    const QList<QGraphicsItem*> items = m_pages.first()->items();
-    for (QGraphicsItem* item : items) {
-        CChartItem* chartItem = chartItemFromGraphicsItem(item);
-        if (!chartItem || chartItem->getType() != CChartItem::eTypeImageBox)
+    // The picture may have a page of its own after the tables.
+    for (CChartPage* page : qAsConst(m_pages)) {
+        if (!page)
             continue;
-        auto* box = dynamic_cast<CChartItemImageBox*>(chartItem);
-        if (!box)
-            continue;
-        Logsink::GetInstance().Log(kAnalysis, Logsink::Info, QStringLiteral("Update chart image (%1)").arg(newFileName));
-        const QString current = box->getImagePath();
-        if (!current.isEmpty() && current.startsWith(QLatin1String("CHART_"), Qt::CaseInsensitive)
-            && current.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
-            box->setImagePath(newFileName);
-            break;
+        for (QGraphicsItem* item : page->items()) {
+            CChartItem* chartItem = chartItemFromGraphicsItem(item);
+            if (!chartItem || chartItem->getType() != CChartItem::eTypeImageBox)
+                continue;
+            auto* box = dynamic_cast<CChartItemImageBox*>(chartItem);
+            if (!box)
+                continue;
+            Logsink::GetInstance().Log(kAnalysis, Logsink::Info, QStringLiteral("Update chart image (%1)").arg(newFileName));
+            const QString current = box->getImagePath();
+            if (!current.isEmpty() && current.startsWith(QLatin1String("CHART_"), Qt::CaseInsensitive)
+                && current.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+                box->setImagePath(newFileName);
+                return;
+            }
         }
     }
 }

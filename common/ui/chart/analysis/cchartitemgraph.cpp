@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QPair>
 #include <QVector>
 
 #include <algorithm>
@@ -65,6 +64,13 @@ void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, flo
 
 namespace {
 
+// A scale number and the places it may go, best first.
+struct SNumber
+{
+    QString text;
+    QVector<QPointF> spots;
+};
+
 bool crosses(const QLineF& line, const QRectF& box)
 {
     if (box.contains(line.p1()) || box.contains(line.p2()))
@@ -103,7 +109,7 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     // Scale numbers go on last, only where no line of the graph runs
     // through them: the band and result lines of the next row cross the
     // bottom of this one.
-    QVector<QPair<QPointF, QString>> numbers;
+    QVector<SNumber> numbers;
     QVector<QLineF> lines;
     const auto drawLine = [painter, &lines](const QPointF& from, const QPointF& to) {
         painter->drawLine(from, to);
@@ -118,7 +124,7 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const kalvora::SMeasurementValueList& row = m_rows.at(r);
         const kalvora::SMeasurementValue first = row.value(0);
         painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
-        painter->drawLine(QPointF(R.left(), m), QPointF(R.right(), m));
+        drawLine(QPointF(R.left(), m), QPointF(R.right(), m));
         drawLine(QPoint(int(W * 0.5f), int(t)), QPoint(int(W * 0.5f), int(b)));
 
         float s = 0;
@@ -127,26 +133,27 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const QFontMetricsF metrics(numberFont);
         const float M = first.mean;
         const float rest = std::fmod(M, float(k));
-        // Scale numbers stay inside the graph's box and never touch one
-        // another: one that would is left out, its tick stays.
-        const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
-        double lastRight = -gap;
+        // Each tick's number goes where no line runs and no other number
+        // is: below the row, just beside that, or above the row's axis.
+        const double above = m - h * 0.12 - 2 - metrics.descent();
         for (int i = 0; i < 8; ++i) {
             const int value = int(std::trunc(M - rest - 3 * k + i * k));
             const float x = c - s * rest - 3 * u + float(i) * u;
             if (x <= 0 || x >= W)
                 continue;
-            painter->drawLine(QPointF(x, m - h * 0.12f), QPointF(x, m + h * 0.12f));
+            drawLine(QPointF(x, m - h * 0.12f), QPointF(x, m + h * 0.12f));
             const QString text = QString::number(value);
             const double width = metrics.horizontalAdvance(text);
-            const double left = qBound(0.0, double(x) - width / 2, double(W) - width);
-            if (left < lastRight + gap)
-                continue;
-            // Two pixels below the row's bottom keep the glyphs clear of the tick's end.
-            numbers.append({QPointF(left, b + 2), text});
-            lastRight = left + width;
+            SNumber number;
+            number.text = text;
+            for (double y : {double(b) + 2, above}) {
+                for (double shift : {0.0, -0.5, 0.5}) {
+                    const double left = qBound(0.0, double(x) - width / 2 + shift * width, double(W) - width);
+                    number.spots.append(QPointF(left, y));
+                }
+            }
+            numbers.append(number);
         }
-
         painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
         const bool valid = first.isValid();
         const QPointF right(valid ? c + first.sd * s : c, m);
@@ -187,13 +194,24 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     painter->setFont(numberFont);
     painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
     const QFontMetricsF metrics(numberFont);
-    // Two pixels around the glyphs' box: a line that near would touch them.
+    // Two pixels around the glyphs' box: a line that near would touch them;
+    // a blank between two numbers.
     const double margin = 2.0;
-    for (const auto& [at, text] : qAsConst(numbers)) {
-        const QRectF box = QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height())
-                               .adjusted(-margin, -margin, margin, margin);
-        if (std::none_of(lines.cbegin(), lines.cend(), [&box](const QLineF& line) { return crosses(line, box); }))
-            painter->drawText(at, text);
+    const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    QVector<QRectF> taken;
+    for (const SNumber& number : qAsConst(numbers)) {
+        for (const QPointF& at : number.spots) {
+            const QRectF glyphs(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(number.text), metrics.height());
+            const QRectF box = glyphs.adjusted(-margin, -margin, margin, margin);
+            const QRectF apart = glyphs.adjusted(-gap, -margin, gap, margin);
+            if (glyphs.top() < 0
+                || std::any_of(lines.cbegin(), lines.cend(), [&box](const QLineF& line) { return crosses(line, box); })
+                || std::any_of(taken.cbegin(), taken.cend(), [&apart](const QRectF& other) { return other.intersects(apart); }))
+                continue;
+            painter->drawText(at, number.text);
+            taken.append(glyphs);
+            break;
+        }
     }
     painter->restore();
 }

@@ -204,8 +204,11 @@ private:
     void showPatientInfoOverlay(bool show);
     void placePatientInfoOverlay();
     // The image's title for the top right of the view, broken before its
-    // classification where it would not fit beside the patient box.
+    // classification and then between words where it would not fit beside
+    // the patient box.
     QString imageTitleText(const QString& title) const;
+    // The patient box's text, its lines no wider than the title leaves room for.
+    QString patientBoxText(bool anonymize) const;
     void fitAnalysisImage();
     bool prepareChartImage(CRecordsetImage& out);
     void applyViewSettings(viewdeck::CView2D* view);

@@ -536,7 +536,7 @@ void CAnalysisChartDialog::showPatientInfoOverlay(bool show)
     info.strName = kPatientInfoOverlay;
     info.points = {QVector2D(100, 100)};
     info.style = makeReferenceLineStyle();
-    info.texts = {getPatientInfoText(false, false)};
+    info.texts = {patientBoxText(false)};
     m_pView2D->addPreviewOverlay(info);
     m_pView2D->resetPatientInfoPos(QString());
     m_pView2D->setOverlayVisible(kPatientInfoOverlay, true);
@@ -558,18 +558,56 @@ void CAnalysisChartDialog::placePatientInfoOverlay()
         m_pView2D->resetPatientInfoPos(QString());
 }
 
-QString CAnalysisChartDialog::imageTitleText(const QString& title) const
+namespace {
+
+// Both boxes at the top draw 14-pixel bold text in the environment's font.
+QFont topBoxFont(const CSharingSettingData* settings)
 {
-    const int cut = title.indexOf(QLatin1String(" ("));
-    if (!m_pView2D || cut < 0)
-        return title;
-    // Both boxes draw 14-pixel bold text in the environment's font.
     QFont font;
-    if (const CSharingSettingData* settings = sharingSettings())
+    if (settings)
         font.setFamily(settings->getEnvironment()->getFont());
     font.setPixelSize(14);
     font.setBold(true);
-    const QFontMetrics metrics(font);
+    return font;
+}
+
+// The title in lines no wider than room: broken before its parenthesis
+// first, then between words; a word wider than room keeps its line.
+QStringList wrappedTitle(const QString& title, const QFontMetrics& metrics, int room)
+{
+    if (metrics.horizontalAdvance(title) <= room)
+        return {title};
+    QStringList parts;
+    const int cut = title.indexOf(QLatin1String(" ("));
+    if (cut < 0)
+        parts << title;
+    else
+        parts << title.left(cut) << title.mid(cut + 1);
+    QStringList lines;
+    for (const QString& part : qAsConst(parts)) {
+        QString line;
+        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room) {
+                line = longer;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString CAnalysisChartDialog::imageTitleText(const QString& title) const
+{
+    if (!m_pView2D)
+        return title;
+    const QFontMetrics metrics(topBoxFont(sharingSettings()));
     int patient = 0;
     if (m_bShowOtherOverlays && m_bPatientInfoVisible) {
         for (const QString& line : getPatientInfoText(false, false).split(QLatin1Char('\n')))
@@ -579,9 +617,25 @@ QString CAnalysisChartDialog::imageTitleText(const QString& title) const
     }
     // The title box's paddings and its margins in the view.
     const int room = int(m_pView2D->size().width()) - patient - 20 - 20;
-    if (metrics.horizontalAdvance(title) <= room)
-        return title;
-    return title.left(cut) + QLatin1Char('\n') + title.mid(cut + 1);
+    return wrappedTitle(title, metrics, room).join(QLatin1Char('\n'));
+}
+
+QString CAnalysisChartDialog::patientBoxText(bool anonymize) const
+{
+    const QString text = getPatientInfoText(anonymize, false);
+    if (!m_pView2D)
+        return text;
+    // Beside a title that, broken into lines, still leaves too little room
+    // the patient's lines are cut short, so that the boxes never overlap.
+    const QFontMetrics metrics(topBoxFont(sharingSettings()));
+    int title = 0;
+    for (const QString& line : imageTitleText(m_pView2D->getSelectedImage()).split(QLatin1Char('\n')))
+        title = qMax(title, metrics.horizontalAdvance(line));
+    const int room = int(m_pView2D->size().width()) - title - 20 - 20 - 16 - metrics.horizontalAdvance(QLatin1Char(' '));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << (room > 0 ? metrics.elidedText(line, Qt::ElideRight, room) : line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
@@ -607,8 +661,8 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
         && !patient.texts.first().isEmpty() && !patient.points.isEmpty()
         && m_pView2D->getOverlayVisible(kPatientInfoOverlay)) {
         viewdeck::SOverlayInfo replaced = patient;
-        if (m_bExporting)
-            replaced.texts = {getPatientInfoText(m_chartManager.isAnonymized(), false)};
+        // For the view's size now, anonymised where the output is.
+        replaced.texts = {patientBoxText(m_bExporting && m_chartManager.isAnonymized())};
         for (viewdeck::SOverlayLineStyle& line : replaced.style.lineStyles)
             line.strColor = QLatin1String(kPaperPatientColour);
         m_pView2D->deleteOverlay(kPatientInfoOverlay);

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -409,6 +410,17 @@ void CEmailSendDialog::showEvent(QShowEvent* event)
     if (!event)
         return;
     fitRecentRecipientButtons();
+    // The skin's text colour also colours the example address, so that an
+    // empty field looked filled: the example is a lighter grey that still
+    // reads at 4.5:1 on the field.
+    for (QLineEdit* edit : {m_pEdtTo, m_pEdtCC}) {
+        if (!edit)
+            continue;
+        edit->ensurePolished();
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(QStringLiteral("#5f6b72")));
+        edit->setPalette(palette);
+    }
     if (const CSharingSettingData* sharing = sharingSettings())
         kalvora::showMailProviderPolicyNotice(sharing->getEnvironment()->getEmailAddress(), this);
 }

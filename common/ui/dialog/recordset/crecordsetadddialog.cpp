@@ -64,7 +64,9 @@ CRecordsetAddDialog::CRecordsetAddDialog(int mode, QWidget* parent)
     m_pLblAge = addRow(3, "lblRecordsetAddAge", "Dental Age", m_pCmbAge, "cmbRecordsetAddAge");
     addRow(4, "lblRecordsetRace", "Race", m_pCmbRace, "cmbRecordsetRace");
     addRow(5, "lblRecordsetAddDescription", "Description", m_pTxtDescription, "txtRecordsetAddDescription");
-    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal);
+    // Made inside the dialog, so that the skin's text-only buttons apply as
+    // its standard buttons are made.
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
     m_pButtonBox->setFixedHeight(46);
     m_pButtonBox->setCenterButtons(true);

@@ -47,8 +47,7 @@ CControlitemRecordset::CControlitemRecordset(QWidget* parent, int nListMode)
     m_thumbnailStyle.captionAlignment = 132;
     m_thumbnailStyle.captionBold = true;
     m_thumbnailStyle.captionTextColor.fill(QColor(QStringLiteral("#ffffff")));
-    m_thumbnailStyle.captionTextOpacity.fill(1.0f);
-    m_thumbnailStyle.captionBackOpacity.fill(0.0f);
+    // The names keep the style's bands: white straight on a photo read at 2:1.
 
     m_pCmbRecordset = new QComboBox;
     m_pCmbRecordset->setObjectName(QStringLiteral("cmbControlRecordset"));

@@ -66,7 +66,8 @@ void CLayoutItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (enabled && markOf(index, CLayoutListWidgetItem::CurrentRole)) {
         const SThumbnailStyle style;
         const QRect strip(rect.left(), rect.bottom() + 1 - style.captionHeight, rect.width(), style.captionHeight);
-        painter->setOpacity(style.captionBackOpacity[state]);
+        // An opaque strip: the state's colour seen through made the caption
+        // read at 3.3:1 over a light thumbnail.
         painter->fillRect(strip, style.captionBackColor[state]);
         QFont font = painter->font();
         font.setPixelSize(style.captionFontSize);
@@ -75,10 +76,8 @@ void CLayoutItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(font);
         const QString text = painter->fontMetrics().elidedText(kalvora::translate("messages", "Current"),
                                                                Qt::ElideRight, int(strip.width() * 0.95));
-        painter->setOpacity(style.captionTextOpacity[state]);
         painter->setPen(style.captionTextColor[state]);
         painter->drawText(strip.translated(0, -2), Qt::AlignHCenter | Qt::AlignVCenter, text);
-        painter->setOpacity(1.0);
     }
     painter->restore();
 }

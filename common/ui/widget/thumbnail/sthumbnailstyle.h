@@ -30,9 +30,11 @@ struct SThumbnailStyle {
     bool captionItalic = false;
     int captionHeight = 18;
     int captionFontSize = 12;
-    ByState<QColor> captionBackColor {QColor(0x00, 0x00, 0x00), QColor(0x52, 0x80, 0x6d), QColor(0x26, 0x80, 0x5c),
-                                      QColor(0x29, 0x99, 0x6c)};
-    ByState<float> captionBackOpacity {0.5f, 0.8f, 0.8f, 0.8f};
+    // White text reads at 4.5:1 on each band over any picture: the normal
+    // band darkens the picture enough, the others are opaque.
+    ByState<QColor> captionBackColor {QColor(0x00, 0x00, 0x00), QColor(0x4b, 0x78, 0x65), QColor(0x26, 0x80, 0x5c),
+                                      QColor(0x1f, 0x7a, 0x55)};
+    ByState<float> captionBackOpacity {0.7f, 1.0f, 1.0f, 1.0f};
     ByState<QColor> captionTextColor {QColor(Qt::white), QColor(Qt::white), QColor(Qt::white), QColor(Qt::white)};
-    ByState<float> captionTextOpacity {0.5f, 0.8f, 1.0f, 1.0f};
+    ByState<float> captionTextOpacity {1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -4,13 +4,17 @@
 // printed and in the exported PDF each value is a whole word, no two words
 // lie on one another or touch, none touches the page's edge (pdftotext's word
 // boxes), and on the drawn page (pdftoppm) each reads at 4.5:1 on its ground
-// with no line across it. The window's zoom box shows its whole text. The
-// patient line on the analysis image lies inside the image, in the window and
-// on the printed and exported image page, where it and the image's title read
-// at 4.5:1 and keep apart.
+// with no line across it. Each result graph shows its scale on both sides of
+// the mean, and the chart's analysis picture prints its value texts at 6 pt
+// or more (its pixels against pdfimages' resolution). The window's zoom box
+// shows its whole text. The patient line on the analysis image lies inside
+// the image, in the window and on the printed and exported image page, where
+// it and the image's title read at 4.5:1 and keep apart, under no empty
+// title tab.
 
 #include "canalysischartdialog.h"
 
+#include "cchartitemgraph.h"
 #include "cchartitemlabel.h"
 #include "chartlabeltext.h"
 #include "cchartpage.h"
@@ -315,6 +319,105 @@ QImage lastPagePicture(const QString& pdf, const QString& folder)
     return largest;
 }
 
+// The smallest value text of a printed scene, in the picture's pixels: the
+// pixel size of each label line's font as the scene draws it (the print's
+// scale included).
+double smallestLabelText(QQuickItem* root)
+{
+    const QStringList values = ktest::overlayValueTexts(root);
+    double smallest = 0;
+    QList<QQuickItem*> open {root};
+    while (!open.isEmpty()) {
+        QQuickItem* item = open.takeLast();
+        open << item->childItems();
+        if (!item->isVisible() || item->objectName() != QLatin1String("labelText")
+            || item->property("text").toString().isEmpty())
+            continue;
+        // A value text's lines, its value first and its name below, read as one.
+        const QString text = item->property("text").toString();
+        if (std::none_of(values.cbegin(), values.cend(), [&text](const QString& value) {
+                return value == text || value.startsWith(text + QLatin1Char(' '));
+            }))
+            continue;
+        const double size = item->property("font").value<QFont>().pixelSize()
+                            * item->mapRectToScene(QRectF(0, 0, 1, 1)).height();
+        if (size > 0 && (smallest == 0 || size < smallest))
+            smallest = size;
+    }
+    return smallest;
+}
+
+// The pictures placed on a PDF's pages (pdfimages -list): page, pixels and
+// pixels an inch.
+struct SPlacedPicture
+{
+    int page = 0;
+    QSize pixels;
+    double ppi = 0;
+};
+
+QList<SPlacedPicture> placedPictures(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QList<SPlacedPicture> found;
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s+image\\s+(\\d+)\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\d+\\s+\\d+\\s+(\\d+)"),
+                                        QRegularExpression::MultilineOption);
+    auto it = row.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        found.append({m.captured(1).toInt(), QSize(m.captured(2).toInt(), m.captured(3).toInt()), m.captured(4).toDouble()});
+    }
+    return found;
+}
+
+// The rows of a result table whose graph shows fewer than two scale numbers
+// on either side of the row's mean. A table row is a line of the page with
+// at least three numbers with decimals, its mean the first of them; the
+// graph's numbers are the whole numbers right of the line's last decimal
+// number, within a row's height of the line.
+QStringList graphRowsWithoutScale(const SPdfPage& page)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    QStringList found;
+    QList<const SText*> done;
+    for (const SText& word : page.words) {
+        if (done.contains(&word))
+            continue;
+        QList<const SText*> line;
+        for (const SText& other : page.words) {
+            if (qAbs(other.box.center().y() - word.box.center().y()) < 1.5)
+                line << &other;
+        }
+        done << line;
+        std::sort(line.begin(), line.end(), [](const SText* a, const SText* b) { return a->box.left() < b->box.left(); });
+        QList<const SText*> numbers;
+        for (const SText* part : qAsConst(line)) {
+            if (decimal.match(part->text).hasMatch())
+                numbers << part;
+        }
+        if (numbers.size() < 3)
+            continue;
+        const double mean = numbers.first()->text.toDouble();
+        const double right = numbers.last()->box.right();
+        const double y = numbers.first()->box.center().y();
+        int below = 0, over = 0;
+        for (const SText& other : page.words) {
+            if (other.box.left() > right && qAbs(other.box.center().y() - y) < 12 && whole.match(other.text).hasMatch())
+                (other.text.toDouble() < mean ? below : over) += 1;
+        }
+        if (below < 2 || over < 2)
+            found << QStringLiteral("the graph of the row with mean %1 (%2 numbers below it, %3 over)")
+                         .arg(numbers.first()->text)
+                         .arg(below)
+                         .arg(over);
+    }
+    return found;
+}
+
 // Prints from the window's tool bar, the print dialog answered with a PDF file.
 void printToFile(CAnalysisChartDialog& dialog, const QString& pdf)
 {
@@ -362,7 +465,7 @@ class TestChartReadable : public QObject
     // words of the PDF lie on one another or touch, none touches the page's
     // edge, each reads at 4.5:1 on its ground and no drawing crosses or
     // touches it.
-    void checkPdf(const QString& pdf, const QList<QStringList>& expected, const QString& what)
+    void checkPdf(const QString& pdf, const QList<QStringList>& expected, const QString& what, bool graphs)
     {
         const QList<SPdfPage> pages = pdfPages(pdf);
         QVERIFY2(pages.size() >= expected.size(), qPrintable(what));
@@ -410,6 +513,9 @@ class TestChartReadable : public QObject
             const QImage raster = pdfPageRaster(pdf, p + 1, kDpi, folder.path());
             QVERIFY2(!raster.isNull(), qPrintable(what));
             faults << rasterFindings(raster, pages.at(p).words, kDpi / 72.0, 2);
+            // The result graphs show their scales where no line runs.
+            if (graphs)
+                faults << graphRowsWithoutScale(pages.at(p));
             QVERIFY2(faults.isEmpty(),
                      qPrintable(QStringLiteral("%1 page %2: %3").arg(what).arg(p + 1).arg(faults.join(QStringLiteral(", ")))));
         }
@@ -491,6 +597,14 @@ private slots:
         QFETCH(QDate, visit);
         const QString title = visitTitle(visit);
         QVERIFY(!title.isEmpty());
+        // The analysis picture the chart shows, as captured: its value texts' size.
+        double labelPixels = 0;
+        double sceneWidth = 0;
+        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+            labelPixels = smallestLabelText(root);
+            sceneWidth = root->width() * scale;
+        });
+        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(1600, 1000);
@@ -554,7 +668,31 @@ private slots:
         const QString printed = stem + QStringLiteral("-printed.pdf");
         printToFile(dialog, printed);
         QVERIFY(QFileInfo(printed).size() > 0);
-        checkPdf(printed, expected, QStringLiteral("printed"));
+        bool graphs = false;
+        for (int p = 0; p < manager->pageCount(); ++p) {
+            for (QGraphicsItem* item : manager->page(p)->items())
+                graphs = graphs || dynamic_cast<CChartItemGraph*>(item);
+        }
+        checkPdf(printed, expected, QStringLiteral("printed"), graphs);
+        // The analysis picture on the chart is large enough on paper for its
+        // value texts to read: at 6 pt at least.
+        if (type == 0) {
+            QVERIFY2(labelPixels > 0, "the chart's picture shows no value texts");
+            int seen = 0;
+            for (const SPlacedPicture& picture : placedPictures(printed)) {
+                // The captured picture, not a logo of the footer.
+                if (picture.pixels.width() < sceneWidth - 1)
+                    continue;
+                ++seen;
+                const double widthMm = picture.pixels.width() / picture.ppi * 25.4;
+                const double points = labelPixels / picture.ppi * 72;
+                QVERIFY2(points >= 6, qPrintable(QStringLiteral("page %1: the picture %2 mm wide, its value texts at %3 pt")
+                                                     .arg(picture.page)
+                                                     .arg(widthMm, 0, 'f', 1)
+                                                     .arg(points, 0, 'f', 1)));
+            }
+            QVERIFY2(seen > 0, "the printed chart shows no analysis picture");
+        }
 
         const QString exported = stem + QStringLiteral("-exported.pdf");
         CAnalysisChartManager::setSaveFileDialog(
@@ -562,7 +700,7 @@ private slots:
         dialog.onToolBarEvent(CAnalysisChartToolBar::eExportFile, 0);
         CAnalysisChartManager::setSaveFileDialog(nullptr);
         QVERIFY(QFileInfo(exported).size() > 0);
-        checkPdf(exported, expected, QStringLiteral("exported"));
+        checkPdf(exported, expected, QStringLiteral("exported"), graphs);
     }
 
     // The patient line on the analysis image, with the image panel shown at
@@ -574,19 +712,34 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("anonymize");
         QTest::addColumn<QDate>("visit");
+        QTest::addColumn<QString>("lastName");
         const QDate first(2024, 3, 5);
-        QTest::newRow("1280x800") << QSize(1280, 800) << false << first;
-        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first;
+        const QString kim = QStringLiteral("Kim");
+        QTest::newRow("1280x800") << QSize(1280, 800) << false << first << kim;
+        QTest::newRow("1600x1000, anonymised") << QSize(1600, 1000) << true << first << kim;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << first << kim;
         // The latest visit's title is longer.
-        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16);
-        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16);
+        QTest::newRow("1280x800, 2025-09-16") << QSize(1280, 800) << false << QDate(2025, 9, 16) << kim;
+        QTest::newRow("1024x700, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << kim;
+        // A longer name: "Name: Kimberley-Lastname Min-jun" beside the title.
+        const QString longer = QStringLiteral("Kimberley-Lastname");
+        QTest::newRow("1280x800, long name") << QSize(1280, 800) << false << first << longer;
+        QTest::newRow("1024x700, long name, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << longer;
     }
     void patientLineInsideImage()
     {
         QFETCH(QSize, size);
         QFETCH(bool, anonymize);
         QFETCH(QDate, visit);
+        QFETCH(QString, lastName);
+        CPatientInfo patient = m_hub->patients()->getPatientInfo();
+        const QString nameBefore = patient.getLastName();
+        patient.setLastName(lastName);
+        m_hub->patients()->setPatientInfo(patient);
+        const auto restoreName = qScopeGuard([&] {
+            patient.setLastName(nameBefore);
+            m_hub->patients()->setPatientInfo(patient);
+        });
         // The other overlays (the patient line among them) are shown, as the Space key turns them on.
         m_hub->settings()->getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowOtherOverlay(true);
         auto* policy = m_hub->settings()->getSharingSettingData()->getPrivacyPolicy();
@@ -683,6 +836,22 @@ private slots:
                                                           .arg(QFileInfo(pdf).fileName(), boxText(text))
                                                           .arg(picture.width())
                                                           .arg(picture.height())));
+            // No empty title tab at the top left corner (the view's tab, 120 x 20
+            // pixels at the print's scale of 4, in its dark grey), inside the
+            // view's frame of that grey.
+            const QRect corner = QRect(16, 16, 120 * 4 - 32, 20 * 4 - 32) & picture.rect();
+            int dark = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y) {
+                for (int x = corner.left(); x <= corner.right(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    dark += qAbs(qRed(pixel) - 0x33) <= 8 && qAbs(qGreen(pixel) - 0x33) <= 8 && qAbs(qBlue(pixel) - 0x33) <= 8;
+                }
+            }
+            QVERIFY2(dark * 10 < corner.width() * corner.height(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels of a title tab at the top left corner")
+                                    .arg(QFileInfo(pdf).fileName())
+                                    .arg(dark)
+                                    .arg(corner.width() * corner.height())));
             // The image's title at the top right: whole, apart from the patient box, and both readable.
             const QRect title = textPixels(picture, EHue::Yellow);
             QVERIFY2(!title.isEmpty(), qPrintable(pdf));

@@ -175,6 +175,35 @@ private slots:
         }
     }
 
+    // Under the skin the empty address fields show their example address as a
+    // hint: lighter than typed text, and still at 4.5:1 on the field.
+    void addressHintsLookLikeHints()
+    {
+        QWidget window;
+        QVERIFY(ktest::dressAsMainWindow(&window));
+        CEmailSendDialog dialog(&window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* name : {"edtSendEmailTo", "edtSendEmailCC"}) {
+            auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+            QVERIFY(edit && edit->text().isEmpty() && !edit->placeholderText().isEmpty());
+            // Without the focus, so without a text cursor.
+            edit->clearFocus();
+            const QImage picture = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect inside = picture.rect().adjusted(4, 4, -4, -4);
+            const QRgb ground = ktest::commonestColour(picture, inside);
+            // The glyphs' darkest pixels are their colour.
+            double ink = 1;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    ink = qMax(ink, ktest::contrastRatio(picture.pixel(x, y), ground));
+            }
+            const double typed = ktest::contrastRatio(edit->palette().color(QPalette::Text).rgb(), ground);
+            QVERIFY2(ink >= 4.5 && ink < typed * 0.75,
+                     qPrintable(QStringLiteral("%1: hint at %2:1, typed text at %3:1").arg(QLatin1String(name)).arg(ink, 0, 'f', 1).arg(typed, 0, 'f', 1)));
+        }
+    }
+
     // Under the skin every button of the window, the two colour buttons too,
     // shows a readable picture or text in each of its states.
     void buttonsReadable()

@@ -654,6 +654,18 @@ private slots:
         const QColor b = middle.pixelColor(middle.width() / 2, middle.height() / 2);
         QVERIFY2(a.red() > 200 && a.green() < 60, qPrintable(a.name()));
         QVERIFY2(b.green() > 200 && b.red() < 60, qPrintable(b.name()));
+        // No empty dark title tab at a frame's top left corner.
+        for (const QImage& frame : {first, middle}) {
+            const QRect corner = QRect(4, 4, 100, 12) & frame.rect();
+            int tab = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y) {
+                for (int x = corner.left(); x <= corner.right(); ++x) {
+                    const QColor pixel = frame.pixelColor(x, y);
+                    tab += qAbs(pixel.red() - 0x33) <= 8 && qAbs(pixel.green() - 0x33) <= 8 && qAbs(pixel.blue() - 0x33) <= 8;
+                }
+            }
+            QVERIFY2(tab * 10 < corner.width() * corner.height(), qPrintable(QString::number(tab)));
+        }
         QCOMPARE(m_standin.lastArguments(),
                  (QStringList {"-r", "5", "-i", folder + "/My clip_%03d.bmp", "-crf", "1", "-q:v", "1",
                                kalvora::getImagesFolder() + "/My clip.mp4"}));

@@ -3,6 +3,8 @@
 // K0003 without any): slots and their refusals, dental age, description limit
 // and race choice; adding and editing with the requests they send; the race
 // list; the image select dialog in image and capture mode.
+#include "buttonpicture.h"
+#include "layoutcheck.h"
 #include "cimageselectdialog.h"
 #include "cimagingserverstandin.h"
 #include "crecordsetimagelistwidgetitem.h"
@@ -22,6 +24,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -410,6 +414,41 @@ private slots:
         QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2025, 2, 1));
         QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets"}));
         QVERIFY(serverRace(QStringLiteral("K0003")) != QStringLiteral("African"));
+    }
+
+    // The Edit and the Add dialog's buttons, in the program's skin, read:
+    // no platform picture on the accent ground.
+    void buttonsReadable_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("add") << 0;
+        QTest::newRow("edit") << 1;
+    }
+    void buttonsReadable()
+    {
+        QFETCH(int, mode);
+        openPatient(QStringLiteral("K0001"));
+        // A platform whose dialog buttons carry pictures, as some desktops' do.
+        struct SPicturedButtons : QProxyStyle
+        {
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* data) const override
+            {
+                return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
+            }
+        };
+        const QString styleBefore = qApp->style()->objectName();
+        qApp->setStyle(new SPicturedButtons);
+        const auto restoreStyle = qScopeGuard([&styleBefore] { qApp->setStyle(styleBefore); });
+        QWidget window;
+        QVERIFY(ktest::dressAsMainWindow(&window));
+        CRecordsetAddDialog dialog(mode, &window);
+        if (mode == 1)
+            dialog.setRecordset(m_hub->recordsets()->getRecordset(SRecordsetKey(QDate(2024, 2, 1), 1)));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList found = ktest::buttonFindings(&dialog);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void editing()

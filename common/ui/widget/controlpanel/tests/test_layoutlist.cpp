@@ -1,5 +1,6 @@
 // The layout lists: the "Show" check box, the layout tiles with their
 // thumbnails and marks, the viewer's favourite item and the designer's table.
+#include "buttonpicture.h"
 #include "ccontrolitemlayout.h"
 #include "ccontrolitemlayoutlist.h"
 #include "clayoutitemdelegate.h"
@@ -122,15 +123,32 @@ private slots:
         const QImage plain = render(QStyle::State_Enabled);
         QCOMPARE(plain.pixelColor(60, 100), QColor(Qt::red));
         item->setCurrent(true);
-        // Selected: the caption strip across the bottom, "#26805c" at 0.8 over red.
+        // Selected: the caption strip across the bottom, "#26805c".
         const QImage selected = render(QStyle::State_Enabled | QStyle::State_Selected);
-        const QColor strip = selected.pixelColor(3, 104);
-        QVERIFY2(qAbs(strip.red() - int(0x26 * 0.8 + 255 * 0.2)) <= 3, qPrintable(strip.name()));
-        QVERIFY(qAbs(strip.green() - int(0x80 * 0.8)) <= 3);
+        QCOMPARE(selected.pixelColor(3, 104), QColor(QStringLiteral("#26805c")));
         QCOMPARE(selected.pixelColor(60, 40), QColor(Qt::red));
         // Disabled: no caption, the normal thumbnail.
         const QImage disabled = render(QStyle::State_None);
         QCOMPARE(disabled.pixelColor(3, 104), QColor(Qt::red));
+        // In each state "Current" reads at 4.5:1 on its strip, whatever the thumbnail's colour.
+        item->setData(CLayoutListWidgetItem::NormalThumbnailRole, QVariant());
+        item->setData(CLayoutListWidgetItem::FocusedThumbnailRole, QVariant());
+        for (QStyle::State state : {QStyle::State_Enabled | QStyle::State_None, QStyle::State_Enabled | QStyle::State_MouseOver,
+                                    QStyle::State_Enabled | QStyle::State_Selected}) {
+            const QImage shown = render(state);
+            // The strip inside the tile's frame.
+            const QRect strip(10, 101, 116, 15);
+            const QRgb ground = ktest::commonestColour(shown, strip);
+            double best = 1;
+            for (int y = strip.top(); y <= strip.bottom(); ++y) {
+                for (int x = strip.left(); x <= strip.right(); ++x)
+                    best = qMax(best, ktest::contrastRatio(shown.pixel(x, y), ground));
+            }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("state %1: \"Current\" at %2:1 on %3")
+                                                 .arg(int(state))
+                                                 .arg(best, 0, 'f', 1)
+                                                 .arg(QColor(ground).name())));
+        }
     }
 
     void favouriteTilesScrollInPages()

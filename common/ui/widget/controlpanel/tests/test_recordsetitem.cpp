@@ -1,5 +1,7 @@
 // The recordset selector against a patient served by the recording loopback
 // server: refills, the hub's selection, thumbnail groups, filter and order.
+#include "buttonpicture.h"
+#include <QListWidget>
 #include "ccontrolitemrecordset.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cthumbnaillistwidget.h"
@@ -169,6 +171,34 @@ private slots:
         QCOMPARE(m_events, QStringList({"index 0", "selected"}));
         QCOMPARE(modalitiesOf(m_item->thumbPane()->getThumbnailWidget(0)), images);
         QCOMPARE(modalitiesOf(m_item->thumbPane()->getThumbnailWidget(1)), captured);
+    }
+
+    // The image names across the thumbnails' middles read at 4.5:1.
+    void thumbnailNamesReadable()
+    {
+        openPatient({{kFirst, "Pre", {"Cephalo_Lateral", "Photo_Lateral"}, {}}});
+        newItem(true);
+        m_item->updateRecordsetList();
+        QVERIFY(m_item->thumbPane()->getThumbnailWidget(0));
+        auto* list = m_item->thumbPane()->getThumbnailWidget(0)->findChild<QListWidget*>();
+        QVERIFY(list && list->count() > 0);
+        QTRY_VERIFY(!list->visualItemRect(list->item(0)).isEmpty());
+        const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect cell = list->visualItemRect(list->item(i));
+            // The name's band across the middle, inside the frame.
+            const QRect band = QRect(cell.left() + cell.width() / 6, cell.center().y() - 5, cell.width() * 2 / 3, 10) & shown.rect();
+            const QRgb ground = ktest::commonestColour(shown, band);
+            double best = 1;
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = band.left(); x <= band.right(); ++x)
+                    best = qMax(best, ktest::contrastRatio(shown.pixel(x, y), ground));
+            }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 at %2:1 on %3")
+                                                 .arg(list->item(i)->data(Qt::ToolTipRole).toString())
+                                                 .arg(best, 0, 'f', 1)
+                                                 .arg(QColor(ground).name())));
+        }
     }
 
     void hiddenAreaBuildsNoThumbnails()

@@ -1,4 +1,5 @@
 // Thumbnail lists: height fitting, cell painting, drags and drops, sizes.
+#include "buttonpicture.h"
 #include "ctestenvironment.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnaillistwidgetdelegate.h"
@@ -204,6 +205,42 @@ private slots:
         QVERIFY(qGray(marked.pixel(movie)) < 90);
         const QColor star = pixelAt(marked, favourite);
         QVERIFY2(star.red() > 200 && star.blue() < 90, qPrintable(star.name()));
+    }
+
+    // The caption reads at 4.5:1 on its band in each state, over a white and
+    // over a black picture.
+    void captionsReadable_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QColor>("picture");
+        const QPair<const char*, int> states[] = {{"normal", int(QStyle::State_None)},
+                                                  {"hovered", int(QStyle::State_MouseOver)},
+                                                  {"selected", int(QStyle::State_Selected)},
+                                                  {"selected, hovered", int(QStyle::State_Selected | QStyle::State_MouseOver)}};
+        for (const auto& [name, state] : states) {
+            QTest::addRow("%s, white", name) << state << QColor(Qt::white);
+            QTest::addRow("%s, black", name) << state << QColor(Qt::black);
+        }
+    }
+    void captionsReadable()
+    {
+        QFETCH(int, state);
+        QFETCH(QColor, picture);
+        CThumbnailListWidget list;
+        CThumbnailListWidgetDelegate delegate(SThumbnailStyle(), nullptr);
+        SThumbnailInfo info = thumb(QStringLiteral("Lateral"));
+        info.image = QImage(160, 160, QImage::Format_RGB32);
+        info.image.fill(picture);
+        list.addItem(new CThumbnailListWidgetItem(info)); // the list owns it
+        const QImage cell = paintCell(delegate, list.model()->index(0, 0), QStyle::State(state));
+        const QRect band(2 + 4, 160 - 6 - 2 + 1 - 18 + 2, 160 - 2 * 2 - 6 - 8, 18 - 4);
+        const QRgb ground = ktest::commonestColour(cell, band);
+        double best = 1;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x)
+                best = qMax(best, ktest::contrastRatio(cell.pixel(x, y), ground));
+        }
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("at %1:1 on %2").arg(best, 0, 'f', 1).arg(QColor(ground).name())));
     }
 
     void captions()

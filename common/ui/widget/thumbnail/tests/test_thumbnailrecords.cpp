@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(style.backgroundColor[SThumbnailStyle::eSelected], QColor(QStringLiteral("#92cbb3")));
         QCOMPARE(style.frameColor[SThumbnailStyle::eSelected], QColor(QStringLiteral("#26805c")));
         QCOMPARE(style.frameColor[SThumbnailStyle::eSelectedHovered], QColor(QStringLiteral("#29996c")));
-        QCOMPARE(style.captionBackOpacity[SThumbnailStyle::eNormal], 0.5f);
+        QCOMPARE(style.captionBackOpacity[SThumbnailStyle::eNormal], 0.7f);
         QCOMPARE(style.captionAlignment, int(Qt::AlignBottom));
         QCOMPARE(style.spacing, 6);
     }
