@@ -13,6 +13,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cunsentcharts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,8 +70,11 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     const QString folder = appData() + QDir::separator() + QStringLiteral("Charts");
     const QString path = folder + QDir::separator() + fileName;
     const int type = chartType == eTreatmentChart ? kTreatmentFile : kHistoryFile;
-    const int result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                          type, fileName, folder);
+    // A chart kept unsent is read as this computer holds it: no download replaces it.
+    const int result = CUnsentCharts::isKept(fileName)
+        ? 0
+        : CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(), type,
+                                                             fileName, folder);
     if (result != 0) {
         warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(result));
         return nullptr;
@@ -170,8 +174,10 @@ bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QStr
     return storeChartFile(chartType, chartFile, fileName);
 }
 
-bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName)
+bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName, bool* keptUnsent)
 {
+    if (keptUnsent)
+        *keptUnsent = false;
     int type = 0;
     if (chartType == eHistoryChart)
         type = kHistoryFile;
@@ -181,6 +187,10 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
         return false;
     if (!fileName.isEmpty() && !isBareFileName(fileName))
         return false;
+    // A chart kept under a local name is new to the server, unless it went out meanwhile.
+    fileName = CUnsentCharts::sentAs(fileName);
+    const QString kept = fileName;
+    const QString serverName = CUnsentCharts::isLocalName(fileName) ? QString() : fileName;
     const QString folder = appData() + QStringLiteral("/Temp");
     QDir().mkpath(folder);
     QTemporaryFile xml(folder + QStringLiteral("/CTXXXXXXXX.xml"));
@@ -197,26 +207,36 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
     }
     thumbnail.close();
 
-    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    if (!fileName.isEmpty()) {
-        int result = CFileTransferHelper::overwritePatientFile(client, type, fileName, xml.fileName());
-        if (result != 0) {
-            warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(fileName).arg(result));
+    // What the server did not take stays on this computer, marked unsent.
+    const auto keepUnsent = [&] {
+        const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName());
+        if (name.isEmpty() || !keptUnsent)
             return false;
+        *keptUnsent = true;
+        fileName = name;
+        return false;
+    };
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!serverName.isEmpty()) {
+        int result = CFileTransferHelper::overwritePatientFile(client, type, serverName, xml.fileName());
+        if (result != 0) {
+            warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(serverName).arg(result));
+            return keepUnsent();
         }
         // A change the server did not take is a failed save: the pages stay modified.
-        result = CFileTransferHelper::updatePatientChart(client, chartNo(), fileName, QString());
+        result = CFileTransferHelper::updatePatientChart(client, chartNo(), serverName, QString());
         if (result != 0) {
-            warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(fileName).arg(result));
-            return false;
+            warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(serverName).arg(result));
+            return keepUnsent();
         }
-        const QString base = QFileInfo(fileName).completeBaseName();
+        const QString base = QFileInfo(serverName).completeBaseName();
         result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, base + QStringLiteral(".jpg"),
                                                            thumbnail.fileName());
         if (result != 0) {
             warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(base).arg(result));
-            return false;
+            return keepUnsent();
         }
+        CUnsentCharts::forget(serverName);
         return true;
     }
     QString stored;
@@ -224,8 +244,10 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
                                                                     thumbnail.fileName(), &stored);
     if (result != 0 || !isBareFileName(stored)) {
         warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName()).arg(result));
-        return false;
+        return keepUnsent();
     }
+    if (!kept.isEmpty())
+        CUnsentCharts::forget(kept);
     fileName = stored + QStringLiteral(".xml");
     return true;
 }
