@@ -181,6 +181,9 @@ CPatientChartDialog::CPatientChartDialog(const QString& chartFileName, int chart
 
     // Charts the server did not take go with the window's opening, as far as it takes them now.
     sendKeptCharts();
+    // Both kinds' templates are had now, so that either kind can be started while the server is away.
+    for (int kind : {eTreatmentChart, eHistoryChart})
+        CPatientChartMaker::fetchTemplate(kind);
     rebuildChartList();
     QTimer::singleShot(1, this, &CPatientChartDialog::slotAddNewChart);
 

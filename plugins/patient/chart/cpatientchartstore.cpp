@@ -105,38 +105,41 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     return info.release();
 }
 
+QString CPatientChartMaker::fetchTemplate(int chartType)
+{
+    const bool treatment = chartType == eTreatmentChart;
+    if (!treatment && chartType != eHistoryChart)
+        return QString();
+    const QString folder = appData() + (treatment ? QStringLiteral("/Layouts/TreatmentChart")
+                                                  : QStringLiteral("/Layouts/HistoryChart"));
+    const QString name = treatment ? QStringLiteral("TreatmentChart.tpl") : QStringLiteral("HistoryChart.tpl");
+    const QString path = folder + QDir::separator() + name;
+    if (!QFile::exists(path)) {
+        QDir().mkpath(folder);
+        CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                          treatment ? kTreatmentTemplate : kHistoryTemplate, name,
+                                                          folder);
+    }
+    return path;
+}
+
 bool CPatientChartMaker::readTemplate(int chartType, CPatientChartInfo* info)
 {
     std::unique_ptr<CPatientChartReader> reader;
-    QString folder;
-    QString name;
-    int type = 0;
     if (chartType == eTreatmentChart) {
         auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
         if (!treatment)
             return false;
-        folder = QStringLiteral("/Layouts/TreatmentChart");
-        name = QStringLiteral("TreatmentChart.tpl");
-        type = kTreatmentTemplate;
         reader.reset(new CTreatmentInfoReader(treatment));
     } else if (chartType == eHistoryChart) {
         auto* history = dynamic_cast<CHistoryInfo*>(info);
         if (!history)
             return false;
-        folder = QStringLiteral("/Layouts/HistoryChart");
-        name = QStringLiteral("HistoryChart.tpl");
-        type = kHistoryTemplate;
         reader.reset(new CHistoryInfoReader(history));
     } else {
         return false;
     }
-    folder = appData() + folder;
-    const QString path = folder + QDir::separator() + name;
-    if (!QFile::exists(path)) {
-        QDir().mkpath(folder);
-        CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name,
-                                                          folder);
-    }
+    const QString path = fetchTemplate(chartType);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
