@@ -361,6 +361,10 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
 {
     const QStringList thumbnails = layout->getThumbnailPaths();
     QStringList unsent;
+    // Marked unsent before they go, each mark taken when its file is stored:
+    // what the server lacks stays marked, also for what runs while a transfer waits.
+    for (const QString& path : QStringList {layout->getPath()} + thumbnails)
+        CLayoutFileManager::setUnsent(path, true);
     for (const QString& path : thumbnails)
         unsent << lastPart(path);
     // Nothing goes after a failure: thumbnails of a layout the server lacks would be orphans.
@@ -431,10 +435,6 @@ bool CLayoutManager::slotSaveLayout()
     if (!failed.isEmpty() && thumbnails) {
         // What the server did not take is kept here, marked unsent: it goes
         // with the next save or once the server is back.
-        for (const QString& path : QStringList {m_pCurrent->getPath()} + m_pCurrent->getThumbnailPaths()) {
-            if (failed.contains(lastPart(path)))
-                CLayoutFileManager::setUnsent(path, true);
-        }
         notice(msg("The layout was saved on this computer, but not on the server. It is kept on this computer and "
                    "will be sent again with the next save or once the server is back."),
                kIconWarning);
@@ -442,6 +442,8 @@ bool CLayoutManager::slotSaveLayout()
     }
     if (failed.contains(m_pCurrent->getFileName())) {
         // Without its thumbnails the layout is not kept: it stays in edit mode to be saved again.
+        for (const QString& path : QStringList {m_pCurrent->getPath()} + m_pCurrent->getThumbnailPaths())
+            CLayoutFileManager::setUnsent(path, false);
         m_pView->setEditMode(true);
         updateButtonStates();
         notice(msg("The layout was saved on this computer, but not on the server. Please save it again."),
@@ -489,9 +491,10 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
         if (!failed.contains(layout->getFileName()))
             deleteFromServer(layout->getFileName(), layout->getThumbnailPaths());
         if (layout->getPath() != oldPath) {
-            QFile::remove(layout->getPath());
-            for (const QString& path : layout->getThumbnailPaths())
+            for (const QString& path : QStringList {layout->getPath()} + layout->getThumbnailPaths()) {
                 QFile::remove(path);
+                CLayoutFileManager::setUnsent(path, false);
+            }
         }
         layout->rename(oldFileName);
         layout->getLayoutInfo()->setName(oldName);
