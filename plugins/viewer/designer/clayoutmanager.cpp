@@ -561,12 +561,10 @@ void CLayoutManager::slotClose()
         && CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, visibleListPath(),
                                                 layoutkeys::VISIBLE_LAYOUT_LIST_FILE)
                == 0;
-    // A list written here and refused is marked unsent and goes once the server is back.
+    // A list written here and refused is marked unsent: it is sent again before the next download.
     if (!uploaded)
-        notice(written ? msg("The list of visible layouts could not be stored on the server; other workstations keep "
-                             "the previous list until it is sent again once the server is back.")
-                       : msg("The list of visible layouts could not be stored on the server; other workstations keep the "
-                             "previous list."),
+        notice(msg("The list of visible layouts could not be stored on the server; other workstations keep the "
+                   "previous list."),
                kIconWarning);
     accept();
 }
