@@ -31,6 +31,8 @@
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cunsentcharts.h"
+#include "clayoutfilemanager.h"
 #include "cmailcourier.h"
 
 #include <QApplication>
@@ -184,10 +186,13 @@ bool CKalvoraMainWindow::createServerCheckDialog()
     if (!m_pServerCheckDialog) {
         logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
-        // Tags, thumbnails and calibration tags saved while the server could not be reached go out once it is back.
+        // Tags, thumbnails, calibration tags, charts and layouts saved while the
+        // server could not be reached go out once it is back.
         connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this, [] {
             CTagFileManager::sendUnsentTagFiles();
             kalvora::CRecordsetImage::sendUnsentFiles();
+            kalvora::CUnsentCharts::sendAll();
+            kalvora::CLayoutFileManager::sendUnsentLayouts();
         });
     }
     kalvora::SServerCheckHooks hooks;

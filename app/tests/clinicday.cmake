@@ -125,14 +125,10 @@ foreach(_group IN ITEMS records simulation tracing program)
   endforeach()
 endforeach()
 # Failing variants that still find a fault, kept registered and disabled
-# until it is mended: the chart window keeps no chart the server did not
-# take (records), the layout designer offers no layout the server did not
-# take (program), a tracing dropped with the server away is emptied and not
-# told (tracing), and multipart uploads are not renewed on a 401 (the
+# until it is mended: a tracing dropped with the server away is emptied and
+# not told (tracing), and multipart uploads are not renewed on a 401 (the
 # unauthorized variants).
-set_tests_properties(day_edit_tour_records_server_stopped day_edit_tour_records_request_refused
-                     day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
-                     day_edit_tour_program_server_stopped day_edit_tour_program_request_refused
+set_tests_properties(day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
                      PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -49,8 +49,8 @@ int CLayoutFileManager::downloadLayouts(int type)
         QDir().mkpath(getViewerLayoutFolder());
         // A list the server refused stays this workstation's until it is taken.
         const QString local = getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
-        if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(local)
-            && uploadSystemFile(kVisibleLayoutList, local, layoutkeys::VISIBLE_LAYOUT_LIST_FILE) != 0) {
+        sendUnsentLayouts();
+        if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(local)) {
             log(Logsink::Warning, QStringLiteral("The server still refuses the visible layout list; the local one is kept"));
             return 0;
         }
@@ -157,6 +157,77 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
 QString CLayoutFileManager::unsentMarkerPath()
 {
     return getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE + QStringLiteral(".unsent");
+}
+
+void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent)
+{
+    const QString mark = localFilePath + QStringLiteral(".unsent");
+    if (!unsent) {
+        QFile::remove(mark);
+        return;
+    }
+    QFile file(mark);
+    if (!file.open(QIODevice::WriteOnly))
+        log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent: %1").arg(localFilePath));
+}
+
+bool CLayoutFileManager::isUnsent(const QString& localFilePath)
+{
+    return QFileInfo::exists(localFilePath + QStringLiteral(".unsent"));
+}
+
+QStringList CLayoutFileManager::unsentLayouts()
+{
+    QStringList names;
+    const QDir folder(getCustomLayoutFolder());
+    for (const QString& mark : folder.entryList({QStringLiteral("*.lay.unsent")}, QDir::Files, QDir::Name)) {
+        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
+        if (QFileInfo(folder.filePath(name)).isFile())
+            names << name;
+    }
+    return names;
+}
+
+int CLayoutFileManager::sendUnsentLayouts()
+{
+    int left = 0;
+    const QDir folder(getCustomLayoutFolder());
+    const auto send = [&](const QString& mark, int type) {
+        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
+        const QString path = folder.filePath(name);
+        if (!QFileInfo(path).isFile()) {
+            setUnsent(path, false);
+            return true;
+        }
+        const int result = uploadSystemFile(type, path, name);
+        log(result == 0 ? Logsink::Info : Logsink::Warning,
+            QStringLiteral("Unsent layout file sent again: %1 (%2)").arg(name).arg(result));
+        if (result != 0) {
+            ++left;
+            return false;
+        }
+        setUnsent(path, false);
+        return true;
+    };
+    QStringList waiting;
+    for (const QString& mark : folder.entryList({QStringLiteral("*.lay.unsent")}, QDir::Files, QDir::Name)) {
+        if (!send(mark, kCustomLayouts))
+            waiting << mark.chopped(int(sizeof(".lay.unsent")) - 1);
+    }
+    // A thumbnail goes after its layout: without it, it would be an orphan on the server.
+    for (const QString& mark : folder.entryList({QStringLiteral("*.png.unsent")}, QDir::Files, QDir::Name)) {
+        const QString base = mark.section(QLatin1Char('_'), 0, -2);
+        if (waiting.contains(base))
+            ++left;
+        else
+            send(mark, kCustomThumbnails);
+    }
+    const QString list = getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+    if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(list)) {
+        if (uploadSystemFile(kVisibleLayoutList, list, layoutkeys::VISIBLE_LAYOUT_LIST_FILE) != 0)
+            ++left;
+    }
+    return left;
 }
 
 int CLayoutFileManager::deleteSystemFile(int type, const QString& name)

@@ -4,6 +4,7 @@
 // getViewerLayoutFolder() (names beginning with "VWR") and its "Custom" folder.
 
 #include <QString>
+#include <QStringList>
 
 namespace kalvora {
 
@@ -27,6 +28,16 @@ public:
     // download sends it again first and keeps it while the server refuses it.
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
     static QString unsentMarkerPath();
+    // A custom layout or thumbnail file the server did not take: marked by an
+    // empty "<file>.unsent" beside it, so the mark outlives the program.
+    static void setUnsent(const QString& localFilePath, bool unsent);
+    static bool isUnsent(const QString& localFilePath);
+    // The custom layouts (file names) kept here that the server lacks.
+    static QStringList unsentLayouts();
+    // Sends the marked layouts, then their thumbnails, then a marked visible
+    // layout list (once the server is back, or before the lists are read);
+    // the number of files still unsent.
+    static int sendUnsentLayouts();
     // 0 when the server confirmed the deletion, -1 otherwise.
     static int deleteSystemFile(int type, const QString& name);
 

@@ -18,6 +18,7 @@
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 
@@ -178,6 +179,11 @@ CPatientChartDialog::CPatientChartDialog(const QString& chartFileName, int chart
     connect(treatmentItem, &CControlitemTreatmentItem::signalTreatmentCategory, this,
             &CPatientChartDialog::slotTreatmentCategory);
 
+    // Charts the server did not take go with the window's opening, as far as it takes them now.
+    sendKeptCharts();
+    // Both kinds' templates are had now, so that either kind can be started while the server is away.
+    for (int kind : {eTreatmentChart, eHistoryChart})
+        CPatientChartMaker::fetchTemplate(kind);
     rebuildChartList();
     QTimer::singleShot(1, this, &CPatientChartDialog::slotAddNewChart);
 
@@ -394,6 +400,41 @@ void CPatientChartDialog::loadChartList()
                      [](const SChartInfo* a, const SChartInfo* b) { return a->created > b->created; });
 }
 
+void CPatientChartDialog::addKeptCharts()
+{
+    CPatientData* patient = CCommonstore::getInstance().getPatientData();
+    const QString chartNo = patient ? patient->getPatientInfo().getChartNo() : QString();
+    if (chartNo.isEmpty())
+        return;
+    // What the server did not take yet is listed as this computer keeps it.
+    for (const CUnsentCharts::SKept& kept : CUnsentCharts::kept(chartNo)) {
+        if (std::any_of(m_chartInfos.cbegin(), m_chartInfos.cend(),
+                        [&](const SChartInfo* info) { return info->name == kept.name; }))
+            continue;
+        auto* info = new SChartInfo;
+        info->thumbnail.load(CUnsentCharts::thumbnailPath(kept.name));
+        if (info->thumbnail.isNull())
+            info->thumbnail = placeholderThumbnail();
+        info->name = kept.name;
+        info->kind = kept.fileType == 8 ? 1 : 0;
+        info->created = kept.created.isValid() ? kept.created : currentDateTime();
+        info->updated = info->created;
+        m_chartInfos.append(info);
+    }
+    std::stable_sort(m_chartInfos.begin(), m_chartInfos.end(),
+                     [](const SChartInfo* a, const SChartInfo* b) { return a->created > b->created; });
+}
+
+void CPatientChartDialog::sendKeptCharts()
+{
+    CPatientData* patient = CCommonstore::getInstance().getPatientData();
+    const QString chartNo = patient ? patient->getPatientInfo().getChartNo() : QString();
+    if (chartNo.isEmpty())
+        return;
+    for (const CUnsentCharts::SKept& kept : CUnsentCharts::kept(chartNo))
+        CUnsentCharts::send(kept.name);
+}
+
 QImage CPatientChartDialog::placeholderThumbnail()
 {
     QImage image(113, 160, QImage::Format_RGB32);
@@ -409,6 +450,7 @@ QImage CPatientChartDialog::placeholderThumbnail()
 void CPatientChartDialog::rebuildChartList()
 {
     loadChartList();
+    addKeptCharts();
     m_thumbnailWidget->clear();
     m_thumbnailWidget->setNumbered(m_chartKind == 1);
     for (const SChartInfo* info : qAsConst(m_chartInfos)) {

@@ -110,6 +110,9 @@ private:
     QWidget* buildControlPanel(int kind);
     SChartInfo* findOrAddChartInfo(const QString& name);
     void loadChartList();
+    // The patient's charts kept unsent on this computer, added to the list.
+    void addKeptCharts();
+    void sendKeptCharts();
     void rebuildChartList();
     void refreshCurrentChartEntries();
     void selectChartEntry(const SChartInfo& entry);

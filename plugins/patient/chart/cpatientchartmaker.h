@@ -51,11 +51,15 @@ public:
     CPatientChartInfo* fetchChart(int chartType, const QString& fileName, QByteArray* chartFile = nullptr);
     // The kind's template, downloaded into "<app data>/Layouts/..." once.
     bool readTemplate(int chartType, CPatientChartInfo* info);
+    // The kind's template file, fetched from the server when missing; its path.
+    static QString fetchTemplate(int chartType);
     // Writes and stores the chart with its thumbnail; a new chart (empty name)
     // gets the server's name plus ".xml". False when any step failed.
     bool storeChart(int chartType, CPatientChartInfo* info, QString& fileName);
-    // The same for a chart file already written.
-    bool storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName);
+    // The same for a chart file already written. What the server did not
+    // take is kept on this computer marked unsent (CUnsentCharts) where
+    // `keptUnsent` asks for it: then it is true and the name is the kept one.
+    bool storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName, bool* keptUnsent = nullptr);
     // The document as a chart file of its kind; false when it could not be written.
     static bool writeChartFile(int chartType, CPatientChartInfo* info, QByteArray* chartFile);
     // A name from the server used as a file name: no separators, no "..".

@@ -529,16 +529,23 @@ void CPatientChartManager::saveChart()
     if (prepared == CKeptChart::eReady)
         maker.stampModifiedDates();
     QString name = m_chartName;
-    const bool stored = prepared == CKeptChart::eReady && maker.storeChartFile(chartType(), file, name);
-    if (stored) {
+    bool keptUnsent = false;
+    const bool stored = prepared == CKeptChart::eReady && maker.storeChartFile(chartType(), file, name, &keptUnsent);
+    // A chart kept on this computer is saved there: it goes to the server later.
+    if (stored || keptUnsent) {
         m_chartName = name;
         m_kept.stored();
         clearModified();
     }
     blocker.end();
-    if (stored)
+    if (stored || keptUnsent)
         emit signalChartSaved(name);
-    else
+    if (keptUnsent)
+        messageBox(msg("WARNING"),
+                   msg("The chart could not be saved to the server. It is kept on this computer and will be sent "
+                       "again with the next save or once the server is back."),
+                   2, {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+    else if (!stored)
         messageBox(msg("WARNING"), msg("The chart could not be saved."), 2, {{msg("OK"), QDialogButtonBox::AcceptRole}},
                    view());
     setCurrentPage(current);

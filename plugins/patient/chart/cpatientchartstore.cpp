@@ -13,6 +13,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cunsentcharts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,8 +70,11 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     const QString folder = appData() + QDir::separator() + QStringLiteral("Charts");
     const QString path = folder + QDir::separator() + fileName;
     const int type = chartType == eTreatmentChart ? kTreatmentFile : kHistoryFile;
-    const int result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                          type, fileName, folder);
+    // A chart kept unsent is read as this computer holds it: no download replaces it.
+    const int result = CUnsentCharts::isKept(fileName)
+        ? 0
+        : CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(), type,
+                                                             fileName, folder);
     if (result != 0) {
         warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(result));
         return nullptr;
@@ -101,38 +105,41 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     return info.release();
 }
 
+QString CPatientChartMaker::fetchTemplate(int chartType)
+{
+    const bool treatment = chartType == eTreatmentChart;
+    if (!treatment && chartType != eHistoryChart)
+        return QString();
+    const QString folder = appData() + (treatment ? QStringLiteral("/Layouts/TreatmentChart")
+                                                  : QStringLiteral("/Layouts/HistoryChart"));
+    const QString name = treatment ? QStringLiteral("TreatmentChart.tpl") : QStringLiteral("HistoryChart.tpl");
+    const QString path = folder + QDir::separator() + name;
+    if (!QFile::exists(path)) {
+        QDir().mkpath(folder);
+        CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                          treatment ? kTreatmentTemplate : kHistoryTemplate, name,
+                                                          folder);
+    }
+    return path;
+}
+
 bool CPatientChartMaker::readTemplate(int chartType, CPatientChartInfo* info)
 {
     std::unique_ptr<CPatientChartReader> reader;
-    QString folder;
-    QString name;
-    int type = 0;
     if (chartType == eTreatmentChart) {
         auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
         if (!treatment)
             return false;
-        folder = QStringLiteral("/Layouts/TreatmentChart");
-        name = QStringLiteral("TreatmentChart.tpl");
-        type = kTreatmentTemplate;
         reader.reset(new CTreatmentInfoReader(treatment));
     } else if (chartType == eHistoryChart) {
         auto* history = dynamic_cast<CHistoryInfo*>(info);
         if (!history)
             return false;
-        folder = QStringLiteral("/Layouts/HistoryChart");
-        name = QStringLiteral("HistoryChart.tpl");
-        type = kHistoryTemplate;
         reader.reset(new CHistoryInfoReader(history));
     } else {
         return false;
     }
-    folder = appData() + folder;
-    const QString path = folder + QDir::separator() + name;
-    if (!QFile::exists(path)) {
-        QDir().mkpath(folder);
-        CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name,
-                                                          folder);
-    }
+    const QString path = fetchTemplate(chartType);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -170,8 +177,10 @@ bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QStr
     return storeChartFile(chartType, chartFile, fileName);
 }
 
-bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName)
+bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName, bool* keptUnsent)
 {
+    if (keptUnsent)
+        *keptUnsent = false;
     int type = 0;
     if (chartType == eHistoryChart)
         type = kHistoryFile;
@@ -181,6 +190,10 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
         return false;
     if (!fileName.isEmpty() && !isBareFileName(fileName))
         return false;
+    // A chart kept under a local name is new to the server, unless it went out meanwhile.
+    fileName = CUnsentCharts::sentAs(fileName);
+    const QString kept = fileName;
+    const QString serverName = CUnsentCharts::isLocalName(fileName) ? QString() : fileName;
     const QString folder = appData() + QStringLiteral("/Temp");
     QDir().mkpath(folder);
     QTemporaryFile xml(folder + QStringLiteral("/CTXXXXXXXX.xml"));
@@ -197,26 +210,36 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
     }
     thumbnail.close();
 
-    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    if (!fileName.isEmpty()) {
-        int result = CFileTransferHelper::overwritePatientFile(client, type, fileName, xml.fileName());
-        if (result != 0) {
-            warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(fileName).arg(result));
+    // What the server did not take stays on this computer, marked unsent.
+    const auto keepUnsent = [&] {
+        const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName());
+        if (name.isEmpty() || !keptUnsent)
             return false;
+        *keptUnsent = true;
+        fileName = name;
+        return false;
+    };
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!serverName.isEmpty()) {
+        int result = CFileTransferHelper::overwritePatientFile(client, type, serverName, xml.fileName());
+        if (result != 0) {
+            warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(serverName).arg(result));
+            return keepUnsent();
         }
         // A change the server did not take is a failed save: the pages stay modified.
-        result = CFileTransferHelper::updatePatientChart(client, chartNo(), fileName, QString());
+        result = CFileTransferHelper::updatePatientChart(client, chartNo(), serverName, QString());
         if (result != 0) {
-            warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(fileName).arg(result));
-            return false;
+            warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(serverName).arg(result));
+            return keepUnsent();
         }
-        const QString base = QFileInfo(fileName).completeBaseName();
+        const QString base = QFileInfo(serverName).completeBaseName();
         result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, base + QStringLiteral(".jpg"),
                                                            thumbnail.fileName());
         if (result != 0) {
             warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(base).arg(result));
-            return false;
+            return keepUnsent();
         }
+        CUnsentCharts::forget(serverName);
         return true;
     }
     QString stored;
@@ -224,8 +247,10 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
                                                                     thumbnail.fileName(), &stored);
     if (result != 0 || !isBareFileName(stored)) {
         warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName()).arg(result));
-        return false;
+        return keepUnsent();
     }
+    if (!kept.isEmpty())
+        CUnsentCharts::forget(kept);
     fileName = stored + QStringLiteral(".xml");
     return true;
 }

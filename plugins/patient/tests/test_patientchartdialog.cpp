@@ -22,6 +22,7 @@
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cunsentcharts.h"
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QCheckBox>
@@ -170,6 +171,7 @@ private slots:
     void questionnaireBoxesDrawn();
     void captureJoinsTheRecordset();
     void savedChartsStayAsStored();
+    void chartsTheServerDidNotTakeAreKept();
 
 private:
     // Every request that stores something (POST, PUT, DELETE), as "METHOD path".
@@ -892,6 +894,116 @@ void TestPatientChartDialog::savedChartsStayAsStored()
         QCOMPARE(storingRequests().size(), before);
     }
     m_answer = 3;
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// The server refuses the first new chart and the first change of a stored
+// one: each is kept on this computer marked unsent, the user is told it goes
+// later, the window shows it again as kept, and it goes when the window opens
+// again or once the server is back, as the user wrote it.
+void TestPatientChartDialog::chartsTheServerDidNotTakeAreKept()
+{
+    m_standin.stop();
+    QFile::remove(m_requestLog);
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--refuse-request"),
+                              QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2"), QStringLiteral("1"),
+                              QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1")}),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    m_questions.clear();
+    const QStringList before = serverCharts(&hub.client());
+    const auto textOf = [](CPatientChartDialog& dialog) {
+        QStringList texts;
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i)
+            for (QGraphicsItem* item : dialog.manager()->page(i)->items())
+                if (auto* box = dynamic_cast<CChartItemTextBox*>(item))
+                    texts << box->toPlainText();
+        return texts;
+    };
+    const auto toldLater = [this] {
+        return !m_questions.isEmpty() && m_questions.last().contains(QLatin1String("could not be saved to the server"))
+            && m_questions.last().contains(QLatin1String("will be sent again"));
+    };
+
+    QString kept;
+    {
+        CPatientChartDialog dialog(QString(), 0);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        CChartItemTextBox* box = dialog.manager()->insertTextBox();
+        QVERIFY(box);
+        box->setPlainText(QStringLiteral("Kept while refused"));
+        box->notifyModified();
+        dialog.slotSaveChart();
+        QVERIFY2(toldLater(), qPrintable(m_questions.join('|')));
+        kept = dialog.manager()->chartName();
+        QVERIFY(CUnsentCharts::isLocalName(kept));
+        QVERIFY(!dialog.manager()->isModified());
+        QCOMPARE(serverCharts(&hub.client()), before);
+        QCOMPARE(CUnsentCharts::kept(QStringLiteral("K0001")).size(), 1);
+        QVERIFY(entryNames(dialog.thumbnailWidget()).contains(kept));
+        // Left without a question: it is saved here.
+        QVERIFY(dialog.close());
+        QCOMPARE(m_questions.size(), 1);
+    }
+    // Opened again, the window sends it: the server names it, the window lists that name.
+    QString stored;
+    {
+        CPatientChartDialog dialog(QString(), 0);
+        const QStringList after = serverCharts(&hub.client());
+        QCOMPARE(after.size(), before.size() + 1);
+        for (const QString& name : after)
+            if (!before.contains(name))
+                stored = name;
+        QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
+        QVERIFY(entryNames(dialog.thumbnailWidget()).contains(stored));
+        QVERIFY(!entryNames(dialog.thumbnailWidget()).contains(kept));
+        QVERIFY(storedChart(&hub.client(), 0, stored).contains("Kept while refused"));
+    }
+    // A change of the stored chart refused: kept under its name, read from here, not downloaded over.
+    {
+        CPatientChartDialog dialog(stored, 0);
+        QTRY_COMPARE(dialog.manager()->chartName(), stored);
+        QVERIFY(textOf(dialog).contains(QStringLiteral("Kept while refused")));
+        CChartItemTextBox* box = dialog.manager()->insertTextBox();
+        QVERIFY(box);
+        box->setPlainText(QStringLiteral("Changed while refused"));
+        box->notifyModified();
+        m_questions.clear();
+        dialog.slotSaveChart();
+        QVERIFY2(toldLater(), qPrintable(m_questions.join('|')));
+        QCOMPARE(dialog.manager()->chartName(), stored);
+        QVERIFY(CUnsentCharts::isKept(stored));
+        QVERIFY(!storedChart(&hub.client(), 0, stored).contains("Changed while refused"));
+    }
+    {
+        // The window's opening sends it; with the server refusing again it stays kept.
+        m_standin.stop();
+        CPatientChartDialog dialog(stored, 0);
+        QTRY_COMPARE(dialog.manager()->chartName(), stored);
+        QVERIFY(textOf(dialog).contains(QStringLiteral("Changed while refused")));
+        QVERIFY(CUnsentCharts::isKept(stored));
+    }
+    // The server back: what was kept goes, as the user wrote it.
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             {QStringLiteral("--request-log"), m_requestLog}),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
+    hub.client().setBaseUrl(m_standin.baseUrl());
+    hub.client().setBearerToken(m_token);
+    QCOMPARE(CUnsentCharts::sendAll(), 0);
+    QVERIFY(!CUnsentCharts::isKept(stored));
+    const QByteArray sent = storedChart(&hub.client(), 0, stored);
+    QVERIFY(sent.contains("Changed while refused") && sent.contains("Kept while refused"));
+    QCOMPARE(serverCharts(&hub.client()).size(), before.size() + 1);
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

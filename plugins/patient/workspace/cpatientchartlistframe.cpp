@@ -8,6 +8,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
+#include "transfer/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 
@@ -98,6 +99,7 @@ void CPatientChartListFrame::reloadChartList()
     if (request->send() != 0) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
         delete request;
+        addKeptCharts(chartNo);
         return;
     }
 
@@ -138,6 +140,8 @@ void CPatientChartListFrame::reloadChartList()
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(kalvora::CWaits::transfer());
     loop.exec();
+    if (self)
+        addKeptCharts(chartNo);
     if (!request)
         return;
     if (!done)
@@ -147,6 +151,21 @@ void CPatientChartListFrame::reloadChartList()
         delete request;
     else
         request->deleteLater();
+}
+
+void CPatientChartListFrame::addKeptCharts(const QString& chartNo)
+{
+    // Charts the server did not take yet are listed as this computer keeps them.
+    for (const kalvora::CUnsentCharts::SKept& kept : kalvora::CUnsentCharts::kept(chartNo)) {
+        if (!kalvora::CUnsentCharts::isLocalName(kept.name))
+            continue;
+        SPatientChartInfo info;
+        info.createdDateTime = kept.created;
+        info.updatedDateTime = kept.created;
+        info.chartType = kept.fileType == 8 ? 1 : 0;
+        info.chartFileName = kept.name;
+        addChartRow(info);
+    }
 }
 
 void CPatientChartListFrame::addChartRow(const SPatientChartInfo& info)

@@ -35,6 +35,7 @@ public slots:
 
 private:
     void addChartRow(const SPatientChartInfo& info);
+    void addKeptCharts(const QString& chartNo);
     void openChartDialog(const QString& fileName, int chartType);
 
     QTableWidget* m_pTable = nullptr;

@@ -137,6 +137,8 @@ void CLayoutManager::showEvent(QShowEvent* event)
 void CLayoutManager::fetchLayoutList()
 {
     log(Logsink::Warning, QStringLiteral("LayoutManager: fetchLayoutList"));
+    // Layouts kept unsent go first, so that the lists name them.
+    CLayoutFileManager::sendUnsentLayouts();
     m_defaultServerLayouts.clear();
     m_customServerLayouts.clear();
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
@@ -262,10 +264,13 @@ bool CLayoutManager::changedVisibleLayoutList(QStringList* defaults, QStringList
     if (*defaults == m_readDefaults && *customs == m_readCustoms)
         return false;
     // Only layouts the server holds are named (while its list is unknown, those read).
-    auto onServer = [](const QStringList& list, const QVector<QString>& server, bool listed, const QStringList& read) {
+    // A layout kept here unsent counts: it goes to the server before the list does.
+    const QStringList unsent = CLayoutFileManager::unsentLayouts();
+    auto onServer = [&unsent](const QStringList& list, const QVector<QString>& server, bool listed,
+                              const QStringList& read) {
         QStringList kept;
         for (const QString& name : list) {
-            if (server.contains(name) || (!listed && read.contains(name)))
+            if (server.contains(name) || unsent.contains(name) || (!listed && read.contains(name)))
                 kept << name;
         }
         return kept;
@@ -354,18 +359,28 @@ void CLayoutManager::slotAddViewWindow()
 
 QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
 {
+    const QStringList thumbnails = layout->getThumbnailPaths();
+    QStringList unsent;
+    // Marked unsent before they go, each mark taken when its file is stored:
+    // what the server lacks stays marked, also for what runs while a transfer waits.
+    for (const QString& path : QStringList {layout->getPath()} + thumbnails)
+        CLayoutFileManager::setUnsent(path, true);
+    for (const QString& path : thumbnails)
+        unsent << lastPart(path);
     // Nothing goes after a failure: thumbnails of a layout the server lacks would be orphans.
     if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, layout->getPath(),
                                              layout->getFileName())
         != 0)
-        return {layout->getFileName()};
+        return QStringList {layout->getFileName()} + unsent;
+    CLayoutFileManager::setUnsent(layout->getPath(), false);
     if (!m_customServerLayouts.contains(layout->getFileName()))
         m_customServerLayouts.append(layout->getFileName());
     m_removedLayouts.removeAll(layout->getFileName());
-    const QStringList thumbnails = layout->getThumbnailPaths();
     for (const QString& path : thumbnails) {
         if (CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomThumbnails, path, lastPart(path)) != 0)
-            return {lastPart(path)};
+            return unsent;
+        CLayoutFileManager::setUnsent(path, false);
+        unsent.removeFirst();
     }
     return {};
 }
@@ -417,8 +432,18 @@ bool CLayoutManager::slotSaveLayout()
     updateButtonStates();
     const bool thumbnails = m_pView->createThumbnails(m_pCurrent);
     const QStringList failed = uploadLayout(m_pCurrent);
+    if (!failed.isEmpty() && thumbnails) {
+        // What the server did not take is kept here, marked unsent: it goes
+        // with the next save or once the server is back.
+        notice(msg("The layout was saved on this computer, but not on the server. It is kept on this computer and "
+                   "will be sent again with the next save or once the server is back."),
+               kIconWarning);
+        return true;
+    }
     if (failed.contains(m_pCurrent->getFileName())) {
-        // The server lacks the layout: it stays in edit mode to be saved again.
+        // Without its thumbnails the layout is not kept: it stays in edit mode to be saved again.
+        for (const QString& path : QStringList {m_pCurrent->getPath()} + m_pCurrent->getThumbnailPaths())
+            CLayoutFileManager::setUnsent(path, false);
         m_pView->setEditMode(true);
         updateButtonStates();
         notice(msg("The layout was saved on this computer, but not on the server. Please save it again."),
@@ -466,9 +491,10 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
         if (!failed.contains(layout->getFileName()))
             deleteFromServer(layout->getFileName(), layout->getThumbnailPaths());
         if (layout->getPath() != oldPath) {
-            QFile::remove(layout->getPath());
-            for (const QString& path : layout->getThumbnailPaths())
+            for (const QString& path : QStringList {layout->getPath()} + layout->getThumbnailPaths()) {
                 QFile::remove(path);
+                CLayoutFileManager::setUnsent(path, false);
+            }
         }
         layout->rename(oldFileName);
         layout->getLayoutInfo()->setName(oldName);
@@ -493,9 +519,10 @@ void CLayoutManager::slotDeleteLayout(CLCLayoutItem* layout)
     if (!layout)
         return;
     const QStringList thumbnails = layout->getThumbnailPaths();
-    QFile::remove(layout->getPath());
-    for (const QString& path : thumbnails)
+    for (const QString& path : QStringList {layout->getPath()} + thumbnails) {
         QFile::remove(path);
+        CLayoutFileManager::setUnsent(path, false);
+    }
     const QStringList failed = deleteFromServer(layout->getFileName(), thumbnails);
     m_pView->setEditMode(false);
     if (m_pLayoutList->removeLayout(layout)) {
@@ -534,6 +561,7 @@ void CLayoutManager::slotClose()
         && CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, visibleListPath(),
                                                 layoutkeys::VISIBLE_LAYOUT_LIST_FILE)
                == 0;
+    // A list written here and refused is marked unsent: it is sent again before the next download.
     if (!uploaded)
         notice(msg("The list of visible layouts could not be stored on the server; other workstations keep the "
                    "previous list."),

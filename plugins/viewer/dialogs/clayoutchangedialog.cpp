@@ -125,13 +125,25 @@ void CLayoutChangeDialog::fetchLists()
 
 void CLayoutChangeDialog::fetchViewerLayoutList()
 {
-    m_builtInLayouts.clear();
-    m_customLayouts.clear();
+    // Layouts kept unsent go first, so that the server's list names them;
+    // those it still lacks are offered as this computer keeps them.
+    CLayoutFileManager::sendUnsentLayouts();
+    const QStringList unsent = CLayoutFileManager::unsentLayouts();
+    const auto offerUnsent = [&] {
+        for (const QString& name : unsent) {
+            if (!m_customLayouts.contains(name))
+                m_customLayouts << name;
+        }
+        if (!unsent.isEmpty())
+            fillLayoutList();
+    };
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     QVector<QString> names;
     int result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kViewerLayouts, &names);
     if (result != 0) {
+        // The lists as last read stay.
         logLine(Logsink::Warning, QStringLiteral("Failed to get viewer layout list: %1").arg(result));
+        offerUnsent();
         return;
     }
     m_builtInLayouts = QStringList(names.begin(), names.end());
@@ -139,6 +151,7 @@ void CLayoutChangeDialog::fetchViewerLayoutList()
     result = CFileTransferHelper::getSystemFileList(client, CLayoutFileManager::kCustomLayouts, &names);
     if (result != 0) {
         logLine(Logsink::Warning, QStringLiteral("Failed to get viewer custom layout list: %1").arg(result));
+        offerUnsent();
         return;
     }
     m_customLayouts = QStringList(names.begin(), names.end());
@@ -154,6 +167,10 @@ void CLayoutChangeDialog::fetchViewerLayoutList()
                 kept << name;
         }
         m_customLayouts = kept;
+    }
+    for (const QString& name : unsent) {
+        if (!m_customLayouts.contains(name))
+            m_customLayouts << name;
     }
     fillLayoutList();
 }

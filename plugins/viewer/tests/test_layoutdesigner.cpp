@@ -400,7 +400,7 @@ private slots:
                                   QStringLiteral("/api/v1/fs/sysfiles")};
         QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
                                  QStringList {QStringLiteral("--request-log"), m_requestLog} << refuse << QStringLiteral("1")
-                                     << refuse << QStringLiteral("5")),
+                                     << refuse << QStringLiteral("8")),
                  qPrintable(m_standin.errorText()));
         CHubFixture hub(m_standin.baseUrl(), m_standin.requestUserToken());
         const QString server = ktest::environment().root() + QStringLiteral("/server/files/");
@@ -425,15 +425,30 @@ private slots:
         manager.slotAddLayout();
         CLCLayoutItem* added = manager.currentLayout();
         manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
+        // Refused: saved here and kept with its thumbnails, marked unsent; the message says it goes later.
         driver.expectMessage();
-        QVERIFY(!manager.slotSaveLayout());
-        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server")),
+        QVERIFY(manager.slotSaveLayout());
+        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server"))
+                     && driver.messageTexts().last().contains(QStringLiteral("will be sent again")),
                  qPrintable(driver.messageTexts().join('|')));
         QCOMPARE(fileTraffic().join(QLatin1Char('|')), QStringLiteral("POST LMO Refused.lay"));
         QVERIFY(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")).isEmpty());
         QVERIFY(stored(server + QStringLiteral("LMI"), QStringLiteral("Refused")).isEmpty());
-        QVERIFY(manager.isEditing());
-        QVERIFY(manager.layoutList()->getSaveButton()->isEnabled());
+        QVERIFY(!manager.isEditing());
+        QCOMPARE(CLayoutFileManager::unsentLayouts(), QStringList {"Refused.lay"});
+        QCOMPARE(stored(local, QStringLiteral("Refused")),
+                 (QStringList {"Refused.lay", "Refused.lay.unsent", "Refused_focused.png", "Refused_focused.png.unsent",
+                               "Refused_normal.png", "Refused_normal.png.unsent"}));
+
+        // The server back: the layout goes first, then its thumbnails, and the marks go.
+        QFile::remove(m_requestLog);
+        QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
+        QCOMPARE(fileTraffic().join(QLatin1Char('|')),
+                 QStringLiteral("POST LMO Refused.lay|POST LMI Refused_focused.png|POST LMI Refused_normal.png"));
+        QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")), QStringList {"Refused.lay"});
+        QVERIFY(CLayoutFileManager::unsentLayouts().isEmpty());
+        QCOMPARE(stored(local, QStringLiteral("Refused")),
+                 (QStringList {"Refused.lay", "Refused_focused.png", "Refused_normal.png"}));
 
         driver.expectMessage();
         QVERIFY(manager.slotSaveLayout());
@@ -464,9 +479,10 @@ private slots:
 
     // The shared visible list as the demo workstation holds it: four delivered
     // layouts listed, one of them downloaded here. Closing with nothing
-    // changed sends nothing; a stored layout joins the list, one whose upload
-    // was refused does not, and the layouts not downloaded here stay listed.
-    // A change the server refuses is told.
+    // changed sends nothing; a stored layout joins the list, and so does one
+    // whose upload was refused (kept here, it goes before the list does); the
+    // layouts not downloaded here stay listed. A change the server refuses is
+    // told.
     void visibleListKeepsWhatItDoesNotShow()
     {
         m_standin.stop();
@@ -538,16 +554,15 @@ private slots:
             manager.show();
             QVERIFY(QTest::qWaitForWindowExposed(&manager));
             QVERIFY(addLayout(driver, manager, QStringLiteral("Kept")));
-            QVERIFY(!addLayout(driver, manager, QStringLiteral("Refused")));
+            QVERIFY(addLayout(driver, manager, QStringLiteral("Refused")));
             QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server")),
                      qPrintable(driver.messageTexts().join('|')));
-            manager.slotEditLayout(); // leave the refused one unsaved
             QFile::remove(m_requestLog);
             QTest::keyClick(&manager, Qt::Key_Escape);
             QCOMPARE(manager.result(), int(QDialog::Accepted));
         }
         QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
-        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay"}));
+        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay", "Refused.lay"}));
         QCOMPARE(bytes(local), bytes(stored));
 
         // Without the right to change shared data: the stored layout hidden, the refusal told.
@@ -572,10 +587,13 @@ private slots:
                      qPrintable(driver.messageTexts().join('|')));
         }
         QCOMPARE(fileTraffic(), QStringList {"POST SET KalvoraVisibleLayoutList.xml"});
-        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay"}));
-        QCOMPARE(listed(local), delivered + QStringList {"|"});
+        QCOMPARE(listed(stored), delivered + QStringList({"|", "Kept.lay", "Refused.lay"}));
+        QCOMPARE(listed(local), delivered + QStringList({"|", "Refused.lay"}));
         hub.client().setBearerToken(token);
         QFile::remove(CLayoutFileManager::unsentMarkerPath());
+        const QString custom = getCustomLayoutFolder() + QLatin1Char('/');
+        for (const char* name : {"Refused.lay", "Refused_normal.png", "Refused_focused.png"})
+            CLayoutFileManager::setUnsent(custom + QLatin1String(name), false);
     }
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// Patient charts the server did not take, kept in the charts folder of the
+// application data folder until it does: the chart file under its name, its
+// thumbnail as "<base>.jpg" and a mark "<name>.unsent" holding the chart
+// number, the file type (7 treatment, 8 history) and the creation time. A
+// stored chart keeps its server name; a new one is kept under a local name
+// ("UNSENT_…") until the server names it.
+
+#include "commonstore_global.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CUnsentCharts
+{
+public:
+    struct SKept
+    {
+        QString name;
+        QString chartNo;
+        int fileType = 0;
+        QDateTime created;
+    };
+
+    static QString folder();
+    // Keeps the chart and thumbnail files under `name`, a new chart's under
+    // a new local name when `name` is empty; the name kept, empty when the
+    // files could not be written.
+    static QString keep(const QString& name, const QString& chartNo, int fileType, const QString& chartFile,
+                        const QString& thumbnailFile);
+    static bool isKept(const QString& name);
+    // A name this workstation gave a chart the server has never held.
+    static bool isLocalName(const QString& name);
+    // The local file of a kept chart.
+    static QString chartPath(const QString& name);
+    static QString thumbnailPath(const QString& name);
+    // The kept charts of a patient (all when `chartNo` is empty).
+    static QList<SKept> kept(const QString& chartNo = QString());
+    // The mark and local files of a chart the server now holds.
+    static void forget(const QString& name);
+    // The server's name of a chart kept under a local name and sent since;
+    // `name` itself otherwise.
+    static QString sentAs(const QString& name);
+    // Sends one kept chart: 0, or the failing transfer's code.
+    static int send(const QString& name);
+    // Sends every kept chart (once the server is back); the number still unsent.
+    static int sendAll();
+};
+
+} // namespace kalvora
