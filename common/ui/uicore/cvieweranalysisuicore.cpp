@@ -4,6 +4,7 @@
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
+#include "imagefile/imagefileloading.h"
 #include "userfolders.h"
 #include "ccapturehelper.h"
 #include "ccontrolitemimage.h"
@@ -719,7 +720,7 @@ void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
     if (image.getFileName().isEmpty())
         return;
     const QImage decoded = image.getImage(false);
-    QImage picture(image.getLocalFileName());
+    QImage picture = readPictureFile(image.getLocalFileName());
     // Mend: a DICOM file is no Qt image; its decoded picture goes instead.
     if (picture.isNull())
         picture = decoded;

@@ -342,6 +342,7 @@ void CVTOSTOUICore::slotPatientChanged(QString strChartNo)
     m_currentRecordset = CRecordset();
     m_currentEntry = CRecordsetVTOSTO();
     setCurrentRecordsetKey(SRecordsetKey());
+    m_tracingAskedKey = SRecordsetKey();
 }
 
 bool CVTOSTOUICore::reloadSimulation()
@@ -363,6 +364,9 @@ bool CVTOSTOUICore::reloadSimulation()
     getCurrentRecordset();
     if (!prepareVtoSto()) {
         setControlPanelEnabled(false);
+        // The data-set box stays open: another data set may be ready.
+        if (m_pVtoDataItem)
+            m_pVtoDataItem->setEnabled(true);
         return false;
     }
     m_bVtoStoEnabled = true;
@@ -547,7 +551,14 @@ bool CVTOSTOUICore::prepareVtoSto()
     addLayer(view, kBackground, QStringLiteral("Cephalo_Lateral"), ceph, cephPixels, cephSpacing, 0.0f);
     addLayer(view, kWarpTarget, QStringLiteral("Photo_Lateral"), photo, photoPixels, photoSpacing, 1.0f);
     if (!hasRequiredLandmarks()) {
-        if (!m_bTracingRetried) {
+        if (!m_bTracingRetried && m_tracingAskedKey.isValid() && m_tracingAskedKey == currentRecordsetKey()) {
+            // Sent to tracing once already: the user stays here and may choose another data set.
+            m_bTracingRetried = true;
+            showMessageBox(msg("WARNING"),
+                           msg("Required landmarks for simulation are missing. Choose another data set, or "
+                               "complete the tracing in the Analysis tab."),
+                           2, mainWidget());
+        } else if (!m_bTracingRetried) {
             showMessageBox(msg("WARNING"),
                            msg("Required landmarks for simulation are missing. Please try again after applying "
                                "Tracing in Analysis Tab."),
@@ -639,6 +650,7 @@ void CVTOSTOUICore::slotRetryTracing()
         return;
     m_bTracingRetried = true;
     const SRecordsetKey key = currentRecordsetKey();
+    m_tracingAskedKey = key;
     const QJsonObject recordsetKey {{QStringLiteral("created_date"), key.createdDate.toString(Qt::ISODate)},
                                     {QStringLiteral("seq_no"), QString::number(key.number)}};
     const QJsonObject parameter {{QStringLiteral("recordset_key"), recordsetKey},

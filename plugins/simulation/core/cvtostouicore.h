@@ -232,6 +232,7 @@ private:
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;
+    SRecordsetKey m_tracingAskedKey {}; // the recordset last sent to the analysis tab for tracing
     bool m_bPartnerIntegrated = false;
     bool m_bFusionToOriginal = false;
 };

@@ -11,6 +11,7 @@
 #include "cviewdeckhelperobj.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "appfolders.h"
@@ -189,7 +190,7 @@ void CVTOSTOUICore::copyImageToClipboard(viewdeck::CView* view)
     CRecordsetImage ceph = findRecordsetImage(view, QStringLiteral("Cephalo_Lateral"));
     if (ceph.getFileName().isEmpty())
         return;
-    QImage picture(ceph.getLocalFileName());
+    QImage picture = readPictureFile(ceph.getLocalFileName());
     // A DICOM file is no Qt image: its decoded picture goes instead.
     if (picture.isNull())
         picture = ceph.getImage(false);

@@ -348,8 +348,8 @@ private slots:
         menu->hide();
     }
 
-    // The two visits: cephalograms invisible, X-rays at 0.5, the legend in
-    // its form, the second tracing scaled by its calibration (0.45 against
+    // The two visits: cephalograms invisible, X-rays at 0.5, the tile's
+    // title, the legend in its form, the second tracing scaled by its calibration (0.45 against
     // 0.5) and turned onto the first's S-N line.
     void twoVisitsSuperimposed()
     {
@@ -370,8 +370,9 @@ private slots:
             QCOMPARE(view->opacity(key), 0.0f);
             QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(key)), 0.5f);
         }
-        // The photo switch starts off.
+        // The photo switch starts off; the tile is titled after the X-rays it shows.
         QCOMPARE(view->opacity(core->dataSets().at(0).photoKey), 0.0f);
+        QCOMPARE(view->title()->text(), QStringLiteral("Cephalo_Lateral"));
         QCOMPARE(view->calValue(first), 0.5f);
         QCOMPARE(view->calValue(second), 0.45f);
         QVERIFY(std::fabs(view->scale(second) / view->scale(first) - 0.9f) < 1e-3f);

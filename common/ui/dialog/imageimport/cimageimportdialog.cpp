@@ -108,7 +108,7 @@ QImage decodePreview(const QString& path, bool* dicom)
 {
     *dicom = false;
     if (!kalvora::isDicomFileContent(path))
-        return QImage(path);
+        return kalvora::readPictureFile(path);
     if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
         const QImage picture = image->toImage(0, 0);
         if (!picture.isNull()) {
@@ -116,7 +116,7 @@ QImage decodePreview(const QString& path, bool* dicom)
             return picture;
         }
     }
-    return QImage(path);
+    return kalvora::readPictureFile(path);
 }
 
 // The image's own thumbnail for its upload as JPEG bytes, made from the
