@@ -768,9 +768,7 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = getUserDocumentsFolder();
+    const QString folder = getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
     const QString proposed = QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedBaseName + QStringLiteral(".jpg"));
     const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
                                                         QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),

@@ -17,6 +17,7 @@
 #include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "userfolders.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
 #include "x9ds/cputattendingdoctorsforchartno.h"
@@ -590,7 +591,7 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
     CLocalSettingData* local = nullptr;
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
         local = settings->getLocalSettingData();
-    const QString start = local ? local->getLastSelectedPath() : QString();
+    const QString start = getFileDialogStartFolder(local ? local->getLastSelectedPath() : QString());
     const QString file = QFileDialog::getOpenFileName(this, translate("messages", "Open Image"), start,
                                                       translate("messages", "Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
     if (file.isEmpty())

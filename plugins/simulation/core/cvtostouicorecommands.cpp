@@ -163,9 +163,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
         return false;
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = getUserDocumentsFolder();
+    const QString folder = getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
     const QString suggestion =
         QDir::toNativeSeparators(folder) + QDir::separator() + QFileInfo(ceph.getFileName()).completeBaseName() + ".jpg";
     const QString file = chosenFile.isEmpty()
