@@ -342,7 +342,6 @@ void CVTOSTOUICore::slotPatientChanged(QString strChartNo)
     m_currentRecordset = CRecordset();
     m_currentEntry = CRecordsetVTOSTO();
     setCurrentRecordsetKey(SRecordsetKey());
-    m_tracingAskedKey = SRecordsetKey();
 }
 
 bool CVTOSTOUICore::reloadSimulation()
@@ -551,7 +550,8 @@ bool CVTOSTOUICore::prepareVtoSto()
     addLayer(view, kBackground, QStringLiteral("Cephalo_Lateral"), ceph, cephPixels, cephSpacing, 0.0f);
     addLayer(view, kWarpTarget, QStringLiteral("Photo_Lateral"), photo, photoPixels, photoSpacing, 1.0f);
     if (!hasRequiredLandmarks()) {
-        if (!m_bTracingRetried && m_tracingAskedKey.isValid() && m_tracingAskedKey == currentRecordsetKey()) {
+        if (!m_bTracingRetried && m_tracingAskedKey.isValid() && m_tracingAskedKey == currentRecordsetKey()
+            && m_tracingAskedChartNo == currentChartNo()) {
             // Sent to tracing once already: the user stays here and may choose another data set.
             m_bTracingRetried = true;
             showMessageBox(msg("WARNING"),
@@ -644,6 +644,12 @@ void CVTOSTOUICore::slotJobRequested(SJobItem jobItem)
     }
 }
 
+QString CVTOSTOUICore::currentChartNo()
+{
+    const CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    return patients ? patients->getPatientInfo().getChartNo() : QString();
+}
+
 void CVTOSTOUICore::slotRetryTracing()
 {
     if (m_bTracingRetried)
@@ -651,6 +657,7 @@ void CVTOSTOUICore::slotRetryTracing()
     m_bTracingRetried = true;
     const SRecordsetKey key = currentRecordsetKey();
     m_tracingAskedKey = key;
+    m_tracingAskedChartNo = currentChartNo();
     const QJsonObject recordsetKey {{QStringLiteral("created_date"), key.createdDate.toString(Qt::ISODate)},
                                     {QStringLiteral("seq_no"), QString::number(key.number)}};
     const QJsonObject parameter {{QStringLiteral("recordset_key"), recordsetKey},

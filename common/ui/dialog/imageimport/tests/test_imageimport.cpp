@@ -492,11 +492,13 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        const QString serverName = slotImage(slot).getFileName();
+        const QString serverThumb = CThumbnailManager::getThumbnailFileNameFromImage(serverName);
         const QString fetched = m_files.path() + QStringLiteral("/fromserver_phone");
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, thumbName, fetched), 0);
-        QVERIFY(shownAsTaken(QImage(fetched + QLatin1Char('/') + thumbName), QSize(120, 180)));
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, serverThumb, fetched), 0);
+        QVERIFY(shownAsTaken(QImage(fetched + QLatin1Char('/') + serverThumb), QSize(120, 180)));
 
-        m_dialog->slotDeleteServerImage(image.getFileName());
+        m_dialog->slotDeleteServerImage(serverName);
         driver.expectMessage();
         button("btnRSSave")->click();
         QVERIFY(slotImage(slot).getFileName().isEmpty());
