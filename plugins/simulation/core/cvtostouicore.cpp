@@ -338,10 +338,14 @@ void CVTOSTOUICore::leaveSimulation()
 
 void CVTOSTOUICore::slotPatientChanged(QString strChartNo)
 {
-    Q_UNUSED(strChartNo)
     m_currentRecordset = CRecordset();
     m_currentEntry = CRecordsetVTOSTO();
     setCurrentRecordsetKey(SRecordsetKey());
+    // Another patient chosen: their visit is sent to tracing afresh.
+    if (strChartNo != m_tracingAskedChartNo) {
+        m_tracingAskedKey = SRecordsetKey();
+        m_tracingAskedChartNo.clear();
+    }
 }
 
 bool CVTOSTOUICore::reloadSimulation()
