@@ -777,13 +777,45 @@ void TestPatientChartDialog::chartsPrintAsPaper()
     dialog.toolBar(kind)->getFirstToolBar()->findAction(CPatientChartToolBar::ePrint)->trigger();
     CPatientChartManager::setPrintDialog({});
 
+    // Where a screen control would show on a page: a button whole, a
+    // drop-down's arrow at its right end.
+    const auto controls = [](CChartPage* page) {
+        QList<QPair<QString, QRect>> out;
+        for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            if (!proxy || !proxy->widget() || !proxy->isVisible())
+                continue;
+            const QRectF rect = proxy->mapRectToScene(proxy->boundingRect()).translated(-page->pageRect().topLeft());
+            if (auto* button = qobject_cast<QPushButton*>(proxy->widget()))
+                out << qMakePair(button->text(), rect.adjusted(2, 2, -2, -2).toAlignedRect());
+            else if (qobject_cast<QComboBox*>(proxy->widget()))
+                out << qMakePair(QStringLiteral("drop-down arrow"),
+                                 QRectF(rect.right() - 14, rect.top() + 2, 10, rect.height() - 4).toAlignedRect());
+        }
+        return out;
+    };
     for (const QString& pdf : {exported, printed}) {
+        QStringList drawn;
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+            CChartPage* page = dialog.manager()->page(i);
+            const QString stem = out.path() + QStringLiteral("/control%1").arg(i + 1);
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QString::number(page->dpiX()), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(i + 1),
+                               QStringLiteral("-l"), QString::number(i + 1), pdf, stem});
+            const QImage image(stem + QStringLiteral(".png"));
+            QVERIFY(!image.isNull());
+            for (const auto& [name, rect] : controls(page)) {
+                if (markedPixels(image, rect.adjusted(2, 2, -2, -2)) > 0)
+                    drawn << name;
+            }
+        }
+        QVERIFY2(drawn.isEmpty(), qPrintable(pdf + QStringLiteral(": ") + drawn.join(QLatin1Char('|'))));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(QRegularExpression(QStringLiteral("Chart No\\.:?\\s+K0001")).match(words).hasMatch(), qPrintable(words));
-        QVERIFY2(!QRegularExpression(QStringLiteral("(^|\\s)(\\+|Clear)(\\s|$)")).match(words).hasMatch(), qPrintable(words));
         QVERIFY2(text.readAllStandardError().isEmpty(), qPrintable(pdf));
         QProcess raster;
         raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,

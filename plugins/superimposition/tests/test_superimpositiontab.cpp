@@ -370,7 +370,7 @@ private slots:
             QCOMPARE(view->opacity(key), 0.0f);
             QCOMPARE(view->opacity(CSuperimpositionUICore::backgroundKey(key)), 0.5f);
         }
-        // The photo switch starts off; the tile is titled after the X-rays it shows.
+        // The photo switch starts off.
         QCOMPARE(view->opacity(core->dataSets().at(0).photoKey), 0.0f);
         QCOMPARE(view->title()->text(), QStringLiteral("Cephalo_Lateral"));
         QCOMPARE(view->calValue(first), 0.5f);
@@ -578,6 +578,11 @@ private slots:
         QTRY_VERIFY(!tab.core()->controlPoints().isEmpty() && !tab.core()->vtoStoSettings().isEmpty());
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
+        // First open: the newest visit, its photo laid over its X-ray; the
+        // tile is titled after the X-ray, not after the photo added last.
+        QTRY_COMPARE(core->dataSets().size(), 1);
+        QVERIFY(!core->dataSets().at(0).photoKey.isEmpty());
+        QCOMPARE(tab.view()->title()->text(), QStringLiteral("Cephalo_Lateral"));
         QTreeWidget* tree = core->simulationDataItem()->getTree();
         QTreeWidgetItem* second = nullptr;
         QTreeWidgetItem* first = nullptr;
