@@ -3,6 +3,7 @@
 #include "boundedpicture.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "kpserverconfig.h"
 #include "settings/csettingdata.h"
 #include "transfer/cpracticeshelper.h"
@@ -592,7 +593,7 @@ void CSettingPagePractice::slotClinicLogoOpen()
                                                       msg("Images") + QStringLiteral(" (*.png *.tiff *.tif *.jpg *.bmp)"));
     if (file.isEmpty())
         return;
-    const QImage image(file);
+    const QImage image = kalvora::readPictureFile(file);
     showLogoImage(image, image.isNull() ? QString() : file);
     m_logoBytes.clear();
     if (!image.isNull()) {

@@ -1,8 +1,8 @@
-#include "imagefile/imagefileloading.h"
 
 #include "cdicomimage.h"
 #include "cziphelper.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace kalvora {
 
@@ -37,10 +38,28 @@ void dicomWindow(int* center, int* width)
 
 } // namespace
 
+QImage readPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QSize readPictureFileSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    // The header gives the stored size; a quarter turn swaps its sides.
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        return size.transposed();
+    return size;
+}
+
 QImage imagefile::decodeImageFile(const QString& path)
 {
     if (!isDicomPath(path))
-        return QImage(path);
+        return readPictureFile(path);
     QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
     if (!dicom)
         return QImage();

@@ -5,6 +5,7 @@
 #include "commonstore_global.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace kalvora {
@@ -16,6 +17,16 @@ struct S3DPhotoFile
     QString mtlFilePath; // material (".mtl")
     QString texFilePath; // texture (".png", ".jpg", ".jpeg", ".bmp")
 };
+
+// A picture file from outside (a camera, a phone, a scanner) as it was
+// taken: the orientation its file records is applied. Null when it does not
+// decode. Every reader of such a file goes through here, so an import, its
+// preview, its thumbnail and the viewers agree.
+COMMONSTORE_EXPORT QImage readPictureFile(const QString& path);
+
+// The size readPictureFile gives, from the file's header alone; invalid when
+// the file cannot be read.
+COMMONSTORE_EXPORT QSize readPictureFileSize(const QString& path);
 
 // A ".dcm" file (any case) through the DICOM conversion with the windowing of
 // the shared view settings; any other file through Qt's image reader. Null

@@ -2,6 +2,7 @@
 
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
+#include "imagefile/imagefileloading.h"
 #include "programfolders.h"
 #include "sconsultcontent.h"
 #include "cziphelper.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QPair>
@@ -125,7 +125,7 @@ QImage CThumbnailManager::getThumbByImageFilename(const QString& imageFileName)
     const QString path = getThumbnailFolder() + QLatin1Char('/') + getThumbnailFileName(imageFileName, SRecordsetKey());
     if (!QFileInfo(path).exists())
         return QImage();
-    return QImageReader(path).read();
+    return readPictureFile(path);
 }
 
 QImage CThumbnailManager::getDefaultThumbnail(const QString& modality)
@@ -298,7 +298,7 @@ QImage CThumbnailManager::getContentThumbnail(const QString& contentFilePath)
 {
     const QString thumbnail = getConsultFolder() + QLatin1Char('/') + getContentThumbnailFileName(contentFilePath);
     if (QFileInfo::exists(thumbnail))
-        return QImage(QFileInfo(thumbnail).absoluteFilePath());
+        return readPictureFile(QFileInfo(thumbnail).absoluteFilePath());
     const int dot = contentFilePath.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot >= 0 ? contentFilePath.mid(dot + 1) : QString();
     static const QVector<QPair<QRegularExpression, QString>> pictures = {

@@ -215,12 +215,9 @@ def forget_chart(store, file_name):
 
 def seed_patient_charts(store, folder):
     """The history and treatment chart templates as system files, and one stored
-    treatment chart of K0001."""
+    treatment chart of K0001, filled in on the clinic's treatment layout."""
     ensure_schema(store)
 
-    def read(name):
-        with open(os.path.join(folder, name), "rb") as f:
-            return f.read()
     # The clinic's layouts: a two-page questionnaire and a one-page treatment sheet.
     demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "democharts")
 
@@ -233,7 +230,7 @@ def seed_patient_charts(store, folder):
         store.put_file("LPT", "TreatmentChart.tpl", layout("TreatmentChart.tpl"))
     if store.one("SELECT 1 FROM patient_charts WHERE chart_no='K0001'") is None:
         name = DEMO_CHART
-        store.put_file("CHT", name, read("treatment.xml"), "K0001")
+        store.put_file("CHT", name, layout("K0001_TreatmentChart.xml"), "K0001")
         with store.tx() as db:
             db.execute("INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
                        "VALUES ('K0001', ?, 0, '2024-02-01T12:00:00', '2024-02-01T12:30:00')", (name,))

@@ -4,6 +4,7 @@
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
+#include "imagefile/imagefileloading.h"
 #include "userfolders.h"
 #include "ccapturehelper.h"
 #include "ccontrolitemimage.h"
@@ -719,7 +720,7 @@ void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
     if (image.getFileName().isEmpty())
         return;
     const QImage decoded = image.getImage(false);
-    QImage picture(image.getLocalFileName());
+    QImage picture = readPictureFile(image.getLocalFileName());
     // Mend: a DICOM file is no Qt image; its decoded picture goes instead.
     if (picture.isNull())
         picture = decoded;
@@ -767,9 +768,7 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = getUserDocumentsFolder();
+    const QString folder = getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
     const QString proposed = QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedBaseName + QStringLiteral(".jpg"));
     const QString chosen = QFileDialog::getSaveFileName(workspaceWidget(), msg("Export File"), proposed,
                                                         QStringLiteral("JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp)"),

@@ -5,6 +5,7 @@
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace kalvora {
 
@@ -43,7 +43,7 @@ int uploadThumbnail(const QString& path, const QString& serverName)
     return CFileTransferHelper::uploadPatientFile(httpClient(), kThumbnailFileType, path, serverName, QString());
 }
 
-QImage readPicture(const QString& path) { return QImageReader(path).read(); }
+QImage readPicture(const QString& path) { return readPictureFile(path); }
 
 // The stored thumbnail replaced, else added.
 int sendThumbnail(const QString& path, const QString& serverName)

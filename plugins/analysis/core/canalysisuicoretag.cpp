@@ -15,6 +15,7 @@
 #include "cvtostooverlay.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "overlaystyles.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
@@ -27,7 +28,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QImageReader>
 #include <QPointer>
 #include <QTimer>
 
@@ -457,11 +457,9 @@ void CAnalysisUICore::setOverlaysFromTagInfo(const QVector<viewdeck::SOverlayInf
 
 void CAnalysisUICore::updateImageGeometry()
 {
-    QImageReader reader(m_imageFileInfo.strFilePath);
-    if (reader.canRead()) {
-        const QSize size = reader.size();
+    const QSize size = readPictureFileSize(m_imageFileInfo.strFilePath);
+    if (size.isValid())
         m_cephAnalyzing.setImageSize(size.width(), size.height());
-    }
     auto* view = currentView2D();
     if (!view)
         return;

@@ -133,6 +133,10 @@ void CChartItemToothCode::paint(QPainter* painter, const QStyleOptionGraphicsIte
 {
     paintFrame(painter, option, widget);
     const QRectF box = mapRectFromScene(m_rect);
+    // A box without area shows no teeth: scaled to nothing, the drawing only
+    // leaves a singular transform in the output.
+    if (box.width() <= 0 || box.height() <= 0 || m_dScale <= 0)
+        return;
     painter->save();
     painter->translate(box.topLeft());
     painter->translate(m_dOffsetX, m_dOffsetY);

@@ -21,11 +21,11 @@
 #include "settings/csettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
@@ -949,8 +949,7 @@ void CPatientChartManager::exportChartToPdf()
     QString folder;
     if (settings)
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    folder = getFileDialogStartFolder(folder);
     const QString proposal =
         folder + QDir::separator() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".pdf";
     const QString caption = msg("Export");

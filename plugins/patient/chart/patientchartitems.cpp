@@ -196,6 +196,27 @@ void CChartItemWidgetProxy::slotModified()
 
 void CChartItemWidgetProxy::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    // On paper a control is what it holds: no button, no drop-down arrow,
+    // no edit frame; check marks stay, they are the answers.
+    const CChartPage* page = chartPage();
+    if (page && (page->isRendering() || page->isRenderingImage()) && this->widget()) {
+        if (m_nWidgetType == ePushButton)
+            return;
+        QString text;
+        if (m_nWidgetType == eComboBox)
+            text = static_cast<const QComboBox*>(this->widget())->currentText();
+        else if (m_nWidgetType == eLineEdit)
+            text = static_cast<const QLineEdit*>(this->widget())->text();
+        if (m_nWidgetType == eComboBox || m_nWidgetType == eLineEdit) {
+            paintFrame(painter, option, widget);
+            painter->save();
+            painter->setFont(this->widget()->font());
+            painter->setPen(Qt::black);
+            painter->drawText(QRectF(QPointF(0, 0), size()).adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter->restore();
+            return;
+        }
+    }
     paintFrame(painter, option, widget);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     QGraphicsProxyWidget::paint(painter, option, widget);

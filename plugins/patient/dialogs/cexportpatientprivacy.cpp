@@ -16,10 +16,10 @@
 #include "settings/csettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "userfolders.h"
 #include "x9ds/cgetpatientsforlastupdated.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -230,9 +230,8 @@ void CExportPatientPrivacy::slotClickedButtonBox(QAbstractButton* button)
     const bool zip = chkCompress->isChecked();
     const QString suffix = zip ? QStringLiteral(".zip") : QStringLiteral(".csv");
     CLocalSettingData* local = localSettings();
-    QString start = local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString();
-    if (start.isEmpty())
-        start = QCoreApplication::applicationDirPath();
+    const QString start =
+        getFileDialogStartFolder(local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString());
     const QString proposed = dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
     const QString filter = zip ? tr_("Zip") + QStringLiteral(" (*.zip)") : tr_("CSV") + QStringLiteral(" (*.csv)");
     QFileDialog chooser(this, tr_("Export Patient Information"), start, filter);

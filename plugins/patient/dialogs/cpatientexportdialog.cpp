@@ -2,6 +2,7 @@
 
 #include "analyticsevents.h"
 #include "appfolders.h"
+#include "userfolders.h"
 #include "zezedor/cgetpatientcharts.h"
 #include "cpatientexportdata.h"
 #include "cpatientexportwriter.h"
@@ -713,9 +714,8 @@ bool CPatientExportDialog::writePatientExportTempXmlFile()
 bool CPatientExportDialog::exportToLocalDisk()
 {
     CLocalSettingData* local = settingData() ? settingData()->getLocalSettingData() : nullptr;
-    QString start = local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString();
-    if (start.isEmpty())
-        start = QCoreApplication::applicationDirPath();
+    const QString start =
+        getFileDialogStartFolder(local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString());
     const QString proposed = dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".zip");
     QFileDialog chooser(this, tr_("Export"), start, tr_("Zip") + QStringLiteral(" (*.zip)"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);

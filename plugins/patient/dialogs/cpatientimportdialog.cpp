@@ -30,6 +30,7 @@
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "userfolders.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "zezedor/cputpatientchartsp2.h"
 
@@ -133,8 +134,9 @@ void CPatientImportDialog::openZipFile()
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
     if (!local)
         return;
-    const QString start = local->isImportedPatient() ? local->getLocalSelectedPath()->getLastPatientImportPath()
-                                                     : getSampleDataFolder();
+    // The sample packages the first time, while they are there.
+    const QString start = getFileDialogStartFolder(
+        local->isImportedPatient() ? local->getLocalSelectedPath()->getLastPatientImportPath() : getSampleDataFolder());
     QFileDialog chooser(this, tr_("Import"), start, tr_("Zip") + QStringLiteral(" (*.zip)"));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);

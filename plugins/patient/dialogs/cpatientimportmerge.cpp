@@ -19,6 +19,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
@@ -260,7 +261,7 @@ QString CPatientImportDialog::noneIfEmpty(const QString& text)
 void CPatientImportDialog::showPicture(QLabel* label, const QString& path)
 {
     label->clear();
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap::fromImage(kalvora::readPictureFile(path));
     if (picture.isNull() || picture.height() <= 0) {
         label->setText(tr_("None"));
         return;

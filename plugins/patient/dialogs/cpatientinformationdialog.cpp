@@ -1,6 +1,7 @@
 #include "cpatientinformationdialog.h"
 
 #include "appfolders.h"
+#include "cbirthdateedit.h"
 #include "chttpclient.h"
 #include "clabelwithbutton.h"
 #include "cuifxmessagedialog.h"
@@ -17,6 +18,7 @@
 #include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "userfolders.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
 #include "x9ds/cputattendingdoctorsforchartno.h"
@@ -257,13 +259,30 @@ void CPatientInformationDialog::buildForm()
     m_pLblNameFirst = label("lblPatientInfoNameFirst", QString());
     m_pLblNameLast = label("lblPatientInfoNameLast", QString());
     m_pCmbGender = combo("cmbPatientInfoGender");
-    m_pDteBirth = new QDateEdit(center);
+    auto* birth = new CBirthDateEdit(center);
+    m_pDteBirth = birth;
     m_pDteBirth->setObjectName(QStringLiteral("dtePatientInfoBirth"));
     m_pDteBirth->setFixedHeight(26);
     m_pDteBirth->setCalendarPopup(true);
     m_pDteBirth->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
     m_pDteBirth->setDisplayFormat(getDateFormat());
     m_pDteBirth->setDate(QDate::currentDate());
+    // Told once the user leaves the field, not in the middle of the typing.
+    connect(
+        birth, &CBirthDateEdit::signalDateTyped, this,
+        [this, birth](QDate date, QDate before) {
+            if (!checkBirthDate(date))
+                birth->setDate(before);
+        },
+        Qt::QueuedConnection);
+    connect(
+        birth, &CBirthDateEdit::signalDateRefused, this,
+        [this, birth](const QString& text, QDate) {
+            warn(translate("messages", "WARNING"),
+                 translate("messages", "\"%1\" is not a date.").arg(text) + QLatin1Char('\n')
+                     + translate("messages", "Please enter the date of birth as %1.").arg(birth->displayFormat()));
+        },
+        Qt::QueuedConnection);
     m_pEdtBirthText = lineEdit("edtPatientInfoBirthText", 64);
     m_pEdtBirthText->setReadOnly(true);
     m_pEdtBirthText->hide();
@@ -582,6 +601,9 @@ bool CPatientInformationDialog::checkBirthDate(const QDate& date)
 
 void CPatientInformationDialog::slotDOBChanged(QDate date)
 {
+    // A date being typed is checked once it is complete.
+    if (const auto* birth = qobject_cast<const CBirthDateEdit*>(m_pDteBirth); birth && birth->isTyping())
+        return;
     checkBirthDate(date);
 }
 
@@ -590,7 +612,7 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
     CLocalSettingData* local = nullptr;
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
         local = settings->getLocalSettingData();
-    const QString start = local ? local->getLastSelectedPath() : QString();
+    const QString start = getFileDialogStartFolder(local ? local->getLastSelectedPath() : QString());
     const QString file = QFileDialog::getOpenFileName(this, translate("messages", "Open Image"), start,
                                                       translate("messages", "Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
     if (file.isEmpty())

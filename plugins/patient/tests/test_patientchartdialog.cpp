@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -169,6 +170,8 @@ private slots:
     void windowWithTheSkin_data();
     void windowWithTheSkin();
     void questionnaireBoxesDrawn();
+    void chartsPrintAsPaper_data();
+    void chartsPrintAsPaper();
     void captureJoinsTheRecordset();
     void savedChartsStayAsStored();
     void chartsTheServerDidNotTakeAreKept();
@@ -732,6 +735,100 @@ void TestPatientChartDialog::questionnaireBoxesDrawn()
 
 // Capture in the chart window: the image-select dialog in capture mode, and
 // OK stores the page as a "Captured" image of the chosen (newest) visit.
+void TestPatientChartDialog::chartsPrintAsPaper_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("demo treatment chart") << kDemoChart << 0;
+    QTest::newRow("new questionnaire") << QString() << 1;
+}
+
+// The charts of the demo clinic as exported and printed: the patient's chart
+// number filled in beside its caption, no screen control on the paper (the
+// questionnaire's "+" and "Clear" buttons), and nothing that poppler finds
+// broken in the drawing (a box scaled to nothing leaves a singular matrix).
+void TestPatientChartDialog::chartsPrintAsPaper()
+{
+    QFETCH(QString, chart);
+    QFETCH(int, kind);
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    QTemporaryDir out;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataExport = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    CPatientChartDialog dialog(chart, kind);
+    dialog.show();
+    QTRY_COMPARE(dialog.manager()->chartType(), kind);
+    QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+
+    const QString exported = out.path() + QStringLiteral("/exported.pdf");
+    CPatientChartManager::setSaveFileDialog(
+        [exported](QWidget*, const QString&, const QString&, const QString&) { return exported; });
+    dialog.toolBar(kind)->getFirstToolBar()->findAction(CPatientChartToolBar::eExportPdf)->trigger();
+    CPatientChartManager::setSaveFileDialog({});
+    const QString printed = out.path() + QStringLiteral("/printed.pdf");
+    CPatientChartManager::setPrintDialog([printed](QPrinter* printer, QWidget*) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        return true;
+    });
+    dialog.toolBar(kind)->getFirstToolBar()->findAction(CPatientChartToolBar::ePrint)->trigger();
+    CPatientChartManager::setPrintDialog({});
+
+    // Where a screen control would show on a page: a button whole, a
+    // drop-down's arrow at its right end.
+    const auto controls = [](CChartPage* page) {
+        QList<QPair<QString, QRect>> out;
+        for (QGraphicsItem* item : page->items(Qt::AscendingOrder)) {
+            auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+            if (!proxy || !proxy->widget() || !proxy->isVisible())
+                continue;
+            const QRectF rect = proxy->mapRectToScene(proxy->boundingRect()).translated(-page->pageRect().topLeft());
+            if (auto* button = qobject_cast<QPushButton*>(proxy->widget()))
+                out << qMakePair(button->text(), rect.adjusted(2, 2, -2, -2).toAlignedRect());
+            else if (qobject_cast<QComboBox*>(proxy->widget()))
+                out << qMakePair(QStringLiteral("drop-down arrow"),
+                                 QRectF(rect.right() - 14, rect.top() + 2, 10, rect.height() - 4).toAlignedRect());
+        }
+        return out;
+    };
+    for (const QString& pdf : {exported, printed}) {
+        QStringList drawn;
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+            CChartPage* page = dialog.manager()->page(i);
+            const QString stem = out.path() + QStringLiteral("/control%1").arg(i + 1);
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QString::number(page->dpiX()), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(i + 1),
+                               QStringLiteral("-l"), QString::number(i + 1), pdf, stem});
+            const QImage image(stem + QStringLiteral(".png"));
+            QVERIFY(!image.isNull());
+            for (const auto& [name, rect] : controls(page)) {
+                if (markedPixels(image, rect.adjusted(2, 2, -2, -2)) > 0)
+                    drawn << name;
+            }
+        }
+        QVERIFY2(drawn.isEmpty(), qPrintable(pdf + QStringLiteral(": ") + drawn.join(QLatin1Char('|'))));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(QStringLiteral("Chart No\\.:?\\s+K0001")).match(words).hasMatch(), qPrintable(words));
+        QVERIFY2(text.readAllStandardError().isEmpty(), qPrintable(pdf));
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+                                                  out.path() + QStringLiteral("/page")});
+        QVERIFY(raster.waitForFinished(60000) && raster.exitCode() == 0);
+        const QByteArray complaints = raster.readAllStandardError();
+        QVERIFY2(complaints.isEmpty(), complaints.constData());
+    }
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
 void TestPatientChartDialog::captureJoinsTheRecordset()
 {
     CHubFixture hub(m_standin.baseUrl(), m_token);

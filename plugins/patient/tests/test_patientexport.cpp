@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -492,6 +493,41 @@ private slots:
         QCOMPARE(text.count('\n'), 15);
         QCOMPARE(auditEvents().size(), eventsBefore + 1);
         QVERIFY(auditEvents().last().endsWith(QLatin1String("ChartNo: K0001, Export Patient Information")));
+    }
+
+    // On a fresh profile both export choosers start in the documents folder
+    // (made for them), not in the program's folder.
+    void exportChoosersStartInDocuments_data()
+    {
+        QTest::addColumn<bool>("privacy");
+        QTest::newRow("patient export") << false;
+        QTest::newRow("privacy export") << true;
+    }
+    void exportChoosersStartInDocuments()
+    {
+        QFETCH(bool, privacy);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        selectPatient(hub, QStringLiteral("K0001"));
+        hub.settings()->getLocalSettingData()->getLocalSelectedPath()->setLastPatientExportPath(QString());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().rmdir(documents);
+        CModalDriver driver;
+        QString start;
+        driver.expect([&start](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            if (!chooser)
+                return false;
+            start = chooser->directory().absolutePath();
+            chooser->reject();
+            return true;
+        });
+        QScopedPointer<QDialog> dialog(privacy ? static_cast<QDialog*>(new CExportPatientPrivacy)
+                                               : static_cast<QDialog*>(new CPatientExportDialog));
+        dialog->show();
+        child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(!driver.pending());
+        QVERIFY(QFileInfo(documents).isDir());
+        QCOMPARE(start, QDir(documents).absolutePath());
     }
 
     void privacyZip_data()

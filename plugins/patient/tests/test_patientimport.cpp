@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -378,12 +379,26 @@ private slots:
         QCOMPARE(driver.messages().at(0).text, text);
     }
 
+    // The sample packages while they are there, else the documents folder
+    // (made for it), never the program's own folder.
+    void firstImportStartsInTheSampleFolder_data()
+    {
+        QTest::addColumn<bool>("samples");
+        QTest::newRow("samples installed") << true;
+        QTest::newRow("no samples") << false;
+    }
     void firstImportStartsInTheSampleFolder()
     {
+        QFETCH(bool, samples);
         CHubFixture hub(m_standin.baseUrl(), m_token);
         prepare(hub);
         hub.settings()->getLocalSettingData()->setImportedPatient(false);
-        QVERIFY(QDir().mkpath(getSampleDataFolder()));
+        if (samples)
+            QVERIFY(QDir().mkpath(getSampleDataFolder()));
+        else
+            QVERIFY(QDir(getSampleDataFolder()).removeRecursively());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().rmdir(documents);
         QString start;
         CModalDriver driver;
         driver.expect([&start](QWidget* widget) {
@@ -396,7 +411,7 @@ private slots:
         });
         CPatientImportDialog dialog;
         dialog.openZipFile();
-        QCOMPARE(start, QDir(getSampleDataFolder()).absolutePath());
+        QCOMPARE(start, QDir(samples ? getSampleDataFolder() : documents).absolutePath());
     }
 
     void protectedPackageOfAnExistingPatient()

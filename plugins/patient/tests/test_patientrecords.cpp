@@ -16,6 +16,7 @@
 #include "patient/x9ds/cgetpatientsbychartno.h"
 #include "transfer/cpracticeshelper.h"
 #include "patienttabfixture.h"
+#include "spatientdisplayinfo.h"
 #include "uifxtypes.h"
 
 #include <QComboBox>
@@ -204,6 +205,57 @@ private slots:
         QVERIFY(driver.messageTexts().join('|').contains(QStringLiteral("Failed to add the patient.")));
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(countPath(server, "PUT", "/api/v1/x9ds/attendingdoctorsforchartno"), 0);
+    }
+
+    // The date of birth is typed as well as picked: the keys of the date
+    // format give the date; a date beyond today and one that is no date are
+    // refused with a message, the field keeping the date before.
+    void birthDateIsTyped()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        server.setResponder([](const ktest::SRecordedRequest& r) { return clinicReply(r, "ABC123"); });
+        CHubFixture hub(server.baseUrl());
+        CPatientInformationDialog dialog(CPatientInformationDialog::eAdd);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QDateEdit* birth = dialog.birthEdit();
+        const auto type = [&dialog, birth](const QString& text) {
+            dialog.activateWindow(); // back from a message
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            birth->setFocus();
+            birth->selectAll();
+            QTest::keyClicks(birth, text);
+            QTest::keyClick(birth, Qt::Key_Tab);
+        };
+        CModalDriver driver;
+        type(QDate(2012, 5, 4).toString(getDateFormat()));
+        QCOMPARE(birth->date(), QDate(2012, 5, 4));
+        QVERIFY(driver.messageTexts().isEmpty());
+
+        driver.expectMessage();
+        type(QDate::currentDate().addYears(1).toString(getDateFormat()));
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().value(0), QStringLiteral("The entered date is greater than today's date.\n"
+                                                                "Only a past date or today's date is available."));
+        QCOMPARE(birth->date(), QDate(2012, 5, 4));
+
+        // Typed in place of the whole text, with one-digit day and month.
+        type(QDate(1999, 7, 9).toString(getDateFormat().replace(QLatin1String("MM"), QLatin1String("M"))
+                                             .replace(QLatin1String("dd"), QLatin1String("d"))));
+        QCOMPARE(birth->date(), QDate(1999, 7, 9));
+
+        // The 30th of February: no date, refused aloud, the date before kept.
+        QString noDate = getDateFormat();
+        noDate.replace(QLatin1String("yyyy"), QLatin1String("2011"))
+            .replace(QLatin1String("MM"), QLatin1String("02"))
+            .replace(QLatin1String("dd"), QLatin1String("30"));
+        driver.expectMessage();
+        type(noDate);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().value(1), QStringLiteral("\"%1\" is not a date.\nPlease enter the date of birth as %2.")
+                                                     .arg(noDate, getDateFormat()));
+        QCOMPARE(birth->date(), QDate(1999, 7, 9));
     }
 
     void emptyChartNumberSendsNothing()

@@ -12,6 +12,7 @@
 #include "cuifxworkspace.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "layout/clayout.h"
 #include "initialtag.h"
 #include "overlaystyles.h"
@@ -24,7 +25,6 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
-#include <QImageReader>
 #include <QPair>
 #include <QSet>
 #include <QVector2D>
@@ -157,8 +157,7 @@ void CProfilogramUICore::setupImageAnalysis(viewdeck::CView* view, const QString
         return;
     m_analyzing.clear();
     m_analyzing.setModality(modality);
-    QImageReader reader(m_shownImage.strFilePath);
-    const QSize size = reader.size();
+    const QSize size = readPictureFileSize(m_shownImage.strFilePath);
     if (size.isValid())
         m_analyzing.setImageSize(float(size.width()), float(size.height()));
     else

@@ -338,10 +338,14 @@ void CVTOSTOUICore::leaveSimulation()
 
 void CVTOSTOUICore::slotPatientChanged(QString strChartNo)
 {
-    Q_UNUSED(strChartNo)
     m_currentRecordset = CRecordset();
     m_currentEntry = CRecordsetVTOSTO();
     setCurrentRecordsetKey(SRecordsetKey());
+    // Another patient chosen: their visit is sent to tracing afresh.
+    if (strChartNo != m_tracingAskedChartNo) {
+        m_tracingAskedKey = SRecordsetKey();
+        m_tracingAskedChartNo.clear();
+    }
 }
 
 bool CVTOSTOUICore::reloadSimulation()
@@ -363,6 +367,9 @@ bool CVTOSTOUICore::reloadSimulation()
     getCurrentRecordset();
     if (!prepareVtoSto()) {
         setControlPanelEnabled(false);
+        // The data-set box stays open: another data set may be ready.
+        if (m_pVtoDataItem)
+            m_pVtoDataItem->setEnabled(true);
         return false;
     }
     m_bVtoStoEnabled = true;
@@ -547,7 +554,15 @@ bool CVTOSTOUICore::prepareVtoSto()
     addLayer(view, kBackground, QStringLiteral("Cephalo_Lateral"), ceph, cephPixels, cephSpacing, 0.0f);
     addLayer(view, kWarpTarget, QStringLiteral("Photo_Lateral"), photo, photoPixels, photoSpacing, 1.0f);
     if (!hasRequiredLandmarks()) {
-        if (!m_bTracingRetried) {
+        if (!m_bTracingRetried && m_tracingAskedKey.isValid() && m_tracingAskedKey == currentRecordsetKey()
+            && m_tracingAskedChartNo == currentChartNo()) {
+            // Sent to tracing once already: the user stays here and may choose another data set.
+            m_bTracingRetried = true;
+            showMessageBox(msg("WARNING"),
+                           msg("Required landmarks for simulation are missing. Choose another data set, or "
+                               "complete the tracing in the Analysis tab."),
+                           2, mainWidget());
+        } else if (!m_bTracingRetried) {
             showMessageBox(msg("WARNING"),
                            msg("Required landmarks for simulation are missing. Please try again after applying "
                                "Tracing in Analysis Tab."),
@@ -633,12 +648,20 @@ void CVTOSTOUICore::slotJobRequested(SJobItem jobItem)
     }
 }
 
+QString CVTOSTOUICore::currentChartNo()
+{
+    const CPatientData* patients = CCommonstore::getInstance().getPatientData();
+    return patients ? patients->getPatientInfo().getChartNo() : QString();
+}
+
 void CVTOSTOUICore::slotRetryTracing()
 {
     if (m_bTracingRetried)
         return;
     m_bTracingRetried = true;
     const SRecordsetKey key = currentRecordsetKey();
+    m_tracingAskedKey = key;
+    m_tracingAskedChartNo = currentChartNo();
     const QJsonObject recordsetKey {{QStringLiteral("created_date"), key.createdDate.toString(Qt::ISODate)},
                                     {QStringLiteral("seq_no"), QString::number(key.number)}};
     const QJsonObject parameter {{QStringLiteral("recordset_key"), recordsetKey},

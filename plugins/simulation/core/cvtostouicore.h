@@ -186,6 +186,7 @@ public slots:
     void slotVTODataUpdated(SRecordsetVTOSTO oldData, SRecordsetVTOSTO newData);
 
 private:
+    static QString currentChartNo();
     bool addLayer(viewdeck::CView2D* view, const QString& layer, const QString& kind, CRecordsetImage image,
                   const QImage& pixels, double spacing, float opacity);
     void restorePatientInfoOverlay(viewdeck::CView2D* view, CRecordsetImage ceph);
@@ -232,6 +233,9 @@ private:
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;
+    // The recordset last sent to the analysis tab for tracing, and its patient.
+    SRecordsetKey m_tracingAskedKey {};
+    QString m_tracingAskedChartNo;
     bool m_bPartnerIntegrated = false;
     bool m_bFusionToOriginal = false;
 };

@@ -11,6 +11,7 @@
 #include "cviewdeckhelperobj.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "appfolders.h"
@@ -162,9 +163,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
         return false;
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     CLocalSettingData* local = settings ? settings->getLocalSettingData() : nullptr;
-    QString folder = local ? local->getLastImageImportdPath() : QString();
-    if (folder.isEmpty())
-        folder = getUserDocumentsFolder();
+    const QString folder = getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
     const QString suggestion =
         QDir::toNativeSeparators(folder) + QDir::separator() + QFileInfo(ceph.getFileName()).completeBaseName() + ".jpg";
     const QString file = chosenFile.isEmpty()
@@ -189,7 +188,7 @@ void CVTOSTOUICore::copyImageToClipboard(viewdeck::CView* view)
     CRecordsetImage ceph = findRecordsetImage(view, QStringLiteral("Cephalo_Lateral"));
     if (ceph.getFileName().isEmpty())
         return;
-    QImage picture(ceph.getLocalFileName());
+    QImage picture = readPictureFile(ceph.getLocalFileName());
     // A DICOM file is no Qt image: its decoded picture goes instead.
     if (picture.isNull())
         picture = ceph.getImage(false);

@@ -391,7 +391,9 @@ private slots:
 
     // K0001's cephalogram is untraced: the warning once, then the tracing
     // retry; a second failing preparation in the activation is silent. A
-    // patient without race is warned about on every activation.
+    // patient without race is warned about on every activation. Back from
+    // the analysis tab still untraced, the user is told what to do and stays,
+    // the data-set box open.
     void missingLandmarksSendTheUserToTracing()
     {
         STab tab(m_standin.baseUrl(), m_token);
@@ -425,6 +427,16 @@ private slots:
         QVERIFY(tab.view()->getImages().isEmpty());
         texts = messagesDuring([&] { tab.plugin.activate(); });
         QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(1), QStringLiteral("Required landmarks for simulation are missing. Choose another data set, "
+                                             "or complete the tracing in the Analysis tab."));
+        QTest::qWait(50);
+        QCOMPARE(tab.jobs.names(), expected + QStringList({"clear", "add:PluginManager:get_brightmoor_info", "execute",
+                                                           "clear"}));
+        auto* dataSets = tab.page->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(dataSets);
+        QVERIFY(dataSets->isEnabled());
+        QVERIFY(dataSets->isVisibleTo(tab.page.data()));
+        QVERIFY(dataSets->count() >= 2);
         tab.plugin.deactivate();
     }
 

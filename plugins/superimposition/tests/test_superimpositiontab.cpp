@@ -348,8 +348,8 @@ private slots:
         menu->hide();
     }
 
-    // The two visits: cephalograms invisible, X-rays at 0.5, the legend in
-    // its form, the second tracing scaled by its calibration (0.45 against
+    // The two visits: cephalograms invisible, X-rays at 0.5, the tile's
+    // title, the legend in its form, the second tracing scaled by its calibration (0.45 against
     // 0.5) and turned onto the first's S-N line.
     void twoVisitsSuperimposed()
     {
@@ -372,6 +372,7 @@ private slots:
         }
         // The photo switch starts off.
         QCOMPARE(view->opacity(core->dataSets().at(0).photoKey), 0.0f);
+        QCOMPARE(view->title()->text(), QStringLiteral("Cephalo_Lateral"));
         QCOMPARE(view->calValue(first), 0.5f);
         QCOMPARE(view->calValue(second), 0.45f);
         QVERIFY(std::fabs(view->scale(second) / view->scale(first) - 0.9f) < 1e-3f);
@@ -577,6 +578,11 @@ private slots:
         QTRY_VERIFY(!tab.core()->controlPoints().isEmpty() && !tab.core()->vtoStoSettings().isEmpty());
         CSuperimpositionUICore* core = tab.core();
         core->simulationDataItem()->updateSimulationDataList();
+        // First open: the newest visit, its photo laid over its X-ray; the
+        // tile is titled after the X-ray, not after the photo added last.
+        QTRY_COMPARE(core->dataSets().size(), 1);
+        QVERIFY(!core->dataSets().at(0).photoKey.isEmpty());
+        QCOMPARE(tab.view()->title()->text(), QStringLiteral("Cephalo_Lateral"));
         QTreeWidget* tree = core->simulationDataItem()->getTree();
         QTreeWidgetItem* second = nullptr;
         QTreeWidgetItem* first = nullptr;

@@ -7,6 +7,7 @@
 #include "ccontrolitemimage.h"
 #include "chttpclient.h"
 #include "controller/cviewcontroller2d.h"
+#include "controller/cviewtitle.h"
 #include "ccontrolitemsimulationdata.h"
 #include "ccontrolitemsimulationfunction.h"
 #include "ccontrolitemsimulationtype.h"
@@ -900,6 +901,10 @@ void CSuperimpositionUICore::slotSelectionChanged()
     }
     if (m_dataSets.isEmpty())
         m_currentDataSet.imageKey.clear();
+    // Each image added retitles the tile after its own modality; the tile
+    // shows the data sets' cephalograms, their photos laid over them.
+    if (view->title())
+        view->title()->setText(m_xrayKeys.isEmpty() ? QString() : kCephalo);
     view->setInfoText(viewdeck::CView::InfoBottomLeft, legend);
     view->setInfoVisible(viewdeck::CView::InfoBottomLeft, true);
     if (!legend.isEmpty()) {

@@ -279,8 +279,7 @@ bool CAnalysisChartManager::exportChart(bool withChart, bool withImage, const QS
     QString folder;
     if (kalvora::CSettingData* settings = settingData())
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
-    if (folder.isEmpty())
-        folder = kalvora::getUserDocumentsFolder();
+    folder = kalvora::getFileDialogStartFolder(folder);
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".pdf"));
     const QString caption = translated("Export");
     const QString filter = QStringLiteral("PDF (*.pdf);;JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp);;");
@@ -544,8 +543,7 @@ bool CAnalysisChartManager::exportToCSV()
     QString folder;
     if (kalvora::CSettingData* settings = settingData())
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
-    if (folder.isEmpty())
-        folder = kalvora::getUserDocumentsFolder();
+    folder = kalvora::getFileDialogStartFolder(folder);
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".csv"));
     const QString caption = translated("Export");
     const QString filter = QStringLiteral("CSV (*.csv);;");

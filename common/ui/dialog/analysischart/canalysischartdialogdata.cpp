@@ -5,6 +5,7 @@
 #include "canalysischartdialog.h"
 
 #include "ccontrolitemanalysis.h"
+#include "imagefile/imagefileloading.h"
 #include "standardvalue.h"
 #include "analysis/canalysis.h"
 #include "analysis/canalysisdata.h"
@@ -21,7 +22,6 @@
 #include "layout/clayout.h"
 #include "view/cview2d.h"
 
-#include <QImageReader>
 
 namespace kalvora {
 
@@ -99,8 +99,7 @@ void CAnalysisChartDialog::prepareEngine(const QString& modality, const QString&
     m_cephAnalyzing.clear();
     m_cephAnalyzing.setModality(modality);
     m_cephAnalyzing.setAnalysisName(m_analysisName);
-    QImageReader reader(filePath);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
+    const QSize size = kalvora::readPictureFileSize(filePath);
     const QSize used = size.isValid() && !size.isEmpty() ? size : kDefaultImageSize;
     m_cephAnalyzing.setImageSize(float(used.width()), float(used.height()));
     float x = kDefaultSpacing;
@@ -149,8 +148,8 @@ void CAnalysisChartDialog::computeCephChartData()
         if (found) {
             prepareEngine(m_modality, image.getLocalFileName(), image);
             if (isVtosto(data)) {
-                QImageReader reader(image.getLocalFileName());
-                const QSize size = reader.canRead() ? reader.size() : kDefaultImageSize;
+                const QSize read = kalvora::readPictureFileSize(image.getLocalFileName());
+                const QSize size = read.isValid() ? read : kDefaultImageSize;
                 float x = kDefaultSpacing;
                 float y = kDefaultSpacing;
                 if (QSharedPointer<CTagbridge> tag = image.getX9Tag(false)) {

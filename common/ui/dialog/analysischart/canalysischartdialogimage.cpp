@@ -13,6 +13,7 @@
 #include "cvtostorenderer.h"
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "initialtag.h"
 #include "logsink.h"
 #include "overlaystyles.h"
@@ -33,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QLayout>
 
 namespace kalvora {
@@ -185,8 +185,8 @@ void CAnalysisChartDialog::slotAddVTOSTOImageToView(viewdeck::CView* pView, CRec
     prepareEngine(image.getModality(), path, image);
     CRecordset recordset;
     if (findVtostoRecordset(entry, recordset)) {
-        QImageReader reader(path);
-        const QSize size = reader.canRead() ? reader.size() : QSize(2194, 2298);
+        const QSize read = kalvora::readPictureFileSize(path);
+        const QSize size = read.isValid() ? read : QSize(2194, 2298);
         float x = kDefaultSpacing;
         float y = kDefaultSpacing;
         if (QSharedPointer<CTagbridge> tag = image.getX9Tag(false)) {

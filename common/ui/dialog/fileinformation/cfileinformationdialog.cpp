@@ -5,6 +5,7 @@
 #include "datetimetext.h"
 #include "dicomtext.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "kpdicomfile.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
@@ -242,7 +243,7 @@ void CFileInformationDialog::readPictureValues(bool is3D)
         m_strResolution = tr_("None");
         m_strDimension.clear();
     } else {
-        const QImage picture(m_strFilePath);
+        const QImage picture = kalvora::readPictureFile(m_strFilePath);
         m_strResolution = QStringLiteral("%1 dpi").arg(qRound(picture.dotsPerMeterX() * 0.0254));
         m_strDimension = QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height());
     }

@@ -19,6 +19,7 @@
 #include "settings/clocalsettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "userfolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -636,9 +637,7 @@ bool CImageExportDialog::createZipFile()
 int CImageExportDialog::saveToLocalFolder()
 {
     CLocalSettingData* local = settingData() ? settingData()->getLocalSettingData() : nullptr;
-    QString start = local ? local->getLastImageImportdPath() : QString();
-    if (start.isEmpty())
-        start = QStringLiteral(".");
+    const QString start = kalvora::getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
     const QString chosen = QFileDialog::getExistingDirectory(nullptr, tr_("EXPORT"), start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return 0;

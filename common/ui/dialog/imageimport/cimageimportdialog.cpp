@@ -40,6 +40,7 @@
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "userfolders.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -108,7 +109,7 @@ QImage decodePreview(const QString& path, bool* dicom)
 {
     *dicom = false;
     if (!kalvora::isDicomFileContent(path))
-        return QImage(path);
+        return kalvora::readPictureFile(path);
     if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
         const QImage picture = image->toImage(0, 0);
         if (!picture.isNull()) {
@@ -116,7 +117,7 @@ QImage decodePreview(const QString& path, bool* dicom)
             return picture;
         }
     }
-    return QImage(path);
+    return kalvora::readPictureFile(path);
 }
 
 // The image's own thumbnail for its upload as JPEG bytes, made from the
@@ -817,7 +818,8 @@ void CImageImportDialog::showUnsupportedFormat()
 void CImageImportDialog::chooseImageFile(const CRecordsetImage& slotImage)
 {
     kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
-    const QString folder = settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString();
+    const QString folder =
+        kalvora::getFileDialogStartFolder(settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString());
     const QString path = QFileDialog::getOpenFileName(
         this, msg("Image"), folder, msg("Images") + QStringLiteral(" (*.bmp *.png *.jpeg *.jpg *.dcm *.tif *.tiff)"));
     if (path.isEmpty())
@@ -831,7 +833,8 @@ void CImageImportDialog::chooseImageFile(const CRecordsetImage& slotImage)
 void CImageImportDialog::chooseModelFile(QListWidgetItem* slotItem)
 {
     kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
-    const QString folder = settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString();
+    const QString folder =
+        kalvora::getFileDialogStartFolder(settings ? settings->getLocalSettingData()->getLastSelectedPath() : QString());
     const QString path =
         QFileDialog::getOpenFileName(this, msg("Image"), folder, msg("Images") + QStringLiteral(" (*.stl)"));
     if (path.isEmpty())

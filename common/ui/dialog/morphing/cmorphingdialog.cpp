@@ -543,9 +543,8 @@ void CMorphingDialog::slotExportToVideo()
     kalvora::CLocalSettingData* local = nullptr;
     if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
         local = settings->getLocalSettingData();
-    QString folder = local ? local->getLocalSelectedPath()->getLastVTOSTOExportVideoPath() : QString();
-    if (folder.isEmpty())
-        folder = kalvora::getUserDocumentsFolder();
+    const QString folder =
+        kalvora::getFileDialogStartFolder(local ? local->getLocalSelectedPath()->getLastVTOSTOExportVideoPath() : QString());
     const QString proposed =
         QDir::toNativeSeparators(folder + QLatin1Char('/') + proposedFileName(m_firstRecordset.toString(0)));
     const QString file = QFileDialog::getSaveFileName(this, msg("Export to Video"), proposed,

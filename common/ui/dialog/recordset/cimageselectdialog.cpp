@@ -9,6 +9,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
@@ -179,7 +180,7 @@ void CImageSelectDialog::connectSignals()
 void CImageSelectDialog::setCapturedImage(const QString& path)
 {
     m_strCapturedFile = path;
-    const QImage picture(path);
+    const QImage picture = kalvora::readPictureFile(path);
     if (!picture.isNull())
         m_imgCaptured = picture.scaled(256, 256, Qt::KeepAspectRatio, Qt::FastTransformation);
     fillRecordsetList();

@@ -447,7 +447,7 @@ QString CVtoStoMorphingDialog::proposedVideoPath(const QString& title, const QSt
 {
     QString name = title;
     name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
-    const QString base = folder.isEmpty() ? kalvora::getUserDocumentsFolder() : folder;
+    const QString base = kalvora::getFileDialogStartFolder(folder);
     return QDir::toNativeSeparators(base + QLatin1Char('/') + name);
 }
 

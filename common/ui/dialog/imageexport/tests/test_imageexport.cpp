@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 using kalvora::CRecordsetImage;
@@ -239,6 +240,29 @@ private slots:
     // Without conversion the files keep their content and get a lower-case
     // suffix; the information file describes the current patient; the chosen
     // folder is remembered; the audit event follows.
+    void exportToFolder_startsInDocumentsWithoutAFolderToGoBy_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::newRow("fresh profile") << QString();
+        QTest::newRow("last folder gone") << ktest::environment().root() + QStringLiteral("/gone");
+    }
+    void exportToFolder_startsInDocumentsWithoutAFolderToGoBy()
+    {
+        QFETCH(QString, last);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().rmdir(documents); // a fresh profile has none yet
+        m_hub.settings().getLocalSettingData()->setLastImageImportdPath(last);
+        CImageExportDialog dialog({m_hub.addPicture("fresh.png", "Photo_Lateral")});
+        dialog.show();
+        CModalDriver driver;
+        QString shownStart;
+        answerFolderChooser(driver, QString(), &shownStart);
+        pressOk(dialog);
+        waitUntilDone(driver);
+        QVERIFY(QFileInfo(documents).isDir());
+        QCOMPARE(shownStart, QDir(documents).absolutePath());
+    }
+
     void exportToFolder()
     {
         const QString start = newFolder();

@@ -120,6 +120,44 @@ QByteArray expectedUploadThumbnail(const QString& source)
     return bytes;
 }
 
+// A phone photo as the camera stores it: 60 x 40 pixels, red on the left and
+// blue on the right, with an Exif orientation of 6 (turn a quarter clockwise
+// to show). Shown as taken it is 40 x 60, red on top.
+QString phonePhoto(const QString& folder, const QString& name)
+{
+    QImage stored(60, 40, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width() / 2; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !stored.save(&buffer, "JPG", 95))
+        return QString();
+    // APP1 "Exif": a big-endian TIFF header and one IFD entry, Orientation (0x0112) SHORT 1 = 6.
+    const QByteArray tiff = QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8) + QByteArray("\x00\x01", 2)
+                            + QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00", 12)
+                            + QByteArray("\x00\x00\x00\x00", 4);
+    const QByteArray exif = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = exif.size() + 2;
+    const QByteArray segment = QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + exif;
+    jpeg.insert(2, segment); // after the start-of-image marker
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+        return QString();
+    return file.fileName();
+}
+
+// Upright and red on top, as the phone photo above was taken.
+bool shownAsTaken(const QImage& picture, const QSize& size)
+{
+    if (picture.size() != size)
+        return false;
+    const QRgb top = picture.pixel(size.width() / 2, size.height() / 8);
+    const QRgb bottom = picture.pixel(size.width() / 2, size.height() * 7 / 8);
+    return qRed(top) > 200 && qBlue(top) < 60 && qBlue(bottom) > 200 && qRed(bottom) < 60;
+}
+
 QMimeData* urlDrop(const QStringList& paths)
 {
     auto* data = new QMimeData;
@@ -431,6 +469,38 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messageTexts().size(), 2);
+        QVERIFY(slotImage(slot).getFileName().isEmpty());
+    }
+
+    // A phone photo turned by its Exif orientation: stored as the camera wrote
+    // it, and shown, thumbnailed and sent upright.
+    void phonePhotoAsTaken()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString source = phonePhoto(m_files.path(), QStringLiteral("phone.jpg"));
+        QVERIFY(!source.isEmpty());
+        QCOMPARE(QImage(source).size(), QSize(60, 40)); // stored sideways
+        const QString slot = QStringLiteral("Intraoral_Front");
+        QVERIFY(drop(slot, urlDrop({source})));
+        CRecordsetImage image = slotImage(slot);
+        QVERIFY(shownAsTaken(image.getImage(false), QSize(40, 60)));
+        const QString thumbName = CThumbnailManager::getThumbnailFileNameFromImage(image.getFileName());
+        QVERIFY(shownAsTaken(QImage(getImagesFolder() + QLatin1Char('/') + thumbName), QSize(120, 180)));
+        QVERIFY(shownAsTaken(image.getThumbnailImage(), QSize(120, 180)));
+
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        const QString serverName = slotImage(slot).getFileName();
+        const QString serverThumb = CThumbnailManager::getThumbnailFileNameFromImage(serverName);
+        const QString fetched = m_files.path() + QStringLiteral("/fromserver_phone");
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, serverThumb, fetched), 0);
+        QVERIFY(shownAsTaken(QImage(fetched + QLatin1Char('/') + serverThumb), QSize(120, 180)));
+
+        m_dialog->slotDeleteServerImage(serverName);
+        driver.expectMessage();
+        button("btnRSSave")->click();
         QVERIFY(slotImage(slot).getFileName().isEmpty());
     }
 

@@ -213,8 +213,12 @@ private slots:
         QVERIFY(!documents.isEmpty() && documents != getAppDir());
         QCOMPARE(CVtoStoMorphingDialog::proposedVideoPath(dialog.titleText(), QString()),
                  QDir::toNativeSeparators(documents + QLatin1Char('/') + m_recordset.toString(0).remove(QLatin1Char(':'))));
+        // The folder used before while it is there, else the documents again.
+        const QTemporaryDir usedBefore;
+        QCOMPARE(CVtoStoMorphingDialog::proposedVideoPath(dialog.titleText(), usedBefore.path()),
+                 QDir::toNativeSeparators(usedBefore.path() + QLatin1Char('/') + m_recordset.toString(0).remove(QLatin1Char(':'))));
         QCOMPARE(CVtoStoMorphingDialog::proposedVideoPath(dialog.titleText(), QStringLiteral("/used/before")),
-                 QDir::toNativeSeparators(QStringLiteral("/used/before/") + m_recordset.toString(0).remove(QLatin1Char(':'))));
+                 QDir::toNativeSeparators(documents + QLatin1Char('/') + m_recordset.toString(0).remove(QLatin1Char(':'))));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY_WITH_TIMEOUT(dialog.morpher(), 20000);
