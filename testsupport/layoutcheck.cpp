@@ -41,9 +41,12 @@ namespace {
 // Rounding of text metrics against pixel rectangles.
 constexpr int kSlack = 1;
 // A value text's glyph pixels differ from its colour by at most this much a
-// channel (the cores of the strokes; their smoothed rims are neither ink nor
-// ground).
+// channel more than its nearest pixel (the cores of the strokes; their
+// smoothed rims are neither ink nor ground).
 constexpr int kInkTolerance = 40;
+// A value text none of whose pixels comes nearer to its colour than this (a
+// channel) draws no glyphs of it.
+constexpr int kFarthestInk = 120;
 // Fewest glyph pixels a value text draws.
 constexpr int kTextInk = 6;
 // The share of the ground beside a value text's glyphs that must stand at the
@@ -524,11 +527,16 @@ void checkValueTexts(const QString& where, const QVector<SValueText>& texts, dou
     }
 }
 
-// A pixel of a value text's glyphs: near the text's colour.
-bool isInk(QRgb pixel, const QColor& color)
+// The largest difference of one channel.
+int colourDistance(QRgb pixel, const QColor& color)
 {
-    return std::abs(qRed(pixel) - color.red()) <= kInkTolerance && std::abs(qGreen(pixel) - color.green()) <= kInkTolerance
-        && std::abs(qBlue(pixel) - color.blue()) <= kInkTolerance;
+    return std::max({std::abs(qRed(pixel) - color.red()), std::abs(qGreen(pixel) - color.green()),
+                     std::abs(qBlue(pixel) - color.blue())});
+}
+
+bool isInk(QRgb pixel, const QColor& color, int tolerance = kInkTolerance)
+{
+    return colourDistance(pixel, color) <= tolerance;
 }
 
 // What lies under each value text, from the picture's pixels: beside each
@@ -550,12 +558,19 @@ void checkValueContrast(const QString& where, const QVector<SValueText>& texts, 
         if (glyphs.isEmpty())
             continue;
         const QRect around = glyphs.adjusted(-reach, -reach, reach, reach) & picture.rect();
+        // Thin strokes, smoothed (per subpixel too), reach the text's colour
+        // only in part: the glyph pixels are those nearest to it.
+        int nearest = 255;
+        for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
+            for (int x = glyphs.left(); x <= glyphs.right(); ++x)
+                nearest = std::min(nearest, colourDistance(picture.pixel(x, y), text.color));
+        const int tolerance = nearest + kInkTolerance;
         int ink = 0;
         QVector<double> ratios;
         QHash<QRgb, double> known;
         for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
             for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
-                if (!isInk(picture.pixel(x, y), text.color))
+                if (!isInk(picture.pixel(x, y), text.color, tolerance))
                     continue;
                 ++ink;
                 for (const QPoint unit : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
@@ -565,7 +580,7 @@ void checkValueContrast(const QString& where, const QVector<SValueText>& texts, 
                         continue;
                     const QRgb ground = picture.pixel(at);
                     // Ink, or an edge (the smoothed rim of a stroke): not ground.
-                    if (isInk(ground, text.color) || !isInk(picture.pixel(beyond), QColor(ground)))
+                    if (isInk(ground, text.color, tolerance) || !isInk(picture.pixel(beyond), QColor(ground)))
                         continue;
                     auto ratio = known.find(ground);
                     if (ratio == known.end())
@@ -575,7 +590,7 @@ void checkValueContrast(const QString& where, const QVector<SValueText>& texts, 
             }
         const QString what = QStringLiteral("value text hard to read: %1: \"%2\" in %3 at %4: ")
                                  .arg(where, text.text, text.color.name(), rectText(QRectF(glyphs)));
-        if (ink < kTextInk) {
+        if (ink < kTextInk || nearest > kFarthestInk) {
             out << what + QStringLiteral("no glyphs of its colour drawn");
             continue;
         }
@@ -692,14 +707,8 @@ QStringList overlayLabelFindings(QWidget* top, double minimumGap)
     if (!top || !top->isVisible())
         return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
     QStringList out;
-    for (QQuickWidget* view : shownQuickViews(top)) {
-        const QVector<SValueText> texts = valueTexts(view->rootObject());
-        checkValueTexts(describeWidget(view), texts, minimumGap, out);
-        // The frame as laid out now, in the view's device pixels.
-        const QImage frame = view->grabFramebuffer();
-        if (!texts.isEmpty() && view->width() > 0)
-            checkValueContrast(describeWidget(view), texts, frame, double(frame.width()) / view->width(), kValueContrast, out);
-    }
+    for (QQuickWidget* view : shownQuickViews(top))
+        checkValueTexts(describeWidget(view), valueTexts(view->rootObject()), minimumGap, out);
     out.removeDuplicates();
     out.sort();
     return out;

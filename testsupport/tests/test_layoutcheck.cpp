@@ -359,11 +359,12 @@ private slots:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(ktest::overlayValueTexts(&host), QStringList {QStringLiteral("6.96")});
-        const QStringList found = ktest::overlayLabelFindings(&host);
+        const QStringList found = ktest::overlayLabelFindings(ktest::overlayValueTextsAt(view->rootObject()),
+                                                              view->grabFramebuffer(), 1.0, QStringLiteral("qvwPicture"));
         if (readable)
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         else
-            QVERIFY2(found.size() == 1 && found.first().startsWith(QStringLiteral("value text hard to read: QQuickWidget qvwPicture in host: \"6.96\"")),
+            QVERIFY2(found.size() == 1 && found.first().startsWith(QStringLiteral("value text hard to read: qvwPicture: \"6.96\"")),
                      qPrintable(found.join(QLatin1Char('\n'))));
     }
 
