@@ -50,8 +50,10 @@ constexpr int kFarthestInk = 120;
 // Fewest glyph pixels a value text draws.
 constexpr int kTextInk = 6;
 // The share of the ground beside a value text's glyphs that must stand at the
-// contrast asked for.
-constexpr double kReadableShare = 0.8;
+// contrast asked for: its middle (the smoothed, coloured fringes of dense
+// glyphs pass for ground in places; a text without a ground of its own has
+// next to none).
+constexpr double kReadableShare = 0.5;
 // The contrast a value text needs against what lies under it.
 constexpr double kValueContrast = 4.5;
 
@@ -541,8 +543,8 @@ bool isInk(QRgb pixel, const QColor& color, int tolerance = kInkTolerance)
 
 // What lies under each value text, from the picture's pixels: beside each
 // glyph pixel, a little way off in the four directions, the ground it is
-// read against (where the pixel beyond has the same colour, so not the rim of
-// a stroke). Most of that ground must stand at minimum against the text.
+// read against (where the two pixels beyond have the same colour, so not the
+// rim of a stroke). Most of that ground must stand at minimum against the text.
 void checkValueContrast(const QString& where, const QVector<SValueText>& texts, const QImage& shown, double scale,
                         double minimum, QStringList& out)
 {
@@ -575,12 +577,14 @@ void checkValueContrast(const QString& where, const QVector<SValueText>& texts, 
                 ++ink;
                 for (const QPoint unit : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
                     const QPoint at = QPoint(x, y) + unit * reach;
-                    const QPoint beyond = at + unit;
+                    const QPoint beyond = at + unit * 2;
                     if (!around.contains(at) || !picture.rect().contains(beyond))
                         continue;
                     const QRgb ground = picture.pixel(at);
-                    // Ink, or an edge (the smoothed rim of a stroke): not ground.
-                    if (isInk(ground, text.color, tolerance) || !isInk(picture.pixel(beyond), QColor(ground)))
+                    // Ink, or an edge (the smoothed rim of a stroke, its
+                    // coloured fringes): not ground.
+                    if (isInk(ground, text.color, tolerance) || !isInk(picture.pixel(at + unit), QColor(ground))
+                        || !isInk(picture.pixel(beyond), QColor(ground)))
                         continue;
                     auto ratio = known.find(ground);
                     if (ratio == known.end())
