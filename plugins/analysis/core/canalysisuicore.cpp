@@ -263,19 +263,8 @@ CUIFXTabPage* CAnalysisUICore::createTabPage()
     return m_pTabPage;
 }
 
-bool CAnalysisUICore::eventFilter(QObject* watched, QEvent* event)
-{
-    // The tab page keeps its size when the control panel beside the view
-    // shows or hides; the view's tile changes with its host.
-    if (watched == viewWidget() && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &CAnalysisUICore::slotResizeTabpage, Qt::QueuedConnection);
-    return CViewerAnalysisUICore::eventFilter(watched, event);
-}
-
 void CAnalysisUICore::wireCore()
 {
-    if (viewWidget())
-        viewWidget()->installEventFilter(this);
     connect(this, &CViewerAnalysisUICore::signalAddImageToView, this, &CAnalysisUICore::slotAddImageToView);
     connect(this, &CViewerAnalysisUICore::signalSaveTagFile, this, &CAnalysisUICore::slotSaveTagFile);
     connect(this, &CViewerAnalysisUICore::signalOverlayVisible, this, &CAnalysisUICore::slotOverlayVisible);

@@ -253,9 +253,6 @@ public:
     void deleteMeasurementOverlays(viewdeck::CView* view) override;
 
 protected:
-    // A resize of the view's host (a side panel shown or hidden at Start and
-    // End Tracing) fits the pictures to the tile they have then.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void wireCore();
     // The view's tracing, annotations, display adjustments and model values into the tag.
     void fillTagFromView(CTagInfo& tag, viewdeck::CView2D* view, bool bFromNimbrel);
