@@ -40,6 +40,22 @@ namespace {
 
 // Rounding of text metrics against pixel rectangles.
 constexpr int kSlack = 1;
+// A value text's glyph pixels differ from its colour by at most this much a
+// channel more than its nearest pixel (the cores of the strokes; their
+// smoothed rims are neither ink nor ground).
+constexpr int kInkTolerance = 40;
+// A value text none of whose pixels comes nearer to its colour than this (a
+// channel) draws no glyphs of it.
+constexpr int kFarthestInk = 120;
+// Fewest glyph pixels a value text draws.
+constexpr int kTextInk = 6;
+// The share of the ground beside a value text's glyphs that must stand at the
+// contrast asked for: its middle (the smoothed, coloured fringes of dense
+// glyphs pass for ground in places; a text without a ground of its own has
+// next to none).
+constexpr double kReadableShare = 0.5;
+// The contrast a value text needs against what lies under it.
+constexpr double kValueContrast = 4.5;
 
 QString shortText(const QString& text)
 {
@@ -424,13 +440,7 @@ void checkContrast(const QLabel* label, const QWidget* window, const QImage& pic
 
 // One value text as a view drew it: its lines' glyphs and its picture, in the
 // view's pixels.
-struct SValueText
-{
-    QString text;
-    QRectF glyphs;
-    QRectF picture;
-    const QQuickItem* host = nullptr;
-};
+using SValueText = SOverlayValueText;
 
 QString rectText(const QRectF& r)
 {
@@ -471,6 +481,7 @@ QVector<SValueText> valueTexts(QQuickItem* root)
             const QRectF inside(line->property("leftPadding").toReal(), line->property("topPadding").toReal(),
                                 line->property("contentWidth").toReal(), line->property("contentHeight").toReal());
             value.glyphs |= line->mapRectToScene(inside);
+            value.color = line->property("color").value<QColor>();
             lines << text;
         }
         if (lines.isEmpty() || value.glyphs.isEmpty() || !value.host)
@@ -515,6 +526,90 @@ void checkValueTexts(const QString& where, const QVector<SValueText>& texts, dou
             out << QStringLiteral("value texts on one another: %1: \"%2\" at %3 and \"%4\" at %5")
                        .arg(where, p.text, rectText(p.glyphs), q.text, rectText(q.glyphs));
         }
+    }
+}
+
+// The largest difference of one channel.
+int colourDistance(QRgb pixel, const QColor& color)
+{
+    return std::max({std::abs(qRed(pixel) - color.red()), std::abs(qGreen(pixel) - color.green()),
+                     std::abs(qBlue(pixel) - color.blue())});
+}
+
+bool isInk(QRgb pixel, const QColor& color, int tolerance = kInkTolerance)
+{
+    return colourDistance(pixel, color) <= tolerance;
+}
+
+// What lies under each value text, from the picture's pixels: beside each
+// glyph pixel, a little way off in the four directions, the ground it is
+// read against (where the two pixels beyond have the same colour, so not the
+// rim of a stroke). Most of that ground must stand at minimum against the text.
+void checkValueContrast(const QString& where, const QVector<SValueText>& texts, const QImage& shown, double scale,
+                        double minimum, QStringList& out)
+{
+    const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    const int reach = std::max(2, int(std::lround(2 * scale)));
+    for (const SValueText& text : texts) {
+        if (!text.color.isValid())
+            continue;
+        const QRect glyphs = QRectF(text.glyphs.x() * scale, text.glyphs.y() * scale, text.glyphs.width() * scale,
+                                    text.glyphs.height() * scale)
+                                 .toAlignedRect()
+            & picture.rect();
+        if (glyphs.isEmpty())
+            continue;
+        const QRect around = glyphs.adjusted(-reach, -reach, reach, reach) & picture.rect();
+        // Thin strokes, smoothed (per subpixel too), reach the text's colour
+        // only in part: the glyph pixels are those nearest to it.
+        int nearest = 255;
+        for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
+            for (int x = glyphs.left(); x <= glyphs.right(); ++x)
+                nearest = std::min(nearest, colourDistance(picture.pixel(x, y), text.color));
+        const int tolerance = nearest + kInkTolerance;
+        int ink = 0;
+        QVector<double> ratios;
+        QHash<QRgb, double> known;
+        for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
+            for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
+                if (!isInk(picture.pixel(x, y), text.color, tolerance))
+                    continue;
+                ++ink;
+                for (const QPoint unit : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint at = QPoint(x, y) + unit * reach;
+                    const QPoint beyond = at + unit * 2;
+                    if (!around.contains(at) || !picture.rect().contains(beyond))
+                        continue;
+                    const QRgb ground = picture.pixel(at);
+                    // Ink, or an edge (the smoothed rim of a stroke, its
+                    // coloured fringes): not ground.
+                    if (isInk(ground, text.color, tolerance) || !isInk(picture.pixel(at + unit), QColor(ground))
+                        || !isInk(picture.pixel(beyond), QColor(ground)))
+                        continue;
+                    auto ratio = known.find(ground);
+                    if (ratio == known.end())
+                        ratio = known.insert(ground, contrastRatio(text.color, QColor(ground)));
+                    ratios << ratio.value();
+                }
+            }
+        const QString what = QStringLiteral("value text hard to read: %1: \"%2\" in %3 at %4: ")
+                                 .arg(where, text.text, text.color.name(), rectText(QRectF(glyphs)));
+        if (ink < kTextInk || nearest > kFarthestInk) {
+            out << what + QStringLiteral("no glyphs of its colour drawn");
+            continue;
+        }
+        if (ratios.isEmpty()) {
+            out << what + QStringLiteral("no plain ground beside its glyphs");
+            continue;
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const int readable = int(ratios.end() - std::lower_bound(ratios.begin(), ratios.end(), minimum));
+        if (readable < kReadableShare * ratios.size())
+            out << what
+                    + QStringLiteral("%1% of the ground beside its glyphs at %2:1, the middle of it at %3:1")
+                          .arg(qRound(100.0 * readable / ratios.size()))
+                          .arg(minimum, 0, 'f', 1)
+                          .arg(ratios[ratios.size() / 2], 0, 'f', 2);
     }
 }
 
@@ -628,6 +723,22 @@ QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double 
     QStringList out;
     if (root)
         checkValueTexts(where, valueTexts(root), minimumGap, out);
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+QVector<SOverlayValueText> overlayValueTextsAt(QQuickItem* root)
+{
+    return root ? valueTexts(root) : QVector<SOverlayValueText>();
+}
+
+QStringList overlayLabelFindings(const QVector<SOverlayValueText>& texts, const QImage& picture, double scale,
+                                 const QString& where, double minimumGap)
+{
+    QStringList out;
+    checkValueTexts(where, texts, minimumGap, out);
+    checkValueContrast(where, texts, picture, scale, kValueContrast, out);
     out.removeDuplicates();
     out.sort();
     return out;

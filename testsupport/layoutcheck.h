@@ -18,12 +18,18 @@
 //
 // overlayLabelFindings looks at the value texts Qt Quick views draw on their
 // pictures (the measurement values of an analysis): two of one picture whose
-// glyphs lie on one another or touch, and one that reaches outside its picture.
+// glyphs lie on one another or touch, and one that reaches outside its
+// picture; given the picture's pixels (a grab of the view, a print, an
+// exported picture), also one that does not stand at 4.5:1 against what lies
+// under it (the ground a little beside its glyphs).
 
+#include <QColor>
+#include <QRectF>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 
-class QColor;
+class QImage;
 class QQuickItem;
 class QWidget;
 
@@ -52,6 +58,23 @@ QStringList overlayValueTexts(QWidget* top);
 // The same below a scene's root item (an off-screen print), in its scene's
 // pixels; where names the scene in the findings.
 QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double minimumGap = 2.0);
+// One value text as a scene placed it, in the scene's pixels; taken from a
+// shown view's root or while a print's scene is there (Layout::Tile's
+// printed-scene inspector), and judged on the picture the scene gave.
+struct SOverlayValueText
+{
+    QString text;
+    QRectF glyphs;
+    QRectF picture;
+    QColor color;
+    const QQuickItem* host = nullptr;
+};
+QVector<SOverlayValueText> overlayValueTextsAt(QQuickItem* root);
+// Their findings with the contrast judged on the picture the scene was
+// rendered into at that scale (a grab of the view, a print, an exported
+// picture).
+QStringList overlayLabelFindings(const QVector<SOverlayValueText>& texts, const QImage& picture, double scale,
+                                 const QString& where, double minimumGap = 2.0);
 QStringList overlayValueTexts(QQuickItem* root);
 
 // The buttons shown below top (top included): push and tool buttons, and

@@ -23,7 +23,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_session.cpp
                ${_day}/day_values.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
-target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
+target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
@@ -98,7 +98,8 @@ set(_scenarios
     "session_logout_during_renewal:logoutDuringRenewal"
     "values_follow_drag:valuesFollowALandmarkDrag"
     "values_missing_landmarks:missingLandmarksTold"
-    "values_calibration_at_once:calibrationAppliedAtOnce")
+    "values_calibration_at_once:calibrationAppliedAtOnce"
+    "value_labels_tracing:valueLabelsSteiner,valueLabelsDowns")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

@@ -1,5 +1,7 @@
 #include "overlays/label.h"
 
+#include <cmath>
+
 #define KP_SET(member, value, signal) \
     if (member == value)              \
         return;                       \
@@ -39,6 +41,17 @@ void Label::setEditable(bool editable) { KP_SET(m_editable, editable, editableCh
 void Label::setTextStyle(int style) { KP_SET(m_textStyle, style, textStyleChanged); }
 void Label::setTextStyleColor(const QColor& color) { KP_SET(m_textStyleColor, color, textStyleColorChanged); }
 void Label::setBold(bool bold) { KP_SET(m_bold, bold, boldChanged); }
+void Label::setBacked(bool backed) { KP_SET(m_backed, backed, backedChanged); }
+
+QColor Label::backingColor() const
+{
+    // Relative luminance as the contrast ratio of WCAG 2 takes it: white gives
+    // (1.05) / (L + 0.05), black (L + 0.05) / 0.05.
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * channel(m_color.redF()) + 0.7152 * channel(m_color.greenF())
+        + 0.0722 * channel(m_color.blueF());
+    return 1.05 / (luminance + 0.05) >= (luminance + 0.05) / 0.05 ? QColor(Qt::white) : QColor(Qt::black);
+}
 void Label::setLabelRePos(QPointF) {}
 
 LabelsModel::LabelsModel(QObject* parent)

@@ -32,6 +32,8 @@ class QUICKPARTS_EXPORT Label : public QObject
     Q_PROPERTY(int textStyle READ textStyle WRITE setTextStyle NOTIFY textStyleChanged)
     Q_PROPERTY(QColor textStyleColor READ textStyleColor WRITE setTextStyleColor NOTIFY textStyleColorChanged)
     Q_PROPERTY(bool bold READ bold WRITE setBold NOTIFY boldChanged)
+    Q_PROPERTY(bool backed READ backed WRITE setBacked NOTIFY backedChanged)
+    Q_PROPERTY(QColor backingColor READ backingColor NOTIFY colorChanged)
 public:
     explicit Label(QObject* parent = nullptr);
 
@@ -52,6 +54,11 @@ public:
     int textStyle() const { return m_textStyle; }
     QColor textStyleColor() const { return m_textStyleColor; }
     bool bold() const { return m_bold; }
+    // A value text drawn on a picture stands on a plate of its own, whatever
+    // the picture shows under it.
+    bool backed() const { return m_backed; }
+    // White or black, whichever stands further from the text's colour.
+    QColor backingColor() const;
     // The text area inside the delegate's paddings.
     QRectF paddedRect() const;
 
@@ -72,6 +79,7 @@ public:
     void setTextStyle(int style);
     void setTextStyleColor(const QColor& color);
     void setBold(bool bold);
+    void setBacked(bool backed);
     // Kept for the QML side; changes nothing.
     Q_INVOKABLE void setLabelRePos(QPointF position);
 
@@ -93,6 +101,7 @@ signals:
     void textStyleChanged(int textStyle);
     void textStyleColorChanged(QColor color);
     void boldChanged(bool bold);
+    void backedChanged(bool backed);
 
 private:
     bool m_visible = true;
@@ -112,6 +121,7 @@ private:
     int m_textStyle = 0;
     QColor m_textStyleColor{0, 0, 0, 1};
     bool m_bold = false;
+    bool m_backed = false;
 };
 
 // The labels of all painters of one host; it does not own them.

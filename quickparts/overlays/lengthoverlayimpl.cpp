@@ -52,7 +52,9 @@ LengthOverlayImpl::~LengthOverlayImpl() = default;
 LengthOverlayImpl::LabelEntry LengthOverlayImpl::newEntry(const QVector2D& offset)
 {
     // The painter is the label's parent; the shared pointer only shares it.
-    return {QSharedPointer<Label>(new Label(this), [](Label*) {}), offset};
+    QSharedPointer<Label> label(new Label(this), [](Label*) {});
+    label->setBacked(true);
+    return {label, offset};
 }
 
 void LengthOverlayImpl::connectCommon()

@@ -58,6 +58,9 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     // Another picture size: the labels are kept on it again.
     connect(this, &QQuickItem::widthChanged, this, &QQuickItem::polish);
     connect(this, &QQuickItem::heightChanged, this, &QQuickItem::polish);
+    // Another scale (the tile fitted anew): the texts keep their screen size,
+    // so they take another room on the picture and are laid apart again.
+    connect(this, &QQuickItem::scaleChanged, this, &QQuickItem::polish);
     connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
     m_labels = new LabelsModel(this);
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
@@ -764,13 +767,24 @@ void OverlayItem::hoverLeaveEvent(QHoverEvent* e) { onHoverLeave(e); }
 QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
 {
     QVector<SHit> hits;
+    bool landmarkHandle = false;
     for (OverlayImpl* painter : m_overlays) {
         const QSharedPointer<Overlay> data = painter->overlay();
         if ((data && !data->enabled()) || !painter->isVisible())
             continue;
-        if (const int part = painter->hitTest(p))
+        if (const int part = painter->hitTest(p)) {
             hits.append({painter, part});
+            landmarkHandle = landmarkHandle || (part == OverlayImpl::HitHandle && qobject_cast<LandmarkOverlayImpl*>(painter));
+        }
     }
+    // A value text over a landmark's mark leaves the press to the landmark.
+    if (landmarkHandle)
+        hits.erase(std::remove_if(hits.begin(), hits.end(),
+                                  [](const SHit& hit) {
+                                      return qobject_cast<SimpleTextOverlayImpl*>(hit.painter)
+                                          && !qobject_cast<TextInfoOverlayImpl*>(hit.painter);
+                                  }),
+                   hits.end());
     return hits;
 }
 

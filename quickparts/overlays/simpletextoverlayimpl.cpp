@@ -19,6 +19,7 @@ SimpleTextOverlayImpl::SimpleTextOverlayImpl(const QSharedPointer<SimpleTextOver
     m_label->setText(m_data->text());
     m_label->setPosition(m_data->labelPosition());
     m_label->setBorderWidth(0);
+    m_label->setBacked(true);
     // Later changes of nameEnable are not followed.
     if (m_data->nameEnable()) {
         m_label->setName(m_data->name());
@@ -85,6 +86,8 @@ TextInfoOverlayImpl::TextInfoOverlayImpl(const QSharedPointer<TextInfoOverlay>& 
     m_label->setTextStyle(data->textStyle());
     m_label->setTextStyleColor(data->textStyleColor());
     m_label->setBold(true);
+    // The patient box keeps its own style.
+    m_label->setBacked(false);
 }
 
 void TextInfoOverlayImpl::resetPosition(const QVector2D& position)

@@ -78,6 +78,19 @@ OverlayBaseItem {
                     xScale: { tracker.globalRotation; tracker.globalScale; box.x; return box.direction(true) }
                     yScale: { tracker.globalRotation; tracker.globalScale; box.y; return box.direction(false) }
                 }
+                // A value text's plate: its glyphs and a little room, inside
+                // the paddings, so that the box the layout keeps apart is not
+                // changed.
+                Rectangle {
+                    objectName: "labelPlate"
+                    visible: lbl.backed && !lbl.editable && loader.item !== null && lbl.text !== ""
+                    x: 4
+                    y: 5
+                    width: Math.max(0, loader.width - 8)
+                    height: Math.max(0, loader.height - (box.content && box.content.secondShown ? 5 : 10))
+                    radius: 3
+                    color: lbl.backingColor
+                }
                 Loader {
                     id: loader
                     Component.onCompleted: sourceComponent = lbl.editable ? editComponent : textComponent

@@ -62,6 +62,38 @@ Rectangle {
 }
 )";
 
+// One value text on a ground of its own colour, with or without a plate
+// under its glyphs, at the size the overlay host draws values.
+const char kContrastScene[] = R"(
+import QtQuick 2.9
+Rectangle {
+    width: 300; height: 200; color: ground
+    Item {
+        objectName: "overlayItem"
+        x: 20; y: 20; width: 240; height: 120
+        Item {
+            objectName: "overlayLabel"
+            property var lbl: valueLabel
+            x: 60; y: 40
+            width: first.width; height: first.height
+            Rectangle {
+                visible: plate.a > 0
+                x: 4; y: 5; width: first.width - 8; height: first.height - 10
+                color: plate
+            }
+            Text {
+                id: first
+                objectName: "labelText"
+                leftPadding: 8; rightPadding: 8; topPadding: 7; bottomPadding: 7
+                text: valueLabel.text
+                color: ink
+                font.pixelSize: 12
+            }
+        }
+    }
+}
+)";
+
 } // namespace
 
 class TestLayoutCheck : public QObject
@@ -279,6 +311,61 @@ private slots:
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         else
             QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A value text on the radiograph's greys, read against what lies under
+    // it: the settings' green and below-norm blue fall short on bone and on
+    // the dark, and stand on a plate of white.
+    void valueTextContrast_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<QColor>("plate");
+        QTest::addColumn<bool>("readable");
+        const QColor none(0, 0, 0, 0);
+        const QColor green(QStringLiteral("#007d02"));
+        const QColor blue(QStringLiteral("#0000ff"));
+        QTest::newRow("green on bone") << green << QColor(QStringLiteral("#828282")) << none << false;
+        QTest::newRow("green on dark bone") << green << QColor(QStringLiteral("#464646")) << none << false;
+        QTest::newRow("green on the dark") << green << QColor(QStringLiteral("#212121")) << none << false;
+        QTest::newRow("blue on bone") << blue << QColor(QStringLiteral("#464646")) << none << false;
+        QTest::newRow("green on a plate on bone") << green << QColor(QStringLiteral("#828282")) << QColor(Qt::white) << true;
+        QTest::newRow("blue on a plate on the dark") << blue << QColor(QStringLiteral("#212121")) << QColor(Qt::white) << true;
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << none << true;
+    }
+    void valueTextContrast()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, ground);
+        QFETCH(QColor, plate);
+        QFETCH(bool, readable);
+        auto value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+        value->setText(QStringLiteral("6.96"));
+        Overlays::SimpleTextOverlayImpl painter(value);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        auto* view = new QQuickWidget(&host);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->resize(300, 200);
+        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
+        view->rootContext()->setContextProperty(QStringLiteral("ink"), ink);
+        view->rootContext()->setContextProperty(QStringLiteral("ground"), ground);
+        view->rootContext()->setContextProperty(QStringLiteral("plate"), plate);
+        QQmlComponent scene(view->engine());
+        scene.setData(kContrastScene, QUrl(QStringLiteral("qrc:/contrast.qml")));
+        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
+        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(ktest::overlayValueTexts(&host), QStringList {QStringLiteral("6.96")});
+        const QStringList found = ktest::overlayLabelFindings(ktest::overlayValueTextsAt(view->rootObject()),
+                                                              view->grabFramebuffer(), 1.0, QStringLiteral("qvwPicture"));
+        if (readable)
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(found.size() == 1 && found.first().startsWith(QStringLiteral("value text hard to read: qvwPicture: \"6.96\"")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // Buttons under a style sheet: each fault by the button and the state it

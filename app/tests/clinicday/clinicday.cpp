@@ -867,8 +867,9 @@ CMenuChooser::CMenuChooser(const QString& text)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || m_chosen)
             return;
+        // A menu that elides a long entry keeps its whole text as the tool tip.
         for (QAction* action : menu->actions())
-            if (action->text() == text) {
+            if (action->text() == text || action->toolTip() == text) {
                 m_chosen = true;
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
             }

@@ -9,6 +9,8 @@
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
+#include "layout/tile.h"
+#include "layoutcheck.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
@@ -17,12 +19,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QUrl>
 #include <QtTest>
@@ -164,7 +171,203 @@ class TestDayValues : public CClinicDay
         return text;
     }
 
+    // The analysis of that label chosen in the tab's visible drop-down.
+    bool chooseAnalysis(QWidget* page, const QString& label)
+    {
+        QComboBox* box = nullptr;
+        for (QComboBox* candidate : page->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            if (candidate->isVisible())
+                box = candidate;
+        const int index = box ? box->findText(label) : -1;
+        if (index < 0)
+            return false;
+        if (index != box->currentIndex() && !apptest::chooseInPopup(box, index))
+            return false;
+        m_tabs->settled(kAnalysis);
+        return true;
+    }
+
+    // Where the traced picture lies in its view, in the view's pixels.
+    QRectF pictureShown()
+    {
+        viewdeck::CWidget* widget = viewWidgetOf(kAnalysis);
+        viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+        QQuickItem* item = view ? overlayItemOf(widget, view->imageSize(kTracedCeph)) : nullptr;
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+
+    // The landmarks whose marks lie under a value text on the screen.
+    QStringList landmarksUnderValues()
+    {
+        viewdeck::CWidget* widget = viewWidgetOf(kAnalysis);
+        viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+        QStringList out;
+        if (!view)
+            return out;
+        const QVector<ktest::SOverlayValueText> texts = ktest::overlayValueTextsAt(widget->rootObject());
+        for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(kTracedCeph)) {
+            if (overlay.type != viewdeck::OverlayLandmark || overlay.points.isEmpty())
+                continue;
+            const QPointF at = pictureOnScreen(widget, view, kTracedCeph, overlay.points.first().toPointF());
+            for (const ktest::SOverlayValueText& text : texts)
+                if (text.glyphs.contains(at))
+                    out << overlay.strName;
+        }
+        out.removeDuplicates();
+        return out;
+    }
+
+    // K0002's traced visit on the analysis tab with that analysis: the value
+    // texts on the picture are read by the layout check as the user goes
+    // through Start Tracing, Edit Tracing, a drag of each landmark that lies
+    // under a value text, window sizes, End Tracing without keeping, and
+    // Export Image with Overlay. Each time no value text lies on another or
+    // off the picture, and each stands at 4.5:1 against what lies under it;
+    // every landmark under a value text is dragged; after End Tracing the
+    // picture lies where it lay before Start Tracing.
+    void valueLabelsThroughATracing(const QString& analysis, bool landmarkUnderAValue)
+    {
+        QVERIFY(openVisit(kAnalysis, QStringLiteral("K0002"), kTracedVisit));
+        QWidget* page = m_tabs->page(kAnalysis);
+        QVERIFY(chooseAnalysis(page, QStringLiteral("None")));
+        QVERIFY(chooseAnalysis(page, analysis));
+        viewdeck::CWidget* widget = viewWidgetOf(kAnalysis);
+        QVERIFY(widget);
+        QTRY_VERIFY_WITH_TIMEOUT(ktest::overlayValueTexts(m_window.get()).size() >= 5, 20000);
+        const QString shots = qEnvironmentVariable("KALVORA_DAY_PICTURES");
+        QStringList found;
+        const auto look = [&](const QString& step) {
+            m_tabs->settled(kAnalysis);
+            const QString where = QStringLiteral("%1 %2x%3 %4").arg(analysis).arg(m_window->width()).arg(m_window->height()).arg(step);
+            const QStringList texts = ktest::overlayValueTexts(m_window.get());
+            if (texts.size() < 5)
+                found << where + QStringLiteral(": the values are not shown: ") + texts.join(QStringLiteral(", "));
+            for (const QString& finding : ktest::overlayLabelFindings(m_window.get()))
+                found << where + QStringLiteral(": ") + finding;
+            // What the view shows, judged by its pixels.
+            const QImage shown = widget->grabFramebuffer();
+            for (const QString& finding : ktest::overlayLabelFindings(ktest::overlayValueTextsAt(widget->rootObject()), shown,
+                                                                      double(shown.width()) / widget->width(), QStringLiteral("view")))
+                if (finding.startsWith(QLatin1String("value text hard to read")))
+                    found << where + QStringLiteral(": ") + finding;
+            if (!shots.isEmpty())
+                shown.save(shots + QLatin1Char('/') + QString(where).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png"));
+        };
+        look(QStringLiteral("chosen"));
+        const QRectF before = pictureShown();
+
+        // Settings as the demo has them: lengths show their unit. A length is
+        // what the server's definition measures with a distance formula.
+        QStringList lengths;
+        for (const viewdeck::SOverlayInfo& overlay : viewShowing(kTracedCeph, kAnalysis)->getOverlays(kTracedCeph)) {
+            if (overlay.type != viewdeck::OverlaySimpleText || overlay.texts.isEmpty())
+                continue;
+            const QString formula = definition(QStringLiteral("measurements"), overlay.strName, QStringLiteral("measurementInfo"))
+                                        .value(QStringLiteral("formulaName"))
+                                        .toString();
+            if (!formula.startsWith(QLatin1String("PtTo")) && !formula.startsWith(QLatin1String("DifOf")))
+                continue;
+            lengths << overlay.strName;
+            if (!QRegularExpression(QStringLiteral("^-?[0-9.]+mm[+-]?$")).match(overlay.texts.first()).hasMatch())
+                found << QStringLiteral("%1: the length %2 shows \"%3\" without its unit").arg(analysis, overlay.strName, overlay.texts.first());
+        }
+        QVERIFY2(!lengths.isEmpty(), "no length among the values");
+
+        m_modals->expect(pressMessageButton(QStringLiteral("Edit Tracing")));
+        auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(start && start->isVisible() && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+        QTRY_VERIFY_WITH_TIMEOUT(list && list->isVisible() && list->currentItem(), 20000);
+        look(QStringLiteral("during Edit Tracing"));
+
+        // Each landmark under a value text, dragged by its mark.
+        const QStringList covered = landmarksUnderValues();
+        QVERIFY2(!landmarkUnderAValue || !covered.isEmpty(), "no landmark lies under a value text");
+        for (const QString& name : covered) {
+            viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+            QPointF from;
+            QVERIFY(landmarkShown(view, kTracedCeph, name, &from));
+            const QPointF pressed = pictureOnScreen(widget, view, kTracedCeph, from);
+            const QPointF released = pressed + QPointF(12, 12);
+            QTest::qWait(600);
+            CViewPointer(widget).drag(pressed, released);
+            m_tabs->settled(kAnalysis);
+            QPointF now;
+            QVERIFY(landmarkShown(viewShowing(kTracedCeph, kAnalysis), kTracedCeph, name, &now));
+            const QPointF shown = pictureOnScreen(widget, viewShowing(kTracedCeph, kAnalysis), kTracedCeph, now);
+            if (QLineF(shown, released).length() > 1.5)
+                found << QStringLiteral("%1: %2 under a value text is not dragged: pressed at %3,%4, released at %5,%6, now at %7,%8")
+                             .arg(analysis, name)
+                             .arg(pressed.x()).arg(pressed.y()).arg(released.x()).arg(released.y()).arg(shown.x()).arg(shown.y());
+        }
+        if (!covered.isEmpty())
+            look(QStringLiteral("after a drag"));
+
+        // The tile's size changes with the window's.
+        const QSize first = m_window->size();
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080), QSize(1600, 1000)}) {
+            m_window->showNormal();
+            m_window->resize(size);
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->size() == size || m_window->minimumSize().width() > size.width(), 5000);
+            look(QStringLiteral("resized"));
+        }
+        m_window->resize(first);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->size() == first, 5000);
+        look(QStringLiteral("size as at first"));
+
+        // Dropped again: nothing of the tracing is kept.
+        m_modals->expect(pressMessageButton(QStringLiteral("No")));
+        auto* end = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        QVERIFY(end && end->isVisible() && end->isEnabled());
+        QTest::mouseClick(end, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled() && !m_modals->pending(), 30000);
+        look(QStringLiteral("after End Tracing"));
+        const QRectF after = pictureShown();
+        if ((after.topLeft() - before.topLeft()).manhattanLength() > 2 || std::abs(after.width() - before.width()) > 2)
+            found << QStringLiteral("%1: after End Tracing the picture lies at %2,%3 %4x%5, before Start Tracing at %6,%7 %8x%9")
+                         .arg(analysis)
+                         .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())
+                         .arg(before.x()).arg(before.y()).arg(before.width()).arg(before.height());
+
+        // Export Image with Overlay from the picture's menu, judged on the file.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("traced.png"));
+        QVector<ktest::SOverlayValueText> printed;
+        double scale = 1.0;
+        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float printScale) {
+            printed = ktest::overlayValueTextsAt(root);
+            scale = double(printScale);
+        });
+        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
+        answerFileDialog(*m_modals, file);
+        {
+            CMenuChooser chooser(QStringLiteral("Export Image with Overlay"));
+            viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+            CViewPointer(widget).click(pictureOnScreen(widget, view, kTracedCeph, QPointF(30, 30)), Qt::RightButton);
+            QTRY_VERIFY_WITH_TIMEOUT(chooser.chosen(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file) && !m_modals->pending(), 60000);
+        }
+        const QImage exported(file);
+        QVERIFY(!exported.isNull());
+        if (printed.size() < 5)
+            found << QStringLiteral("%1: the exported picture shows %2 values").arg(analysis).arg(printed.size());
+        for (const QString& finding : ktest::overlayLabelFindings(printed, exported, scale, QStringLiteral("exported picture"), 2.0 * scale))
+            found << analysis + QStringLiteral(": ") + finding;
+        if (!shots.isEmpty())
+            exported.save(shots + QLatin1Char('/') + analysis + QStringLiteral("-exported.png"));
+        // Each in the log too: a long message is cut.
+        for (const QString& finding : qAsConst(found))
+            qWarning("%s", qPrintable(finding));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
 private slots:
+    void valueLabelsSteiner() { valueLabelsThroughATracing(QStringLiteral("Steiner Analysis"), false); }
+    void valueLabelsDowns() { valueLabelsThroughATracing(QStringLiteral("Downs Analysis"), true); }
+
     // K0002's traced visit, Steiner, Start Tracing answered Edit Tracing,
     // the lower incisor apex dragged 40 px: the interincisal angle and L1-NB
     // on the picture read what the shown incisors give, norm marks included.

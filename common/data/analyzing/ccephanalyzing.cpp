@@ -686,6 +686,18 @@ void CCephAnalyzing::analyze()
     }
 }
 
+bool CCephAnalyzing::isLengthMeasurement(const QString& name) const
+{
+    // The formulas that measure a distance between points and lines.
+    static const QStringList kLengthFormulas {
+        QStringLiteral("PtToPt"), QStringLiteral("PtToLine"), QStringLiteral("PtToLine2"),
+        QStringLiteral("PtToPtPerToLine"), QStringLiteral("PtToPtParalToLine"), QStringLiteral("DifOf2PtPerToLine"),
+        QStringLiteral("DifOf2PtParalToLine"), QStringLiteral("PtToPtDistPlaceholder")};
+    CAnalysisData* data = registry();
+    const CMeasurement* measurement = data ? data->getMeasurementsByModalityAndName(m_modality, name) : nullptr;
+    return measurement && kLengthFormulas.contains(measurement->getFormulaName());
+}
+
 // --- Landmark editing -------------------------------------------------------
 
 OverlayInfoList CCephAnalyzing::setLandmark(const QString& name, const QVector2D& position)

@@ -55,6 +55,8 @@ public:
     OverlayInfoList calculate();
     // Rebuilds the measurement values and their text overlays.
     void analyze();
+    // A measurement whose formula gives a distance (its value is in millimetres).
+    bool isLengthMeasurement(const QString& name) const;
 
     // Landmark editing; each change first drops every item depending on the
     // landmark, directly or through constructed landmarks and measurements.

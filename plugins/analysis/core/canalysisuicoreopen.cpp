@@ -623,6 +623,8 @@ void CAnalysisUICore::refreshMeasurementTexts(bool bShownOnly)
         m_pMainAnalysisItem ? m_pMainAnalysisItem->getSelectedAnalysis() : m_cephAnalyzing.getAnalysisName();
     // A value already shown takes its new text, place and look in the same
     // item (an unchanged one is left as it is); others are added.
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    const bool unit = settings && settings->getSharingSettingData()->getTools()->isShowMeasurementUnit();
     auto show = [&](const viewdeck::SOverlayInfo& shown) {
         if (view->updateOverlay(shown, key))
             return;
@@ -647,6 +649,9 @@ void CAnalysisUICore::refreshMeasurementTexts(bool bShownOnly)
         const bool found = lookUpNorms
             && findStandardValue(shown.strName, currentModality(), mainAnalysis, &deviation, &mean, recordset);
         shown.style = makeChartTextStyle(0);
+        // A length shows its unit as the length tool's labels do, before the norm mark.
+        if (unit && m_cephAnalyzing.isLengthMeasurement(shown.strName))
+            shown.texts[0] += QStringLiteral("mm");
         if (found && mean != -999999.0f && deviation != -999999.0f) {
             if (mean > value && deviation < mean - value) {
                 shown.texts[0] += QLatin1Char('-');

@@ -882,6 +882,9 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
         }
     }
     slotResizeTabpage();
+    // The control panel hidden above widens the view's tile only once the
+    // layout has run: the pictures are fitted to that tile then.
+    QMetaObject::invokeMethod(this, &CAnalysisUICore::slotResizeTabpage, Qt::QueuedConnection);
     m_bTracingMode = false;
     applyTracingMode();
     updateAutoTracingButton();

@@ -1417,6 +1417,9 @@ private slots:
                     text = o.texts.value(0);
             }
             text.remove(QRegularExpression(QStringLiteral("[+-]$")));
+            // A length shows its unit, as the demo's settings show units.
+            QVERIFY2(text.endsWith(QLatin1String("mm")), qPrintable(QStringLiteral("%1: \"%2\"").arg(name, text)));
+            text.chop(2);
             QVERIFY2(qAbs(text.toDouble() - mm) <= 0.5 * std::pow(10.0, -decimals) + 1e-6,
                      qPrintable(QStringLiteral("%1: \"%2\" against %3").arg(name, text).arg(mm)));
         }
