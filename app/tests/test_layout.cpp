@@ -852,6 +852,52 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
+    // The practice calendar's entries say what they are and read whole: the
+    // weekly clinic hour in this week, the appointments of the week before
+    // (days 10 and 24 of the month hold some) and of the month.
+    void scheduleEntriesRead()
+    {
+        QWidget* shown = openFilling(QStringLiteral("Practice"));
+        QVERIFY(shown);
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        const QString size = sizeName(QGuiApplication::primaryScreen()->size());
+        QStringList found;
+        int entries = 0;
+        const auto look = [&](const QString& where) {
+            QCOMPARE(settle(shown), QString());
+            for (QWidget* entry : shown->findChildren<QWidget*>(QStringLiteral("CWidgetScheduleItem"))) {
+                if (!entry->isVisible())
+                    continue;
+                ++entries;
+                auto* title = entry->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"));
+                if (!title || !title->isVisible() || title->text().trimmed().isEmpty())
+                    found << QStringLiteral("%1: an entry at %2,%3 shows no text").arg(where).arg(entry->x()).arg(entry->y());
+            }
+            check(where, found);
+        };
+        const auto click = [&](const char* name) {
+            for (QPushButton* button : shown->findChildren<QPushButton*>(QLatin1String(name)))
+                if (button->isVisible() && button->isEnabled()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(click("btnCalendarFilterWeek"));
+        look(size + QStringLiteral(" practice week"));
+        QVERIFY(click("btnCalendarBefore"));
+        look(size + QStringLiteral(" practice week before"));
+        QVERIFY(click("btnCalendarFilterMonth"));
+        look(size + QStringLiteral(" practice month"));
+        QVERIFY(click("btnCalendarToday"));
+        QVERIFY(click("btnCalendarFilterWeek"));
+        QCOMPARE(settle(shown), QString());
+        QVERIFY(entries > 0);
+        found += m_boxes->findings;
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
     // The wheel over the viewer's drop-down and slider changes them only
     // once they have focus; before, it scrolls the control panel.
     void wheelChangesOnlyTheFocusedControl()
