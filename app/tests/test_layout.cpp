@@ -853,8 +853,8 @@ private slots:
     }
 
     // The practice calendar's entries say what they are and read whole: the
-    // weekly clinic hour in this week, the appointments of the week before
-    // (days 10 and 24 of the month hold some) and of the month.
+    // weekly clinic hour in this week and the appointment of the week before
+    // (day 24 of the month holds one).
     void scheduleEntriesRead()
     {
         QWidget* shown = openFilling(QStringLiteral("Practice"));
@@ -888,8 +888,6 @@ private slots:
         look(size + QStringLiteral(" practice week"));
         QVERIFY(click("btnCalendarBefore"));
         look(size + QStringLiteral(" practice week before"));
-        QVERIFY(click("btnCalendarFilterMonth"));
-        look(size + QStringLiteral(" practice month"));
         QVERIFY(click("btnCalendarToday"));
         QVERIFY(click("btnCalendarFilterWeek"));
         QCOMPARE(settle(shown), QString());

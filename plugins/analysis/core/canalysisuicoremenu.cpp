@@ -16,11 +16,11 @@
 #include "translation.h"
 #include "view/cview2d.h"
 
-#include <QScreen>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include <functional>
 

@@ -23,14 +23,14 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
-#include <QScreen>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QScopedPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QGridLayout>
 

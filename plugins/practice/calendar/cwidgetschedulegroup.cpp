@@ -323,21 +323,6 @@ void CWidgetScheduleGroup::slotBtnRightClicked()
 
 // --- item ---------------------------------------------------------------------------
 
-namespace {
-
-// The label's text on one line within width, cut at the right; the whole text its tool tip.
-void shortenLabel(QLabel* label, int width)
-{
-    const QString text = label->text();
-    const QString shown = QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, qMax(0, width - 1));
-    if (shown == text)
-        return;
-    label->setText(shown);
-    label->setToolTip(text);
-}
-
-} // namespace
-
 CWidgetScheduleItem::CWidgetScheduleItem(int mode, QWidget* parent)
     : QWidget(parent)
     , m_mode(mode)
@@ -426,10 +411,8 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
         m_pLblTitle->setText(kalvora::maskText(name, m_anonymizeName, false));
         m_pLblChair->setText(m_pSchedule->chairName);
     }
-    m_pLblTitle->setToolTip(QString());
-    m_pLblChair->setToolTip(QString());
     // The name first: the second text only where the name leaves room for
-    // it, shortened to one line (the whole text its tool tip).
+    // it on a line of its own (beside the name in the month).
     const QMargins margins = m_pLayout->contentsMargins();
     const int width = rect.width() - margins.left() - margins.right();
     const QString second = m_pLblChair->text();
@@ -438,12 +421,11 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
         const int needed = QFontMetrics(m_pLblTitle->font()).horizontalAdvance(m_pLblTitle->text()) + m_pLayout->spacing()
             + secondMetrics.horizontalAdvance(second);
         m_pLblChair->setVisible(!second.isEmpty() && needed <= width);
-        shortenLabel(m_pLblTitle, width);
     } else {
         const int room = rect.height() - margins.top() - margins.bottom();
         const int title = qMax(m_pLblTitle->minimumHeight(), m_pLblTitle->heightForWidth(width));
-        m_pLblChair->setVisible(!second.isEmpty() && title + m_pLayout->spacing() + secondMetrics.height() <= room);
-        shortenLabel(m_pLblChair, width);
+        m_pLblChair->setVisible(!second.isEmpty() && secondMetrics.horizontalAdvance(second) <= width
+                                && title + m_pLayout->spacing() + secondMetrics.height() <= room);
     }
     setGeometry(rect);
 }

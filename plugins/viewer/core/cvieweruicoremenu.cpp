@@ -29,16 +29,16 @@
 #include "view/cview3d.h"
 #include "widget/cwidget.h"
 
-#include <QScreen>
-#include <QGuiApplication>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
