@@ -14,7 +14,10 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -29,6 +33,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -104,10 +110,45 @@ QString clipped(const QWidget* widget, const QString& text, int needed, int avai
         .arg(available);
 }
 
+// Characters of the text that neither the font nor its fallbacks can draw:
+// they show as boxes.
+int missingGlyphs(const QFont& font, const QString& text)
+{
+    QString plain = text;
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument document;
+        document.setHtml(text);
+        plain = document.toPlainText();
+    }
+    for (QChar& c : plain) {
+        if (c.isSpace() || c.category() == QChar::Other_Format || c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    QTextLayout layout(plain, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        missing += int(std::count(glyphs.cbegin(), glyphs.cend(), 0u));
+    }
+    return missing;
+}
+
+void checkGlyphs(const QWidget* widget, const QFont& font, const QString& text, QStringList& out)
+{
+    if (const int missing = missingGlyphs(font, text))
+        out << QStringLiteral("text shown as boxes: %1: %2 has %3 characters no installed font draws")
+                   .arg(describeWidget(widget), shortText(text))
+                   .arg(missing);
+}
+
 void checkLabel(const QLabel* label, QStringList& out)
 {
     if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
         return;
+    checkGlyphs(label, label->font(), label->text(), out);
     if (label->wordWrap()) {
         const int width = label->minimumSizeHint().width();
         if (label->width() + kSlack < width)
@@ -268,6 +309,28 @@ void checkCalendar(const QCalendarWidget* calendar, QStringList& out)
             }
         }
     }
+}
+
+// A field's text wider than the field: its start or end is scrolled away.
+void checkLineEdit(const QLineEdit* edit, QStringList& out)
+{
+    if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly())
+        option.state |= QStyle::State_ReadOnly;
+    const QMargins margins = edit->textMargins();
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(margins);
+    // QLineEdit keeps a horizontal margin of 2 px on each side of its text.
+    const int available = contents.width() - 2 * 2;
+    const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+    if (available + kSlack < needed)
+        out << clipped(edit, edit->text(), needed, available);
 }
 
 void checkText(const QWidget* widget, QStringList& out)
@@ -622,6 +685,80 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QStringList itemTextFindings(const QAbstractItemView* view)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model || !view->isVisible())
+        return cut;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    QList<QModelIndex> pending {QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                if (column == 0)
+                    pending << index;
+                const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
+                const QString text = index.data().toString();
+                if (cell.isEmpty() || text.isEmpty())
+                    continue;
+                QStyleOptionViewItem item = option;
+                const QVariant font = index.data(Qt::FontRole);
+                if (font.canConvert<QFont>())
+                    item.font = font.value<QFont>();
+                const int needed = view->itemDelegate(index)->sizeHint(item, index).width();
+                if (cell.width() + kSlack < needed)
+                    cut << QStringLiteral("clipped text: %1: item %2 needs %3 px wide, has %4")
+                               .arg(describeWidget(view), shortText(text))
+                               .arg(needed)
+                               .arg(cell.width());
+            }
+        }
+    }
+    return cut;
+}
+
+QStringList menuFindings(const QMenu* menu)
+{
+    if (!menu || !menu->isVisible())
+        return {QStringLiteral("not shown: %1").arg(describeWidget(menu))};
+    QStringList out;
+    const QString name = QStringLiteral("menu %1").arg(describeWidget(menu));
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        if (!action->isVisible() || action->isSeparator() || text.isEmpty())
+            continue;
+        const QString plain = QString(text).remove(QLatin1Char('&'));
+        if (plain.contains(QChar(0x2026)))
+            out << QStringLiteral("clipped text: %1: entry %2 is cut short (the whole text is %3)")
+                       .arg(name, shortText(plain), shortText(action->toolTip()));
+        const int needed = mnemonicTextWidth(menu->fontMetrics(), text);
+        const int row = menu->actionGeometry(action).width();
+        if (row + kSlack < needed)
+            out << QStringLiteral("clipped text: %1: entry %2 needs %3 px wide, its row has %4")
+                       .arg(name, shortText(plain))
+                       .arg(needed)
+                       .arg(row);
+        if (const int missing = missingGlyphs(menu->font(), plain))
+            out << QStringLiteral("text shown as boxes: %1: entry %2 has %3 characters no installed font draws")
+                       .arg(name, shortText(plain))
+                       .arg(missing);
+    }
+    const QScreen* screen = menu->screen();
+    if (screen && !screen->geometry().contains(menu->geometry()))
+        out << QStringLiteral("outside its screen: %1: at %2,%3 %4x%5").arg(name)
+                   .arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height());
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
 QString describeWidget(const QWidget* widget)
 {
     if (!widget)
@@ -653,6 +790,8 @@ QStringList layoutFindings(QWidget* top, const SLayoutCheckOptions& options)
         if (!shownBelow(widget, top) || ignored(widget, top, options))
             continue;
         checkText(widget, out);
+        if (auto* edit = qobject_cast<const QLineEdit*>(widget); edit && options.checkFieldTexts)
+            checkLineEdit(edit, out);
         checkEmptyArea(widget, out);
         if (widget != top)
             checkInsideParent(widget, out);

@@ -11,6 +11,8 @@
 //    maxVisibleItems (the popup is opened and closed again);
 //  - a label whose text colour has a contrast ratio below 4.5:1 against the
 //    background drawn behind it (taken from a grab of the window).
+//  - a label text with characters no installed font draws (shown as boxes);
+//  - with checkFieldTexts, a line edit whose text is wider than the field;
 //  - a plain area at least 100 px wide and high whose layout shows no widget
 //    (an empty side panel).
 // A widget that elides its text on purpose shows the elided text, which fits;
@@ -29,7 +31,9 @@
 #include <QVector>
 #include <QStringList>
 
+class QAbstractItemView;
 class QImage;
+class QMenu;
 class QQuickItem;
 class QWidget;
 
@@ -42,6 +46,9 @@ struct SLayoutCheckOptions
     bool openComboPopups = true;
     bool checkContrast = true;
     double minimumContrast = 4.5;
+    // Also a line edit whose text is wider than the field (a value field
+    // that shows only part of its number); free text fields may scroll.
+    bool checkFieldTexts = false;
 };
 
 // Every finding below top (top included), sorted, without duplicates.
@@ -88,6 +95,15 @@ QStringList overlayValueTexts(QQuickItem* root);
 // finding a button, state and part, sorted. The buttons are left as found;
 // signals are blocked while their check state is changed.
 QStringList buttonFindings(QWidget* top, const QStringList& ignoredNames = QStringList(), double minimumContrast = 3.0);
+
+// The items of a list, table or tree shown in part or whole whose text does
+// not fit its cell: the delegate's own size hint against the item's rectangle.
+QStringList itemTextFindings(const QAbstractItemView* view);
+
+// An open menu (a right-click menu, say): each entry whose text was cut
+// short ("…"), is wider than its row, or has characters no installed font
+// draws, and the menu reaching outside its screen. One finding a line.
+QStringList menuFindings(const QMenu* menu);
 
 // WCAG 2 contrast ratio of two colours (1 … 21).
 double contrastRatio(const QColor& a, const QColor& b);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QListWidget>
 #include <QCursor>
 #include <QContextMenuEvent>
@@ -31,6 +32,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <functional>
 
 namespace apptest {
 
@@ -99,43 +102,57 @@ inline QStringList missingFrom(const QStringList& all, const QStringList& some)
     return out;
 }
 
-// Right-clicks the image of that modality below scope as a user does: the
-// view showing it, else its thumbnail or slot (clicked first, so that it
-// is the one selected); then clicks the menu's entry. Says what failed.
-inline QString chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
+// The middle of the view's tile, in the deck's pixels.
+inline QPoint tileCentre(const viewdeck::CWidget* deck, const viewdeck::CView* view)
 {
-    QStringList offered;
-    bool chosen = false;
-    QTimer chooser;
-    QObject::connect(&chooser, &QTimer::timeout, &chooser, [&] {
+    const Layout::Tile* tile = view->layoutTile();
+    return QRectF(QPointF(tile->leftNorm() * deck->width(), tile->topNorm() * deck->height()),
+                  QPointF(tile->rightNorm() * deck->width(), tile->bottomNorm() * deck->height()))
+        .center()
+        .toPoint();
+}
+
+// Right-clicks the image of that modality below scope as a user does: the
+// view showing it (or, with an empty modality, the first view showing an
+// image), else its thumbnail or slot (clicked first, so that it is the one
+// selected). `onMenu` gets the menu that opens and the pointer's place on
+// the screen; the menu is closed after unless it closed it itself. Says what
+// failed.
+inline QString rightClickImage(QWidget* scope, const QString& modality,
+                               const std::function<void(QMenu*, const QPoint&)>& onMenu)
+{
+    bool seen = false;
+    QPoint clicked;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || chosen)
+        if (!menu || seen)
             return;
-        for (QAction* action : menu->actions()) {
-            offered << action->text();
-            if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
-                chosen = true;
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        menu->hide();
+        seen = true;
+        const QPointer<QMenu> open(menu);
+        onMenu(menu, clicked);
+        if (open && open->isVisible())
+            open->hide();
     });
-    chooser.start(20);
+    watcher.start(20);
+    // The view may open its menu once the press has gone through its scene.
     const auto result = [&] {
-        return chosen ? QString()
-                      : QStringLiteral("no \"%1\" in the menu over %2: %3").arg(entry, modality, offered.join(QLatin1Char(',')));
+        return QTest::qWaitFor([&] { return seen; }, 5000) ? QString() : QStringLiteral("no menu over %1").arg(modality);
     };
     for (viewdeck::CWidget* deck : scope->findChildren<viewdeck::CWidget*>()) {
-        viewdeck::CView* view = deck->isVisible() ? deck->viewByDedicatedModality(modality) : nullptr;
-        const Layout::Tile* tile = view ? view->layoutTile() : nullptr;
-        if (!tile)
+        viewdeck::CView* view = nullptr;
+        if (deck->isVisible() && modality.isEmpty()) {
+            for (viewdeck::CView* candidate : deck->views())
+                if (!view && candidate->property("recordsetimage").isValid())
+                    view = candidate;
+        } else if (deck->isVisible()) {
+            view = deck->viewByDedicatedModality(modality);
+        }
+        if (!view || !view->layoutTile())
             continue;
-        const QPoint at = QRectF(QPointF(tile->leftNorm() * deck->width(), tile->topNorm() * deck->height()),
-                                 QPointF(tile->rightNorm() * deck->width(), tile->bottomNorm() * deck->height()))
-                              .center()
-                              .toPoint();
-        QCursor::setPos(deck->mapToGlobal(at)); // the view's menu opens at the pointer
+        const QPoint at = tileCentre(deck, view);
+        clicked = deck->mapToGlobal(at);
+        QCursor::setPos(clicked); // the view's menu opens at the pointer
         QTest::mousePress(deck, Qt::RightButton, Qt::NoModifier, at);
         QTest::mouseRelease(deck, Qt::RightButton, Qt::NoModifier, at);
         return result();
@@ -148,12 +165,33 @@ inline QString chooseFromImageMenu(QWidget* scope, const QString& modality, cons
             list->scrollToItem(item);
             const QPoint at = list->visualItemRect(item).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            clicked = list->viewport()->mapToGlobal(at);
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, clicked);
             QApplication::sendEvent(list->viewport(), &rightClick);
             return result();
         }
     }
     return QStringLiteral("no image of %1 shown").arg(modality);
+}
+
+// The same, then clicks the menu's entry.
+inline QString chooseFromImageMenu(QWidget* scope, const QString& modality, const QString& entry)
+{
+    QStringList offered;
+    bool chosen = false;
+    const QString failed = rightClickImage(scope, modality, [&](QMenu* menu, const QPoint&) {
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->text().remove(QLatin1Char('&')) == entry && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+    });
+    if (!failed.isEmpty() || chosen)
+        return failed;
+    return QStringLiteral("no \"%1\" in the menu over %2: %3").arg(entry, modality, offered.join(QLatin1Char(',')));
 }
 
 using ktest::chooseInPopup;

@@ -8,6 +8,7 @@
 // tab the measurement values of each demo analysis lie apart on the image.
 
 #include "appfolders.h"
+#include "datetimetext.h"
 #include "programfolders.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
@@ -32,6 +33,8 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +160,7 @@ struct SDialogCase
     const char* dialogClass = nullptr; // without its namespace
     const char* toolTip = nullptr; // a tool of the tool bar, or null
     bool simulation = false; // on a simulation of the traced visit, discarded after
+    bool everyTab = false; // each page of its tab widgets checked, not only the first
 };
 
 const SDialogCase kDialogs[] = {
@@ -164,7 +168,7 @@ const SDialogCase kDialogs[] = {
     {"viewer layout change", "Viewer", "btnControlChangeLayout", "", "CLayoutChangeDialog"},
     {"consult contents editor", "Consult", "btnControlConsultEdit", "", "CConsultContentsEditDialog"},
     {"settings", "Viewer", "", "Settings", "CSettingDialog"},
-    {"about", "Patient", "", "About", "CAboutKalvora"},
+    {"about", "Patient", "", "About", "CAboutKalvora", nullptr, false, true},
     {"patient information", "Patient", "", "", "CPatientInformationDialog", "Edit Patient"},
     {"recordset manager", "Patient", "btnPatientImageImport", "", "CImageImportDialog", nullptr},
     {"patient chart manager", "Patient", "btnOpenPatientChart", "", "CPatientChartDialog", nullptr},
@@ -217,6 +221,7 @@ public:
     QString where;
     QStringList findings;
     bool seen = false;
+    bool everyTab = false;
     std::function<void(QDialog*)> inside; // runs on the dialog in place of the check
 
     CCheckedDialogs()
@@ -277,6 +282,17 @@ private:
             for (const QString& finding : findingsOf(dialog))
                 findings << where + QStringLiteral(": ") + finding;
             savePicture(dialog, where);
+            for (QTabWidget* tabs : everyTab ? dialog->findChildren<QTabWidget*>() : QList<QTabWidget*>()) {
+                for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i) {
+                    if (i == tabs->currentIndex() || !tabs->isTabEnabled(i))
+                        continue;
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+                    const QString page = where + QStringLiteral(" / ") + tabs->tabText(i);
+                    for (const QString& finding : findingsOf(dialog))
+                        findings << page + QStringLiteral(": ") + finding;
+                    savePicture(dialog, page);
+                }
+            }
         }
         if (shown)
             shown->reject();
@@ -353,6 +369,10 @@ class TestLayout : public QObject
         options.ignoredNames << QStringLiteral("lstControlLayoutList");
         for (const QString& finding : findingsOf(m_window.get(), options))
             out << where + QStringLiteral(": ") + finding;
+        // The patients' names and numbers read whole in the list.
+        for (QAbstractItemView* list : m_window->findChildren<QAbstractItemView*>(QStringLiteral("tbvControlPatientList")))
+            for (const QString& finding : ktest::itemTextFindings(list))
+                out << where + QStringLiteral(": ") + finding;
         savePicture(m_window.get(), where);
     }
 
@@ -566,6 +586,7 @@ private slots:
         QVERIFY(!row.simulation || entry >= 0);
         CCheckedDialogs dialogs;
         dialogs.dialogClass = QLatin1String(row.dialogClass);
+        dialogs.everyTab = row.everyTab;
         dialogs.where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" dialog ") + QLatin1String(row.row);
         if (*row.button) {
             QPushButton* button = nullptr;
@@ -682,6 +703,195 @@ private slots:
         // The demo's own choice again for the tests after.
         QVERIFY(m_tabs->pick(tab, combo, QStringLiteral("Steiner Analysis")));
         QCOMPARE(settle(shown), QString());
+        found += m_boxes->findings;
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // The right-click menu over an image opens where the pointer is, and
+    // each of its entries reads whole. On the consult tab the radiograph is
+    // first shown in a view by a double click on its thumbnail.
+    void imageMenus_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("modality");
+        QTest::newRow("viewer") << QStringLiteral("Viewer") << QStringLiteral("Cephalo_Lateral");
+        QTest::newRow("consult") << QStringLiteral("Consult") << QString();
+    }
+    void imageMenus()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, modality);
+        QWidget* shown = openFilling(tab);
+        QVERIFY(shown);
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        if (modality.isEmpty()) {
+            // The recordset's strip: the shown list that holds the radiograph.
+            QListWidget* strip = nullptr;
+            QListWidgetItem* radiograph = nullptr;
+            for (QListWidget* list : shown->findChildren<QListWidget*>()) {
+                for (int i = 0; list->isVisible() && !radiograph && i < list->count(); ++i) {
+                    if (list->item(i)->text() == QLatin1String("Cephalo_Lateral")) {
+                        strip = list;
+                        radiograph = list->item(i);
+                    }
+                }
+            }
+            QVERIFY(radiograph);
+            // The first view chosen by a click, then the radiograph shown in it.
+            auto* deck = shown->findChild<viewdeck::CWidget*>();
+            QVERIFY(deck && !deck->views().isEmpty() && deck->views().first()->layoutTile());
+            QTest::mouseClick(deck, Qt::LeftButton, Qt::NoModifier, apptest::tileCentre(deck, deck->views().first()));
+            strip->scrollToItem(radiograph);
+            const QPoint item = strip->visualItemRect(radiograph).center();
+            QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+            QTest::mouseDClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+            QCOMPARE(settle(shown), QString());
+        }
+        const QString where = sizeName(QGuiApplication::primaryScreen()->size()) + QLatin1Char(' ') + tab;
+        QStringList found;
+        QRect opened;
+        QPoint pointer;
+        const QString failed = apptest::rightClickImage(shown, modality, [&](QMenu* menu, const QPoint& at) {
+            if (!QTest::qWaitForWindowExposed(menu))
+                found << where + QStringLiteral(": the menu is not shown");
+            opened = menu->geometry();
+            pointer = at;
+            for (const QString& finding : ktest::menuFindings(menu))
+                found << where + QStringLiteral(": ") + finding;
+            savePicture(menu, where + QStringLiteral(" image menu"));
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        // A menu opens with a corner at the pointer (turned towards the room the screen leaves).
+        const QRect near(pointer - QPoint(2, 2), QSize(5, 5));
+        if (!near.contains(opened.topLeft()) && !near.contains(opened.topRight()) && !near.contains(opened.bottomLeft())
+            && !near.contains(opened.bottomRight()))
+            found << QStringLiteral("%1: the menu opened at %2,%3, the pointer is at %4,%5")
+                         .arg(where)
+                         .arg(opened.x())
+                         .arg(opened.y())
+                         .arg(pointer.x())
+                         .arg(pointer.y());
+        found += m_boxes->findings;
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // The practice tab's month calendars: the months before and after mark
+    // no day, the month of the chosen day marks that day only (a cell drawn
+    // on another ground than the plain days').
+    void sideCalendarsMarkTheChosenDay()
+    {
+        QWidget* shown = openFilling(QStringLiteral("Practice"));
+        QVERIFY(shown);
+        QCOMPARE(settle(shown), QString());
+        QStringList found;
+        int calendars = 0;
+        for (QCalendarWidget* calendar : shown->findChildren<QCalendarWidget*>(QStringLiteral("cdwControl"))) {
+            auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+            if (!calendar->isVisible() || !view)
+                continue;
+            ++calendars;
+            const QImage picture = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QAbstractItemModel* model = view->model();
+            // The commonest colour of a cell's picture: its ground.
+            const auto ground = [&](const QRect& cell) {
+                QHash<QRgb, int> counts;
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        ++counts[picture.pixel(x, y)];
+                QRgb best = 0;
+                int most = -1;
+                for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                    if (it.value() > most) {
+                        most = it.value();
+                        best = it.key();
+                    }
+                return best;
+            };
+            // Day cells by their place: the page's month runs from the first "1" to the next.
+            QHash<QRgb, int> grounds;
+            QList<QPair<QString, QRgb>> days;
+            int ones = 0;
+            for (int row = 1; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    const QString day = index.data().toString();
+                    ones += day == QLatin1String("1") ? 1 : 0;
+                    const QRect cell = view->visualRect(index).adjusted(1, 1, -1, -1) & picture.rect();
+                    if (cell.isEmpty())
+                        continue;
+                    const QRgb colour = ground(cell);
+                    ++grounds[colour];
+                    days << qMakePair(ones == 1 ? day : QString(), colour);
+                }
+            }
+            QRgb plain = 0;
+            int most = -1;
+            for (auto it = grounds.cbegin(); it != grounds.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    plain = it.key();
+                }
+            const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
+            QStringList marked;
+            for (const auto& [day, colour] : qAsConst(days))
+                if (colour != plain)
+                    marked << (day.isEmpty() ? QStringLiteral("a day of another month") : day);
+            const QDate chosen = kalvora::currentDate();
+            const QStringList expected = page.month() == chosen.month() && page.year() == chosen.year()
+                ? QStringList {QString::number(chosen.day())}
+                : QStringList();
+            if (marked != expected)
+                found << QStringLiteral("calendar of %1 marks %2, not %3")
+                             .arg(page.toString(QStringLiteral("yyyy-MM")), marked.join(QLatin1Char(',')),
+                                  expected.join(QLatin1Char(',')));
+            savePicture(calendar, sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" calendar ")
+                                      + page.toString(QStringLiteral("yyyy-MM")));
+        }
+        QCOMPARE(calendars, 3);
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // The practice calendar's entries say what they are and read whole: the
+    // weekly clinic hour in this week and the appointment of the week before
+    // (day 24 of the month holds one).
+    void scheduleEntriesRead()
+    {
+        QWidget* shown = openFilling(QStringLiteral("Practice"));
+        QVERIFY(shown);
+        QCOMPARE(settle(shown), QString());
+        m_boxes->findings.clear();
+        const QString size = sizeName(QGuiApplication::primaryScreen()->size());
+        QStringList found;
+        int entries = 0;
+        const auto look = [&](const QString& where) {
+            QCOMPARE(settle(shown), QString());
+            for (QWidget* entry : shown->findChildren<QWidget*>(QStringLiteral("CWidgetScheduleItem"))) {
+                if (!entry->isVisible())
+                    continue;
+                ++entries;
+                auto* title = entry->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"));
+                if (!title || !title->isVisible() || title->text().trimmed().isEmpty())
+                    found << QStringLiteral("%1: an entry at %2,%3 shows no text").arg(where).arg(entry->x()).arg(entry->y());
+            }
+            check(where, found);
+        };
+        const auto click = [&](const char* name) {
+            for (QPushButton* button : shown->findChildren<QPushButton*>(QLatin1String(name)))
+                if (button->isVisible() && button->isEnabled()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(click("btnCalendarFilterWeek"));
+        look(size + QStringLiteral(" practice week"));
+        QVERIFY(click("btnCalendarBefore"));
+        look(size + QStringLiteral(" practice week before"));
+        QVERIFY(click("btnCalendarToday"));
+        QVERIFY(click("btnCalendarFilterWeek"));
+        QCOMPARE(settle(shown), QString());
+        QVERIFY(entries > 0);
         found += m_boxes->findings;
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }

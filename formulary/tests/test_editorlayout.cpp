@@ -19,7 +19,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -43,36 +46,6 @@ void savePicture(QWidget* widget, const QString& where)
     QString name = where.toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
     widget->grab().save(folder + QStringLiteral("/editor-") + name + QStringLiteral(".png"));
-}
-
-// Items of a list or tree whose text does not fit the cell the view gives
-// them: the delegate's own size hint against the item's rectangle.
-QStringList cutNames(const QAbstractItemView* view)
-{
-    QStringList cut;
-    const QAbstractItemModel* model = view->model();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.font = view->font();
-    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
-    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
-    QList<QModelIndex> pending {QModelIndex()};
-    while (model && !pending.isEmpty()) {
-        const QModelIndex parent = pending.takeFirst();
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            pending << index;
-            const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
-            const QString text = index.data().toString();
-            if (cell.isEmpty() || text.isEmpty())
-                continue;
-            const int needed = view->itemDelegate(index)->sizeHint(option, index).width();
-            if (cell.width() < needed)
-                cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                           .arg(ktest::describeWidget(view), text).arg(needed).arg(cell.width());
-        }
-    }
-    return cut;
 }
 
 } // namespace
@@ -111,15 +84,45 @@ private slots:
                 QTest::mouseClick(named<QPushButton>(window.categoryItem(), QStringLiteral("btnControlEditor") + workspace),
                                   Qt::LeftButton);
                 QApplication::processEvents();
-                savePicture(&window, where);
-                for (const QString& finding : ktest::layoutFindings(&window) + ktest::buttonFindings(&window))
-                    findings << where + QStringLiteral(": ") + finding;
-                if (auto* list = window.findChild<QTableWidget*>(QStringLiteral("tbwEditorMeasureList")); list->isVisible())
-                    for (const QString& cut : cutNames(list))
-                        findings << where + QStringLiteral(": ") + cut;
+                const auto check = [&](const QString& shown) {
+                    savePicture(&window, shown);
+                    ktest::SLayoutCheckOptions options;
+                    options.checkFieldTexts = true; // the norm values' fields show their whole number
+                    for (const QString& finding : ktest::layoutFindings(&window, options) + ktest::buttonFindings(&window))
+                        findings << shown + QStringLiteral(": ") + finding;
+                    if (auto* list = window.findChild<QTableWidget*>(QStringLiteral("tbwEditorMeasureList")); list->isVisible())
+                        for (const QString& cut : ktest::itemTextFindings(list))
+                            findings << shown + QStringLiteral(": ") + cut;
+                };
+                check(where);
+                // Each other page of the workspace's tab widgets, as a click on its tab shows it.
+                for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+                    if (!tabs->isVisible())
+                        continue;
+                    const int first = tabs->currentIndex();
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        if (i == first || !tabs->isTabEnabled(i))
+                            continue;
+                        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+                        QApplication::processEvents();
+                        check(where + QStringLiteral(" / ") + tabs->tabText(i));
+                        // The norm values by age as well as by stage.
+                        for (QRadioButton* ages : tabs->currentWidget()->findChildren<QRadioButton*>(
+                                 QStringLiteral("rdoEditorChrolonologic"))) {
+                            if (!ages->isVisible() || ages->isChecked())
+                                continue;
+                            QTest::mouseClick(ages, Qt::LeftButton);
+                            QApplication::processEvents();
+                            check(where + QStringLiteral(" / ") + tabs->tabText(i) + QStringLiteral(" by age"));
+                        }
+                    }
+                    tabs->setCurrentIndex(first);
+                }
             }
         }
-        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+        for (const QString& finding : qAsConst(findings))
+            qInfo().noquote() << finding;
+        QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings").arg(findings.size())));
     }
 };
 

@@ -262,6 +262,9 @@ void CEditorWorkTabMeasure::buildForm()
     grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
     grid->addWidget(ui.tabWidget, 1, 1, 1, 2);
     grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 3);
+    // The room the lists above leave goes to the property pages, not to the margins.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));

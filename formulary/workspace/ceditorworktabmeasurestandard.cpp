@@ -51,6 +51,8 @@ QLineEdit* valueField(const QString& name, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setFixedHeight(26);
+    // Room for a norm value such as "88.88" in the slim cell the skin draws.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("88.88")) + 6);
     return edit;
 }
 

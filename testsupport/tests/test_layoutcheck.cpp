@@ -17,6 +17,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -109,7 +112,9 @@ class TestLayoutCheck : public QObject
         host.show();
         if (!QTest::qWaitForWindowExposed(&host))
             return {QStringLiteral("not exposed")};
-        return ktest::layoutFindings(&host);
+        ktest::SLayoutCheckOptions options;
+        options.checkFieldTexts = true;
+        return ktest::layoutFindings(&host, options);
     }
 
 private slots:
@@ -134,6 +139,13 @@ private slots:
         QTest::newRow("button") << Builder([=](QWidget* host) {
             place(new QPushButton(QStringLiteral("Apply"), host), QStringLiteral("btnApply"), 24);
         }) << "clipped text: QPushButton btnApply";
+        QTest::newRow("field") << Builder([=](QWidget* host) {
+            place(new QLineEdit(QStringLiteral("82.00"), host), QStringLiteral("edtMean"), 20);
+        }) << "clipped text: QLineEdit edtMean in host";
+        QTest::newRow("boxes") << Builder([=](QWidget* host) {
+            // An unassigned code point: no font has a glyph for it.
+            place(new QLabel(QStringLiteral("Name ") + QChar(0x0378), host), QStringLiteral("lblName"), 200);
+        }) << "text shown as boxes: QLabel lblName in host";
         QTest::newRow("check box") << Builder([=](QWidget* host) {
             place(new QCheckBox(QStringLiteral("Show landmarks"), host), QStringLiteral("chkShow"), 50);
         }) << "clipped text: QCheckBox chkShow";
@@ -199,6 +211,34 @@ private slots:
     }
 
     // The same kinds of widgets, sized by their layout.
+    // A menu entry cut short and a list item wider than its cell are named;
+    // whole ones are not.
+    void menusAndItems()
+    {
+        QWidget host;
+        host.resize(300, 200);
+        auto* list = new QListWidget(&host);
+        list->setObjectName(QStringLiteral("lstNames"));
+        list->setGeometry(10, 10, 60, 100);
+        list->addItems({QStringLiteral("Ann"), QStringLiteral("Kim Min-jun Alexandra")});
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList items = ktest::itemTextFindings(list);
+        QCOMPARE(items.size(), 1);
+        QVERIFY2(items.first().contains(QLatin1String("\"Kim Min-jun Alexandra\"")), qPrintable(items.first()));
+
+        QMenu menu;
+        menu.setObjectName(QStringLiteral("ContextMenu"));
+        menu.addAction(QStringLiteral("Export Image"));
+        menu.addAction(QStringLiteral("Export Image with Ov") + QChar(0x2026))->setToolTip(QStringLiteral("Export Image with Overlay"));
+        menu.popup(host.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QStringList entries = ktest::menuFindings(&menu);
+        menu.hide();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(entries.first().contains(QLatin1String("is cut short")), qPrintable(entries.first()));
+    }
+
     void soundWindowHasNoFinding()
     {
         const QStringList found = findingsOf([](QWidget* host) {

@@ -16,8 +16,11 @@
 #include "translation.h"
 #include "view/cview2d.h"
 
+#include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include <functional>
 
@@ -71,8 +74,11 @@ void CAnalysisUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& p
         if (!family.isEmpty())
             font.setFamily(family);
     }
-    elideText(&menu, font, 190);
-    elideText(deletion, font, 190);
+    // The entries read whole: they elide only past a third of the screen's width.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    const int room = qMax(190, (screen ? screen->availableGeometry().width() : 1280) / 3);
+    elideText(&menu, font, room);
+    elideText(deletion, font, room);
     m_pContextMenu = &menu;
     menu.exec(pos);
     m_pContextMenu = nullptr;

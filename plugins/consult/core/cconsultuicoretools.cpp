@@ -23,11 +23,14 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QScopedPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QGridLayout>
 
@@ -177,8 +180,9 @@ void CConsultUICore::onViewMouseEvent(viewdeck::CView* view, const viewdeck::SMo
         return;
     }
     QScopedPointer<QMenu> menu(createViewMenu(view));
+    // The view reports the click in screen coordinates already.
     if (menu)
-        menu->exec(m_widget->mapToGlobal(QPoint(qRound(mouse.x), qRound(mouse.y))));
+        menu->exec(QPoint(qRound(mouse.x), qRound(mouse.y)));
 }
 
 QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
@@ -220,7 +224,10 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     if (settings && !settings->getSharingSettingData()->getEnvironment()->getFont().isEmpty())
         font.setFamily(settings->getSharingSettingData()->getEnvironment()->getFont());
-    elideText(menu, font, 190);
+    // The entries read whole: they elide only past a third of the screen's width.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    const int room = qMax(190, (screen ? screen->availableGeometry().width() : 1280) / 3);
+    elideText(menu, font, room);
     return menu;
 }
 

@@ -86,10 +86,12 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pTable->setHorizontalHeaderLabels(
         {kalvora::translate("messages", "Chart No."), kalvora::translate("messages", "Name"), QString()});
     m_pTable->horizontalHeaderItem(2)->setToolTip(kalvora::translate("messages", "Date of Birth"));
-    m_pTable->setColumnWidth(0, 95);
-    m_pTable->setColumnWidth(1, 80);
-    m_pTable->setColumnWidth(2, 80);
-    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    // The chart number and the birth date take what their texts need (in the
+    // font the skin gives them), the name the rest of the row, so that names read whole.
+    m_pTable->horizontalHeader()->setStretchLastSection(false);
+    m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_pTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     grid->addWidget(m_pTable, 0, 0);
 
     m_pLblEmpty = new QLabel(kalvora::translate("messages", "No search results"));

@@ -1,5 +1,7 @@
 #include "ccontrolitemcalendar.h"
 
+#include "datetimetext.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTextCharFormat>
 
 namespace kalvora {
 
@@ -78,6 +81,18 @@ void CControlitemCalendar::setDate(const QDate& date)
         m_pCalendar->setSelectedDate(date);
     const QDate shown = m_pCalendar->selectedDate();
     m_pCalendar->setCurrentPage(shown.year(), shown.month());
+    // The widget draws its selected date as chosen; the months before and
+    // after only keep theirs to know their page, so theirs is not drawn.
+    // Today is marked in each of them.
+    if (m_calendarMode == eMonthBefore || m_calendarMode == eMonthAfter) {
+        if (auto* table = m_pCalendar->findChild<QTableView*>(); table && table->selectionModel())
+            table->selectionModel()->clearSelection();
+    }
+    QTextCharFormat todayFormat;
+    todayFormat.setFontWeight(QFont::Bold);
+    todayFormat.setFontUnderline(true);
+    m_pCalendar->setDateTextFormat(QDate(), QTextCharFormat());
+    m_pCalendar->setDateTextFormat(kalvora::currentDate(), todayFormat);
     m_pLblMonth->setText(shown.toString(QStringLiteral("MMMM")));
     m_pLblYear->setText(shown.toString(QStringLiteral("yyyy")));
 }

@@ -271,6 +271,8 @@ void CWidgetCalendarHeaderDay::setDate(const QDateTime& dateTime)
 void CWidgetCalendarHeaderDay::hideDayNumber()
 {
     m_pWdgBottom->hide();
+    // The day names alone fill the month's header below its 1 px top line.
+    m_pWdgTop->setFixedHeight(29);
 }
 
 void CWidgetCalendarHeaderDay::mouseDoubleClickEvent(QMouseEvent*)
@@ -581,7 +583,8 @@ QRect CWidgetCalendarMonth::headerRect(const QDate& day) const
 {
     const double c = double(m_pHeader->width() - scrollBarAllowance()) / 7.0;
     const int d = weekdayIndex(day);
-    QRect rect(qRound(d * c), 1, qRound(c - 1), 30);
+    // Below the header's 1 px top line, inside the header.
+    QRect rect(qRound(d * c), 1, qRound(c - 1), headerHeight() - 1);
     rect.setRight(qRound((d + 1) * c) - 2);
     return rect;
 }

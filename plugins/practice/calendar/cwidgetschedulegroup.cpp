@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -343,7 +344,6 @@ CWidgetScheduleItem::CWidgetScheduleItem(int mode, QWidget* parent)
     } else {
         m_pLayout = new QVBoxLayout(this);
         m_pLblTitle->setWordWrap(true);
-        m_pLblChair->setWordWrap(true);
         m_pLblTitle->setMinimumHeight(20);
     }
     m_pLblChair->setMaximumHeight(18);
@@ -401,10 +401,31 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
     if (m_pSchedule->type == 1) {
         m_pLblTitle->setText(kalvora::translate("messages", "Private Schedule"));
         m_pLblChair->clear();
+    } else if (m_pSchedule->isClinicSchedule()) {
+        // A clinic's own hours name themselves and their doctor.
+        const QString what = m_pSchedule->description.trimmed();
+        m_pLblTitle->setText(what.isEmpty() ? kalvora::translate("messages", "Clinic Schedule") : what);
+        m_pLblChair->setText(m_pSchedule->docName);
     } else {
         const QString name = kalvora::formatPatientName(m_pSchedule->patFirstName, m_pSchedule->patLastName);
         m_pLblTitle->setText(kalvora::maskText(name, m_anonymizeName, false));
         m_pLblChair->setText(m_pSchedule->chairName);
+    }
+    // The name first: the second text only where the name leaves room for
+    // it on a line of its own (beside the name in the month).
+    const QMargins margins = m_pLayout->contentsMargins();
+    const int width = rect.width() - margins.left() - margins.right();
+    const QString second = m_pLblChair->text();
+    const QFontMetrics secondMetrics(m_pLblChair->font());
+    if (m_mode == eCalendarMonth) {
+        const int needed = QFontMetrics(m_pLblTitle->font()).horizontalAdvance(m_pLblTitle->text()) + m_pLayout->spacing()
+            + secondMetrics.horizontalAdvance(second);
+        m_pLblChair->setVisible(!second.isEmpty() && needed <= width);
+    } else {
+        const int room = rect.height() - margins.top() - margins.bottom();
+        const int title = qMax(m_pLblTitle->minimumHeight(), m_pLblTitle->heightForWidth(width));
+        m_pLblChair->setVisible(!second.isEmpty() && secondMetrics.horizontalAdvance(second) <= width
+                                && title + m_pLayout->spacing() + secondMetrics.height() <= room);
     }
     setGeometry(rect);
 }

@@ -33,10 +33,12 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -174,10 +176,13 @@ void CViewerUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& glo
         if (!family.isEmpty())
             font.setFamily(family);
     }
-    elideText(&menu, font, 190);
+    // The entries read whole: they elide only past a third of the screen's width.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    const int room = qMax(190, (screen ? screen->availableGeometry().width() : 1280) / 3);
+    elideText(&menu, font, room);
     for (QAction* action : menu.actions()) {
         if (action->menu())
-            elideText(action->menu(), font, 190);
+            elideText(action->menu(), font, room);
     }
     menu.exec(globalPos);
 }
