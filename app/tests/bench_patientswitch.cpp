@@ -78,7 +78,7 @@ private slots:
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
         m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY(stopServer());
-        QVERIFY(startServer({QStringLiteral("--reply-delay"), QString::number(delay)}));
+        QVERIFY2(startServer({QStringLiteral("--reply-delay"), QString::number(delay)}), qPrintable(m_server.errorText()));
 
         QTableWidget* list = patientList();
         QVERIFY(list);

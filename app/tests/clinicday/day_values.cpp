@@ -369,8 +369,9 @@ private slots:
     void valueLabelsDowns() { valueLabelsThroughATracing(QStringLiteral("Downs Analysis"), true); }
 
     // K0002's traced visit, Steiner, Start Tracing answered Edit Tracing,
-    // the lower incisor apex dragged 40 px: the interincisal angle and L1-NB
-    // on the picture read what the shown incisors give, norm marks included.
+    // the lower incisor apex dragged 40 px in one step, then 5 px in eight:
+    // the interincisal angle and L1-NB on the picture read what the shown
+    // incisors give after each drag, norm marks included.
     void valuesFollowALandmarkDrag()
     {
         QVERIFY(openVisit(kAnalysis, QStringLiteral("K0002"), kTracedVisit));
@@ -401,35 +402,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(list && list->isVisible() && list->currentItem(), 20000);
         m_tabs->settled(kAnalysis);
 
-        viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
-        QPointF from;
-        QVERIFY(landmarkShown(view, kTracedCeph, kLowerApex, &from));
-        const QPointF to = from + kApexMove;
-        const QPointF pressed = pictureOnScreen(widget, view, kTracedCeph, from);
-        const QPointF released = pictureOnScreen(widget, view, kTracedCeph, to);
-        QVERIFY(pressed.x() >= 0 && released.x() >= 0);
-        QTest::qWait(600);
-        CViewPointer(widget).drag(pressed, released);
-        QPointF now;
-        QTRY_VERIFY_WITH_TIMEOUT(landmarkShown(viewShowing(kTracedCeph, kAnalysis), kTracedCeph, kLowerApex, &now)
-                                     && QLineF(now, to).length() <= 0.5,
-                                 5000);
-        m_tabs->settled(kAnalysis);
+        // A drag of one step (the first move is the whole drag), then one of
+        // eight: each time the values read what the shown incisors give.
+        for (const int steps : {1, 8}) {
+            viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+            QPointF from;
+            QVERIFY(landmarkShown(view, kTracedCeph, kLowerApex, &from));
+            const QPointF to = from + kApexMove / steps;
+            const QPointF pressed = pictureOnScreen(widget, view, kTracedCeph, from);
+            const QPointF released = pictureOnScreen(widget, view, kTracedCeph, to);
+            QVERIFY(pressed.x() >= 0 && released.x() >= 0);
+            QTest::qWait(600);
+            CViewPointer(widget).drag(pressed, released, Qt::LeftButton, steps);
+            QPointF now;
+            QTRY_VERIFY_WITH_TIMEOUT(landmarkShown(viewShowing(kTracedCeph, kAnalysis), kTracedCeph, kLowerApex, &now)
+                                         && QLineF(now, to).length() <= 0.5,
+                                     5000);
+            m_tabs->settled(kAnalysis);
 
-        view = viewShowing(kTracedCeph, kAnalysis);
-        QMap<QString, QPointF> at;
-        for (const QString& name : {QStringLiteral("Maxilla 1 crown"), QStringLiteral("Maxilla 1 root"),
-                                    QStringLiteral("Mandible 1 crown"), kLowerApex, QStringLiteral("B-Point"), QStringLiteral("N")})
-            QVERIFY2(landmarkShown(view, kTracedCeph, name, &at[name]), qPrintable(name));
-        const double interincisal = angleBetween(at["Maxilla 1 crown"], at["Maxilla 1 root"], at[kLowerApex], at["Mandible 1 crown"]);
-        const double l1nb = angleBetween(at["Mandible 1 crown"], at[kLowerApex], at["B-Point"], at["N"]);
-        const QStringList shown {valueShown(view, kTracedCeph, QStringLiteral("U1-L1")),
-                                 valueShown(view, kTracedCeph, QStringLiteral("L1-NB"))};
-        const QStringList want {expectedText(QStringLiteral("U1-L1"), interincisal, decimals),
-                                expectedText(QStringLiteral("L1-NB"), l1nb, decimals)};
-        QVERIFY2(shown == want, qPrintable(QStringLiteral("shown %1 (before the drag %2, %3), the shown incisors give %4")
-                                               .arg(shown.join(QStringLiteral(", ")), interincisalBefore, l1nbBefore,
-                                                    want.join(QStringLiteral(", ")))));
+            view = viewShowing(kTracedCeph, kAnalysis);
+            QMap<QString, QPointF> at;
+            for (const QString& name : {QStringLiteral("Maxilla 1 crown"), QStringLiteral("Maxilla 1 root"),
+                                        QStringLiteral("Mandible 1 crown"), kLowerApex, QStringLiteral("B-Point"), QStringLiteral("N")})
+                QVERIFY2(landmarkShown(view, kTracedCeph, name, &at[name]), qPrintable(name));
+            const double interincisal = angleBetween(at["Maxilla 1 crown"], at["Maxilla 1 root"], at[kLowerApex], at["Mandible 1 crown"]);
+            const double l1nb = angleBetween(at["Mandible 1 crown"], at[kLowerApex], at["B-Point"], at["N"]);
+            const QStringList shown {valueShown(view, kTracedCeph, QStringLiteral("U1-L1")),
+                                     valueShown(view, kTracedCeph, QStringLiteral("L1-NB"))};
+            const QStringList want {expectedText(QStringLiteral("U1-L1"), interincisal, decimals),
+                                    expectedText(QStringLiteral("L1-NB"), l1nb, decimals)};
+            QVERIFY2(shown == want, qPrintable(QStringLiteral("%1 step(s): shown %2 (before the drags %3, %4), the shown incisors give %5")
+                                                   .arg(steps)
+                                                   .arg(shown.join(QStringLiteral(", ")), interincisalBefore, l1nbBefore,
+                                                        want.join(QStringLiteral(", ")))));
+        }
 
         // Dropped again: nothing of the drag is kept.
         m_modals->expect(pressMessageButton(QStringLiteral("No")));

@@ -2,6 +2,7 @@
 
 #include "capibase.h"
 #include "chttpclient.h"
+#include "creplyshare.h"
 #include "data/recordset/srecordsetkey.h"
 #include "data/recordset/zezedor/cgetrecordsetimages.h"
 #include "data/recordset/zezedor/cgetrecordsets.h"
@@ -9,6 +10,9 @@
 #include "logsink.h"
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
 #include "vtosto/zezedor/cgetvtostodata.h"
+#include "x9ds/cgetattendingdoctorsforchartno.h"
+#include "x9ds/cgetdoctors.h"
+#include "zezedor/cgetpatientcharts.h"
 #include "zezedor/cgetschedulesr3.h"
 
 #include <QDateTime>
@@ -91,6 +95,15 @@ private:
     bool m_ok = true;
 };
 
+// A read the switch makes later anyway, sent now so that it answers from the
+// reply share then; it is not waited for and its failure is that read's own.
+void prefetch(CApiBase* request)
+{
+    QObject::connect(request, &CApiBase::signalFinished, request, &QObject::deleteLater);
+    if (request->send() != 0)
+        request->deleteLater();
+}
+
 } // namespace
 
 bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed)
@@ -114,6 +127,16 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
         schedules->startTimestamp = QDateTime(currentDate(), QTime(0, 0)).toString(Qt::ISODate);
         schedules->endTimestamp = QDateTime(QDate(2999, 12, 31), QTime(0, 0)).toString(Qt::ISODate);
         first.add(schedules, QStringLiteral("CGetSchedulesR3"));
+        // The doctors, the patient's attending doctors and charts depend on no answer.
+        if (client->replyShare() && client->replyShare()->isOpen()) {
+            prefetch(new x9ds::CGetDoctors(client));
+            auto* attending = new x9ds::CGetAttendingDoctorsForChartNo(client);
+            attending->chartNo = chartNo;
+            prefetch(attending);
+            auto* charts = new zezedor::CGetPatientCharts(client);
+            charts->chartNo = chartNo;
+            prefetch(charts);
+        }
         if (!first.wait(waitMs))
             return false;
     }
