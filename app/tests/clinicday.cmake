@@ -22,6 +22,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_failing.cpp
                ${_day}/day_session.cpp
                ${_day}/day_values.cpp
+               ${_day}/day_tag_reads.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -98,7 +99,8 @@ set(_scenarios
     "session_logout_during_renewal:logoutDuringRenewal"
     "values_follow_drag:valuesFollowALandmarkDrag"
     "values_missing_landmarks:missingLandmarksTold"
-    "values_calibration_at_once:calibrationAppliedAtOnce")
+    "values_calibration_at_once:calibrationAppliedAtOnce"
+    "tag_read_once_per_visit:visitTagReadOnce")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
