@@ -566,13 +566,19 @@ void CImageImportDialog::reloadServerImageList()
     const QString chartNo = chartNumber();
     m_vecServerImages.clear();
     m_lstUnassignedImages.clear();
-    CThumbnailManager::downloadThumbnailsByChartNo(chartNo);
     kalvora::CRecordsetData* data = hubRecordsets();
-    if (kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
-                                                          chartNo, &m_vecServerImages)
-            != 0
-        || !data)
+    // One read of the list serves the dialog, its thumbnails and the hub.
+    if (!data || data->getChartNo() != chartNo) {
+        CThumbnailManager::downloadThumbnailsByChartNo(chartNo);
+        if (data)
+            kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                              chartNo, &m_vecServerImages);
         return;
+    }
+    if (data->downloadPatientImageList() != 0)
+        return;
+    m_vecServerImages = data->getPatientImageList();
+    CThumbnailManager::downloadThumbnailsOfImages(chartNo, m_vecServerImages);
     const QVector<CRecordset> recordsets = data->getRecordsets();
     for (const SImageInfo& info : qAsConst(m_vecServerImages)) {
         if (m_lstUnassignedImages.contains(info.strImgFileName, Qt::CaseInsensitive))
@@ -1610,12 +1616,19 @@ void CImageImportDialog::slotRecordsetSave()
     QStringList failedNames;
     QList<SPendingImageChange*> kept;
     const int count = m_lstPendingChanges.size();
+    // The patient's image list is read once after all the changes, below.
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (data)
+        data->holdPatientImageList();
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
         if (!carryOut(change, chartNo, &failedNames))
             kept.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
+    // Saved whole, the dialog reads the list again itself (slotRecordsetSelected).
+    if (data)
+        data->releasePatientImageList(!kept.isEmpty());
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (!kept.contains(change))
             delete change;
