@@ -69,8 +69,11 @@ private slots:
     void visitTagReadOnce_data()
     {
         QTest::addColumn<QString>("tab");
-        QTest::newRow("analysis") << QStringLiteral("Analysis");
-        QTest::newRow("viewer") << QStringLiteral("Viewer");
+        // Whether the tab reads the server's tag when it is entered again
+        // (another workstation may have stored it meanwhile).
+        QTest::addColumn<bool>("readsOnEntry");
+        QTest::newRow("analysis") << QStringLiteral("Analysis") << true;
+        QTest::newRow("viewer") << QStringLiteral("Viewer") << false;
     }
 
     // The other visit first, then the first visit chosen: its cephalogram's
@@ -78,6 +81,7 @@ private slots:
     void visitTagReadOnce()
     {
         QFETCH(QString, tab);
+        QFETCH(bool, readsOnEntry);
         QVERIFY(m_tabs->choosePatient(kChartNo));
         m_tabs->shownOnTab(tab);
         QVERIFY2(chooseVisit(tab, kSecondVisit), qPrintable(tab + QStringLiteral(" offers no ") + kSecondVisit));
@@ -87,13 +91,13 @@ private slots:
         QVERIFY2(repeated(downloads).isEmpty(), qPrintable(QStringLiteral("downloaded more than once: ") + downloads.join(QStringLiteral(", "))));
         QCOMPARE(downloads.count(kCephTag), 1);
 
-        // Entered again after another tab: the server's tag is read again, once.
+        // Entered again after another tab: the server's tag is read again, once, where the tab reads it.
         m_tabs->shownOnTab(QStringLiteral("Patient"));
         const int left = requestCount();
         m_tabs->shownOnTab(tab);
         const QStringList again = tagDownloads(left);
         QVERIFY2(repeated(again).isEmpty(), qPrintable(QStringLiteral("downloaded more than once: ") + again.join(QStringLiteral(", "))));
-        QCOMPARE(again.count(kCephTag), 1);
+        QCOMPARE(again.count(kCephTag), readsOnEntry ? 1 : 0);
     }
 };
 
