@@ -567,18 +567,20 @@ void CImageImportDialog::reloadServerImageList()
     m_vecServerImages.clear();
     m_lstUnassignedImages.clear();
     kalvora::CRecordsetData* data = hubRecordsets();
-    // One read of the list serves the dialog, its thumbnails and the hub.
-    if (!data || data->getChartNo() != chartNo) {
-        CThumbnailManager::downloadThumbnailsByChartNo(chartNo);
-        if (data)
-            kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
-                                                              chartNo, &m_vecServerImages);
-        return;
+    // One read of the list serves the dialog, its thumbnails and the hub's
+    // list of the patient.
+    int listed = -1;
+    if (data && data->getChartNo() == chartNo) {
+        listed = data->downloadPatientImageList();
+        m_vecServerImages = data->getPatientImageList();
+    } else {
+        listed = kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                                   chartNo, &m_vecServerImages);
     }
-    if (data->downloadPatientImageList() != 0)
+    if (listed == 0)
+        CThumbnailManager::downloadThumbnailsOfImages(chartNo, m_vecServerImages);
+    if (listed != 0 || !data)
         return;
-    m_vecServerImages = data->getPatientImageList();
-    CThumbnailManager::downloadThumbnailsOfImages(chartNo, m_vecServerImages);
     const QVector<CRecordset> recordsets = data->getRecordsets();
     for (const SImageInfo& info : qAsConst(m_vecServerImages)) {
         if (m_lstUnassignedImages.contains(info.strImgFileName, Qt::CaseInsensitive))
