@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -89,32 +88,6 @@ void recordServerCopy(const QString& fileName, bool known)
     }
 }
 
-// The tag files downloaded in the open read round, with their answers (0,
-// or the code of a server that has none); empty outside a round.
-int g_readRounds = 0;
-QHash<QString, int>& roundDownloads()
-{
-    static QHash<QString, int> downloads;
-    return downloads;
-}
-
-// The round's earlier answer for a tag file, when it still holds: the local
-// file unchanged since the server gave it, or no copy sent to the server since
-// it said it had none.
-bool answeredInRound(const QString& fileName, const QString& path, bool* absentOnServer, int* result)
-{
-    const auto it = roundDownloads().constFind(fileName);
-    if (g_readRounds == 0 || it == roundDownloads().constEnd())
-        return false;
-    const QByteArray read = CTagFileManager::serverCopyRead(fileName);
-    if (it.value() == 0 ? read.isEmpty() || fileDigest(path) != read : !read.isEmpty())
-        return false;
-    if (it.value() != 0 && absentOnServer)
-        *absentOnServer = true;
-    *result = it.value();
-    return true;
-}
-
 int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
 {
     QString path;
@@ -126,26 +99,15 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
                                    QStringLiteral("Tag file kept, not yet sent: %1").arg(fileName));
         return 0;
     }
-    const bool tag = fileType == CTagFileManager::kTagFileType;
-    if (localPath(fileName, &path) && tag && answeredInRound(fileName, path, absentOnServer, &result)) {
-        if (result != 0)
-            QFile::remove(path);
-        return result;
-    }
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
-        bool absent = false;
         result = client ? CFileTransferHelper::downloadPatientFileFromServer(
-                              client, fileType, fileName, CTagFileManager::getTagFolder(), &absent)
+                              client, fileType, fileName, CTagFileManager::getTagFolder(), absentOnServer)
                         : kFailed;
-        if (absentOnServer)
-            *absentOnServer = absent;
         if (result != 0)
             QFile::remove(path);
-        if (tag)
+        if (fileType == CTagFileManager::kTagFileType)
             recordServerCopy(fileName, result == 0);
-        if (tag && g_readRounds > 0 && (result == 0 || absent))
-            roundDownloads().insert(fileName, result);
     }
     if (result != 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
@@ -256,14 +218,6 @@ int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnSer
         Logsink::GetInstance().Log("Main", Logsink::Info,
                                    QStringLiteral("Tag file changed on the server since it was read: %1").arg(fileName));
     return 0;
-}
-
-CTagFileManager::CReadRound::CReadRound() { ++g_readRounds; }
-
-CTagFileManager::CReadRound::~CReadRound()
-{
-    if (--g_readRounds == 0)
-        roundDownloads().clear();
 }
 
 void CTagFileManager::makeTagFolder()
