@@ -22,6 +22,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_edit_tour_failing.cpp
                ${_day}/day_session.cpp
                ${_day}/day_values.cpp
+               ${_day}/day_tag_reads.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver
                       discwritercore)
@@ -99,7 +100,8 @@ set(_scenarios
     "values_follow_drag:valuesFollowALandmarkDrag"
     "values_missing_landmarks:missingLandmarksTold"
     "values_calibration_at_once:calibrationAppliedAtOnce"
-    "value_labels_tracing:valueLabelsSteiner,valueLabelsDowns")
+    "value_labels_tracing:valueLabelsSteiner,valueLabelsDowns"
+    "tag_read_once_per_visit:visitTagReadOnce")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
@@ -131,5 +133,8 @@ endforeach()
 # unauthorized variants).
 set_tests_properties(day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
                      PROPERTIES DISABLED TRUE)
+# A visit chosen on the analysis tab still downloads its cephalogram's tag four
+# times (the viewer its photo's twice); kept disabled until that is mended.
+set_tests_properties(day_tag_read_once_per_visit PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

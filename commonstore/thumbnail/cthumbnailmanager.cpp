@@ -171,6 +171,12 @@ int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)
         CFileTransferHelper::getPatientImageList(CCommonstore::getInstance().getHttpClient(), chartNo, &images);
     if (listed != 0)
         return listed;
+    return downloadThumbnailsOfImages(chartNo, images);
+}
+
+int CThumbnailManager::downloadThumbnailsOfImages(const QString& chartNo,
+                                                  const QVector<kpquellarclient::x9ds::SImageInfo>& images)
+{
     QVector<int> types;
     QVector<QString> names;
     for (const kpquellarclient::x9ds::SImageInfo& image : images) {

@@ -5,6 +5,7 @@
 
 #include "commonstore_global.h"
 #include "data/recordset/srecordsetkey.h"
+#include "x9ds/simageinfo.h"
 
 #include <QImage>
 #include <QString>
@@ -27,6 +28,8 @@ public:
     // Fetch the thumbnails missing locally: 0, or the failing step's result.
     static int downloadRecordsetThumbnails(CRecordset& recordset);
     static int downloadThumbnailsByChartNo(const QString& chartNo);
+    // The same for the images of a list the caller has just read.
+    static int downloadThumbnailsOfImages(const QString& chartNo, const QVector<kpquellarclient::x9ds::SImageInfo>& images);
 
     // "t" before the last "_" (when there is one), base name, ".jpg".
     static QString getThumbnailFileNameFromImage(const QString& imageFileName);

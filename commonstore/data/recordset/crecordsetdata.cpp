@@ -404,10 +404,25 @@ int CRecordsetData::removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key,
 
 int CRecordsetData::downloadPatientImageList()
 {
+    if (m_patientImageListHolds > 0) {
+        m_patientImageListAsked = true;
+        return 0;
+    }
+    m_patientImageListAsked = false;
     m_patientImages.clear();
     if (m_chartNo.isEmpty())
         return -1;
     return CFileTransferHelper::getPatientImageList(m_pHttpClient, m_chartNo, &m_patientImages);
+}
+
+void CRecordsetData::releasePatientImageList(bool refresh)
+{
+    if (m_patientImageListHolds == 0 || --m_patientImageListHolds > 0)
+        return;
+    if (refresh && m_patientImageListAsked)
+        downloadPatientImageList();
+    else if (!refresh)
+        m_patientImageListAsked = false;
 }
 
 kpquellarclient::x9ds::SImageInfo CRecordsetData::getPatientImageInfo(const QString& fileName) const

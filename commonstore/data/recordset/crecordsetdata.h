@@ -90,6 +90,12 @@ public:
 
     // The patient's images as the server lists them.
     int downloadPatientImageList();
+    const QVector<kpquellarclient::x9ds::SImageInfo>& getPatientImageList() const { return m_patientImages; }
+    // Holds the refreshes of the patient's image list (one Save of many
+    // images): the release downloads it once when one was asked meanwhile,
+    // unless `refresh` is false because the caller downloads it next itself.
+    void holdPatientImageList() { ++m_patientImageListHolds; }
+    void releasePatientImageList(bool refresh = true);
     kpquellarclient::x9ds::SImageInfo getPatientImageInfo(const QString& fileName) const;
     QDateTime getPatientImageAcqDateTime(const QString& fileName) const;
 
@@ -117,6 +123,8 @@ private:
     QMap<SRecordsetKey, CRecordsetImageList*> m_imageLists;
     QMap<SRecordsetKey, CRecordsetVTOSTOList*> m_vtostoLists;
     QVector<kpquellarclient::x9ds::SImageInfo> m_patientImages;
+    int m_patientImageListHolds = 0;
+    bool m_patientImageListAsked = false;
 
     static QVector<QString> s_vecClassifications;
     static QVector<QString> s_vecRecordsetStages;

@@ -567,12 +567,20 @@ void CImageImportDialog::reloadServerImageList()
     const QString chartNo = chartNumber();
     m_vecServerImages.clear();
     m_lstUnassignedImages.clear();
-    CThumbnailManager::downloadThumbnailsByChartNo(chartNo);
     kalvora::CRecordsetData* data = hubRecordsets();
-    if (kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
-                                                          chartNo, &m_vecServerImages)
-            != 0
-        || !data)
+    // One read of the list serves the dialog, its thumbnails and the hub's
+    // list of the patient.
+    int listed = -1;
+    if (data && data->getChartNo() == chartNo) {
+        listed = data->downloadPatientImageList();
+        m_vecServerImages = data->getPatientImageList();
+    } else {
+        listed = kalvora::CFileTransferHelper::getPatientImageList(kalvora::CCommonstore::getInstance().getHttpClient(),
+                                                                   chartNo, &m_vecServerImages);
+    }
+    if (listed == 0)
+        CThumbnailManager::downloadThumbnailsOfImages(chartNo, m_vecServerImages);
+    if (listed != 0 || !data)
         return;
     const QVector<CRecordset> recordsets = data->getRecordsets();
     for (const SImageInfo& info : qAsConst(m_vecServerImages)) {
@@ -1613,12 +1621,19 @@ void CImageImportDialog::slotRecordsetSave()
     QStringList failedNames;
     QList<SPendingImageChange*> kept;
     const int count = m_lstPendingChanges.size();
+    // The patient's image list is read once after all the changes, below.
+    kalvora::CRecordsetData* data = hubRecordsets();
+    if (data)
+        data->holdPatientImageList();
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
         if (!carryOut(change, chartNo, &failedNames))
             kept.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
+    // Saved whole, the dialog reads the list again itself (slotRecordsetSelected).
+    if (data)
+        data->releasePatientImageList(!kept.isEmpty());
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (!kept.contains(change))
             delete change;

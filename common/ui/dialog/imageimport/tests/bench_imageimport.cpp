@@ -4,8 +4,11 @@
 //   ImportDialog/IntoSlots   the drops into the slots: local copy, thumbnails, tags
 //   PlainLoop/CopyDecodeScale the same files copied, decoded, scaled to a thumbnail and saved
 //   ImportDialog/Save        Save: upload and register every pending image
-//   Curl/Upload              curl posting the same files to the same upload endpoint
-// Compare IntoSlots with PlainLoop and Save with Curl (target 1.5 each).
+//   Curl/Upload              one curl process posting the same files to the same
+//                            upload endpoint, one transfer after the other
+// Compare IntoSlots with PlainLoop and Save with Curl (target 1.5 each). Save
+// counts the requests it sent per image; a Save or a curl run after which the
+// stand-in does not hold every file reports no time.
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -109,6 +112,7 @@ const SSources& sources()
 struct SServer
 {
     ktest::CImagingServerStandin standin;
+    QString requestLog;
     std::unique_ptr<CHubFixture> hub;
     bool ready = false;
 };
@@ -117,7 +121,9 @@ SServer& server()
 {
     static SServer s;
     if (!s.ready) {
-        s.ready = s.standin.start(ktest::environment().root() + QStringLiteral("/server"));
+        s.requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        s.ready = s.standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                  {QStringLiteral("--request-log"), s.requestLog});
         if (s.ready) {
             s.hub = std::make_unique<CHubFixture>(s.standin.baseUrl(), s.standin.requestUserToken());
             // The installation's 25 slots.
@@ -168,8 +174,21 @@ struct SDialogRun
     double importSeconds = 0;
     double saveSeconds = 0;
     int images = 0;
+    int saveRequests = 0;
     bool ok = true;
+    QString error;
 };
+
+int loggedRequests()
+{
+    return ktest::readJsonLines(server().requestLog).size();
+}
+
+// The image files the stand-in holds in its store.
+int serverImageCount()
+{
+    return QDir(ktest::environment().root() + QStringLiteral("/server/files/IMG")).entryList(QDir::Files).size();
+}
 
 // Adds the recordsets, opens the dialog on each, drops one file into each of
 // its first slots and saves; only the drops and the Save are timed.
@@ -203,6 +222,7 @@ SDialogRun runDialog()
         // The slot list is rebuilt as images arrive: its items are taken by row each time.
         auto* slotList = dialog.findChild<CImportImageListWidget*>();
         const int slotCount = qMin(slotList->count(), slotsPerRecordset());
+        int dropped = 0;
         QElapsedTimer timer;
         timer.start();
         for (int row = 0; row < slotCount; ++row) {
@@ -212,14 +232,27 @@ SDialogRun runDialog()
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(sourceFor(modality, row))});
             if (slotItem && dialog.slotDrop(slotItem, &data))
-                ++result.images;
+                ++dropped;
         }
+        result.images += dropped;
         result.importSeconds += timer.nsecsElapsed() / 1e9;
         auto* save = dialog.findChild<QPushButton*>(QStringLiteral("btnRSSave"));
+        const int imagesBefore = serverImageCount();
+        const int requestsBefore = loggedRequests();
         timer.restart();
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
-        result.ok = result.ok && !save->isEnabled(); // everything was saved
+        result.saveRequests += loggedRequests() - requestsBefore;
+        if (save->isEnabled()) {
+            result.ok = false;
+            result.error = QStringLiteral("the Save left images pending");
+        } else if (serverImageCount() != imagesBefore + dropped) {
+            // Every dropped file reached the stand-in.
+            result.ok = false;
+            result.error = QStringLiteral("the stand-in does not hold every saved image");
+        }
+        if (!result.ok)
+            return result;
     }
     return result;
 }
@@ -246,7 +279,7 @@ void dialogBenchmark(benchmark::State& state, double SDialogRun::*part)
     for (auto _ : state) {
         const SDialogRun run = runDialog();
         if (!run.ok) {
-            state.SkipWithError("the import did not save");
+            state.SkipWithError(run.error.isEmpty() ? "the import did not save" : qPrintable(run.error));
             return;
         }
         if (run.images == 0) {
@@ -255,6 +288,8 @@ void dialogBenchmark(benchmark::State& state, double SDialogRun::*part)
         }
         state.SetIterationTime(run.*part);
         state.counters["images"] = run.images;
+        if (part == &SDialogRun::saveSeconds)
+            state.counters["requests/image"] = double(run.saveRequests) / run.images;
     }
 }
 
@@ -293,6 +328,9 @@ void PlainCopyDecodeScale(benchmark::State& state)
     }
 }
 
+// One curl process sends the same files one after the other (its --next
+// starts each transfer afresh), so the figure is the uploads, not curl's
+// start-up per file.
 void CurlUpload(benchmark::State& state)
 {
     if (!server().ready || !sources().ready) {
@@ -302,23 +340,36 @@ void CurlUpload(benchmark::State& state)
     const QString url = server().standin.baseUrl() + QStringLiteral("/api/v1/fs/filesbychartnor2");
     const QString header = QStringLiteral("Authorization: Bearer ") + server().standin.requestUserToken();
     const QStringList files = plainFiles();
+    QStringList arguments;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!arguments.isEmpty())
+            arguments << QStringLiteral("--next");
+        arguments << QStringLiteral("-s") << QStringLiteral("-o") << QStringLiteral("/dev/null") << QStringLiteral("-w")
+                  << QStringLiteral("%{http_code}\n") << QStringLiteral("-H") << header << QStringLiteral("-F")
+                  << QStringLiteral("chartNo=") + kChartNo << QStringLiteral("-F") << QStringLiteral("attachedFile=@") + file
+                  << QStringLiteral("-F") << QStringLiteral("attachedFileName=") + info.fileName() << QStringLiteral("-F")
+                  << QStringLiteral("fileType=IMG") << QStringLiteral("-F") << QStringLiteral("fileExt=") + info.suffix()
+                  << url;
+    }
     for (auto _ : state) {
+        const int imagesBefore = serverImageCount();
+        QProcess curl;
         QElapsedTimer timer;
         timer.start();
-        for (const QString& file : files) {
-            const QFileInfo info(file);
-            if (!run(QStringLiteral("curl"),
-                     {QStringLiteral("-sf"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-H"), header,
-                      QStringLiteral("-F"), QStringLiteral("chartNo=") + kChartNo, QStringLiteral("-F"),
-                      QStringLiteral("attachedFile=@") + file, QStringLiteral("-F"),
-                      QStringLiteral("attachedFileName=") + info.fileName(), QStringLiteral("-F"),
-                      QStringLiteral("fileType=IMG"), QStringLiteral("-F"), QStringLiteral("fileExt=") + info.suffix(),
-                      url})) {
-                state.SkipWithError("curl upload failed");
-                return;
-            }
-        }
+        curl.start(QStringLiteral("curl"), arguments);
+        const bool finished = curl.waitForFinished(600000);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        const QStringList codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!finished || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0
+            || codes.size() != files.size() || codes.count(QStringLiteral("200")) != files.size()) {
+            state.SkipWithError("curl upload failed");
+            return;
+        }
+        if (serverImageCount() != imagesBefore + files.size()) {
+            state.SkipWithError("the stand-in does not hold every uploaded file");
+            return;
+        }
     }
 }
 

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -590,6 +591,44 @@ private slots:
         QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), serverName), 0);
         QCOMPARE(storedKVp, kVp);
         QCOMPARE(storedMA, mA);
+    }
+
+    // A Save of several images, radiographs among them, reads the patient's
+    // image list once, after its uploads, not once per image.
+    void saveReadsTheImageListOnce()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QStringList spacing = {QStringLiteral("(0028,0030)=0.1\\0.1")};
+        const QMap<QString, QString> drops = {
+            {QStringLiteral("Cephalo_PA"), dicom(m_files.path(), QStringLiteral("once_pa.dcm"), spacing)},
+            {QStringLiteral("Panorama"), dicom(m_files.path(), QStringLiteral("once_pano.dcm"), spacing)},
+            {QStringLiteral("Intraoral_Front"), picture(m_files.path(), QStringLiteral("once_front.jpg"), "JPG", Qt::green)}};
+        for (auto it = drops.cbegin(); it != drops.cend(); ++it) {
+            QVERIFY(!it.value().isEmpty());
+            QVERIFY2(drop(it.key(), urlDrop({it.value()})), qPrintable(it.key()));
+        }
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        QStringList sent;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
+            sent << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                        + line.value(QStringLiteral("path")).toString();
+        QStringList stored;
+        for (auto it = drops.cbegin(); it != drops.cend(); ++it)
+            stored << slotImage(it.key()).getFileName();
+        // The images leave the server again for the next test.
+        for (const QString& name : qAsConst(stored))
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), drops.size());
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), drops.size());
+        QCOMPARE(sent.count(QStringLiteral("PUT /api/v1/x9ds/imagesbyfileforacqmode")), 2);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/x9ds/imagesbychartno")), 1);
+        QVERIFY2(sent.lastIndexOf(QStringLiteral("POST /api/v1/x9ds/imagesbychartno"))
+                     > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
+                 qPrintable(sent.join('\n')));
     }
 
     void refusedFiles()
