@@ -149,11 +149,17 @@ class TestDayWorkstations : public CClinicDay
     }
 
     // The tab left with a length drawn since another workstation stored the
-    // tag: asked once, answered by that button.
-    void leaveAnswering(const QString& button)
+    // tag: asked once, answered by that button. The viewer may store the
+    // length as it is drawn: then the question comes with the drawing.
+    void leaveAnswering(const QString& button, const QLineF* drawn = nullptr)
     {
         QStringList asked;
         m_modals->expect(answer(button, &asked));
+        if (drawn) {
+            drawLength(*drawn);
+            if (QTest::currentTestFailed())
+                return;
+        }
         QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
         m_tabs->settled(QStringLiteral("Patient"));
@@ -292,10 +298,7 @@ private slots:
             return;
         const QString first = text({otherLengths().at(0)});
         QCOMPARE(storedLengths(), first);
-        drawLength(ownLengths().at(0));
-        if (QTest::currentTestFailed())
-            return;
-        leaveAnswering(QStringLiteral("Keep the Other Tracing"));
+        leaveAnswering(QStringLiteral("Keep the Other Tracing"), &ownLengths().at(0));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(storedLengths(), first);
@@ -308,12 +311,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1)}));
-        drawLength(ownLengths().at(1));
-        if (QTest::currentTestFailed())
-            return;
         const QString mine = text({otherLengths().at(0), ownLengths().at(1)});
-        QCOMPARE(shownLengths(), mine);
-        leaveAnswering(QStringLiteral("Replace with Mine"));
+        leaveAnswering(QStringLiteral("Replace with Mine"), &ownLengths().at(1));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(storedLengths(), mine);
