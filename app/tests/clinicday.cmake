@@ -73,6 +73,7 @@ set(_scenarios
     "analysis_length_kept:lengthDrawnAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
     "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
+    "two_workstations_viewer:viewerLeftOpenWhileAnotherWorkstationSaves"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
@@ -117,8 +118,8 @@ set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
 # The tracing edits run one after the other in one phase.
 set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
-# The second workstation's program starts three times within the phase.
-set_tests_properties(day_two_workstations_one_tag PROPERTIES TIMEOUT 2400
+# The second workstation's program starts two or three times within the phase.
+set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.
 foreach(_group IN ITEMS records simulation tracing program)
@@ -127,14 +128,11 @@ foreach(_group IN ITEMS records simulation tracing program)
                          ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
   endforeach()
 endforeach()
-# Failing variants that still find a fault, kept registered and disabled
-# until it is mended: a tracing dropped with the server away is emptied and
-# not told (tracing), and multipart uploads are not renewed on a 401 (the
-# unauthorized variants).
-set_tests_properties(day_edit_tour_tracing_server_stopped day_edit_tour_tracing_request_refused
-                     PROPERTIES DISABLED TRUE)
 # A visit chosen on the analysis tab still downloads its cephalogram's tag four
 # times (the viewer its photo's twice); kept disabled until that is mended.
 set_tests_properties(day_tag_read_once_per_visit PROPERTIES DISABLED TRUE)
+# The viewer's tag save on K0001's cephalogram still replaces another
+# workstation's newer tag without asking: kept disabled until it is mended.
+set_tests_properties(day_two_workstations_viewer PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -225,7 +225,10 @@ class TestEditTourFailing : public CEditTour
         QStringList changes = row.changes;
         if (row.changesFrom)
             changes << row.changesFrom(m_judge.before());
-        const SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, 2};
+        // A refused file new to the server goes out three times: as new (refused),
+        // as an overwrite (nothing to replace), as new again.
+        const SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles,
+                                      fault == EFault::RequestRefused ? 3 : 2};
         const bool storedAtOnce = fault == EFault::RequestRefused && m_judge.storedFindings(expected).isEmpty();
         if (!storedAtOnce && told.filter(kToldFailure).isEmpty())
             findings << QStringLiteral("the failure was told to nobody (told: \"%1\")").arg(toldText);

@@ -213,9 +213,10 @@ double angleAt(const QPointF& a, const QPointF& b, const QPointF& c)
 }
 
 // A length drawn with the Length tool of the page by two clicks on the
-// picture, the second being the confirmation; the label it shows.
+// picture, the second being the confirmation (unless it only looks, after the
+// edit: then it confirms nothing); the label it shows.
 QString drawLength(CEditTour& tour, const QString& tab, const QString& picture, const QPointF& from, const QPointF& to,
-                   QString* label)
+                   QString* label, bool confirms = true)
 {
     QAbstractButton* tool = toolButton(tour.tabs().page(tab), QStringLiteral("Length"));
     if (!tool)
@@ -229,7 +230,7 @@ QString drawLength(CEditTour& tour, const QString& tab, const QString& picture, 
         const QPointF at = pictureOnScreen(widget, tour.viewShowing(picture, tab), picture, point);
         if (at.x() < 0)
             return QStringLiteral("the picture does not show");
-        if (point == to)
+        if (point == to && confirms)
             tour.confirming();
         pointer.click(at);
     }
@@ -496,8 +497,10 @@ QList<SEditRow> clinicday::tracingRows()
         [](CEditTour& tour) -> QString {
             QString failed = frontalPhotoSelected(tour);
             QString label;
+            // A failing variant judges the row after this look: the calibration's own
+            // confirmation stays the one the judge knows.
             if (failed.isEmpty())
-                failed = drawLength(tour, kViewer, kFrontalPhoto, kLengthFrom, kLengthTo, &label);
+                failed = drawLength(tour, kViewer, kFrontalPhoto, kLengthFrom, kLengthTo, &label, false);
             if (!failed.isEmpty())
                 return failed;
             const double want = QLineF(kLengthFrom, kLengthTo).length() * kReferenceMillimetres / QLineF(kReferenceFrom, kReferenceTo).length();

@@ -2,8 +2,8 @@
 // second workstation is a driver of its own (runscenario.py --beside): its
 // own run folder, program folder and settings, on this run's imaging server
 // stand-in. It draws a length and leaves the tab while this workstation's
-// analysis tab stays open on the same image. Judged by the tag the server's
-// file store holds and by the lengths each view shows.
+// analysis tab (or viewer) stays open on the same image. Judged by the tag
+// the server's file store holds and by the lengths each view shows.
 
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
@@ -82,8 +82,10 @@ class TestDayWorkstations : public CClinicDay
 {
     Q_OBJECT
 
+    // The tab this workstation works on.
+    QString m_tab = QStringLiteral("Analysis");
     viewdeck::CWidget* m_widget = nullptr;
-    QWidget* m_analysis = nullptr;
+    QWidget* m_page = nullptr;
 
     viewdeck::CView2D* cephView() const
     {
@@ -99,17 +101,35 @@ class TestDayWorkstations : public CClinicDay
 
     void openTheCephalogram()
     {
-        m_analysis = analysisTabOn(QStringLiteral("K0001"), kVisit);
-        QVERIFY(m_analysis);
-        m_widget = m_analysis->findChild<viewdeck::CWidget*>();
-        QVERIFY(m_widget);
+        if (m_tab == QLatin1String("Analysis")) {
+            m_page = analysisTabOn(QStringLiteral("K0001"), kVisit);
+            QVERIFY(m_page);
+            m_widget = m_page->findChild<viewdeck::CWidget*>();
+            QVERIFY(m_widget);
+        } else {
+            QVERIFY(openVisit(m_tab, QStringLiteral("K0001"), kVisit));
+            m_page = m_tabs->page(m_tab);
+            m_widget = viewWidgetOf(m_tab);
+            selectTheCephalogram();
+        }
         QVERIFY(cephView() && cephView()->getImages().contains(kCeph));
+    }
+
+    // The viewer's view of the cephalogram selected by a click on it.
+    void selectTheCephalogram()
+    {
+        viewdeck::CView2D* view = viewShowing(kCeph, m_tab);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(m_widget, view, kCeph, QPointF(20, 20)).x() >= 0, 20000);
+        m_tabs->settled(m_tab);
+        CViewPointer(m_widget).click(pictureOnScreen(m_widget, view, kCeph, QPointF(20, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_widget->selectedView() == view, 5000);
     }
 
     // A length drawn with the tool bar's Length tool.
     void drawLength(const QLineF& line)
     {
-        QAbstractButton* tool = toolButton(m_analysis, QStringLiteral("Length"));
+        QAbstractButton* tool = toolButton(m_page, QStringLiteral("Length"));
         QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
         CViewPointer pointer(m_widget);
@@ -122,8 +142,29 @@ class TestDayWorkstations : public CClinicDay
 
     void reenterTheTab()
     {
-        QVERIFY(m_tabs->openTab(QStringLiteral("Analysis")));
-        m_tabs->settled(QStringLiteral("Analysis"));
+        QVERIFY(m_tabs->openTab(m_tab));
+        m_tabs->settled(m_tab);
+        if (m_tab != QLatin1String("Analysis"))
+            selectTheCephalogram();
+    }
+
+    // The tab left with a length drawn since another workstation stored the
+    // tag: asked once, answered by that button. The viewer may store the
+    // length as it is drawn: then the question comes with the drawing.
+    void leaveAnswering(const QString& button, const QLineF* drawn = nullptr)
+    {
+        QStringList asked;
+        m_modals->expect(answer(button, &asked));
+        if (drawn) {
+            drawLength(*drawn);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("another workstation")),
+                 qPrintable(asked.join(QLatin1Char('|'))));
     }
 
     // The other workstation's phase, run while this program runs; its verdict.
@@ -203,13 +244,9 @@ private slots:
         drawLength(ownLengths().at(0));
         if (QTest::currentTestFailed())
             return;
-        QStringList asked;
-        m_modals->expect(answer(QStringLiteral("Keep the Other Tracing"), &asked));
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
-        m_tabs->settled(QStringLiteral("Patient"));
-        QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("another workstation")),
-                 qPrintable(asked.join(QLatin1Char('|'))));
+        leaveAnswering(QStringLiteral("Keep the Other Tracing"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(storedLengths(), second);
         reenterTheTab();
         QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), second, 10000);
@@ -224,12 +261,9 @@ private slots:
             return;
         const QString mine = text({otherLengths().at(0), otherLengths().at(1), ownLengths().at(1)});
         QCOMPARE(shownLengths(), mine);
-        asked.clear();
-        m_modals->expect(answer(QStringLiteral("Replace with Mine"), &asked));
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
-        m_tabs->settled(QStringLiteral("Patient"));
-        QCOMPARE(asked.size(), 1);
+        leaveAnswering(QStringLiteral("Replace with Mine"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(storedLengths(), mine);
 
         // Nobody else wrote since: stored with no question.
@@ -244,6 +278,44 @@ private slots:
         QCOMPARE(watcher.texts, QStringList());
         QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1), ownLengths().at(1),
                                         ownLengths().at(2)}));
+    }
+
+    // The same on the viewer, which saves the tag through its own page: a
+    // length drawn there after the other workstation stored its own asks
+    // too; kept, the server and the viewer keep the other one; replaced, the
+    // server holds what the viewer showed.
+    void viewerLeftOpenWhileAnotherWorkstationSaves()
+    {
+        m_tab = QStringLiteral("Viewer");
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), QString());
+        QCOMPARE(shownLengths(), QString());
+
+        otherWorkstation(0);
+        if (QTest::currentTestFailed())
+            return;
+        const QString first = text({otherLengths().at(0)});
+        QCOMPARE(storedLengths(), first);
+        leaveAnswering(QStringLiteral("Keep the Other Tracing"), &ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), first);
+        reenterTheTab();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), first, 10000);
+
+        otherWorkstation(1);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1)}));
+        const QString mine = text({otherLengths().at(0), ownLengths().at(1)});
+        leaveAnswering(QStringLiteral("Replace with Mine"), &ownLengths().at(1));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), mine);
     }
 };
 

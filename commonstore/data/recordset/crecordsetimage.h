@@ -14,6 +14,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 class CTagbridge;
 
 namespace kalvora {
@@ -86,7 +88,15 @@ public:
     QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
-    bool uploadKVATag(bool notify);
+    // Stores the held tag info in its local file and on the server. A tag
+    // that another workstation stored after this one read it is replaced only
+    // when the question set below says so; kept, nothing is sent, the local
+    // file and the held tag info become the server's and `keptOther` is set.
+    bool uploadKVATag(bool notify, bool* keptOther = nullptr);
+    // The question before replacing another workstation's newer tag (true:
+    // replace it), asked with the image's file name; none set, it is replaced.
+    using FOtherWorkstationQuestion = std::function<bool(const QString& imageFileName)>;
+    static void setOtherWorkstationQuestion(FOtherWorkstationQuestion question);
     // Whether uploadKVATag would send anything: the held tag info differs from
     // its local file, or that file holds changes the server does not have.
     bool hasKVATagToSend() const;

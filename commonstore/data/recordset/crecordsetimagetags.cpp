@@ -48,6 +48,12 @@ QByteArray serializedTag(const QSharedPointer<CTagInfo>& tagInfo)
     return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
+CRecordsetImage::FOtherWorkstationQuestion& otherWorkstationQuestion()
+{
+    static CRecordsetImage::FOtherWorkstationQuestion question;
+    return question;
+}
+
 void updateRecordsetImageTag(const SRecordsetKey& key, const QString& fileName, const QSharedPointer<CTagbridge>& tag,
                              const QSharedPointer<CTagInfo>& tagInfo, bool notify)
 {
@@ -257,8 +263,15 @@ void CRecordsetImage::setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInf
     m_tagKey = key;
 }
 
-bool CRecordsetImage::uploadKVATag(bool notify)
+void CRecordsetImage::setOtherWorkstationQuestion(FOtherWorkstationQuestion question)
 {
+    otherWorkstationQuestion() = std::move(question);
+}
+
+bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
+{
+    if (keptOther)
+        *keptOther = false;
     if (!m_tagInfo || m_fileName.isEmpty()) {
         logWarning(QStringLiteral("TagInfoPtr is null to save"));
         return false;
@@ -273,6 +286,24 @@ bool CRecordsetImage::uploadKVATag(bool notify)
         logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
         return true;
     }
+    // Another workstation's tag stored after this one was read: replaced
+    // only when the user says so. A server that cannot be asked now fails
+    // the upload below as well.
+    bool changed = false;
+    const FOtherWorkstationQuestion& question = otherWorkstationQuestion();
+    if (question && CTagFileManager::checkServerCopy(name, &changed) == 0 && changed && !question(m_fileName)) {
+        log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: kept").arg(name));
+        CTagFileManager::setUnsent(name, false);
+        CTagFileManager::downloadTagFile(name);
+        if (QSharedPointer<CTagInfo> stored = CTagFileManager::readTagFile(name))
+            m_tagInfo = stored;
+        updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
+        if (keptOther)
+            *keptOther = true;
+        return true;
+    }
+    if (changed)
+        log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: replaced").arg(name));
     if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
         logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
         return false;

@@ -93,16 +93,15 @@ public:
     void updateTracedState();
     void refreshTracedLandmarks();
     void loadModelAnalysisValues();
-    void loadTagOverlays();
+    // False when the tag could not be read (the server away): the view then
+    // shows none of it, and saveTagFile stores nothing of that view.
+    bool loadTagOverlays();
     // The view's image shows the server's tag again: read anew (a tag with
     // changes not yet sent stays), its overlays replaced when another
     // workstation stored another tag since it was read.
     void showServersNewerTag();
     // The tag as the server holds it now, in place of what the view shows.
     void showServersTag(viewdeck::CView2D* view, CRecordsetImage image);
-    // Asked when the server's tag changed since it was read here: true when
-    // this workstation's tag is to replace it.
-    bool replaceOtherWorkstationsTag(const CRecordsetImage& image);
     void updateImageGeometry();
     // The tag's warping history lists; the server's entries stay.
     void clearWarpingHistory(QSharedPointer<CTagInfo> tag);
@@ -271,7 +270,7 @@ protected:
     bool isOutlineDefinition(const QString& name) const;
     void sendPluginJob(const QString& command, const QString& parameter);
     // Tells the user once why a tag file did not reach the server.
-    void reportTagUploadFailure(const QString& fileName);
+    void reportTagUploadFailure(const CRecordsetImage& image);
     // The automatic-tracing button: on for a shown lateral cephalogram outside
     // tracing mode while no automatic tracing runs.
     void updateAutoTracingButton();
@@ -320,6 +319,8 @@ protected:
     bool m_bInitialImageEnabled = true;
     bool m_bPartnerTightlyIntegrated = false;
     bool m_bLastUploadOk = true;
+    // The view whose tag could not be read: what it shows is not the tag.
+    QPointer<viewdeck::CView> m_pViewWithoutTag;
     // The context menu while it is open.
     QMenu* m_pContextMenu = nullptr;
     // Automatic tracing: the tracing object (a child of the workspace), and

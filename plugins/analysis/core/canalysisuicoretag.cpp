@@ -223,6 +223,11 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     CRecordsetImage image = viewImage(view);
     if (image.getFileName().isEmpty())
         return;
+    // A view that could not read its tag shows none of it: stored, it would empty the tag.
+    if (m_pViewWithoutTag && m_pViewWithoutTag.data() == view) {
+        log(Logsink::Info, QStringLiteral("saveTagFile - the tag of %1 was not read: nothing stored").arg(image.getFileName()));
+        return;
+    }
     QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
     if (!tag)
         return;
@@ -241,42 +246,24 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     m_bLastUploadOk = false;
     if (!image.getKVATagKey().isValid()) {
         log(Logsink::Info, QStringLiteral("saveTagFile - recordset key is null"));
-        reportTagUploadFailure(image.getFileName());
-    } else if (image.hasKVATagToSend() && !replaceOtherWorkstationsTag(image)) {
-        // The other workstation's tag stays on the server and shows here.
-        showServersTag(view, image);
-        return;
+        reportTagUploadFailure(image);
     } else {
         m_strIgnoredImageFileName = image.getFileName();
         QTimer::singleShot(1000, this, [this]() { m_strIgnoredImageFileName.clear(); });
-        m_bLastUploadOk = image.uploadKVATag(true);
+        bool keptOther = false;
+        m_bLastUploadOk = image.uploadKVATag(true, &keptOther);
+        if (keptOther) {
+            // The other workstation's tag stays on the server and shows here.
+            showServersTag(view, image);
+            return;
+        }
         if (!m_bLastUploadOk)
-            reportTagUploadFailure(image.getFileName());
+            reportTagUploadFailure(image);
     }
     // A simulation made on the old tracing stays until the new one is stored.
     if (removeServerEntries && m_bLastUploadOk)
         removeServerWarpingHistory();
     loadViewTags(view, image, 2);
-}
-
-bool CAnalysisUICore::replaceOtherWorkstationsTag(const CRecordsetImage& image)
-{
-    const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
-    bool changed = false;
-    // A server that cannot be asked now fails the upload as well.
-    if (CTagFileManager::checkServerCopy(name, &changed) != 0 || !changed)
-        return true;
-    const MessageButtons buttons {{msg("Keep the Other Tracing"), QDialogButtonBox::ActionRole},
-                                  {msg("Replace with Mine"), QDialogButtonBox::YesRole}};
-    const int answer = showMessageBoxEx(
-        msg("WARNING"),
-        msg("The tracing of %1 was saved on another workstation after it was opened here.\nKeep the other "
-            "workstation's tracing and show it here, or replace it with the tracing shown here?")
-            .arg(image.getFileName()),
-        2, buttons, workspaceWidget());
-    log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: %2")
-                           .arg(name, answer == 1 ? QStringLiteral("replaced") : QStringLiteral("kept")));
-    return answer == 1;
 }
 
 void CAnalysisUICore::showServersTag(viewdeck::CView2D* view, CRecordsetImage image)
@@ -326,13 +313,18 @@ void CAnalysisUICore::showServersNewerTag()
         guard->updateLabel(QString());
 }
 
-void CAnalysisUICore::reportTagUploadFailure(const QString& fileName)
+void CAnalysisUICore::reportTagUploadFailure(const CRecordsetImage& image)
 {
-    // The change stays in the local tag file and goes with the next upload.
+    // A tag marked unsent is kept on this computer and goes with the next
+    // save or once the server is back; one not even written is not.
+    const bool kept = image.isKVATagKeptUnsent();
+    log(Logsink::Warning, QStringLiteral("The tag of %1 was not stored on the server (%2)")
+                              .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
     showMessageBox(msg("WARNING"),
-                   msg("The tracing of %1 could not be saved to the server. It will be sent again with the next "
-                       "save.")
-                       .arg(fileName),
+                   kept ? msg("The tracing of %1 could not be saved to the server. It is kept on this computer and "
+                              "will be sent again with the next save or once the server is back.")
+                              .arg(image.getFileName())
+                        : msg("The tracing of %1 could not be saved.").arg(image.getFileName()),
                    2, workspaceWidget());
 }
 
@@ -411,16 +403,19 @@ void CAnalysisUICore::loadModelAnalysisValues()
         m_pMeasurementListItem->setMeasuredMeasurements(keys);
 }
 
-void CAnalysisUICore::loadTagOverlays()
+bool CAnalysisUICore::loadTagOverlays()
 {
     if (!m_pCurrentView)
-        return;
+        return false;
     CRecordsetImage image = viewImage(m_pCurrentView);
     QSharedPointer<CTagInfo> tag = image.getKVATag(currentRecordsetKey(), true);
     if (!tag) {
         log(Logsink::Warning, QStringLiteral("Loaded Tag info null!"));
-        return;
+        m_pViewWithoutTag = m_pCurrentView;
+        return false;
     }
+    if (m_pViewWithoutTag == m_pCurrentView)
+        m_pViewWithoutTag.clear();
     QVector<viewdeck::SOverlayInfo> overlays = overlaysFromTagInfo(tag, currentModality());
     for (const CTagMeasurement& item : tag->getMeasurements())
         m_modelAnalyzing.setValue(CModelAnalyzing::makeItemKey(item.getName(), item.getPosition()), item.getValue());
@@ -435,6 +430,7 @@ void CAnalysisUICore::loadTagOverlays()
     }
     if (auto* view = currentView2D())
         applyImageAdjustments(view, tag->getImageFiltering());
+    return true;
 }
 
 void CAnalysisUICore::setOverlaysFromTagInfo(const QVector<viewdeck::SOverlayInfo>& overlays)

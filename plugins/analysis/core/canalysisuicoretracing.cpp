@@ -859,7 +859,13 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
             updateImageGeometry();
             m_modelAnalyzing.clearValues();
         }
-        loadTagOverlays();
+        // The stored tracing shows again; one that cannot be read now is not emptied.
+        if (!loadTagOverlays())
+            showMessageBox(msg("WARNING"),
+                           msg("The tracing of %1 could not be read again from the server. The changes were dropped; "
+                               "the stored tracing shows once the server is back.")
+                               .arg(currentFileName()),
+                           2, workspaceWidget());
         if (view)
             view->updateLabel(QString());
     }
