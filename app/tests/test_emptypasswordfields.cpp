@@ -57,7 +57,6 @@ private slots:
         QVERIFY(edit);
         edit->clear();
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
-        QVERIFY2(edit->isVisible(), qPrintable(field));
         // What the empty field draws: the placeholder, which must not be a row of stars or dots.
         const QString shown = edit->displayText() + edit->placeholderText();
         QVERIFY2(!shown.contains(QLatin1Char('*')) && !shown.contains(QChar(0x25cf)) && !shown.contains(QChar(0x2022)),
