@@ -266,8 +266,9 @@ void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
 }
 
 // What is wrong with a legend line: its key, a square in the tracing's
-// colour, and its text, which reads at 4.5:1 on the view's ground.
-QString legendFault(const QString& line, const QString& tracing, const QString& text, const QColor& ground)
+// colour, and its text, which reads at 4.5:1 against the legend's black
+// outline and so on any ground the view shows beneath it.
+QString legendFault(const QString& line, const QString& tracing, const QString& text, const QColor& ground = Qt::black)
 {
     static const QRegularExpression form(
         QStringLiteral("^<font color=\"(#[0-9a-fA-F]{6})\">\u25a0</font> <font color=\"(#[0-9a-fA-F]{6})\">(.*)</font>$"));
@@ -409,8 +410,7 @@ private slots:
                                               QStringLiteral("%1 (%2/%3)")
                                                   .arg(visit.getCreatedDate().toString(getDateFormat()),
                                                        QStringLiteral("Class II Division 1"),
-                                                       visit.getDentalAgeByType(eChronologicAge)),
-                                              view->backgroundColor());
+                                                       visit.getDentalAgeByType(eChronologicAge)));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
 
@@ -628,8 +628,7 @@ private slots:
         viewdeck::CView2D* view = tab.view();
         const QString legend = view->getInfoText(viewdeck::CView::InfoBottomLeft).split(QStringLiteral("<br>")).first();
         const QString fault = legendFault(legend, makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
-                                          QStringLiteral("Plan B (%1)").arg(plan.recordset.getCreatedDate().toString(getDateFormat())),
-                                          view->backgroundColor());
+                                          QStringLiteral("Plan B (%1)").arg(plan.recordset.getCreatedDate().toString(getDateFormat())));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
