@@ -290,7 +290,7 @@ void CSettingPageEnvironment::initControls()
         edit->setMaxLength(256);
         edit->setValidator(new QRegExpValidator(kalvora::makeInputRegExp(0, 64), edit));
     }
-    m_pEdtEmailPassword->setPlaceholderText(QStringLiteral("****************"));
+    // An empty field shows nothing that looks like a typed password.
     const char* const security[] = {"None", "Auto", "SSL", "TLS"};
     for (int i = 0; i < 4; ++i)
         m_pCmbEmailSecurity->addItem(i < 2 ? tr_(security[i]) : QLatin1String(security[i]), i);

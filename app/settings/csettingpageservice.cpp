@@ -114,7 +114,7 @@ void CSettingPageService::initControls()
     findChild<QLabel*>(QStringLiteral("lblSetNimbrelPassword"))->setText(tr_("Password"));
     findChild<QLabel*>(QStringLiteral("lblSetNimbrelMessage"))->setText(tr_("To join, visit "));
     m_pEdtId->setPlaceholderText(tr_("ID"));
-    m_pEdtPassword->setPlaceholderText(QStringLiteral("**********"));
+    // An empty field shows nothing that looks like a typed password.
     m_pEdtPassword->setEchoMode(QLineEdit::Password);
     m_pBtnClear->setText(tr_("Clear All"));
     m_pBtnTest->setText(tr_("Test"));

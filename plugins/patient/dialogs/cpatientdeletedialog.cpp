@@ -52,7 +52,7 @@ CPatientDeleteDialog::CPatientDeleteDialog(QWidget* parent)
     m_pEdtPatientName->setReadOnly(true);
     m_pEdtSecurityCode = makeEdit("edtSecurityCode");
     m_pEdtSecurityCode->setEchoMode(QLineEdit::Password);
-    m_pEdtSecurityCode->setPlaceholderText(QStringLiteral("**********"));
+    // An empty field shows nothing that looks like a typed password.
     m_pLblText = new QLabel(translate("messages", "Please enter the security code to delete patient."), this);
     m_pLblText->setObjectName(QStringLiteral("LblMessageBoxText"));
     m_pLblText->setMinimumWidth(358);

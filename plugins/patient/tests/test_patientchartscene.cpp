@@ -6,6 +6,7 @@
 #include "cchartdialogs.h"
 #include "cchartitemlabel.h"
 #include "cchartitemlinedraw.h"
+#include "buttonpicture.h"
 #include "cchartitemtextbox.h"
 #include "cchartitemtoothcode.h"
 #include "cpatientchartdocuments.h"
@@ -152,6 +153,7 @@ private slots:
     void freeDrawStoredFromPress();
     void formattingReachesTextBoxOnly();
     void pdfExportAndPrint();
+    void emptyCategoryHintReadsOnPaper();
 
 private:
     void selectOnly(QGraphicsItem* item);
@@ -697,6 +699,67 @@ void TestPatientChartScene::pdfExportAndPrint()
     m_manager->exportChartToPdf();
     QVERIFY(!driver.pending());
     QVERIFY(!log.contains(QStringLiteral("export chart to pdf")));
+}
+
+
+// A treatment category box left empty, as the demo's chart has it: its hint
+// on the exported page reads at 4.5:1 on the box's ground (pdftotext's word
+// boxes on pdftoppm's unsmoothed page).
+void TestPatientChartScene::emptyCategoryHintReadsOnPaper()
+{
+    const QString layout = m_appData->path() + QStringLiteral("/Layouts/TreatmentChart/TreatmentChart.tpl");
+    QFile file(layout);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression(QStringLiteral("<TreatmentCategory .*</TreatmentCategory>"),
+                                    QRegularExpression::DotMatchesEverythingOption),
+                 QStringLiteral("<TreatmentCategory PlaceholderText=\"Treatment category\" Left=\"0\" Top=\"110\" "
+                                "Width=\"180\" Height=\"12\" Fill=\"\" FillOpacity=\"0\" LineStyle=\"1\" Stroke=\"#808080\" "
+                                "StrokeOpacity=\"1\" StrokeThickness=\"1\"><Category1></Category1><Category2></Category2>"
+                                "<Category3></Category3></TreatmentCategory>"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    QVERIFY(m_manager->newChart(0, QString()));
+    QTemporaryDir out;
+    const QString target = out.path() + QStringLiteral("/chart.pdf");
+    CPatientChartManager::setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    m_manager->exportChartToPdf();
+    CPatientChartManager::setSaveFileDialog({});
+    QVERIFY(QFileInfo(target).size() > 0);
+
+    const int dpi = 144;
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                                   QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                                   QStringLiteral("no"), QStringLiteral("-singlefile"), target,
+                                                   out.path() + QStringLiteral("/page")});
+    const QImage page = QImage(out.path() + QStringLiteral("/page.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    const QString words = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), target, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(Treatment|Category)</word>"));
+    int seen = 0;
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double k = dpi / 72.0;
+        const QRect box = QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                 QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k))
+                              .toAlignedRect()
+                          & page.rect();
+        const QRgb ground = ktest::commonestColour(page, box);
+        double best = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                best = qMax(best, ktest::contrastRatio(page.pixel(x, y), ground));
+        }
+        ++seen;
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2:1 on %3")
+                                             .arg(m.captured(5))
+                                             .arg(best, 0, 'f', 2)
+                                             .arg(QColor(ground).name())));
+    }
+    QVERIFY2(seen > 0, "the page shows no hint of the empty category box");
 }
 
 QTEST_MAIN(TestPatientChartScene)

@@ -21,6 +21,7 @@
 #include "cuifxmainmenu.h"
 #include "data/recordset/crecordsetdata.h"
 #include "layout/clayout.h"
+#include "buttonpicture.h"
 #include "modaldriver.h"
 #include "simulationwarp.h"
 #include "patient/cpatientinfo.h"
@@ -39,6 +40,7 @@
 #include <QDirIterator>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QMap>
@@ -262,6 +264,27 @@ void clickCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
     const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
 }
+
+// What is wrong with a legend line: its key, a square in the tracing's
+// colour, and its text, which reads at 4.5:1 against the legend's black
+// outline and so on any ground the view shows beneath it.
+QString legendFault(const QString& line, const QString& tracing, const QString& text, const QColor& ground = Qt::black)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^<font color=\"(#[0-9a-fA-F]{6})\">\u25a0</font> <font color=\"(#[0-9a-fA-F]{6})\">(.*)</font>$"));
+    const QRegularExpressionMatch m = form.match(line);
+    if (!m.hasMatch())
+        return QStringLiteral("not a key and a text: %1").arg(line);
+    if (m.captured(1).compare(tracing, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("key %1, the tracing %2").arg(m.captured(1), tracing);
+    if (m.captured(3) != text)
+        return QStringLiteral("text \"%1\", not \"%2\"").arg(m.captured(3), text);
+    const double contrast = ktest::contrastRatio(QColor(m.captured(2)).rgb(), ground.rgb());
+    if (contrast < 4.5)
+        return QStringLiteral("text %1 on %2 at %3:1").arg(m.captured(2), ground.name()).arg(contrast, 0, 'f', 2);
+    return QString();
+}
+
 } // namespace
 
 class TestSuperimpositionTab : public QObject
@@ -384,10 +407,12 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString colour = makeSuperimpositionOverlayStyle(i).lineStyles.value(1).strColor;
             const CRecordset visit = core->dataSets().at(i).recordset;
-            QCOMPARE(legend.at(i), QStringLiteral("<font color=\"%1\">%2 (%3/%4)</font>")
-                                       .arg(colour, visit.getCreatedDate().toString(getDateFormat()),
-                                            QStringLiteral("Class II Division 1"),
-                                            visit.getDentalAgeByType(eChronologicAge)));
+            const QString fault = legendFault(legend.at(i), colour,
+                                              QStringLiteral("%1 (%2/%3)")
+                                                  .arg(visit.getCreatedDate().toString(getDateFormat()),
+                                                       QStringLiteral("Class II Division 1"),
+                                                       visit.getDentalAgeByType(eChronologicAge)));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
 
         // The visits were traced four degrees apart: the older one is turned onto the newer, the reference.
@@ -608,9 +633,9 @@ private slots:
         QVERIFY(!plan.photoKey.isEmpty());
         viewdeck::CView2D* view = tab.view();
         const QString legend = view->getInfoText(viewdeck::CView::InfoBottomLeft).split(QStringLiteral("<br>")).first();
-        QCOMPARE(legend, QStringLiteral("<font color=\"%1\">Plan B (%2)</font>")
-                             .arg(makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
-                                  plan.recordset.getCreatedDate().toString(getDateFormat())));
+        const QString fault = legendFault(legend, makeSuperimpositionOverlayStyle(0).lineStyles.value(1).strColor,
+                                          QStringLiteral("Plan B (%1)").arg(plan.recordset.getCreatedDate().toString(getDateFormat())));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Morphing the 2025-03-05 visit with its "Plan B": the dialog gets both

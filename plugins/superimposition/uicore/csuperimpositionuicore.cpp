@@ -65,6 +65,7 @@ constexpr float kUncalibrated = 0.26458332f;
 // one's tracing.
 constexpr int kXrayLevel = -2;
 constexpr int kPhotoLevel = -1;
+constexpr char kLegendTextColour[] = "#ffffff";
 
 QString msg(const char* text) { return translate("messages", text); }
 
@@ -759,16 +760,21 @@ void CSuperimpositionUICore::slotSuperimpositionSettings()
 QString CSuperimpositionUICore::legendLine(const SSimulationDataEntry& dataSet, int index) const
 {
     const viewdeck::SOverlayStyleInfo style = makeSuperimpositionOverlayStyle(index);
-    const QString colour = style.lineStyles.value(1).strColor;
+    // The tracing's colour marks its key; the text is white, which reads on
+    // the view's dark ground where a dark tracing colour would not.
+    const QString key = QStringLiteral("<font color=\"%1\">\u25a0</font> ").arg(style.lineStyles.value(1).strColor);
     const QString date = dataSet.recordset.getCreatedDate().toString(getDateFormat());
-    if (!dataSet.vtosto.getName().isEmpty())
-        return QStringLiteral("<font color=\"%1\">%2 (%3)</font>").arg(colour, dataSet.vtosto.getName(), date);
-    bool hellman = false;
-    if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
-        hellman = settings->getSharingSettingData()->getEnvironment()->getDentalAge() == eHellmanAge;
-    return QStringLiteral("<font color=\"%1\">%2 (%3/%4)</font>")
-        .arg(colour, date, dataSet.recordset.getClassification(),
-             dataSet.recordset.getDentalAgeByType(hellman ? eHellmanAge : eChronologicAge));
+    QString text;
+    if (!dataSet.vtosto.getName().isEmpty()) {
+        text = QStringLiteral("%1 (%2)").arg(dataSet.vtosto.getName(), date);
+    } else {
+        bool hellman = false;
+        if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
+            hellman = settings->getSharingSettingData()->getEnvironment()->getDentalAge() == eHellmanAge;
+        text = QStringLiteral("%1 (%2/%3)").arg(date, dataSet.recordset.getClassification(),
+                                                dataSet.recordset.getDentalAgeByType(hellman ? eHellmanAge : eChronologicAge));
+    }
+    return key + QStringLiteral("<font color=\"%1\">%2</font>").arg(QLatin1String(kLegendTextColour), text.toHtmlEscaped());
 }
 
 void CSuperimpositionUICore::warpSimulationPhoto(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet,

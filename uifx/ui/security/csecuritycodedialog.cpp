@@ -41,7 +41,7 @@ CSecurityCodeDialog::CSecurityCodeDialog(QWidget* parent)
     m_pEdtSecurityCode->setFixedHeight(26);
     m_pEdtSecurityCode->setMaxLength(256);
     m_pEdtSecurityCode->setEchoMode(QLineEdit::Password);
-    m_pEdtSecurityCode->setPlaceholderText(QStringLiteral("**********"));
+    // An empty field shows nothing that looks like a typed password.
     column->addWidget(m_pEdtSecurityCode);
 
     m_pButtonBox = buildButtonBox();

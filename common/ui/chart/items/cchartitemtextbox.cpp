@@ -311,7 +311,8 @@ void CChartItemTextBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*
         font.setPixelSize(12);
         painter->setFont(font);
         const bool selected = option && (option->state & QStyle::State_Selected);
-        painter->setPen(QColor(selected ? QStringLiteral("#000000") : QStringLiteral("#a0a0a0")));
+        // A hint's grey, lighter than typed text yet at 4.5:1 on the boxes' light fills.
+        painter->setPen(QColor(selected ? QStringLiteral("#000000") : QStringLiteral("#666666")));
         const int align = getType() == eTypeTreatmentCategory ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignTop);
         painter->drawText(box.translated(8, 4), align, placeholder);
         painter->restore();

@@ -129,8 +129,8 @@ void CImageSelectDialog::initThumbnailStyle()
     m_style.captionAlignment = 132;
     m_style.captionBold = true;
     m_style.captionTextColor.fill(QColor(QStringLiteral("#ffffff")));
-    m_style.captionTextOpacity.fill(1.0f);
-    m_style.captionBackOpacity.fill(0.0f);
+    // The captions keep the style's bands, as in the thumbnail lists: white
+    // straight on a light picture would not read.
     m_style.frameImage = {QStringLiteral(":/images/btn/btn_layout_normal.png"),
                           QStringLiteral(":/images/btn/btn_layout_over.png"),
                           QStringLiteral(":/images/btn/btn_layout_selected.png"),

@@ -583,6 +583,41 @@ private slots:
         QCOMPARE(m_hub->settings()->getLocalSettingData()->getPatientThumbnailZoomValue(), QStringLiteral("1"));
     }
 
+    // The images' names across the thumbnails' middles read at 4.5:1, also
+    // on a white picture.
+    void imageSelectCaptionsReadable()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QTemporaryDir folder;
+        QImage white(640, 320, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const QString path = folder.path() + QStringLiteral("/white.png");
+        QVERIFY(white.save(path, "PNG"));
+        CImageSelectDialog dialog(true, {});
+        dialog.setCapturedImage(path);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* images = dialog.findChild<CThumbnailWidget*>()->listWidget();
+        QTRY_VERIFY(images->count() > 0);
+        QTRY_VERIFY(!images->visualItemRect(images->item(0)).isEmpty());
+        const QImage shown = images->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int i = 0; i < images->count(); ++i) {
+            const QRect cell = images->visualItemRect(images->item(i));
+            const QRect band
+                = QRect(cell.left() + cell.width() / 6, cell.center().y() - 5, cell.width() * 2 / 3, 10) & shown.rect();
+            const QRgb ground = ktest::commonestColour(shown, band);
+            double best = 1;
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                for (int x = band.left(); x <= band.right(); ++x)
+                    best = qMax(best, ktest::contrastRatio(shown.pixel(x, y), ground));
+            }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("image %1 at %2:1 on %3")
+                                                 .arg(i)
+                                                 .arg(best, 0, 'f', 1)
+                                                 .arg(QColor(ground).name())));
+        }
+    }
+
     void captureIsUploadedToTheRecordset()
     {
         openPatient(QStringLiteral("K0001"));
