@@ -55,6 +55,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QXmlStreamReader>
@@ -64,6 +65,21 @@
 using namespace kalvora;
 
 namespace {
+
+// The first item of the view widget's scene named name, as its scene placed it.
+QRectF sceneRectOf(viewdeck::CWidget* widget, const QString& name)
+{
+    QList<QQuickItem*> pending {widget->rootObject()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item)
+            continue;
+        if (item->objectName() == name)
+            return item->isVisible() ? item->mapRectToScene(item->boundingRect()) : QRectF();
+        pending << item->childItems();
+    }
+    return {};
+}
 
 struct STab
 {
@@ -556,6 +572,28 @@ private slots:
         QVERIFY(view->getImages().isEmpty());
     }
 
+
+    // The recordset box over the simulation picture stays below the tile's
+    // title tab, at the width a 1280 px screen gives the tab.
+    void recordsetBoxBelowTheTitle()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        tab.selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QDate(2024, 3, 5));
+        const QString added = addLateralPhoto(tab);
+        QVERIFY2(added.isEmpty(), qPrintable(added));
+        tab.hub.recordsets()->loadRecordsetImagesFromServer(SRecordsetKey(QDate(2024, 3, 5), 1));
+        tab.plugin.activate();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.page.data()));
+        viewdeck::CWidget* widget = tab.core()->viewWidget();
+        QTRY_VERIFY(!sceneRectOf(widget, QStringLiteral("viewTitle")).isEmpty());
+        QTRY_VERIFY(!sceneRectOf(widget, QStringLiteral("topCenterInfo")).isEmpty());
+        const QRectF title = sceneRectOf(widget, QStringLiteral("viewTitle"));
+        const QRectF box = sceneRectOf(widget, QStringLiteral("topCenterInfo"));
+        QVERIFY2(!box.intersects(title), qPrintable(QStringLiteral("box at %1,%2 %3x%4 over the title tab %5x%6")
+                                                        .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                        .arg(title.width()).arg(title.height())));
+        tab.plugin.deactivate();
+    }
 
     // A typed movement in the chin row moves the demo tracing's pogonion and the
     // landmarks that follow it rigidly; the nasion stays.

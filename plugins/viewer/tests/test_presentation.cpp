@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,6 +77,32 @@ CRecordsetImage demoImage(CRecordsetData* data, const QString& fileName)
         const CRecordsetImage image = data->getRecordsetImageByFileName(r.getRecordsetKey(), fileName);
         if (!image.getFileName().isEmpty())
             return image;
+    }
+    return {};
+}
+
+// Where the top right box showing text lies in within's coordinates, as its
+// view's scene placed it; null when no view shows it.
+void itemsNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>* found)
+{
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        *found << item;
+    for (QQuickItem* child : item->childItems())
+        itemsNamed(child, name, found);
+}
+
+QRectF topRightBoxIn(viewdeck::CWidget* views, QWidget* within, const QString& text)
+{
+    QList<QQuickItem*> boxes;
+    itemsNamed(views->rootObject(), QStringLiteral("topRightInfo"), &boxes);
+    for (QQuickItem* box : qAsConst(boxes)) {
+        QList<QQuickItem*> labels;
+        itemsNamed(box, QStringLiteral("informationText"), &labels);
+        if (labels.isEmpty() || !box->isVisible() || labels.first()->property("text").toString() != text)
+            continue;
+        return box->mapRectToScene(box->boundingRect()).translated(views->mapTo(within, QPoint(0, 0)));
     }
     return {};
 }
@@ -212,6 +239,34 @@ private slots:
         for (viewdeck::CView* view : stage.widget->views())
             QVERIFY(!view->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
         QVERIFY(!stage.presentation->toolBar()->isPinned());
+    }
+
+    void closeButtonClearOfTopRightBox()
+    {
+        SStage stage;
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.main));
+        const QString text = QStringLiteral("2024-02-01\nCephalogram");
+        stage.view(1)->setInfoText(viewdeck::CView::InfoTopRight, text);
+        stage.view(1)->setInfoVisible(viewdeck::CView::InfoTopRight, true);
+        QTRY_VERIFY(!topRightBoxIn(stage.widget, &stage.main, text).isEmpty());
+        const double before = topRightBoxIn(stage.widget, stage.widget, text).top();
+
+        stage.presentation->showPresentation();
+        QVERIFY(QTest::qWaitForWindowExposed(stage.presentation));
+        const QRect button = stage.presentation->closeButton()->geometry();
+        QVERIFY(stage.presentation->closeButton()->isVisible() && !button.isEmpty());
+        QTRY_VERIFY2(!topRightBoxIn(stage.widget, stage.presentation, text).isEmpty()
+                         && !topRightBoxIn(stage.widget, stage.presentation, text).intersects(button),
+                     qPrintable(QStringLiteral("box %1,%2 %3x%4 under the close button %5,%6 %7x%8")
+                                    .arg(topRightBoxIn(stage.widget, stage.presentation, text).x())
+                                    .arg(topRightBoxIn(stage.widget, stage.presentation, text).y())
+                                    .arg(topRightBoxIn(stage.widget, stage.presentation, text).width())
+                                    .arg(topRightBoxIn(stage.widget, stage.presentation, text).height())
+                                    .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())));
+
+        // Back in the tab, the box has its usual place.
+        stage.presentation->closePresentation();
+        QTRY_COMPARE(topRightBoxIn(stage.widget, stage.widget, text).top(), before);
     }
 
     void toolsAsSignals()

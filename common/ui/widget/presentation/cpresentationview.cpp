@@ -20,6 +20,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QQmlProperty>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
@@ -198,6 +200,38 @@ void CPresentationView::fitViews()
             kalvora::applyRatioOnScreen(view2D);
         }
     }
+    keepTopRightInfoClear(isVisible());
+}
+
+void CPresentationView::keepTopRightInfoClear(bool shown)
+{
+    if (!m_pViewWidget || !m_pCloseButton)
+        return;
+    // The close button floats over the top right corner of the screen: the
+    // top right box of a view under it goes down below the button.
+    QList<QQuickItem*> pending {m_pViewWidget->rootObject()};
+    const bool over = shown && isAncestorOf(m_pViewWidget);
+    const QRectF button = over ? QRectF(m_pViewWidget->mapFrom(this, m_pCloseButton->geometry().topLeft()),
+                                        m_pCloseButton->size())
+                               : QRectF();
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeLast();
+        if (!item)
+            continue;
+        pending << item->childItems();
+        QQuickItem* frame = item->parentItem();
+        if (item->objectName() != QLatin1String("topRightInfo") || !frame)
+            continue;
+        const QRectF area = frame->mapRectToScene(frame->boundingRect());
+        const double margin = over && button.intersects(area) ? button.bottom() - area.top() + 4.0 : 10.0;
+        QQmlProperty(item, QStringLiteral("anchors.topMargin")).write(margin);
+    }
+}
+
+void CPresentationView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepTopRightInfoClear(isVisible());
 }
 
 void CPresentationView::showEvent(QShowEvent* event)
@@ -426,6 +460,7 @@ void CPresentationView::closePresentation()
             view->setInfoText(viewdeck::CView::InfoTopLeft, QString());
         }
     }
+    keepTopRightInfoClear(false);
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
         if (m_bMainWindowMaximized)
             main->showMaximized();

@@ -95,10 +95,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     void setControlsEnabled(bool bEnabled);
     QPushButton* makeButton(const QString& icon, int type, bool filtered);
     void fitViews();
+    // Keeps the views' top right boxes clear of the close button; shown false
+    // gives them their usual place again.
+    void keepTopRightInfoClear(bool shown = true);
 
     CPresentationLayout* m_pLayout = nullptr; // the widget's layout, owned by it
     QPointer<viewdeck::CWidget> m_pViewWidget;
