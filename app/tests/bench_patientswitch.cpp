@@ -38,21 +38,6 @@ bool waitShown()
     return false;
 }
 
-// The patient is current with its recordsets and their image lists.
-bool loadedNow(const QString& chartNo)
-{
-    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
-    if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
-        return false;
-    kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
-    if (recordsets->getChartNo() != chartNo)
-        return false;
-    for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
-        if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
-            return false;
-    return true;
-}
-
 // A request as the server saw it: method, path as sent and JSON body.
 QString requestKey(const QJsonObject& entry)
 {
@@ -96,7 +81,7 @@ private slots:
         int duringSwitch = -1;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (done < 0 && !waitShown() && loadedNow(QStringLiteral("K0002"))) {
+            if (done < 0 && !waitShown() && apptest::CTabDriver::patientLoadedNow(QStringLiteral("K0002"))) {
                 done = clock.elapsed();
                 duringSwitch = requestCount() - from;
             }

@@ -242,21 +242,25 @@ public:
         return QTest::qWaitFor([&] { return currentPage() == page(tab); }, 10000);
     }
 
+    // The patient is current with its recordsets and their image lists.
+    static bool patientLoadedNow(const QString& chartNo)
+    {
+        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+        if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
+            return false;
+        kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
+        if (recordsets->getChartNo() != chartNo)
+            return false;
+        for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
+            if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
+                return false;
+        return true;
+    }
+
     // Waits until the chosen patient's recordsets and their image lists are loaded.
     static bool patientLoaded(const QString& chartNo, int ms = 20000)
     {
-        kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
-        return QTest::qWaitFor([&] {
-            if (hub.getPatientData()->getPatientInfo().getChartNo() != chartNo)
-                return false;
-            kalvora::CRecordsetData* recordsets = hub.getRecordsetData();
-            if (recordsets->getChartNo() != chartNo)
-                return false;
-            for (const kalvora::CRecordset& recordset : recordsets->getRecordsets())
-                if (!recordsets->readyRecordsetImages(recordset.getRecordsetKey()))
-                    return false;
-            return true;
-        }, ms);
+        return QTest::qWaitFor([&] { return patientLoadedNow(chartNo); }, ms);
     }
 
     // Clicks the row of that chart number in the patient list once it shows.

@@ -5,6 +5,7 @@
 //   - the time from addImage to the first frame.
 // Run under Xvfb with Mesa; prints the frame times and their ratios.
 #include "controller/cviewcontroller2d.h"
+#include "framewait.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "layout/clayout.h"
@@ -40,20 +41,7 @@ namespace {
 const QSize kWindow(1200, 960);
 const int kFrames = 200;
 
-// Waits for one rendered frame of the window, at most two seconds.
-bool waitForFrame(QQuickWindow* window)
-{
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, &loop, [&loop] { loop.exit(0); },
-                                             Qt::QueuedConnection);
-    guard.start(2000);
-    const int result = loop.exec();
-    QObject::disconnect(connection);
-    return result == 0;
-}
+using ktest::waitForFrame;
 
 // Runs step before each of kFrames frames; the mean time per frame in ms.
 double frameTime(QQuickWindow* window, const std::function<void(int)>& step)

@@ -1160,13 +1160,18 @@ bool CClinicDay::openVisit(const QString& tab, const QString& chartNo, const QSt
     if (!m_tabs->choosePatient(chartNo))
         return false;
     m_tabs->shownOnTab(tab);
+    return chooseVisit(tab, visit) && viewWidgetOf(tab) != nullptr;
+}
+
+bool CClinicDay::chooseVisit(const QString& tab, const QString& visit)
+{
     for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
         for (int i = 0; box->isVisible() && i < box->count(); ++i)
             if (box->itemText(i).startsWith(visit)) {
                 if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
                     return false;
                 m_tabs->settled(tab);
-                return viewWidgetOf(tab) != nullptr;
+                return true;
             }
     return false;
 }

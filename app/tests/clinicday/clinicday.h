@@ -285,6 +285,9 @@ protected:
     QWidget* analysisTabOn(const QString& chartNo, const QString& recordset);
     // A patient's visit on that tab, by the start of its recordset entry.
     bool openVisit(const QString& tab, const QString& chartNo, const QString& visit);
+    // The visit of the current patient whose recordset entry starts with `visit`,
+    // chosen from the tab's recordset box as the user does.
+    bool chooseVisit(const QString& tab, const QString& visit);
     // The tab's view host.
     viewdeck::CWidget* viewWidgetOf(const QString& tab) const;
     // The view of the tab that shows that picture.

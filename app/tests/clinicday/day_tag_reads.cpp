@@ -50,21 +50,6 @@ class TestDayTagReads : public CClinicDay
 {
     Q_OBJECT
 
-    // The item of the tab's recordset box that starts with `visit`, chosen
-    // from its pop-up as the user does.
-    bool chooseVisit(const QString& tab, const QString& visit)
-    {
-        for (QComboBox* box : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlRecordset")))
-            for (int i = 0; box->isVisible() && i < box->count(); ++i)
-                if (box->itemText(i).startsWith(visit)) {
-                    if (i != box->currentIndex() && !apptest::chooseInPopup(box, i))
-                        return false;
-                    m_tabs->settled(tab);
-                    return true;
-                }
-        return false;
-    }
-
 private slots:
     void visitTagReadOnce_data()
     {

@@ -11,6 +11,7 @@
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "ctracework.h"
+#include "framewait.h"
 #include "cuifxtabpage.h"
 #include "generatedanalysis.h"
 #include "layout/clayout.h"
@@ -100,17 +101,7 @@ void BM_DragStep(benchmark::State& state)
 // false when none came within two seconds.
 bool waitForFrame()
 {
-    QQuickWindow* window = g_plugin->getUICore()->viewWidget()->quickWindow();
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, &loop, [&loop] { loop.exit(0); },
-                                             Qt::QueuedConnection);
-    guard.start(2000);
-    const int result = loop.exec();
-    QObject::disconnect(connection);
-    return result == 0;
+    return ktest::waitForFrame(g_plugin->getUICore()->viewWidget()->quickWindow());
 }
 
 // The measurement values the view shows, by name.

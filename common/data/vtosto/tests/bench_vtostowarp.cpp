@@ -6,6 +6,7 @@
 #include "cvtostomovement.h"
 #include "cvtostooverlay.h"
 #include "cvtostorenderer.h"
+#include "framewait.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 #include "view/cview2d.h"
@@ -28,19 +29,7 @@ const QSize kWindow(1200, 960);
 const QSize kPhoto(2500, 2000);
 const int kFrames = 200;
 
-bool waitForFrame(QQuickWindow* window)
-{
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, &loop, [&loop] { loop.exit(0); },
-                                             Qt::QueuedConnection);
-    guard.start(2000);
-    const int result = loop.exec();
-    QObject::disconnect(connection);
-    return result == 0;
-}
+using ktest::waitForFrame;
 
 double frameTime(QQuickWindow* window, const std::function<void(int)>& step)
 {

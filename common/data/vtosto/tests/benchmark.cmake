@@ -4,5 +4,6 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS Quick Widgets)
 add_executable(bench_vtostowarp ${CMAKE_CURRENT_LIST_DIR}/bench_vtostowarp.cpp)
 target_link_libraries(bench_vtostowarp PRIVATE vtosto viewdeck commonstore Qt5::Quick Qt5::Widgets)
+target_include_directories(bench_vtostowarp PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
 set_target_properties(bench_vtostowarp PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
 kalvora_warnings(bench_vtostowarp)
