@@ -545,8 +545,10 @@ private slots:
                     wrong << QStringLiteral("%1: shows \"%2\" without a place on the image").arg(name, text);
                 continue;
             }
+            // A length carries its unit before the mark (the value labels'
+            // scenario judges which ones do).
             const QRegularExpressionMatch parts =
-                QRegularExpression(QStringLiteral("^(-?[0-9]+\\.[0-9]+)([+-]?)$")).match(text);
+                QRegularExpression(QStringLiteral("^(-?[0-9]+\\.[0-9]+)(?:mm)?([+-]?)$")).match(text);
             double mean = 0;
             double sd = 0;
             QVERIFY2(steiner.norm(name, &mean, &sd), qPrintable(name));
