@@ -19,7 +19,6 @@ AngleOverlayImpl::AngleOverlayImpl(const QSharedPointer<AngleOverlay>& data, QOb
     , m_data(data)
     , m_label(new Label(this))
 {
-    m_label->setBacked(true);
     m_label->setPosition(m_data->labelPosition());
     m_label->setColor(m_data->lineColor(status()));
     connect(this, &OverlayImpl::statusChanged, m_label,
@@ -34,7 +33,6 @@ AngleOverlayImpl::AngleOverlayImpl(QObject* parent)
     , m_data(QSharedPointer<AngleOverlay>::create())
     , m_label(new Label(this))
 {
-    m_label->setBacked(true);
     m_label->setPosition(m_data->labelPosition());
     m_label->setColor(m_data->lineColor(status()));
     connect(this, &OverlayImpl::statusChanged, m_label,

@@ -53,7 +53,6 @@ LengthOverlayImpl::LabelEntry LengthOverlayImpl::newEntry(const QVector2D& offse
 {
     // The painter is the label's parent; the shared pointer only shares it.
     QSharedPointer<Label> label(new Label(this), [](Label*) {});
-    label->setBacked(true);
     return {label, offset};
 }
 
