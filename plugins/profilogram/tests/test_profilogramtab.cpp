@@ -13,6 +13,7 @@
 #include "ctestenvironment.h"
 #include "cuifxtabpage.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
 #include "layout/clayout.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -644,6 +645,9 @@ private slots:
     void patientBoxKeepsItsPlace()
     {
         STab tab(m_standin.baseUrl(), m_token);
+        // The earlier cases stored this tag from tabs of their own; their
+        // saves are this workstation's, so a save over them replaces them.
+        kalvora::CRecordsetImage::setOtherWorkstationQuestion([](const QString&) { return true; });
         tab.showProfileVisit();
         viewdeck::CView2D* view = tab.view();
         viewdeck::SOverlayInfo box = view->getOverlay(QStringLiteral("PatientInfoOverlay"), QString());
