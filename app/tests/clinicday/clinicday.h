@@ -219,6 +219,12 @@ bool tagCalibration(const QString& file, bool* calibrated, double* spacing);
 // The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
 double labelMillimetres(const viewdeck::SOverlayInfo& length);
 
+// The point of the landmark of that name the view shows on the picture; false when it shows none.
+bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at);
+
+// The value text the view shows for a measurement on the picture.
+QString valueShown(viewdeck::CView2D* view, const QString& picture, const QString& measurement);
+
 // The lengths a view shows on that picture.
 QVector<viewdeck::SOverlayInfo> lengthsOn(viewdeck::CView2D* view, const QString& picture);
 

@@ -97,26 +97,6 @@ QJsonObject pointJson(const QPointF& p) { return QJsonObject {{"x", p.x()}, {"y"
 QPointF jsonPoint(const QJsonValue& v) { return QPointF(v[QStringLiteral("x")].toDouble(), v[QStringLiteral("y")].toDouble()); }
 QString pointText(const QPointF& p) { return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2); }
 
-// The point of the landmark of that name the view shows on the picture; false when it shows none.
-bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at)
-{
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
-        if (overlay.type == viewdeck::OverlayLandmark && overlay.strName == name && !overlay.points.isEmpty()) {
-            *at = overlay.points.first().toPointF();
-            return true;
-        }
-    return false;
-}
-
-// The value text the view shows for a measurement on the picture.
-QString valueShown(viewdeck::CView2D* view, const QString& picture, const QString& measurement)
-{
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
-        if (overlay.type == viewdeck::OverlaySimpleText && overlay.strName == measurement)
-            return overlay.texts.value(0);
-    return QString();
-}
-
 QComboBox* shownCombo(QWidget* page, const QString& name)
 {
     for (QComboBox* box : page->findChildren<QComboBox*>(name))

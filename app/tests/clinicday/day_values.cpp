@@ -96,24 +96,6 @@ std::function<bool(QWidget*)> pressMessageButton(const QString& text)
     };
 }
 
-bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at)
-{
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
-        if (overlay.type == viewdeck::OverlayLandmark && overlay.strName == name && !overlay.points.isEmpty()) {
-            *at = overlay.points.first().toPointF();
-            return true;
-        }
-    return false;
-}
-
-QString valueShown(viewdeck::CView2D* view, const QString& picture, const QString& measurement)
-{
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
-        if (overlay.type == viewdeck::OverlaySimpleText && overlay.strName == measurement)
-            return overlay.texts.value(0);
-    return QString();
-}
-
 // The angle between the directions b to a and c to d, in degrees.
 double angleBetween(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d)
 {
