@@ -131,8 +131,5 @@ endforeach()
 # A visit chosen on the analysis tab still downloads its cephalogram's tag four
 # times (the viewer its photo's twice); kept disabled until that is mended.
 set_tests_properties(day_tag_read_once_per_visit PROPERTIES DISABLED TRUE)
-# The viewer's tag save on K0001's cephalogram still replaces another
-# workstation's newer tag without asking: kept disabled until it is mended.
-set_tests_properties(day_two_workstations_viewer PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -68,14 +68,22 @@ QByteArray fileDigest(const QString& path)
     return hash.result().toHex();
 }
 
-// Remembers which server copy the local file is (its bytes now), or forgets it.
-void recordServerCopy(const QString& fileName, bool known)
+// What the ".server" record says when the server had no such file when read.
+const QByteArray kAbsentOnServer = QByteArrayLiteral("absent");
+
+enum class ServerCopy { Unknown, Local, Absent };
+
+// Remembers which server copy the local file is (its bytes now), that the
+// server had none, or forgets it.
+void recordServerCopy(const QString& fileName, ServerCopy copy)
 {
     QString path;
     if (!localPath(fileName, &path))
         return;
     const QString record = path + QStringLiteral(".server");
-    const QByteArray digest = known ? fileDigest(path) : QByteArray();
+    const QByteArray digest = copy == ServerCopy::Local    ? fileDigest(path)
+                              : copy == ServerCopy::Absent ? kAbsentOnServer
+                                                           : QByteArray();
     if (digest.isEmpty()) {
         QFile::remove(record);
         return;
@@ -101,13 +109,20 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
     }
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
+        bool absent = false;
         result = client ? CFileTransferHelper::downloadPatientFileFromServer(
-                              client, fileType, fileName, CTagFileManager::getTagFolder(), absentOnServer)
+                              client, fileType, fileName, CTagFileManager::getTagFolder(), &absent)
                         : kFailed;
+        if (absentOnServer)
+            *absentOnServer = absent;
         if (result != 0)
             QFile::remove(path);
+        // A tag the server lacks is made here; one another workstation
+        // stores meanwhile is then a change on the server as well.
         if (fileType == CTagFileManager::kTagFileType)
-            recordServerCopy(fileName, result == 0);
+            recordServerCopy(fileName, result == 0 ? ServerCopy::Local
+                                       : absent    ? ServerCopy::Absent
+                                                   : ServerCopy::Unknown);
     }
     if (result != 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
@@ -123,7 +138,7 @@ int overwrite(int fileType, const QString& fileName)
     kprestclient::CHttpClient* client = httpClient();
     const int result = client ? CFileTransferHelper::overwritePatientFile(client, fileType, fileName, path) : kFailed;
     if (result == 0 && fileType == CTagFileManager::kTagFileType)
-        recordServerCopy(fileName, true);
+        recordServerCopy(fileName, ServerCopy::Local);
     return result;
 }
 
@@ -181,7 +196,7 @@ int CTagFileManager::sendUnsentTagFiles()
                                    QStringLiteral("Unsent tag file sent again: %1 (%2)").arg(fileName).arg(result));
         if (result == 0) {
             setUnsent(fileName, false);
-            recordServerCopy(fileName, true);
+            recordServerCopy(fileName, ServerCopy::Local);
         } else {
             ++left;
         }
@@ -213,7 +228,7 @@ int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnSer
         CFileTransferHelper::downloadPatientFileFromServer(client, kTagFileType, fileName, folder.path(), &absent);
     if (result != 0)
         return absent ? 0 : result;
-    *changedOnServer = fileDigest(folder.filePath(fileName)) != read;
+    *changedOnServer = read == kAbsentOnServer || fileDigest(folder.filePath(fileName)) != read;
     if (*changedOnServer)
         Logsink::GetInstance().Log("Main", Logsink::Info,
                                    QStringLiteral("Tag file changed on the server since it was read: %1").arg(fileName));
@@ -346,7 +361,7 @@ int CTagFileManager::uploadTagFile(const QDate& recordsetDate, int recordsetNumb
                                                                        nullptr)
                               : kFailed;
     if (result == 0)
-        recordServerCopy(fileName, true);
+        recordServerCopy(fileName, ServerCopy::Local);
     return result;
 }
 

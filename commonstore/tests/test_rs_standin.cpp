@@ -157,6 +157,35 @@ private slots:
         QVERIFY(!changed);
     }
 
+    // A tag the server lacked when read here and another workstation stored
+    // since is a change on the server as well.
+    void tagStoredElsewhereSinceFoundAbsent()
+    {
+        const QString name = CRecordsetImage::getKVATagFileName(kKey, kPhoto);
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        bool absent = false;
+        QVERIFY(CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, name,
+                                                                   other.path(), &absent)
+                != 0);
+        QVERIFY(absent);
+        CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, kPhoto);
+        QVERIFY(photo.getKVATag(kKey, true));
+        bool changed = true;
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(!changed);
+
+        CTagInfo theirs = *photo.getKVATag(kKey, false);
+        theirs.setName(QStringLiteral("traced on the other workstation"));
+        QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), name), 0);
+        QVERIFY(QFile::copy(rstest::imagesPath(name), other.filePath(name)));
+        QCOMPARE(CFileTransferHelper::uploadPatientFile(&m_client, CTagFileManager::kTagFileType, QString(),
+                                                        other.filePath(name), name, nullptr),
+                 0);
+        QCOMPARE(CTagFileManager::checkServerCopy(name, &changed), 0);
+        QVERIFY(changed);
+    }
+
     void leavingAndJoining()
     {
         CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, kPhoto);
