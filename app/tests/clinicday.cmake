@@ -128,8 +128,5 @@ foreach(_group IN ITEMS records simulation tracing program)
                          ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
   endforeach()
 endforeach()
-# A visit chosen on the analysis tab still downloads its cephalogram's tag four
-# times (the viewer its photo's twice); kept disabled until that is mended.
-set_tests_properties(day_tag_read_once_per_visit PROPERTIES DISABLED TRUE)
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -96,6 +97,32 @@ void recordServerCopy(const QString& fileName, ServerCopy copy)
     }
 }
 
+// The tag files downloaded in the open read round, with their answers (0,
+// or the code of a server that has none); empty outside a round.
+int g_readRounds = 0;
+QHash<QString, int>& roundDownloads()
+{
+    static QHash<QString, int> downloads;
+    return downloads;
+}
+
+// The round's earlier answer for a tag file, when it still holds: the local
+// file unchanged since the server gave it, or nothing sent to the server since
+// it said it had none.
+bool answeredInRound(const QString& fileName, const QString& path, bool* absentOnServer, int* result)
+{
+    const auto it = roundDownloads().constFind(fileName);
+    if (g_readRounds == 0 || it == roundDownloads().constEnd())
+        return false;
+    const QByteArray read = CTagFileManager::serverCopyRead(fileName);
+    if (it.value() == 0 ? read.isEmpty() || fileDigest(path) != read : read != kAbsentOnServer)
+        return false;
+    if (it.value() != 0 && absentOnServer)
+        *absentOnServer = true;
+    *result = it.value();
+    return true;
+}
+
 int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
 {
     QString path;
@@ -106,6 +133,12 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
         Logsink::GetInstance().Log("Main", Logsink::Info,
                                    QStringLiteral("Tag file kept, not yet sent: %1").arg(fileName));
         return 0;
+    }
+    const bool tag = fileType == CTagFileManager::kTagFileType;
+    if (localPath(fileName, &path) && tag && answeredInRound(fileName, path, absentOnServer, &result)) {
+        if (result != 0)
+            QFile::remove(path);
+        return result;
     }
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
@@ -119,10 +152,12 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
             QFile::remove(path);
         // A tag the server lacks is made here; one another workstation
         // stores meanwhile is then a change on the server as well.
-        if (fileType == CTagFileManager::kTagFileType)
+        if (tag)
             recordServerCopy(fileName, result == 0 ? ServerCopy::Local
                                        : absent    ? ServerCopy::Absent
                                                    : ServerCopy::Unknown);
+        if (tag && g_readRounds > 0 && (result == 0 || absent))
+            roundDownloads().insert(fileName, result);
     }
     if (result != 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
@@ -233,6 +268,14 @@ int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnSer
         Logsink::GetInstance().Log("Main", Logsink::Info,
                                    QStringLiteral("Tag file changed on the server since it was read: %1").arg(fileName));
     return 0;
+}
+
+CTagFileManager::CReadRound::CReadRound() { ++g_readRounds; }
+
+CTagFileManager::CReadRound::~CReadRound()
+{
+    if (--g_readRounds == 0)
+        roundDownloads().clear();
 }
 
 void CTagFileManager::makeTagFolder()

@@ -71,6 +71,19 @@ public:
     // it into a temporary folder. 0 when the server answered (a file it lacks
     // and a file with no record count as not changed), else the transfer's code.
     static int checkServerCopy(const QString& fileName, bool* changedOnServer);
+
+    // What one choice of the user reads (a visit chosen, a tab entered),
+    // while it lives: a tag file is downloaded once, and read again from
+    // the local copy while that is still the server's copy; an answer that
+    // the server has none holds as well. Rounds nest; the outermost one ends it.
+    class COMMONSTORE_EXPORT CReadRound
+    {
+    public:
+        CReadRound();
+        ~CReadRound();
+        CReadRound(const CReadRound&) = delete;
+        CReadRound& operator=(const CReadRound&) = delete;
+    };
 };
 
 } // namespace kalvora

@@ -29,6 +29,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
+#include "tag/ctagfilemanager.h"
 #include "stileinfo.h"
 #include "tag/ctaginfo.h"
 #include "translation.h"
@@ -873,6 +874,8 @@ void CViewerAnalysisUICore::slotRecordsetSelectionChanged(bool bFromActive)
 
 void CViewerAnalysisUICore::slotRecordsetSelected(int nIndex)
 {
+    // Every reader of the chosen visit's tags shares one download of each.
+    const CTagFileManager::CReadRound round;
     log(Logsink::Warning, QStringLiteral("slotRecordsetSelected index %1").arg(nIndex));
     auto* sender = qobject_cast<QWidget*>(this->sender());
     if (sender)

@@ -27,6 +27,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "standardvalue.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "translation.h"
 #include "controller/cviewtitle.h"
@@ -150,6 +151,8 @@ void CAnalysisUICore::slotJobRequested(SJobItem jobItem)
 
 void CAnalysisUICore::onActivated()
 {
+    // The tab entered again reads the server's tags once.
+    const CTagFileManager::CReadRound round;
     CPatientInfo patient;
     if (CPatientData* patients = CCommonstore::getInstance().getPatientData())
         patient = patients->getPatientInfo();

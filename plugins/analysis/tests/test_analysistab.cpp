@@ -246,16 +246,26 @@ bool chooseFromPopup(QComboBox* box, const QString& text)
     const int index = box->findText(text);
     if (index < 0)
         return false;
-    QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* list = box->view();
-    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 5000))
-        return false;
-    // A pop-up takes no click before a double click's time has passed.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    const QModelIndex row = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
-    list->scrollTo(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
-    return QTest::qWaitFor([&] { return !list->isVisible(); }, 5000) && box->currentIndex() == index;
+    // Without a window manager a late focus change of an earlier window can
+    // close the pop-up before the row is clicked: opened again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        box->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(box->window()))
+            return false;
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return list->isVisible(); }, 5000))
+            return false;
+        // A pop-up takes no click before a double click's time has passed.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        if (!list->isVisible())
+            continue;
+        const QModelIndex row = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+        return QTest::qWaitFor([&] { return !list->isVisible(); }, 5000) && box->currentIndex() == index;
+    }
+    return false;
 }
 
 // The visible overlay item over the picture of that size in the view's scene.

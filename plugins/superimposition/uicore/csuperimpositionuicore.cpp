@@ -35,6 +35,7 @@
 #include "superimpositionfitting.h"
 #include "superimpositionoverlays.h"
 #include "superimpositionstyles.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "tagoverlays.h"
 #include "translation.h"
@@ -799,6 +800,7 @@ void CSuperimpositionUICore::warpSimulationPhoto(viewdeck::CView2D* view, const 
 
 void CSuperimpositionUICore::slotSelectionChanged()
 {
+    const CTagFileManager::CReadRound round;
     if (!m_selectionMutex.tryLock(0))
         return;
     viewdeck::CView2D* view = selectedView2D();

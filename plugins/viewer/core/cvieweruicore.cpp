@@ -31,6 +31,7 @@
 #include "settings/csharingsettingdata.h"
 #include "srecordsetiteminfo.h"
 #include "ctaginfowriter.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "tagitems.h"
@@ -363,6 +364,8 @@ void CViewerUICore::slotPatientChanged(QString strChartNo)
 
 void CViewerUICore::slotRecordsetSelected(int nIndex)
 {
+    // Every reader of the chosen visit's tags shares one download of each.
+    const CTagFileManager::CReadRound round;
     log(Logsink::Warning, QStringLiteral("slotRecordsetSelected index %1").arg(nIndex));
     setRecordsetSelectionConnected(false);
     if (!m_layoutInfo.getFileName().isEmpty()) {
