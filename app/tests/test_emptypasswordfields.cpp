@@ -5,6 +5,8 @@
 #include "settings/csettingpageenvironment.h"
 #include "settings/csettingpageservice.h"
 #include "cpatientdeletedialog.h"
+#include "cpatientexportdialog.h"
+#include "cpatientimportenterpassworddialog.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "csecuritycodedialog.h"
@@ -40,6 +42,11 @@ private slots:
             dialog->setSecurityCodeRequired(true);
             return dialog;
         }) << QStringLiteral("edtSecurityCode");
+        QTest::newRow("patient export") << Make([](CSettingData*) -> QWidget* { return new CPatientExportDialog; })
+                                        << QStringLiteral("edtlExportPatientFilePW");
+        QTest::newRow("import password")
+            << Make([](CSettingData*) -> QWidget* { return new CPatientImportEnterPasswordDialog; })
+            << QStringLiteral("edtPassword");
         QTest::newRow("service") << Make([](CSettingData* s) -> QWidget* { return new CSettingPageService(s); })
                                  << QStringLiteral("edtSetNimbrelPassword");
         QTest::newRow("e-mail settings") << Make([](CSettingData* s) -> QWidget* { return new CSettingPageEnvironment(s); })

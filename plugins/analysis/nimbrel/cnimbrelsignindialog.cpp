@@ -114,7 +114,6 @@ void Ui_CNimbrelSigninDialog::retranslateUi(QDialog* dialog)
     dialog->setWindowTitle(tr("Dialog"));
     lblNimbrelSigninID->setText(tr("ID"));
     chkNimbrelUserRemeber->setText(tr("CheckBox"));
-    edtNimbrelSigninPassword->setPlaceholderText(tr("**********"));
     edtNimbrelSigninID->setPlaceholderText(tr(" ID"));
     lblNimbrelSigninPassword->setText(tr("Password"));
     lblNimbrelSigninMessage->setText(tr("To join, visit "));

@@ -266,7 +266,8 @@ private slots:
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QCOMPARE(password->maxLength(), 256);
         QCOMPARE(id->maxLength(), 256);
-        QCOMPARE(password->placeholderText(), QStringLiteral("**********"));
+        // Empty, the password field draws nothing that looks typed.
+        QCOMPARE(password->placeholderText(), QString());
         QCOMPARE(id->placeholderText(), QStringLiteral(" ID"));
         QVERIFY(!dialog.isRemembered());
         QCOMPARE(dialog.findChild<QLabel*>("lblNimbrelSigninURL")->text(),

@@ -223,7 +223,6 @@ void CPatientExportDialog::buildForm()
     formatRow->addWidget(label("lblExportPatientFilePWTitle", "Password"));
     edtlExportPatientFilePW = new QLineEdit(this);
     edtlExportPatientFilePW->setObjectName(QStringLiteral("edtlExportPatientFilePW"));
-    edtlExportPatientFilePW->setPlaceholderText(QStringLiteral("**********"));
     edtlExportPatientFilePW->setEchoMode(QLineEdit::Password);
     edtlExportPatientFilePW->setMaxLength(12);
     formatRow->addWidget(edtlExportPatientFilePW);

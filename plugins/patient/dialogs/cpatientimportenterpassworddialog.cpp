@@ -32,7 +32,6 @@ CPatientImportEnterPasswordDialog::CPatientImportEnterPasswordDialog(QWidget* pa
     m_pEdtPassword = new QLineEdit(this);
     m_pEdtPassword->setObjectName(QStringLiteral("edtPassword"));
     m_pEdtPassword->setMaxLength(256);
-    m_pEdtPassword->setPlaceholderText(QStringLiteral("**********"));
     m_pEdtPassword->setEchoMode(QLineEdit::Password);
     auto* validator = new QRegExpValidator(makeInputRegExp(0, 255), this); // shared by both fields
     m_pEdtFileName->setValidator(validator);
