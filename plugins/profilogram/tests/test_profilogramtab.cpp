@@ -645,9 +645,9 @@ private slots:
     void patientBoxKeepsItsPlace()
     {
         STab tab(m_standin.baseUrl(), m_token);
-        // The earlier cases stored this tag from tabs of their own; their
-        // saves are this workstation's, so a save over them replaces them.
-        kalvora::CRecordsetImage::setOtherWorkstationQuestion([](const QString&) { return true; });
+        // The earlier cases ran against servers of their own: the image
+        // cache holds their copies, not this server's.
+        QDir(getImagesFolder()).removeRecursively();
         tab.showProfileVisit();
         viewdeck::CView2D* view = tab.view();
         viewdeck::SOverlayInfo box = view->getOverlay(QStringLiteral("PatientInfoOverlay"), QString());
