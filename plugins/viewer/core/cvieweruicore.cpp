@@ -617,8 +617,21 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
 
     setIgnoredImageFileName(rsImage.getFileName());
     QTimer::singleShot(1000, this, [this] { setIgnoredImageFileName(QString()); });
-    if (rsImage.uploadKVATag(true))
+    bool keptOther = false;
+    if (rsImage.uploadKVATag(true, &keptOther)) {
+        // The other workstation's tag kept: the view shows it in place of this one's.
+        CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+        if (keptOther && data) {
+            setIgnoredImageFileName(QString());
+            const QPointer<CView> guard(pView);
+            const CRecordsetImage stored = data->getRecordsetImageByFileName(currentRecordsetKey(), rsImage.getFileName());
+            if (guard && !stored.getFileName().isEmpty()) {
+                removeImageFromView(pView);
+                addImageToView(pView, stored);
+            }
+        }
         return;
+    }
     const bool kept = rsImage.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("Failed to store the tag of %1 (%2)")
                               .arg(rsImage.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
