@@ -852,9 +852,10 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
-    // The practice calendar's entries say what they are and read whole: the
+    // The practice calendar's entries say what they are and read whole (in
+    // the month's narrow day cells, cut with an ellipsis inside the cell): the
     // weekly clinic hour in this week and the appointment of the week before
-    // (day 24 of the month holds one).
+    // (day 24 of the month holds one), and the month.
     void scheduleEntriesRead()
     {
         QWidget* shown = openFilling(QStringLiteral("Practice"));
@@ -889,6 +890,8 @@ private slots:
         QVERIFY(click("btnCalendarBefore"));
         look(size + QStringLiteral(" practice week before"));
         QVERIFY(click("btnCalendarToday"));
+        QVERIFY(click("btnCalendarFilterMonth"));
+        look(size + QStringLiteral(" practice month"));
         QVERIFY(click("btnCalendarFilterWeek"));
         QCOMPARE(settle(shown), QString());
         QVERIFY(entries > 0);

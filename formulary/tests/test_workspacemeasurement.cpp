@@ -11,6 +11,7 @@
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "modaldriver.h"
+#include "phonephoto.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalvora;
@@ -277,6 +279,30 @@ private slots:
 
     // The analysis filter, the description picture and a new measurement's
     // short name, as stored.
+    // A phone photo chosen as the new measurement's picture shows (and is
+    // stored) as it was taken.
+    void pictureChosenAsTaken()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const QString photo = ktest::phonePhoto(files.path(), QStringLiteral("phone.jpg"));
+        QVERIFY(!photo.isEmpty());
+        CModalDriver driver;
+        CEditorWorkspaceMeasurement workspace(0, &registry);
+        workspace.setAnalysisType(kCeph);
+        workspace.addItem();
+        auto* picture = workspace.findChild<CLabelWithButton*>();
+        QVERIFY(picture && picture->button());
+        driver.expectFile(photo);
+        picture->button()->click();
+        QVERIFY(!driver.pending());
+        const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
+        QVERIFY2(ktest::shownAsTaken(shown, QSize(40, 60).scaled(picture->size(), Qt::KeepAspectRatio)),
+                 qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+    }
+
     void filterPictureAndShortName()
     {
         CAnalysisData registry(&m_client);

@@ -2,11 +2,13 @@
 
 #include "cuifxmessagedialog.h"
 #include "translation.h"
+#include "userfolders.h"
 #include "widget/clabelwithbutton.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -73,11 +75,15 @@ bool confirmDiscard(QWidget* parent)
 std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::function<void()>& showDefault,
                                          QWidget* parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, tr_("Select Image File"), QString(),
-                                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, tr_("Select Image File"), kalvora::getFileDialogStartFolder(QString()),
+                                     QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
     if (path.isEmpty())
         return std::nullopt;
-    const QImage image(path);
+    // A photo as it was taken: the orientation its file records is applied.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
     if (image.isNull()) {
         showDefault();
         return false;

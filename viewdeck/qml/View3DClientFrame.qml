@@ -196,6 +196,7 @@ Item {
         z: 50
         anchors.fill: parent
         Information {
+            id: topLeftInfo
             objectName: "topLeftInfo"
             model: frame.viewController ? frame.viewController.topLeftInfo : null
             anchors.top: parent.top
@@ -218,6 +219,7 @@ Item {
             anchors.margins: 10
         }
         Information {
+            id: topRightInfo
             objectName: "topRightInfo"
             model: frame.viewController ? frame.viewController.topRightInfo : null
             anchors.top: parent.top
@@ -227,9 +229,15 @@ Item {
         Information {
             objectName: "topCenterInfo"
             model: frame.viewController ? frame.viewController.topCenterInfo : null
-            anchors.top: parent.top
+            // Below the title tab or a corner box that reaches under it, not
+            // over their text.
+            function below(other) {
+                if (!other.visible || other.blank || other.x >= x + width || other.x + other.width <= x)
+                    return 10
+                return other.y + other.height + 4
+            }
+            y: Math.max(10, below(viewTitle), below(topLeftInfo), below(topRightInfo))
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.margins: 10
         }
         Information {
             objectName: "bottomCenterInfo"

@@ -2,6 +2,7 @@
 // report, repeat-one, the repeat switches, rewind, presses on the control
 // bar, the controller's constructors and clone, and replacing by a video view.
 #include "controller/cviewcontrollervideo.h"
+#include "controller/cviewtitle.h"
 #include "layout/clayout.h"
 #include "view/ctile.h"
 #include "view/cviewvideo.h"
@@ -99,6 +100,26 @@ private slots:
         QCOMPARE(events, QStringList({"to be changed: old", "request video", "selected: new"}));
         QCOMPARE(view->viewType(), viewdeck::ViewTypeVideo);
         QCOMPARE(widget.replaceSelectedView(viewdeck::ViewTypeVideo), view);
+    }
+
+    // The top centre box stays below the tile's title tab.
+    void topCentreBoxBelowTheTitle()
+    {
+        CWidget widget;
+        CViewVideo* view = replaceByVideo(widget);
+        QVERIFY(view);
+        QVERIFY(view->title());
+        view->title()->setText(QStringLiteral("Initial : 2024-02-01"));
+        view->setInfoText(CView::InfoTopCenter, QStringLiteral("Superimposed on S-N"));
+        view->setInfoVisible(CView::InfoTopCenter, true);
+        QQuickItem* title = item(widget, "viewTitle");
+        QQuickItem* box = item(widget, "topCenterInfo");
+        QVERIFY(title && box);
+        QTRY_VERIFY(title->isVisible() && title->height() > 0 && box->height() > 0);
+        const QRectF titleRect = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        QVERIFY2(!boxRect.intersects(titleRect), qPrintable(QStringLiteral("box top %1, title bottom %2")
+                                                                .arg(boxRect.top()).arg(titleRect.bottom())));
     }
 
     void endOfVideoCarriesThePlayersSource()

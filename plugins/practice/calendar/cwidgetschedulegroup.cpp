@@ -418,6 +418,10 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
     const QString second = m_pLblChair->text();
     const QFontMetrics secondMetrics(m_pLblChair->font());
     if (m_mode == eCalendarMonth) {
+        // A name longer than the day cell ends in an ellipsis inside it; the
+        // hover's details give it whole.
+        m_pLblTitle->setText(
+            QFontMetrics(m_pLblTitle->font()).elidedText(m_pLblTitle->text(), Qt::ElideRight, qMax(0, width)));
         const int needed = QFontMetrics(m_pLblTitle->font()).horizontalAdvance(m_pLblTitle->text()) + m_pLayout->spacing()
             + secondMetrics.horizontalAdvance(second);
         m_pLblChair->setVisible(!second.isEmpty() && needed <= width);

@@ -861,8 +861,12 @@ private slots:
         if (info.type == 1 && !info.chartNo.isEmpty()) {
             CWidgetScheduleItem* item = nullptr;
             QTRY_VERIFY((item = tab.item([&](const ScheduleData& s) { return s.id == id; })));
-            QCOMPARE(item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"))->text(),
-                     QStringLiteral("Private Schedule"));
+            // The month's narrow cell may cut it with an ellipsis.
+            const QString shown = item->findChild<QLabel*>(QStringLiteral("lblScheduleTitle"))->text();
+            const QString cut = shown.endsWith(QChar(0x2026)) ? shown.chopped(1) : shown;
+            QVERIFY2(!cut.isEmpty() && QStringLiteral("Private Schedule").startsWith(cut)
+                         && (cut == shown || cut.size() < 16),
+                     qPrintable(shown));
         }
     }
 

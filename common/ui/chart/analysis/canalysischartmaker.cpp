@@ -169,6 +169,9 @@ void CAnalysisChartMaker::makeChart(CAnalysisChartInfo* info)
     drawFooter(info);
     setContentOrigin(info, paper.headerHeight);
     drawPageContent(info);
+    // The page count is known only now: the footers of the earlier pages count the later ones too.
+    if (m_pChartManager->pageCount() > 1)
+        m_pChartManager->updateLabels();
 }
 
 void CAnalysisChartMaker::drawFooter(CAnalysisChartInfo* info)

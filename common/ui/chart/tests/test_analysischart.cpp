@@ -512,6 +512,14 @@ void TestAnalysisChart::pageBreakClosesGraph()
     // The continuation page has no header labels.
     QVERIFY(!labelWithText(m_manager->page(1), QStringLiteral("Steiner Analysis")));
     QVERIFY(labelWithText(m_manager->page(1), QStringLiteral("2")));
+    // Every page's footer counts all pages, the first one's too.
+    for (int p = 0; p < m_manager->pageCount(); ++p) {
+        QStringList counts;
+        for (QGraphicsItem* item : m_manager->page(p)->items())
+            if (auto* label = dynamic_cast<CChartItemLabel*>(item); label && label->labelType() == CChartItemLabel::ePageCount)
+                counts << label->toPlainText();
+        QCOMPARE(counts, QStringList {QString::number(m_manager->pageCount())});
+    }
 }
 
 void TestAnalysisChart::headerOnTop()
