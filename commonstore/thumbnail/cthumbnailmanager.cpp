@@ -33,6 +33,23 @@ bool localThumbnailExists(const QString& name)
     return QFileInfo(CThumbnailManager::getThumbnailFolder() + QLatin1Char('/') + name).exists();
 }
 
+// The package of a recordset's thumbnails not yet here; no names when all are.
+CFileTransferHelper::SFilePackage recordsetPackage(const QString& chartNo, const SRecordsetKey& key,
+                                                   const QStringList& imageFileNames)
+{
+    CFileTransferHelper::SFilePackage package;
+    for (const QString& image : imageFileNames) {
+        const QString name = CThumbnailManager::getThumbnailFileName(image, key);
+        if (!localThumbnailExists(name)) {
+            package.fileTypes.append(CThumbnailManager::kThumbnailFileType);
+            package.fileNames.append(name);
+        }
+    }
+    package.archiveFileName = QStringLiteral("recordsetthumbnails_%1_%2.zip")
+                                  .arg(chartNo, QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")));
+    return package;
+}
+
 // Downloads the named thumbnails as one package and unpacks it.
 int downloadPackage(const QVector<int>& types, const QVector<QString>& names, const QString& packageName)
 {
@@ -142,25 +159,42 @@ int CThumbnailManager::downloadRecordsetThumbnails(CRecordset& recordset)
     if (!data)
         return -1;
     const SRecordsetKey key = recordset.getRecordsetKey();
-    const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
-    if (images.isEmpty())
-        return 0;
-    QVector<int> types;
-    QVector<QString> names;
-    for (const CRecordsetImage& image : images) {
-        const QString name = getThumbnailFileName(image.getFileName(), key);
-        if (!localThumbnailExists(name)) {
-            types.append(kThumbnailFileType);
-            names.append(name);
-        }
-    }
-    if (names.isEmpty())
+    QStringList images;
+    for (const CRecordsetImage& image : data->getRecordsetImages(key))
+        images << image.getFileName();
+    const CFileTransferHelper::SFilePackage package = recordsetPackage(data->getChartNo(), key, images);
+    if (package.fileNames.isEmpty())
         return 0;
     log(Logsink::Info, QStringLiteral("downloadThumbnails:%1").arg(recordset.toString(CRecordset::eDetailFormat)));
-    const QString package = QStringLiteral("recordsetthumbnails_%1_%2.zip")
-                                .arg(data->getChartNo(),
-                                     QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")));
-    return downloadPackage(types, names, package);
+    return downloadPackage(package.fileTypes, package.fileNames, package.archiveFileName);
+}
+
+int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
+                                                      const QVector<QPair<SRecordsetKey, QStringList>>& recordsets)
+{
+    QVector<CFileTransferHelper::SFilePackage> packages;
+    for (const auto& [key, images] : recordsets) {
+        CFileTransferHelper::SFilePackage package = recordsetPackage(chartNo, key, images);
+        if (!package.fileNames.isEmpty())
+            packages.append(package);
+    }
+    if (packages.isEmpty())
+        return 0;
+    log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(packages.size()));
+    const QString folder = getThumbnailFolder();
+    CFileTransferHelper::downloadMultiFilePackagesFromServer(CCommonstore::getInstance().getHttpClient(), &packages,
+                                                              folder);
+    int result = 0;
+    for (const CFileTransferHelper::SFilePackage& package : qAsConst(packages)) {
+        const int one = package.result == 0
+                            ? extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder)
+                            : package.result;
+        if (one != 0) {
+            log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(one));
+            result = one;
+        }
+    }
+    return result;
 }
 
 int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)

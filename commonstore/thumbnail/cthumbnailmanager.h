@@ -8,7 +8,9 @@
 #include "x9ds/simageinfo.h"
 
 #include <QImage>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace consultds {
@@ -27,6 +29,11 @@ public:
 
     // Fetch the thumbnails missing locally: 0, or the failing step's result.
     static int downloadRecordsetThumbnails(CRecordset& recordset);
+    // The missing thumbnails of the patient's recordsets, one package each,
+    // all on their way at once: each recordset with its images' file names as
+    // the server lists them. 0 when every package arrived and was unpacked.
+    static int downloadThumbnailsOfRecordsets(const QString& chartNo,
+                                              const QVector<QPair<SRecordsetKey, QStringList>>& recordsets);
     static int downloadThumbnailsByChartNo(const QString& chartNo);
     // The same for the images of a list the caller has just read.
     static int downloadThumbnailsOfImages(const QString& chartNo, const QVector<kpquellarclient::x9ds::SImageInfo>& images);

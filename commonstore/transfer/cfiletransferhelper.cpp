@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,10 +43,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kalvora {
 
@@ -253,20 +257,95 @@ int CFileTransferHelper::downloadMultiFilesFromServer(kprestclient::CHttpClient*
                                                       const QVector<QString>& fileNames, const QString& folder,
                                                       const QString& archiveFileName)
 {
-    for (int type : fileTypes) {
-        if (!isListableType(type))
-            return kRefused;
-    }
-    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadMultiFilesFromServer", folder, archiveFileName);
-    if (!file)
-        return kRefused;
+    QVector<SFilePackage> package {{fileTypes, fileNames, archiveFileName}};
+    downloadMultiFilePackagesFromServer(client, &package, folder);
+    return package.first().result;
+}
+
+void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHttpClient* client,
+                                                              QVector<SFilePackage>* packages, const QString& folder)
+{
     const QString name = QStringLiteral("CPostMultiFilesInOne");
-    auto* request = new kpquellarclient::fs::CPostMultiFilesInOne(client);
-    for (int type : fileTypes)
-        request->fileType.append(fileTypeCode(type));
-    request->fileName = fileNames;
-    const QString done = QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(archiveFileName);
-    return runDownload(request, name, file.get(), logOutcome(name, done));
+    struct SPending
+    {
+        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<CDownloadSink> sink;
+        kpquellarclient::fs::CPostMultiFilesInOne* request = nullptr;
+        bool finished = false;
+        bool ok = false;
+        int networkError = 0;
+        int errorCode = 0;
+    };
+    std::vector<SPending> pending(size_t(packages->size()));
+    QEventLoop loop;
+    int open = 0;
+    for (int i = 0; i < packages->size(); ++i) {
+        SFilePackage& package = (*packages)[i];
+        package.result = kRefused;
+        if (!client || !std::all_of(package.fileTypes.cbegin(), package.fileTypes.cend(), isListableType))
+            continue;
+        SPending& one = pending[size_t(i)];
+        one.file = openDownloadTarget("downloadMultiFilePackagesFromServer", folder, package.archiveFileName);
+        if (!one.file)
+            continue;
+        auto* request = new kpquellarclient::fs::CPostMultiFilesInOne(client);
+        for (int type : qAsConst(package.fileTypes))
+            request->fileType.append(fileTypeCode(type));
+        request->fileName = package.fileNames;
+        one.sink = std::make_unique<CDownloadSink>(one.file.get());
+        request->setOutputDevice(one.sink.get());
+        request->setTimeout(CWaits::transfer());
+        package.result = -1;
+        if (request->send() != 0) {
+            delete request;
+            continue;
+        }
+        one.request = request;
+        ++open;
+        // The loop is the context: nothing reaches this call's state after it returns.
+        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&one, &open, &loop](bool ok) {
+            if (one.finished)
+                return;
+            one.finished = true;
+            one.ok = ok;
+            one.networkError = ok ? 0 : one.request->getNetworkError();
+            one.errorCode = ok ? 0 : one.request->getErrorCode();
+            if (--open == 0)
+                loop.quit();
+        });
+    }
+    if (open > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(CWaits::transfer());
+        loop.exec();
+    }
+    for (int i = 0; i < packages->size(); ++i) {
+        SPending& one = pending[size_t(i)];
+        if (!one.request)
+            continue;
+        SFilePackage& package = (*packages)[i];
+        QObject::disconnect(one.request, nullptr, &loop, nullptr);
+        if (!one.finished)
+            logDebug(name + QStringLiteral(" : Not responding"));
+        else if (!one.ok)
+            CBlockingCall::logFailure(name, one.networkError, one.errorCode, package.archiveFileName);
+        else if (one.sink->errorCode() != 0)
+            CBlockingCall::logFailure(name, 0, one.sink->errorCode(), package.archiveFileName);
+        else if (!one.file->commit())
+            logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(one.file->fileName()));
+        else
+            package.result = 0;
+        if (package.result != 0)
+            one.file->cancelWriting();
+        else
+            logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(package.archiveFileName));
+        if (one.request->isPending())
+            delete one.request; // aborts the reply still running, before its sink goes
+        else
+            one.request->deleteLater();
+    }
 }
 
 int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,

@@ -44,6 +44,18 @@ public:
                                             const QString& archiveFileName);
     static int downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType, const QString& fileName,
                                             const QString& folder);
+    // One package of downloadMultiFilesFromServer's kind, and its result.
+    struct SFilePackage
+    {
+        QVector<int> fileTypes;
+        QVector<QString> fileNames;
+        QString archiveFileName;
+        int result = -1;
+    };
+    // The packages into `folder`, all on their way at once; each one's result
+    // as downloadMultiFilesFromServer gives it.
+    static void downloadMultiFilePackagesFromServer(kprestclient::CHttpClient* client, QVector<SFilePackage>* packages,
+                                                    const QString& folder);
     static int getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
                                    QVector<kpquellarclient::x9ds::SImageInfo>* imageList);
     static int getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList);

@@ -9,6 +9,7 @@
 #include "datetimetext.h"
 #include "logsink.h"
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "vtosto/zezedor/cgetvtostodata.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
@@ -141,19 +142,31 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
             return false;
     }
     CRound second(failed);
+    QVector<QPair<SRecordsetKey, QStringList>> listed;
     for (const SRecordsetKey& key : qAsConst(keys)) {
         auto* images = new zezedor::CGetRecordsetImages(client);
         images->chartNo = chartNo;
         images->createdDate = dateToString(key.createdDate, QStringLiteral("yyyy-MM-dd"));
         images->seqNo = key.number;
-        second.add(images, QStringLiteral("CGetRecordsetImages"));
+        second.add(images, QStringLiteral("CGetRecordsetImages"), [images, key, &listed] {
+            QStringList names;
+            for (const zezedor::SRecordsetImageInfo& image : images->images)
+                names << image.fileName;
+            listed.append({key, names});
+        });
         auto* entries = new zezedor::CGetVTOSTOData(client);
         entries->chartNo = chartNo;
         entries->createdDate = key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
         entries->seqNo = key.number;
         second.add(entries, QStringLiteral("CGetVTOSTOData"));
     }
-    return second.wait(waitMs);
+    if (!second.wait(waitMs))
+        return false;
+    // The thumbnails this workstation lacks, every recordset's at once; the
+    // lists and panes that show them then find them here. One that does not
+    // come is fetched again where it shows.
+    CThumbnailManager::downloadThumbnailsOfRecordsets(chartNo, listed);
+    return true;
 }
 
 } // namespace kalvora

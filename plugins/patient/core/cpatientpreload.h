@@ -2,7 +2,8 @@
 // The reads of a patient switch, sent together while the client's reply
 // share is open, so that the loads that make the patient current take their
 // answers from it: the patient's record, its recordsets and the coming
-// appointments, then the images and simulation entries of every recordset.
+// appointments, then the images and simulation entries of every recordset,
+// then the thumbnails of those images this workstation does not have yet.
 
 #include <QString>
 
