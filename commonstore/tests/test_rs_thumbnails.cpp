@@ -203,6 +203,36 @@ private slots:
         QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), -1);
     }
 
+    // Several recordsets' missing thumbnails: one package each, each unpacked.
+    void thumbnailsOfRecordsets()
+    {
+        const SRecordsetKey other(QDate(2024, 3, 5), 1);
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("At_01_rs20240201_2.jpg"), rstest::jpeg(4, 4)));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone",
+                      rstest::file(rstest::zipBytes({{"Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)},
+                                                     {"Ct_03_rs20240305_1.jpg", rstest::jpeg(7, 7)}})));
+        const QVector<QPair<SRecordsetKey, QStringList>> listed {{kKey, {"A_01.dcm", "B_02.dcm"}},
+                                                                 {other, {"C_03.jpg"}}};
+        QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), 0);
+        QCOMPARE(m_routes->calls(), (QStringList {kPackageRequest, kPackageRequest}));
+        QStringList asked;
+        for (const ktest::SRecordedRequest& request : m_server.requests())
+            for (const QJsonValue& name : request.json().value("fileName").toArray())
+                asked << name.toString();
+        asked.sort();
+        QCOMPARE(asked, (QStringList {"Bt_02_rs20240201_2.jpg", "Ct_03_rs20240305_1.jpg"}));
+        QCOMPARE(QImage(rstest::imagesPath(QStringLiteral("Ct_03_rs20240305_1.jpg"))).size(), QSize(7, 7));
+
+        // All here: nothing sent. A package refused: its failure, nothing unpacked.
+        m_server.clear();
+        QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), 0);
+        QCOMPARE(m_server.requestCount(), 0);
+        QVERIFY(QFile::remove(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", reply(500, "{\"errorCode\":0}"));
+        QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), -1);
+        QVERIFY(!QFile::exists(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))));
+    }
+
     void patientThumbnails()
     {
         const QString list = QStringLiteral("/api/v1/x9ds/imagesbychartno");
