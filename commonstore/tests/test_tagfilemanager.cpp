@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(m_server.last().path, QByteArray("/api/v1/fs/filesbytypeandpath/type/OTG/path/") + name.toUtf8());
         QCOMPARE(readLocal(name), QByteArray("<KalvoraTag/>"));
 
-        // A present tag file is fetched again; a failed fetch leaves no file behind.
+        // A present tag file is fetched again; a failed fetch leaves no file
+        // behind, only the record that the server had none.
         m_server.enqueue(failure());
         QVERIFY(CTagFileManager::downloadTagFile(name) != 0);
         QCOMPARE(m_server.requestCount(), 2);
@@ -181,7 +182,8 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("Failed to download tag file: -1")), qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().filter(QStringLiteral("Failed to download tag file")).first().startsWith(QStringLiteral("[W]")));
         QCOMPARE(QDir(CTagFileManager::getTagFolder()).entryList({QStringLiteral("CEPH02*")}, QDir::Files | QDir::Hidden),
-                 QStringList());
+                 QStringList {name + QStringLiteral(".server")});
+        QCOMPARE(CTagFileManager::serverCopyRead(name), QByteArray("absent"));
     }
 
     void imagingFamilyDownloads()

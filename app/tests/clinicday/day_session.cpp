@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace clinicday;
@@ -173,10 +174,19 @@ private slots:
         QVERIFY2(m_modals->pending(), qPrintable(m_modals->messageTexts().join(QLatin1Char('|'))));
         const QList<QJsonObject> sent = requestsSince(before);
         const QStringList paths = pathsOf(sent);
-        // The first request after the revocation is the upload, refused; then the renewal and the upload again.
-        QVERIFY2(!sent.isEmpty() && sent.first().contains(QStringLiteral("files")), qPrintable(paths.join(QLatin1Char('\n'))));
+        // The first request after the revocation is the tag's: its check
+        // against the server's copy (the server had none when it was read)
+        // or its upload, refused; then the renewal, that request again, and
+        // the upload.
+        QVERIFY2(!sent.isEmpty()
+                     && (sent.first().contains(QStringLiteral("files"))
+                         || paths.first().endsWith(QFileInfo(kTagFile).fileName())),
+                 qPrintable(paths.join(QLatin1Char('\n'))));
         const int renewal = paths.indexOf(QStringLiteral("POST /oauth/token"));
         QVERIFY2(renewal > 0 && paths.indexOf(paths.first(), renewal) > renewal, qPrintable(paths.join(QLatin1Char('\n'))));
+        QVERIFY2(std::any_of(sent.cbegin() + renewal, sent.cend(),
+                             [](const QJsonObject& entry) { return entry.contains(QStringLiteral("files")); }),
+                 qPrintable(paths.join(QLatin1Char('\n'))));
         const QVector<QLineF> stored = tagLengths(serverTag(kTagFile));
         QVERIFY2(stored.size() == 1 && isTheDrawnLength(stored.first()), serverTag(kTagFile).constData());
 
