@@ -109,6 +109,7 @@ public:
 
     void updateChart(bool reloadImages);
     QString captureAnalysisImage(bool applyOtherOverlays);
+    void resizeImageWidget(const QSize& size);
 
 signals:
     void signalAddImageToView(viewdeck::CView* pView, kalvora::CRecordset recordset, kalvora::CRecordsetImage image);

@@ -35,6 +35,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QResizeEvent>
+#include <QCoreApplication>
 
 namespace kalvora {
 
@@ -45,6 +47,10 @@ const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
 // The patient box's cyan and the title's yellow, dark enough for 4.5:1 on white.
 const char* const kPaperPatientColour = "#006b6b";
 const char* const kPaperTitleColour = "#6b6b00";
+// The largest view the chart's picture is captured at. The picture fills the
+// page's width whatever the window's size, so a larger view would print its
+// texts, which keep their screen size, smaller.
+const QSize kLargestCaptureView(660, 960);
 
 const QStringList kLateralFigures {QStringLiteral("tooth.figure.maxilla.1"), QStringLiteral("tooth.figure.maxilla.6"),
                                    QStringLiteral("tooth.figure.mandible.1"),
@@ -638,6 +644,16 @@ QString CAnalysisChartDialog::patientBoxText(bool anonymize) const
     return lines.join(QLatin1Char('\n'));
 }
 
+void CAnalysisChartDialog::resizeImageWidget(const QSize& size)
+{
+    m_imageWidget->resize(size);
+    // A hidden view takes its size only when shown: the scene needs it now.
+    if (m_imageWidget->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent event(size, size);
+        QCoreApplication::sendEvent(m_imageWidget, &event);
+    }
+}
+
 QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
 {
     if (!m_pView2D)
@@ -649,6 +665,13 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
             layout()->activate();
         area->hide();
     }
+    // Captured in a view no larger than kLargestCaptureView, its shape kept.
+    const QSize shown = m_imageWidget ? m_imageWidget->size() : QSize();
+    QSize captured = shown;
+    if (shown.width() > kLargestCaptureView.width() || shown.height() > kLargestCaptureView.height())
+        captured = shown.scaled(kLargestCaptureView, Qt::KeepAspectRatio);
+    if (captured != shown)
+        resizeImageWidget(captured);
     fitAnalysisImage();
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, false);
     if (applyOtherOverlays)
@@ -674,6 +697,10 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
     m_pView2D->setInfoColor(viewdeck::CView::InfoTopRight, QLatin1String(kPaperTitleColour));
     m_pView2D->setInfoTextStyle(viewdeck::CView::InfoTopRight, viewdeck::InfoTextNormal);
     const QImage rendered = m_pView2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 4.0f);
+    if (captured != shown) {
+        resizeImageWidget(shown);
+        fitAnalysisImage();
+    }
     // The window goes on showing the patient line it showed.
     if (replacedPatient)
         showPatientInfoOverlay(true);

@@ -575,19 +575,26 @@ private slots:
         QTest::addColumn<QString>("chartTemplate");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QDate>("visit");
+        QTest::addColumn<QSize>("window");
         const QDate first(2024, 3, 5);
+        const QSize window(1600, 1000);
         for (const char* name : {"Lateral_Basic.xml", "lateral_Wide.xml"}) {
             for (int columns = 1; columns <= 3; ++columns)
-                QTest::addRow("%s, %d", name, columns) << 0 << QString::fromLatin1(name) << columns << first;
+                QTest::addRow("%s, %d", name, columns) << 0 << QString::fromLatin1(name) << columns << first << window;
         }
         // The latest visit, its lateral cephalogram on a light ground.
         for (int columns = 1; columns <= 3; ++columns)
             QTest::addRow("Lateral_Basic.xml, %d, 2025-09-16", columns)
-                << 0 << QStringLiteral("Lateral_Basic.xml") << columns << QDate(2025, 9, 16);
+                << 0 << QStringLiteral("Lateral_Basic.xml") << columns << QDate(2025, 9, 16) << window;
         // The demo patient has one visit with a frontal cephalogram.
-        QTest::newRow("PA_Basic.xml, 1") << 1 << QStringLiteral("PA_Basic.xml") << 1 << first;
+        QTest::newRow("PA_Basic.xml, 1") << 1 << QStringLiteral("PA_Basic.xml") << 1 << first << window;
         // A model chart has one result column.
-        QTest::newRow("Model_Basic.xml, 1") << 3 << QStringLiteral("Model_Basic.xml") << 1 << first;
+        QTest::newRow("Model_Basic.xml, 1") << 3 << QStringLiteral("Model_Basic.xml") << 1 << first << window;
+        // The printed picture does not depend on the window's size.
+        QTest::newRow("Lateral_Basic.xml, 1, 1920x1080")
+            << 0 << QStringLiteral("Lateral_Basic.xml") << 1 << first << QSize(1920, 1080);
+        QTest::newRow("Lateral_Basic.xml, 1, 1280x800")
+            << 0 << QStringLiteral("Lateral_Basic.xml") << 1 << first << QSize(1280, 800);
     }
     void readable()
     {
@@ -595,6 +602,7 @@ private slots:
         QFETCH(QString, chartTemplate);
         QFETCH(int, columns);
         QFETCH(QDate, visit);
+        QFETCH(QSize, window);
         const QString title = visitTitle(visit);
         QVERIFY(!title.isEmpty());
         // The analysis picture the chart shows, as captured: its value texts' size.
@@ -607,7 +615,7 @@ private slots:
         const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
-        dialog.resize(1600, 1000);
+        dialog.resize(window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         if (type != 0)
