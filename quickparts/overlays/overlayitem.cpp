@@ -237,33 +237,42 @@ void OverlayItem::updatePolish()
 
 // A box that reaches over an edge of the picture goes back onto it; one
 // larger than the picture is centred on it.
-void OverlayItem::keepOnPicture(Label* label)
+void OverlayItem::keepOnPicture(Label* label) { keepInside(label, QRectF(0, 0, width(), height())); }
+
+void OverlayItem::keepInside(Label* label, const QRectF& room)
 {
     const QRectF box = label->screenRect();
-    if (!(box.width() > 0 && box.height() > 0) || !(width() > 0 && height() > 0))
+    if (!(box.width() > 0 && box.height() > 0) || !(room.width() > 0 && room.height() > 0))
         return;
-    const auto shift = [](double low, double high, double room) {
-        if (high - low > room)
-            return room / 2 - (low + high) / 2;
-        if (low < 0)
-            return -low;
-        return high > room ? room - high : 0.0;
+    const auto shift = [](double low, double high, double from, double to) {
+        if (high - low > to - from)
+            return (from + to) / 2 - (low + high) / 2;
+        if (low < from)
+            return from - low;
+        return high > to ? to - high : 0.0;
     };
-    const QVector2D by(float(shift(box.left(), box.right(), width())), float(shift(box.top(), box.bottom(), height())));
+    const QVector2D by(float(shift(box.left(), box.right(), room.left(), room.right())),
+                       float(shift(box.top(), box.bottom(), room.top(), room.bottom())));
     if (!by.isNull())
         label->setPosition(label->position() + by);
 }
 
 // Their painters put them anew from the measured points; only what is drawn
-// moves, the stored label positions stay.
+// moves, the stored label positions stay. The patient box may lie beside the
+// picture but stays inside the tile, wherever its tag put it.
 void OverlayItem::keepLengthLabelsOnPicture()
 {
     m_dispersing = true;
     for (OverlayImpl* painter : qAsConst(m_overlays)) {
-        if (!qobject_cast<LengthOverlayImpl*>(painter) || painter->isCreating())
+        if (painter->isCreating())
             continue;
-        for (Label* label : painter->labels())
-            keepOnPicture(label);
+        if (qobject_cast<LengthOverlayImpl*>(painter)) {
+            for (Label* label : painter->labels())
+                keepOnPicture(label);
+        } else if (auto* info = qobject_cast<TextInfoOverlayImpl*>(painter)) {
+            if (QQuickItem* tile = parentItem())
+                keepInside(info->label(), mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height())));
+        }
     }
     m_dispersing = false;
 }

@@ -179,6 +179,8 @@ private:
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
     void keepOnPicture(Label* label);
+    // Moves the label's box into room (item coordinates), centred on it when larger.
+    void keepInside(Label* label, const QRectF& room);
     void keepLengthLabelsOnPicture();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;

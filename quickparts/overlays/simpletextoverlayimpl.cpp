@@ -69,9 +69,10 @@ void SimpleTextOverlayImpl::mouseMove(const QVector2D&, const QVector2D& delta)
 {
     if (m_mode != Pressed)
         return;
-    // The label keeps what the layout moved it by.
+    // The label keeps what the layout moved it by; a box its host keeps
+    // inside the tile moves from where it is drawn.
     m_moving = true;
-    m_data->setLabelPosition(m_data->labelPosition() + delta);
+    m_data->setLabelPosition((m_movesFromDrawnPlace ? m_label->position() : m_data->labelPosition()) + delta);
     m_moving = false;
     m_label->setPosition(m_label->position() + delta);
 }
@@ -88,6 +89,7 @@ TextInfoOverlayImpl::TextInfoOverlayImpl(const QSharedPointer<TextInfoOverlay>& 
     m_label->setBold(true);
     // The patient box keeps its own style.
     m_label->setBacked(false);
+    m_movesFromDrawnPlace = true;
 }
 
 void TextInfoOverlayImpl::resetPosition(const QVector2D& position)

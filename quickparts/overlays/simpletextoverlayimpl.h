@@ -33,6 +33,7 @@ public:
 protected:
     QSharedPointer<SimpleTextOverlay> m_data;
     Label* m_label = nullptr;
+    bool m_movesFromDrawnPlace = false;
 
 private:
     enum Mode { Idle = 0, Hovering = 1, Pressed = 2 };

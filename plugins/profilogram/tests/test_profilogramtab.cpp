@@ -32,6 +32,8 @@
 #include <QLineF>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -110,6 +112,27 @@ struct STab
         selectPatient(QStringLiteral("K0002"), QStringLiteral("Asian"), QStringLiteral("M"), QDate(2008, 9, 30));
         plugin.activate();
         QVERIFY(chooseRecordset(kProfileVisit));
+    }
+    // The patient box as the last frame drew it and the tile it lies on, in the view's pixels.
+    QRectF patientBox(QRectF* tile) const
+    {
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QList<QQuickItem*> items {widget ? widget->rootObject() : nullptr};
+        for (int i = 0; i < items.size(); ++i) {
+            if (!items[i])
+                continue;
+            QQuickItem* box = items[i];
+            items += box->childItems();
+            auto* label = box->property("lbl").value<QObject*>();
+            if (box->objectName() != QLatin1String("overlayLabel") || !label || !label->parent()
+                || !label->parent()->inherits("Overlays::TextInfoOverlayImpl"))
+                continue;
+            QQuickItem* layer = box->parentItem() ? box->parentItem()->parentItem() : nullptr;
+            if (layer)
+                *tile = layer->mapRectToScene(QRectF(0, 0, layer->width(), layer->height()));
+            return box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        }
+        return QRectF();
     }
     int edges() const
     {
@@ -329,6 +352,16 @@ private slots:
         QVERIFY(!view->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
         // The information box stored in the tag is back after every refresh.
         QCOMPARE(view->getOverlay(QStringLiteral("PatientInfoOverlay"), QString()).type, viewdeck::OverlayTextInfo);
+        // The tag puts the box's middle near the picture's corner: it is drawn
+        // whole inside the tile all the same, its stored place kept.
+        QRectF tile;
+        QTRY_VERIFY(!tab.patientBox(&tile).isEmpty());
+        QTRY_VERIFY2(tile.adjusted(-1, -1, 1, 1).contains(tab.patientBox(&tile)),
+                     qPrintable(QStringLiteral("box %1,%2 %3x%4 in a tile at %5,%6 %7x%8")
+                                    .arg(tab.patientBox(&tile).x()).arg(tab.patientBox(&tile).y())
+                                    .arg(tab.patientBox(&tile).width()).arg(tab.patientBox(&tile).height())
+                                    .arg(tile.x()).arg(tile.y()).arg(tile.width()).arg(tile.height())));
+        QCOMPARE(view->getOverlay(QStringLiteral("PatientInfoOverlay"), QString()).points.value(0), QVector2D(12, 12));
 
         tab.click("rdoControlAllAge");
         QCOMPARE(tab.edges(), 12 + 72);
