@@ -270,7 +270,10 @@ void OverlayItem::keepLengthLabelsOnPicture()
             for (Label* label : painter->labels())
                 keepOnPicture(label);
         } else if (auto* info = qobject_cast<TextInfoOverlayImpl*>(painter)) {
-            if (QQuickItem* tile = parentItem())
+            // The host lies on its picture's layer, the layer on the tile's frame.
+            QQuickItem* layer = parentItem();
+            QQuickItem* tile = layer && layer->parentItem() ? layer->parentItem() : layer;
+            if (tile)
                 keepInside(info->label(), mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height())));
         }
     }

@@ -127,9 +127,12 @@ struct STab
             if (box->objectName() != QLatin1String("overlayLabel") || !label || !label->parent()
                 || !label->parent()->inherits("Overlays::TextInfoOverlayImpl"))
                 continue;
-            QQuickItem* layer = box->parentItem() ? box->parentItem()->parentItem() : nullptr;
-            if (layer)
-                *tile = layer->mapRectToScene(QRectF(0, 0, layer->width(), layer->height()));
+            // The label's host, its picture's layer, the tile's frame.
+            QQuickItem* frame = box->parentItem();
+            for (int up = 0; up < 2 && frame; ++up)
+                frame = frame->parentItem();
+            if (frame)
+                *tile = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
             return box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
         }
         return QRectF();

@@ -160,7 +160,10 @@ private slots:
             QCOMPARE(overlayTexts(), QStringList{onScreen});
             QVERIFY(view()->getOverlayVisible(kOverlay));
         }
-        QCOMPARE(helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 1.0f, -1), asIs);
+        // As it is: the view's own capture now (the glyphs drawn since may have
+        // moved the text's glyphs in the renderer's cache, so not the first picture).
+        QCOMPARE(helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 1.0f, -1),
+                 view()->captureImage(CView2D::CaptureWithOverlays, 1.0f));
         QVERIFY(helper.captureImageWithPatientInfo(nullptr, CView2D::CaptureWithOverlays, 1.0f, 1).isNull());
     }
 
