@@ -50,17 +50,30 @@ CFileTransferHelper::SFilePackage recordsetPackage(const QString& chartNo, const
     return package;
 }
 
+// Downloads the packages of named thumbnails, all on their way at once, and
+// unpacks each that came: 0, or the result of the last one that failed.
+int downloadPackages(QVector<CFileTransferHelper::SFilePackage> packages)
+{
+    const QString folder = CThumbnailManager::getThumbnailFolder();
+    CFileTransferHelper::downloadMultiFilePackagesFromServer(CCommonstore::getInstance().getHttpClient(), &packages,
+                                                              folder);
+    int result = 0;
+    for (const CFileTransferHelper::SFilePackage& package : qAsConst(packages)) {
+        int one = package.result;
+        if (one != 0)
+            log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(one));
+        else
+            one = CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder);
+        if (one != 0)
+            result = one;
+    }
+    return result;
+}
+
 // Downloads the named thumbnails as one package and unpacks it.
 int downloadPackage(const QVector<int>& types, const QVector<QString>& names, const QString& packageName)
 {
-    const QString folder = CThumbnailManager::getThumbnailFolder();
-    const int result = CFileTransferHelper::downloadMultiFilesFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                         types, names, folder, packageName);
-    if (result != 0) {
-        log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(result));
-        return result;
-    }
-    return CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + packageName, folder);
+    return downloadPackages({{types, names, packageName}});
 }
 
 // The deepest folder of `path` that exists, resolved through links.
@@ -181,20 +194,7 @@ int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
     if (packages.isEmpty())
         return 0;
     log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(packages.size()));
-    const QString folder = getThumbnailFolder();
-    CFileTransferHelper::downloadMultiFilePackagesFromServer(CCommonstore::getInstance().getHttpClient(), &packages,
-                                                              folder);
-    int result = 0;
-    for (const CFileTransferHelper::SFilePackage& package : qAsConst(packages)) {
-        const int one = package.result == 0
-                            ? extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder)
-                            : package.result;
-        if (one != 0) {
-            log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(one));
-            result = one;
-        }
-    }
-    return result;
+    return downloadPackages(packages);
 }
 
 int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)

@@ -232,7 +232,7 @@ void OverlayItem::updatePolish()
 {
     QQuickItem::updatePolish();
     disperseValueTexts();
-    keepLengthLabelsOnPicture();
+    keepLabelsInside();
 }
 
 // A box that reaches over an edge of the picture goes back onto it; one
@@ -257,10 +257,11 @@ void OverlayItem::keepInside(Label* label, const QRectF& room)
         label->setPosition(label->position() + by);
 }
 
-// Their painters put them anew from the measured points; only what is drawn
-// moves, the stored label positions stay. The patient box may lie beside the
-// picture but stays inside the tile, wherever its tag put it.
-void OverlayItem::keepLengthLabelsOnPicture()
+// Length labels go back onto the picture (their painters put them anew from
+// the measured points); the patient box may lie beside the picture but stays
+// inside the tile, wherever its tag put it. Only what is drawn moves, the
+// stored label positions stay.
+void OverlayItem::keepLabelsInside()
 {
     m_dispersing = true;
     for (OverlayImpl* painter : qAsConst(m_overlays)) {

@@ -181,7 +181,7 @@ private:
     void keepOnPicture(Label* label);
     // Moves the label's box into room (item coordinates), centred on it when larger.
     void keepInside(Label* label, const QRectF& room);
-    void keepLengthLabelsOnPicture();
+    void keepLabelsInside();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;

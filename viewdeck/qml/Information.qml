@@ -15,6 +15,17 @@ Rectangle {
             return "#" + text
         return text
     }
+    // A top edge below those of others (the title tab, corner boxes) that
+    // reach under this box, so that it is not over their text.
+    function topBelow(others) {
+        var top = 10
+        for (var i = 0; i < others.length; ++i) {
+            var other = others[i]
+            if (other.visible && !other.blank && other.x < x + width && other.x + other.width > x)
+                top = Math.max(top, other.y + other.height + 4)
+        }
+        return top
+    }
 
     visible: model ? model.visible : false
     width: label.contentWidth + 20

@@ -151,14 +151,7 @@ Rectangle {
         Information {
             objectName: "topCenterInfo"
             model: frame.viewController ? frame.viewController.topCenterInfo : null
-            // Below the title tab or a corner box that reaches under it, not
-            // over their text.
-            function below(other) {
-                if (!other.visible || other.blank || other.x >= x + width || other.x + other.width <= x)
-                    return 10
-                return other.y + other.height + 4
-            }
-            y: Math.max(10, below(viewTitle), below(topLeftInfo), below(topRightInfo))
+            y: topBelow([viewTitle, topLeftInfo, topRightInfo])
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Information {

@@ -109,7 +109,6 @@ public:
 
     void updateChart(bool reloadImages);
     QString captureAnalysisImage(bool applyOtherOverlays);
-    void resizeImageWidget(const QSize& size);
 
 signals:
     void signalAddImageToView(viewdeck::CView* pView, kalvora::CRecordset recordset, kalvora::CRecordsetImage image);
@@ -152,6 +151,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Resizes the view's widget at once, also while it is hidden.
+    void resizeImageWidget(const QSize& size);
     struct SUi;
 
     void setupUi();

@@ -29,6 +29,7 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -36,7 +37,6 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QResizeEvent>
-#include <QCoreApplication>
 
 namespace kalvora {
 
