@@ -144,6 +144,27 @@ private slots:
         QCOMPARE(m_data->getSelectedRecordsetIdx(), 1);
     }
 
+    // A list a patient switch read already is taken by the next setChartNo of
+    // its chart only: no request then, and another chart's asks the server.
+    void handedImageListTakenOnce()
+    {
+        kpquellarclient::x9ds::SImageInfo handed;
+        handed.strImgFileName = QStringLiteral("Handed_01.jpg");
+        m_data->primePatientImageList(kChart, {handed});
+        openPatient({});
+        QCOMPARE(count("POST", "/api/v1/x9ds/imagesbychartno"), 0);
+        QCOMPARE(m_data->getPatientImageList().size(), 1);
+        QCOMPARE(m_data->getPatientImageList().first().strImgFileName, QStringLiteral("Handed_01.jpg"));
+
+        m_data->primePatientImageList(QStringLiteral("C2"), {handed});
+        QCOMPARE(m_data->setChartNo(QStringLiteral("C3")), 0);
+        QCOMPARE(count("POST", "/api/v1/x9ds/imagesbychartno"), 1);
+        // Used up by that setChartNo: C2 asks the server too.
+        QCOMPARE(m_data->setChartNo(QStringLiteral("C2")), 0);
+        QCOMPARE(count("POST", "/api/v1/x9ds/imagesbychartno"), 2);
+        QCOMPARE(m_data->getPatientImageList().first().strImgFileName, QStringLiteral("Scan_01.DCM"));
+    }
+
     void imageListSignals()
     {
         openPatient({imageRecord("Cephalo_Lateral", "a.dcm", true), imageRecord("Photo_PA", "b.jpg", false)});

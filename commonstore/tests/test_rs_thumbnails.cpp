@@ -203,7 +203,8 @@ private slots:
         QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), -1);
     }
 
-    // Several recordsets' missing thumbnails: one package each, each unpacked.
+    // Several recordsets' missing thumbnails: one package for all, what the
+    // server lacks left out of it, unpacked.
     void thumbnailsOfRecordsets()
     {
         const SRecordsetKey other(QDate(2024, 3, 5), 1);
@@ -214,14 +215,13 @@ private slots:
         const QVector<QPair<SRecordsetKey, QStringList>> listed {{kKey, {"A_01.dcm", "B_02.dcm"}},
                                                                  {other, {"C_03.jpg"}}};
         QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), 0);
-        QCOMPARE(m_routes->calls(), (QStringList {kPackageRequest, kPackageRequest}));
-        QStringList asked;
-        for (const ktest::SRecordedRequest& request : m_server.requests())
-            for (const QJsonValue& name : request.json().value("fileName").toArray())
-                asked << name.toString();
-        asked.sort();
-        QCOMPARE(asked, (QStringList {"Bt_02_rs20240201_2.jpg", "Ct_03_rs20240305_1.jpg"}));
+        QCOMPARE(m_routes->calls(), (QStringList {kPackageRequest}));
+        QCOMPARE(m_server.last().json().value("fileName").toArray(),
+                 (QJsonArray {"Bt_02_rs20240201_2.jpg", "Ct_03_rs20240305_1.jpg"}));
+        QCOMPARE(m_server.last().json().value("skipOnError").toBool(), true);
+        QCOMPARE(QImage(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))).size(), QSize(6, 6));
         QCOMPARE(QImage(rstest::imagesPath(QStringLiteral("Ct_03_rs20240305_1.jpg"))).size(), QSize(7, 7));
+        QVERIFY(QFile::exists(rstest::imagesPath(QStringLiteral("recordsetthumbnails_C1.zip"))));
 
         // All here: nothing sent. A package refused: its failure, nothing unpacked.
         m_server.clear();

@@ -185,16 +185,19 @@ int CThumbnailManager::downloadRecordsetThumbnails(CRecordset& recordset)
 int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
                                                       const QVector<QPair<SRecordsetKey, QStringList>>& recordsets)
 {
-    QVector<CFileTransferHelper::SFilePackage> packages;
+    CFileTransferHelper::SFilePackage all;
     for (const auto& [key, images] : recordsets) {
-        CFileTransferHelper::SFilePackage package = recordsetPackage(chartNo, key, images);
-        if (!package.fileNames.isEmpty())
-            packages.append(package);
+        const CFileTransferHelper::SFilePackage package = recordsetPackage(chartNo, key, images);
+        all.fileTypes += package.fileTypes;
+        all.fileNames += package.fileNames;
     }
-    if (packages.isEmpty())
+    if (all.fileNames.isEmpty())
         return 0;
-    log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(packages.size()));
-    return downloadPackages(packages);
+    all.archiveFileName = QStringLiteral("recordsetthumbnails_%1.zip").arg(chartNo);
+    // One the server lacks leaves the others in the package; it is asked again where it shows.
+    all.skipMissing = true;
+    log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(recordsets.size()));
+    return downloadPackages({all});
 }
 
 int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)

@@ -29,9 +29,9 @@ public:
 
     // Fetch the thumbnails missing locally: 0, or the failing step's result.
     static int downloadRecordsetThumbnails(CRecordset& recordset);
-    // The missing thumbnails of the patient's recordsets, one package each,
-    // all on their way at once: each recordset with its images' file names as
-    // the server lists them. 0 when every package arrived and was unpacked.
+    // The missing thumbnails of the patient's recordsets in one package: each
+    // recordset with its images' file names as the server lists them; one the
+    // server lacks is left out of the package. 0 when it arrived and was unpacked.
     static int downloadThumbnailsOfRecordsets(const QString& chartNo,
                                               const QVector<QPair<SRecordsetKey, QStringList>>& recordsets);
     static int downloadThumbnailsByChartNo(const QString& chartNo);

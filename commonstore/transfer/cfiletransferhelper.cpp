@@ -292,6 +292,7 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
         for (int type : qAsConst(package.fileTypes))
             request->fileType.append(fileTypeCode(type));
         request->fileName = package.fileNames;
+        request->skipOnError = package.skipMissing;
         one.sink = std::make_unique<CDownloadSink>(one.file.get());
         request->setOutputDevice(one.sink.get());
         request->setTimeout(CWaits::transfer());

@@ -51,6 +51,8 @@ public:
         QVector<QString> fileNames;
         QString archiveFileName;
         int result = -1;
+        // The server packs the files it has and leaves out the others.
+        bool skipMissing = false;
     };
     // The packages into `folder`, all on their way at once; each one's result
     // as downloadMultiFilesFromServer gives it.

@@ -137,9 +137,19 @@ int CRecordsetData::setChartNo(const QString& chartNo)
     clear();
     m_chartNo = chartNo;
     m_recordsetList->setChartNo(chartNo);
-    if (!chartNo.isEmpty())
+    if (!chartNo.isEmpty() && chartNo == m_primedChartNo)
+        m_patientImages = m_primedImages;
+    else if (!chartNo.isEmpty())
         CFileTransferHelper::getPatientImageList(m_pHttpClient, m_chartNo, &m_patientImages);
+    primePatientImageList(QString(), {});
     return 0;
+}
+
+void CRecordsetData::primePatientImageList(const QString& chartNo,
+                                           const QVector<kpquellarclient::x9ds::SImageInfo>& images)
+{
+    m_primedChartNo = chartNo;
+    m_primedImages = chartNo.isEmpty() ? QVector<kpquellarclient::x9ds::SImageInfo>() : images;
 }
 
 void CRecordsetData::clear()

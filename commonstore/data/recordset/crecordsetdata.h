@@ -97,6 +97,10 @@ public:
     void holdPatientImageList() { ++m_patientImageListHolds; }
     void releasePatientImageList(bool refresh = true);
     kpquellarclient::x9ds::SImageInfo getPatientImageInfo(const QString& fileName) const;
+    // The patient's image list as a patient switch read it along with its
+    // other reads: the next setChartNo of that chart takes it instead of
+    // asking the server again. An empty chart number drops what was handed.
+    void primePatientImageList(const QString& chartNo, const QVector<kpquellarclient::x9ds::SImageInfo>& images);
     QDateTime getPatientImageAcqDateTime(const QString& fileName) const;
 
     // Process-wide lists, loaded once through the data hub's client.
@@ -125,6 +129,8 @@ private:
     QVector<kpquellarclient::x9ds::SImageInfo> m_patientImages;
     int m_patientImageListHolds = 0;
     bool m_patientImageListAsked = false;
+    QString m_primedChartNo;
+    QVector<kpquellarclient::x9ds::SImageInfo> m_primedImages;
 
     static QVector<QString> s_vecClassifications;
     static QVector<QString> s_vecRecordsetStages;

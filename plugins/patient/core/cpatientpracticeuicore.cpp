@@ -583,7 +583,8 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
         client->replyShare()->open();
     QString failedPart;
     CPatientData loaded(client);
-    if (!CPatientPreload::run(client, chartNo, CWaits::list(), &failedPart)
+    QVector<kpquellarclient::x9ds::SImageInfo> images;
+    if (!CPatientPreload::run(client, chartNo, CWaits::list(), &failedPart, &images)
         || loaded.loadPatientFromServer(chartNo) != 0) {
         if (!failedPart.isEmpty())
             logMain(Logsink::Warning, QStringLiteral("loadPatientFromServer:%1 failed at %2").arg(chartNo, failedPart));
@@ -604,11 +605,15 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     // The recordsets and their image lists load after the patient's notice;
     // input stays blocked until they have.
     CRecordsetsSettled settled(hub.getRecordsetData(), chartNo);
+    if (CRecordsetData* recordsets = hub.getRecordsetData())
+        recordsets->primePatientImageList(chartNo, images);
     data->clear();
     data->setPatientInfo(loaded.getPatientInfo());
     updatePatientInformation();
     updatePatientRecordsets();
     settled.wait(CWaits::list());
+    if (CRecordsetData* recordsets = hub.getRecordsetData())
+        recordsets->primePatientImageList(QString(), {});
     endStartupShare();
 }
 

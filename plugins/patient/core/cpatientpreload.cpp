@@ -13,6 +13,7 @@
 #include "vtosto/zezedor/cgetvtostodata.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
+#include "x9ds/cpostimagesbychartno.h"
 #include "zezedor/cgetpatientcharts.h"
 #include "zezedor/cgetschedulesr3.h"
 
@@ -107,10 +108,12 @@ void prefetch(CApiBase* request)
 
 } // namespace
 
-bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed)
+bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed,
+                          QVector<x9ds::SImageInfo>* patientImages)
 {
     if (!client)
         return false;
+    const bool sharing = client->replyShare() && client->replyShare()->isOpen();
     QVector<SRecordsetKey> keys;
     {
         CRound first(failed);
@@ -128,15 +131,22 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
         schedules->startTimestamp = QDateTime(currentDate(), QTime(0, 0)).toString(Qt::ISODate);
         schedules->endTimestamp = QDateTime(QDate(2999, 12, 31), QTime(0, 0)).toString(Qt::ISODate);
         first.add(schedules, QStringLiteral("CGetSchedulesR3"));
-        // The doctors, the patient's attending doctors and charts depend on no answer.
-        if (client->replyShare() && client->replyShare()->isOpen()) {
+        // The image list as the recordset data reads it when the patient becomes current.
+        auto* images = new x9ds::CPostImagesByChartNo(client);
+        images->chartNo = chartNo;
+        images->pageNum = 0;
+        images->numItems = 1000;
+        first.add(images, QStringLiteral("CPostImagesByChartNo"), [images, patientImages] {
+            if (patientImages)
+                *patientImages = images->imageList;
+        });
+        // The doctors and the patient's attending doctors depend on no answer;
+        // one more would wait for a connection the recordsets' reads need next.
+        if (sharing) {
             prefetch(new x9ds::CGetDoctors(client));
             auto* attending = new x9ds::CGetAttendingDoctorsForChartNo(client);
             attending->chartNo = chartNo;
             prefetch(attending);
-            auto* charts = new zezedor::CGetPatientCharts(client);
-            charts->chartNo = chartNo;
-            prefetch(charts);
         }
         if (!first.wait(waitMs))
             return false;
@@ -159,6 +169,12 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
         entries->createdDate = key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
         entries->seqNo = key.number;
         second.add(entries, QStringLiteral("CGetVTOSTOData"));
+    }
+    // The charts go after the recordsets' reads, which the thumbnails wait for.
+    if (sharing) {
+        auto* charts = new zezedor::CGetPatientCharts(client);
+        charts->chartNo = chartNo;
+        prefetch(charts);
     }
     if (!second.wait(waitMs))
         return false;

@@ -1,11 +1,15 @@
 #pragma once
 // The reads of a patient switch, sent together while the client's reply
 // share is open, so that the loads that make the patient current take their
-// answers from it: the patient's record, its recordsets and the coming
-// appointments, then the images and simulation entries of every recordset,
-// then the thumbnails of those images this workstation does not have yet.
+// answers from it: the patient's record, its recordsets, image list and the
+// coming appointments, then the images and simulation entries of every
+// recordset, then the thumbnails of those images this workstation does not
+// have yet.
+
+#include "x9ds/simageinfo.h"
 
 #include <QString>
+#include <QVector>
 
 namespace kprestclient {
 class CHttpClient;
@@ -17,8 +21,10 @@ class CPatientPreload
 {
 public:
     // True when every read was answered within `waitMs` for each round;
-    // otherwise `failed` names the first read that was not.
-    static bool run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed);
+    // otherwise `failed` names the first read that was not. `patientImages`
+    // gets the patient's image list (a POST read the reply share does not keep).
+    static bool run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed,
+                    QVector<kpquellarclient::x9ds::SImageInfo>* patientImages);
 };
 
 } // namespace kalvora
