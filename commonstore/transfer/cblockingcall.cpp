@@ -68,6 +68,34 @@ int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& re
     return result;
 }
 
+bool CBlockingCall::start(kpquellarclient::CApiBase* request, const QString& requestName, QObject* context,
+                          const FinishHandler& onFinished, std::function<void(int result)> done)
+{
+    if (!request)
+        return false;
+    if (request->send() != 0) {
+        delete request;
+        return false;
+    }
+    QObject::connect(request, &kpquellarclient::CApiBase::signalTimeout, request, [requestName] {
+        Logsink::GetInstance().Log("Main", Logsink::Info, requestName + QStringLiteral(" on timeout"));
+    });
+    // Gone with the context, the request ends too (its reply is aborted).
+    QObject::connect(context, &QObject::destroyed, request, [request] { delete request; });
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, context,
+                     [request, onFinished, done](bool ok) {
+                         QObject::disconnect(request, nullptr, nullptr, nullptr);
+                         const int networkError = ok ? 0 : request->getNetworkError();
+                         const int errorCode = ok ? 0 : request->getErrorCode();
+                         request->deleteLater();
+                         if (onFinished)
+                             onFinished(ok, networkError, errorCode);
+                         if (done)
+                             done(ok ? 0 : -1);
+                     });
+    return true;
+}
+
 QString CBlockingCall::failureText(const QString& requestName, int networkError, int errorCode)
 {
     return requestName

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace kpquellarclient {
 class CApiBase;
 }
@@ -27,6 +29,12 @@ public:
     // "<name> on timeout" at info. *notSent tells a refused send from the other failures.
     static int execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
                        const FinishHandler& onFinished, bool* notSent = nullptr);
+    // execute() without the wait: `done(result)` runs after `onFinished`, once,
+    // when the request finished (never inside this call; its own time-out
+    // ends it) and not after `context` is gone. False, nothing run, when send()
+    // refused it. Takes the request over.
+    static bool start(kpquellarclient::CApiBase* request, const QString& requestName, QObject* context,
+                      const FinishHandler& onFinished, std::function<void(int result)> done);
 
     // "<name> : QNetworkReply::NetworkError (n), Quellar Response Error Code (c)[, File Name (f)]" at info.
     static void logFailure(const QString& requestName, int networkError, int errorCode);

@@ -475,43 +475,39 @@ static bool isDicomFile(const QString& path)
     return getDicomImageSize(path, &size);
 }
 
-int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
-                                                 int imageKind, const QString& acqModeOverride,
-                                                 const QString& imagePath, QString* serverFileName,
-                                                 const QString& tagFilePath, const QString& thumbnailFilePath,
-                                                 const QString& acqTime)
+namespace {
+
+// The local file of an upload, opened; owned by the request (then its body).
+QFile* openUploadFile(const QString& path, QObject* owner)
 {
-    const QString code = fileTypeCode(0);
+    auto* file = new QFile(path, owner);
+    if (file->open(QIODevice::ReadOnly))
+        return file;
+    logOpenFailure("uploadImageFileToServer", path);
+    delete file;
+    return nullptr;
+}
+
+// The upload request of an image with its tag and thumbnail (left out when
+// they do not open), or nullptr when the image itself does not open.
+kpquellarclient::fs::CPostFilesByChartNoR2* makeImageUpload(kprestclient::CHttpClient* client, const QString& chartNo,
+                                                           int imageKind, const QString& acqModeOverride,
+                                                           const QString& imagePath, const QString& tagFilePath,
+                                                           const QString& thumbnailFilePath, const QString& acqTime)
+{
     int modality = 11;
     QString acqMode;
-    getPhotoTypeName(imageKind, &modality, &acqMode);
+    CFileTransferHelper::getPhotoTypeName(imageKind, &modality, &acqMode);
     if (!acqModeOverride.isEmpty())
         acqMode = acqModeOverride;
-
-    CUploadFile image(imagePath);
-    if (!image.open()) {
-        logOpenFailure("uploadImageFileToServer", imagePath);
-        return kRefused;
-    }
-    CUploadFile tag(tagFilePath);
-    bool hasTag = false;
-    if (!tagFilePath.isEmpty()) {
-        hasTag = tag.open();
-        if (!hasTag)
-            logOpenFailure("uploadImageFileToServer", tagFilePath);
-    }
-    CUploadFile thumbnail(thumbnailFilePath);
-    bool hasThumbnail = false;
-    if (!thumbnailFilePath.isEmpty()) {
-        hasThumbnail = thumbnail.open();
-        if (!hasThumbnail)
-            logOpenFailure("uploadImageFileToServer", thumbnailFilePath);
-    }
-
-    const QString name = QStringLiteral("CPostFilesByChartNoR2");
-    auto* request = new kpquellarclient::fs::CPostFilesByChartNoR2(client);
+    auto request = std::make_unique<kpquellarclient::fs::CPostFilesByChartNoR2>(client);
+    request->attachedFile = openUploadFile(imagePath, request.get());
+    if (!request->attachedFile)
+        return nullptr;
+    request->tagFile = tagFilePath.isEmpty() ? nullptr : openUploadFile(tagFilePath, request.get());
+    request->thmFile = thumbnailFilePath.isEmpty() ? nullptr : openUploadFile(thumbnailFilePath, request.get());
     request->chartNo = chartNo;
-    request->fileType = code;
+    request->fileType = CFileTransferHelper::fileTypeCode(0);
     request->modality = modality;
     request->acqMode = acqMode;
     request->acqTime = acqTime;
@@ -519,25 +515,71 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     request->fileExt = QFileInfo(imagePath).suffix();
     request->eGroupingMode = 2;
     request->eSourceType = kpquellarclient::eKalvoraSourceType;
-    request->attachedFile = image.get();
     request->attachedFileName = QFileInfo(imagePath).fileName();
-    request->tagFile = hasTag ? tag.get() : nullptr;
-    request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
     request->setTimeout(CWaits::transfer());
+    return request.release();
+}
+
+QString imageUploadDone(const QString& imagePath)
+{
+    return QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+        .arg(CFileTransferHelper::fileTypeCode(0), imagePath);
+}
+
+} // namespace
+
+bool CFileTransferHelper::acqModeToSet(int imageKind, const QString& imagePath, QString* acqMode,
+                                       const QString& acqModeOverride)
+{
+    int modality = 11;
+    QString mode;
+    getPhotoTypeName(imageKind, &modality, &mode);
+    if (modality != 1 && !isDicomFile(imagePath))
+        return false;
+    if (acqMode)
+        *acqMode = acqModeOverride.isEmpty() ? mode : acqModeOverride;
+    return true;
+}
+
+int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
+                                                 int imageKind, const QString& acqModeOverride,
+                                                 const QString& imagePath, QString* serverFileName,
+                                                 const QString& tagFilePath, const QString& thumbnailFilePath,
+                                                 const QString& acqTime)
+{
+    auto* request =
+        makeImageUpload(client, chartNo, imageKind, acqModeOverride, imagePath, tagFilePath, thumbnailFilePath, acqTime);
+    if (!request)
+        return kRefused;
+    const QString name = QStringLiteral("CPostFilesByChartNoR2");
     QString storedName;
-    const QString done =
-        QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
-            .arg(code, imagePath);
     const int result = CBlockingCall::execute(request, name, CWaits::transfer(),
-        logFileOutcome(name, done, imagePath, [&] { storedName = request->updatedFileName; }));
+        logFileOutcome(name, imageUploadDone(imagePath), imagePath, [&] { storedName = request->updatedFileName; }));
     if (result != 0)
         return result;
     if (serverFileName)
         *serverFileName = storedName;
-    if (modality != 1 && !isDicomFile(imagePath))
-        return 0;
-    setImageAcqModeOnServer(client, storedName, acqMode);
+    QString acqMode;
+    if (acqModeToSet(imageKind, imagePath, &acqMode, acqModeOverride))
+        setImageAcqModeOnServer(client, storedName, acqMode);
     return 0;
+}
+
+bool CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
+                                           const QString& imagePath, const QString& thumbnailFilePath,
+                                           QObject* context, std::function<void(int, const QString&)> done)
+{
+    auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
+                                    QString());
+    if (!request)
+        return false;
+    const QString name = QStringLiteral("CPostFilesByChartNoR2");
+    auto storedName = std::make_shared<QString>();
+    return CBlockingCall::start(
+        request, name, context,
+        logFileOutcome(name, imageUploadDone(imagePath), imagePath,
+                       [request, storedName] { *storedName = request->updatedFileName; }),
+        [done, storedName](int result) { done(result, result == 0 ? *storedName : QString()); });
 }
 
 int CFileTransferHelper::uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace kprestclient {
 class CHttpClient;
 }
@@ -69,6 +71,18 @@ public:
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
                                        const QString& thumbnailFilePath, const QString& acqTime = QString());
+    // uploadImageFileToServer's upload (no tag part) without its wait:
+    // `done(result, serverFileName)` runs once it finished, never inside this
+    // call and not after `context` is gone. False, done never run, when the
+    // image does not open or nothing went out. The acquisition mode is the
+    // caller's to set after it (acqModeToSet).
+    static bool startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
+                                 const QString& imagePath, const QString& thumbnailFilePath, QObject* context,
+                                 std::function<void(int result, const QString& serverFileName)> done);
+    // True when an image upload sets the acquisition mode after it
+    // (radiographs and DICOM files), that mode (it may be empty) in *acqMode.
+    static bool acqModeToSet(int imageKind, const QString& imagePath, QString* acqMode,
+                             const QString& acqModeOverride = QString());
     static int uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,
                                      const QString& pdfFilePath);
     static int uploadSystemFileToServer(kprestclient::CHttpClient* client, int fileType, const QString& localFilePath,

@@ -46,6 +46,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,6 +68,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 
 using kalvora::CRecordset;
@@ -160,6 +162,93 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
 }
 
 } // namespace
+
+// A Save's image uploads, one after the other in the order of its changes (the
+// server names each image as it arrives), while the Save carries out the
+// changes before: an import waits only for its own upload.
+class CImportUploadQueue : public QObject
+{
+public:
+    struct SUpload
+    {
+        const SPendingImageChange* change = nullptr;
+        QString imagePath;
+        int imageKind = 0;
+        QString thumbnail; // the upload's thumbnail file, once written
+        bool finished = false;
+        int result = -1;
+        QString serverName;
+    };
+
+    CImportUploadQueue(kprestclient::CHttpClient* client, const QString& chartNo)
+        : m_client(client)
+        , m_chartNo(chartNo)
+    {
+    }
+
+    void add(const SPendingImageChange* change, const QString& imagePath, int imageKind)
+    {
+        m_uploads.push_back({change, imagePath, imageKind});
+    }
+    void start() { startNext(); }
+
+    // The finished upload of `change`, waited for; nullptr when it has none.
+    const SUpload* waitFor(const SPendingImageChange* change)
+    {
+        for (SUpload& upload : m_uploads) {
+            if (upload.change != change)
+                continue;
+            while (!upload.finished)
+                waitForOne();
+            return &upload;
+        }
+        return nullptr;
+    }
+    // Every upload finished: none is left running when the Save ends.
+    void waitForAll()
+    {
+        for (const SUpload& upload : m_uploads)
+            waitFor(upload.change);
+    }
+
+private:
+    // Each request ends by its own time-out at the latest.
+    void waitForOne()
+    {
+        QEventLoop loop;
+        m_waiting = &loop;
+        loop.exec();
+        m_waiting = nullptr;
+    }
+    void startNext()
+    {
+        while (m_next < m_uploads.size()) {
+            const int index = int(m_next++);
+            SUpload& upload = m_uploads[size_t(index)];
+            upload.thumbnail = writeImportThumbnail(upload.imagePath, upload.change->uploadThumbnail);
+            const bool sent = kalvora::CFileTransferHelper::startImageUpload(
+                m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, this,
+                [this, index](int result, const QString& serverName) {
+                    SUpload& done = m_uploads[size_t(index)];
+                    done.finished = true;
+                    done.result = result;
+                    done.serverName = serverName;
+                    startNext();
+                    if (m_waiting)
+                        m_waiting->quit();
+                });
+            if (sent)
+                return;
+            upload.finished = true;
+        }
+    }
+
+    kprestclient::CHttpClient* m_client = nullptr;
+    QString m_chartNo;
+    std::vector<SUpload> m_uploads;
+    size_t m_next = 0;
+    QEventLoop* m_waiting = nullptr;
+};
 
 CImageImportDialog::CImageImportDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
@@ -1532,12 +1621,17 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
     }
     case eImport: {
         const QString localName = change->fileName;
-        QString serverName;
-        // The image's own thumbnail goes with it: the server's image lists show it.
-        const QString thumbnail = writeImportThumbnail(imagesPath(localName), change->uploadThumbnail);
-        const int result = kalvora::CFileTransferHelper::uploadImageFileToServer(
-            client, chartNo, kalvora::imageTypeFromString(change->image.getModality()), QString(),
-            imagesPath(localName), &serverName, QString(), thumbnail);
+        // The upload went out when the Save began; the image's own thumbnail
+        // went with it: the server's image lists show it.
+        const CImportUploadQueue::SUpload* upload = m_pUploads ? m_pUploads->waitFor(change) : nullptr;
+        int result = upload ? upload->result : -1;
+        const QString serverName = upload && result == 0 ? upload->serverName : QString();
+        const QString thumbnail = upload ? upload->thumbnail : QString();
+        if (result == 0 && !serverName.isEmpty()) {
+            QString acqMode;
+            if (kalvora::CFileTransferHelper::acqModeToSet(upload->imageKind, upload->imagePath, &acqMode))
+                kalvora::CFileTransferHelper::setImageAcqModeOnServer(client, serverName, acqMode);
+        }
         if (!thumbnail.isEmpty()) {
             // Kept in the image cache under the server's thumbnail name.
             bool kept = false;
@@ -1625,12 +1719,20 @@ void CImageImportDialog::slotRecordsetSave()
     kalvora::CRecordsetData* data = hubRecordsets();
     if (data)
         data->holdPatientImageList();
+    CImportUploadQueue uploads(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
+    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (change->kind == eImport)
+            uploads.add(change, imagesPath(change->fileName), kalvora::imageTypeFromString(change->image.getModality()));
+    m_pUploads = &uploads;
+    uploads.start();
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
         if (!carryOut(change, chartNo, &failedNames))
             kept.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
+    uploads.waitForAll();
+    m_pUploads = nullptr;
     // Saved whole, the dialog reads the list again itself (slotRecordsetSelected).
     if (data)
         data->releasePatientImageList(!kept.isEmpty());

@@ -35,6 +35,7 @@ class QGridLayout;
 class QVBoxLayout;
 
 struct SPendingImageChange;
+class CImportUploadQueue;
 
 class CImageImportDialog : public CUIFXDialogBase
 {
@@ -167,6 +168,8 @@ private:
     QVector<kpquellarclient::x9ds::SImageInfo> m_vecServerImages;
     QStringList m_lstUnassignedImages;
     QList<SPendingImageChange*> m_lstPendingChanges;
+    // The image uploads of the Save that runs, or nullptr.
+    CImportUploadQueue* m_pUploads = nullptr;
     kalvora::SRecordsetKey m_currentKey;
     CUIProgressDialog* m_pProgressDialog = nullptr;
 

@@ -677,6 +677,71 @@ private slots:
         QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + local));
     }
 
+    // Several imports in one Save: the uploads go out in the order of the
+    // drops (the server names them as they come), each image is registered
+    // after its own upload, and one that cannot be sent leaves the others saved.
+    void severalImportsInDropOrder()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QStringList spacing = {QStringLiteral("(0028,0030)=0.1\\0.1")};
+        const QList<QPair<QString, QString>> drops = {
+            {QStringLiteral("Cephalo_PA"), dicom(m_files.path(), QStringLiteral("order_pa.dcm"), spacing)},
+            {QStringLiteral("Panorama"), dicom(m_files.path(), QStringLiteral("order_pano.dcm"), spacing)},
+            {QStringLiteral("Intraoral_Front"), picture(m_files.path(), QStringLiteral("order_front.jpg"), "JPG", Qt::yellow)}};
+        QStringList locals;
+        for (const auto& [slot, file] : drops) {
+            QVERIFY(!file.isEmpty());
+            QTest::qWait(2);
+            QVERIFY2(drop(slot, urlDrop({file})), qPrintable(slot));
+            locals << slotImage(slot).getFileName();
+        }
+        // The panorama's copy vanishes before Save: its upload cannot go out.
+        QVERIFY(QFile::remove(getImagesFolder() + QLatin1Char('/') + locals.at(1)));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY(driver.messages().first().text.contains(locals.at(1)));
+        QCOMPARE(slotImage(QStringLiteral("Panorama")).getFileName(), locals.at(1));
+        const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+
+        QStringList uploaded;
+        QStringList order;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
+            const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                                    + line.value(QStringLiteral("path")).toString();
+            if (request == QLatin1String("POST /api/v1/fs/filesbychartnor2")) {
+                uploaded << line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+                order << QStringLiteral("upload");
+            } else if (request == QLatin1String("POST /api/v1/zezedor/recordsetimages")) {
+                order << QStringLiteral("register");
+            }
+        }
+        QCOMPARE(uploaded, (QStringList {locals.at(0), locals.at(2)}));
+        QCOMPARE(order.count(QStringLiteral("register")), 2);
+        // Each registration after the upload of its image.
+        for (int i = 0, uploads = 0, registrations = 0; i < order.size(); ++i) {
+            (order.at(i) == QLatin1String("register") ? registrations : uploads) += 1;
+            QVERIFY2(registrations <= uploads, qPrintable(order.join(' ')));
+        }
+        // Named by the server in the drops' order.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}\\.dcm$")).match(pa).hasMatch(), qPrintable(pa));
+        QVERIFY2(pa < front, qPrintable(pa + QLatin1Char(' ') + front));
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, pa).getModality(), QStringLiteral("Cephalo_PA"));
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, front).getModality(), QStringLiteral("Intraoral_Front"));
+
+        // The images leave the server again for the next test; the panorama's import is dropped.
+        for (const QString& name : {pa, front})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        button("btnRSRestore")->click();
+        QVERIFY(!button("btnRSSave")->isEnabled());
+    }
+
     void failedUploadStaysPending()
     {
         openPatient(QStringLiteral("K0001"));
