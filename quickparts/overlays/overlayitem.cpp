@@ -56,11 +56,11 @@ OverlayItem::OverlayItem(QQuickItem* parent)
     connect(this, &QQuickItem::widthChanged, m_renderer, [this] { m_renderer->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
     // Another picture size: the labels are kept on it again.
-    connect(this, &QQuickItem::widthChanged, this, &QQuickItem::polish);
-    connect(this, &QQuickItem::heightChanged, this, &QQuickItem::polish);
+    connect(this, &QQuickItem::widthChanged, this, &OverlayItem::requestLayout);
+    connect(this, &QQuickItem::heightChanged, this, &OverlayItem::requestLayout);
     // Another scale (the tile fitted anew): the texts keep their screen size,
     // so they take another room on the picture and are laid apart again.
-    connect(this, &QQuickItem::scaleChanged, this, &QQuickItem::polish);
+    connect(this, &QQuickItem::scaleChanged, this, &OverlayItem::requestLayout);
     connect(m_renderer, &Shapes::ShapesRenderer::pixelScaleChanged, this, &OverlayItem::pixelScaleChanged);
     m_labels = new LabelsModel(this);
     for (const auto& e : {entry<SingleLengthOverlay, SingleLengthOverlayImpl>(),
@@ -195,13 +195,13 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         const auto watch = [this](Label* label) {
             connect(label, &Label::screenRectChanged, this, [this] {
                 if (!m_dispersing)
-                    polish();
+                    requestLayout();
             });
         };
         for (Label* label : painter->labels())
             watch(label);
         connect(painter, &OverlayImpl::addLabel, this, watch);
-        polish();
+        requestLayout();
         return;
     }
     auto* text = qobject_cast<SimpleTextOverlayImpl*>(painter);
@@ -212,25 +212,49 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         if (rect.size() == size)
             return;
         size = rect.size();
-        polish();
+        requestLayout();
     });
-    connect(text, &OverlayImpl::visibleChanged, this, [this] { polish(); });
+    connect(text, &OverlayImpl::visibleChanged, this, [this] { requestLayout(); });
     // A text changed in place is laid out again, whether or not its box grows.
-    connect(text->label(), &Label::textChanged, this, [this] { polish(); });
+    connect(text->label(), &Label::textChanged, this, [this] { requestLayout(); });
     // A new text is laid out with the others, also when its box is sized in
     // the same call.
-    polish();
+    requestLayout();
     // Put elsewhere by its owner: laid out again from there (not while the
     // user drags it).
     connect(text->label(), &Label::positionChanged, this, [this, text] {
         if (!m_dispersing && text != m_selected)
-            polish();
+            requestLayout();
     });
 }
 
 void OverlayItem::updatePolish()
 {
     QQuickItem::updatePolish();
+    layOutLabels();
+}
+
+void OverlayItem::requestLayout()
+{
+    m_layoutPending = true;
+    polish();
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutQueued = false;
+            layOutLabels();
+        },
+        Qt::QueuedConnection);
+}
+
+void OverlayItem::layOutLabels()
+{
+    if (!m_layoutPending)
+        return;
+    m_layoutPending = false;
     disperseValueTexts();
     keepLabelsInside();
 }

@@ -135,7 +135,8 @@ protected:
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
-    // Label sizes are known only once the scene has laid the labels out.
+    // Label sizes are known only once the scene has laid the labels out; a
+    // layout still asked for when the frame is drawn runs there.
     void updatePolish() override;
 
 private slots:
@@ -182,6 +183,11 @@ private:
     // Moves the label's box into room (item coordinates), centred on it when larger.
     void keepInside(Label* label, const QRectF& room);
     void keepLabelsInside();
+    // The labels laid out again soon: right after the event that asked (so
+    // that the frame draws them in place and asks no second frame), at the
+    // latest when the scene is polished for its next frame or capture.
+    void requestLayout();
+    void layOutLabels();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
     QVector<OverlayImpl*> m_overlays;
@@ -211,6 +217,8 @@ private:
     };
     QHash<Label*, STextShift> m_textShifts;
     bool m_dispersing = false;
+    bool m_layoutPending = false;
+    bool m_layoutQueued = false;
 };
 
 // Rectangles overlap by more than 1 unit on both axes.

@@ -99,11 +99,16 @@ OverlayBaseItem {
 
             Component {
                 id: textComponent
-                Column {
+                // Laid out by bindings rather than a Column: its size is
+                // known as soon as a text changes, whereas a positioner sizes
+                // itself only when the frame is polished, and the layout that
+                // follows from the new size then asks for a second frame.
+                Item {
                     property real firstWidth: first.width
                     property real firstHeight: first.height
                     property bool secondShown: second.visible
-                    spacing: -3
+                    width: secondShown ? Math.max(first.width, second.width) : first.width
+                    height: secondShown ? first.height - 3 + second.height : first.height
                     Text {
                         id: first
                         objectName: "labelText"
@@ -122,6 +127,7 @@ OverlayBaseItem {
                     Text {
                         id: second
                         objectName: "labelName"
+                        y: first.height - 3
                         textFormat: Text.PlainText
                         leftPadding: 8; rightPadding: 8; topPadding: 0; bottomPadding: 0
                         text: lbl.name

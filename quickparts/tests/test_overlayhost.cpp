@@ -660,6 +660,43 @@ private slots:
         QCOMPARE(snb->labelPosition(), QVector2D(60, 140));
     }
 
+    // A value text changed in place is laid apart with the others before the
+    // frame that shows it: a drag step draws one frame, not a second one for
+    // the layout.
+    void valueTextLaidOutBeforeItsFrame()
+    {
+        QVERIFY(open());
+        const auto valueText = [](const QString& name, const QString& text, QVector2D at) {
+            auto data = QSharedPointer<SimpleTextOverlay>::create();
+            data->setName(name);
+            data->setText(text);
+            data->setLabelPosition(at);
+            return data;
+        };
+        const auto sna = valueText(QStringLiteral("SNA"), QStringLiteral("82.0"), {60, 40});
+        const auto snb = valueText(QStringLiteral("SNB"), QStringLiteral("80.0"), {60, 140});
+        m_host->setOverlays({sna, snb});
+        m_harness->frame();
+        QTest::qWait(100);
+        const QVector<Label*> labels = m_host->labels()->labels();
+        QCOMPARE(labels.size(), 2);
+        int frames = 0;
+        QVector2D shownAtFirstFrame;
+        const QMetaObject::Connection counting =
+            connect(m_harness->window(), &QQuickWindow::frameSwapped, this, [&] {
+                if (++frames == 1)
+                    shownAtFirstFrame = labels[1]->position();
+            });
+        sna->setText(QStringLiteral("88.25+"));
+        sna->setLabelPosition({60, 140});
+        QTRY_VERIFY(frames > 0);
+        QTest::qWait(300);
+        disconnect(counting);
+        QVERIFY(shownAtFirstFrame != QVector2D(60, 140));
+        QCOMPARE(labels[1]->position(), shownAtFirstFrame);
+        QCOMPARE(frames, 1);
+    }
+
     // A value text or a length's label put off the 200x200 picture is drawn
     // on it; the stored label position stays as it was.
     void labelsKeptOnPicture_data()
