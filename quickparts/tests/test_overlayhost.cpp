@@ -60,6 +60,16 @@ QSharedPointer<Overlay> landmark(const QString& name, QVector2D anchor, QVector2
     return data;
 }
 
+// An analysis value's text at a label position.
+QSharedPointer<SimpleTextOverlay> valueText(const QString& name, const QString& text, QVector2D at)
+{
+    auto data = QSharedPointer<SimpleTextOverlay>::create();
+    data->setName(name);
+    data->setText(text);
+    data->setLabelPosition(at);
+    return data;
+}
+
 int cursorDepth()
 {
     int depth = 0;
@@ -622,13 +632,6 @@ private slots:
     void valueTextChangedInPlace()
     {
         QVERIFY(open());
-        const auto valueText = [](const QString& name, const QString& text, QVector2D at) {
-            auto data = QSharedPointer<SimpleTextOverlay>::create();
-            data->setName(name);
-            data->setText(text);
-            data->setLabelPosition(at);
-            return data;
-        };
         const auto sna = valueText(QStringLiteral("SNA"), QStringLiteral("82.0"), {60, 40});
         const auto snb = valueText(QStringLiteral("SNB"), QStringLiteral("80.0"), {60, 140});
         m_host->setOverlays({sna, snb});
@@ -666,13 +669,6 @@ private slots:
     void valueTextLaidOutBeforeItsFrame()
     {
         QVERIFY(open());
-        const auto valueText = [](const QString& name, const QString& text, QVector2D at) {
-            auto data = QSharedPointer<SimpleTextOverlay>::create();
-            data->setName(name);
-            data->setText(text);
-            data->setLabelPosition(at);
-            return data;
-        };
         const auto sna = valueText(QStringLiteral("SNA"), QStringLiteral("82.0"), {60, 40});
         const auto snb = valueText(QStringLiteral("SNB"), QStringLiteral("80.0"), {60, 140});
         m_host->setOverlays({sna, snb});
