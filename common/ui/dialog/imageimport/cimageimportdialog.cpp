@@ -216,9 +216,9 @@ private:
     void waitForOne()
     {
         QEventLoop loop;
-        m_waiting = &loop;
+        m_waiting.append(&loop);
         loop.exec();
-        m_waiting = nullptr;
+        m_waiting.removeOne(&loop);
     }
     void startNext()
     {
@@ -234,8 +234,8 @@ private:
                     done.result = result;
                     done.serverName = serverName;
                     startNext();
-                    if (m_waiting)
-                        m_waiting->quit();
+                    for (QEventLoop* loop : qAsConst(m_waiting))
+                        loop->quit();
                 });
             if (sent)
                 return;
@@ -247,7 +247,7 @@ private:
     QString m_chartNo;
     std::vector<SUpload> m_uploads;
     size_t m_next = 0;
-    QEventLoop* m_waiting = nullptr;
+    QVector<QEventLoop*> m_waiting;
 };
 
 CImageImportDialog::CImageImportDialog(QWidget* parent)
@@ -1709,6 +1709,9 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
 
 void CImageImportDialog::slotRecordsetSave()
 {
+    // A click while the Save waits for the server would carry the same changes out twice.
+    if (m_pUploads)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit signalStartProgress(msg("Saving..."));
     const QString chartNo = chartNumber();
@@ -1764,6 +1767,9 @@ void CImageImportDialog::slotRecordsetSave()
 
 void CImageImportDialog::slotRecordsetRestore()
 {
+    // Not while a Save carries the changes out.
+    if (m_pUploads)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_lstPendingChanges.isEmpty()) {
         emit signalStartProgress(msg("Restoring..."));

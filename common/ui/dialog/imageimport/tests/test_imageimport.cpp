@@ -742,6 +742,40 @@ private slots:
         QVERIFY(!button("btnRSSave")->isEnabled());
     }
 
+    // Save and Restore clicked while a Save waits for the server change
+    // nothing: every image is uploaded and registered once.
+    void clicksDuringSaveIgnored()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QStringList spacing = {QStringLiteral("(0028,0030)=0.1\\0.1")};
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({dicom(m_files.path(), QStringLiteral("twice_pa.dcm"), spacing)})));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("twice_front.jpg"), "JPG", Qt::magenta)})));
+        markRequests();
+        int clicks = 0;
+        connect(m_dialog.get(), &CImageImportDialog::signalUpdateProgress, this, [&] {
+            if (clicks++ == 0) {
+                button("btnRSSave")->click();
+                button("btnRSRestore")->click();
+            }
+        });
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        QStringList sent;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
+            sent << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                        + line.value(QStringLiteral("path")).toString();
+        const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        for (const QString& name : {pa, front})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QVERIFY(clicks > 0);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 2);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), 2);
+    }
+
     void failedUploadStaysPending()
     {
         openPatient(QStringLiteral("K0001"));
