@@ -561,7 +561,8 @@ void CImageImportDialog::wheelEvent(QWheelEvent* event)
 
 void CImageImportDialog::closeEvent(QCloseEvent* event)
 {
-    if (confirmUnsavedChanges(false))
+    // The dialog stays while a Save carries its changes out.
+    if (!m_pUploads && confirmUnsavedChanges(false))
         event->accept();
     else
         event->ignore();
@@ -569,7 +570,7 @@ void CImageImportDialog::closeEvent(QCloseEvent* event)
 
 void CImageImportDialog::reject()
 {
-    if (confirmUnsavedChanges(false))
+    if (!m_pUploads && confirmUnsavedChanges(false))
         CUIFXDialogBase::reject();
 }
 

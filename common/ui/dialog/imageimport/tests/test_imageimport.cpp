@@ -742,7 +742,7 @@ private slots:
         QVERIFY(!button("btnRSSave")->isEnabled());
     }
 
-    // Save and Restore clicked while a Save waits for the server change
+    // Save, Restore and closing while a Save waits for the server change
     // nothing: every image is uploaded and registered once.
     void clicksDuringSaveIgnored()
     {
@@ -757,6 +757,8 @@ private slots:
             if (clicks++ == 0) {
                 button("btnRSSave")->click();
                 button("btnRSRestore")->click();
+                m_dialog->reject();
+                QVERIFY(!m_dialog->close());
             }
         });
         CModalDriver driver;
