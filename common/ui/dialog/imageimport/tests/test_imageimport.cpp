@@ -204,6 +204,15 @@ class TestImageImport : public QObject
         }
         return lines;
     }
+    // Every request since the last mark, as "METHOD path".
+    QStringList requests()
+    {
+        QStringList lines;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
+            lines << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                         + line.value(QStringLiteral("path")).toString();
+        return lines;
+    }
     void markRequests() { QFile::remove(m_requestLog); }
 
     void openPatient(const QString& chartNo)
@@ -578,10 +587,7 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
-        QStringList sent;
-        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
-            sent << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
-                        + line.value(QStringLiteral("path")).toString();
+        const QStringList sent = requests();
         QStringList stored;
         for (auto it = drops.cbegin(); it != drops.cend(); ++it)
             stored << slotImage(it.key()).getFileName();
@@ -765,10 +771,7 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
-        QStringList sent;
-        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
-            sent << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
-                        + line.value(QStringLiteral("path")).toString();
+        const QStringList sent = requests();
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
         for (const QString& name : {pa, front})
