@@ -428,7 +428,15 @@ private slots:
         label.setPosition(QVector2D(50, 50));
         m_host->labels()->add(&label);
         m_harness->frame();
-        QCOMPARE(m_harness->items(QStringLiteral("labelName")).first()->isVisible(), shown);
+        QQuickItem* second = m_harness->items(QStringLiteral("labelName")).first();
+        QCOMPARE(second->isVisible(), shown);
+        // The name goes 3 px into the value's bottom padding; the box holds both lines.
+        const QQuickItem* first = m_harness->items(QStringLiteral("labelText")).first();
+        const QQuickItem* lines = first->parentItem();
+        if (shown)
+            QCOMPARE(second->y(), first->height() - 3);
+        QCOMPARE(lines->height(), shown ? first->height() - 3 + second->height() : first->height());
+        QCOMPARE(lines->width(), shown ? qMax(first->width(), second->width()) : first->width());
         m_host->labels()->remove(&label);
     }
 
