@@ -372,13 +372,20 @@ int CFileTransferHelper::getPatientImageList(kprestclient::CHttpClient* client, 
                                              QVector<kpquellarclient::x9ds::SImageInfo>* imageList)
 {
     const QString name = QStringLiteral("CPostImagesByChartNo");
+    auto* request = patientImageListRequest(client, chartNo);
+    const QString done = QStringLiteral(" : A patient image file list has been retrieved.");
+    return CBlockingCall::execute(request, name, CWaits::list(),
+        logOutcome(name, done, [&] { if (imageList) *imageList = request->imageList; }));
+}
+
+kpquellarclient::x9ds::CPostImagesByChartNo* CFileTransferHelper::patientImageListRequest(
+    kprestclient::CHttpClient* client, const QString& chartNo)
+{
     auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(client);
     request->chartNo = chartNo;
     request->pageNum = 0;
     request->numItems = 1000;
-    const QString done = QStringLiteral(" : A patient image file list has been retrieved.");
-    return CBlockingCall::execute(request, name, CWaits::list(),
-        logOutcome(name, done, [&] { if (imageList) *imageList = request->imageList; }));
+    return request;
 }
 
 int CFileTransferHelper::getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList)

@@ -18,6 +18,7 @@ class CHttpClient;
 namespace kpquellarclient {
 namespace x9ds {
 struct SImageInfo;
+class CPostImagesByChartNo;
 }
 } // namespace kpquellarclient
 
@@ -62,6 +63,9 @@ public:
                                                     const QString& folder);
     static int getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
                                    QVector<kpquellarclient::x9ds::SImageInfo>* imageList);
+    // The request getPatientImageList sends, not sent yet (for a caller that sends it with others).
+    static kpquellarclient::x9ds::CPostImagesByChartNo* patientImageListRequest(kprestclient::CHttpClient* client,
+                                                                               const QString& chartNo);
     static int getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList);
     static int overwriteSystemFileOnServer(kprestclient::CHttpClient* client, int fileType,
                                            const QString& serverFileName, const QString& localFilePath);

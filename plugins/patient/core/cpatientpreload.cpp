@@ -10,6 +10,7 @@
 #include "logsink.h"
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 #include "vtosto/zezedor/cgetvtostodata.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
@@ -132,10 +133,7 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
         schedules->endTimestamp = QDateTime(QDate(2999, 12, 31), QTime(0, 0)).toString(Qt::ISODate);
         first.add(schedules, QStringLiteral("CGetSchedulesR3"));
         // The image list as the recordset data reads it when the patient becomes current.
-        auto* images = new x9ds::CPostImagesByChartNo(client);
-        images->chartNo = chartNo;
-        images->pageNum = 0;
-        images->numItems = 1000;
+        auto* images = CFileTransferHelper::patientImageListRequest(client, chartNo);
         first.add(images, QStringLiteral("CPostImagesByChartNo"), [images, patientImages] {
             if (patientImages)
                 *patientImages = images->imageList;
