@@ -188,7 +188,11 @@ public:
 
     void add(const SPendingImageChange* change, const QString& imagePath, int imageKind)
     {
-        m_uploads.push_back({change, imagePath, imageKind});
+        SUpload upload;
+        upload.change = change;
+        upload.imagePath = imagePath;
+        upload.imageKind = imageKind;
+        m_uploads.push_back(upload);
     }
     void start() { startNext(); }
 

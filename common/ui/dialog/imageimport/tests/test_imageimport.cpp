@@ -781,6 +781,87 @@ private slots:
         QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), 2);
     }
 
+    // The server refuses one step of a Save: the image it belongs to stays
+    // pending with a warning naming it, the other is saved; the next Save
+    // sends only what is missing and leaves each image registered once.
+    void refusedStepStaysPending_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("uploads");
+        QTest::addColumn<int>("registrations");
+        // The second image's upload: it goes again with the next Save.
+        QTest::newRow("upload") << "POST" << "/api/v1/fs/filesbychartnor2" << 2 << 3 << 2;
+        // The first image's registration: the next Save registers it, nothing is uploaded again.
+        QTest::newRow("registration") << "POST" << "/api/v1/zezedor/recordsetimages" << 1 << 2 << 3;
+    }
+    void refusedStepStaysPending()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(int, nth);
+        QFETCH(int, uploads);
+        QFETCH(int, registrations);
+        const auto restart = [this](const QStringList& extra) {
+            m_server.stop();
+            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                               QStringLiteral("--request-log"), m_requestLog}
+                                      + extra);
+        };
+        QVERIFY2(restart({QStringLiteral("--refuse-request"), method, path, QString::number(nth)}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"),
+                     urlDrop({dicom(m_files.path(), tag + QStringLiteral("_pa.dcm"),
+                                    {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        QTest::qWait(2);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), tag + QStringLiteral("_front.jpg"), "JPG", Qt::darkGreen)})));
+        const QString refusedSlot = nth == 2 ? QStringLiteral("Intraoral_Front") : QStringLiteral("Cephalo_PA");
+        const QString refusedLocal = slotImage(refusedSlot).getFileName();
+        markRequests();
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            button("btnRSSave")->click();
+            QCOMPARE(driver.messages().size(), 1);
+            QCOMPARE(driver.messages().first().title, QStringLiteral("WARNING"));
+            QVERIFY2(driver.messages().first().text.contains(nth == 2
+                                                                 ? refusedLocal
+                                                                 : slotImage(refusedSlot).getFileName()),
+                     qPrintable(driver.messages().first().text));
+        }
+        QVERIFY(button("btnRSSave")->isEnabled());
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            button("btnRSSave")->click();
+            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        }
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        const QStringList sent = requests();
+        const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), uploads);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), registrations);
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, pa).getModality(), QStringLiteral("Cephalo_PA"));
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, front).getModality(), QStringLiteral("Intraoral_Front"));
+        int held = 0;
+        for (const CRecordsetImage& image : reader.getRecordsetImages(kVisit))
+            held += image.getFileName() == pa || image.getFileName() == front;
+        QCOMPARE(held, 2);
+
+        for (const QString& name : {pa, front})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
+    }
+
     void failedUploadStaysPending()
     {
         openPatient(QStringLiteral("K0001"));
