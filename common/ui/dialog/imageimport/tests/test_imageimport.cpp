@@ -214,6 +214,17 @@ class TestImageImport : public QObject
         return lines;
     }
     void markRequests() { QFile::remove(m_requestLog); }
+    // Clicks Save: the text of the one message it shows when that is a
+    // warning, else empty.
+    QString saveWarning()
+    {
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        if (driver.messages().size() != 1 || driver.messages().first().title != QLatin1String("WARNING"))
+            return QString();
+        return driver.messages().first().text;
+    }
 
     void openPatient(const QString& chartNo)
     {
@@ -823,17 +834,8 @@ private slots:
         const QString refusedSlot = nth == 2 ? QStringLiteral("Intraoral_Front") : QStringLiteral("Cephalo_PA");
         const QString refusedLocal = slotImage(refusedSlot).getFileName();
         markRequests();
-        {
-            CModalDriver driver;
-            driver.expectMessage();
-            button("btnRSSave")->click();
-            QCOMPARE(driver.messages().size(), 1);
-            QCOMPARE(driver.messages().first().title, QStringLiteral("WARNING"));
-            QVERIFY2(driver.messages().first().text.contains(nth == 2
-                                                                 ? refusedLocal
-                                                                 : slotImage(refusedSlot).getFileName()),
-                     qPrintable(driver.messages().first().text));
-        }
+        const QString warning = saveWarning();
+        QVERIFY2(warning.contains(nth == 2 ? refusedLocal : slotImage(refusedSlot).getFileName()), qPrintable(warning));
         QVERIFY(button("btnRSSave")->isEnabled());
         {
             CModalDriver driver;
@@ -871,12 +873,8 @@ private slots:
         // The copy vanishes before Save: the upload fails, the register waits with it.
         QVERIFY(QFile::remove(getImagesFolder() + QLatin1Char('/') + local));
         markRequests();
-        CModalDriver driver;
-        driver.expectMessage();
-        button("btnRSSave")->click();
-        QCOMPARE(driver.messages().size(), 1);
-        QCOMPARE(driver.messages().first().title, QStringLiteral("WARNING"));
-        QVERIFY(driver.messages().first().text.contains(local));
+        const QString warning = saveWarning();
+        QVERIFY2(warning.contains(local), qPrintable(warning));
         QVERIFY(button("btnRSSave")->isEnabled());
         QVERIFY(button("btnRSRestore")->isEnabled());
         QCOMPARE(slotImage(QStringLiteral("Intraoral_Front")).getFileName(), local);
