@@ -80,6 +80,9 @@ CKalvoraServerCheckDlg::CKalvoraServerCheckDlg(QWidget* parent, int checkInterva
 {
     setupForm();
     m_checkTimer = new QTimer(this);
+    // Started again when a ping ends: one ping at a time, also on a server
+    // that takes longer than the interval.
+    m_checkTimer->setSingleShot(true);
     m_messageTimer = new QTimer(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);

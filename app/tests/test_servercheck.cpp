@@ -5,6 +5,7 @@
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
+#include "auth/cgetping.h"
 #include "servercheck/ckalvoraservercheckdlg.h"
 
 #include <QElapsedTimer>
@@ -53,14 +54,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        m_server.setResponder([this](const ktest::SRecordedRequest&) {
-            ktest::SScriptedReply reply;
-            if (!m_up) {
-                reply.status = m_downStatus;
-                reply.body = "{\"errorCode\":7,\"message\":\"maintenance\"}";
-            }
-            return reply;
-        });
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(QStringLiteral("secret-token"));
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
@@ -71,6 +64,14 @@ private slots:
         m_up = true;
         m_downStatus = 503;
         m_server.clear();
+        m_server.setResponder([this](const ktest::SRecordedRequest&) {
+            ktest::SScriptedReply reply;
+            if (!m_up) {
+                reply.status = m_downStatus;
+                reply.body = "{\"errorCode\":7,\"message\":\"maintenance\"}";
+            }
+            return reply;
+        });
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
     }
 
@@ -185,6 +186,38 @@ private slots:
         QVERIFY(!dlg->isMessagePending());
         QCOMPARE(down.count(), 1);
         QCOMPARE(back.count(), 1);
+        delete dlg;
+    }
+
+    // A server that stops answering after refusing: the check waits for
+    // each ping before it sends the next, however short its retry.
+    void onePingAtATime()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* dlg = new CKalvoraServerCheckDlg(&window, 10);
+        QSignalSpy down(dlg, &CKalvoraServerCheckDlg::signalServerDisconnected);
+        bool silent = false;
+        m_server.setResponder([&](const ktest::SRecordedRequest&) {
+            ktest::SScriptedReply reply;
+            reply.status = 503;
+            reply.silent = silent;
+            return reply;
+        });
+        dlg->startPeriodicCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(down.count(), 1, 5000);
+        silent = true;
+        const int before = m_server.requestCount();
+        int most = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500 || m_server.requestCount() < before + 3) {
+            QTest::qWait(5);
+            most = qMax(most, int(dlg->findChildren<kpquellarclient::auth::CGetPing*>().size()));
+            QVERIFY2(clock.elapsed() < 10000, "the check stopped asking");
+        }
+        QCOMPARE(most, 1);
         delete dlg;
     }
 
