@@ -164,6 +164,7 @@ bool CApiBase::startReply()
     kprestclient::SRequestParts parts;
     parts.method = m_method;
     parts.url = m_url;
+    parts.aside = m_bAside;
     parts.json = m_requestJson.toJson();
     parts.multiPart = multiPartPost ? m_multiPart.data() : nullptr;
     if (m_bodyType == eJsonBody)

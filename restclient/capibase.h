@@ -47,6 +47,10 @@ public:
     // Reply body goes to the caller's device (not owned); only before the first send.
     bool setOutputDevice(QIODevice* device);
 
+    // A GET sent on the client's side connections: a read that others are not
+    // waiting for, sent beside those they are (IHttpClient::getAside).
+    void setAside(bool aside) { m_bAside = aside; }
+
     // The request's own limit for the whole exchange; default kalvora::CWaits::request().
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     int getTimeout() const { return m_timeout; }
@@ -119,6 +123,7 @@ private:
     bool m_bRetried = false;
     bool m_bAwaitingToken = false;
     bool m_bShareable = false;
+    bool m_bAside = false;
     bool m_bAwaitingShare = false;
     // Set while this request is the one on its way for the share.
     QString m_shareKey;

@@ -114,6 +114,15 @@ QNetworkReply* CHttpClient::get(const QUrl& url)
     return started(m_networkAccessManager->get(request));
 }
 
+QNetworkReply* CHttpClient::getAside(const QUrl& url)
+{
+    if (!m_asideNetworkAccessManager)
+        m_asideNetworkAccessManager = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    applyHeaders(request);
+    return started(m_asideNetworkAccessManager->get(request));
+}
+
 QNetworkReply* CHttpClient::postMultiPart(const QUrl& url, QHttpMultiPart* body)
 {
     m_replyShare.dropFor(url); // what was kept of it may change

@@ -32,6 +32,7 @@ public:
     void clearBearerToken();
 
     QNetworkReply* get(const QUrl& url) override;
+    QNetworkReply* getAside(const QUrl& url) override;
     QNetworkReply* postMultiPart(const QUrl& url, QHttpMultiPart* body) override;
     QNetworkReply* post(const QUrl& url, const QByteArray& body) override;
     QNetworkReply* put(const QUrl& url, const QByteArray& body) override;
@@ -69,6 +70,9 @@ private:
     void applyContentType(QNetworkRequest& request) const;
 
     QNetworkAccessManager* m_networkAccessManager = nullptr;
+    // Qt opens at most six connections to a server per manager: the side
+    // reads have a manager, and so six connections, of their own.
+    QNetworkAccessManager* m_asideNetworkAccessManager = nullptr;
     QString m_baseUrl;
     QByteArray m_contentType;
     QMap<QString, QString> m_headers;

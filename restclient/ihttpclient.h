@@ -27,6 +27,9 @@ public:
     virtual void setBearerToken(const QString& token) = 0;
 
     virtual QNetworkReply* get(const QUrl& url) = 0;
+    // A GET on connections of its own, so that it does not wait for those the
+    // other requests hold (a client with one set of connections sends it as get).
+    virtual QNetworkReply* getAside(const QUrl& url) { return get(url); }
     virtual QNetworkReply* postMultiPart(const QUrl& url, QHttpMultiPart* body) = 0;
     virtual QNetworkReply* post(const QUrl& url, const QByteArray& body) = 0;
     virtual QNetworkReply* put(const QUrl& url, const QByteArray& body) = 0;

@@ -18,7 +18,7 @@ QNetworkReply* dispatchRequest(IHttpClient* client, const SRequestParts& parts)
 {
     switch (parts.method) {
     case 0:
-        return client->get(parts.url);
+        return parts.aside ? client->getAside(parts.url) : client->get(parts.url);
     case 1:
         if (parts.multiPart) {
             client->setContentType(QStringLiteral("multipart/form-data; boundary=\"%1\"")

@@ -24,6 +24,8 @@ struct SRequestParts
     // A post sends this body instead of the JSON when set.
     QHttpMultiPart* multiPart = nullptr;
     QByteArray deleteBody;
+    // A GET on the client's side connections (IHttpClient::getAside).
+    bool aside = false;
 };
 
 // The path under the client's base URL.

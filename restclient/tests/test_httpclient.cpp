@@ -688,6 +688,39 @@ private slots:
         QCOMPARE(m_server.requestCount(), 8);
     }
 
+    // A side read is answered while the six connections of the others are all
+    // held by a server that does not answer them; it carries the same headers.
+    void asideReadPassesHeldConnections()
+    {
+        m_server.setResponder([](const ktest::SRecordedRequest& request) {
+            ktest::SScriptedReply reply;
+            reply.silent = request.path.endsWith("/held");
+            return reply;
+        });
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(m_server.baseUrl());
+        client.setBearerToken(QStringLiteral("side-token"));
+        std::vector<std::unique_ptr<CProbeRequest>> held;
+        for (int i = 0; i < 6; ++i) {
+            held.push_back(std::make_unique<CProbeRequest>(&client, CApiBase::eGet));
+            held.back()->path = QStringLiteral("/api/v1/probe/held");
+            held.back()->setTimeout(5000);
+            QCOMPARE(held.back()->send(), 0);
+        }
+        QVERIFY(m_server.waitForRequests(6));
+        CProbeRequest side(&client, CApiBase::eGet);
+        side.path = QStringLiteral("/api/v1/probe/side");
+        side.setAside(true);
+        QSignalSpy finished(&side, &CApiBase::signalFinished);
+        QCOMPARE(side.send(), 0);
+        QVERIFY(waitFinished(finished, 3000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(m_server.last().path, QByteArray("/api/v1/probe/side"));
+        QCOMPARE(m_server.last().header("Authorization"), QByteArray("Bearer side-token"));
+        for (const auto& request : held)
+            QVERIFY(request->isPending());
+    }
+
     // A failed first request lets those that waited for it ask for themselves,
     // and nothing is kept.
     void replyShareAfterFailure()

@@ -100,8 +100,10 @@ private:
 
 // A read the switch makes later anyway, sent now so that it answers from the
 // reply share then; it is not waited for and its failure is that read's own.
+// It goes on the side connections, beside the reads the switch waits on.
 void prefetch(CApiBase* request)
 {
+    request->setAside(true);
     QObject::connect(request, &CApiBase::signalFinished, request, &QObject::deleteLater);
     if (request->send() != 0)
         request->deleteLater();
@@ -138,8 +140,7 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
             if (patientImages)
                 *patientImages = images->imageList;
         });
-        // The doctors and the patient's attending doctors depend on no answer;
-        // one more would wait for a connection the recordsets' reads need next.
+        // The doctors and the patient's attending doctors depend on no answer.
         if (sharing) {
             prefetch(new x9ds::CGetDoctors(client));
             auto* attending = new x9ds::CGetAttendingDoctorsForChartNo(client);
@@ -162,13 +163,17 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
                 names << image.fileName;
             listed.append({key, names});
         });
+    }
+    // The simulation entries and the charts go on the side connections: the
+    // thumbnails wait only for the image lists.
+    for (const SRecordsetKey& key : qAsConst(keys)) {
         auto* entries = new zezedor::CGetVTOSTOData(client);
         entries->chartNo = chartNo;
         entries->createdDate = key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
         entries->seqNo = key.number;
+        entries->setAside(true);
         second.add(entries, QStringLiteral("CGetVTOSTOData"));
     }
-    // The charts go after the recordsets' reads, which the thumbnails wait for.
     if (sharing) {
         auto* charts = new zezedor::CGetPatientCharts(client);
         charts->chartNo = chartNo;
