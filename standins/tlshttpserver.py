@@ -17,12 +17,30 @@ class LowLatencyHandler(http.server.BaseHTTPRequestHandler):
 
     disable_nagle_algorithm = True
 
-    def handle_one_request(self):
+    def quick_ack(self):
         try:
             self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_QUICKACK, 1)
         except (AttributeError, OSError):
             pass  # not Linux, or the connection is gone
+
+    def handle_one_request(self):
+        self.quick_ack()
         super().handle_one_request()
+
+    def read_acked(self, n):
+        """Up to n bytes of the request body, each piece acknowledged at once.
+
+        The kernel leaves quick-ACK mode by itself, and the last segments of a
+        long body from a client without TCP_NODELAY would each wait out a
+        delayed ACK again."""
+        out = bytearray()
+        while len(out) < n:
+            self.quick_ack()
+            piece = self.rfile.read1(min(n - len(out), 1 << 16))
+            if not piece:
+                break
+            out += piece
+        return bytes(out)
 
 
 class TlsHttpServer(socketserver.ThreadingMixIn, http.server.HTTPServer):

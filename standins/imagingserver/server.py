@@ -107,7 +107,7 @@ class Handler(LowLatencyHandler):
             raise StoreError(400, "Invalid Content-Length")
         if n < 0 or n > self.server.app.config.max_body:
             raise StoreError(413, "Request body too large")
-        data = self.rfile.read(n)
+        data = self.read_acked(n)
         if len(data) != n:
             raise StoreError(400, "Request body ended early")
         return data
@@ -126,7 +126,7 @@ class Handler(LowLatencyHandler):
                 return bytes(out)
             if len(out) + size > self.server.app.config.max_body:
                 raise StoreError(413, "Request body too large")
-            out += self.rfile.read(size)
+            out += self.read_acked(size)
             self.rfile.readline(1024)
 
     # --- dispatch -------------------------------------------------------------
