@@ -157,7 +157,7 @@ def handler_for(service):
 
         def do_POST(self):
             length = int(self.headers.get("Content-Length") or 0)
-            raw = self.rfile.read(length) if length else b""
+            raw = self.read_acked(length) if length else b""
             try:
                 body = json.loads(raw.decode("utf-8")) if raw else {}
             except ValueError:

@@ -95,7 +95,7 @@ class Handler(LowLatencyHandler):
 
     def body(self):
         length = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(length) if length > 0 else b""
+        return self.read_acked(length) if length > 0 else b""
 
     def bearer(self):
         value = self.headers.get("Authorization", "")

@@ -385,6 +385,7 @@ class Handler(LowLatencyHandler):
                             self._stall()
                             return
                         want = min(want, config.stall_after - done)
+                    self.quick_ack()
                     chunk = self.rfile.read(want)
                     if not chunk:
                         self.close_connection = True
