@@ -130,6 +130,7 @@ private slots:
                                             "/api/v1/zezedor/schedulesr3/"};
         int schedules = 0;
         int together = 0;
+        int recordsetReads = 0; // the image lists and simulation entries in flight at once
         QStringList sent;
         // What was asked while the user waited.
         for (const QJsonObject& request : requestsSince(from).mid(0, waitedUpTo - from)) {
@@ -141,12 +142,18 @@ private slots:
             for (const char* read : reads)
                 if (path.startsWith(QLatin1String(read)))
                     together = qMax(together, inFlight);
+            if (path.startsWith(QLatin1String("/api/v1/zezedor/recordsetimages/"))
+                || path.startsWith(QLatin1String("/api/v1/zezedor/vtostodata/")))
+                recordsetReads = qMax(recordsetReads, inFlight);
         }
         const QString log = QStringLiteral("in flight, method, path:\n") + sent.join(QLatin1Char('\n'));
         qInfo().noquote() << log;
         QVERIFY2(schedules == 1, qPrintable(QString::number(schedules)));
         // More than one round of the old one-by-one reads could have in flight.
         QVERIFY2(together >= 4, qPrintable(QString::number(together)));
+        // The 6 recordsets' image lists and simulation entries all at once:
+        // the entries go on connections of their own, beside the image lists.
+        QVERIFY2(recordsetReads >= 12, qPrintable(QString::number(recordsetReads)));
         QVERIFY2(noticeWhileWaiting.contains(QStringLiteral("responding slowly")), qPrintable(noticeWhileWaiting));
     }
 };
