@@ -8,7 +8,9 @@ Rectangle {
 
     property Vo.Tile tile: null
 
-    color: "gray"
+    // A loaded view covers the whole tile: its fill would only cost a hidden
+    // pass over the multisampled scene every frame.
+    color: loader.item ? "transparent" : "gray"
     clip: true
     border.width: 1
     border.color: tile && tile.selected ? "teal" : Qt.rgba(0.4, 0.4, 0.4, 1)
@@ -20,6 +22,7 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
+        visible: !loader.item
         text: "None"
         color: "darkGray"
         font.pointSize: 30

@@ -8,18 +8,11 @@ Vo.View {
 
     readonly property bool highlighted: uiStatus === Vo.ViewController.Hover || uiStatus === Vo.ViewController.Selected
 
-    Rectangle {
+    ViewBorder {
         id: viewBorder
         objectName: "viewBorder"
-        property real borderWidth: view2d.viewController ? view2d.viewController.borderThickness : 2
-        anchors.fill: parent
-        color: view2d.highlighted ? "#1f663e" : "#333333"
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: 2
-        color: "#a5a8aa"
+        borderWidth: view2d.viewController ? view2d.viewController.borderThickness : 2
+        highlighted: view2d.highlighted
     }
 
     View2DClientFrame {

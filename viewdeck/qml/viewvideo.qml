@@ -8,18 +8,11 @@ Vo.View {
 
     readonly property bool highlighted: uiStatus === Vo.ViewController.Hover || uiStatus === Vo.ViewController.Selected
 
-    Rectangle {
+    ViewBorder {
         id: viewBorder
         objectName: "viewBorder"
-        property real borderWidth: viewVideo.viewController ? viewVideo.viewController.borderThickness : 2
-        anchors.fill: parent
-        color: viewVideo.highlighted ? "#1f663e" : "#333333"
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: 2
-        color: "#a5a8aa"
+        borderWidth: viewVideo.viewController ? viewVideo.viewController.borderThickness : 2
+        highlighted: viewVideo.highlighted
     }
 
     ViewVideoClientFrame {

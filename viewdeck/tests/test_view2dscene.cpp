@@ -221,6 +221,43 @@ private slots:
         QCOMPARE(image->brightness(), 0.5);
     }
 
+    // The view's border is at most 2 pixels of its frame colour; a thicker
+    // border shows the light grey between it and the client frame.
+    void borderPixels_data()
+    {
+        const QColor border(0x33, 0x33, 0x33);
+        const QColor highlighted(0x1f, 0x66, 0x3e);
+        const QColor between(0xa5, 0xa8, 0xaa);
+        const QColor client(Qt::blue);
+        QTest::addColumn<float>("thickness");
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<QVector<QColor>>("pixels"); // the first five columns of the middle row
+        QTest::newRow("1") << 1.0f << false << QVector<QColor>{border, client, client, client, client};
+        QTest::newRow("2") << 2.0f << false << QVector<QColor>{border, border, client, client, client};
+        QTest::newRow("2 selected") << 2.0f << true << QVector<QColor>{highlighted, highlighted, client, client, client};
+        QTest::newRow("4") << 4.0f << false << QVector<QColor>{border, border, between, between, client};
+        QTest::newRow("0") << 0.0f << false << QVector<QColor>{client, client, client, client, client};
+    }
+
+    void borderPixels()
+    {
+        QFETCH(float, thickness);
+        QFETCH(bool, highlight);
+        QFETCH(QVector<QColor>, pixels);
+        SScene scene;
+        QVERIFY(scene.load(QString()));
+        scene.controller->setBackgroundColor(Qt::blue);
+        scene.controller->setBorderThickness(thickness);
+        scene.model->tiles().first()->setSelected(highlight);
+        const QImage frame = scene.harness.frame();
+        for (int x = 0; x < pixels.size(); ++x) {
+            QUICK_COMPARE_COLOR(frame.pixelColor(x, 200), pixels.at(x), 2);
+            QUICK_COMPARE_COLOR(frame.pixelColor(200, x), pixels.at(x), 2);
+            QUICK_COMPARE_COLOR(frame.pixelColor(frame.width() - 1 - x, 200), pixels.at(x), 2);
+            QUICK_COMPARE_COLOR(frame.pixelColor(200, frame.height() - 1 - x), pixels.at(x), 2);
+        }
+    }
+
     void selectionFrames()
     {
         SScene scene;
