@@ -3,11 +3,12 @@ import QtQuick.Layouts 1.3
 import Quickparts 1.0 as Vo
 
 // The host widget's scene: the current layout's tiles, the reference lines
-// drawn across them and the widget-wide toast.
-Rectangle {
+// drawn across them and the widget-wide toast. The grey between the tiles is
+// the widget's clear colour: a fill under the tiles would cost a hidden pass
+// over the multisampled scene every frame.
+Item {
     id: root
     objectName: "viewHostRoot"
-    color: Qt.rgba(0.3, 0.3, 0.3, 1)
 
     Vo.Layout {
         id: layoutItem

@@ -45,6 +45,7 @@ CWidget::CWidget()
     // The module's plug-in is the library this program linked, wherever it lies.
     engine()->addPluginPath(QuickpartsPlugin::libraryFolder());
     setResizeMode(QQuickWidget::SizeRootObjectToView);
+    setClearColor(QColor::fromRgbF(0.3, 0.3, 0.3));
     initDefaultLayout();
     setSource(QUrl(QStringLiteral("qrc:/main.qml")));
 }
