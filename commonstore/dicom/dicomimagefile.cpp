@@ -32,6 +32,20 @@ bool readImageInfo(const QString& path, NSDICOMWRAPPER::SImageInfo* info)
 }
 } // namespace
 
+bool isDicomImageFile(const QString& path)
+{
+    if (path.isEmpty() || isPictureFile(path))
+        return false;
+    KpDICOMFile file;
+    if (file.loadFile(QFile::encodeName(path).constData()) != 0)
+        return false;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    return file.tagExists(NSDICOMWRAPPER::STagDescriptor{0x7FE0, 0x0010, -1}, true)
+           && file.getUint16(NSDICOMWRAPPER::STagDescriptor{0x0028, 0x0010, -1}, &rows) == 0 && rows > 0
+           && file.getUint16(NSDICOMWRAPPER::STagDescriptor{0x0028, 0x0011, -1}, &columns) == 0 && columns > 0;
+}
+
 bool getDicomImageSize(const QString& path, QSizeF* size)
 {
     NSDICOMWRAPPER::SImageInfo info;

@@ -12,6 +12,10 @@ namespace kalvora {
 // (size untouched) when the file does not load or convert.
 COMMONSTORE_EXPORT bool getDicomImageSize(const QString& path, QSizeF* size);
 
+// A DICOM file holding an image: pixel data, rows and columns. Its pixels
+// are not decoded.
+COMMONSTORE_EXPORT bool isDicomImageFile(const QString& path);
+
 // Horizontal (column) and vertical (row) pixel spacing; false (spacing
 // untouched) when the file does not load or its image information cannot be had.
 COMMONSTORE_EXPORT bool readPixelSpacing(const QString& path, QSizeF* spacing);

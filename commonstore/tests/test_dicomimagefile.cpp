@@ -24,6 +24,7 @@ private slots:
         QSizeF size;
         QVERIFY(kalvora::getDicomImageSize(dicomtest::fixture(name), &size));
         QCOMPARE(size, QSizeF(64, 48));
+        QVERIFY(kalvora::isDicomImageFile(dicomtest::fixture(name)));
         QSizeF spacing;
         QVERIFY(kalvora::readPixelSpacing(dicomtest::fixture(name), &spacing));
         // Width is the column spacing (second value), height the row spacing (first).
@@ -38,6 +39,7 @@ private slots:
         f.write("not an image");
         f.close();
         for (const QString& path : {text, QStringLiteral("/nonexistent.dcm"), dicomtest::fixture("nopixel.dcm")}) {
+            QVERIFY(!kalvora::isDicomImageFile(path));
             QSizeF size(7, 7);
             QVERIFY(!kalvora::getDicomImageSize(path, &size));
             QCOMPARE(size, QSizeF(7, 7));

@@ -475,12 +475,6 @@ void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString
         *acqMode = mode;
 }
 
-// A DICOM image is a file whose image the wrapper can read.
-static bool isDicomFile(const QString& path)
-{
-    QSizeF size;
-    return getDicomImageSize(path, &size);
-}
 
 namespace {
 
@@ -541,7 +535,7 @@ bool CFileTransferHelper::acqModeToSet(int imageKind, const QString& imagePath, 
     int modality = 11;
     QString mode;
     getPhotoTypeName(imageKind, &modality, &mode);
-    if (modality != 1 && !isDicomFile(imagePath))
+    if (modality != 1 && !isDicomImageFile(imagePath))
         return false;
     if (acqMode)
         *acqMode = acqModeOverride.isEmpty() ? mode : acqModeOverride;
