@@ -475,7 +475,6 @@ void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString
         *acqMode = mode;
 }
 
-
 namespace {
 
 // The local file of an upload, opened; owned by the request (then its body).
