@@ -215,8 +215,15 @@ void OverlayItem::watchTextLabel(OverlayImpl* painter)
         requestLayout();
     });
     connect(text, &OverlayImpl::visibleChanged, this, [this] { requestLayout(); });
-    // A text changed in place is laid out again, whether or not its box grows.
-    connect(text->label(), &Label::textChanged, this, [this] { requestLayout(); });
+    // A text changed in place is laid out again when its box changes size
+    // (above) or when it becomes empty or not: the layout reads only the boxes.
+    connect(text->label(), &Label::textChanged, this,
+            [this, empty = text->label()->text().isEmpty()](const QString& now) mutable {
+                if (now.isEmpty() == empty)
+                    return;
+                empty = now.isEmpty();
+                requestLayout();
+            });
     // A new text is laid out with the others, also when its box is sized in
     // the same call.
     requestLayout();

@@ -75,8 +75,8 @@ OverlayBaseItem {
                 transform: Scale {
                     origin.x: loader.width / 2
                     origin.y: loader.height / 2
-                    xScale: { tracker.globalRotation; tracker.globalScale; box.x; return box.direction(true) }
-                    yScale: { tracker.globalRotation; tracker.globalScale; box.y; return box.direction(false) }
+                    xScale: { tracker.globalRotation; tracker.globalScale; return box.direction(true) }
+                    yScale: { tracker.globalRotation; tracker.globalScale; return box.direction(false) }
                 }
                 // A value text's plate: its glyphs and a little room, inside
                 // the paddings, so that the box the layout keeps apart is not

@@ -379,15 +379,28 @@ private slots:
         QVERIFY2(cross >= 11 && cross <= 13, qPrintable(QString::number(cross)));
     }
 
+    // Also when the picture is mirrored with its labels shown.
+    void labelsUprightUnderTurnedMirroredImage_data()
+    {
+        QTest::addColumn<bool>("mirrorAfterShown");
+        QTest::newRow("mirrored before shown") << false;
+        QTest::newRow("mirrored after shown") << true;
+    }
     void labelsUprightUnderTurnedMirroredImage()
     {
+        QFETCH(bool, mirrorAfterShown);
         QVERIFY(open());
         QQuickWindow* window = m_harness->window();
         window->setProperty("turn", 30);
-        window->setProperty("mirror", true);
         window->setProperty("zoom", 2);
+        if (!mirrorAfterShown)
+            window->setProperty("mirror", true);
         m_host->setOverlays({landmark(QStringLiteral("A"), {50, 50}, {60, 80})});
         m_harness->frame();
+        if (mirrorAfterShown) {
+            window->setProperty("mirror", true);
+            m_harness->frame();
+        }
         const QList<QQuickItem*> boxes = labelItems();
         QCOMPARE(boxes.size(), 1);
         QQuickItem* box = boxes.first();

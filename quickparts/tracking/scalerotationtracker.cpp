@@ -1,5 +1,8 @@
 #include "tracking/scalerotationtracker.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+
 ScaleRotationTracker::ScaleRotationTracker(QQuickItem* parent)
     : QQuickItem(parent)
 {
@@ -18,7 +21,27 @@ void ScaleRotationTracker::connectAncestors()
                                  Qt::UniqueConnection);
         m_connections << connect(item, &QQuickItem::rotationChanged, this, &ScaleRotationTracker::recompute,
                                  Qt::UniqueConnection);
+        // A Scale or Rotation of its list: any of its values.
+        QQmlListProperty<QQuickTransform> list = item->transform();
+        const int count = list.count ? list.count(&list) : 0;
+        for (int i = 0; i < count; ++i) {
+            QQuickTransform* transform = list.at(&list, i);
+            if (!transform)
+                continue;
+            const QMetaObject* meta = transform->metaObject();
+            for (int p = QObject::staticMetaObject.propertyCount(); p < meta->propertyCount(); ++p) {
+                const QMetaProperty property = meta->property(p);
+                if (property.hasNotifySignal())
+                    m_connections << connect(transform, property.notifySignal(), this, recomputeSlot());
+            }
+        }
     }
+}
+
+QMetaMethod ScaleRotationTracker::recomputeSlot() const
+{
+    const QMetaObject* meta = &ScaleRotationTracker::staticMetaObject;
+    return meta->method(meta->indexOfSlot("recompute()"));
 }
 
 void ScaleRotationTracker::disconnectAll()
@@ -26,6 +49,13 @@ void ScaleRotationTracker::disconnectAll()
     for (const QMetaObject::Connection& c : qAsConst(m_connections))
         disconnect(c);
     m_connections.resize(0);
+}
+
+// The ancestors' transform lists are filled after the tracker's parent is set.
+void ScaleRotationTracker::componentComplete()
+{
+    QQuickItem::componentComplete();
+    onAncestorChanged(nullptr);
 }
 
 void ScaleRotationTracker::onAncestorChanged(QQuickItem*)

@@ -2,7 +2,9 @@
 // Invisible item that reports the product of the scale and the sum of the
 // rotation of itself and every ancestor item (their scale and rotation
 // properties only, not their transform lists). Labels turn by
-// -globalRotation to stay upright.
+// -globalRotation to stay upright. Both are reported anew when a transform in
+// an ancestor's list changes (a mirror), so that what reads them is evaluated
+// again.
 
 #include "quickparts_global.h"
 
@@ -20,6 +22,9 @@ public:
     float globalScale() const { return m_globalScale; }
     float globalRotation() const { return m_globalRotation; }
 
+protected:
+    void componentComplete() override;
+
 signals:
     void globalScaleChanged(float globalScale);
     void globalRotationChanged(float globalRotation);
@@ -31,6 +36,7 @@ private slots:
 private:
     void connectAncestors();
     void disconnectAll();
+    QMetaMethod recomputeSlot() const;
 
     float m_globalScale = 1.0f;
     float m_globalRotation = 0.0f;
