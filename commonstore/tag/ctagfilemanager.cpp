@@ -408,6 +408,24 @@ int CTagFileManager::uploadTagFile(const QDate& recordsetDate, int recordsetNumb
     return result;
 }
 
+bool CTagFileManager::startTagFileUpload(const QDate& recordsetDate, int recordsetNumber,
+                                         const QString& imageFileName, QObject* context,
+                                         std::function<void(int)> done)
+{
+    const QString fileName = getKVATagFileName(recordsetDate, recordsetNumber, imageFileName);
+    QString path;
+    kprestclient::CHttpClient* client = httpClient();
+    if (!localPath(fileName, &path) || !client)
+        return false;
+    return CFileTransferHelper::startPatientFileUpload(client, kTagFileType, QString(), path, fileName, context,
+                                                       [fileName, done](int result) {
+                                                           if (result == 0)
+                                                               recordServerCopy(fileName, ServerCopy::Local);
+                                                           if (done)
+                                                               done(result);
+                                                       });
+}
+
 int CTagFileManager::uploadX9TagFile(const QString& imageFileName)
 {
     const QString fileName = getX9TagFileName(imageFileName);

@@ -10,7 +10,10 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 class CTagbridge;
+class QObject;
 
 namespace kalvora {
 
@@ -52,6 +55,11 @@ public:
     static int overwriteTagFile(const QString& fileName);
     static int overwriteX9TagFile(const QString& fileName);
     static int uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);
+    // uploadTagFile without its wait: `done(result)` runs once it finished,
+    // never inside this call and not after `context` is gone. False, done
+    // never run, when nothing went out.
+    static bool startTagFileUpload(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName,
+                                   QObject* context, std::function<void(int result)> done);
     static int uploadX9TagFile(const QString& imageFileName);
 
     // A tag file whose last change the server does not have: marked by an

@@ -424,23 +424,60 @@ int CFileTransferHelper::overwriteSystemFileOnServer(kprestclient::CHttpClient* 
     return CBlockingCall::execute(request, name, CWaits::transfer(), logFileOutcome(name, done, serverFileName));
 }
 
-int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
-                                                 const QString& acqMode)
+namespace {
+
+const QString kAcqModeRequest = QStringLiteral("CPutImagesByFileForAcqmode");
+
+kpquellarclient::x9ds::CPutImagesByFileForAcqmode* makeAcqModeRequest(kprestclient::CHttpClient* client,
+                                                                     const QString& imageFileName,
+                                                                     const QString& acqMode)
 {
-    const QString name = QStringLiteral("CPutImagesByFileForAcqmode");
     auto* request = new kpquellarclient::x9ds::CPutImagesByFileForAcqmode(client);
     request->imgFileName = imageFileName;
     request->acqMode = acqMode;
+    return request;
+}
+
+CBlockingCall::FinishHandler logAcqModeOutcome(const QString& imageFileName, const QString& acqMode)
+{
     const QString done =
         QStringLiteral(" : A image AcqMode has been deleted. (AcqMode : %1) (File Name : %2).")
             .arg(acqMode, imageFileName);
-    const int result = CBlockingCall::execute(request, name, CWaits::list(), logFileOutcome(name, done, imageFileName));
-    // The patient's image list now holds the new mode.
-    if (result == 0) {
-        if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
-            recordsets->downloadPatientImageList();
-    }
+    return logFileOutcome(kAcqModeRequest, done, imageFileName);
+}
+
+// The patient's image list now holds the new mode.
+void acqModeSet(int result)
+{
+    if (result != 0)
+        return;
+    if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
+        recordsets->downloadPatientImageList();
+}
+
+} // namespace
+
+int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                                 const QString& acqMode)
+{
+    const int result = CBlockingCall::execute(makeAcqModeRequest(client, imageFileName, acqMode), kAcqModeRequest,
+                                              CWaits::list(), logAcqModeOutcome(imageFileName, acqMode));
+    acqModeSet(result);
     return result;
+}
+
+bool CFileTransferHelper::startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                            const QString& acqMode, QObject* context, std::function<void(int)> done)
+{
+    auto* request = makeAcqModeRequest(client, imageFileName, acqMode);
+    // Ended by the same wait as the blocking form.
+    request->setTimeout(CWaits::list());
+    return CBlockingCall::start(request, kAcqModeRequest, context, logAcqModeOutcome(imageFileName, acqMode),
+                                [done](int result) {
+                                    acqModeSet(result);
+                                    if (done)
+                                        done(result);
+                                });
 }
 
 int CFileTransferHelper::downloadRecordsetThumbnails(CRecordset& recordset)
@@ -478,12 +515,12 @@ void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString
 namespace {
 
 // The local file of an upload, opened; owned by the request (then its body).
-QFile* openUploadFile(const QString& path, QObject* owner)
+QFile* openUploadFile(const QString& path, QObject* owner, const char* operation = "uploadImageFileToServer")
 {
     auto* file = new QFile(path, owner);
     if (file->open(QIODevice::ReadOnly))
         return file;
-    logOpenFailure("uploadImageFileToServer", path);
+    logOpenFailure(operation, path);
     delete file;
     return nullptr;
 }
@@ -841,23 +878,24 @@ int CFileTransferHelper::uploadChartFileToServer(kprestclient::CHttpClient* clie
             [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
 }
 
-int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
-                                           const QString& localFile, const QString& serverName,
-                                           QString* storedFileName)
+namespace {
+
+const QString kPatientFileUpload = QStringLiteral("CPostFilesByChartNo");
+
+// uploadPatientFile's request, not sent yet; nullptr with *refused when the
+// type is not a patient type or the file does not open.
+kpquellarclient::fs::CPostFilesByChartNo* makePatientFileUpload(kprestclient::CHttpClient* client, int fileType,
+                                                               const QString& chartNo, const QString& localFile,
+                                                               const QString& serverName)
 {
     if (!isPatientType(fileType))
-        return kRefused;
-    const QString name = QStringLiteral("CPostFilesByChartNo");
-    const QString code = fileTypeCode(fileType);
-    auto* request = new kpquellarclient::fs::CPostFilesByChartNo(client);
-    CUploadFile file(localFile);
-    if (!file.open()) {
-        logOpenFailure("uploadPatientFile", localFile);
-        delete request;
-        return kRefused;
-    }
+        return nullptr;
+    auto request = std::make_unique<kpquellarclient::fs::CPostFilesByChartNo>(client);
+    request->attachedFile = openUploadFile(localFile, request.get(), "uploadPatientFile");
+    if (!request->attachedFile)
+        return nullptr;
+    const QString code = CFileTransferHelper::fileTypeCode(fileType);
     request->chartNo = chartNo;
-    request->attachedFile = file.get();
     request->attachedFileName = fileType == 10 ? QString() : QFileInfo(localFile).fileName();
     request->fileType = code;
     if (fileType >= 2 && fileType <= 5)
@@ -866,11 +904,40 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, in
         request->thmFile = serverName;
     request->fileExt = QFileInfo(localFile).suffix();
     request->setTimeout(CWaits::transfer());
-    const QString done =
-        QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
-            .arg(code, localFile);
-    return CBlockingCall::execute(request, name, CWaits::transfer(),
-        logFileOutcome(name, done, localFile, [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
+    return request.release();
+}
+
+QString patientFileUploadDone(int fileType, const QString& localFile)
+{
+    return QStringLiteral(" : A patient file has been uploaded to server. (File Type : %1) (File Name : %2).")
+        .arg(CFileTransferHelper::fileTypeCode(fileType), localFile);
+}
+
+} // namespace
+
+int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                           const QString& localFile, const QString& serverName,
+                                           QString* storedFileName)
+{
+    auto* request = makePatientFileUpload(client, fileType, chartNo, localFile, serverName);
+    if (!request)
+        return kRefused;
+    return CBlockingCall::execute(request, kPatientFileUpload, CWaits::transfer(),
+        logFileOutcome(kPatientFileUpload, patientFileUploadDone(fileType, localFile), localFile,
+                       [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
+}
+
+bool CFileTransferHelper::startPatientFileUpload(kprestclient::CHttpClient* client, int fileType,
+                                                 const QString& chartNo, const QString& localFile,
+                                                 const QString& serverName, QObject* context,
+                                                 std::function<void(int)> done)
+{
+    auto* request = makePatientFileUpload(client, fileType, chartNo, localFile, serverName);
+    if (!request)
+        return false;
+    return CBlockingCall::start(request, kPatientFileUpload, context,
+                                logFileOutcome(kPatientFileUpload, patientFileUploadDone(fileType, localFile), localFile),
+                                std::move(done));
 }
 
 int CFileTransferHelper::uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,

@@ -71,6 +71,11 @@ public:
                                            const QString& serverFileName, const QString& localFilePath);
     static int setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
                                        const QString& acqMode);
+    // setImageAcqModeOnServer without its wait: `done(result)` runs once it
+    // finished, never inside this call and not after `context` is gone. False,
+    // done never run, when nothing went out.
+    static bool startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                  const QString& acqMode, QObject* context, std::function<void(int result)> done);
     static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
@@ -128,6 +133,12 @@ public:
                                        QString* storedFileName);
     static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
                                  const QString& localFile, const QString& serverName, QString* storedFileName);
+    // uploadPatientFile without its wait: `done(result)` runs once it finished,
+    // never inside this call and not after `context` is gone. False, done never
+    // run, when nothing went out (the blocking form tells why).
+    static bool startPatientFileUpload(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                       const QString& localFile, const QString& serverName, QObject* context,
+                                       std::function<void(int result)> done);
     static int uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,
                                   QString* storedFileName);
     static int uploadTagFile(kprestclient::CHttpClient* client, const QString& localFile, const QString& serverName,

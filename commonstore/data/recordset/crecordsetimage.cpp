@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -155,6 +156,16 @@ QImage CRecordsetImage::getThumbnailImage()
 
 bool CRecordsetImage::uploadThumbnailImage()
 {
+    bool answer = false;
+    SSideFileSend send;
+    if (!beginThumbnailSend(&answer, &send))
+        return answer;
+    return endThumbnailSend(send);
+}
+
+bool CRecordsetImage::beginThumbnailSend(bool* answer, SSideFileSend* send)
+{
+    *answer = false;
     if (m_thumbnail.isNull())
         getThumbnailImage();
     if (m_thumbnail.isNull()) {
@@ -172,16 +183,59 @@ bool CRecordsetImage::uploadThumbnailImage()
     if (!m_thumbnail.save(path) || !QFileInfo(path).exists())
         return false;
     setFileUnsent(name, true, m_fileName);
+    send->name = name;
+    send->path = path;
+    send->firstUpload = m_thumbnailNotUploaded;
+    m_thumbnailNotUploaded = false;
+    return true;
+}
+
+void CRecordsetImage::startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished)
+{
+    kprestclient::CHttpClient* client = httpClient();
+    if (!send->firstUpload || !client)
+        return;
+    send->started = CFileTransferHelper::startPatientFileUpload(client, kThumbnailFileType, QString(), send->path,
+                                                                send->name, context, [send, finished](int result) {
+                                                                    send->result = result;
+                                                                    send->finished = true;
+                                                                    finished();
+                                                                });
+}
+
+bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
+{
     int result = -1;
-    if (m_thumbnailNotUploaded) {
-        m_thumbnailNotUploaded = false;
-        result = uploadThumbnail(path, name);
-    }
+    if (send.firstUpload)
+        result = send.started ? send.result : uploadThumbnail(send.path, send.name);
     if (result == -1)
-        result = sendThumbnail(path, name);
+        result = sendThumbnail(send.path, send.name);
     if (result == 0)
-        setFileUnsent(name, false);
+        setFileUnsent(send.name, false);
     return result == 0;
+}
+
+void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail)
+{
+    bool tagAnswer = false;
+    bool thumbnailAnswer = false;
+    SSideFileSend tagSend;
+    SSideFileSend thumbnailSend;
+    const bool tagToSend = beginKVATagSend(notify, nullptr, &tagAnswer, &tagSend);
+    const bool thumbnailToSend = beginThumbnailSend(&thumbnailAnswer, &thumbnailSend);
+    {
+        // Each request ends by its own time-out at the latest; none outlives this scope.
+        QEventLoop loop;
+        const auto finished = [&loop] { loop.quit(); };
+        if (tagToSend)
+            startKVATagUpload(&tagSend, &loop, finished);
+        if (thumbnailToSend)
+            startThumbnailUpload(&thumbnailSend, &loop, finished);
+        while ((tagSend.started && !tagSend.finished) || (thumbnailSend.started && !thumbnailSend.finished))
+            loop.exec();
+    }
+    *tagged = tagToSend ? endKVATagSend(notify, tagSend) : tagAnswer;
+    *thumbnail = thumbnailToSend ? endThumbnailSend(thumbnailSend) : thumbnailAnswer;
 }
 
 bool CRecordsetImage::isKVATagKeptUnsent() const

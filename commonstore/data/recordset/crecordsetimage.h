@@ -17,6 +17,7 @@
 #include <functional>
 
 class CTagbridge;
+class QObject;
 
 namespace kalvora {
 
@@ -93,6 +94,9 @@ public:
     // when the question set below says so; kept, nothing is sent, the local
     // file and the held tag info become the server's and `keptOther` is set.
     bool uploadKVATag(bool notify, bool* keptOther = nullptr);
+    // uploadKVATag(notify) and uploadThumbnailImage() with their first uploads
+    // on the way at once; each answer as its own call gives it.
+    void uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail);
     // The question before replacing another workstation's newer tag (true:
     // replace it), asked with the image's file name; none set, it is replaced.
     using FOtherWorkstationQuestion = std::function<bool(const QString& imageFileName)>;
@@ -113,6 +117,28 @@ public:
     bool isThumbnailNotUploaded() const { return m_thumbnailNotUploaded; }
 
 private:
+    // One side file's send: its first upload may go out beside another's
+    // (started), the rest of the send follows it.
+    struct SSideFileSend
+    {
+        QString name; // on the server
+        QString path; // the local file
+        bool firstUpload = false;
+        bool started = false;
+        bool finished = false;
+        int result = -1;
+    };
+    // The halves of uploadKVATag and uploadThumbnailImage: begin… does the
+    // work before the send and answers false when the call ends there, its
+    // answer in *answer; start… sends a first upload without waiting; end…
+    // finishes the send (the first upload too when it was not started).
+    bool beginKVATagSend(bool notify, bool* keptOther, bool* answer, SSideFileSend* send);
+    void startKVATagUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
+    bool endKVATagSend(bool notify, const SSideFileSend& send);
+    bool beginThumbnailSend(bool* answer, SSideFileSend* send);
+    void startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
+    bool endThumbnailSend(const SSideFileSend& send);
+
     static void setFileUnsent(const QString& name, bool unsent, const QString& imageFileName = QString());
     QSharedPointer<CTagbridge> readX9Tag();
     QSharedPointer<CTagInfo> readKVATag(const SRecordsetKey& key, bool reload);

@@ -270,8 +270,18 @@ void CRecordsetImage::setOtherWorkstationQuestion(FOtherWorkstationQuestion ques
 
 bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
 {
+    bool answer = false;
+    SSideFileSend send;
+    if (!beginKVATagSend(notify, keptOther, &answer, &send))
+        return answer;
+    return endKVATagSend(notify, send);
+}
+
+bool CRecordsetImage::beginKVATagSend(bool notify, bool* keptOther, bool* answer, SSideFileSend* send)
+{
     if (keptOther)
         *keptOther = false;
+    *answer = false;
     if (!m_tagInfo || m_fileName.isEmpty()) {
         logWarning(QStringLiteral("TagInfoPtr is null to save"));
         return false;
@@ -284,7 +294,8 @@ bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
     logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
     if (!hasKVATagToSend()) {
         logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
-        return true;
+        *answer = true;
+        return false;
     }
     // Another workstation's tag stored after this one was read: replaced
     // only when the user says so. A server that cannot be asked now fails
@@ -300,7 +311,8 @@ bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
         updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
         if (keptOther)
             *keptOther = true;
-        return true;
+        *answer = true;
+        return false;
     }
     if (changed)
         log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: replaced").arg(name));
@@ -310,13 +322,32 @@ bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
     }
     // Marked until the server has it, so that no download replaces it meanwhile.
     CTagFileManager::setUnsent(name, true);
+    send->name = name;
+    send->firstUpload = m_kvaTagNotUploaded;
+    m_kvaTagNotUploaded = false;
+    return true;
+}
+
+void CRecordsetImage::startKVATagUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished)
+{
+    if (!send->firstUpload)
+        return;
+    send->started = CTagFileManager::startTagFileUpload(m_tagKey.createdDate, m_tagKey.number, m_fileName, context,
+                                                        [send, finished](int result) {
+                                                            send->result = result;
+                                                            send->finished = true;
+                                                            finished();
+                                                        });
+}
+
+bool CRecordsetImage::endKVATagSend(bool notify, const SSideFileSend& send)
+{
     int result = -1;
-    if (m_kvaTagNotUploaded) {
-        m_kvaTagNotUploaded = false;
-        result = CTagFileManager::uploadTagFile(m_tagKey.createdDate, m_tagKey.number, m_fileName);
-    }
+    if (send.firstUpload)
+        result = send.started ? send.result
+                              : CTagFileManager::uploadTagFile(m_tagKey.createdDate, m_tagKey.number, m_fileName);
     if (result == -1) {
-        if (CTagFileManager::overwriteTagFile(name) == 0) {
+        if (CTagFileManager::overwriteTagFile(send.name) == 0) {
             result = 0;
         } else {
             logWarning(QStringLiteral("Failed to update the Kalvora tag file to the server."));
@@ -327,7 +358,7 @@ bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
         logWarning(QStringLiteral("Failed to upload the Kalvora tag file to the server."));
         return false;
     }
-    CTagFileManager::setUnsent(name, false);
+    CTagFileManager::setUnsent(send.name, false);
     updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
     return true;
 }

@@ -165,7 +165,9 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
 
 // A Save's image uploads, one after the other in the order of its changes (the
 // server names each image as it arrives), while the Save carries out the
-// changes before: an import waits only for its own upload.
+// changes before: an import waits only for its own upload. An upload that
+// sets the acquisition mode sets it as soon as the server named the image,
+// beside the next upload, and counts as finished once that is done too.
 class CImportUploadQueue : public QObject
 {
 public:
@@ -234,17 +236,27 @@ private:
                 m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, this,
                 [this, index](int result, const QString& serverName) {
                     SUpload& done = m_uploads[size_t(index)];
-                    done.finished = true;
                     done.result = result;
                     done.serverName = serverName;
                     startNext();
-                    for (QEventLoop* loop : qAsConst(m_waiting))
-                        loop->quit();
+                    QString acqMode;
+                    if (result == 0 && !serverName.isEmpty()
+                        && kalvora::CFileTransferHelper::acqModeToSet(done.imageKind, done.imagePath, &acqMode)
+                        && kalvora::CFileTransferHelper::startImageAcqMode(m_client, serverName, acqMode, this,
+                                                                           [this, index](int) { finish(index); }))
+                        return;
+                    finish(index);
                 });
             if (sent)
                 return;
             upload.finished = true;
         }
+    }
+    void finish(int index)
+    {
+        m_uploads[size_t(index)].finished = true;
+        for (QEventLoop* loop : qAsConst(m_waiting))
+            loop->quit();
     }
 
     kprestclient::CHttpClient* m_client = nullptr;
@@ -1589,8 +1601,9 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             failedNames->append(change->fileName);
             return false;
         }
-        const bool tagged = image.uploadKVATag(true);
-        const bool thumbnail = image.uploadThumbnailImage();
+        bool tagged = false;
+        bool thumbnail = false;
+        image.uploadKVATagAndThumbnail(true, &tagged, &thumbnail);
         if (!tagged || !thumbnail) {
             log.Log(getOwner(), Logsink::Warning,
                     QStringLiteral("Failed to upload the tag info or thumbnail of %1").arg(change->fileName));
@@ -1626,17 +1639,12 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
     }
     case eImport: {
         const QString localName = change->fileName;
-        // The upload went out when the Save began; the image's own thumbnail
-        // went with it: the server's image lists show it.
+        // The upload went out when the Save began, with the image's own
+        // thumbnail (the server's image lists show it); its acquisition mode is set.
         const CImportUploadQueue::SUpload* upload = m_pUploads ? m_pUploads->waitFor(change) : nullptr;
         int result = upload ? upload->result : -1;
         const QString serverName = upload && result == 0 ? upload->serverName : QString();
         const QString thumbnail = upload ? upload->thumbnail : QString();
-        if (result == 0 && !serverName.isEmpty()) {
-            QString acqMode;
-            if (kalvora::CFileTransferHelper::acqModeToSet(upload->imageKind, upload->imagePath, &acqMode))
-                kalvora::CFileTransferHelper::setImageAcqModeOnServer(client, serverName, acqMode);
-        }
         if (!thumbnail.isEmpty()) {
             // Kept in the image cache under the server's thumbnail name.
             bool kept = false;

@@ -24,6 +24,7 @@
 #include "patienttabfixture.h"
 #include "phonephoto.h"
 #include "sthumbnailinfo.h"
+#include "tag/ctagfilemanager.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 
@@ -612,6 +613,110 @@ private slots:
         QVERIFY2(sent.lastIndexOf(QStringLiteral("POST /api/v1/x9ds/imagesbychartno"))
                      > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
                  qPrintable(sent.join('\n')));
+    }
+
+    // On a slow server an image's recordset tag and recordset thumbnail go
+    // out together, not one after the other.
+    void sideRequestsGoTogether()
+    {
+        const auto restart = [this](const QStringList& extra) {
+            m_server.stop();
+            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                               QStringLiteral("--request-log"), m_requestLog}
+                                      + extra);
+        };
+        QVERIFY2(restart({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}), qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"),
+                     urlDrop({dicom(m_files.path(), QStringLiteral("together_pa.dcm"),
+                                    {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        QTest::qWait(2);
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("together_front.jpg"), "JPG", Qt::yellow)})));
+        markRequests();
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            button("btnRSSave")->click();
+            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        }
+        const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        QStringList sent;
+        // After each registration, the image's recordset tag and thumbnail
+        // uploads: the most in flight at one of them.
+        QVector<int> pairs;
+        int left = 0;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
+            const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                                    + line.value(QStringLiteral("path")).toString();
+            const int inFlight = line.value(QStringLiteral("inFlight")).toInt();
+            sent << request + QStringLiteral(" (%1)").arg(inFlight);
+            if (request == QLatin1String("POST /api/v1/zezedor/recordsetimages")) {
+                pairs << 0;
+                left = 2;
+            } else if (left > 0 && request == QLatin1String("POST /api/v1/fs/filesbychartno")) {
+                pairs.last() = qMax(pairs.last(), inFlight);
+                --left;
+            }
+        }
+        for (const QString& name : {pa, front})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
+        QVERIFY2(pairs == QVector<int>({2, 2}), qPrintable(sent.join('\n')));
+    }
+
+    // The server refuses the first upload of an image's recordset tag or
+    // thumbnail (the two go out together, in either order): the Save sends it
+    // again and the server ends up holding both.
+    void refusedSideUploadSentAgain_data()
+    {
+        QTest::addColumn<int>("nth");
+        // The imaging tag is the first side-file upload; the pair follows.
+        QTest::newRow("first of the pair") << 2;
+        QTest::newRow("second of the pair") << 3;
+    }
+    void refusedSideUploadSentAgain()
+    {
+        QFETCH(int, nth);
+        const auto restart = [this](const QStringList& extra) {
+            m_server.stop();
+            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                               QStringLiteral("--request-log"), m_requestLog}
+                                      + extra);
+        };
+        QVERIFY2(restart({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                          QStringLiteral("/api/v1/fs/filesbychartno"), QString::number(nth)}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')
+                                                          + QStringLiteral(".jpg"),
+                                      "JPG", Qt::magenta)})));
+        markRequests();
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            button("btnRSSave")->click();
+            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
+        }
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        // The imaging tag, the pair and the refused one once more.
+        const QStringList sent = requests();
+        QVERIFY2(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartno")) == 4, qPrintable(sent.join('\n')));
+        const QString name = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        const QString fetched = m_files.path() + QStringLiteral("/refused_") + QString::number(nth);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), CTagFileManager::kTagFileType,
+                     CRecordsetImage::getKVATagFileName(kVisit, name), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
     }
 
     void refusedFiles()
