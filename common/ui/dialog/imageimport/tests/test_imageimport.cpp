@@ -215,6 +215,15 @@ class TestImageImport : public QObject
         return lines;
     }
     void markRequests() { QFile::remove(m_requestLog); }
+    // The stand-in again on its port and request log, with `extra` options.
+    bool restartServer(const QStringList& extra)
+    {
+        m_server.stop();
+        return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                              QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                           QStringLiteral("--request-log"), m_requestLog}
+                                  + extra);
+    }
     // Clicks Save: the text of the one message it shows when that is a
     // warning, else empty.
     QString saveWarning()
@@ -619,14 +628,8 @@ private slots:
     // out together, not one after the other.
     void sideRequestsGoTogether()
     {
-        const auto restart = [this](const QStringList& extra) {
-            m_server.stop();
-            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
-                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
-                                               QStringLiteral("--request-log"), m_requestLog}
-                                      + extra);
-        };
-        QVERIFY2(restart({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}), qPrintable(m_server.errorText()));
+        QVERIFY2(restartServer({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}),
+                 qPrintable(m_server.errorText()));
         openPatient(QStringLiteral("K0001"));
         QVERIFY(drop(QStringLiteral("Cephalo_PA"),
                      urlDrop({dicom(m_files.path(), QStringLiteral("together_pa.dcm"),
@@ -663,7 +666,7 @@ private slots:
         }
         for (const QString& name : {pa, front})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
-        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
         QVERIFY2(pairs == QVector<int>({2, 2}), qPrintable(sent.join('\n')));
     }
 
@@ -680,14 +683,7 @@ private slots:
     void refusedSideUploadSentAgain()
     {
         QFETCH(int, nth);
-        const auto restart = [this](const QStringList& extra) {
-            m_server.stop();
-            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
-                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
-                                               QStringLiteral("--request-log"), m_requestLog}
-                                      + extra);
-        };
-        QVERIFY2(restart({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+        QVERIFY2(restartServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
                           QStringLiteral("/api/v1/fs/filesbychartno"), QString::number(nth)}),
                  qPrintable(m_server.errorText()));
         openPatient(QStringLiteral("K0001"));
@@ -716,7 +712,7 @@ private slots:
                      &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
                  0);
         QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
-        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
     }
 
     void refusedFiles()
@@ -919,14 +915,7 @@ private slots:
         QFETCH(int, nth);
         QFETCH(int, uploads);
         QFETCH(int, registrations);
-        const auto restart = [this](const QStringList& extra) {
-            m_server.stop();
-            return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
-                                  QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
-                                               QStringLiteral("--request-log"), m_requestLog}
-                                      + extra);
-        };
-        QVERIFY2(restart({QStringLiteral("--refuse-request"), method, path, QString::number(nth)}),
+        QVERIFY2(restartServer({QStringLiteral("--refuse-request"), method, path, QString::number(nth)}),
                  qPrintable(m_server.errorText()));
         openPatient(QStringLiteral("K0001"));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
@@ -966,7 +955,7 @@ private slots:
 
         for (const QString& name : {pa, front})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
-        QVERIFY2(restart({}), qPrintable(m_server.errorText()));
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
     }
 
     void failedUploadStaysPending()
