@@ -882,8 +882,8 @@ namespace {
 
 const QString kPatientFileUpload = QStringLiteral("CPostFilesByChartNo");
 
-// uploadPatientFile's request, not sent yet; nullptr with *refused when the
-// type is not a patient type or the file does not open.
+// uploadPatientFile's request, not sent yet; nullptr when the type is not a
+// patient type or the file does not open.
 kpquellarclient::fs::CPostFilesByChartNo* makePatientFileUpload(kprestclient::CHttpClient* client, int fileType,
                                                                const QString& chartNo, const QString& localFile,
                                                                const QString& serverName)
@@ -935,9 +935,9 @@ bool CFileTransferHelper::startPatientFileUpload(kprestclient::CHttpClient* clie
     auto* request = makePatientFileUpload(client, fileType, chartNo, localFile, serverName);
     if (!request)
         return false;
+    const QString doneText = patientFileUploadDone(fileType, localFile);
     return CBlockingCall::start(request, kPatientFileUpload, context,
-                                logFileOutcome(kPatientFileUpload, patientFileUploadDone(fileType, localFile), localFile),
-                                std::move(done));
+                                logFileOutcome(kPatientFileUpload, doneText, localFile), std::move(done));
 }
 
 int CFileTransferHelper::uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,

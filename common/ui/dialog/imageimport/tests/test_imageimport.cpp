@@ -224,6 +224,14 @@ class TestImageImport : public QObject
                                            QStringLiteral("--request-log"), m_requestLog}
                                   + extra);
     }
+    // Clicks Save: the texts of the messages it shows.
+    QStringList saveMessages()
+    {
+        CModalDriver driver;
+        driver.expectMessage();
+        button("btnRSSave")->click();
+        return driver.messageTexts();
+    }
     // Clicks Save: the text of the one message it shows when that is a
     // warning, else empty.
     QString saveWarning()
@@ -638,12 +646,7 @@ private slots:
         QVERIFY(drop(QStringLiteral("Intraoral_Front"),
                      urlDrop({picture(m_files.path(), QStringLiteral("together_front.jpg"), "JPG", Qt::yellow)})));
         markRequests();
-        {
-            CModalDriver driver;
-            driver.expectMessage();
-            button("btnRSSave")->click();
-            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
-        }
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
         QStringList sent;
@@ -692,12 +695,7 @@ private slots:
                                                           + QStringLiteral(".jpg"),
                                       "JPG", Qt::magenta)})));
         markRequests();
-        {
-            CModalDriver driver;
-            driver.expectMessage();
-            button("btnRSSave")->click();
-            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
-        }
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
         // The imaging tag, the pair and the refused one once more.
         const QStringList sent = requests();
@@ -931,12 +929,7 @@ private slots:
         const QString warning = saveWarning();
         QVERIFY2(warning.contains(nth == 2 ? refusedLocal : slotImage(refusedSlot).getFileName()), qPrintable(warning));
         QVERIFY(button("btnRSSave")->isEnabled());
-        {
-            CModalDriver driver;
-            driver.expectMessage();
-            button("btnRSSave")->click();
-            QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
-        }
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
         const QStringList sent = requests();
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
