@@ -1,5 +1,7 @@
 #include "overlays/label.h"
 
+#include <QQuickItem>
+
 #include <cmath>
 
 #define KP_SET(member, value, signal) \
@@ -34,6 +36,23 @@ void Label::setColor(const QColor& color) { KP_SET(m_color, color, colorChanged)
 void Label::setFillColor(const QColor& color) { KP_SET(m_fillColor, color, fillColorChanged); }
 void Label::setBorderColor(const QColor& color) { KP_SET(m_borderColor, color, borderColorChanged); }
 void Label::setScreenRect(const QRectF& rect) { KP_SET(m_screenRect, rect, screenRectChanged); }
+void Label::followBox(QQuickItem* box)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_boxConnections))
+        disconnect(connection);
+    m_boxConnections.clear();
+    if (!box)
+        return;
+    const auto writeBack = [this, box] {
+        setScreenRect(QRectF(box->x(), box->y(), box->width(), box->height()));
+        setRotation(float(box->rotation()));
+    };
+    m_boxConnections = {connect(box, &QQuickItem::xChanged, this, writeBack),
+                        connect(box, &QQuickItem::yChanged, this, writeBack),
+                        connect(box, &QQuickItem::widthChanged, this, writeBack),
+                        connect(box, &QQuickItem::heightChanged, this, writeBack)};
+    writeBack();
+}
 void Label::setBorderWidth(int width) { KP_SET(m_borderWidth, width, borderWidthChanged); }
 void Label::setRotation(float rotation) { KP_SET(m_rotation, rotation, rotationChanged); }
 void Label::setFontSize(float size) { KP_SET(m_fontSize, size, fontSizeChanged); }

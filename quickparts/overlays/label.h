@@ -7,8 +7,11 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QMetaObject>
 #include <QRectF>
 #include <QVector2D>
+
+class QQuickItem;
 
 namespace Overlays {
 
@@ -21,6 +24,10 @@ class QUICKPARTS_EXPORT Label : public QObject
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(bool nameEnable READ nameEnable WRITE setNameEnable NOTIFY nameEnableChanged)
     Q_PROPERTY(QVector2D position READ position NOTIFY positionChanged)
+    // The position's coordinates as plain numbers: QML reads them without a
+    // value wrapper per read, which a drag does for every label it moves.
+    Q_PROPERTY(qreal positionX READ positionX NOTIFY positionChanged)
+    Q_PROPERTY(qreal positionY READ positionY NOTIFY positionChanged)
     Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
     Q_PROPERTY(QColor fillColor READ fillColor NOTIFY fillColorChanged)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY borderColorChanged)
@@ -43,6 +50,8 @@ public:
     QString name() const { return m_name; }
     bool nameEnable() const { return m_nameEnable; }
     QVector2D position() const { return m_position; }
+    qreal positionX() const { return qreal(m_position.x()); }
+    qreal positionY() const { return qreal(m_position.y()); }
     QColor color() const { return m_color; }
     QColor fillColor() const { return m_fillColor; }
     QColor borderColor() const { return m_borderColor; }
@@ -72,6 +81,9 @@ public:
     void setFillColor(const QColor& color);
     void setBorderColor(const QColor& color);
     void setScreenRect(const QRectF& rect);
+    // The delegate's box: its rectangle and turn are written back here now
+    // and whenever it moves or changes size.
+    Q_INVOKABLE void followBox(QQuickItem* box);
     void setBorderWidth(int width);
     void setRotation(float rotation);
     void setFontSize(float size);
@@ -122,6 +134,7 @@ private:
     QColor m_textStyleColor{0, 0, 0, 1};
     bool m_bold = false;
     bool m_backed = false;
+    QVector<QMetaObject::Connection> m_boxConnections;
 };
 
 // The labels of all painters of one host; it does not own them.

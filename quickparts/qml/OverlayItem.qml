@@ -27,19 +27,13 @@ OverlayBaseItem {
             visible: lbl.visible
             width: ((content ? content.width : 0) + lbl.borderWidth) / root.scaleVal
             height: ((content ? content.height : 0) + lbl.borderWidth) / root.scaleVal
-            x: lbl.position.x - width / 2 + shiftX
-            y: lbl.position.y - height / 2 + shiftY
+            x: lbl.positionX - width / 2 + shiftX
+            y: lbl.positionY - height / 2 + shiftY
             rotation: -tracker.globalRotation
 
-            function writeBack() {
-                lbl.screenRect = Qt.rect(x, y, width, height)
-                lbl.rotation = rotation
-            }
-            onXChanged: writeBack()
-            onYChanged: writeBack()
-            onWidthChanged: writeBack()
-            onHeightChanged: writeBack()
-            Component.onCompleted: writeBack()
+            // The label takes the box's rectangle and turn whenever it moves
+            // or changes size.
+            Component.onCompleted: lbl.followBox(box)
 
             // A text field pins its box while it grows, which ends the box's
             // binding to the position: moves of the label still reach it.
@@ -47,8 +41,8 @@ OverlayBaseItem {
                 target: box.lbl
                 enabled: box.lbl.editable
                 function onPositionChanged() {
-                    box.x = box.lbl.position.x - box.width / 2 + box.shiftX
-                    box.y = box.lbl.position.y - box.height / 2 + box.shiftY
+                    box.x = box.lbl.positionX - box.width / 2 + box.shiftX
+                    box.y = box.lbl.positionY - box.height / 2 + box.shiftY
                 }
             }
 
