@@ -16,6 +16,13 @@ Overlays::LandmarkOverlayImpl::LandmarkOverlayImpl(const QSharedPointer<Landmark
     connect(m_data.data(), &LandmarkOverlay::textChanged, m_label, &Label::setText);
     connect(m_data.data(), &LandmarkOverlay::translated, this,
             [this] { m_label->setPosition(m_data->labelPosition()); });
+    // Put by its owner: a label position of (0, 0) is put below the anchor
+    // when next painted.
+    connect(m_data.data(), &LandmarkOverlay::labelPositionChanged, this, [this](const QVector2D& position) {
+        if (!m_movingLabel && position != QVector2D(0, 0))
+            m_label->setPosition(position);
+    });
+    connect(m_data.data(), &Overlay::styleChanged, this, [this] { restyle(status()); });
     watchEnabled(m_data.data());
     connect(this, &OverlayImpl::statusChanged, this, &LandmarkOverlayImpl::restyle);
     connect(this, &OverlayImpl::visibleChanged, m_label, &Label::setVisible);
@@ -100,7 +107,9 @@ void Overlays::LandmarkOverlayImpl::mouseMove(const QVector2D& p, const QVector2
         m_data->setAnchor(m_data->anchor() + delta);
         emit translated(m_dragButton, m_data->anchor(), m_data->name());
     }
+    m_movingLabel = true;
     m_data->setLabelPosition(m_data->labelPosition() + delta);
+    m_movingLabel = false;
     m_label->setPosition(m_label->position() + delta);
 }
 

@@ -52,6 +52,8 @@ private:
     bool m_placed = false;
     Qt::MouseButton m_dragButton = Qt::LeftButton;
     bool m_labelOnly = false;
+    // The painter moves data and label itself (a drag, the first paint).
+    bool m_movingLabel = false;
 };
 
 } // namespace Overlays

@@ -150,6 +150,19 @@ void OverlayItem::addPreviewOverlay(const QSharedPointer<Overlay>& overlay)
     emit overlaysChanged();
 }
 
+void OverlayItem::moveToEnd(Overlay* overlay)
+{
+    for (int i = 0; i < m_overlays.size(); ++i) {
+        if (m_overlays[i]->overlay().data() != overlay)
+            continue;
+        if (i + 1 < m_overlays.size()) {
+            m_overlays.append(m_overlays.takeAt(i));
+            emit overlaysChanged();
+        }
+        return;
+    }
+}
+
 void OverlayItem::clear()
 {
     deleteAll();

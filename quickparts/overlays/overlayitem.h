@@ -39,6 +39,9 @@ public:
     // Leaves out the overlay under creation.
     QVector<QSharedPointer<Overlay>> getOverlays() const;
     void addPreviewOverlay(const QSharedPointer<Overlay>& overlay);
+    // The overlay's painter goes last, where removing and adding it again
+    // would put it; nothing is repainted.
+    void moveToEnd(Overlay* overlay);
 
     Q_INVOKABLE void clear();
     void removeOverlay(Overlay* overlay);

@@ -120,6 +120,11 @@ public:
     // and look in place; false when there is none to take them (only plain
     // value texts are changed so).
     bool updateOverlay(Images::Image* image, const SOverlayInfo& record);
+    // The selected picture's one overlay of the record's name and kind (a
+    // landmark, line or arc) takes the record's geometry, text and look and
+    // goes last, as deleting it and adding the record would leave the
+    // picture, without a new painter; false when it cannot.
+    bool replacePreviewOverlay(const SOverlayInfo& record);
     void addLandmark(SOverlayInfo record, ELandmarkShape shape);
     // Type -1 when nothing is selected.
     SOverlayInfo getSelectedOverlay();

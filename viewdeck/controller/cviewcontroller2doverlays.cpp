@@ -91,6 +91,18 @@ void CViewController2D::applyLengthSettings(Overlay* overlay)
     }
 }
 
+namespace {
+
+// Landmarks draw in their own colours whatever the record says.
+void colourLandmark(Overlay::Styles& style)
+{
+    style[Overlay::Normal].lineColor = QColor(QStringLiteral("#00ff00"));
+    style[Overlay::Hover].lineColor = QColor(QStringLiteral("#ffff00"));
+    style[Overlay::Selected].lineColor = QColor(QStringLiteral("#ff00ff"));
+}
+
+} // namespace
+
 Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
 {
     const QVector<QVector2D>& p = record.points;
@@ -182,9 +194,7 @@ Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
                 o->setText(t[0]);
             if (L > 0)
                 o->setLabelPosition(l[0]);
-            style[Overlay::Normal].lineColor = QColor(QStringLiteral("#00ff00"));
-            style[Overlay::Hover].lineColor = QColor(QStringLiteral("#ffff00"));
-            style[Overlay::Selected].lineColor = QColor(QStringLiteral("#ff00ff"));
+            colourLandmark(style);
             overlay = o;
         }
         break;
@@ -832,7 +842,79 @@ bool kindMatches(Overlay* o, EOverlayType type, bool forDelete)
     return false;
 }
 
+// The record's geometry and text on an overlay of the class the record
+// would make, as a new one from the record would hold them.
+bool takeGeometry(Overlay* overlay, const SOverlayInfo& record)
+{
+    const QVector<QVector2D>& p = record.points;
+    const QString text = record.texts.isEmpty() ? QString() : record.texts.first();
+    const QMetaObject* kind = overlay->metaObject();
+    switch (record.type) {
+    case OverlayLandmark: {
+        if (kind != &LandmarkOverlay::staticMetaObject || p.size() != 1)
+            return false;
+        auto* o = static_cast<LandmarkOverlay*>(overlay);
+        o->setAnchor(p[0]);
+        o->setText(text);
+        o->setLabelPosition(record.labelPositions.isEmpty() ? QVector2D(0, 0) : record.labelPositions.first());
+        o->setShape(LandmarkOverlay::Cross);
+        return true;
+    }
+    case OverlayLine:
+    case OverlaySimpleLine: {
+        const QMetaObject* made = record.type == OverlayLine ? &EditableLineOverlay::staticMetaObject
+                                                             : &SimpleLineOverlay::staticMetaObject;
+        if (kind != made || p.size() != 2)
+            return false;
+        auto* o = static_cast<EditableLineOverlay*>(overlay);
+        o->setPoint1(p[0]);
+        o->setPoint2(p[1]);
+        if (record.type == OverlaySimpleLine)
+            static_cast<SimpleLineOverlay*>(overlay)->setText(text);
+        return true;
+    }
+    case OverlaySimpleArc: {
+        if (kind != &SimpleArcOverlay::staticMetaObject || p.size() != 3)
+            return false;
+        auto* o = static_cast<SimpleArcOverlay*>(overlay);
+        o->setCenter(p[0]);
+        o->setRadius(p[1]);
+        o->setStartAngle(p[2].x());
+        o->setEndAngle(p[2].y());
+        o->setText(text);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool CViewController2D::replacePreviewOverlay(const SOverlayInfo& record)
+{
+    OverlayItem* item = selectedItem();
+    Images::Image* image = m_images->selectedImage();
+    if (!item || !image)
+        return false;
+    Overlay* found = nullptr;
+    for (const QSharedPointer<Overlay>& overlay : m_overlays.value(image)) {
+        if (overlay->name() != record.strName || !kindMatches(overlay.data(), record.type, true))
+            continue;
+        if (found)
+            return false;
+        found = overlay.data();
+    }
+    if (!found || !takeGeometry(found, record))
+        return false;
+    Styles style = getOverlayStyle(record.style);
+    if (record.type == OverlayLandmark)
+        colourLandmark(style);
+    if (!sameStyles(style, found->style()))
+        found->setStyle(style);
+    item->moveToEnd(found);
+    return true;
+}
 
 void CViewController2D::deleteOverlays(Images::Image* image, EOverlayType type, QString name, bool matchName)
 {

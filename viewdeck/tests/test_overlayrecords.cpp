@@ -1,6 +1,7 @@
 // The 2D controller's overlay records: conversion both ways, the drawing
 // tools, and record, name and kind operations on a picture's host item.
 #include "controller/cviewcontroller2d.h"
+#include "overlays/label.h"
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
 
@@ -318,6 +319,70 @@ private slots:
         QCOMPARE(c.overlays(image).at(3).texts, QVector<QString>{QStringLiteral("1.5")});
         QCOMPARE(text->text(), QStringLiteral("86.5+"));
         QCOMPARE(changes.count(), 0);
+    }
+
+    // A drag's dependants keep their painters: a shown landmark, line or arc
+    // takes the new record in the same data object and goes last, as
+    // deleting and adding it would leave the list; what cannot be taken so
+    // is left to the caller.
+    void previewsInPlace()
+    {
+        CViewController2D c;
+        Images::Image* image = c.images()->addImage(QImage(200, 100, QImage::Format_RGB32));
+        c.images()->setSelectedImage(image);
+        SOverlayInfo arc = record(OverlaySimpleArc, {{5, 5}, {3, 3}, {10, 40}}, {}, {}, QStringLiteral("arc"));
+        c.setOverlays(image, {record(OverlayLandmark, {{1, 1}}, {QStringLiteral("Ar")}, {{1, 9}}, QStringLiteral("Ar")),
+                              record(OverlaySimpleLine, {{0, 0}, {9, 9}}, {}, {}, QStringLiteral("SN")), arc,
+                              record(OverlayLine, {{2, 2}, {4, 4}}, {}, {}, QStringLiteral("line")),
+                              record(OverlayLandmark, {{7, 7}}, {QStringLiteral("Go")}, {}, QStringLiteral("Go")),
+                              record(OverlayLandmark, {{8, 8}}, {QStringLiteral("Go")}, {}, QStringLiteral("Go"))});
+        OverlayItem item;
+        c.loadOverlays(image, &item);
+        const QVector<QSharedPointer<Overlay>> before = item.getOverlays();
+
+        SOverlayInfo ar = record(OverlayLandmark, {{30, 40}}, {QStringLiteral("Ar'")}, {}, QStringLiteral("Ar"));
+        QVERIFY(c.replacePreviewOverlay(ar));
+        auto* landmark = qobject_cast<LandmarkOverlay*>(before.at(0).data());
+        QCOMPARE(landmark->anchor(), QVector2D(30, 40));
+        QCOMPARE(landmark->text(), QStringLiteral("Ar'"));
+        QCOMPARE(landmark->labelPosition(), QVector2D(0, 0));
+        QCOMPARE(landmark->lineColor(Overlay::Normal), QColor(QStringLiteral("#00ff00")));
+        QCOMPARE(item.getOverlays().last(), before.at(0));
+        // Its painter's label shows the new text and is put below the anchor.
+        item.repaint();
+        Label* label = nullptr;
+        for (Label* shown : item.labels()->labels())
+            if (shown->text() == QStringLiteral("Ar'"))
+                label = shown;
+        QVERIFY(label);
+        QCOMPARE(label->position().x(), 30.0f);
+        QVERIFY(label->position().y() > 40.0f);
+        QCOMPARE(c.overlays(image).last().points, QVector<QVector2D>{QVector2D(30, 40)});
+
+        QVERIFY(c.replacePreviewOverlay(record(OverlaySimpleLine, {{1, 2}, {3, 4}}, {}, {}, QStringLiteral("SN"))));
+        auto* line = qobject_cast<SimpleLineOverlay*>(before.at(1).data());
+        QCOMPARE(line->point1(), QVector2D(1, 2));
+        QCOMPARE(line->point2(), QVector2D(3, 4));
+        arc.points = {{6, 6}, {2, 2}, {20, 50}};
+        QVERIFY(c.replacePreviewOverlay(arc));
+        auto* shownArc = qobject_cast<SimpleArcOverlay*>(before.at(2).data());
+        QCOMPARE(shownArc->center(), QVector2D(6, 6));
+        QCOMPARE(shownArc->endAngle(), 50.0f);
+        QCOMPARE(item.getOverlays().size(), before.size());
+
+        struct SCase { SOverlayInfo record; const char* why = nullptr; };
+        const SCase left[] = {
+            {record(OverlayLandmark, {{1, 1}}, {QStringLiteral("B")}, {}, QStringLiteral("B")), "not shown"},
+            {record(OverlayLandmark, {{1, 1}}, {QStringLiteral("Go")}, {}, QStringLiteral("Go")), "two namesakes"},
+            {record(OverlayLine, {{1, 1}, {2, 2}}, {}, {}, QStringLiteral("SN")), "another kind"},
+            {record(OverlaySimpleLine, {{1, 1}, {2, 2}}, {}, {}, QStringLiteral("line")), "another kind"},
+            {record(OverlaySimpleLine, {{1, 1}}, {}, {}, QStringLiteral("SN")), "one point"},
+            {record(OverlaySingleLength, {{1, 1}, {2, 2}}, {}, {}, QStringLiteral("SN")), "not a preview kind"},
+        };
+        for (const SCase& k : left)
+            QVERIFY2(!c.replacePreviewOverlay(k.record), k.why);
+        QCOMPARE(line->point1(), QVector2D(1, 2));
+        QCOMPARE(c.overlays(image).size(), before.size());
     }
 
     void editingOnTheSelectedPicture()

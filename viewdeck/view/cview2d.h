@@ -116,6 +116,10 @@ public:
 
     // Overlays of the selected picture.
     void addPreviewOverlay(const SOverlayInfo& info);
+    // The shown landmark, line or arc of the record's name and kind takes
+    // the record in place, as deleting and adding it would; false when it
+    // cannot (the caller deletes and adds). Nothing is repainted.
+    bool replacePreviewOverlay(const SOverlayInfo& info);
     void addLandmark(const SOverlayInfo& info, ELandmarkShape shape);
     void addLandmark(const QString& name, const QString& text, ELandmarkShape shape);
     void addLength(const QString& name);

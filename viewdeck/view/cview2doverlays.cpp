@@ -94,6 +94,11 @@ void CView2D::resetPatientInfoPos(QString key)
 }
 
 void CView2D::addPreviewOverlay(const SOverlayInfo& info) { WITH_CONTROLLER(addPreviewOverlay(info)) }
+bool CView2D::replacePreviewOverlay(const SOverlayInfo& info)
+{
+    CViewController2D* c = controller2D();
+    return c && c->replacePreviewOverlay(info);
+}
 void CView2D::addLandmark(const SOverlayInfo& info, ELandmarkShape shape) { WITH_CONTROLLER(addLandmark(info, shape)) }
 void CView2D::addLandmark(const QString& name, const QString& text, ELandmarkShape shape) { WITH_CONTROLLER(addLandmark(name, text, shape)) }
 void CView2D::addLength(const QString& name) { WITH_CONTROLLER(addLength(name)) }

@@ -183,18 +183,28 @@ bool CAnalysisUICore::sameKeypointName(const QString& a, const QString& b)
     return a.section(QLatin1Char('|'), 0, 0) == b.section(QLatin1Char('|'), 0, 0);
 }
 
+// A dependant already shown takes its new place in its own painter, which
+// a drag step does for each of them; others are drawn anew.
 void CAnalysisUICore::showEnginePreviews(viewdeck::CView2D* view, const OverlayInfoList& overlays, bool inert)
 {
+    bool moved = false;
     for (const OverlayInfoPtr& computed : overlays) {
         if (!computed)
             continue;
         viewdeck::SOverlayInfo shown = *computed;
         applyTracingStyle(shown);
+        if (view->replacePreviewOverlay(shown)) {
+            view->setOverlayEnabled(shown.strName, !inert);
+            moved = true;
+            continue;
+        }
         view->deleteOverlaysInType(shown.type, shown.strName, QString());
         view->addPreviewOverlay(shown);
         if (inert)
             view->setOverlayEnabled(shown.strName, false);
     }
+    if (moved)
+        view->repaintOverlay();
 }
 
 void CAnalysisUICore::placeInEngine(viewdeck::CView2D* view, const QString& name, const QVector2D& point)

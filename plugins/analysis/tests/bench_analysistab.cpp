@@ -133,25 +133,43 @@ void BM_Incremental(benchmark::State& state)
         return;
     }
     int step = 0;
+    const viewdeck::SOverlayInfo shown = landmark;
     const auto dragStep = [&] {
         // 4 px to and fro: every step changes what the values read.
         const QVector2D pos = c.at + QVector2D(float(++step % 2) * 4.0f, 0.0f);
         landmark.points = {pos};
-        view()->updateOverlay(landmark, key);
+        // Its label goes with it.
+        if (!shown.points.isEmpty() && !shown.labelPositions.isEmpty())
+            landmark.labelPositions = {shown.labelPositions.first() + pos - shown.points.first()};
+        // The landmark's own painter moves it during a drag.
+        if (!view()->replacePreviewOverlay(landmark))
+            return false;
         g_plugin->getUICore()->slotLandmarkDragged(view(), Qt::LeftButton, pos, name, QSizeF());
+        return true;
     };
+    const auto moved = [&] { return view()->getOverlay(name, key).points == landmark.points; };
     // The press's first step, untimed.
-    dragStep();
+    if (!dragStep() || !moved()) {
+        state.SkipWithError("the landmark did not move");
+        return;
+    }
     waitForFrame();
     QMap<QString, QString> before = valuesShown();
     int unchanged = 0;
     for (auto _ : state) {
-        dragStep();
+        if (!dragStep()) {
+            state.SkipWithError("the landmark did not move");
+            break;
+        }
         if (!waitForFrame()) {
             state.SkipWithError("no frame drawn");
             break;
         }
         state.PauseTiming();
+        if (!moved()) {
+            state.SkipWithError("the landmark did not move");
+            break;
+        }
         const QMap<QString, QString> now = valuesShown();
         if (now == before)
             ++unchanged;
