@@ -2,6 +2,7 @@
 
 #include "clinicday.h"
 
+#include "crecordsetimagelistwidgetitem.h"
 #include "cpatientinformationwidget.h"
 #include "ctagbridge.h"
 #include "cuifxtabpage.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QProcess>
@@ -752,6 +754,72 @@ void answerOk(CModalDriver& driver, const QString& objectName, const std::functi
         QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Ok)->click(); });
         return true;
     });
+}
+
+QListWidget* importSlotList(QWidget* dialog)
+{
+    for (QListWidget* list : dialog->findChildren<QListWidget*>())
+        if (list->count() > 0 && dynamic_cast<CRecordsetImageListWidgetItem*>(list->item(0)))
+            return list;
+    return nullptr;
+}
+
+QListWidgetItem* importSlotOf(QListWidget* list, const QString& modality)
+{
+    for (int row = 0; list && row < list->count(); ++row)
+        if (auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(list->item(row)))
+            if (item->getRecordsetImage().getModality() == modality)
+                return item;
+    return nullptr;
+}
+
+QString addImportRecordset(QWidget* dialog, CModalDriver& nested, const QString& description,
+                           const QStringList& modalities, QListWidget** list, const std::function<void()>& confirming)
+{
+    answerOk(nested, QStringLiteral("CRecordsetAddDialog"), [&](QWidget* add) {
+        add->findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetAddDescription"))->setPlainText(description);
+        if (confirming)
+            confirming();
+    });
+    auto* add = dialog->findChild<QPushButton*>(QStringLiteral("btnControlRecordsetAdd"));
+    if (!add)
+        return QStringLiteral("no Add Recordset button");
+    QTest::mouseClick(add, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return !nested.pending() && QApplication::activeModalWidget() == dialog; }, 20000))
+        return QStringLiteral("the recordset dialog did not close");
+    const bool shown = QTest::qWaitFor([&] {
+        *list = importSlotList(dialog);
+        return *list && (*list)->isVisible()
+            && std::all_of(modalities.begin(), modalities.end(),
+                           [&](const QString& modality) { return importSlotOf(*list, modality) != nullptr; });
+    }, 20000);
+    return shown ? QString() : QStringLiteral("no slots for the new recordset");
+}
+
+QString chooseSlotFile(CModalDriver& nested, QListWidget* list, const QString& modality, const QString& path)
+{
+    answerFileDialog(nested, path);
+    QListWidgetItem* slot = importSlotOf(list, modality);
+    if (!slot)
+        return QStringLiteral("no %1 slot").arg(modality);
+    list->scrollToItem(slot);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(slot).center());
+    return QTest::qWaitFor([&] { return !nested.pending(); }, 20000) ? QString()
+                                                                     : QStringLiteral("no file chooser for the empty slot");
+}
+
+QString saveImport(QWidget* dialog, CModalDriver& nested, QStringList* messages)
+{
+    nested.expectMessage();
+    auto* save = dialog->findChild<QPushButton*>(QStringLiteral("btnRSSave"));
+    if (!save || !save->isEnabled())
+        return QStringLiteral("Save is not offered");
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return !nested.pending(); }, 60000))
+        return QStringLiteral("Save did not end");
+    *messages = nested.messageTexts();
+    dialog->close();
+    return QString();
 }
 
 // Clicks the tool button of that tool tip in the window's tool bars.

@@ -18,6 +18,7 @@
 #include <QVector>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QLineF>
 #include <QMap>
 #include <QObject>
@@ -90,6 +91,20 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
+
+// The image import dialog's slot list and its slot of that modality.
+QListWidget* importSlotList(QWidget* dialog);
+QListWidgetItem* importSlotOf(QListWidget* list, const QString& modality);
+// In the image import dialog: a new recordset of that description by Add
+// Recordset (`confirming` runs just before its OK), until its slots of these
+// modalities show; says what could not be done.
+QString addImportRecordset(QWidget* dialog, CModalDriver& nested, const QString& description,
+                           const QStringList& modalities, QListWidget** list,
+                           const std::function<void()>& confirming = {});
+// A click on the slot's empty picture, its file chooser answered with `path`.
+QString chooseSlotFile(CModalDriver& nested, QListWidget* list, const QString& modality, const QString& path);
+// Save, its messages answered and kept, then the dialog closed.
+QString saveImport(QWidget* dialog, CModalDriver& nested, QStringList* messages);
 
 // The server's appointments as its store holds them: id -> the record.
 QJsonObject schedulesStored(QString* error = nullptr);

@@ -4,14 +4,23 @@
 
 #include "edittour.h"
 
+#include "crecordsetimagelistwidgetitem.h"
+#include "cthumbnaillistwidgetitem.h"
+#include "daystore.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QImage>
+#include <QListWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -202,6 +211,34 @@ QString appointmentDescribed(CEditTour& tour, const std::function<bool(QWidget*)
     });
     tour.tabs().settled(QStringLiteral("Practice"));
     return failed;
+}
+
+// The photo imported: a new visit of K0001 with one smile photo.
+const QString kImportPatient = QStringLiteral("K0001");
+const QString kImportVisit = QStringLiteral("Visit imported");
+
+// In the import dialog: a new recordset (its OK confirms), the photo chosen
+// for the smile slot, Save. Says what could not be done.
+QString importPhoto(CEditTour& tour, QWidget* dialog, const QString& photo)
+{
+    CModalDriver nested; // the dialogs this one opens
+    QListWidget* list = nullptr;
+    QString failed = addImportRecordset(dialog, nested, kImportVisit, {QStringLiteral("Photo_Smile")}, &list,
+                                        [&tour] { tour.confirming(); });
+    if (failed.isEmpty())
+        failed = chooseSlotFile(nested, list, QStringLiteral("Photo_Smile"), photo);
+    if (!failed.isEmpty())
+        return failed;
+    auto* filled = dynamic_cast<CRecordsetImageListWidgetItem*>(importSlotOf(list, QStringLiteral("Photo_Smile")));
+    if (!filled || !filled->getRecordsetImage().getFileName().endsWith(QLatin1String(".jpg")))
+        return QStringLiteral("the smile slot holds no new image");
+    QStringList messages;
+    failed = saveImport(dialog, nested, &messages);
+    if (!failed.isEmpty())
+        return failed;
+    return messages == QStringList {QStringLiteral("Image is saved in recordset.")}
+               ? QString()
+               : QStringLiteral("Save said: ") + messages.join(QStringLiteral(" / "));
 }
 
 } // namespace
@@ -470,6 +507,91 @@ QList<SEditRow> clinicday::recordRows()
                 }))
                 removed << QStringLiteral("^db/schedules/.* removed$ (the store held no appointment of K0002)");
             return removed;
+        },
+    };
+
+    // A photo imported into a new visit: the recordset, the image with its
+    // thumbnail and tags, the recordset's tag and thumbnail, nothing else.
+    const QString image = QStringLiteral("\\d{8}_\\d{4}");
+    rows << SEditRow {
+        QStringLiteral("photo imported into a new recordset"),
+        [](CEditTour& tour) -> QString {
+            const QString folder = runFolder() + QStringLiteral("/home/edit-tour-import");
+            QDir().mkpath(folder);
+            const QString photo = folder + QStringLiteral("/smile.jpg");
+            QImage picture(640, 480, QImage::Format_RGB32);
+            picture.fill(QColor(200, 60, 40));
+            if (!picture.save(photo, "JPG", 95))
+                return QStringLiteral("the photo could not be written");
+            if (!tour.tabs().choosePatient(kImportPatient))
+                return kImportPatient + QStringLiteral(" not found");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            QString failure = QStringLiteral("the import dialog did not open");
+            tour.modals().expect([&](QWidget* dialog) {
+                if (dialog->objectName() != QLatin1String("CImageImportDialog"))
+                    return false;
+                failure = importPhoto(tour, dialog, photo);
+                if (!failure.isEmpty())
+                    static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+                return true;
+            });
+            auto* manage = tour.tabs().page(QStringLiteral("Patient"))->findChild<QPushButton*>(QStringLiteral("btnPatientImageImport"));
+            if (!manage || !QTest::qWaitFor([&] { return manage->isEnabled(); }, 10000))
+                return QStringLiteral("no Image Import button");
+            QTest::mouseClick(manage, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !tour.modals().pending(); }, 90000))
+                return QStringLiteral("the import dialog did not end");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            return failure;
+        },
+        {QStringLiteral("^POST /api/v1/zezedor/recordsets$"), QStringLiteral("^POST /api/v1/fs/filesbychartnor2 .*\\.jpg$"),
+         QStringLiteral("^POST /api/v1/fs/filesbychartno ") + image + QStringLiteral("\\.tag$"),
+         QStringLiteral("^POST /api/v1/zezedor/recordsetimages$"),
+         QStringLiteral("^POST /api/v1/fs/filesbychartno ") + image + QStringLiteral("_rs\\d{8}_\\d+\\.kavrtag$"),
+         QStringLiteral("^POST /api/v1/fs/filesbychartno \\d{8}t_\\d{4}_rs\\d{8}_\\d+\\.jpg$")},
+        {QStringLiteral("^db/recordsets/K0001/.* added$"), QStringLiteral("^db/recordset_images/K0001/.* added$"),
+         QStringLiteral("^files/IMG/") + image + QStringLiteral("\\.jpg added$"),
+         QStringLiteral("^files/THM/\\d{8}t_\\d{4}\\.jpg added$"),
+         QStringLiteral("^files/TAG/") + image + QStringLiteral("\\.tag added$"),
+         QStringLiteral("^files/OTG/") + image + QStringLiteral("_rs\\d{8}_\\d+\\.kavrtag added$"),
+         QStringLiteral("^files/THM/\\d{8}t_\\d{4}_rs\\d{8}_\\d+\\.jpg added$")},
+        {QStringLiteral("^db/files/(IMG|THM|TAG|OTG)/.* added$"), QStringLiteral("^db/images/") + image + QStringLiteral("\\.jpg added$"),
+         QStringLiteral("^db/meta/image_(id|seq_\\d{8}) ")},
+        {},
+        [](CEditTour& tour) -> QString {
+            if (!tour.tabs().choosePatient(kImportPatient))
+                return kImportPatient + QStringLiteral(" not found");
+            tour.tabs().settled(QStringLiteral("Patient"));
+            // The server's name of the image imported, from the recordset made today.
+            const QString today = QDate::currentDate().toString(Qt::ISODate);
+            QString fileName;
+            for (const QJsonValue& each : tour.server()
+                                               .getJson(tour.token(), QStringLiteral("/api/v1/zezedor/recordsets/chartno/") + kImportPatient)
+                                               .value(QStringLiteral("recordsets")).toArray()) {
+                const QJsonObject recordset = each.toObject();
+                if (recordset.value(QStringLiteral("createdDate")).toString() != today)
+                    continue;
+                const QJsonArray images =
+                    tour.server()
+                        .getJson(tour.token(), QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/%1/createddate/%2/seqno/%3")
+                                                   .arg(kImportPatient, today)
+                                                   .arg(recordset.value(QStringLiteral("seqNo")).toInt()))
+                        .value(QStringLiteral("recordsetImages")).toArray();
+                if (!images.isEmpty())
+                    fileName = images.first().toObject().value(QStringLiteral("fileName")).toString();
+            }
+            if (fileName.isEmpty())
+                return QStringLiteral("the server holds no image imported today");
+            // Its thumbnail on the patient tab.
+            const auto shown = [&] {
+                for (QListWidget* list : tour.tabs().page(QStringLiteral("Patient"))->findChildren<QListWidget*>())
+                    for (int row = 0; list->isVisible() && row < list->count(); ++row)
+                        if (auto* item = dynamic_cast<CThumbnailListWidgetItem*>(list->item(row)))
+                            if (item->itemData().urlText(0) == fileName)
+                                return true;
+                return false;
+            };
+            return QTest::qWaitFor(shown, 20000) ? QString() : QStringLiteral("no thumbnail of ") + fileName;
         },
     };
 

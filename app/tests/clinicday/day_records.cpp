@@ -81,23 +81,6 @@ void dropFiles(QWidget* target, const QPoint& at, const QStringList& paths)
     QApplication::sendEvent(target, &drop);
 }
 
-// The slot list of the import dialog and its slot of that modality.
-QListWidget* slotList(QWidget* dialog)
-{
-    for (QListWidget* list : dialog->findChildren<QListWidget*>())
-        if (list->count() > 0 && dynamic_cast<CRecordsetImageListWidgetItem*>(list->item(0)))
-            return list;
-    return nullptr;
-}
-QListWidgetItem* slotOf(QListWidget* list, const QString& modality)
-{
-    for (int row = 0; list && row < list->count(); ++row)
-        if (auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(list->item(row)))
-            if (item->getRecordsetImage().getModality() == modality)
-                return item;
-    return nullptr;
-}
-
 // The patient tab's thumbnail of that server file, with its list.
 CThumbnailListWidgetItem* thumbnailOf(QWidget* page, const QString& fileName, QListWidget** list)
 {
@@ -202,31 +185,16 @@ class TestDayRecords : public CClinicDay
     QString fillNewRecordset(QWidget* dialog, const QString& photo, const QString& dicom, QStringList* messages)
     {
         CModalDriver nested; // the dialogs this one opens
-        answerOk(nested, QStringLiteral("CRecordsetAddDialog"), [](QWidget* add) {
-            add->findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetAddDescription"))
-                ->setPlainText(QStringLiteral("First records"));
-        });
-        auto* add = dialog->findChild<QPushButton*>(QStringLiteral("btnControlRecordsetAdd"));
-        if (!add)
-            return QStringLiteral("no Add Recordset button");
-        QTest::mouseClick(add, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return !nested.pending() && QApplication::activeModalWidget() == dialog; }, 20000))
-            return QStringLiteral("the recordset dialog did not close");
         QListWidget* list = nullptr;
-        if (!QTest::qWaitFor([&] {
-                list = slotList(dialog);
-                return list && list->isVisible() && slotOf(list, QStringLiteral("Photo_Smile"))
-                       && slotOf(list, QStringLiteral("Cephalo_Lateral"));
-            }, 20000))
-            return QStringLiteral("no slots for the new recordset");
+        QString failed = addImportRecordset(dialog, nested, QStringLiteral("First records"),
+                                            {QStringLiteral("Photo_Smile"), QStringLiteral("Cephalo_Lateral")}, &list);
+        if (!failed.isEmpty())
+            return failed;
 
         // A click on the empty slot offers the file chooser.
-        answerFileDialog(nested, photo);
-        QListWidgetItem* smile = slotOf(list, QStringLiteral("Photo_Smile"));
-        list->scrollToItem(smile);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(smile).center());
-        if (!QTest::qWaitFor([&] { return !nested.pending(); }, 20000))
-            return QStringLiteral("no file chooser for the empty slot");
+        failed = chooseSlotFile(nested, list, QStringLiteral("Photo_Smile"), photo);
+        if (!failed.isEmpty())
+            return failed;
 
         // The cephalogram dropped from outside; its calibration is left for later.
         bool calibration = false;
@@ -252,7 +220,7 @@ class TestDayRecords : public CClinicDay
                 }
         });
         stray.start(500);
-        QListWidgetItem* ceph = slotOf(list, QStringLiteral("Cephalo_Lateral"));
+        QListWidgetItem* ceph = importSlotOf(list, QStringLiteral("Cephalo_Lateral"));
         list->scrollToItem(ceph);
         dropFiles(list->viewport(), list->visualItemRect(ceph).center(), {dicom});
         if (notModal)
@@ -262,21 +230,12 @@ class TestDayRecords : public CClinicDay
 
         const std::pair<const char*, const char*> filled[] = {{"Photo_Smile", ".jpg"}, {"Cephalo_Lateral", ".dcm"}};
         for (const auto& [modality, suffix] : filled) {
-            auto* slot = dynamic_cast<CRecordsetImageListWidgetItem*>(slotOf(list, QLatin1String(modality)));
+            auto* slot = dynamic_cast<CRecordsetImageListWidgetItem*>(importSlotOf(list, QLatin1String(modality)));
             if (!slot || !slot->getRecordsetImage().getFileName().endsWith(QLatin1String(suffix)))
                 return QStringLiteral("the %1 slot holds no new image").arg(QLatin1String(modality));
         }
 
-        nested.expectMessage();
-        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("btnRSSave"));
-        if (!save || !save->isEnabled())
-            return QStringLiteral("Save is not offered");
-        QTest::mouseClick(save, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return !nested.pending(); }, 60000))
-            return QStringLiteral("Save did not end");
-        *messages = nested.messageTexts();
-        dialog->close();
-        return QString();
+        return saveImport(dialog, nested, messages);
     }
 
 private slots:
