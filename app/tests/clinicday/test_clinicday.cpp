@@ -607,8 +607,11 @@ private slots:
         const QDate first = QDate::currentDate();
         const QDate last = first.addDays(56);
         const QDate gone = first.addDays(7);
-        const QTime from(13, 10);
-        const QTime to(13, 40);
+        // A time no seeded appointment covers on any day: Dr. Berg's weekly
+        // clinic hour takes Wednesdays 13:00-14:00, and items side by side
+        // would take each other's places.
+        const QTime from(16, 10);
+        const QTime to(16, 40);
         const QString kStamp = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
         // The next week, where the occurrence to delete will show.
