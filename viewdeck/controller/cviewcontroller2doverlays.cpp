@@ -101,6 +101,63 @@ void colourLandmark(Overlay::Styles& style)
     style[Overlay::Selected].lineColor = QColor(QStringLiteral("#ff00ff"));
 }
 
+// The record's geometry and text on an overlay of the class the record makes
+// (landmarks, lines and arcs); false when it is another class or the record
+// has another number of points.
+bool takeGeometry(Overlay* overlay, const SOverlayInfo& record)
+{
+    const QVector<QVector2D>& p = record.points;
+    const QString text = record.texts.isEmpty() ? QString() : record.texts.first();
+    const QMetaObject* kind = overlay->metaObject();
+    switch (record.type) {
+    case OverlayLandmark: {
+        if (kind != &LandmarkOverlay::staticMetaObject || p.size() != 1)
+            return false;
+        auto* o = static_cast<LandmarkOverlay*>(overlay);
+        o->setAnchor(p[0]);
+        o->setText(text);
+        o->setLabelPosition(record.labelPositions.isEmpty() ? QVector2D(0, 0) : record.labelPositions.first());
+        o->setShape(LandmarkOverlay::Cross);
+        return true;
+    }
+    case OverlayLine:
+    case OverlaySimpleLine: {
+        const QMetaObject* wanted = record.type == OverlayLine ? &EditableLineOverlay::staticMetaObject
+                                                               : &SimpleLineOverlay::staticMetaObject;
+        if (kind != wanted || p.size() != 2)
+            return false;
+        auto* o = static_cast<EditableLineOverlay*>(overlay);
+        o->setPoint1(p[0]);
+        o->setPoint2(p[1]);
+        if (record.type == OverlaySimpleLine)
+            static_cast<SimpleLineOverlay*>(overlay)->setText(text);
+        return true;
+    }
+    case OverlaySimpleArc: {
+        if (kind != &SimpleArcOverlay::staticMetaObject || p.size() != 3)
+            return false;
+        auto* o = static_cast<SimpleArcOverlay*>(overlay);
+        o->setCenter(p[0]);
+        o->setRadius(p[1]);
+        o->setStartAngle(p[2].x());
+        o->setEndAngle(p[2].y());
+        o->setText(text);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A new overlay holding the record's geometry; null (and deleted) when the record does not fit it.
+Overlay* made(Overlay* overlay, const SOverlayInfo& record)
+{
+    if (takeGeometry(overlay, record))
+        return overlay;
+    delete overlay;
+    return nullptr;
+}
+
 } // namespace
 
 Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
@@ -173,12 +230,7 @@ Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
         }
         break;
     case OverlayLine:
-        if (P == 2) {
-            auto* o = new EditableLineOverlay;
-            o->setPoint1(p[0]);
-            o->setPoint2(p[1]);
-            overlay = o;
-        }
+        overlay = made(new EditableLineOverlay, record);
         break;
     case OverlayFreeDraw: {
         auto* o = new FreeDrawOverlay;
@@ -187,38 +239,15 @@ Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
         break;
     }
     case OverlayLandmark:
-        if (P == 1) {
-            auto* o = new LandmarkOverlay;
-            o->setAnchor(p[0]);
-            if (T > 0)
-                o->setText(t[0]);
-            if (L > 0)
-                o->setLabelPosition(l[0]);
+        overlay = made(new LandmarkOverlay, record);
+        if (overlay)
             colourLandmark(style);
-            overlay = o;
-        }
         break;
     case OverlaySimpleLine:
-        if (P == 2) {
-            auto* o = new SimpleLineOverlay;
-            o->setPoint1(p[0]);
-            o->setPoint2(p[1]);
-            if (T > 0)
-                o->setText(t[0]);
-            overlay = o;
-        }
+        overlay = made(new SimpleLineOverlay, record);
         break;
     case OverlaySimpleArc:
-        if (P == 3) {
-            auto* o = new SimpleArcOverlay;
-            o->setCenter(p[0]);
-            o->setRadius(p[1]);
-            o->setStartAngle(p[2].x());
-            o->setEndAngle(p[2].y());
-            if (T > 0)
-                o->setText(t[0]);
-            overlay = o;
-        }
+        overlay = made(new SimpleArcOverlay, record);
         break;
     case OverlaySpline:
     case OverlayIncisedSpline:
@@ -840,53 +869,6 @@ bool kindMatches(Overlay* o, EOverlayType type, bool forDelete)
     case OverlayAll: return true;
     }
     return false;
-}
-
-// The record's geometry and text on an overlay of the class the record
-// would make, as a new one from the record would hold them.
-bool takeGeometry(Overlay* overlay, const SOverlayInfo& record)
-{
-    const QVector<QVector2D>& p = record.points;
-    const QString text = record.texts.isEmpty() ? QString() : record.texts.first();
-    const QMetaObject* kind = overlay->metaObject();
-    switch (record.type) {
-    case OverlayLandmark: {
-        if (kind != &LandmarkOverlay::staticMetaObject || p.size() != 1)
-            return false;
-        auto* o = static_cast<LandmarkOverlay*>(overlay);
-        o->setAnchor(p[0]);
-        o->setText(text);
-        o->setLabelPosition(record.labelPositions.isEmpty() ? QVector2D(0, 0) : record.labelPositions.first());
-        o->setShape(LandmarkOverlay::Cross);
-        return true;
-    }
-    case OverlayLine:
-    case OverlaySimpleLine: {
-        const QMetaObject* made = record.type == OverlayLine ? &EditableLineOverlay::staticMetaObject
-                                                             : &SimpleLineOverlay::staticMetaObject;
-        if (kind != made || p.size() != 2)
-            return false;
-        auto* o = static_cast<EditableLineOverlay*>(overlay);
-        o->setPoint1(p[0]);
-        o->setPoint2(p[1]);
-        if (record.type == OverlaySimpleLine)
-            static_cast<SimpleLineOverlay*>(overlay)->setText(text);
-        return true;
-    }
-    case OverlaySimpleArc: {
-        if (kind != &SimpleArcOverlay::staticMetaObject || p.size() != 3)
-            return false;
-        auto* o = static_cast<SimpleArcOverlay*>(overlay);
-        o->setCenter(p[0]);
-        o->setRadius(p[1]);
-        o->setStartAngle(p[2].x());
-        o->setEndAngle(p[2].y());
-        o->setText(text);
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 } // namespace
