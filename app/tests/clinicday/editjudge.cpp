@@ -21,6 +21,12 @@ CEditMessages::CEditMessages()
         auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == m_last)
             return;
+        // Seen twice first: a box a row's own driver expects (it looks every
+        // 10 ms) is that driver's.
+        if (box != m_seen) {
+            m_seen = box;
+            return;
+        }
         m_last = box;
         const QString text = box->textLabel()->text();
         told << text;

@@ -59,6 +59,7 @@ public:
 private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
+    QPointer<QWidget> m_seen;
 };
 
 // Judges one edit at a time: begin() before the user's first click,
