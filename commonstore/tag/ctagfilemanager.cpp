@@ -436,4 +436,16 @@ int CTagFileManager::uploadX9TagFile(const QString& imageFileName)
     return client ? CFileTransferHelper::uploadPatientFile(client, path, imageFileName, nullptr) : kFailed;
 }
 
+bool CTagFileManager::startX9TagFileUpload(const QString& imageFileName, QObject* context,
+                                           std::function<void(int)> done)
+{
+    QString path;
+    kprestclient::CHttpClient* client = httpClient();
+    if (!localPath(getX9TagFileName(imageFileName), &path) || !client)
+        return false;
+    // As uploadX9TagFile: the server names the tag after the image.
+    return CFileTransferHelper::startPatientFileUpload(client, kX9TagFileType, QString(), path, imageFileName, context,
+                                                       std::move(done));
+}
+
 } // namespace kalvora

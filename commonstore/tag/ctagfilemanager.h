@@ -61,6 +61,8 @@ public:
     static bool startTagFileUpload(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName,
                                    QObject* context, std::function<void(int result)> done);
     static int uploadX9TagFile(const QString& imageFileName);
+    // uploadX9TagFile without its wait, as startTagFileUpload.
+    static bool startX9TagFileUpload(const QString& imageFileName, QObject* context, std::function<void(int result)> done);
 
     // A tag file whose last change the server does not have: marked by an
     // empty "<name>.unsent" beside it, so the mark outlives the program. A

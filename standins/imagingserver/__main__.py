@@ -40,6 +40,7 @@ Usage:
   --request-log F  appends one JSON line per request: method, path as sent,
                    whether it carried a bearer token, how many requests the
                    server was handling then, this one included ("inFlight"),
+                   when its body had arrived (seconds of a monotonic clock, "at"),
                    a JSON body ("body") and
                    of a multipart body the file names ("files") and the
                    short text fields ("fields")

@@ -151,7 +151,7 @@ class Handler(LowLatencyHandler):
             return
         entry = {"method": method, "path": self.path,
                  "bearer": self.headers.get("Authorization", "").startswith("Bearer "),
-                 "inFlight": config.in_flight}
+                 "inFlight": config.in_flight, "at": round(time.monotonic(), 4)}
         # What a body carried: a JSON body as sent; of a multipart body the
         # file names and the short text fields.
         content_type = self.headers.get("Content-Type", "")

@@ -1,4 +1,4 @@
-"""The request log tells how many requests the server was handling at once."""
+"""The request log tells how many requests the server was handling at once, and when each arrived."""
 
 import json
 import os
@@ -46,6 +46,11 @@ class RequestsInFlightTest(ServerTestCase):
             t.join()
         counts = sorted(e["inFlight"] for e in self.logged("/api/v1/zezedor/recordsets/chartno/K0002"))
         self.assertEqual(counts[-1], 3, counts)
+        # When each arrived: the three within one reply delay of each other,
+        # after the ping was answered.
+        arrived = sorted(e["at"] for e in self.logged("/api/v1/zezedor/recordsets/chartno/K0002"))
+        self.assertLess(arrived[-1] - arrived[0], 0.5, arrived)
+        self.assertGreater(arrived[0], self.logged("/api/v1/auth/ping")[0]["at"] + 0.5)
 
 
 if __name__ == "__main__":

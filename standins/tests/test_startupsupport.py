@@ -37,8 +37,8 @@ class StartupSupport(ServerTestCase):
         self.ok("GET", "/api/v1/zezedor/classifications")
         with open(self.log_file, encoding="utf-8") as f:
             # What was asked and whether with a bearer; how many requests ran
-            # at the time is the request log test's.
-            lines = [{k: v for k, v in json.loads(line).items() if k != "inFlight"} for line in f]
+            # at the time, and when, is the request log test's.
+            lines = [{k: v for k, v in json.loads(line).items() if k not in ("inFlight", "at")} for line in f]
         self.assertIn({"method": "GET", "path": "/api/v1/auth/ping?x=%2F", "bearer": False}, lines)
         self.assertIn({"method": "GET", "path": "/api/v1/zezedor/classifications", "bearer": True},
                       lines)

@@ -217,25 +217,32 @@ bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
 
 void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail)
 {
-    bool tagAnswer = false;
-    bool thumbnailAnswer = false;
-    SSideFileSend tagSend;
-    SSideFileSend thumbnailSend;
-    const bool tagToSend = beginKVATagSend(notify, nullptr, &tagAnswer, &tagSend);
-    const bool thumbnailToSend = beginThumbnailSend(&thumbnailAnswer, &thumbnailSend);
+    SSideSends sends;
     {
         // Each request ends by its own time-out at the latest; none outlives this scope.
         QEventLoop loop;
-        const auto finished = [&loop] { loop.quit(); };
-        if (tagToSend)
-            startKVATagUpload(&tagSend, &loop, finished);
-        if (thumbnailToSend)
-            startThumbnailUpload(&thumbnailSend, &loop, finished);
-        while ((tagSend.started && !tagSend.finished) || (thumbnailSend.started && !thumbnailSend.finished))
+        startKVATagAndThumbnailSend(notify, &sends, &loop, [&loop] { loop.quit(); });
+        while (sends.inFlight())
             loop.exec();
     }
-    *tagged = tagToSend ? endKVATagSend(notify, tagSend) : tagAnswer;
-    *thumbnail = thumbnailToSend ? endThumbnailSend(thumbnailSend) : thumbnailAnswer;
+    finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
+}
+
+void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends, QObject* context,
+                                                  const std::function<void()>& finished)
+{
+    sends->sendFirst = beginKVATagSend(notify, nullptr, &sends->answerFirst, &sends->first);
+    sends->sendSecond = beginThumbnailSend(&sends->answerSecond, &sends->second);
+    if (sends->sendFirst)
+        startKVATagUpload(&sends->first, context, finished);
+    if (sends->sendSecond)
+        startThumbnailUpload(&sends->second, context, finished);
+}
+
+void CRecordsetImage::finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail)
+{
+    *tagged = sends.sendFirst ? endKVATagSend(notify, sends.first) : sends.answerFirst;
+    *thumbnail = sends.sendSecond ? endThumbnailSend(sends.second) : sends.answerSecond;
 }
 
 bool CRecordsetImage::isKVATagKeptUnsent() const

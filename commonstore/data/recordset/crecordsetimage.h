@@ -116,7 +116,6 @@ public:
     bool isKVATagNotUploaded() const { return m_kvaTagNotUploaded; }
     bool isThumbnailNotUploaded() const { return m_thumbnailNotUploaded; }
 
-private:
     // One side file's send: its first upload may go out beside another's
     // (started), the rest of the send follows it.
     struct SSideFileSend
@@ -128,6 +127,29 @@ private:
         bool finished = false;
         int result = -1;
     };
+    // The side files of one call in flight: the imaging tag (first), or the
+    // tag info (first) and the thumbnail (second).
+    struct SSideSends
+    {
+        SSideFileSend first;
+        SSideFileSend second;
+        bool sendFirst = false;
+        bool sendSecond = false;
+        bool answerFirst = false;
+        bool answerSecond = false;
+        bool inFlight() const { return (first.started && !first.finished) || (second.started && !second.finished); }
+    };
+    // uploadX9Tag and uploadKVATagAndThumbnail for a caller that goes on
+    // meanwhile: start… writes the files and sends their first uploads,
+    // `finished` running as each ends; finish…, called once none is in
+    // flight, does the rest of each send and answers as the whole call.
+    void startX9TagSend(SSideSends* sends, QObject* context, const std::function<void()>& finished);
+    bool finishX9TagSend(SRecordsetKey key, const SSideSends& sends);
+    void startKVATagAndThumbnailSend(bool notify, SSideSends* sends, QObject* context,
+                                     const std::function<void()>& finished);
+    void finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail);
+
+private:
     // The halves of uploadKVATag and uploadThumbnailImage: begin… does the
     // work before the send and answers false when the call ends there, its
     // answer in *answer; start… sends a first upload without waiting; end…
@@ -138,6 +160,8 @@ private:
     bool beginThumbnailSend(bool* answer, SSideFileSend* send);
     void startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
     bool endThumbnailSend(const SSideFileSend& send);
+    bool beginX9TagSend(SSideFileSend* send);
+    bool endX9TagSend(SRecordsetKey key, const SSideFileSend& send);
 
     static void setFileUnsent(const QString& name, bool unsent, const QString& imageFileName = QString());
     QSharedPointer<CTagbridge> readX9Tag();

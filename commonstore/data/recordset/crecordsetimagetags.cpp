@@ -101,6 +101,12 @@ QSharedPointer<CTagbridge> CRecordsetImage::createX9Tag()
 
 bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
 {
+    SSideFileSend send;
+    return beginX9TagSend(&send) && endX9TagSend(key, send);
+}
+
+bool CRecordsetImage::beginX9TagSend(SSideFileSend* send)
+{
     if (!m_x9Tag || m_fileName.isEmpty()) {
         logWarning(QStringLiteral("Tagbridge is null to save"));
         return false;
@@ -113,13 +119,19 @@ bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
     }
     // Marked until the server has it.
     setFileUnsent(name, true, m_fileName);
+    send->name = name;
+    send->firstUpload = m_x9TagNotUploaded;
+    m_x9TagNotUploaded = false;
+    return true;
+}
+
+bool CRecordsetImage::endX9TagSend(SRecordsetKey key, const SSideFileSend& send)
+{
     int result = -1;
-    if (m_x9TagNotUploaded) {
-        m_x9TagNotUploaded = false;
-        result = CTagFileManager::uploadX9TagFile(m_fileName);
-    }
+    if (send.firstUpload)
+        result = send.started ? send.result : CTagFileManager::uploadX9TagFile(m_fileName);
     if (result == -1) {
-        if (CTagFileManager::overwriteX9TagFile(name) == 0) {
+        if (CTagFileManager::overwriteX9TagFile(send.name) == 0) {
             result = 0;
         } else {
             logWarning(QStringLiteral("Failed to update the X9 tag file to the server"));
@@ -130,7 +142,7 @@ bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
         logWarning(QStringLiteral("Failed to upload the X9 tag file to the server"));
         return false;
     }
-    setFileUnsent(name, false);
+    setFileUnsent(send.name, false);
     if (key.isValid())
         m_tagKey = key;
     if (!m_tagKey.isValid()) {
@@ -139,6 +151,24 @@ bool CRecordsetImage::uploadX9Tag(SRecordsetKey key)
     }
     updateRecordsetImageTag(m_tagKey, m_fileName, m_x9Tag, QSharedPointer<CTagInfo>(), false);
     return true;
+}
+
+void CRecordsetImage::startX9TagSend(SSideSends* sends, QObject* context, const std::function<void()>& finished)
+{
+    sends->sendFirst = beginX9TagSend(&sends->first);
+    SSideFileSend* send = &sends->first;
+    if (!sends->sendFirst || !send->firstUpload)
+        return;
+    send->started = CTagFileManager::startX9TagFileUpload(m_fileName, context, [send, finished](int result) {
+        send->result = result;
+        send->finished = true;
+        finished();
+    });
+}
+
+bool CRecordsetImage::finishX9TagSend(SRecordsetKey key, const SSideSends& sends)
+{
+    return sends.sendFirst && endX9TagSend(key, sends.first);
 }
 
 // ---- tag info ----

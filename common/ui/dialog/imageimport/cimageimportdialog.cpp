@@ -67,6 +67,7 @@
 #include <QtConcurrent>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,28 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
 
 } // namespace
 
+// The Save's waits for requests on their way: each wait runs a local event
+// loop until a request ends. Each request ends by its own time-out at the latest.
+class CRequestWaits
+{
+public:
+    void waitForOne()
+    {
+        QEventLoop loop;
+        m_loops.append(&loop);
+        loop.exec();
+        m_loops.removeOne(&loop);
+    }
+    void oneEnded()
+    {
+        for (QEventLoop* loop : qAsConst(m_loops))
+            loop->quit();
+    }
+
+private:
+    QVector<QEventLoop*> m_loops;
+};
+
 // A Save's image uploads, one after the other in the order of its changes (the
 // server names each image as it arrives), while the Save carries out the
 // changes before: an import waits only for its own upload. An upload that
@@ -177,6 +200,7 @@ public:
         QString imagePath;
         int imageKind = 0;
         QString thumbnail; // the upload's thumbnail file, once written
+        bool thumbnailWritten = false;
         bool finished = false;
         int result = -1;
         QString serverName;
@@ -205,7 +229,7 @@ public:
             if (upload.change != change)
                 continue;
             while (!upload.finished)
-                waitForOne();
+                m_waits.waitForOne();
             return &upload;
         }
         return nullptr;
@@ -218,20 +242,12 @@ public:
     }
 
 private:
-    // Each request ends by its own time-out at the latest.
-    void waitForOne()
-    {
-        QEventLoop loop;
-        m_waiting.append(&loop);
-        loop.exec();
-        m_waiting.removeOne(&loop);
-    }
     void startNext()
     {
         while (m_next < m_uploads.size()) {
             const int index = int(m_next++);
             SUpload& upload = m_uploads[size_t(index)];
-            upload.thumbnail = writeImportThumbnail(upload.imagePath, upload.change->uploadThumbnail);
+            writeThumbnail(&upload);
             const bool sent = kalvora::CFileTransferHelper::startImageUpload(
                 m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, this,
                 [this, index](int result, const QString& serverName) {
@@ -247,23 +263,84 @@ private:
                         return;
                     finish(index);
                 });
-            if (sent)
+            if (sent) {
+                // The next one's thumbnail is written while this one is on its way.
+                if (m_next < m_uploads.size())
+                    writeThumbnail(&m_uploads[m_next]);
                 return;
+            }
             upload.finished = true;
         }
+    }
+    void writeThumbnail(SUpload* upload)
+    {
+        if (upload->thumbnailWritten)
+            return;
+        upload->thumbnail = writeImportThumbnail(upload->imagePath, upload->change->uploadThumbnail);
+        upload->thumbnailWritten = true;
     }
     void finish(int index)
     {
         m_uploads[size_t(index)].finished = true;
-        for (QEventLoop* loop : qAsConst(m_waiting))
-            loop->quit();
+        m_waits.oneEnded();
     }
 
     kprestclient::CHttpClient* m_client = nullptr;
     QString m_chartNo;
     std::vector<SUpload> m_uploads;
     size_t m_next = 0;
-    QVector<QEventLoop*> m_waiting;
+    CRequestWaits m_waits;
+};
+
+// An image's side files sent while the Save goes on with the next changes:
+// its imaging tag after its upload, its tag info and thumbnail after its
+// registration. They are finished (a replace after a refused first upload,
+// the bookkeeping) in the order they went out, before a later change of the
+// same image and at the end of the Save.
+class CImportSideSends : public QObject
+{
+public:
+    struct SEntry
+    {
+        const SPendingImageChange* change = nullptr;
+        QString fileName; // the image's, on the server
+        bool imagingTag = false; // else the tag info and thumbnail
+        kalvora::CRecordsetImage::SSideSends sends;
+    };
+
+    SEntry* add(const SPendingImageChange* change, const QString& fileName, bool imagingTag)
+    {
+        m_entries.emplace_back();
+        SEntry* entry = &m_entries.back();
+        entry->change = change;
+        entry->fileName = fileName;
+        entry->imagingTag = imagingTag;
+        return entry;
+    }
+    // Runs as each upload of an entry ends.
+    std::function<void()> finishedCall()
+    {
+        return [this] { m_waits.oneEnded(); };
+    }
+    // Waits for the entries `which` takes, then hands each to `finish` and drops it.
+    void finishWhere(const std::function<bool(const SEntry&)>& which, const std::function<void(SEntry&)>& finish)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (!which(*it)) {
+                ++it;
+                continue;
+            }
+            while (it->sends.inFlight())
+                m_waits.waitForOne();
+            SEntry entry = *it;
+            it = m_entries.erase(it);
+            finish(entry);
+        }
+    }
+
+private:
+    std::list<SEntry> m_entries; // stable: the uploads write into them
+    CRequestWaits m_waits;
 };
 
 CImageImportDialog::CImageImportDialog(QWidget* parent)
@@ -1601,15 +1678,9 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             failedNames->append(change->fileName);
             return false;
         }
-        bool tagged = false;
-        bool thumbnail = false;
-        image.uploadKVATagAndThumbnail(true, &tagged, &thumbnail);
-        if (!tagged || !thumbnail) {
-            log.Log(getOwner(), Logsink::Warning,
-                    QStringLiteral("Failed to upload the tag info or thumbnail of %1").arg(change->fileName));
-            failedNames->append(change->fileName);
-            return false;
-        }
+        // Finished before the image's next change or at the end of the Save.
+        CImportSideSends::SEntry* sent = m_pSideSends->add(change, image.getFileName(), false);
+        image.startKVATagAndThumbnailSend(true, &sent->sends, m_pSideSends, m_pSideSends->finishedCall());
         return true;
     }
     case eRemove: {
@@ -1664,9 +1735,8 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         const int index = indexOfRecordsetImage(localName);
         if (index >= 0) {
             m_vecRecordsetImages[index].setFileName(serverName);
-            if (!m_vecRecordsetImages[index].uploadX9Tag(m_currentKey))
-                log.Log(getOwner(), Logsink::Warning,
-                        QStringLiteral("Failed to upload the imaging tag of %1").arg(serverName));
+            CImportSideSends::SEntry* sent = m_pSideSends->add(change, serverName, true);
+            m_vecRecordsetImages[index].startX9TagSend(&sent->sends, m_pSideSends, m_pSideSends->finishedCall());
         }
         change->image.setFileName(serverName);
         for (SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
@@ -1720,6 +1790,40 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
     }
 }
 
+void CImageImportDialog::finishSideSendsBefore(const SPendingImageChange* change, QStringList* failedNames,
+                                               QList<const SPendingImageChange*>* failed)
+{
+    // All of them at the end; else those of the change's image, but for its
+    // imaging tag, which its registration need not wait for.
+    const auto which = [change](const CImportSideSends::SEntry& entry) {
+        return !change
+               || (entry.fileName.compare(change->fileName, Qt::CaseInsensitive) == 0
+                   && !(entry.imagingTag && change->kind == eRegister));
+    };
+    m_pSideSends->finishWhere(which, [this, failedNames, failed](CImportSideSends::SEntry& entry) {
+        const int index = indexOfRecordsetImage(entry.fileName);
+        if (index < 0)
+            return;
+        CRecordsetImage& image = m_vecRecordsetImages[index];
+        Logsink& log = Logsink::GetInstance();
+        if (entry.imagingTag) {
+            if (!image.finishX9TagSend(m_currentKey, entry.sends))
+                log.Log(getOwner(), Logsink::Warning,
+                        QStringLiteral("Failed to upload the imaging tag of %1").arg(entry.fileName));
+            return;
+        }
+        bool tagged = false;
+        bool thumbnail = false;
+        image.finishKVATagAndThumbnailSend(true, entry.sends, &tagged, &thumbnail);
+        if (!tagged || !thumbnail) {
+            log.Log(getOwner(), Logsink::Warning,
+                    QStringLiteral("Failed to upload the tag info or thumbnail of %1").arg(entry.fileName));
+            failedNames->append(entry.fileName);
+            failed->append(entry.change);
+        }
+    });
+}
+
 void CImageImportDialog::slotRecordsetSave()
 {
     // A click while the Save waits for the server would carry the same changes out twice.
@@ -1739,16 +1843,25 @@ void CImageImportDialog::slotRecordsetSave()
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (change->kind == eImport)
             uploads.add(change, imagesPath(change->fileName), kalvora::imageTypeFromString(change->image.getModality()));
+    CImportSideSends sideSends;
     m_pUploads = &uploads;
+    m_pSideSends = &sideSends;
     uploads.start();
+    QList<const SPendingImageChange*> failed;
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
+        finishSideSendsBefore(change, &failedNames, &failed);
         if (!carryOut(change, chartNo, &failedNames))
-            kept.append(change);
+            failed.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
+    finishSideSendsBefore(nullptr, &failedNames, &failed);
     uploads.waitForAll();
     m_pUploads = nullptr;
+    m_pSideSends = nullptr;
+    for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (failed.contains(change))
+            kept.append(change);
     // Saved whole, the dialog reads the list again itself (slotRecordsetSelected).
     if (data)
         data->releasePatientImageList(!kept.isEmpty());

@@ -36,6 +36,7 @@ class QVBoxLayout;
 
 struct SPendingImageChange;
 class CImportUploadQueue;
+class CImportSideSends;
 
 class CImageImportDialog : public CUIFXDialogBase
 {
@@ -157,6 +158,9 @@ private:
     void reloadAfterDiscard();
     int updateImageOnServer(const kalvora::CRecordsetImage& image);
     bool carryOut(SPendingImageChange* change, const QString& chartNo, QStringList* failedNames);
+    // Waits for the side files in flight that `change` must follow and finishes them.
+    void finishSideSendsBefore(const SPendingImageChange* change, QStringList* failedNames,
+                               QList<const SPendingImageChange*>* failed);
 
     CThumbnailWidget* m_pThumbnailWidget = nullptr;
     CControlitemRecordsetImport* m_pRecordsetItem = nullptr;
@@ -170,6 +174,7 @@ private:
     QList<SPendingImageChange*> m_lstPendingChanges;
     // The image uploads of the Save that runs, or nullptr.
     CImportUploadQueue* m_pUploads = nullptr;
+    CImportSideSends* m_pSideSends = nullptr;
     kalvora::SRecordsetKey m_currentKey;
     CUIProgressDialog* m_pProgressDialog = nullptr;
 

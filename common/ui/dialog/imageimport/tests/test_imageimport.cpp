@@ -633,7 +633,8 @@ private slots:
     }
 
     // On a slow server an image's recordset tag and recordset thumbnail go
-    // out together, not one after the other.
+    // out together, not one after the other, and the next image's
+    // registration does not wait for them.
     void sideRequestsGoTogether()
     {
         QVERIFY2(restartServer({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}),
@@ -649,28 +650,38 @@ private slots:
         QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        // When each request reached the server (its delay follows): by the
+        // name it uploads, and the registrations in their order.
         QStringList sent;
-        // After each registration, the image's recordset tag and thumbnail
-        // uploads: the most in flight at one of them.
-        QVector<int> pairs;
-        int left = 0;
+        QMap<QString, double> arrived;
+        QVector<double> registrations;
         for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
             const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
                                     + line.value(QStringLiteral("path")).toString();
-            const int inFlight = line.value(QStringLiteral("inFlight")).toInt();
-            sent << request + QStringLiteral(" (%1)").arg(inFlight);
-            if (request == QLatin1String("POST /api/v1/zezedor/recordsetimages")) {
-                pairs << 0;
-                left = 2;
-            } else if (left > 0 && request == QLatin1String("POST /api/v1/fs/filesbychartno")) {
-                pairs.last() = qMax(pairs.last(), inFlight);
-                --left;
-            }
+            const QString name =
+                line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+            const double at = line.value(QStringLiteral("at")).toDouble();
+            sent << QStringLiteral("%1 %2 %3").arg(at, 0, 'f', 3).arg(request, name);
+            if (request == QLatin1String("POST /api/v1/zezedor/recordsetimages"))
+                registrations << at;
+            else if (!name.isEmpty())
+                arrived.insert(name, at);
         }
         for (const QString& name : {pa, front})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
         QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
-        QVERIFY2(pairs == QVector<int>({2, 2}), qPrintable(sent.join('\n')));
+        const double delay = 0.2;
+        QVector<double> pairEnds;
+        for (const QString& name : {pa, front}) {
+            const QString tag = CRecordsetImage::getKVATagFileName(kVisit, name);
+            const QString thumbnail = CThumbnailManager::getThumbnailFileName(name, kVisit);
+            QVERIFY2(arrived.contains(tag) && arrived.contains(thumbnail), qPrintable(sent.join('\n')));
+            // Together: the second arrived before the first was answered.
+            QVERIFY2(qAbs(arrived.value(tag) - arrived.value(thumbnail)) < delay, qPrintable(sent.join('\n')));
+            pairEnds << qMax(arrived.value(tag), arrived.value(thumbnail)) + delay;
+        }
+        // The first image's pair still on its way when the second is registered.
+        QVERIFY2(registrations.size() == 2 && registrations.at(1) < pairEnds.at(0), qPrintable(sent.join('\n')));
     }
 
     // The server refuses the first upload of an image's recordset tag or
