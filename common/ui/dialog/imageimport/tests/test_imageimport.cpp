@@ -684,15 +684,17 @@ private slots:
         QVERIFY2(registrations.size() == 2 && registrations.at(1) < pairEnds.at(0), qPrintable(sent.join('\n')));
     }
 
-    // The server refuses the first upload of an image's recordset tag or
-    // thumbnail (the two go out together, in either order): the Save sends it
-    // again and the server ends up holding both.
+    // The server refuses the first upload of an image's imaging tag, recordset
+    // tag or thumbnail (the last two go out together, in either order): the
+    // Save sends it again and the server ends up holding all three.
     void refusedSideUploadSentAgain_data()
     {
         QTest::addColumn<int>("nth");
-        // The imaging tag is the first side-file upload; the pair follows.
-        QTest::newRow("first of the pair") << 2;
-        QTest::newRow("second of the pair") << 3;
+        // The switch counts the image's upload too (its path starts the
+        // same): the imaging tag comes second, then the pair.
+        QTest::newRow("imaging tag") << 2;
+        QTest::newRow("first of the pair") << 3;
+        QTest::newRow("second of the pair") << 4;
     }
     void refusedSideUploadSentAgain()
     {
@@ -716,6 +718,45 @@ private slots:
         QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
                      &m_hub->client(), CTagFileManager::kTagFileType,
                      CRecordsetImage::getKVATagFileName(kVisit, name), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kX9TagFileType,
+                                                                    CRecordsetImage::getX9TagFileName(name), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+    }
+
+    // The server refuses the first of the pair and its resend: the image
+    // stays pending with a warning naming it, its registration done, and the
+    // next Save sends the pair again without registering it twice.
+    void refusedPairStaysPending()
+    {
+        // The upload, the imaging tag, the pair, the resend (see above).
+        QVERIFY2(restartServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("3"),
+                                QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("5")}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("pair_refused.jpg"), "JPG", Qt::darkCyan)})));
+        markRequests();
+        const QString warning = saveWarning();
+        const QString name = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        QVERIFY2(warning.contains(name), qPrintable(warning + QLatin1Char(' ') + requests().join('\n')));
+        QVERIFY(button("btnRSSave")->isEnabled());
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        const QStringList sent = requests();
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 1);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), 1);
+        const QString fetched = m_files.path() + QStringLiteral("/pair_refused_fetched");
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), CTagFileManager::kTagFileType, CRecordsetImage::getKVATagFileName(kVisit, name),
+                     fetched),
                  0);
         QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
                      &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
