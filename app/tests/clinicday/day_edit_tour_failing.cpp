@@ -52,6 +52,8 @@ const QList<SFaultyRequest>& faultyRequests()
         {QStringLiteral("patient appointment description"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/zezedor/schedulesr3")}},
         {QStringLiteral("patient deleted"), QStringLiteral("DELETE"),
          {QStringLiteral("/api/v1/fs/patientfilesbychartno/chartno/K0002")}, true},
+        {QStringLiteral("photo imported into a new recordset"), QStringLiteral("POST"),
+         {QStringLiteral("/api/v1/zezedor/recordsets")}},
         {QStringLiteral("image edit, rotate"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("superimposition move"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("realign soft tissue, one point"), QStringLiteral("POST"), kUploads},
