@@ -127,7 +127,8 @@ def run_group(source, build, phases, env, failures, run=None):
 
 def run_beside(clinic, source, build, phases):
     """The phases as a second workstation of the clinic of run folder `clinic`."""
-    clinic = os.path.abspath(clinic)
+    # The drivers run from the program folder: relative folders would point elsewhere there.
+    clinic, source, build = (os.path.abspath(p) for p in (clinic, source, build))
     env = {key: value for key, value in os.environ.items()
            if not key.startswith("KALVORA_RUN_") or key in PASSED_ON}
     # A virtual screen of its own, so that neither program takes the other's focus.
@@ -146,6 +147,7 @@ def main():
     if sys.argv[1:2] == ["--beside"]:
         return run_beside(*sys.argv[2:6])
     source, build, scenario = sys.argv[1:4]
+    source, build = os.path.abspath(source), os.path.abspath(build)
     shared = tempfile.mkdtemp(prefix="kalvora-day-shared-")
     env = {key: value for key, value in os.environ.items()
            if not key.startswith("KALVORA_RUN_") or key in PASSED_ON}
