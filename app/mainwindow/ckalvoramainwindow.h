@@ -123,6 +123,9 @@ private:
     // The log-in flow with its four signals connected, once per run.
     void createUserAuthorize();
     void onLoggedOut();
+    // Sends the work the server has not taken yet; what still waits after a
+    // log-in is told once a run.
+    void sendOutbox();
     void initializeSharingSetting();
     void initializeFont();
     void initializeLocale();
@@ -158,6 +161,7 @@ private:
     CLogoutDimWidget* m_pLogoutDimWidget = nullptr;
     bool m_bUseLogin = false;
     bool m_bLoggedIn = false;
+    bool m_bOutboxTold = false;
     bool m_bInputBlocked = false;
     // The last user input seen: the filter sees one input once per receiver on its way.
     QEvent::Type m_lastInputType = QEvent::None;

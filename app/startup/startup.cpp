@@ -31,7 +31,7 @@
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
 #include "transfer/cfiletransferhelper.h"
-#include "transfer/cunsentcharts.h"
+#include "transfer/coutbox.h"
 #include "clayoutfilemanager.h"
 #include "cmailcourier.h"
 
@@ -186,14 +186,11 @@ bool CKalvoraMainWindow::createServerCheckDialog()
     if (!m_pServerCheckDialog) {
         logMain(Logsink::Info, QStringLiteral("Create server check dialog."));
         m_pServerCheckDialog = new CKalvoraServerCheckDlg(this, 10);
-        // Tags, thumbnails, calibration tags, charts and layouts saved while the
-        // server could not be reached go out once it is back.
-        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this, [] {
-            CTagFileManager::sendUnsentTagFiles();
-            kalvora::CRecordsetImage::sendUnsentFiles();
-            kalvora::CUnsentCharts::sendAll();
-            kalvora::CLayoutFileManager::sendUnsentLayouts();
-        });
+        // Work saved while the server could not be reached goes out once it is back.
+        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerDisconnected, this,
+                [] { kalvora::COutbox::instance().setServerReachable(false); });
+        connect(m_pServerCheckDialog, &CKalvoraServerCheckDlg::signalServerReconnected, this,
+                [] { kalvora::COutbox::instance().setServerReachable(true); });
     }
     kalvora::SServerCheckHooks hooks;
     hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };
@@ -265,11 +262,27 @@ void CKalvoraMainWindow::onLogin(bool ok)
             }
         }
         m_bLoggedIn = true;
+        QTimer::singleShot(0, this, &CKalvoraMainWindow::sendOutbox);
         return;
     }
     // Cancelled before anybody logged in in this run: the program ends.
     if (!dimShown)
         QCoreApplication::exit(0);
+}
+
+void CKalvoraMainWindow::sendOutbox()
+{
+    kalvora::COutbox& outbox = kalvora::COutbox::instance();
+    kalvora::CLayoutFileManager::joinOutbox();
+    if (!m_bLoggedIn || kalvora::COutbox::count() == 0)
+        return;
+    logMain(Logsink::Info, QStringLiteral("Unsent work waiting: %1").arg(kalvora::COutbox::count()));
+    const int left = outbox.sendAll();
+    // Told once a run: what is still waiting goes with the next tries.
+    if (left == 0 || m_bOutboxTold || !m_bLoggedIn)
+        return;
+    m_bOutboxTold = true;
+    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), kalvora::COutbox::waitingMessage(left), 2, this);
 }
 
 void CKalvoraMainWindow::initializeSharingSetting()

@@ -10,14 +10,12 @@
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace kalvora {
 
@@ -60,17 +58,10 @@ bool saveTag(CTagInfo* tagInfo, const QString& path)
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
 
-QByteArray fileDigest(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex();
-}
+QByteArray fileDigest(const QString& path) { return COutbox::fileDigest(path); }
 
 // What the ".server" record says when the server had no such file when read.
-const QByteArray kAbsentOnServer = QByteArrayLiteral("absent");
+const QByteArray& kAbsentOnServer = COutbox::absentBase();
 
 enum class ServerCopy { Unknown, Local, Absent };
 
@@ -181,62 +172,63 @@ int overwrite(int fileType, const QString& fileName)
 
 QString CTagFileManager::getTagFolder() { return getImagesFolder(); }
 
-void CTagFileManager::setUnsent(const QString& fileName, bool unsent)
+void CTagFileManager::setUnsent(const QString& fileName, bool unsent, const QByteArray& base)
 {
     QString path;
     if (!localPath(fileName, &path))
         return;
-    const QString mark = path + QStringLiteral(".unsent");
     if (!unsent) {
-        QFile::remove(mark);
+        COutbox::take(COutbox::eTag, fileName);
         return;
     }
-    makeTagFolder();
-    QFile file(mark);
-    if (!file.open(QIODevice::WriteOnly))
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eTag, fileName, &item))
+        item.base = serverCopyRead(fileName);
+    item.kind = COutbox::eTag;
+    item.name = fileName;
+    item.path = path;
+    item.fileType = kTagFileType;
+    if (!base.isEmpty())
+        item.base = base;
+    if (!COutbox::put(item))
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot mark the tag file unsent: %1").arg(fileName));
 }
 
 bool CTagFileManager::isUnsent(const QString& fileName)
 {
-    QString path;
-    return localPath(fileName, &path) && QFileInfo::exists(path + QStringLiteral(".unsent"));
+    return COutbox::holds(COutbox::eTag, fileName);
 }
 
 int CTagFileManager::sendUnsentTagFiles()
 {
     int left = 0;
-    const QDir folder(getTagFolder());
-    for (const QString& mark : folder.entryList({QStringLiteral("*.kavrtag.unsent")}, QDir::Files)) {
-        const QString fileName = mark.chopped(int(sizeof(".unsent")) - 1);
-        if (!QFileInfo(folder.filePath(fileName)).isFile()) {
-            setUnsent(fileName, false);
-            continue;
-        }
-        // One another workstation stored meanwhile is not replaced unasked:
-        // it waits for the next save of its image, which asks.
-        bool changed = false;
-        if (checkServerCopy(fileName, &changed) == 0 && changed) {
-            Logsink::GetInstance().Log("Main", Logsink::Warning,
-                                       QStringLiteral("Unsent tag file kept, changed on the server: %1").arg(fileName));
+    for (const COutbox::SItem& item : COutbox::items(COutbox::eTag)) {
+        if (COutbox::send(item) != 0)
             ++left;
-            continue;
-        }
-        kprestclient::CHttpClient* client = httpClient();
-        int result = overwriteTagFile(fileName);
-        if (result != 0 && client)
-            result = CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), folder.filePath(fileName),
-                                                            fileName, nullptr);
-        Logsink::GetInstance().Log("Main", result == 0 ? Logsink::Info : Logsink::Warning,
-                                   QStringLiteral("Unsent tag file sent again: %1 (%2)").arg(fileName).arg(result));
-        if (result == 0) {
-            setUnsent(fileName, false);
-            recordServerCopy(fileName, ServerCopy::Local);
-        } else {
-            ++left;
-        }
     }
     return left;
+}
+
+int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
+{
+    QString path;
+    kprestclient::CHttpClient* client = httpClient();
+    if (!localPath(item.name, &path) || !client)
+        return kFailed;
+    // One another workstation stored meanwhile is not replaced unasked:
+    // it waits for the next save of its image, which asks.
+    bool changed = false;
+    const int checked = checkServerCopy(item.name, item.base, &changed);
+    if (checked != 0)
+        return checked;
+    if (changed)
+        return COutbox::kChangedElsewhere;
+    int result = overwriteTagFile(item.name);
+    if (result != 0)
+        result = CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), path, item.name, nullptr);
+    if (result == 0)
+        recordServerCopy(item.name, ServerCopy::Local);
+    return result;
 }
 
 QByteArray CTagFileManager::serverCopyRead(const QString& fileName)
@@ -250,24 +242,22 @@ QByteArray CTagFileManager::serverCopyRead(const QString& fileName)
 
 int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnServer)
 {
-    *changedOnServer = false;
-    const QByteArray read = serverCopyRead(fileName);
-    if (read.isEmpty())
-        return 0;
-    const QTemporaryDir folder;
+    return checkServerCopy(fileName, serverCopyRead(fileName), changedOnServer);
+}
+
+int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer)
+{
     kprestclient::CHttpClient* client = httpClient();
-    if (!folder.isValid() || !client)
-        return kFailed;
-    bool absent = false;
-    const int result =
-        CFileTransferHelper::downloadPatientFileFromServer(client, kTagFileType, fileName, folder.path(), &absent);
-    if (result != 0)
-        return absent ? 0 : result;
-    *changedOnServer = read == kAbsentOnServer || fileDigest(folder.filePath(fileName)) != read;
-    if (*changedOnServer)
-        Logsink::GetInstance().Log("Main", Logsink::Info,
-                                   QStringLiteral("Tag file changed on the server since it was read: %1").arg(fileName));
-    return 0;
+    if (!client) {
+        *changedOnServer = false;
+        return base.isEmpty() ? 0 : kFailed;
+    }
+    return COutbox::checkServerCopy(fileName, base,
+                                    [client, fileName](const QString& folder, bool* absent) {
+                                        return CFileTransferHelper::downloadPatientFileFromServer(
+                                            client, kTagFileType, fileName, folder, absent);
+                                    },
+                                    changedOnServer);
 }
 
 CTagFileManager::CReadRound::CReadRound() { ++g_readRounds; }

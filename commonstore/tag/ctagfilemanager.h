@@ -5,6 +5,7 @@
 // Names are bare file names; a name with a folder part is refused.
 
 #include "commonstore_global.h"
+#include "transfer/coutbox.h"
 
 #include <QDate>
 #include <QSharedPointer>
@@ -64,23 +65,29 @@ public:
     // uploadX9TagFile without its wait, as startTagFileUpload.
     static bool startX9TagFileUpload(const QString& imageFileName, QObject* context, std::function<void(int result)> done);
 
-    // A tag file whose last change the server does not have: marked by an
-    // empty "<name>.unsent" beside it, so the mark outlives the program. A
-    // download neither replaces nor removes such a file.
-    static void setUnsent(const QString& fileName, bool unsent);
+    // A tag file whose last change the server does not have: an item of the
+    // outbox (its mark outlives the program), with `base`, the server copy
+    // its edit was made on (kept when empty and already marked; the last
+    // server copy recorded here otherwise). A download neither replaces nor
+    // removes such a file.
+    static void setUnsent(const QString& fileName, bool unsent, const QByteArray& base = QByteArray());
     static bool isUnsent(const QString& fileName);
-    // Sends every marked tag file of the tag folder again (once the server is
-    // back); the number still unsent.
+    // Sends every tag file of the outbox again; the number still unsent.
     static int sendUnsentTagFiles();
+    // The outbox's sender of one tag file: not over another workstation's
+    // copy stored since the item's base (COutbox::kChangedElsewhere).
+    static int sendOutboxItem(const COutbox::SItem& item);
 
     // The server's copy of a tag file as this workstation last downloaded or
     // sent it, kept as a digest in "<name>.server" beside the file; empty
     // when none is known.
     static QByteArray serverCopyRead(const QString& fileName);
-    // Whether the server's copy is another than the one recorded: fetches
-    // it into a temporary folder. 0 when the server answered (a file it lacks
-    // and a file with no record count as not changed), else the transfer's code.
+    // Whether the server's copy is another than `base` (the one recorded
+    // when none is given): fetches it into a temporary folder. 0 when the
+    // server answered (a file it lacks and an unknown base count as not
+    // changed), else the transfer's code.
     static int checkServerCopy(const QString& fileName, bool* changedOnServer);
+    static int checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer);
 
     // What one choice of the user reads (a visit chosen, a tab entered),
     // while it lives: a tag file is downloaded once, and read again from

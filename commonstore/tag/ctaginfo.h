@@ -7,6 +7,7 @@
 #include "ctaginfokeys.h"
 #include "tag/ctagitem.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -63,6 +64,12 @@ public:
     }
     void setSimulationRead(bool read) { m_simulationRead = read; }
 
+    // The server copy this content was read from or last stored as (a
+    // digest, "absent", empty when unknown); not part of the file. Every
+    // holder of the shared tag sees the same.
+    QByteArray serverBase() const { return m_serverBase; }
+    void setServerBase(const QByteArray& base) { m_serverBase = base; }
+
     // Names the UI cores use: the layout records are the first item list, the
     // warping history lists the simulation entries.
     void removeItemByName(const QString& name) { removeLayoutTransform(name); }
@@ -78,6 +85,7 @@ private:
     QVector<CTagMeasurement> m_measurements;
     QVector<CTagLandmarkList> m_landmarksList;
     CTagSimulation m_simulation;
+    QByteArray m_serverBase;
     bool m_simulationRead = false;
 };
 

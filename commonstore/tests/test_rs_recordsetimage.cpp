@@ -343,10 +343,13 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
         QCOMPARE(updated.count(), 1);
 
-        // Changed again: overwritten, without a signal when not asked.
+        // Changed again: the server's copy read first (still the one sent),
+        // then overwritten, without a signal when not asked.
+        m_routes->set("GET", fileTarget(QStringLiteral("OTG"), kTagInfoName),
+                      rstest::file(rstest::readImagesFile(kTagInfoName)));
         tagInfo->setName(QStringLiteral("traced again"));
         QVERIFY(image.uploadKVATag(false));
-        QCOMPARE(m_routes->calls(), QStringList{kOverwrite});
+        QCOMPARE(m_routes->calls(), (QStringList{get(QStringLiteral("OTG"), kTagInfoName), kOverwrite}));
         QCOMPARE(updated.count(), 1);
 
         // No key, no tag.
@@ -370,10 +373,11 @@ private slots:
         QVERIFY(image.uploadKVATag(false));
         QVERIFY(!m_routes->calls().contains(kUpload));
 
+        // The server still has none: the first change goes as a new file.
         m_server.clear();
         tagInfo->setName(QStringLiteral("traced"));
         QVERIFY(image.uploadKVATag(false));
-        QCOMPARE(m_routes->calls(), QStringList{kUpload});
+        QCOMPARE(m_routes->calls(), (QStringList{get(QStringLiteral("OTG"), kTagInfoName), kUpload}));
         QCOMPARE(uploadedNames(), QStringList{kTagInfoName});
     }
 
@@ -394,9 +398,10 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
         QCOMPARE(rstest::readImagesFile(kTagInfoName), stored);
 
+        // Changed: the server's copy, still the one read, is replaced.
         tagInfo->setName(QStringLiteral("traced"));
         QVERIFY(image.uploadKVATag(false));
-        QCOMPARE(m_routes->calls(), QStringList{kOverwrite});
+        QCOMPARE(m_routes->calls(), (QStringList{get(QStringLiteral("OTG"), kTagInfoName), kOverwrite}));
     }
 
     void thumbnailFallbacks()

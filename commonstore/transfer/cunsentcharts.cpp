@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kThumbnailFile = 9;
 const QString kLocalPrefix = QStringLiteral("UNSENT_");
-const QString kMark = QStringLiteral(".unsent");
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Patient", level, text); }
 
@@ -27,8 +26,6 @@ bool isBareName(const QString& name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
            && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
 }
-
-QString markPath(const QString& name) { return CUnsentCharts::chartPath(name) + kMark; }
 
 // Copies through a temporary name, so a failed copy leaves no part of a file.
 bool copyInto(const QString& from, const QString& to)
@@ -49,14 +46,14 @@ bool copyInto(const QString& from, const QString& to)
 
 bool readMark(const QString& name, CUnsentCharts::SKept* kept)
 {
-    QFile file(markPath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eChart, name, &item))
         return false;
-    const QJsonObject mark = QJsonDocument::fromJson(file.read(4096)).object();
     kept->name = name;
-    kept->chartNo = mark.value(QStringLiteral("chartNo")).toString();
-    kept->fileType = mark.value(QStringLiteral("fileType")).toInt();
-    kept->created = QDateTime::fromString(mark.value(QStringLiteral("created")).toString(), Qt::ISODate);
+    kept->chartNo = item.chartNo;
+    kept->fileType = item.fileType;
+    kept->created = item.created;
+    kept->base = item.base;
     return !kept->chartNo.isEmpty() && (kept->fileType == 7 || kept->fileType == 8);
 }
 
@@ -84,38 +81,38 @@ bool CUnsentCharts::isLocalName(const QString& name) { return name.startsWith(kL
 
 bool CUnsentCharts::isKept(const QString& name)
 {
-    return isBareName(name) && QFileInfo::exists(markPath(name)) && QFileInfo::exists(chartPath(name));
+    return isBareName(name) && COutbox::holds(COutbox::eChart, name) && QFileInfo::exists(chartPath(name));
 }
 
 QString CUnsentCharts::keep(const QString& name, const QString& chartNo, int fileType, const QString& chartFile,
-                            const QString& thumbnailFile)
+                            const QString& thumbnailFile, const QByteArray& base)
 {
     if ((!name.isEmpty() && !isBareName(name)) || chartNo.isEmpty() || (fileType != 7 && fileType != 8))
         return QString();
     QDir().mkpath(folder());
     QString kept = name;
-    QDateTime created = QDateTime::currentDateTime();
-    SKept before;
+    COutbox::SItem item;
     if (kept.isEmpty()) {
         for (qint64 stamp = QDateTime::currentMSecsSinceEpoch(); kept.isEmpty() || QFileInfo::exists(chartPath(kept));
              ++stamp)
             kept = kLocalPrefix + QString::number(stamp) + QStringLiteral(".xml");
-    } else if (readMark(kept, &before) && before.created.isValid()) {
-        created = before.created;
+    } else if (COutbox::find(COutbox::eChart, kept, &item) && base.isEmpty()) {
+        // Kept again: still made on the copy the first change was made on.
+    } else {
+        item.base = base;
     }
-    // The mark first: a chart file without its mark would be taken for a downloaded copy.
-    QJsonObject mark;
-    mark.insert(QStringLiteral("chartNo"), chartNo);
-    mark.insert(QStringLiteral("fileType"), fileType);
-    mark.insert(QStringLiteral("created"), created.toString(Qt::ISODate));
-    QSaveFile markFile(markPath(kept));
-    const QByteArray text = QJsonDocument(mark).toJson(QJsonDocument::Compact);
-    if (!markFile.open(QIODevice::WriteOnly) || markFile.write(text) != text.size() || !markFile.commit()) {
+    // The item first: a chart file without it would be taken for a downloaded copy.
+    item.kind = COutbox::eChart;
+    item.name = kept;
+    item.path = chartPath(kept);
+    item.chartNo = chartNo;
+    item.fileType = fileType;
+    if (!COutbox::put(item)) {
         log(Logsink::Warning, QStringLiteral("Cannot mark the chart unsent: %1").arg(kept));
         return QString();
     }
     if (!copyInto(chartFile, chartPath(kept))) {
-        QFile::remove(markPath(kept));
+        COutbox::take(COutbox::eChart, kept);
         return QString();
     }
     if (!thumbnailFile.isEmpty())
@@ -127,11 +124,9 @@ QString CUnsentCharts::keep(const QString& name, const QString& chartNo, int fil
 QList<CUnsentCharts::SKept> CUnsentCharts::kept(const QString& chartNo)
 {
     QList<SKept> found;
-    const QDir charts(folder());
-    for (const QString& mark : charts.entryList({QStringLiteral("*.xml") + kMark}, QDir::Files, QDir::Name)) {
+    for (const COutbox::SItem& item : COutbox::items(COutbox::eChart)) {
         SKept entry;
-        const QString name = mark.chopped(kMark.size());
-        if (isKept(name) && readMark(name, &entry) && (chartNo.isEmpty() || entry.chartNo == chartNo))
+        if (isKept(item.name) && readMark(item.name, &entry) && (chartNo.isEmpty() || entry.chartNo == chartNo))
             found << entry;
     }
     return found;
@@ -141,7 +136,7 @@ void CUnsentCharts::forget(const QString& name)
 {
     if (!isBareName(name))
         return;
-    QFile::remove(markPath(name));
+    COutbox::take(COutbox::eChart, name);
     QFile::remove(chartPath(name));
     if (isLocalName(name))
         QFile::remove(thumbnailPath(name));
@@ -149,15 +144,39 @@ void CUnsentCharts::forget(const QString& name)
 
 QString CUnsentCharts::sentAs(const QString& name) { return sentNames().value(name, name); }
 
+int CUnsentCharts::checkServerCopy(int fileType, const QString& name, const QByteArray& base, bool* changed)
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!client) {
+        *changed = false;
+        return base.isEmpty() ? 0 : CFileTransferHelper::kFailed;
+    }
+    return COutbox::checkServerCopy(name, base,
+                                    [client, fileType, name](const QString& into, bool* absent) {
+                                        return CFileTransferHelper::downloadPatientFileFromServer(client, fileType,
+                                                                                                  name, into, absent);
+                                    },
+                                    changed);
+}
+
 int CUnsentCharts::send(const QString& name)
 {
-    SKept entry;
-    if (!isKept(name) || !readMark(name, &entry)) {
+    COutbox::SItem item;
+    if (!isKept(name) || !COutbox::find(COutbox::eChart, name, &item)) {
         // Half a chart (a mark without its file or the other way round) is nothing to send.
         if (isBareName(name))
-            QFile::remove(markPath(name));
+            COutbox::take(COutbox::eChart, name);
         return CFileTransferHelper::kRefused;
     }
+    return COutbox::send(item);
+}
+
+int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
+{
+    const QString name = item.name;
+    SKept entry;
+    if (!isKept(name) || !readMark(name, &entry))
+        return CFileTransferHelper::kRefused;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     if (!client)
         return CFileTransferHelper::kFailed;
@@ -179,7 +198,13 @@ int CUnsentCharts::send(const QString& name)
             sentNames().insert(name, serverName);
         }
     } else {
-        result = CFileTransferHelper::overwritePatientFile(client, entry.fileType, name, chartPath(name));
+        // Another workstation's chart stored since this change was made is not replaced unasked.
+        bool changed = false;
+        result = checkServerCopy(entry.fileType, name, entry.base, &changed);
+        if (result == 0 && changed)
+            return COutbox::kChangedElsewhere;
+        if (result == 0)
+            result = CFileTransferHelper::overwritePatientFile(client, entry.fileType, name, chartPath(name));
         if (result == 0)
             result = CFileTransferHelper::updatePatientChart(client, entry.chartNo, name, QString());
         if (result == 0 && !thumbnail.isEmpty())
@@ -187,10 +212,12 @@ int CUnsentCharts::send(const QString& name)
                                                                QFileInfo(name).completeBaseName() + QStringLiteral(".jpg"),
                                                                thumbnail);
     }
-    log(result == 0 ? Logsink::Info : Logsink::Warning,
-        QStringLiteral("Unsent chart sent again: %1 (%2)").arg(name).arg(result));
-    if (result == 0)
-        forget(name);
+    if (result == 0) {
+        // The outbox takes the item; the chart's local copy goes with it.
+        QFile::remove(chartPath(name));
+        if (isLocalName(name))
+            QFile::remove(thumbnailPath(name));
+    }
     return result;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Patient charts the server did not take, kept in the charts folder of the
 // application data folder until it does: the chart file under its name, its
-// thumbnail as "<base>.jpg" and a mark "<name>.unsent" holding the chart
-// number, the file type (7 treatment, 8 history) and the creation time. A
-// stored chart keeps its server name; a new one is kept under a local name
-// ("UNSENT_…") until the server names it.
+// thumbnail as "<base>.jpg", and an outbox item holding the chart number,
+// the file type (7 treatment, 8 history), the creation time and the server
+// copy the change was made on. A stored chart keeps its server name; a new
+// one is kept under a local name ("UNSENT_…") until the server names it.
 
 #include "commonstore_global.h"
+#include "transfer/coutbox.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,14 +24,15 @@ public:
         QString chartNo;
         int fileType = 0;
         QDateTime created;
+        QByteArray base; // the server copy the kept change was made on
     };
 
     static QString folder();
     // Keeps the chart and thumbnail files under `name`, a new chart's under
     // a new local name when `name` is empty; the name kept, empty when the
-    // files could not be written.
+    // files could not be written. `base`: the server copy the change was made on.
     static QString keep(const QString& name, const QString& chartNo, int fileType, const QString& chartFile,
-                        const QString& thumbnailFile);
+                        const QString& thumbnailFile, const QByteArray& base = QByteArray());
     static bool isKept(const QString& name);
     // A name this workstation gave a chart the server has never held.
     static bool isLocalName(const QString& name);
@@ -44,10 +46,16 @@ public:
     // The server's name of a chart kept under a local name and sent since;
     // `name` itself otherwise.
     static QString sentAs(const QString& name);
-    // Sends one kept chart: 0, or the failing transfer's code.
+    // Sends one kept chart: 0, or the failing transfer's code
+    // (COutbox::kChangedElsewhere when another workstation stored the chart
+    // since the kept change's base: it waits for its next save, which asks).
     static int send(const QString& name);
-    // Sends every kept chart (once the server is back); the number still unsent.
+    // The outbox's sender of a chart.
+    static int sendOutboxItem(const COutbox::SItem& item);
+    // Sends every kept chart; the number still unsent.
     static int sendAll();
+    // Whether the server's chart `name` is another than `base` (see COutbox::checkServerCopy).
+    static int checkServerCopy(int fileType, const QString& name, const QByteArray& base, bool* changed);
 };
 
 } // namespace kalvora

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace kalvora {
@@ -50,7 +51,7 @@ int CLayoutFileManager::downloadLayouts(int type)
         // A list the server refused stays this workstation's until it is taken.
         const QString local = getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
         sendUnsentLayouts();
-        if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(local)) {
+        if (COutbox::holds(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE) && QFileInfo::exists(local)) {
             log(Logsink::Warning, QStringLiteral("The server still refuses the visible layout list; the local one is kept"));
             return 0;
         }
@@ -143,12 +144,15 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
     log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
     if (type == kVisibleLayoutList) {
         if (result == 0) {
-            QFile::remove(unsentMarkerPath());
+            COutbox::take(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
         } else {
-            QDir().mkpath(getViewerLayoutFolder());
-            QFile marker(unsentMarkerPath());
-            if (!marker.open(QIODevice::WriteOnly))
-                log(Logsink::Warning, QStringLiteral("Cannot write %1: %2").arg(marker.fileName(), marker.errorString()));
+            COutbox::SItem item;
+            item.kind = COutbox::eLayout;
+            item.name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+            item.path = localFilePath;
+            item.fileType = kVisibleLayoutList;
+            if (!COutbox::put(item))
+                log(Logsink::Warning, QStringLiteral("Cannot keep the visible layout list unsent"));
         }
     }
     return result;
@@ -156,75 +160,68 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
 
 QString CLayoutFileManager::unsentMarkerPath()
 {
-    return getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE + QStringLiteral(".unsent");
+    return COutbox::markPath(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
 }
 
 void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent)
 {
-    const QString mark = localFilePath + QStringLiteral(".unsent");
+    const QString name = QFileInfo(localFilePath).fileName();
     if (!unsent) {
-        QFile::remove(mark);
+        COutbox::take(COutbox::eLayout, name);
         return;
     }
-    QFile file(mark);
-    if (!file.open(QIODevice::WriteOnly))
+    COutbox::SItem item;
+    item.kind = COutbox::eLayout;
+    item.name = name;
+    item.path = localFilePath;
+    item.fileType = name.endsWith(QLatin1String(".png")) ? kCustomThumbnails : kCustomLayouts;
+    if (!COutbox::put(item))
         log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent: %1").arg(localFilePath));
 }
 
 bool CLayoutFileManager::isUnsent(const QString& localFilePath)
 {
-    return QFileInfo::exists(localFilePath + QStringLiteral(".unsent"));
+    return COutbox::holds(COutbox::eLayout, QFileInfo(localFilePath).fileName());
 }
 
 QStringList CLayoutFileManager::unsentLayouts()
 {
     QStringList names;
-    const QDir folder(getCustomLayoutFolder());
-    for (const QString& mark : folder.entryList({QStringLiteral("*.lay.unsent")}, QDir::Files, QDir::Name)) {
-        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
-        if (QFileInfo(folder.filePath(name)).isFile())
-            names << name;
+    for (const COutbox::SItem& item : COutbox::items(COutbox::eLayout)) {
+        if (item.fileType == kCustomLayouts && QFileInfo(item.path).isFile())
+            names << item.name;
     }
     return names;
 }
 
+int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
+{
+    if (item.fileType == kCustomThumbnails) {
+        // A thumbnail goes after its layout: without it, it would be an orphan on the server.
+        const QString layout = item.name.section(QLatin1Char('_'), 0, -2) + QStringLiteral(".lay");
+        if (COutbox::holds(COutbox::eLayout, layout))
+            return -1;
+    }
+    if (item.fileType != kCustomLayouts && item.fileType != kCustomThumbnails && item.fileType != kVisibleLayoutList)
+        return -1;
+    return uploadSystemFile(item.fileType, item.path, item.name);
+}
+
+void CLayoutFileManager::joinOutbox() { COutbox::setSender(COutbox::eLayout, &CLayoutFileManager::sendOutboxItem); }
+
 int CLayoutFileManager::sendUnsentLayouts()
 {
-    int left = 0;
-    const QDir folder(getCustomLayoutFolder());
-    const auto send = [&](const QString& mark, int type) {
-        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
-        const QString path = folder.filePath(name);
-        if (!QFileInfo(path).isFile()) {
-            setUnsent(path, false);
-            return true;
-        }
-        const int result = uploadSystemFile(type, path, name);
-        log(result == 0 ? Logsink::Info : Logsink::Warning,
-            QStringLiteral("Unsent layout file sent again: %1 (%2)").arg(name).arg(result));
-        if (result != 0) {
-            ++left;
-            return false;
-        }
-        setUnsent(path, false);
-        return true;
+    joinOutbox();
+    QList<COutbox::SItem> waiting = COutbox::items(COutbox::eLayout);
+    // Layouts, then their thumbnails, then the list.
+    const auto rank = [](const COutbox::SItem& item) {
+        return item.fileType == kCustomLayouts ? 0 : item.fileType == kCustomThumbnails ? 1 : 2;
     };
-    QStringList waiting;
-    for (const QString& mark : folder.entryList({QStringLiteral("*.lay.unsent")}, QDir::Files, QDir::Name)) {
-        if (!send(mark, kCustomLayouts))
-            waiting << mark.chopped(int(sizeof(".lay.unsent")) - 1);
-    }
-    // A thumbnail goes after its layout: without it, it would be an orphan on the server.
-    for (const QString& mark : folder.entryList({QStringLiteral("*.png.unsent")}, QDir::Files, QDir::Name)) {
-        const QString base = mark.section(QLatin1Char('_'), 0, -2);
-        if (waiting.contains(base))
-            ++left;
-        else
-            send(mark, kCustomThumbnails);
-    }
-    const QString list = getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
-    if (QFileInfo::exists(unsentMarkerPath()) && QFileInfo::exists(list)) {
-        if (uploadSystemFile(kVisibleLayoutList, list, layoutkeys::VISIBLE_LAYOUT_LIST_FILE) != 0)
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [&rank](const COutbox::SItem& a, const COutbox::SItem& b) { return rank(a) < rank(b); });
+    int left = 0;
+    for (const COutbox::SItem& item : qAsConst(waiting)) {
+        if (COutbox::send(item) != 0)
             ++left;
     }
     return left;

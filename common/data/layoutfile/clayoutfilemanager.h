@@ -3,6 +3,8 @@
 // missing ones down, sending and deleting them. The layouts live in
 // getViewerLayoutFolder() (names beginning with "VWR") and its "Custom" folder.
 
+#include "transfer/coutbox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,20 +26,24 @@ public:
     // Unpacks every entry flat into the folder (folder parts dropped). 0, or -1
     // when the archive cannot be opened or listed.
     static int unzipLayouts(const QString& archivePath, const QString& folder);
-    // The visible layout list the server refused is marked unsent: its next
-    // download sends it again first and keeps it while the server refuses it.
+    // The visible layout list the server refused goes into the outbox: its
+    // next download sends it again first and keeps it while the server refuses it.
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
+    // Where the refused visible layout list's outbox mark is kept.
     static QString unsentMarkerPath();
-    // A custom layout or thumbnail file the server did not take: marked by an
-    // empty "<file>.unsent" beside it, so the mark outlives the program.
+    // A custom layout or thumbnail file the server did not take: an item of
+    // the outbox, so it outlives the program.
     static void setUnsent(const QString& localFilePath, bool unsent);
     static bool isUnsent(const QString& localFilePath);
     // The custom layouts (file names) kept here that the server lacks.
     static QStringList unsentLayouts();
-    // Sends the marked layouts, then their thumbnails, then a marked visible
-    // layout list (once the server is back, or before the lists are read);
-    // the number of files still unsent.
+    // Sends the layouts of the outbox, then their thumbnails, then a refused
+    // visible layout list (also before the lists are read); the number of
+    // files still unsent.
     static int sendUnsentLayouts();
+    // The outbox's sender of layout files; joinOutbox() makes it the one.
+    static int sendOutboxItem(const COutbox::SItem& item);
+    static void joinOutbox();
     // 0 when the server confirmed the deletion, -1 otherwise.
     static int deleteSystemFile(int type, const QString& name);
 

@@ -24,6 +24,7 @@ public:
     static constexpr int kMailBrowser = 300000;     // the user's answer to the mail account's grant page
     static constexpr int kMailRefreshMargin = 60000; // mail access token refreshed this long before it expires
     static constexpr int kLandmarkDetector = 60000;  // the landmark detector's run on one photo
+    static constexpr int kOutboxRetry = 10000;       // first pause before unsent work refused by the server goes again
 
     // The wait named `name` (upper case, e.g. "REQUEST"), `defaultMs` unless overridden.
     static int get(const char* name, int defaultMs);
@@ -39,6 +40,7 @@ public:
     static int mailBrowser() { return get("MAILBROWSER", kMailBrowser); }
     static int mailRefreshMargin() { return get("MAILREFRESHMARGIN", kMailRefreshMargin); }
     static int landmarkDetector() { return get("LANDMARKDETECTOR", kLandmarkDetector); }
+    static int outboxRetry() { return get("OUTBOXRETRY", kOutboxRetry); }
 };
 
 } // namespace kalvora

@@ -194,9 +194,27 @@ QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const 
         key = image.getKVATagKey();
     QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(key, true);
     copy.getX9Tag(true);
-    if (tagInfo && view)
-        m_mapViewImages.insert(view, SViewImage {copy, state});
+    if (tagInfo && view) {
+        // A new read of the image the view shows leaves what it shows as it was.
+        const auto shown = m_mapViewImages.constFind(view);
+        const bool same = shown != m_mapViewImages.constEnd() && shown->image.getFileName() == copy.getFileName()
+                          && shown->image.getKVATagKey() == copy.getKVATagKey();
+        m_mapViewImages.insert(view, SViewImage {copy, state, same ? shown->shownBase : copy.tagBase()});
+    }
     return tagInfo;
+}
+
+void CViewerAnalysisUICore::setViewShownBase(CView* view, const QByteArray& base)
+{
+    auto it = m_mapViewImages.find(view);
+    if (it != m_mapViewImages.end())
+        it->shownBase = base;
+}
+
+bool CViewerAnalysisUICore::viewShowsOlderTag(CView* view) const
+{
+    const auto it = m_mapViewImages.constFind(view);
+    return it != m_mapViewImages.constEnd() && it->image.tagBase() != it->shownBase;
 }
 
 void CViewerAnalysisUICore::setViewImageState(CView* view, int state)

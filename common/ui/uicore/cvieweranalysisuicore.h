@@ -60,6 +60,10 @@ public:
     {
         CRecordsetImage image;
         int state = 0;
+        // The server copy of the tag whose overlays the view shows: a save
+        // compares the server's with it, a re-entered tab redraws when the
+        // tag read since is another.
+        QByteArray shownBase;
     };
 
     // View tool bar buttons.
@@ -107,6 +111,15 @@ public:
     QSharedPointer<CTagInfo> loadViewTags(CView* view, const CRecordsetImage& image, int state);
     void setViewImageState(CView* view, int state);
     CRecordsetImage viewImage(CView* view) const;
+    // The server copy of the tag the view shows: a save from the view is
+    // compared with the server's against it.
+    QByteArray viewShownBase(CView* view) const { return m_mapViewImages.value(view).shownBase; }
+    // The view now shows the tag of this base (drawn from it, or stored from the view).
+    void setViewShownBase(CView* view, const QByteArray& base);
+    // The base of the tag read last for the view.
+    QByteArray viewReadBase(CView* view) const { return m_mapViewImages.value(view).image.tagBase(); }
+    // The tag read last for the view is another than the one it shows.
+    bool viewShowsOlderTag(CView* view) const;
     int viewImageState(CView* view) const;
     bool hasViewImage(CView* view) const { return m_mapViewImages.contains(view); }
     QList<CView*> viewsWithImages() const { return m_mapViewImages.keys(); }

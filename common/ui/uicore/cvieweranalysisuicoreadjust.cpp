@@ -1,6 +1,7 @@
 // Display adjustments, stored transforms and image edits of the shared UI core.
 
 #include "cvieweranalysisuicore.h"
+#include "cstorequestion.h"
 
 #include "analysis/imagetypes.h"
 #include "ccontrolitemimage.h"
@@ -144,7 +145,9 @@ void CViewerAnalysisUICore::resetImageEdits(CView* view)
     if (!tagInfo)
         return;
     tagInfo->removeItemByName(m_layoutInfo.getTagItemName());
-    image.uploadKVATag(true);
+    image.setTagBase(viewShownBase(view));
+    if (storeTagAsking(image, true, nullptr) == EStoreResult::eStored)
+        setViewShownBase(view, image.tagBase());
     loadViewTags(view, image, 2);
     if (auto* view2D = qobject_cast<CView2D*>(view))
         view2D->fillModeChanged(true);

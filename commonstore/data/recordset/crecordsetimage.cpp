@@ -231,7 +231,9 @@ void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* 
 void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends, QObject* context,
                                                   const std::function<void()>& finished)
 {
-    sends->sendFirst = beginKVATagSend(notify, nullptr, &sends->answerFirst, &sends->first);
+    EStoreResult answer = EStoreResult::eFailed;
+    sends->sendFirst = beginKVATagSend(eAskFirst, &answer, &sends->first);
+    sends->answerFirst = answer == EStoreResult::eStored;
     sends->sendSecond = beginThumbnailSend(&sends->answerSecond, &sends->second);
     if (sends->sendFirst)
         startKVATagUpload(&sends->first, context, finished);
@@ -241,7 +243,7 @@ void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends
 
 void CRecordsetImage::finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail)
 {
-    *tagged = sends.sendFirst ? endKVATagSend(notify, sends.first) : sends.answerFirst;
+    *tagged = sends.sendFirst ? endKVATagSend(notify, sends.first) == EStoreResult::eStored : sends.answerFirst;
     *thumbnail = sends.sendSecond ? endThumbnailSend(sends.second) : sends.answerSecond;
 }
 
@@ -251,48 +253,49 @@ bool CRecordsetImage::isKVATagKeptUnsent() const
         && CTagFileManager::isUnsent(getKVATagFileName(m_tagKey, m_fileName));
 }
 
+namespace {
+
+COutbox::EKind sideFileKind(const QString& name)
+{
+    return name.endsWith(QLatin1String(".jpg")) ? COutbox::eThumbnail : COutbox::eCalibrationTag;
+}
+
+} // namespace
+
 void CRecordsetImage::setFileUnsent(const QString& name, bool unsent, const QString& imageFileName)
 {
-    const QString mark = localPath(name) + QStringLiteral(".unsent");
     if (!unsent) {
-        QFile::remove(mark);
+        COutbox::take(sideFileKind(name), name);
         return;
     }
-    QFile file(mark);
-    if (!file.open(QIODevice::WriteOnly) || file.write(imageFileName.toUtf8()) != imageFileName.toUtf8().size())
+    COutbox::SItem item;
+    item.kind = sideFileKind(name);
+    item.name = name;
+    item.path = localPath(name);
+    item.image = imageFileName;
+    item.fileType = item.kind == COutbox::eThumbnail ? kThumbnailFileType : CTagFileManager::kX9TagFileType;
+    if (!COutbox::put(item))
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot mark the file unsent: %1").arg(name));
+}
+
+int CRecordsetImage::sendOutboxItem(const COutbox::SItem& item)
+{
+    if (item.kind == COutbox::eThumbnail)
+        return sendThumbnail(item.path, item.name);
+    int result = CTagFileManager::overwriteX9TagFile(item.name);
+    if (result != 0 && !item.image.isEmpty() && CTagFileManager::getX9TagFileName(item.image) == item.name)
+        result = CTagFileManager::uploadX9TagFile(item.image);
+    return result;
 }
 
 int CRecordsetImage::sendUnsentFiles()
 {
     int left = 0;
-    const QDir folder(getImagesFolder());
-    for (const QString& mark : folder.entryList({QStringLiteral("*.jpg.unsent"), QStringLiteral("*.tag.unsent")}, QDir::Files)) {
-        const QString name = mark.chopped(int(sizeof(".unsent")) - 1);
-        const QString path = folder.filePath(name);
-        if (!QFileInfo(path).isFile()) {
-            setFileUnsent(name, false);
-            continue;
+    for (const COutbox::EKind kind : {COutbox::eThumbnail, COutbox::eCalibrationTag}) {
+        for (const COutbox::SItem& item : COutbox::items(kind)) {
+            if (COutbox::send(item) != 0)
+                ++left;
         }
-        QString image;
-        QFile file(folder.filePath(mark));
-        if (file.open(QIODevice::ReadOnly))
-            image = QString::fromUtf8(file.readAll());
-        file.close();
-        int result = -1;
-        if (name.endsWith(QLatin1String(".jpg"))) {
-            result = sendThumbnail(path, name);
-        } else {
-            result = CTagFileManager::overwriteX9TagFile(name);
-            if (result != 0 && !image.isEmpty() && CTagFileManager::getX9TagFileName(image) == name)
-                result = CTagFileManager::uploadX9TagFile(image);
-        }
-        Logsink::GetInstance().Log("Main", result == 0 ? Logsink::Info : Logsink::Warning,
-                                   QStringLiteral("Unsent file sent again: %1 (%2)").arg(name).arg(result));
-        if (result == 0)
-            setFileUnsent(name, false);
-        else
-            ++left;
     }
     return left;
 }

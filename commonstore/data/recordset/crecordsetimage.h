@@ -7,6 +7,7 @@
 #include "commonstore_global.h"
 #include "data/recordset/srecordsetkey.h"
 #include "imagefile/imagefileloading.h"
+#include "transfer/coutbox.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -66,12 +67,13 @@ public:
     const QImage& cachedThumbnailImage() const { return m_thumbnail; }
     bool uploadThumbnailImage();
     // A thumbnail or calibration tag the server did not take is kept beside
-    // the tags, marked by "<name>.unsent" (which names the image): sent again
-    // once the server is back (with the unsent tags) or with the next upload
-    // of it; the number still unsent.
+    // the tags, an item of the outbox that names the image: sent again with
+    // the other unsent work or with the next upload of it; the number still unsent.
     static int sendUnsentFiles();
-    // The tag's last change is kept on this computer, marked unsent (it goes
-    // with the next save or once the server is back).
+    // The outbox's sender of a thumbnail or calibration tag.
+    static int sendOutboxItem(const COutbox::SItem& item);
+    // The tag's last change is kept on this computer, in the outbox (it goes
+    // with the next save or with the other unsent work).
     bool isKVATagKeptUnsent() const;
     S3DPhotoFile get3DPFile(bool reload);
     bool isRegisteredImageToServer(const SRecordsetKey& key) const;
@@ -89,18 +91,26 @@ public:
     QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
-    // Stores the held tag info in its local file and on the server. A tag
-    // that another workstation stored after this one read it is replaced only
-    // when the question set below says so; kept, nothing is sent, the local
-    // file and the held tag info become the server's and `keptOther` is set.
-    bool uploadKVATag(bool notify, bool* keptOther = nullptr);
+    // Stores the held tag info in its local file and on the server. Asked
+    // first (eAskFirst), a tag another workstation stored since the one the
+    // held tag info was read from (tagBase()) is left alone and
+    // eChangedElsewhere answered: the caller asks the user, then stores with
+    // eReplace or keeps the server's with keepServersKVATag().
+    enum EStoreChoice { eAskFirst, eReplace };
+    EStoreResult storeKVATag(bool notify, EStoreChoice choice = eAskFirst);
+    // The server's tag in place of the held one: downloaded, held and
+    // shown to the image lists; the local change leaves the outbox.
+    EStoreResult keepServersKVATag(bool notify);
+    // storeKVATag(notify) == eStored.
+    bool uploadKVATag(bool notify);
+    // The server copy the held tag info was read from or stored as (a
+    // digest, "absent", empty when unknown), shared by the copies holding
+    // it; a view that shows an older read sets its own.
+    QByteArray tagBase() const;
+    void setTagBase(const QByteArray& base);
     // uploadKVATag(notify) and uploadThumbnailImage() with their first uploads
     // on the way at once; each answer as its own call gives it.
     void uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail);
-    // The question before replacing another workstation's newer tag (true:
-    // replace it), asked with the image's file name; none set, it is replaced.
-    using FOtherWorkstationQuestion = std::function<bool(const QString& imageFileName)>;
-    static void setOtherWorkstationQuestion(FOtherWorkstationQuestion question);
     // Whether uploadKVATag would send anything: the held tag info differs from
     // its local file, or that file holds changes the server does not have.
     bool hasKVATagToSend() const;
@@ -154,9 +164,9 @@ private:
     // work before the send and answers false when the call ends there, its
     // answer in *answer; start… sends a first upload without waiting; end…
     // finishes the send (the first upload too when it was not started).
-    bool beginKVATagSend(bool notify, bool* keptOther, bool* answer, SSideFileSend* send);
+    bool beginKVATagSend(EStoreChoice choice, EStoreResult* answer, SSideFileSend* send);
     void startKVATagUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
-    bool endKVATagSend(bool notify, const SSideFileSend& send);
+    EStoreResult endKVATagSend(bool notify, const SSideFileSend& send);
     bool beginThumbnailSend(bool* answer, SSideFileSend* send);
     void startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
     bool endThumbnailSend(const SSideFileSend& send);

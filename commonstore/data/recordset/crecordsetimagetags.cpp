@@ -48,12 +48,6 @@ QByteArray serializedTag(const QSharedPointer<CTagInfo>& tagInfo)
     return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
-CRecordsetImage::FOtherWorkstationQuestion& otherWorkstationQuestion()
-{
-    static CRecordsetImage::FOtherWorkstationQuestion question;
-    return question;
-}
-
 void updateRecordsetImageTag(const SRecordsetKey& key, const QString& fileName, const QSharedPointer<CTagbridge>& tag,
                              const QSharedPointer<CTagInfo>& tagInfo, bool notify)
 {
@@ -117,7 +111,7 @@ bool CRecordsetImage::beginX9TagSend(SSideFileSend* send)
         logWarning(QStringLiteral("Failed to save the X9 tag file."));
         return false;
     }
-    // Marked until the server has it.
+    // Kept in the outbox until the server has it.
     setFileUnsent(name, true, m_fileName);
     send->name = name;
     send->firstUpload = m_x9TagNotUploaded;
@@ -220,6 +214,9 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
     }
     m_tagInfo = result;
     m_tagKey = key;
+    // A change kept unsent was made on the server copy its outbox item names.
+    COutbox::SItem kept;
+    setTagBase(COutbox::find(COutbox::eTag, name, &kept) ? kept.base : CTagFileManager::serverCopyRead(name));
     return m_tagInfo;
 }
 
@@ -266,6 +263,7 @@ QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key)
         }
         m_tagInfo = created;
         m_tagKey = key;
+        setTagBase(CTagFileManager::serverCopyRead(name));
     }
     return m_tagInfo;
 }
@@ -293,25 +291,47 @@ void CRecordsetImage::setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInf
     m_tagKey = key;
 }
 
-void CRecordsetImage::setOtherWorkstationQuestion(FOtherWorkstationQuestion question)
+QByteArray CRecordsetImage::tagBase() const { return m_tagInfo ? m_tagInfo->serverBase() : QByteArray(); }
+
+void CRecordsetImage::setTagBase(const QByteArray& base)
 {
-    otherWorkstationQuestion() = std::move(question);
+    if (m_tagInfo)
+        m_tagInfo->setServerBase(base);
 }
 
-bool CRecordsetImage::uploadKVATag(bool notify, bool* keptOther)
+bool CRecordsetImage::uploadKVATag(bool notify) { return storeKVATag(notify) == EStoreResult::eStored; }
+
+EStoreResult CRecordsetImage::storeKVATag(bool notify, EStoreChoice choice)
 {
-    bool answer = false;
+    EStoreResult answer = EStoreResult::eFailed;
     SSideFileSend send;
-    if (!beginKVATagSend(notify, keptOther, &answer, &send))
+    if (!beginKVATagSend(choice, &answer, &send))
         return answer;
     return endKVATagSend(notify, send);
 }
 
-bool CRecordsetImage::beginKVATagSend(bool notify, bool* keptOther, bool* answer, SSideFileSend* send)
+EStoreResult CRecordsetImage::keepServersKVATag(bool notify)
 {
-    if (keptOther)
-        *keptOther = false;
-    *answer = false;
+    if (!m_tagInfo || m_fileName.isEmpty() || !m_tagKey.isValid())
+        return EStoreResult::eFailed;
+    const QString name = getKVATagFileName(m_tagKey, m_fileName);
+    log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: kept").arg(name));
+    CTagFileManager::setUnsent(name, false);
+    if (CTagFileManager::downloadTagFile(name) != 0)
+        return EStoreResult::eFailed;
+    const QSharedPointer<CTagInfo> stored = CTagFileManager::readTagFile(name);
+    if (!stored)
+        return EStoreResult::eFailed;
+    m_tagInfo = stored;
+    setTagBase(CTagFileManager::serverCopyRead(name));
+    m_kvaTagNotUploaded = false;
+    updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
+    return EStoreResult::eKeptOther;
+}
+
+bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer, SSideFileSend* send)
+{
+    *answer = EStoreResult::eFailed;
     if (!m_tagInfo || m_fileName.isEmpty()) {
         logWarning(QStringLiteral("TagInfoPtr is null to save"));
         return false;
@@ -324,34 +344,26 @@ bool CRecordsetImage::beginKVATagSend(bool notify, bool* keptOther, bool* answer
     logWarning(QStringLiteral("upload KVA tag(%1).").arg(m_fileName));
     if (!hasKVATagToSend()) {
         logWarning(QStringLiteral("nothing changed in kva tag file skip upload(%1)").arg(name));
-        *answer = true;
+        *answer = EStoreResult::eStored;
         return false;
     }
-    // Another workstation's tag stored after this one was read: replaced
-    // only when the user says so. A server that cannot be asked now fails
-    // the upload below as well.
+    // Another workstation's tag stored since the one this edit was made on:
+    // the caller asks first. A server that cannot be asked now fails the
+    // upload below as well.
     bool changed = false;
-    const FOtherWorkstationQuestion& question = otherWorkstationQuestion();
-    if (question && CTagFileManager::checkServerCopy(name, &changed) == 0 && changed && !question(m_fileName)) {
-        log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: kept").arg(name));
-        CTagFileManager::setUnsent(name, false);
-        CTagFileManager::downloadTagFile(name);
-        if (QSharedPointer<CTagInfo> stored = CTagFileManager::readTagFile(name))
-            m_tagInfo = stored;
-        updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
-        if (keptOther)
-            *keptOther = true;
-        *answer = true;
+    if (choice == eAskFirst && CTagFileManager::checkServerCopy(name, tagBase(), &changed) == 0 && changed) {
+        log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: asked").arg(name));
+        *answer = EStoreResult::eChangedElsewhere;
         return false;
     }
-    if (changed)
+    if (choice == eReplace)
         log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: replaced").arg(name));
     if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
-        logWarning(QStringLiteral("Failed to save the Kalvora tag file."));
+        logWarning(QStringLiteral("Failed to save the Kalvora tag file in %1.").arg(CTagFileManager::getTagFolder()));
         return false;
     }
-    // Marked until the server has it, so that no download replaces it meanwhile.
-    CTagFileManager::setUnsent(name, true);
+    // In the outbox until the server has it, so that no download replaces it meanwhile.
+    CTagFileManager::setUnsent(name, true, tagBase());
     send->name = name;
     send->firstUpload = m_kvaTagNotUploaded;
     m_kvaTagNotUploaded = false;
@@ -370,7 +382,7 @@ void CRecordsetImage::startKVATagUpload(SSideFileSend* send, QObject* context, c
                                                         });
 }
 
-bool CRecordsetImage::endKVATagSend(bool notify, const SSideFileSend& send)
+EStoreResult CRecordsetImage::endKVATagSend(bool notify, const SSideFileSend& send)
 {
     int result = -1;
     if (send.firstUpload)
@@ -386,11 +398,12 @@ bool CRecordsetImage::endKVATagSend(bool notify, const SSideFileSend& send)
     }
     if (result != 0) {
         logWarning(QStringLiteral("Failed to upload the Kalvora tag file to the server."));
-        return false;
+        return CTagFileManager::isUnsent(send.name) ? EStoreResult::eKeptUnsent : EStoreResult::eFailed;
     }
     CTagFileManager::setUnsent(send.name, false);
+    setTagBase(CTagFileManager::serverCopyRead(send.name));
     updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
-    return true;
+    return EStoreResult::eStored;
 }
 
 bool CRecordsetImage::hasKVATagToSend() const

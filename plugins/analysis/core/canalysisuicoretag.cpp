@@ -10,11 +10,13 @@
 #include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemrecordset.h"
 #include "ctaginfowriter.h"
+#include "cstorequestion.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxworkspace.h"
 #include "cvtostooverlay.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "appfolders.h"
 #include "imagefile/imagefileloading.h"
 #include "overlaystyles.h"
 #include "tag/ctagfilemanager.h"
@@ -232,6 +234,8 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     if (!tag)
         return;
     fillTagFromView(*tag, view, bFromNimbrel);
+    // What it holds now is what the view shows, made on the copy the view was drawn from.
+    image.setTagBase(viewShownBase(view));
     const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(currentFileName());
 
     bool removeServerEntries = false;
@@ -250,14 +254,19 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     } else {
         m_strIgnoredImageFileName = image.getFileName();
         QTimer::singleShot(1000, this, [this]() { m_strIgnoredImageFileName.clear(); });
-        bool keptOther = false;
-        m_bLastUploadOk = image.uploadKVATag(true, &keptOther);
-        if (keptOther) {
+        const QPointer<viewdeck::CView2D> guard(view);
+        const EStoreResult result = storeTagAsking(image, true, workspaceWidget());
+        if (!guard)
+            return;
+        if (result == EStoreResult::eKeptOther) {
             // The other workstation's tag stays on the server and shows here.
             showServersTag(view, image);
             return;
         }
-        if (!m_bLastUploadOk)
+        m_bLastUploadOk = result == EStoreResult::eStored;
+        if (m_bLastUploadOk)
+            setViewShownBase(view, image.tagBase());
+        else
             reportTagUploadFailure(image);
     }
     // A simulation made on the old tracing stays until the new one is stored.
@@ -298,10 +307,22 @@ void CAnalysisUICore::showServersNewerTag()
     const QString name = CRecordsetImage::getKVATagFileName(key, image.getFileName());
     if (CTagFileManager::isUnsent(name))
         return;
-    const QByteArray read = CTagFileManager::serverCopyRead(name);
     const QPointer<viewdeck::CView2D> guard(view);
     const QSharedPointer<CTagInfo> tag = loadViewTags(view, image, 2);
-    if (!guard || !tag || CTagFileManager::serverCopyRead(name) == read)
+    if (!guard)
+        return;
+    if (!tag) {
+        // What shows may no longer be the server's: the user is told.
+        log(Logsink::Warning, QStringLiteral("Tag file %1 could not be read again").arg(name));
+        showMessageBox(msg("WARNING"),
+                       msg("The tracing of %1 could not be read from the server. The tracing shown may not be the "
+                           "latest one.")
+                           .arg(image.getFileName()),
+                       2, workspaceWidget());
+        return;
+    }
+    // The tag read since the view was drawn (also by a save that found nothing to store) is shown.
+    if (!viewShowsOlderTag(view))
         return;
     log(Logsink::Info, QStringLiteral("Tag file %1 changed on the server: shown anew").arg(name));
     // The image lists' copies, which other pages read, hold it too.
@@ -315,17 +336,11 @@ void CAnalysisUICore::showServersNewerTag()
 
 void CAnalysisUICore::reportTagUploadFailure(const CRecordsetImage& image)
 {
-    // A tag marked unsent is kept on this computer and goes with the next
-    // save or once the server is back; one not even written is not.
+    // A tag in the outbox is kept on this computer and goes again; one not even written is not.
     const bool kept = image.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("The tag of %1 was not stored on the server (%2)")
                               .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
-    showMessageBox(msg("WARNING"),
-                   kept ? msg("The tracing of %1 could not be saved to the server. It is kept on this computer and "
-                              "will be sent again with the next save or once the server is back.")
-                              .arg(image.getFileName())
-                        : msg("The tracing of %1 could not be saved.").arg(image.getFileName()),
-                   2, workspaceWidget());
+    showKeptUnsent(workspaceWidget(), msg("The tracing of %1").arg(image.getFileName()), kept, getImagesFolder());
 }
 
 void CAnalysisUICore::updateTracedState()
@@ -416,6 +431,7 @@ bool CAnalysisUICore::loadTagOverlays()
     }
     if (m_pViewWithoutTag == m_pCurrentView)
         m_pViewWithoutTag.clear();
+    setViewShownBase(m_pCurrentView, image.tagBase());
     QVector<viewdeck::SOverlayInfo> overlays = overlaysFromTagInfo(tag, currentModality());
     for (const CTagMeasurement& item : tag->getMeasurements())
         m_modelAnalyzing.setValue(CModelAnalyzing::makeItemKey(item.getName(), item.getPosition()), item.getValue());

@@ -7,6 +7,7 @@
 
 #include "cchartmaker.h"
 #include "cpatientchartdocuments.h"
+#include "transfer/coutbox.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -56,10 +57,13 @@ public:
     // Writes and stores the chart with its thumbnail; a new chart (empty name)
     // gets the server's name plus ".xml". False when any step failed.
     bool storeChart(int chartType, CPatientChartInfo* info, QString& fileName);
-    // The same for a chart file already written. What the server did not
-    // take is kept on this computer marked unsent (CUnsentCharts) where
-    // `keptUnsent` asks for it: then it is true and the name is the kept one.
-    bool storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName, bool* keptUnsent = nullptr);
+    // The same for a chart file already written. A stored chart that another
+    // workstation stored since `base` (the server copy the chart was opened
+    // from) is left alone and eChangedElsewhere answered, unless `replace`.
+    // What the server did not take is kept on this computer (CUnsentCharts,
+    // eKeptUnsent): then the name is the kept one.
+    EStoreResult storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName,
+                                const QByteArray& base = QByteArray(), bool replace = false);
     // The document as a chart file of its kind; false when it could not be written.
     static bool writeChartFile(int chartType, CPatientChartInfo* info, QByteArray* chartFile);
     // A name from the server used as a file name: no separators, no "..".

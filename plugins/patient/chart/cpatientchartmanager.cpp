@@ -14,6 +14,7 @@
 #include "canonymizepatientinfo.h"
 #include "cautoblocker.h"
 #include "cfeaturesecurity.h"
+#include "cstorequestion.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -21,6 +22,8 @@
 #include "settings/csettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "transfer/coutbox.h"
+#include "transfer/cunsentcharts.h"
 #include "userfolders.h"
 
 #include <QCoreApplication>
@@ -37,6 +40,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kalvora;
@@ -502,6 +506,11 @@ bool CPatientChartManager::openChart(QString strName)
     }
     maker.makeChart(document.get(), false);
     m_kept.keep(this, chartFile);
+    // A change kept unsent was made on the copy its outbox item names.
+    const QList<CUnsentCharts::SKept> kept = CUnsentCharts::kept();
+    const auto it = std::find_if(kept.cbegin(), kept.cend(),
+                                 [&strName](const CUnsentCharts::SKept& one) { return one.name == strName; });
+    m_base = it != kept.cend() ? it->base : COutbox::digest(chartFile);
     clearModified();
     log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(strName).arg(chartType()));
     return true;
@@ -529,25 +538,47 @@ void CPatientChartManager::saveChart()
     if (prepared == CKeptChart::eReady)
         maker.stampModifiedDates();
     QString name = m_chartName;
-    bool keptUnsent = false;
-    const bool stored = prepared == CKeptChart::eReady && maker.storeChartFile(chartType(), file, name, &keptUnsent);
+    EStoreResult result = prepared == CKeptChart::eReady ? maker.storeChartFile(chartType(), file, name, m_base)
+                                                         : EStoreResult::eFailed;
+    if (result == EStoreResult::eChangedElsewhere) {
+        blocker.end();
+        const bool replace = askReplaceOtherWorkstation(
+            view(),
+            msg("This chart was saved on another workstation after it was opened here.\nKeep the other "
+                "workstation's chart and show it here, or replace it with the chart shown here?"),
+            msg("Keep the Other Chart"));
+        blocker.begin(60000, QString());
+        if (replace) {
+            result = maker.storeChartFile(chartType(), file, name, m_base, true);
+        } else {
+            // The server's chart in place of this one's: read again and shown.
+            CUnsentCharts::forget(name);
+            blocker.end();
+            if (openChart(name)) {
+                emit signalChartSaved(name);
+            } else {
+                messageBox(msg("WARNING"), msg("The chart could not be loaded."), 2,
+                           {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+            }
+            return;
+        }
+    }
+    const bool stored = result == EStoreResult::eStored;
+    const bool keptUnsent = result == EStoreResult::eKeptUnsent;
     // A chart kept on this computer is saved there: it goes to the server later.
     if (stored || keptUnsent) {
         m_chartName = name;
         m_kept.stored();
         clearModified();
     }
+    if (stored)
+        m_base = COutbox::digest(file);
     blocker.end();
     if (stored || keptUnsent)
         emit signalChartSaved(name);
-    if (keptUnsent)
-        messageBox(msg("WARNING"),
-                   msg("The chart could not be saved to the server. It is kept on this computer and will be sent "
-                       "again with the next save or once the server is back."),
-                   2, {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
-    else if (!stored)
-        messageBox(msg("WARNING"), msg("The chart could not be saved."), 2, {{msg("OK"), QDialogButtonBox::AcceptRole}},
-                   view());
+    if (!stored)
+        messageBox(msg("WARNING"), COutbox::keptMessage(msg("The chart"), keptUnsent), 2,
+                   {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
     setCurrentPage(current);
 }
 

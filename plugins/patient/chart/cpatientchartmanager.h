@@ -169,4 +169,6 @@ private:
     bool m_bPrepared = false;
     // The chart file as read or last stored; empty for a chart never stored.
     kalvora::CKeptChart m_kept;
+    // The server copy the pages were opened from or last stored as (a digest).
+    QByteArray m_base;
 };

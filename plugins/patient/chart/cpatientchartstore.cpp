@@ -174,50 +174,56 @@ bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QStr
         warn(QStringLiteral("Chart file write failed %1").arg(fileName));
         return false;
     }
-    return storeChartFile(chartType, chartFile, fileName);
+    return storeChartFile(chartType, chartFile, fileName) == EStoreResult::eStored;
 }
 
-bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName, bool* keptUnsent)
+EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName,
+                                                const QByteArray& base, bool replace)
 {
-    if (keptUnsent)
-        *keptUnsent = false;
     int type = 0;
     if (chartType == eHistoryChart)
         type = kHistoryFile;
     else if (chartType == eTreatmentChart)
         type = kTreatmentFile;
     else
-        return false;
+        return EStoreResult::eFailed;
     if (!fileName.isEmpty() && !isBareFileName(fileName))
-        return false;
+        return EStoreResult::eFailed;
     // A chart kept under a local name is new to the server, unless it went out meanwhile.
     fileName = CUnsentCharts::sentAs(fileName);
     const QString kept = fileName;
     const QString serverName = CUnsentCharts::isLocalName(fileName) ? QString() : fileName;
+    // Another workstation's chart stored since this one was opened is replaced only when the user says so.
+    if (!serverName.isEmpty() && !replace) {
+        bool changed = false;
+        if (CUnsentCharts::checkServerCopy(type, serverName, base, &changed) == 0 && changed) {
+            warn(QStringLiteral("Chart %1 changed on another workstation since it was opened").arg(serverName));
+            return EStoreResult::eChangedElsewhere;
+        }
+    }
     const QString folder = appData() + QStringLiteral("/Temp");
     QDir().mkpath(folder);
     QTemporaryFile xml(folder + QStringLiteral("/CTXXXXXXXX.xml"));
     if (!xml.open() || xml.write(chartFile) != chartFile.size() || !xml.flush()) {
         warn(QStringLiteral("Chart file write failed %1").arg(xml.fileName()));
-        return false;
+        return EStoreResult::eFailed;
     }
     xml.close();
     QTemporaryFile thumbnail(folder + QStringLiteral("/CTHXXXXXXXX.jpg"));
     const QPixmap picture = m_pChartManager ? m_pChartManager->renderPage(0, QSize(160, 160), false) : QPixmap();
     if (!thumbnail.open() || picture.isNull() || !picture.save(&thumbnail, "JPG")) {
         warn(QStringLiteral("chart thumbnail write failed %1").arg(thumbnail.fileName()));
-        return false;
+        return EStoreResult::eFailed;
     }
     thumbnail.close();
 
-    // What the server did not take stays on this computer, marked unsent.
+    // What the server did not take stays on this computer, in the outbox.
     const auto keepUnsent = [&] {
-        const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName());
-        if (name.isEmpty() || !keptUnsent)
-            return false;
-        *keptUnsent = true;
+        const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName(), base);
+        if (name.isEmpty())
+            return EStoreResult::eFailed;
         fileName = name;
-        return false;
+        return EStoreResult::eKeptUnsent;
     };
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     if (!serverName.isEmpty()) {
@@ -232,15 +238,15 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
             warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(serverName).arg(result));
             return keepUnsent();
         }
-        const QString base = QFileInfo(serverName).completeBaseName();
-        result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, base + QStringLiteral(".jpg"),
+        const QString baseName = QFileInfo(serverName).completeBaseName();
+        result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, baseName + QStringLiteral(".jpg"),
                                                            thumbnail.fileName());
         if (result != 0) {
-            warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(base).arg(result));
+            warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(baseName).arg(result));
             return keepUnsent();
         }
         CUnsentCharts::forget(serverName);
-        return true;
+        return EStoreResult::eStored;
     }
     QString stored;
     const int result = CFileTransferHelper::uploadChartFileToServer(client, type, chartNo(), xml.fileName(),
@@ -252,7 +258,7 @@ bool CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFi
     if (!kept.isEmpty())
         CUnsentCharts::forget(kept);
     fileName = stored + QStringLiteral(".xml");
-    return true;
+    return EStoreResult::eStored;
 }
 
 } // namespace kalvora

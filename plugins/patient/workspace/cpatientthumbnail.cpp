@@ -1,6 +1,7 @@
 #include "cpatientthumbnail.h"
 
 #include "cfileinformationdialog.h"
+#include "cstorequestion.h"
 #include "cimageeditdialog.h"
 #include "cemailsenddialog.h"
 #include "cimageexportdialog.h"
@@ -713,7 +714,7 @@ void CPatientThumbnail::deleteSimulation(const SThumbnailInfo& info, bool reload
                 CRecordsetImage film = films.first();
                 if (QSharedPointer<kalvora::CTagInfo> tag = film.getKVATag(key, false)) {
                     tag->removeSimulationByName(name);
-                    film.uploadKVATag(true);
+                    kalvora::storeTagAsking(film, true, nullptr);
                 }
             }
         }

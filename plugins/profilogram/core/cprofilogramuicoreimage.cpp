@@ -3,6 +3,7 @@
 // patient information box kept in its tag.
 
 #include "cprofilogramuicore.h"
+#include "cstorequestion.h"
 
 #include "ccontrolitemimage.h"
 #include "ccontrolitemprofilogram.h"
@@ -264,7 +265,7 @@ void CProfilogramUICore::savePatientInfoOverlay()
     stored.setLeft(at.x());
     stored.setTop(at.y());
     tag->getAnnotations()->setPatientInfo(stored);
-    image.uploadKVATag(true);
+    storeTagAsking(image, true, nullptr);
 }
 
 } // namespace kalvora

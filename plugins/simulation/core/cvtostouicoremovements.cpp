@@ -17,6 +17,8 @@
 #include "cwarpinghistorytablemodel.h"
 #include "overlaystyles.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "appfolders.h"
+#include "cstorequestion.h"
 #include "cuifxmessagedialog.h"
 #include "layout/clayout.h"
 #include "tag/ctaginfo.h"
@@ -431,19 +433,16 @@ bool CVTOSTOUICore::saveImageTag(CRecordsetImage image)
     if (!image.getKVATag(SRecordsetKey(), false))
         return false;
     // A failed upload is a failed save, not a saved tag.
-    if (image.uploadKVATag(true))
+    const EStoreResult result = storeTagAsking(image, true, mainWidget());
+    if (result == EStoreResult::eStored)
         return true;
-    // A tag marked unsent is kept on this computer and goes with the next
-    // save or once the server is back; one not even written is not.
+    if (result == EStoreResult::eKeptOther)
+        return false;
+    // A tag in the outbox is kept on this computer and goes again; one not even written is not.
     const bool kept = image.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("The simulation tag of %1 was not stored on the server (%2)")
                               .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
-    showMessageBox(msg("WARNING"),
-                   kept ? msg("The simulation of %1 could not be saved to the server. It is kept on this computer and "
-                              "will be sent again with the next save or once the server is back.")
-                              .arg(image.getFileName())
-                        : msg("The simulation of %1 could not be saved.").arg(image.getFileName()),
-                   2, mainWidget());
+    showKeptUnsent(mainWidget(), msg("The simulation of %1").arg(image.getFileName()), kept, getImagesFolder());
     return false;
 }
 

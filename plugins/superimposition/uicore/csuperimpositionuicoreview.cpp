@@ -3,6 +3,7 @@
 // carried along, and the tab's commands.
 
 #include "csuperimpositionuicore.h"
+#include "cstorequestion.h"
 
 #include "ccontrolitemimage.h"
 #include "ccontrolitemsimulationdata.h"
@@ -142,7 +143,7 @@ bool CSuperimpositionUICore::uploadOwnTag(CRecordsetImage image, const QString& 
         if (m_lastUploadedFile == fileName)
             m_lastUploadedFile.clear();
     });
-    const bool uploaded = image.uploadKVATag(true);
+    const bool uploaded = storeTagAsking(image, true, nullptr) == EStoreResult::eStored;
     image.setFileName(imageKey);
     return uploaded;
 }

@@ -16,6 +16,7 @@
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "cstorequestion.h"
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
 #include "cpresentationview.h"
@@ -516,6 +517,7 @@ void CViewerUICore::restoreViewState(CView* view)
         restoreViewTransform(view2D, saved, scale, translation);
     }
     const OverlayList overlays = overlaysFromTagInfo(tagInfo, image.getModality());
+    setViewShownBase(view, viewReadBase(view));
     applyMeasurementSettings(view2D);
     if (!overlays.isEmpty())
         view2D->setOverlays(overlays);
@@ -617,11 +619,19 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
 
     setIgnoredImageFileName(rsImage.getFileName());
     QTimer::singleShot(1000, this, [this] { setIgnoredImageFileName(QString()); });
-    bool keptOther = false;
-    if (rsImage.uploadKVATag(true, &keptOther)) {
+    // Compared with the server's copy as the view shows it.
+    if (hasViewImage(pView))
+        rsImage.setTagBase(viewShownBase(pView));
+    const QPointer<CView> shown(pView);
+    const EStoreResult result = storeTagAsking(rsImage, true, menuParent());
+    if (!shown)
+        return;
+    if (result == EStoreResult::eStored)
+        setViewShownBase(pView, rsImage.tagBase());
+    if (result == EStoreResult::eStored || result == EStoreResult::eKeptOther) {
         // The other workstation's tag kept: the view shows it in place of this one's.
         CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
-        if (keptOther && data) {
+        if (result == EStoreResult::eKeptOther && data) {
             setIgnoredImageFileName(QString());
             const QPointer<CView> guard(pView);
             const CRecordsetImage stored = data->getRecordsetImageByFileName(currentRecordsetKey(), rsImage.getFileName());
@@ -635,12 +645,7 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
     const bool kept = rsImage.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("Failed to store the tag of %1 (%2)")
                               .arg(rsImage.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
-    showMessageBox(msg("WARNING"),
-                   kept ? msg("The annotations of %1 could not be saved to the server. They are kept on this "
-                              "computer and will be sent again with the next save or once the server is back.")
-                              .arg(rsImage.getFileName())
-                        : msg("The annotations of %1 could not be saved.").arg(rsImage.getFileName()),
-                   2, menuParent());
+    showKeptUnsent(menuParent(), msg("The annotations of %1").arg(rsImage.getFileName()), kept, getImagesFolder());
 }
 
 void CViewerUICore::fitToPage(viewdeck::CView* view)

@@ -437,8 +437,9 @@ private slots:
         QVERIFY(!manager.isEditing());
         QCOMPARE(CLayoutFileManager::unsentLayouts(), QStringList {"Refused.lay"});
         QCOMPARE(stored(local, QStringLiteral("Refused")),
-                 (QStringList {"Refused.lay", "Refused.lay.unsent", "Refused_focused.png", "Refused_focused.png.unsent",
-                               "Refused_normal.png", "Refused_normal.png.unsent"}));
+                 (QStringList {"Refused.lay", "Refused_focused.png", "Refused_normal.png"}));
+        for (const char* name : {"Refused.lay", "Refused_focused.png", "Refused_normal.png"})
+            QVERIFY2(CLayoutFileManager::isUnsent(getCustomLayoutFolder() + QLatin1Char('/') + QLatin1String(name)), name);
 
         // The server back: the layout goes first, then its thumbnails, and the marks go.
         QFile::remove(m_requestLog);

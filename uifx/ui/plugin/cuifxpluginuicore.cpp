@@ -10,33 +10,9 @@
 
 namespace kalvora {
 
-namespace {
-
-// Asked by every tag save that would replace a tag another workstation
-// stored after it was read here: true when this workstation's is to replace it.
-bool replaceOtherWorkstationsTag(const QString& imageFileName)
-{
-    const auto text = [](const char* source) { return translate("messages", source); };
-    const MessageButtons buttons {{text("Keep the Other Tracing"), QDialogButtonBox::ActionRole},
-                                  {text("Replace with Mine"), QDialogButtonBox::YesRole}};
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
-    return showMessageBoxEx(text("WARNING"),
-                            text("The tracing of %1 was saved on another workstation after it was opened here.\nKeep "
-                                 "the other workstation's tracing and show it here, or replace it with the tracing "
-                                 "shown here?")
-                                .arg(imageFileName),
-                            2, buttons, parent)
-        == 1;
-}
-
-} // namespace
-
 CUIFXPluginUICore::CUIFXPluginUICore(QObject* plugin)
     : QObject(plugin)
 {
-    CRecordsetImage::setOtherWorkstationQuestion(replaceOtherWorkstationsTag);
     auto* source = qobject_cast<CPlugin*>(plugin);
     if (!source)
         return;

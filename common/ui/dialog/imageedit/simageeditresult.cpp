@@ -1,6 +1,7 @@
 #include "simageeditresult.h"
 
 #include "analysis/imagetypes.h"
+#include "cstorequestion.h"
 #include "appfolders.h"
 #include "ctagbridge.h"
 #include "cuifxmessagedialog.h"
@@ -184,7 +185,7 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
         rescaleMeasurements(image);
         step(image.uploadX9Tag(key), "calibration tag");
     }
-    step(image.uploadKVATag(false), "tag info");
+    step(kalvora::storeTagAsking(image, false, nullptr) == kalvora::EStoreResult::eStored, "tag info");
     image.getKVATag(key, true);
 
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();

@@ -1,0 +1,288 @@
+// The outbox of work the server has not taken, against the imaging server
+// stand-in and its demo clinic (K0001's cephalogram of 2024-02-01): a save
+// kept while the server is away goes once the server is back, also from the
+// marks alone as after a restart; a refusal while the server answers goes
+// again without a new save; a tag another workstation stored since the edit
+// was read is never replaced unasked; marks of earlier versions are taken in.
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "rsfixture.h"
+
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "settings/csettingdata.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "transfer/cunsentcharts.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+const QString kChart = QStringLiteral("K0001");
+const SRecordsetKey kKey(QDate(2024, 2, 1), 1);
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kTagName = QStringLiteral("20240201_0001_rs20240201_1.kavrtag");
+} // namespace
+
+class TestOutbox : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    kprestclient::CHttpClient m_client;
+    kalvora::CSettingData m_settings {nullptr};
+    std::unique_ptr<CRecordsetData> m_data;
+    QString m_requestLog;
+
+    QString serverData() const { return ktest::environment().root() + QStringLiteral("/server"); }
+
+    bool startServer(const QStringList& extra = {})
+    {
+        m_server.stop();
+        QFile::remove(m_requestLog);
+        if (!m_server.start(serverData(), QStringList {QStringLiteral("--request-log"), m_requestLog} + extra))
+            return false;
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(m_server.requestClientToken());
+        return true;
+    }
+
+    // The requests of the request log whose path starts with `prefix`.
+    int requests(const QString& method, const QString& prefix) const
+    {
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int found = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            if (request.value(QStringLiteral("method")).toString() == method
+                && request.value(QStringLiteral("path")).toString().startsWith(prefix))
+                ++found;
+        }
+        return found;
+    }
+    int tagUploads() const
+    {
+        return requests(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesforupdate"))
+               + requests(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartno"));
+    }
+
+    // The tag's name as the server holds it now ("" when it has none).
+    QString storedTagName()
+    {
+        QTemporaryDir into;
+        if (!into.isValid()
+            || CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                                  into.path())
+                   != 0)
+            return QString();
+        QFile::remove(rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        QFile::copy(into.filePath(kTagName), rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        const QSharedPointer<CTagInfo> tag = CTagFileManager::readTagFile(QStringLiteral("stored.kavrtag"));
+        return tag ? tag->getName() : QStringLiteral("(unreadable)");
+    }
+
+    // Another workstation stores a tag of that name.
+    bool otherWorkstationStores(const QString& name)
+    {
+        QTemporaryDir other;
+        CTagInfo theirs;
+        theirs.setXmlVersion(QStringLiteral("1.0"));
+        theirs.setVersion(QStringLiteral("1"));
+        theirs.setName(name);
+        const QString local = QStringLiteral("theirs.kavrtag");
+        return other.isValid() && CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), local) == 0
+               && QFile::copy(rstest::imagesPath(local), other.filePath(kTagName))
+               && CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                            other.filePath(kTagName))
+                      == 0;
+    }
+
+    CRecordsetImage readCeph()
+    {
+        CRecordsetImage ceph = m_data->getRecordsetImageByFileName(kKey, kCeph);
+        ceph.getKVATag(kKey, true);
+        return ceph;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
+        qputenv("KALVORA_WAIT_OUTBOXRETRY", "300");
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        CCommonstore::getInstance().setHttpClient(&m_client);
+        CCommonstore::getInstance().setSettingData(&m_settings);
+        m_data.reset(new CRecordsetData(&m_client));
+        CCommonstore::getInstance().setRecordsetData(m_data.get());
+        rstest::clearImagesFolder();
+        QCOMPARE(m_data->setChartNo(kChart), 0);
+        QCOMPARE(m_data->loadRecordsetsFromServer(), 0);
+        m_data->loadRecordsetImagesFromServer(kKey);
+        QVERIFY(readCeph().getKVATag(kKey, false));
+    }
+    void cleanupTestCase()
+    {
+        CCommonstore::getInstance().setRecordsetData(nullptr);
+        CCommonstore::getInstance().setSettingData(nullptr);
+        CCommonstore::getInstance().setHttpClient(nullptr);
+        m_data.reset();
+        m_server.stop();
+    }
+
+    // Marks written beside the files by earlier versions become outbox
+    // items, with what they said; nothing of them is lost. Runs first: the
+    // outbox takes them in on its first look.
+    void marksOfEarlierVersionsTakenIn()
+    {
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("old.kavrtag"), "<tag/>"));
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("old.kavrtag.unsent"), ""));
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("old.kavrtag.server"), "abc123"));
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("oldt_rs20240201_1.jpg"), rstest::jpeg(4, 4)));
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("oldt_rs20240201_1.jpg.unsent"), "old.dcm"));
+        const QString charts = CUnsentCharts::folder();
+        QVERIFY(QDir().mkpath(charts));
+        QFile chart(charts + QStringLiteral("/T_1.xml"));
+        QVERIFY(chart.open(QIODevice::WriteOnly) && chart.write("<chart/>") == 8);
+        chart.close();
+        QFile mark(charts + QStringLiteral("/T_1.xml.unsent"));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.write(R"({"chartNo":"K0009","fileType":7,"created":"2024-03-01T10:00:00"})");
+        mark.close();
+
+        const QList<COutbox::SItem> tags = COutbox::items(COutbox::eTag);
+        QCOMPARE(tags.size(), 1);
+        QCOMPARE(tags.first().name, QStringLiteral("old.kavrtag"));
+        QCOMPARE(tags.first().base, QByteArray("abc123"));
+        const QList<COutbox::SItem> thumbnails = COutbox::items(COutbox::eThumbnail);
+        QCOMPARE(thumbnails.size(), 1);
+        QCOMPARE(thumbnails.first().image, QStringLiteral("old.dcm"));
+        const QList<CUnsentCharts::SKept> kept = CUnsentCharts::kept(QStringLiteral("K0009"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().fileType, 7);
+        QCOMPARE(kept.first().created, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        QVERIFY(!QFileInfo::exists(rstest::imagesPath(QStringLiteral("old.kavrtag.unsent"))));
+        QVERIFY(!QFileInfo::exists(charts + QStringLiteral("/T_1.xml.unsent")));
+        QVERIFY(CTagFileManager::isUnsent(QStringLiteral("old.kavrtag")));
+
+        // They are not this test's work: gone again.
+        for (const COutbox::SItem& item : tags + thumbnails)
+            COutbox::take(item.kind, item.name);
+        CUnsentCharts::forget(QStringLiteral("T_1.xml"));
+        QCOMPARE(COutbox::count(), 0);
+    }
+
+    // Saved while the server is away: kept, told, and sent once the server
+    // answers again, from the marks alone (as a restarted program has
+    // them), exactly once.
+    void keptWhileAwaySentOnceWhenBack()
+    {
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("saved while away"));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        QVERIFY(ceph.isKVATagKeptUnsent());
+        QVERIFY(COutbox::keptMessage(QStringLiteral("The tracing of X"), true).contains(QLatin1String("server is back")));
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagName, &item));
+        QCOMPARE(item.path, rstest::imagesPath(kTagName));
+        QVERIFY(QFileInfo::exists(COutbox::markPath(COutbox::eTag, kTagName)));
+
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(storedTagName(), QStringLiteral("saved while away"));
+        const int sent = tagUploads();
+        QVERIFY(sent >= 1);
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QTest::qWait(1000);
+        QCOMPARE(tagUploads(), sent);
+    }
+
+    // Refused while the server answers: sent again after a pause, with no
+    // new save, and the message does not wait for a server that never went.
+    void refusedWhileUpSentAgain()
+    {
+        QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
+                              QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}),
+                 qPrintable(m_server.errorText()));
+        CRecordsetImage ceph = readCeph();
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("refused once"));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        QVERIFY(!COutbox::keptMessage(QStringLiteral("The tracing of X"), true).contains(QLatin1String("server is back")));
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(storedTagName(), QStringLiteral("refused once"));
+    }
+
+    // Another workstation stored the tag since this edit's copy was read:
+    // the save asks (nothing sent), a kept change waits for that question,
+    // and each answer stores what it says.
+    void storedElsewhereNeverReplacedUnasked()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        CRecordsetImage ceph = readCeph();
+        QVERIFY(otherWorkstationStores(QStringLiteral("theirs")));
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("mine"));
+        const int before = tagUploads();
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eChangedElsewhere);
+        QCOMPARE(tagUploads(), before);
+        QCOMPARE(storedTagName(), QStringLiteral("theirs"));
+
+        // Kept unsent on the old copy (the server was away at the save): the
+        // outbox does not send it over theirs, nor tries again.
+        CTagFileManager::setUnsent(kTagName, true, ceph.tagBase());
+        QVERIFY(CTagFileManager::writeTagFile(ceph.getKVATag(kKey, false), kTagName) == 0);
+        QCOMPARE(COutbox::instance().sendAll(), 1);
+        QTest::qWait(1000);
+        QCOMPARE(tagUploads(), before);
+        QCOMPARE(storedTagName(), QStringLiteral("theirs"));
+
+        // "Replace with Mine".
+        QCOMPARE(ceph.storeKVATag(false, CRecordsetImage::eReplace), EStoreResult::eStored);
+        QVERIFY(!CTagFileManager::isUnsent(kTagName));
+        QCOMPARE(storedTagName(), QStringLiteral("mine"));
+
+        // Again, answered "Keep the Other Tracing": theirs is held here too.
+        QVERIFY(otherWorkstationStores(QStringLiteral("theirs again")));
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("mine again"));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eChangedElsewhere);
+        QCOMPARE(ceph.keepServersKVATag(false), EStoreResult::eKeptOther);
+        QCOMPARE(ceph.getKVATag(kKey, false)->getName(), QStringLiteral("theirs again"));
+        QCOMPARE(storedTagName(), QStringLiteral("theirs again"));
+        // Nobody wrote since: stored with no question.
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("mine at last"));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+        QCOMPARE(storedTagName(), QStringLiteral("mine at last"));
+    }
+
+    // A save refused by this computer's disk names the folder; one that
+    // failed otherwise does not blame it.
+    void localFolderNamed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("plain.txt"), "x"));
+        const QString unwritable = rstest::imagesPath(QStringLiteral("plain.txt/Images"));
+        QString text = COutbox::keptMessage(QStringLiteral("The tracing of X"), false, unwritable);
+        QVERIFY2(text.contains(QStringLiteral("plain.txt")), qPrintable(text));
+        text = COutbox::keptMessage(QStringLiteral("The tracing of X"), false, dir.path());
+        QVERIFY2(!text.contains(dir.path()), qPrintable(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutbox)
+
+#include "test_outbox.moc"

@@ -1,0 +1,402 @@
+#include "transfer/coutbox.h"
+
+#include "appfolders.h"
+#include "cwaits.h"
+#include "data/recordset/crecordsetimage.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "programfolders.h"
+#include "tag/ctagfilemanager.h"
+#include "translation.h"
+#include "transfer/cunsentcharts.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+const char* const kKindNames[] = {"tag", "thumbnail", "calibrationtag", "chart", "layout"};
+constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
+const QString kMarkSuffix = QStringLiteral(".json");
+// The longest pause between two tries after refusals.
+constexpr int kMaxPauseFactor = 16;
+// A try due while the program waits inside a local event loop waits this long again.
+constexpr int kNestedPause = 500;
+
+bool isBareName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+QString kindFolder(COutbox::EKind kind) { return COutbox::folder() + QLatin1Char('/') + QLatin1String(kKindNames[kind]); }
+
+
+QHash<int, COutbox::FSender>& senders()
+{
+    static QHash<int, COutbox::FSender> table;
+    return table;
+}
+
+bool readMark(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
+{
+    QFile file(COutbox::markPath(kind, name));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject mark = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    item->kind = kind;
+    item->name = name;
+    item->path = mark.value(QStringLiteral("path")).toString();
+    item->image = mark.value(QStringLiteral("image")).toString();
+    item->chartNo = mark.value(QStringLiteral("chartNo")).toString();
+    item->fileType = mark.value(QStringLiteral("fileType")).toInt();
+    item->base = mark.value(QStringLiteral("base")).toString().toLatin1();
+    item->created = QDateTime::fromString(mark.value(QStringLiteral("created")).toString(), Qt::ISODate);
+    return !item->path.isEmpty();
+}
+
+// Whether a file can be made in the folder (the folder made when missing).
+bool canWriteInto(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral("/write-probe-XXXXXX"));
+    return probe.open();
+}
+
+// Sort key: layouts before their thumbnails, the layout list last.
+int order(const COutbox::SItem& item)
+{
+    if (item.kind != COutbox::eLayout || item.name.endsWith(QLatin1String(".lay")))
+        return 0;
+    return item.name.endsWith(QLatin1String(".png")) ? 1 : 2;
+}
+
+// The marks written before the outbox: "<file>.unsent" beside the file.
+struct SOldMark
+{
+    QString folder;
+    QString pattern;
+    COutbox::EKind kind;
+    int fileType;
+};
+
+} // namespace
+
+COutbox::COutbox()
+    : m_retry(new QTimer(this))
+{
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        // Only from the program's own event loop: inside a wait (a save, a
+        // dialog) the item may be on its way already.
+        if (QThread::currentThread()->loopLevel() > 1) {
+            m_retry->start(kNestedPause);
+            return;
+        }
+        sendAll();
+    });
+    // The kinds this library stores; layouts join from their own library.
+    setSender(eTag, &CTagFileManager::sendOutboxItem);
+    setSender(eThumbnail, &CRecordsetImage::sendOutboxItem);
+    setSender(eCalibrationTag, &CRecordsetImage::sendOutboxItem);
+    setSender(eChart, &CUnsentCharts::sendOutboxItem);
+}
+
+COutbox& COutbox::instance()
+{
+    static COutbox* outbox = new COutbox; // lives until the program ends
+    return *outbox;
+}
+
+QString COutbox::markPath(EKind kind, const QString& name)
+{
+    return kindFolder(kind) + QLatin1Char('/') + name + kMarkSuffix;
+}
+
+QString COutbox::folder() { return CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Outbox"); }
+
+bool COutbox::put(const SItem& item)
+{
+    if (!isBareName(item.name) || item.path.isEmpty() || item.kind < 0 || item.kind >= kKindCount)
+        return false;
+    SItem kept = item;
+    SItem before;
+    if (!kept.created.isValid())
+        kept.created = find(item.kind, item.name, &before) && before.created.isValid() ? before.created
+                                                                                       : QDateTime::currentDateTime();
+    QJsonObject mark;
+    mark.insert(QStringLiteral("kind"), QLatin1String(kKindNames[item.kind]));
+    mark.insert(QStringLiteral("name"), kept.name);
+    mark.insert(QStringLiteral("path"), kept.path);
+    if (!kept.image.isEmpty())
+        mark.insert(QStringLiteral("image"), kept.image);
+    if (!kept.chartNo.isEmpty())
+        mark.insert(QStringLiteral("chartNo"), kept.chartNo);
+    mark.insert(QStringLiteral("fileType"), kept.fileType);
+    if (!kept.base.isEmpty())
+        mark.insert(QStringLiteral("base"), QString::fromLatin1(kept.base));
+    mark.insert(QStringLiteral("created"), kept.created.toString(Qt::ISODate));
+    QDir().mkpath(kindFolder(item.kind));
+    const bool waitingBefore = holds(item.kind, item.name);
+    QSaveFile file(markPath(item.kind, item.name));
+    const QByteArray text = QJsonDocument(mark).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        log(Logsink::Warning, QStringLiteral("Cannot keep %1 in the outbox: %2").arg(item.name, file.errorString()));
+        return false;
+    }
+    if (!waitingBefore)
+        emit instance().signalWaitingChanged(count());
+    // Refused while the server answers: tried again after the pause.
+    instance().armRetry();
+    return true;
+}
+
+void COutbox::take(EKind kind, const QString& name)
+{
+    if (!isBareName(name) || kind < 0 || kind >= kKindCount)
+        return;
+    if (QFile::remove(markPath(kind, name)))
+        emit instance().signalWaitingChanged(count());
+}
+
+bool COutbox::holds(EKind kind, const QString& name)
+{
+    return isBareName(name) && kind >= 0 && kind < kKindCount && QFileInfo::exists(markPath(kind, name));
+}
+
+bool COutbox::find(EKind kind, const QString& name, SItem* item)
+{
+    return holds(kind, name) && readMark(kind, name, item);
+}
+
+QList<COutbox::SItem> COutbox::items(EKind kind)
+{
+    instance().adoptOldMarks();
+    QList<SItem> found;
+    const QDir marks(kindFolder(kind));
+    for (const QString& mark : marks.entryList({QLatin1Char('*') + kMarkSuffix}, QDir::Files, QDir::Name)) {
+        SItem item;
+        if (readMark(kind, mark.chopped(kMarkSuffix.size()), &item))
+            found << item;
+    }
+    return found;
+}
+
+int COutbox::count()
+{
+    int waiting = 0;
+    for (int kind = 0; kind < kKindCount; ++kind)
+        waiting += QDir(kindFolder(EKind(kind))).entryList({QLatin1Char('*') + kMarkSuffix}, QDir::Files).size();
+    return waiting;
+}
+
+void COutbox::setSender(EKind kind, FSender sender) { senders().insert(kind, std::move(sender)); }
+
+int COutbox::send(const SItem& item)
+{
+    if (!QFileInfo(item.path).isFile()) {
+        // The file is gone (its image or chart removed): nothing to send.
+        log(Logsink::Warning, QStringLiteral("Outbox item without its file dropped: %1").arg(item.name));
+        take(item.kind, item.name);
+        return 0;
+    }
+    const FSender sender = senders().value(item.kind);
+    if (!sender)
+        return -1;
+    const int result = sender(item);
+    log(result == 0 ? Logsink::Info : Logsink::Warning,
+        QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name).arg(result));
+    if (result == kChangedElsewhere)
+        log(Logsink::Warning,
+            QStringLiteral("Unsent %1 kept, changed on the server since it was read: %2")
+                .arg(QLatin1String(kKindNames[item.kind]), item.name));
+    if (result == 0)
+        take(item.kind, item.name);
+    return result;
+}
+
+int COutbox::sendAll()
+{
+    if (m_sending)
+        return count();
+    m_sending = true;
+    m_retry->stop();
+    adoptOldMarks();
+    int left = 0;
+    bool refused = false;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        QList<SItem> waiting = items(EKind(kind));
+        std::stable_sort(waiting.begin(), waiting.end(),
+                         [](const SItem& a, const SItem& b) { return order(a) < order(b); });
+        for (const SItem& item : qAsConst(waiting)) {
+            const int result = send(item);
+            if (result == 0)
+                continue;
+            ++left;
+            refused = refused || result != kChangedElsewhere;
+        }
+    }
+    m_sending = false;
+    if (refused && m_reachable) {
+        scheduleRetry();
+    } else if (!refused) {
+        m_pause = 0;
+    }
+    emit signalWaitingChanged(count());
+    return left;
+}
+
+void COutbox::scheduleRetry()
+{
+    const int first = CWaits::outboxRetry();
+    m_pause = m_pause == 0 ? first : std::min(m_pause * 2, first * kMaxPauseFactor);
+    log(Logsink::Info, QStringLiteral("Unsent work tried again in %1 ms").arg(m_pause));
+    m_retry->start(m_pause);
+}
+
+void COutbox::armRetry()
+{
+    if (!m_reachable || m_sending || m_retry->isActive())
+        return;
+    if (m_pause == 0)
+        m_pause = CWaits::outboxRetry();
+    m_retry->start(m_pause);
+}
+
+void COutbox::setServerReachable(bool reachable)
+{
+    const bool back = reachable && !m_reachable;
+    m_reachable = reachable;
+    if (!reachable) {
+        m_retry->stop();
+        return;
+    }
+    if (back) {
+        m_pause = 0;
+        m_retry->start(0);
+    }
+}
+
+QString COutbox::keptMessage(const QString& what, bool kept, const QString& localFolder)
+{
+    if (!kept && !localFolder.isEmpty() && !canWriteInto(localFolder))
+        return translate("messages", "%1 could not be saved: the folder %2 on this computer cannot be written.")
+            .arg(what, QDir::toNativeSeparators(localFolder));
+    if (!kept)
+        return translate("messages", "%1 could not be saved.").arg(what);
+    const QString when = instance().m_reachable
+                             ? translate("messages", "will be sent again shortly and with the next save")
+                             : translate("messages", "will be sent again with the next save or once the server is back");
+    return translate("messages", "%1 could not be saved to the server. It is kept on this computer and %2.")
+        .arg(what, when);
+}
+
+QString COutbox::waitingMessage(int count)
+{
+    return keptMessage(translate("messages", "Work of an earlier session (%1 files)").arg(count), true);
+}
+
+const QByteArray& COutbox::absentBase()
+{
+    static const QByteArray absent = QByteArrayLiteral("absent");
+    return absent;
+}
+
+int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed)
+{
+    *changed = false;
+    if (base.isEmpty())
+        return 0;
+    const QTemporaryDir folder;
+    if (!folder.isValid() || !isBareName(name))
+        return -1;
+    bool absent = false;
+    const int result = fetch(folder.path(), &absent);
+    if (result != 0)
+        return absent ? 0 : result;
+    *changed = base == absentBase() || fileDigest(folder.filePath(name)) != base;
+    if (*changed)
+        log(Logsink::Info, QStringLiteral("%1 changed on the server since it was read").arg(name));
+    return 0;
+}
+
+QByteArray COutbox::fileDigest(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+QByteArray COutbox::digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+void COutbox::adoptOldMarks()
+{
+    if (m_adopted)
+        return;
+    m_adopted = true;
+    const QString images = getImagesFolder();
+    const QString charts = CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Charts");
+    const QString layouts = getViewerLayoutFolder();
+    const QString custom = getCustomLayoutFolder();
+    const SOldMark old[] = {
+        {images, QStringLiteral("*.kavrtag.unsent"), eTag, 3},
+        {images, QStringLiteral("*.jpg.unsent"), eThumbnail, 1},
+        {images, QStringLiteral("*.tag.unsent"), eCalibrationTag, 2},
+        {charts, QStringLiteral("*.xml.unsent"), eChart, 0},
+        {custom, QStringLiteral("*.lay.unsent"), eLayout, 14},
+        {custom, QStringLiteral("*.png.unsent"), eLayout, 15},
+        {layouts, QStringLiteral("*.unsent"), eLayout, 11},
+    };
+    for (const SOldMark& from : old) {
+        const QDir dir(from.folder);
+        for (const QString& mark : dir.entryList({from.pattern}, QDir::Files, QDir::Name)) {
+            SItem item;
+            item.kind = from.kind;
+            item.name = mark.chopped(int(sizeof(".unsent")) - 1);
+            item.path = dir.filePath(item.name);
+            item.fileType = from.fileType;
+            QFile file(dir.filePath(mark));
+            const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+            file.close();
+            if (from.kind == eThumbnail || from.kind == eCalibrationTag) {
+                item.image = QString::fromUtf8(text);
+            } else if (from.kind == eChart) {
+                const QJsonObject chart = QJsonDocument::fromJson(text).object();
+                item.chartNo = chart.value(QStringLiteral("chartNo")).toString();
+                item.fileType = chart.value(QStringLiteral("fileType")).toInt();
+                item.created = QDateTime::fromString(chart.value(QStringLiteral("created")).toString(), Qt::ISODate);
+            } else if (from.kind == eTag) {
+                // The server copy the tag's edit was made on, as recorded beside it.
+                QFile record(item.path + QStringLiteral(".server"));
+                if (record.open(QIODevice::ReadOnly))
+                    item.base = record.read(128).trimmed();
+            }
+            if (QFileInfo(item.path).isFile() && (from.kind != eChart || !item.chartNo.isEmpty()) && put(item))
+                QFile::remove(dir.filePath(mark));
+        }
+    }
+}
+
+} // namespace kalvora

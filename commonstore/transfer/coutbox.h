@@ -1,0 +1,126 @@
+#pragma once
+// Work the server has not taken yet: image tags, recordset thumbnails,
+// calibration tags, patient charts and layouts. An item is a local file and
+// a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
+// goes and which server copy its edit was made on; the mark outlives the
+// program and goes once the server took the file.
+//
+// Items are sent once each: at start-up once logged in, when the server is
+// back, again after a refusal with a growing pause while the server answers,
+// and with the next save of the same item (by the store that saves it).
+
+#include "commonstore_global.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace kalvora {
+
+// What a save of a file the user edits did.
+enum class EStoreResult {
+    eStored,           // the server holds this workstation's copy
+    eKeptOther,        // another workstation's copy stays on the server and is shown here
+    eKeptUnsent,       // kept on this computer, in the outbox
+    eFailed,           // not even kept
+    eChangedElsewhere, // another workstation stored another copy since this edit's was read: nothing done, ask
+};
+
+class COMMONSTORE_EXPORT COutbox : public QObject
+{
+    Q_OBJECT
+public:
+    // Sending order: a layout's thumbnail goes after its layout, so kinds and
+    // their items go in this order.
+    enum EKind { eTag, eThumbnail, eCalibrationTag, eChart, eLayout };
+
+    struct SItem
+    {
+        EKind kind = eTag;
+        QString name;     // the file's name here and, unless sent anew, on the server
+        QString path;     // the local file
+        QString image;    // the image it belongs to (thumbnail, calibration tag)
+        QString chartNo;  // a chart's patient
+        int fileType = 0; // the server's file type
+        QByteArray base;  // the server copy the edit was made on (a digest, "absent"); empty: unknown
+        QDateTime created;
+    };
+
+    // A sender's answer when another workstation stored another copy since
+    // the item's base: the item waits for its next save, which asks.
+    static constexpr int kChangedElsewhere = -6110;
+
+    // Sends one item: 0 when the server took it, else a failure code.
+    using FSender = std::function<int(const SItem& item)>;
+
+    static COutbox& instance();
+
+    // Keeps the item (replacing one of the same kind and name); false when
+    // its mark could not be written.
+    static bool put(const SItem& item);
+    static void take(EKind kind, const QString& name);
+    static bool holds(EKind kind, const QString& name);
+    static bool find(EKind kind, const QString& name, SItem* item);
+    static QList<SItem> items(EKind kind);
+    static int count();
+    static QString folder();
+    // Where the item's mark is kept.
+    static QString markPath(EKind kind, const QString& name);
+
+    static void setSender(EKind kind, FSender sender);
+    // Sends one item as sendAll does; 0 when sent (and taken).
+    static int send(const SItem& item);
+
+    // Sends every item once; the number still waiting. A refusal while the
+    // server answers is tried again after a growing pause.
+    int sendAll();
+    // Whether the server answers (the server check's view of it). Back: sent at once.
+    void setServerReachable(bool reachable);
+    bool isServerReachable() const { return m_reachable; }
+
+    // The one message of a save the server did not take: `what` is e.g.
+    // "The tracing of X.dcm"; `kept` whether it is in the outbox. Not kept,
+    // a `localFolder` that cannot be written is named as the cause.
+    static QString keptMessage(const QString& what, bool kept, const QString& localFolder = QString());
+    // What the user is told while items wait (after a start-up that could not send them all).
+    static QString waitingMessage(int count);
+
+    // Whether the server's copy of `name` is another than `base`: `fetch`
+    // downloads it into the folder given (0, or its failure code, with
+    // *absent set when the server answered that it has none). 0 when the
+    // server answered (a file it lacks and an empty base count as not
+    // changed, a base of "absent" as changed by any copy), else the code.
+    using FFetch = std::function<int(const QString& folder, bool* absent)>;
+    static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed);
+    static const QByteArray& absentBase();
+
+    // The digest of a file as the base records it; empty when unreadable.
+    static QByteArray fileDigest(const QString& path);
+    static QByteArray digest(const QByteArray& bytes);
+
+signals:
+    // The number of waiting items changed.
+    void signalWaitingChanged(int count);
+
+private:
+    COutbox();
+    // After a send that was refused: the pause grows.
+    void scheduleRetry();
+    // An item waits: tried again after the present pause, unless a try is due.
+    void armRetry();
+    void adoptOldMarks();
+
+    QTimer* m_retry = nullptr;
+    int m_pause = 0;
+    bool m_reachable = true;
+    bool m_sending = false;
+    bool m_adopted = false;
+};
+
+} // namespace kalvora

@@ -1,0 +1,52 @@
+#include "cstorequestion.h"
+
+#include "cuifxmessagedialog.h"
+#include "translation.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace kalvora {
+
+namespace {
+
+QString text(const char* source) { return translate("messages", source); }
+
+QWidget* questionParent(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton)
+{
+    const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
+                                  {text("Replace with Mine"), QDialogButtonBox::YesRole}};
+    return showMessageBoxEx(text("WARNING"), question, 2, buttons, questionParent(parent)) == 1;
+}
+
+EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent)
+{
+    const EStoreResult result = image.storeKVATag(notify);
+    if (result != EStoreResult::eChangedElsewhere)
+        return result;
+    const bool replace = askReplaceOtherWorkstation(
+        parent,
+        text("The tracing of %1 was saved on another workstation after it was opened here.\nKeep the other "
+             "workstation's tracing and show it here, or replace it with the tracing shown here?")
+            .arg(image.getFileName()),
+        text("Keep the Other Tracing"));
+    return replace ? image.storeKVATag(notify, CRecordsetImage::eReplace) : image.keepServersKVATag(notify);
+}
+
+void showKeptUnsent(QWidget* parent, const QString& what, bool kept, const QString& localFolder)
+{
+    showMessageBox(text("WARNING"), COutbox::keptMessage(what, kept, localFolder), 2, questionParent(parent));
+}
+
+} // namespace kalvora
