@@ -74,6 +74,10 @@ set(_scenarios
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
     "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_viewer:viewerLeftOpenWhileAnotherWorkstationSaves"
+    "three_workstations_one_tag:lookedAtWhileTwoOthersSave"
+    "two_workstations_one_chart:chartLeftOpenWhileAnotherWorkstationSaves"
+    "unsent_sent_after_restart:workKeptThenKilled,keptWorkSentAtStartUp"
+    "unsent_refused_sent_again:tagRefusedWhileTheServerAnswers"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
@@ -119,7 +123,8 @@ set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
 set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The second workstation's program starts two or three times within the phase.
-set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer PROPERTIES TIMEOUT 2400
+set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
+                     day_two_workstations_one_chart PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.
 foreach(_group IN ITEMS records simulation tracing program)

@@ -93,8 +93,8 @@ struct SOldMark
 {
     QString folder;
     QString pattern;
-    COutbox::EKind kind;
-    int fileType;
+    COutbox::EKind kind = COutbox::eTag;
+    int fileType = 0;
 };
 
 } // namespace
@@ -130,7 +130,14 @@ QString COutbox::markPath(EKind kind, const QString& name)
     return kindFolder(kind) + QLatin1Char('/') + name + kMarkSuffix;
 }
 
-QString COutbox::folder() { return CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Outbox"); }
+QString COutbox::folder()
+{
+    // The program's application data folder, also where the hub was given none.
+    QString base = CCommonstore::getInstance().getAppDataLocation();
+    if (base.isEmpty())
+        base = getAppDataLocation();
+    return base + QStringLiteral("/Outbox");
+}
 
 bool COutbox::put(const SItem& item)
 {
@@ -357,7 +364,7 @@ void COutbox::adoptOldMarks()
         return;
     m_adopted = true;
     const QString images = getImagesFolder();
-    const QString charts = CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Charts");
+    const QString charts = CUnsentCharts::folder();
     const QString layouts = getViewerLayoutFolder();
     const QString custom = getCustomLayoutFolder();
     const SOldMark old[] = {

@@ -1,5 +1,6 @@
 #include "cunsentcharts.h"
 
+#include "appfolders.h"
 #include "cfiletransferhelper.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -67,7 +68,10 @@ QHash<QString, QString>& sentNames()
 
 QString CUnsentCharts::folder()
 {
-    return CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Charts");
+    QString base = CCommonstore::getInstance().getAppDataLocation();
+    if (base.isEmpty())
+        base = getAppDataLocation();
+    return base + QStringLiteral("/Charts");
 }
 
 QString CUnsentCharts::chartPath(const QString& name) { return folder() + QLatin1Char('/') + name; }

@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QGraphicsView>
 #include <QGraphicsItem>
+#include <QGraphicsTextItem>
 #include "widget/cwidget.h"
 #include "view/cview2d.h"
 #include "layout/tile.h"
@@ -684,6 +685,39 @@ bool clickToolIn(QWidget* scope, const QString& toolTip)
     if (found)
         QTest::mouseClick(found, Qt::LeftButton);
     return found;
+}
+
+QGraphicsView* chartView(QDialog* window, int kind)
+{
+    QWidget* tab = window->findChild<QWidget*>(kind == 0 ? QStringLiteral("tabChartTreatment")
+                                                         : QStringLiteral("tabChartHistory"));
+    return tab ? tab->findChild<QGraphicsView*>() : nullptr;
+}
+
+QGraphicsTextItem* textBoxStarting(QGraphicsView* view, const QString& text)
+{
+    for (QGraphicsItem* item : view && view->scene() ? view->scene()->items() : QList<QGraphicsItem*>())
+        if (auto* box = dynamic_cast<QGraphicsTextItem*>(item))
+            if (box->isVisible() && box->toPlainText().startsWith(text))
+                return box;
+    return nullptr;
+}
+
+QPoint inView(QGraphicsView* view, QGraphicsItem* item, const QPointF& at)
+{
+    view->ensureVisible(item);
+    return view->mapFromScene(item->mapToScene(at));
+}
+
+bool typeAtTheEnd(QGraphicsView* view, QGraphicsTextItem* box, const QString& text)
+{
+    const QString before = box->toPlainText();
+    const QPoint at = inView(view, box, box->boundingRect().center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, text);
+    return box->toPlainText() == before + text;
 }
 
 QString withDialog(const QString& dialogClass, const std::function<void()>& open,

@@ -30,6 +30,9 @@
 #include <memory>
 
 class QAbstractButton;
+class QGraphicsItem;
+class QGraphicsTextItem;
+class QGraphicsView;
 class QListWidget;
 class QListWidgetItem;
 class QQuickItem;
@@ -139,6 +142,16 @@ void clickLater(QWidget* widget, const QPoint& at = QPoint());
 // rejected. Says what failed.
 QString withDialog(const QString& dialogClass, const std::function<void()>& open,
                    const std::function<void(QDialog*)>& work = {});
+
+// The chart window's view of a kind (0 treatment, 1 history).
+QGraphicsView* chartView(QDialog* window, int kind);
+// The text box of the page shown whose text starts with `text`.
+QGraphicsTextItem* textBoxStarting(QGraphicsView* view, const QString& text);
+// Where a point of an item shows in the view, once scrolled to it.
+QPoint inView(QGraphicsView* view, QGraphicsItem* item, const QPointF& at);
+// The text box's text typed on at its end as the user does: a click
+// selects it, a double click starts its text. False when it does not show it.
+bool typeAtTheEnd(QGraphicsView* view, QGraphicsTextItem* box, const QString& text);
 
 // The first item of the scene tree below `from` (itself included) that is wanted.
 QQuickItem* findItem(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted);

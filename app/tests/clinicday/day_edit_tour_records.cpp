@@ -68,24 +68,6 @@ QString inPatientDialog(CEditTour& tour, const std::function<bool(QWidget*)>& wo
     return done ? QString() : QStringLiteral("the patient dialog was not accepted");
 }
 
-// The chart window's view of a kind (0 treatment, 1 history).
-QGraphicsView* chartView(QDialog* window, int kind)
-{
-    QWidget* tab = window->findChild<QWidget*>(kind == 0 ? QStringLiteral("tabChartTreatment")
-                                                         : QStringLiteral("tabChartHistory"));
-    return tab ? tab->findChild<QGraphicsView*>() : nullptr;
-}
-
-// The text box of the page shown whose text starts with `text`.
-QGraphicsTextItem* textBoxStarting(QGraphicsView* view, const QString& text)
-{
-    for (QGraphicsItem* item : view && view->scene() ? view->scene()->items() : QList<QGraphicsItem*>())
-        if (auto* box = dynamic_cast<QGraphicsTextItem*>(item))
-            if (box->isVisible() && box->toPlainText().startsWith(text))
-                return box;
-    return nullptr;
-}
-
 // The check box of that caption on the page shown, with its item.
 QCheckBox* checkBoxOf(QGraphicsView* view, const QString& caption, QGraphicsProxyWidget** proxy)
 {
@@ -97,13 +79,6 @@ QCheckBox* checkBoxOf(QGraphicsView* view, const QString& caption, QGraphicsProx
                     return box;
                 }
     return nullptr;
-}
-
-// Where a point of an item shows in the view, once scrolled to it.
-QPoint inView(QGraphicsView* view, QGraphicsItem* item, const QPointF& at)
-{
-    view->ensureVisible(item);
-    return view->mapFromScene(item->mapToScene(at));
 }
 
 // The tab of the chart window's kind, by a click on it.

@@ -7,17 +7,27 @@
 
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
+#include "daystore.h"
+#include "dayverdict.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineF>
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace clinicday;
 
@@ -26,6 +36,9 @@ namespace {
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kTagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
 const QString kVisit = QStringLiteral("Initial : 2024-02-01 (Class I/VA)");
+// K0001's stored treatment chart and the text box the workstations add to.
+const QString kChartFile = QStringLiteral("CHT/K0001_TreatmentChart_20240201.xml");
+const QString kPlanText = QStringLiteral("Treatment plan:");
 
 // Lengths in the cephalogram's pixels, apart from each other: the other
 // workstation's on the left, this one's on the right.
@@ -167,8 +180,10 @@ class TestDayWorkstations : public CClinicDay
                  qPrintable(asked.join(QLatin1Char('|'))));
     }
 
-    // The other workstation's phase, run while this program runs; its verdict.
-    void otherWorkstation(int length)
+    // Another workstation's phase, run while this program runs, in the
+    // workstation folder of that name; its verdict.
+    void otherWorkstation(int length, const QString& phase = QStringLiteral("otherWorkstationDrawsLength"),
+                          const QString& workstation = QStringLiteral("workstation-b"))
     {
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -176,15 +191,76 @@ class TestDayWorkstations : public CClinicDay
         other.setProcessEnvironment(env);
         other.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString source = qEnvironmentVariable("KALVORA_SOURCE_DIR");
+        // A workstation beside another one is of the clinic whose server that one uses.
+        const QString clinic = qEnvironmentVariable("KALVORA_RUN_SERVER_OF", runFolder());
         other.start(QStringLiteral("/usr/bin/python3"),
                     {source + QStringLiteral("/app/tests/clinicday/runscenario.py"), QStringLiteral("--beside"),
-                     runFolder(), source, qEnvironmentVariable("KALVORA_DAY_BUILD"),
-                     QStringLiteral("otherWorkstationDrawsLength")});
+                     clinic, source, qEnvironmentVariable("KALVORA_DAY_BUILD"), phase, workstation});
         QVERIFY(other.waitForStarted(30000));
         // This program goes on meanwhile, as a workstation left open does.
         QTRY_VERIFY_WITH_TIMEOUT(other.state() == QProcess::NotRunning, 900000);
         QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0,
                  "the other workstation's phase failed");
+    }
+
+    // What the server notice of the main window says.
+    QString serverNotice() const
+    {
+        for (QWidget* notice : m_window->findChildren<QWidget*>(QStringLiteral("CKalvoraServerCheckDlg")))
+            if (auto* label = notice->findChild<QLabel*>(QStringLiteral("lblMsg")))
+                return label->text();
+        return QString();
+    }
+
+    // K0001's chart window by Manage Patient Chart on the patient tab; `work`
+    // runs on it once its treatment chart shows the plan's text box, then it
+    // is closed. Says what could not be done.
+    QString inChartWindow(const std::function<QString(QDialog*, QGraphicsView*, QGraphicsTextItem*)>& work)
+    {
+        if (!m_tabs->choosePatient(QStringLiteral("K0001")))
+            return QStringLiteral("K0001 not found");
+        m_tabs->settled(QStringLiteral("Patient"));
+        QPushButton* opener = nullptr;
+        for (QPushButton* button :
+             m_tabs->page(QStringLiteral("Patient"))->findChildren<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
+            if (button->isVisible() && button->isEnabled())
+                opener = button;
+        if (!opener)
+            return QStringLiteral("no Manage Patient Chart button");
+        QString failed;
+        const QString shown = withDialog(QStringLiteral("CPatientChartDialog"), [opener] { clickLater(opener); },
+                                         [&](QDialog* window) {
+                                             QGraphicsTextItem* box = nullptr;
+                                             if (!QTest::qWaitFor([&] {
+                                                     return (box = textBoxStarting(chartView(window, 0), kPlanText));
+                                                 }, 30000))
+                                                 failed = QStringLiteral("no text box starting \"%1\"").arg(kPlanText);
+                                             else
+                                                 failed = work(window, chartView(window, 0), box);
+                                             window->close();
+                                         });
+        m_tabs->settled(QStringLiteral("Patient"));
+        return failed.isEmpty() ? shown : failed;
+    }
+
+    // The plan's text as the chart file stored on the server holds it.
+    static QString storedPlan()
+    {
+        const QByteArray chart = storedFile(kChartFile);
+        const int at = chart.indexOf(kPlanText.toUtf8());
+        return at < 0 ? QString() : QString::fromUtf8(chart.mid(at, chart.indexOf('<', at) - at));
+    }
+
+    // Requests of the whole request log whose line holds all of `parts`.
+    static int loggedRequests(const QStringList& parts)
+    {
+        int found = 0;
+        for (const QJsonObject& request : requestsSince(0)) {
+            const QString line = QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
+            if (std::all_of(parts.cbegin(), parts.cend(), [&line](const QString& part) { return line.contains(part); }))
+                ++found;
+        }
+        return found;
     }
 
 private slots:
@@ -209,6 +285,221 @@ private slots:
         m_tabs->settled(QStringLiteral("Patient"));
         QCOMPARE(asked.texts, QStringList());
         QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(index)}));
+    }
+
+    // The second of three workstations: its tab open on K0001's cephalogram
+    // while a third one stores a length; its own length then asks, and it
+    // replaces the third one's tag with its own.
+    void otherWorkstationReplacesAThird()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QVector<QLineF> before = tagLengths(storedFile(kTagFile));
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(before), 10000);
+        otherWorkstation(0, QStringLiteral("otherWorkstationDrawsLength"), QStringLiteral("workstation-c"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0)}));
+        drawLength(otherLengths().at(1));
+        if (QTest::currentTestFailed())
+            return;
+        leaveAnswering(QStringLiteral("Replace with Mine"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(1)}));
+    }
+
+    // Three workstations on K0001's cephalogram. This one only looks while
+    // one stores a length and another, open from before, replaces it with
+    // its own. Left and entered again, this one shows the server's tracing;
+    // its own length then adds to that one, asking nobody, erasing nothing.
+    void lookedAtWhileTwoOthersSave()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QVector<QLineF> before = tagLengths(storedFile(kTagFile));
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(before), 10000);
+        otherWorkstation(0, QStringLiteral("otherWorkstationReplacesAThird"));
+        if (QTest::currentTestFailed())
+            return;
+        const QVector<QLineF> theirs = before + QVector<QLineF> {otherLengths().at(1)};
+        QCOMPARE(storedLengths(), text(theirs));
+
+        CMessageBoxWatcher looked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        reenterTheTab();
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(theirs), 10000);
+        QCOMPARE(looked.texts, QStringList());
+
+        drawLength(ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return;
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QCOMPARE(storedLengths(), text(theirs + QVector<QLineF> {ownLengths().at(0)}));
+    }
+
+    // The other workstation: K0001's treatment chart, KALVORA_DAY_LENGTH's
+    // line added to its plan and saved with no question, as nobody else
+    // wrote meanwhile.
+    void otherWorkstationAddsToTheChart()
+    {
+        const QString added = QStringLiteral(" (added on workstation %1)").arg(qEnvironmentVariable("KALVORA_DAY_LENGTH"));
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
+            if (!typeAtTheEnd(view, box, added))
+                return QStringLiteral("the plan shows \"%1\" after typing").arg(box->toPlainText());
+            CMessageBoxWatcher asked;
+            if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                return QStringLiteral("no Save Chart button");
+            QTest::qWait(500);
+            return asked.texts.isEmpty() ? QString() : QStringLiteral("asked: ") + asked.texts.join(QLatin1Char('|'));
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(storedPlan().endsWith(added), qPrintable(storedPlan()));
+    }
+
+    // Two workstations on K0001's treatment chart: while this one has it
+    // open, the other adds a line and saves. This one's save then asks;
+    // kept, the window shows the other's chart and the server keeps it.
+    // Opened again, the other saves once more, and replaced, the server
+    // holds this one's.
+    void chartLeftOpenWhileAnotherWorkstationSaves()
+    {
+        QVERIFY2(!storedPlan().isEmpty(), "K0001's stored chart has no plan");
+        const QString mine = QStringLiteral(" (added here)");
+        for (const QString& answerWith : {QStringLiteral("Keep the Other Chart"), QStringLiteral("Replace with Mine")}) {
+            QString theirs;
+            QString shown;
+            const bool keep = answerWith.startsWith(QLatin1String("Keep"));
+            const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
+                shown = box->toPlainText();
+                otherWorkstation(keep ? 1 : 2, QStringLiteral("otherWorkstationAddsToTheChart"));
+                if (QTest::currentTestFailed())
+                    return QStringLiteral("the other workstation's phase failed");
+                theirs = storedPlan();
+                if (!typeAtTheEnd(view, box, mine))
+                    return QStringLiteral("the plan shows \"%1\" after typing").arg(box->toPlainText());
+                QStringList asked;
+                m_modals->expect(answer(answerWith, &asked));
+                if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                    return QStringLiteral("no Save Chart button");
+                if (!QTest::qWaitFor([&] { return !m_modals->pending(); }, 60000) || asked.size() != 1
+                    || !asked.first().contains(QLatin1String("another workstation")))
+                    return QStringLiteral("not asked as expected: ") + asked.join(QLatin1Char('|'));
+                if (keep) {
+                    QGraphicsTextItem* plan = nullptr;
+                    if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText))
+                                                      && plan->toPlainText() == theirs; }, 20000))
+                        return QStringLiteral("the window shows \"%1\", not the other's \"%2\"")
+                            .arg(plan ? plan->toPlainText() : QString(), theirs);
+                }
+                return QString();
+            });
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            QCOMPARE(storedPlan(), keep ? theirs : shown + mine);
+        }
+    }
+
+    // Work saved while the server is away, then the program killed: a
+    // length drawn on the analysis tab and a treatment chart started in the
+    // chart window (which shows the list and template read before the
+    // outage). Each is kept on this computer and the user told so.
+    void workKeptThenKilled()
+    {
+        const QString seen = inChartWindow([](QDialog*, QGraphicsView*, QGraphicsTextItem*) { return QString(); });
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(stopServer());
+        QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("does not work")), 60000);
+        drawLength(ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return;
+        QStringList told;
+        m_modals->expect(answer(QStringLiteral("OK"), &told));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 120000);
+        QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer"))
+                     && told.first().contains(QLatin1String("once the server is back")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+
+        told.clear();
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
+            if (!clickToolIn(window, QStringLiteral("New Chart")))
+                return QStringLiteral("no New Chart button");
+            QGraphicsTextItem* plan = nullptr;
+            if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText)) && plan != box; }, 20000))
+                return QStringLiteral("no new chart from the template");
+            if (!typeAtTheEnd(view, plan, QStringLiteral(" written while the server was away")))
+                return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+            m_modals->expect(answer(QStringLiteral("OK"), &told));
+            if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                return QStringLiteral("no Save Chart button");
+            return QTest::qWaitFor([&] { return !m_modals->pending(); }, 120000) ? QString()
+                                                                                   : QStringLiteral("nothing told");
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        // Killed as a crash or a power cut ends it: nothing of the program's own end runs.
+        clinicday::reportVerdict("workKeptThenKilled", 0);
+        ::kill(::getpid(), SIGKILL);
+    }
+
+    // Started again with the server up: the work kept before the kill goes
+    // out at start-up, each item once, and nothing is left waiting.
+    void keptWorkSentAtStartUp()
+    {
+        const QString written = QStringLiteral("written while the server was away");
+        QTRY_VERIFY2_WITH_TIMEOUT(storedLengths().contains(text({ownLengths().at(0)})), qPrintable(storedLengths()),
+                                  60000);
+        const QString tag = QFileInfo(kTagFile).fileName();
+        QCOMPARE(loggedRequests({QStringLiteral("/api/v1/fs/files"), tag, QStringLiteral("POST")}), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")}),
+                                  1, 60000);
+        QStringList charts;
+        for (const QString& name : serverFiles().keys())
+            if (name.contains(QLatin1String("CHT/CHART_K0001")) && storedFile(name.section(QLatin1String("files/"), -1)).contains(written.toUtf8()))
+                charts << name;
+        QCOMPARE(charts.size(), 1);
+        const QDir outbox(kalvora::CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Outbox"));
+        QDirIterator marks(outbox.path(), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!marks.hasNext(), qPrintable(marks.hasNext() ? marks.next() : QString()));
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("/api/v1/fs/files"), tag, QStringLiteral("POST")}), 1);
+    }
+
+    // The server answers but refuses the tag's upload once: the user is
+    // told it goes again (not "once the server is back"), and it does, with
+    // no new save.
+    void tagRefusedWhileTheServerAnswers()
+    {
+        QVERIFY(stopServer());
+        QVERIFY(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                             QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
+                             QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                             QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}));
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        drawLength(ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return;
+        QStringList told;
+        m_modals->expect(answer(QStringLiteral("OK"), &told));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 120000);
+        QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer"))
+                     && !told.first().contains(QLatin1String("server is back")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        QCOMPARE(storedLengths(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(storedLengths(), text({ownLengths().at(0)}), 90000);
     }
 
     // This workstation's analysis tab stays on K0001's cephalogram while the

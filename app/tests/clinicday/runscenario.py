@@ -22,9 +22,13 @@ come from the caller's environment (the test entries set them on purpose).
     runscenario.py --beside <run folder> <source folder> <build folder> <scenario>[,...]
 
 runs the scenarios as a second workstation of a clinic whose scenario is
-running: in the run folder "<run folder>/workstation-b", kept from one call
-to the next (the workstation's settings and images folder), on the imaging
-server stand-in of <run folder> (the run script's KALVORA_RUN_SERVER_OF).
+running: in the run folder "<run folder>/workstation-b" (or the folder named
+after the scenarios, for a third workstation), kept from one call to the
+next (the workstation's settings and images folder), on the imaging server
+stand-in of <run folder> (the run script's KALVORA_RUN_SERVER_OF).
+
+A phase whose name ends with "Killed" may end killed (SIGKILL) after it
+wrote its verdict: the next phase starts on what that program left.
 A scenario driver calls it while its own program runs and waits for it;
 drivers find the build folder in KALVORA_DAY_BUILD."""
 import os
@@ -83,7 +87,10 @@ def run_group(source, build, phases, env, failures, run=None):
             os.killpg(proc.pid, signal.SIGTERM)
             code = proc.wait()
             failures.append("%s did not end within %d s" % (phase, TIMEOUT))
-        if code != 0:
+        # A phase named "...Killed" ends as a killed program does (SIGKILL, which
+        # xvfb-run reports as 137), after its verdict.
+        killed = phase.endswith("Killed") and code in (137, -signal.SIGKILL)
+        if code != 0 and not killed:
             failures.append("%s ended with exit code %d" % (phase, code))
             break
         try:
@@ -125,8 +132,9 @@ def run_group(source, build, phases, env, failures, run=None):
     return not failures
 
 
-def run_beside(clinic, source, build, phases):
-    """The phases as a second workstation of the clinic of run folder `clinic`."""
+def run_beside(clinic, source, build, phases, workstation="workstation-b"):
+    """The phases as another workstation of the clinic of run folder `clinic`,
+    in its folder `workstation` there."""
     # The drivers run from the program folder: relative folders would point elsewhere there.
     clinic, source, build = (os.path.abspath(p) for p in (clinic, source, build))
     env = {key: value for key, value in os.environ.items()
@@ -137,7 +145,7 @@ def run_beside(clinic, source, build, phases):
                KALVORA_WAIT_BLOCKINGCALL="5000", KALVORA_SOURCE_DIR=source, KALVORA_DAY_BUILD=build,
                KALVORA_RUN_SERVER_OF=clinic)
     failures = []
-    run_group(source, build, phases, env, failures, os.path.join(clinic, "workstation-b"))
+    run_group(source, build, phases, env, failures, os.path.join(clinic, workstation))
     for failure in failures:
         print("runscenario: FAIL (second workstation):", failure)
     return 1 if failures else 0
@@ -145,7 +153,7 @@ def run_beside(clinic, source, build, phases):
 
 def main():
     if sys.argv[1:2] == ["--beside"]:
-        return run_beside(*sys.argv[2:6])
+        return run_beside(*sys.argv[2:7])
     source, build, scenario = sys.argv[1:4]
     source, build = os.path.abspath(source), os.path.abspath(build)
     shared = tempfile.mkdtemp(prefix="kalvora-day-shared-")

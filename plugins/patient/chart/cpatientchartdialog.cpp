@@ -337,6 +337,7 @@ void CPatientChartDialog::loadChartList()
     }
     QEventLoop loop;
     bool done = false;
+    bool read = false;
     connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
         done = true;
         if (!ok) {
@@ -380,6 +381,7 @@ void CPatientChartDialog::loadChartList()
                 info->created = QDateTime::fromString(chart.createdDateTime, Qt::ISODate);
             m_chartInfos.append(info);
         }
+        read = true;
         loop.quit();
     });
     QTimer timer;
@@ -396,8 +398,27 @@ void CPatientChartDialog::loadChartList()
         else
             request->deleteLater();
     }
+    // Unread now (the server away or refusing): the list as last read this run stays.
+    QHash<QString, QVector<SChartInfo>>& lastRead = lastChartLists();
+    if (read) {
+        QVector<SChartInfo> listed;
+        for (const SChartInfo* info : qAsConst(m_chartInfos))
+            listed << *info;
+        lastRead.insert(chartNo, listed);
+    } else if (m_chartInfos.isEmpty()) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("The chart list of %1 could not be read: the one read before is shown").arg(chartNo));
+        for (const SChartInfo& info : lastRead.value(chartNo))
+            m_chartInfos.append(new SChartInfo(info));
+    }
     std::stable_sort(m_chartInfos.begin(), m_chartInfos.end(),
                      [](const SChartInfo* a, const SChartInfo* b) { return a->created > b->created; });
+}
+
+QHash<QString, QVector<SChartInfo>>& CPatientChartDialog::lastChartLists()
+{
+    static QHash<QString, QVector<SChartInfo>> lists;
+    return lists;
 }
 
 void CPatientChartDialog::addKeptCharts()

@@ -10,6 +10,7 @@
 #include "schartinfo.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QKeySequence>
 #include <QVector>
 
@@ -110,6 +111,8 @@ private:
     QWidget* buildControlPanel(int kind);
     SChartInfo* findOrAddChartInfo(const QString& name);
     void loadChartList();
+    // The chart lists read from the server this run, by patient.
+    static QHash<QString, QVector<SChartInfo>>& lastChartLists();
     // The patient's charts kept unsent on this computer, added to the list.
     void addKeptCharts();
     void sendKeptCharts();
