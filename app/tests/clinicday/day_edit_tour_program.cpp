@@ -107,9 +107,25 @@ QListWidgetItem* layoutTile(const QString& file)
     return itemNamed(dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr, file);
 }
 
+// The layout control's Change Layout, then the layout dialog's OK as it opened.
+QString layoutDialogOkUnchanged(CEditTour& tour)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the layout dialog's OK"), [&tour] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!buttons || !layoutTile(kLayoutFile))
+            return false;
+        tour.confirming();
+        clickLater(buttons->button(QDialogButtonBox::Ok));
+        return true;
+    });
+    return tour.runChangeLayout(steps, 180000);
+}
+
 // The layout control's Change Layout, its layout manager: the kept layout
-// chosen, Edit, Save, Close with nothing changed; then the layout dialog's OK
-// as it is.
+// chosen, Edit, Save, Close with nothing changed; then the layout dialog
+// left by Cancel.
 QString layoutSavedUnchanged(CEditTour& tour)
 {
     CSteps steps;
@@ -155,12 +171,12 @@ QString layoutSavedUnchanged(CEditTour& tour)
         clickLater(manager->findChild<QPushButton*>(QStringLiteral("btnControlCloseLayoutManager")));
         return true;
     });
-    steps.then(QStringLiteral("the layout dialog's OK"), [] {
+    steps.then(QStringLiteral("the layout dialog's Cancel"), [] {
         QWidget* dialog = activeModal("CLayoutChangeDialog");
         auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
         if (!buttons || !layoutTile(kLayoutFile))
             return false;
-        clickLater(buttons->button(QDialogButtonBox::Ok));
+        clickLater(buttons->button(QDialogButtonBox::Cancel));
         return true;
     });
     return tour.runChangeLayout(steps, 180000);
@@ -333,8 +349,14 @@ QList<SEditRow> clinicday::programRows()
         },
     };
 
-    // The layout just saved, edited and saved again with nothing changed.
-    rows << nothingChanged(QStringLiteral("layout saved with nothing changed"), layoutSavedUnchanged);
+    // The layout dialog OK'd as it opened; the layout just saved, edited and
+    // saved again with nothing changed.
+    rows << nothingChanged(QStringLiteral("layout dialog OK with nothing changed"), layoutDialogOkUnchanged);
+    // The designer's Save writes the layout file anew (its views in the
+    // scene's order) and sends it with both thumbnails, and says it saved.
+    rows << nothingChanged(QStringLiteral("layout saved in the designer with nothing changed"), layoutSavedUnchanged,
+                           QStringLiteral("the designer's Save stores and sends the layout file and its thumbnails "
+                                          "whether or not anything changed"));
 
     return rows;
 }

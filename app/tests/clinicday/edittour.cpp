@@ -97,7 +97,7 @@ QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
 void CEditTour::expectKnownFault(const SEditRow& row, const QStringList& findings)
 {
     for (const QString& finding : findings)
-        qInfo().noquote() << "     known fault:" << finding;
+        qInfo().noquote() << "edit tour:" << row.name << "known fault:" << finding;
     const QByteArray reason = (row.name + QStringLiteral(": ") + row.knownFault).toUtf8();
     QEXPECT_FAIL("", reason.constData(), Continue);
     QVERIFY2(findings.isEmpty(), qPrintable(row.name + QStringLiteral(": the known fault is mended; drop its mark")));
