@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace clinicday;
@@ -81,6 +84,104 @@ QWidget* analysisOnVisit(CEditTour& tour, const QString& chartNo, const QString&
     return nullptr;
 }
 
+// The settings dialog's every page shown, then OK with nothing changed.
+SEditRow settingsOkUnchanged(const QString& name)
+{
+    return nothingChanged(name, [](CEditTour& tour) {
+        return settingsEdited(tour, [](QDialog* dialog) -> QString {
+            QStringList shown;
+            for (QPushButton* category : dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^btnSettingCategory"))))
+                if (category->isVisible() && category->isEnabled() && settingsPage(dialog, category->objectName())) {
+                    QTest::qWait(300);
+                    shown << category->objectName();
+                }
+            return shown.isEmpty() ? QStringLiteral("no page of the settings dialog could be shown") : QString();
+        });
+    });
+}
+
+// The layout's own file in the layout dialog's list.
+QListWidgetItem* layoutTile(const QString& file)
+{
+    QWidget* dialog = activeModal("CLayoutChangeDialog");
+    return itemNamed(dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr, file);
+}
+
+// The layout control's Change Layout, then the layout dialog's OK as it opened.
+QString layoutDialogOkUnchanged(CEditTour& tour)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the layout dialog's OK"), [&tour] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!buttons || !layoutTile(kLayoutFile))
+            return false;
+        tour.confirming();
+        clickLater(buttons->button(QDialogButtonBox::Ok));
+        return true;
+    });
+    return tour.runChangeLayout(steps, 180000);
+}
+
+// The layout control's Change Layout, its layout manager: the kept layout
+// chosen, Edit, Save, Close with nothing changed; then the layout dialog
+// left by Cancel.
+QString layoutSavedUnchanged(CEditTour& tour)
+{
+    CSteps steps;
+    steps.then(QStringLiteral("the layout manager button"), [] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        if (!dialog || !layoutTile(kLayoutFile))
+            return false;
+        clickLater(dialog->findChild<QPushButton*>(QStringLiteral("btnChangeLayoutManager")));
+        return true;
+    });
+    steps.then(QStringLiteral("the layout ") + kLayoutName + QStringLiteral(" in the manager's list"), [] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* list = manager ? manager->findChild<QTableWidget*>(QStringLiteral("tbwControlLMLayoutList")) : nullptr;
+        const QList<QTableWidgetItem*> found = list ? list->findItems(kLayoutName, Qt::MatchExactly) : QList<QTableWidgetItem*>();
+        if (found.isEmpty())
+            return false;
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.first()).center());
+        return list->currentRow() == found.first()->row();
+    });
+    steps.then(QStringLiteral("Edit"), [] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* edit = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutEdit")) : nullptr;
+        if (!edit || !edit->isEnabled())
+            return false;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        return true;
+    });
+    steps.then(QStringLiteral("Save"), [&tour] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+        if (!save || !save->isEnabled())
+            return false;
+        tour.confirming();
+        clickLater(save);
+        return true;
+    });
+    steps.then(QStringLiteral("Close Layout Manager"), [] {
+        QWidget* manager = activeModal("CLayoutManager");
+        auto* save = manager ? manager->findChild<QPushButton*>(QStringLiteral("btnControlLMLayoutSave")) : nullptr;
+        if (!save || save->isEnabled())
+            return false;
+        clickLater(manager->findChild<QPushButton*>(QStringLiteral("btnControlCloseLayoutManager")));
+        return true;
+    });
+    steps.then(QStringLiteral("the layout dialog's Cancel"), [] {
+        QWidget* dialog = activeModal("CLayoutChangeDialog");
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+        if (!buttons || !layoutTile(kLayoutFile))
+            return false;
+        clickLater(buttons->button(QDialogButtonBox::Cancel));
+        return true;
+    });
+    return tour.runChangeLayout(steps, 180000);
+}
+
 const SEditAnswer kRestart {QStringLiteral("^Please restart Kalvora to apply the changes\\.$"), QStringLiteral("OK")};
 
 } // namespace
@@ -126,6 +227,9 @@ QList<SEditRow> clinicday::programRows()
             return wrong.join(QStringLiteral("; "));
         },
     };
+
+    // The settings as the server keeps them, OK'd unchanged.
+    rows << settingsOkUnchanged(QStringLiteral("settings OK with nothing changed, kept on the server"));
 
     // Setting Location made Local: the local setting file differs by that
     // element alone (the chart folder held since the export waits for the exit).
@@ -197,6 +301,9 @@ QList<SEditRow> clinicday::programRows()
         },
     };
 
+    // On the local installation, after its change, OK'd unchanged.
+    rows << settingsOkUnchanged(QStringLiteral("settings OK with nothing changed, local installation"));
+
     // A layout of the clinic's own designed in the layout manager and saved:
     // the server gains that layout's file and thumbnails, and the list of
     // visible layouts names it.
@@ -241,6 +348,15 @@ QList<SEditRow> clinicday::programRows()
             return same ? QString() : QStringLiteral("the layout shows\n%1\nnot\n%2").arg(shown, want);
         },
     };
+
+    // The layout dialog OK'd as it opened; the layout just saved, edited and
+    // saved again with nothing changed.
+    rows << nothingChanged(QStringLiteral("layout dialog OK with nothing changed"), layoutDialogOkUnchanged);
+    // The designer's Save writes the layout file anew (its views in the
+    // scene's order) and sends it with both thumbnails, and says it saved.
+    rows << nothingChanged(QStringLiteral("layout saved in the designer with nothing changed"), layoutSavedUnchanged,
+                           QStringLiteral("the designer's Save stores and sends the layout file and its thumbnails "
+                                          "whether or not anything changed"));
 
     return rows;
 }

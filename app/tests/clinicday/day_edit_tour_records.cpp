@@ -135,6 +135,27 @@ QString historyBox(CEditTour& tour, QDialog* window, QCheckBox** box, QGraphicsP
     return QString();
 }
 
+// In the chart window once its treatment chart shows: Save Chart on the
+// treatment tab, then on the HISTORY tab, as they are.
+QString bothChartsSaved(CEditTour& tour)
+{
+    return inChartWindow(tour, [&tour](QDialog* window) -> QString {
+        QGraphicsTextItem* box = nullptr;
+        const QString failed = planBox(window, &box);
+        if (!failed.isEmpty())
+            return failed;
+        tour.confirming();
+        for (int kind : {0, 1}) {
+            if (kind == 1 && !chooseChartTab(tour, window, 1))
+                return QStringLiteral("the HISTORY tab did not open");
+            if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                return QStringLiteral("no Save Chart button");
+            tour.waitUntilQuiet();
+        }
+        return QString();
+    });
+}
+
 // A public appointment of the chart patient on the calendar.
 bool isChartPatientItem(QWidget* item)
 {
@@ -181,6 +202,52 @@ QString appointmentDescribed(CEditTour& tour, const std::function<bool(QWidget*)
         description->moveCursor(QTextCursor::End);
         QTest::keyClicks(description, added);
         tour.remember(memo, description->toPlainText());
+        tour.confirming();
+        return QString();
+    });
+    tour.tabs().settled(QStringLiteral("Practice"));
+    return failed;
+}
+
+// The first recordset of the patient shown on the patient tab, by its pane's
+// menu and Edit Recordset; its dialog's OK pressed as it opened.
+QString recordsetOkUnchanged(CEditTour& tour, const QString& chartNo)
+{
+    if (!tour.tabs().choosePatient(chartNo))
+        return chartNo + QStringLiteral(" not found");
+    tour.tabs().settled(QStringLiteral("Patient"));
+    QPushButton* menu = nullptr;
+    for (QPushButton* button : tour.tabs().page(QStringLiteral("Patient"))->findChildren<QPushButton*>(QStringLiteral("btnThumbHeaderMenu")))
+        if (!menu && button->isVisible() && button->isEnabled())
+            menu = button;
+    if (!menu)
+        return QStringLiteral("no recordset pane with a menu on the patient tab");
+    CModalDriver dialogs; // this row's own: nothing is left waiting for a later row
+    bool opened = false;
+    answerOk(dialogs, QStringLiteral("CRecordsetAddDialog"), [&](QWidget*) {
+        opened = true;
+        tour.confirming();
+    });
+    CMenuChooser chooser(QStringLiteral("Edit Recordset"));
+    clickLater(menu);
+    const bool closed = QTest::qWaitFor([&] { return !dialogs.pending() && !QApplication::activeModalWidget(); }, 30000);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    tour.tabs().settled(QStringLiteral("Patient"));
+    if (!chooser.chosen())
+        return QStringLiteral("the pane's menu offered no Edit Recordset");
+    if (!opened || !closed)
+        return QStringLiteral("the recordset dialog did not open or close");
+    return QString();
+}
+
+// An appointment's dialog by Edit Schedule, OK pressed as it opened.
+QString appointmentOkUnchanged(CEditTour& tour, const std::function<bool(QWidget*)>& wanted)
+{
+    QWidget* item = findScheduleItem(tour.tabs(), wanted, 3, 5);
+    if (!item)
+        return QStringLiteral("the appointment is not on the calendar");
+    const QString failed = editScheduleItem(tour.modals(), &tour.window(), item, [&](QWidget*) {
         tour.confirming();
         return QString();
     });
@@ -263,29 +330,24 @@ QList<SEditRow> clinicday::recordRows()
         },
     };
 
+    // The patient's dialog OK'd as it opened, after its edit.
+    rows << nothingChanged(QStringLiteral("patient OK with nothing changed"), [](CEditTour& tour) -> QString {
+        if (!tour.tabs().choosePatient(QStringLiteral("K0001")))
+            return QStringLiteral("K0001 not found");
+        tour.tabs().settled(QStringLiteral("Patient"));
+        return inPatientDialog(tour, [](QWidget* dialog) {
+            auto* address = dialog->findChild<QLineEdit*>(QStringLiteral("edtPatientInfoAddress"));
+            return address && address->isVisible();
+        });
+    });
+
     // The patient's first charts: a treatment chart and the history chart,
     // each saved as the clinic's template gives it, with its thumbnail and
     // its list entry. The rows after change them.
     const QString chart = QStringLiteral("^files/CHT/CHART_K0003_\\d+\\.xml");
     rows << SEditRow {
         QStringLiteral("new treatment and history charts"),
-        [](CEditTour& tour) -> QString {
-            return inChartWindow(tour, [&tour](QDialog* window) -> QString {
-                QGraphicsTextItem* box = nullptr;
-                const QString failed = planBox(window, &box);
-                if (!failed.isEmpty())
-                    return failed;
-                tour.confirming();
-                for (int kind : {0, 1}) {
-                    if (kind == 1 && !chooseChartTab(tour, window, 1))
-                        return QStringLiteral("the HISTORY tab did not open");
-                    if (!clickToolIn(window, QStringLiteral("Save Chart")))
-                        return QStringLiteral("no Save Chart button");
-                    tour.waitUntilQuiet();
-                }
-                return QString();
-            });
-        },
+        bothChartsSaved,
         {QStringLiteral("^POST /api/v1/fs/filesbychartnor2 .*\\|Treatment$"),
          QStringLiteral("^POST /api/v1/fs/filesbychartnor2 .*\\|History$")},
         {chart + QStringLiteral(" added$")},
@@ -408,6 +470,9 @@ QList<SEditRow> clinicday::recordRows()
         },
     };
 
+    // The kept charts saved again as they loaded: each stays as stored.
+    rows << nothingChanged(QStringLiteral("charts saved with nothing changed"), bothChartsSaved);
+
     // A private appointment's description: only the description (it stays private).
     rows << SEditRow {
         QStringLiteral("private appointment description"),
@@ -429,6 +494,14 @@ QList<SEditRow> clinicday::recordRows()
         {},
         [](CEditTour& tour) { return descriptionShownAgain(tour, isChartPatientItem, QStringLiteral("public")); },
     };
+
+    // The appointments' dialogs and a recordset's OK'd as they opened.
+    rows << nothingChanged(QStringLiteral("private appointment OK with nothing changed"),
+                           [](CEditTour& tour) { return appointmentOkUnchanged(tour, isPrivateItem); });
+    rows << nothingChanged(QStringLiteral("patient appointment OK with nothing changed"),
+                           [](CEditTour& tour) { return appointmentOkUnchanged(tour, isChartPatientItem); });
+    rows << nothingChanged(QStringLiteral("recordset OK with nothing changed"),
+                           [](CEditTour& tour) { return recordsetOkUnchanged(tour, QStringLiteral("K0001")); });
 
     // Last, a patient deleted: every row and file of the patient goes, its
     // appointments with it, nothing else.

@@ -161,9 +161,10 @@ class TestDayEditor : public QObject
         return table->currentRow() == found.first()->row();
     }
 
-    // The measurement workspace on the tour's norm: the analysis filter, the
-    // measurement, the race, Hellman and Male chosen. Says what is missing.
-    QString showNorm()
+    // The measurement workspace on a norm of the tour's measurement: the
+    // analysis filter, the measurement, the race, Hellman and the gender
+    // chosen. Says what is missing.
+    QString showNorm(const QString& normRace = kNormRace, bool male = true)
     {
         if (!clickNamed(QStringLiteral("btnControlEditorMeasurement")))
             return QStringLiteral("no Measurement category");
@@ -183,11 +184,28 @@ class TestDayEditor : public QObject
         if (row.isEmpty())
             return QStringLiteral("no row ") + kNormMeasurement;
         clickItem(list, row.first());
-        if (!ktest::chooseInPopup(race, race->findData(kNormRace)))
-            return QStringLiteral("no race ") + kNormRace;
+        if (!ktest::chooseInPopup(race, race->findData(normRace)))
+            return QStringLiteral("no race ") + normRace;
         QTest::mouseClick(named<QRadioButton>(workspace, QStringLiteral("rdoEditorHellmanAge")), Qt::LeftButton);
-        QTest::mouseClick(named<QRadioButton>(workspace, QStringLiteral("rdoEditorMale")), Qt::LeftButton);
+        QTest::mouseClick(named<QRadioButton>(workspace, male ? QStringLiteral("rdoEditorMale") : QStringLiteral("rdoEditorFemale")),
+                          Qt::LeftButton);
         return QString();
+    }
+
+    // A norm shown, Modify, then Save with nothing typed: judged as the edit
+    // tour judges a row that stores nothing; its findings.
+    QStringList normSavedUnchanged(const QString& normRace, bool male)
+    {
+        clinicday::CEditJudge judge;
+        const QString unread = judge.begin({});
+        if (!unread.isEmpty())
+            return {unread};
+        QString failed = showNorm(normRace, male);
+        if (failed.isEmpty() && !clickNamed(QStringLiteral("btnEditorAnalysisModify")))
+            failed = QStringLiteral("no Modify");
+        if (failed.isEmpty() && !clickNamed(QStringLiteral("btnEditorMeasureSave")))
+            failed = QStringLiteral("no Save");
+        return judge.findings({}, failed);
     }
     QLineEdit* firstMean() const
     {
@@ -392,6 +410,13 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         m_window->analysisData()->reloadMeasurements();
         m_answers.reset();
+        // First the norm and the finer one saved as they show: nothing is stored.
+        QStringList unchanged;
+        for (const auto& [normRace, male] : {std::pair {kNormRace, true}, std::pair {kFinerRace, false}})
+            for (const QString& finding : normSavedUnchanged(normRace, male))
+                unchanged << QStringLiteral("%1 %2 saved unchanged: %3").arg(normRace, male ? QStringLiteral("M") : QStringLiteral("F"), finding);
+        for (const QString& finding : qAsConst(unchanged))
+            qInfo().noquote() << "edit tour: analysis norm:" << finding;
         clinicday::CEditJudge judge;
         failed = judge.begin({});
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
@@ -447,6 +472,8 @@ private slots:
                 settings.insert(it.key(), QString::fromUtf8(it.value()));
         QFile memo(tourMemo());
         QVERIFY(memo.open(QIODevice::WriteOnly) && memo.write(QJsonDocument(settings).toJson()) > 0);
+        QVERIFY2(unchanged.isEmpty(), qPrintable(QStringLiteral("a norm saved with nothing changed stored:\n  ")
+                                                 + unchanged.join(QStringLiteral("\n  "))));
         QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("the norm's edit stored other than the user did:\n  ")
                                                 + findings.join(QStringLiteral("\n  "))));
     }

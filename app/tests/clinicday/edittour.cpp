@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace clinicday {
@@ -65,6 +66,13 @@ QString CEditTour::memoPath() const
     return runFolder() + QStringLiteral("/edit-tour-%1.json").arg(m_group);
 }
 
+SEditRow nothingChanged(const QString& name, std::function<QString(CEditTour& tour)> edit, const QString& knownFault)
+{
+    SEditRow row {name, std::move(edit), {}, {}, {}, {}, {}};
+    row.knownFault = knownFault;
+    return row;
+}
+
 QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
 {
     const QString error = m_judge.begin(row.answers);
@@ -74,7 +82,25 @@ QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
     QStringList changes = row.changes;
     if (row.changesFrom)
         changes << row.changesFrom(m_judge.before());
-    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes}, failed);
+    QStringList findings =
+        m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes}, failed);
+    if (row.knownFault.isEmpty())
+        return findings;
+    static const QRegularExpression notDone(QStringLiteral("^could not be done: "));
+    const QStringList undone = findings.filter(notDone);
+    for (const QString& finding : undone)
+        findings.removeOne(finding);
+    expectKnownFault(row, findings);
+    return undone;
+}
+
+void CEditTour::expectKnownFault(const SEditRow& row, const QStringList& findings)
+{
+    for (const QString& finding : findings)
+        qInfo().noquote() << "edit tour:" << row.name << "known fault:" << finding;
+    const QByteArray reason = (row.name + QStringLiteral(": ") + row.knownFault).toUtf8();
+    QEXPECT_FAIL("", reason.constData(), Continue);
+    QVERIFY2(findings.isEmpty(), qPrintable(row.name + QStringLiteral(": the known fault is mended; drop its mark")));
 }
 
 void CEditTour::startMemo(const QString& group)
@@ -92,7 +118,8 @@ void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
     int failing = 0;
     for (const SEditRow& row : rows) {
         const QStringList findings = runRow(row);
-        qInfo().noquote() << "edit tour:" << row.name << (findings.isEmpty() ? "stored exactly the edit" : "");
+        const char* verdict = !findings.isEmpty() ? "" : row.knownFault.isEmpty() ? "stored exactly the edit" : "judged by its known fault";
+        qInfo().noquote() << "edit tour:" << row.name << verdict;
         for (const QString& finding : findings)
             qInfo().noquote() << "    " << finding;
         if (!findings.isEmpty()) {

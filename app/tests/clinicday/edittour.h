@@ -41,7 +41,16 @@ struct SEditRow
     std::function<QStringList(const QMap<QString, QByteArray>& before)> changesFrom {};
     // A file the edit adds is judged by its lines too, not only as "<key> added".
     bool linesOfAddedFiles = false;
+    // Set while the row is known to store what it should not: its findings
+    // are an expected failure (QEXPECT_FAIL) for this reason; that the user's
+    // steps could not be done still fails.
+    QString knownFault {};
 };
+
+// A dialog that stores, opened and confirmed with nothing changed: nothing is
+// sent, nothing stored, nothing asked.
+SEditRow nothingChanged(const QString& name, std::function<QString(CEditTour& tour)> edit,
+                        const QString& knownFault = {});
 
 // The tours' rows, shared by each tour and its failing variants.
 QList<SEditRow> recordRows();
@@ -75,6 +84,7 @@ public:
     using CClinicDay::inSettingsDialog;
     using CClinicDay::openViewerOnFirstVisit;
     using CClinicDay::openVisit;
+    using CClinicDay::runChangeLayout;
     using CClinicDay::viewShowing;
     using CClinicDay::viewWidgetOf;
     using CClinicDay::viewerWidget;
@@ -101,6 +111,8 @@ protected:
 
 private:
     QString memoPath() const;
+    // A known fault's findings, judged as the expected failure they are.
+    void expectKnownFault(const SEditRow& row, const QStringList& findings);
 
     QString m_group;
     QJsonObject m_memo;

@@ -50,6 +50,20 @@ QString storedName(const QString& fileName)
     return fileName.startsWith(QLatin1String("Custom")) ? fileName.section(QLatin1Char('/'), -1) : fileName;
 }
 
+// The favourites as stored and in their order, those the list shows only
+// while still chosen; then those newly chosen, in the list's order.
+QStringList favoritesInStoredOrder(const QStringList& stored, const QStringList& chosen, const QStringList& listed)
+{
+    QStringList favorites;
+    for (const QString& name : stored)
+        if (chosen.contains(name) || !listed.contains(name))
+            favorites << name;
+    for (const QString& name : chosen)
+        if (!favorites.contains(name))
+            favorites << name;
+    return favorites;
+}
+
 } // namespace
 
 CLayoutChangeDialog::CLayoutChangeDialog(QWidget* parent, int mode, const QString& currentLayout)
@@ -354,20 +368,29 @@ void CLayoutChangeDialog::runMenuAction(CLayoutListWidgetItem* tile, const QStri
 void CLayoutChangeDialog::slotAccept()
 {
     QStringList favorites;
+    QStringList listed;
     QString defaultName;
     bool defaultFound = false;
     for (int row = 0; row < m_pList->count(); ++row) {
         CLayoutListWidgetItem* tile = tileAt(row);
         if (!tile)
             continue;
+        const QString name = storedName(tile->getFileName());
+        listed << name;
         if (tile->isFavorite())
-            favorites << storedName(tile->getFileName());
+            favorites << name;
         if (tile->isDefault() && !defaultFound) {
-            defaultName = storedName(tile->getFileName());
+            defaultName = name;
             defaultFound = true;
         }
     }
     if (CSharingSettingData::CEnvironment* env = environment()) {
+        // What the user did not change stays as stored: the favourites' order,
+        // a default or favourite the list does not show.
+        if (m_mode != eConsult)
+            favorites = favoritesInStoredOrder(env->getFavoriteLayout(), favorites, listed);
+        if (!defaultFound)
+            defaultName = m_mode == eConsult ? env->getDefaultLayoutConsult() : env->getDefaultLayoutViewer();
         // The setting files are written only when a choice changed.
         const bool changed = m_mode == eConsult
                                  ? env->getDefaultLayoutConsult() != defaultName

@@ -120,6 +120,20 @@ void CRecordsetAddDialog::setRecordset(const CRecordset& recordset)
         m_pCmbClass->setCurrentIndex(classification);
     m_pCmbAge->setCurrentIndex(CRecordset::getHellmanAgeIndex(recordset.getDentalAge()));
     m_pTxtDescription->setPlainText(recordset.getDescription());
+    m_filled = shown();
+}
+
+bool CRecordsetAddDialog::SShown::operator==(const SShown& other) const
+{
+    return stage == other.stage && createdDate == other.createdDate && classification == other.classification
+        && dentalAge == other.dentalAge && description == other.description;
+}
+
+CRecordsetAddDialog::SShown CRecordsetAddDialog::shown() const
+{
+    const QDate created = m_pDteDate->date();
+    return {m_pCmbType->currentData().toString(), created, m_pCmbClass->currentData().toString(),
+            fields::dentalAge(m_pCmbAge, created), m_pTxtDescription->toPlainText()};
 }
 
 void CRecordsetAddDialog::slotDescriptionChanged()
@@ -161,18 +175,31 @@ void CRecordsetAddDialog::accepting()
     }
     const int dentalAge = fields::dentalAge(m_pCmbAge, created);
     if (m_nMode != 0) {
+        // The recordset as loaded, with the fields the user changed replaced:
+        // a stage, class or age the form cannot show stays as stored.
+        const SShown now = shown();
+        if (now == m_filled) {
+            accept(); // nothing changed, nothing to store
+            return;
+        }
+        const CRecordset before = m_recordset;
         const SRecordsetKey oldKey = m_recordset.getRecordsetKey();
-        m_recordset.setRecordsetKey(SRecordsetKey(created, oldKey.number));
-        m_recordset.setStage(m_pCmbType->currentData().toString());
-        m_recordset.setClassification(m_pCmbClass->currentData().toString());
-        m_recordset.setDescription(m_pTxtDescription->toPlainText());
-        m_recordset.setDentalAge(dentalAge);
-        if (created != oldKey.createdDate && !checkDateAndType()) {
-            m_recordset.setRecordsetKey(oldKey);
+        if (now.createdDate != m_filled.createdDate)
+            m_recordset.setRecordsetKey(SRecordsetKey(created, oldKey.number));
+        if (now.stage != m_filled.stage)
+            m_recordset.setStage(now.stage);
+        if (now.classification != m_filled.classification)
+            m_recordset.setClassification(now.classification);
+        if (now.description != m_filled.description)
+            m_recordset.setDescription(now.description);
+        if (now.dentalAge != m_filled.dentalAge)
+            m_recordset.setDentalAge(now.dentalAge);
+        if (m_recordset.getRecordsetKey() != oldKey && !checkDateAndType()) {
+            m_recordset = before;
             return;
         }
         if (updateRecordsetToServer(oldKey) != 0) {
-            m_recordset.setRecordsetKey(oldKey);
+            m_recordset = before;
             kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be changed."), 2, this);
             return;
         }

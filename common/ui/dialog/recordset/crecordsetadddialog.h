@@ -2,10 +2,14 @@
 // "ADD TREATMENT RECORDSET" / "EDIT TREATMENT RECORDSET": type, created date,
 // classification, dental age, race and description of one recordset of the
 // current patient. Ok writes it to the server; a refusal is shown and the
-// dialog stays open with the entered values.
+// dialog stays open with the entered values. An edit sends only the fields
+// the user changed, and nothing when none changed.
 
 #include "cuifxdialogbase.h"
 #include "data/recordset/crecordset.h"
+
+#include <QDate>
+#include <QString>
 
 class QComboBox;
 class QDateEdit;
@@ -29,6 +33,18 @@ public slots:
     void slotDescriptionChanged();
 
 private:
+    // What the form shows, as a recordset's fields.
+    struct SShown
+    {
+        QString stage;
+        QDate createdDate;
+        QString classification;
+        int dentalAge = 0;
+        QString description;
+        bool operator==(const SShown& other) const;
+    };
+    SShown shown() const;
+
     void initControls();
     bool checkDateAndType();
     int addNewRecordsetToServer();
@@ -37,6 +53,8 @@ private:
 
     int m_nMode = 0;
     kalvora::CRecordset m_recordset;
+    // The form as setRecordset filled it.
+    SShown m_filled;
 
     QComboBox* m_pCmbType = nullptr;
     QDateEdit* m_pDteDate = nullptr;

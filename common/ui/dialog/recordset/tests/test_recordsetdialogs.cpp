@@ -460,6 +460,23 @@ private slots:
         const QVector<CRecordsetImage> images = m_hub->recordsets()->getRecordsetImages(second);
         QVERIFY(!images.isEmpty());
 
+        // OK with nothing changed: accepted, nothing sent, the recordset as it was.
+        {
+            CRecordsetAddDialog unchanged(1);
+            const CRecordset stored = m_hub->recordsets()->getRecordset(second);
+            unchanged.setRecordset(stored);
+            markRequests();
+            pressOk(&unchanged);
+            QCOMPARE(unchanged.result(), int(QDialog::Accepted));
+            QCOMPARE(changes(), QStringList());
+            const CRecordset kept = unchanged.getRecordset();
+            QCOMPARE(kept.getRecordsetKey(), second);
+            QCOMPARE(kept.getStage(), stored.getStage());
+            QCOMPARE(kept.getClassification(), stored.getClassification());
+            QCOMPARE(kept.getDentalAge(), stored.getDentalAge());
+            QCOMPARE(kept.getDescription(), stored.getDescription());
+        }
+
         // The date of another recordset: warned, nothing sent, the old key kept.
         CRecordsetAddDialog dialog(1);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("EDIT TREATMENT RECORDSET"));
@@ -502,6 +519,7 @@ private slots:
         CRecordset missing = m_hub->recordsets()->getRecordset(moved);
         missing.setRecordsetKey(SRecordsetKey(QDate(2020, 1, 1), 4)); // not on the server
         again.setRecordset(missing);
+        again.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("not on the server"));
         markRequests();
         driver.expectMessage();
         pressOk(&again);
