@@ -11,6 +11,7 @@
 #include <dcmtk/ofstd/ofdate.h>
 #include <dcmtk/ofstd/oftime.h>
 
+#include "kpdicombounds.h"
 #include "logsink.h"
 
 #include <QDate>
@@ -100,7 +101,7 @@ KpDICOMFile& KpDICOMFile::operator=(const KpDICOMFile& other)
     m_strFilePath = other.m_strFilePath;
     m_nImageFrames = other.m_nImageFrames;
     if (other.m_pImage)
-        m_pImage = new DicomImage(m_strFilePath.c_str(), CIF_UsePartialAccessToPixelData, 0, m_nImageFrames);
+        m_pImage = openMultiFrameImage(m_strFilePath.c_str(), 0, m_nImageFrames);
     // The data set itself is copied, with every change made since loading.
     if (other.m_pFileFormat)
         m_pFileFormat = new DcmFileFormat(*other.m_pFileFormat);
@@ -151,6 +152,11 @@ int KpDICOMFile::loadFile(const char* fileName)
         return eResultNoData;
     if (!fileName)
         return eResultBadArgument;
+    // Nothing of a refused file stays, as after a read the toolkit failed.
+    if (KpDICOMBounds::checkNesting(fileName) != eResultSuccess) {
+        m_pFileFormat->clear();
+        return eResultToolkitFailure;
+    }
     const OFCondition status =
         m_pFileFormat->loadFile(OFFilename(fileName), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
     if (status.bad())

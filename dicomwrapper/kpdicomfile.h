@@ -301,6 +301,8 @@ private:
     int convertImage(DcmDataset* dataset, void* buffer, unsigned int* count, NSDICOMWRAPPER::SImageInfo* info,
                      unsigned long firstFrame, unsigned long frameCount, void** bitmap, int bits,
                      unsigned long bitmapFrame, double windowCenter, double windowWidth);
+    // The toolkit image over those frames of the file, its nesting bounded first; null when refused.
+    static DicomImage* openMultiFrameImage(const char* path, Uint32 firstFrame, Uint32 count);
     static int copyPixelBuffer(const DiPixel* inter, void* buffer, unsigned int* count,
                                NSDICOMWRAPPER::SImageInfo* info);
     static int writeFile(DcmFileFormat* fileFormat, const std::string& name, E_TransferSyntax xfer);

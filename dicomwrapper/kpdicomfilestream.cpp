@@ -9,6 +9,7 @@
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmimgle/dcmimage.h>
 
+#include "kpdicombounds.h"
 #include "logsink.h"
 
 #include <QString>
@@ -106,6 +107,10 @@ int KpDICOMFile::loadBuffer(const Uint8* bytes, Uint32 length)
         return eResultNoData;
     if (!bytes || length == 0)
         return eResultBadArgument;
+    if (KpDICOMBounds::checkNesting(bytes, length) != eResultSuccess) {
+        m_pFileFormat->clear();
+        return eResultToolkitFailure;
+    }
     DcmInputBufferStream stream;
     stream.setBuffer(bytes, length);
     stream.setEos();
@@ -192,11 +197,25 @@ int KpDICOMFile::createMultiFrameImage(const char* path, Uint32 firstFrame, Uint
     m_pImage = nullptr;
     if (!path)
         return eResultNoData;
-    m_pImage = new (std::nothrow) DicomImage(path, CIF_UsePartialAccessToPixelData, firstFrame, count);
+    // The toolkit image reads the file itself: it is bounded as a load is first.
+    KpDICOMFile bounded;
+    if (bounded.loadFile(path) != eResultSuccess)
+        return eResultNoData;
+    const int size = KpDICOMBounds::checkDecodedSize(bounded.fileFormat()->getDataset(), firstFrame, count, path);
+    if (size != eResultSuccess)
+        return size;
+    m_pImage = openMultiFrameImage(path, firstFrame, count);
     m_nImageFrames = count;
     if (!m_pImage || m_pImage->getStatus() != EIS_Normal)
         return eResultNoData;
     return eResultSuccess;
+}
+
+DicomImage* KpDICOMFile::openMultiFrameImage(const char* path, Uint32 firstFrame, Uint32 count)
+{
+    if (KpDICOMBounds::checkNesting(path) != eResultSuccess)
+        return nullptr;
+    return new (std::nothrow) DicomImage(path, CIF_UsePartialAccessToPixelData, firstFrame, count);
 }
 
 void KpDICOMFile::getMultiFramePixelInfo(SMultiFramePixelInfo* info, DicomImage* image)

@@ -1,6 +1,7 @@
 // Image conversion and transfer syntax changes of KpDICOMFile.
 #include "kpdicomfile.h"
 
+#include "kpdicombounds.h"
 #include "logsink.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -163,6 +164,9 @@ int KpDICOMFile::decompressPixelData(DcmDataset* dataset, int transferSyntax)
         return eResultNoData;
     if (isNative(transferSyntax))
         return eResultSuccess;
+    const int size = KpDICOMBounds::checkDecodedSize(dataset);
+    if (size != eResultSuccess)
+        return size;
     if (isJpeg(transferSyntax))
         return useCodec(eJpegDecoder, dataset, EXS_LittleEndianExplicit);
     if (transferSyntax == eTSRLELossless)
@@ -183,6 +187,10 @@ int KpDICOMFile::compressPixelData(DcmDataset* dataset, int transferSyntax)
         return eResultNoData;
     if (isNative(transferSyntax) || transferSyntax == eTSDeflatedLittleEndianExplicit || isUnhandled(transferSyntax))
         return eResultSuccess;
+    // Encoders take the samples through a toolkit image of the whole pixel data.
+    const int size = KpDICOMBounds::checkDecodedSize(dataset);
+    if (size != eResultSuccess)
+        return size;
     if (isJpeg(transferSyntax))
         return useCodec(eJpegEncoder, dataset, toToolkitTransferSyntax(transferSyntax));
     if (transferSyntax == eTSRLELossless)
@@ -256,6 +264,10 @@ int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, u
     DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
     if (!dataset || item != dataset)
         return eResultNoData;
+    // Checked before the copy and every decoder: a few kilobytes may claim gigabytes.
+    const int size = KpDICOMBounds::checkDecodedSize(dataset, firstFrame, frameCount, m_strFilePath.c_str());
+    if (size != eResultSuccess)
+        return size;
 
     unsigned int localCount = 0;
     SImageInfo localInfo;

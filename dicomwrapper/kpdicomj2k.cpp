@@ -1,4 +1,5 @@
 // JPEG 2000 pixel data decoding of KpDICOMFile with OpenJPEG.
+#include "kpdicombounds.h"
 #include "kpdicomfile.h"
 #include "kpdicomj2k.h"
 
@@ -275,6 +276,9 @@ int KpDICOMFile::decodeJpeg2000(DcmDataset* dataset)
 {
     if (!dataset)
         return eResultToolkitFailure;
+    const int size = KpDICOMBounds::checkDecodedSize(dataset);
+    if (size != eResultSuccess)
+        return size;
     DcmPixelData* pixelData = nullptr;
     if (findPixelDataElement(dataset, &pixelData) != eResultSuccess)
         return eResultToolkitFailure;

@@ -58,6 +58,10 @@ public:
     bool readEndSection();
     bool readDoubleList(const char* marker, QVector<double>& target);
     bool localTextsAreUtf8() const;
+    // The box of those edges (right and bottom belong to it), each clamped to
+    // a range where QRect's sizes cannot overflow; a clamp is logged. Every
+    // form's box reader goes through it.
+    static QRect clampedBox(qint64 left, qint64 top, qint64 right, qint64 bottom);
 
     // Primitive reads of the sectioned form.
     bool readMarker(const char* marker);

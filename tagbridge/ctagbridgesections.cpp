@@ -450,8 +450,7 @@ bool CTagbridgePrivate::readMemoSection()
             return false;
         memo.point.x = x;
         memo.point.y = y;
-        // Right and bottom edges are part of the box.
-        memo.box = QRect(QPoint(left, top), QPoint(right, bottom));
+        memo.box = clampedBox(left, top, right, bottom);
         memo.fontSize = fontSize;
         memo.group = eTagGroupCommon;
         m_content.memos.append(memo);

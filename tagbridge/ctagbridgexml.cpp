@@ -189,21 +189,13 @@ void writeBox(QDomDocument& document, QDomElement& parent, const QRect& box)
     element.setAttribute(QStringLiteral("Height"), intText(box.height()));
 }
 
-// Edges beyond this are clamped to it: within it QRect's own edge and size
-// arithmetic cannot overflow.
-constexpr qint64 kEdgeLimit = (qint64(1) << 30) - 1;
-
 QRect readBox(const QDomElement& element)
 {
     const qint64 left = intOf(element.attribute(QStringLiteral("Left")));
     const qint64 top = intOf(element.attribute(QStringLiteral("Top")));
     const qint64 width = intOf(element.attribute(QStringLiteral("Width")));
     const qint64 height = intOf(element.attribute(QStringLiteral("Height")));
-    const auto clamped = [](qint64 edge) { return int(qBound(-kEdgeLimit, edge, kEdgeLimit)); };
-    const QRect box(QPoint(clamped(left), clamped(top)), QPoint(clamped(left + width - 1), clamped(top + height - 1)));
-    if (box.left() != left || box.top() != top || box.right() != left + width - 1 || box.bottom() != top + height - 1)
-        logLine(Logsink::Warning, QStringLiteral("A box's edges lie out of range and were clamped."));
-    return box;
+    return CTagbridgePrivate::clampedBox(left, top, left + width - 1, top + height - 1);
 }
 
 void writeCentre(QDomDocument& document, QDomElement& parent, const STagPoint& centre)
@@ -288,6 +280,19 @@ bool isTrellicDrawing(const STagDrawing& drawing)
 }
 
 } // namespace
+
+// Edges beyond this are clamped to it: within it QRect's own edge and size
+// arithmetic cannot overflow.
+constexpr qint64 kEdgeLimit = (qint64(1) << 30) - 1;
+
+QRect CTagbridgePrivate::clampedBox(qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
+    const auto clamped = [](qint64 edge) { return int(qBound(-kEdgeLimit, edge, kEdgeLimit)); };
+    const QRect box(QPoint(clamped(left), clamped(top)), QPoint(clamped(right), clamped(bottom)));
+    if (box.left() != left || box.top() != top || box.right() != right || box.bottom() != bottom)
+        logLine(Logsink::Warning, QStringLiteral("A box's edges lie out of range and were clamped."));
+    return box;
+}
 
 int CTagbridgePrivate::buildXmlDocument(QDomDocument& document)
 {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -251,6 +252,20 @@ Bytes acceptance(const Bytes& request)
     return pdu;
 }
 
+// Sends the first 6 bytes, then one byte after each pause while the client stays.
+void trickle(CConnection& connection, const Bytes& bytes, int pauseMs, std::atomic<int>& pauses)
+{
+    if (!connection.write(bytes.data(), std::min<size_t>(6, bytes.size())))
+        return;
+    for (size_t at = 6; at < bytes.size(); ++at) {
+        if (!connection.stillThereAfter(pauseMs))
+            return;
+        ++pauses;
+        if (!connection.write(&bytes[at], 1))
+            return;
+    }
+}
+
 } // namespace
 
 CDicomRawPeer::~CDicomRawPeer()
@@ -305,7 +320,13 @@ void CDicomRawPeer::serve()
     CConnection connection(fd, m_stop);
     unsigned char type = 0;
     Bytes body;
-    if (!connection.readPdu(type, body) || type != 0x01 || body.size() < 68 || !connection.write(acceptance(body)))
+    if (!connection.readPdu(type, body) || type != 0x01 || body.size() < 68)
+        return;
+    if (m_answer == EAnswer::TrickleAcceptance) {
+        trickle(connection, acceptance(body), m_trickleMs, m_pauses);
+        return;
+    }
+    if (!connection.write(acceptance(body)))
         return;
 
     // The request: its command, then its data set when it has one.
@@ -340,6 +361,13 @@ void CDicomRawPeer::serve()
 
     const unsigned rightField = request.field | 0x8000;
     switch (m_answer) {
+    case EAnswer::TrickleAcceptance:
+        break;
+    case EAnswer::TrickleRelease:
+        if (connection.write(responsePdu(contextId, rightField, request.messageId, request))
+            && connection.readPdu(type, body) && type == 0x05)
+            trickle(connection, Bytes{0x06, 0, 0, 0, 0, 4, 0, 0, 0, 0}, m_trickleMs, m_pauses);
+        break;
     case EAnswer::Right:
     case EAnswer::EchoResponse:
     case EAnswer::CreateResponse:
@@ -357,19 +385,9 @@ void CDicomRawPeer::serve()
         }
         break;
     }
-    case EAnswer::Trickle: {
-        const Bytes answer = responsePdu(contextId, rightField, request.messageId, request);
-        if (!connection.write(answer.data(), 6))
-            return;
-        for (size_t at = 6; at < answer.size(); ++at) {
-            if (!connection.stillThereAfter(m_trickleMs))
-                return;
-            ++m_pauses;
-            if (!connection.write(&answer[at], 1))
-                return;
-        }
+    case EAnswer::Trickle:
+        trickle(connection, responsePdu(contextId, rightField, request.messageId, request), m_trickleMs, m_pauses);
         break;
-    }
     case EAnswer::HalfSent: {
         const Bytes answer = responsePdu(contextId, rightField, request.messageId, request);
         const size_t half = answer.size() / 2;
@@ -381,3 +399,4 @@ void CDicomRawPeer::serve()
     }
     }
 }
+

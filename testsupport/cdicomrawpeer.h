@@ -3,7 +3,8 @@
 // association on its own thread: it accepts every proposed presentation
 // context, reads the client's request (command and data set) and then answers
 // the way it was told, right or wrong: another response type, another message
-// id, or a response that trickles in a byte at a time or stops half sent.
+// id, or a response that trickles in a byte at a time or stops half sent; or it
+// trickles its acceptance of the association or its release.
 
 #include <QtGlobal>
 
@@ -20,6 +21,8 @@ public:
         OtherMessageId,   // the right response type, to the request's id + 7
         Trickle,          // a P-DATA header, then one byte each trickleMs
         HalfSent,         // half of the right response, then silence
+        TrickleAcceptance, // the A-ASSOCIATE-AC a byte each trickleMs, after its first 6
+        TrickleRelease,    // the right response, then the A-RELEASE-RP like Trickle
     };
 
     CDicomRawPeer() = default;
@@ -29,7 +32,7 @@ public:
     bool start(EAnswer answer, int trickleMs = 1000);
     quint16 port() const { return m_port; }
     // Pauses of trickleMs the client sat through, waiting for the rest of a
-    // Trickle or HalfSent answer, before it went away.
+    // trickled or half-sent answer, before it went away.
     int pausesWaited() const { return m_pauses; }
     // Waits for the client to go away and stops.
     void wait();

@@ -2,6 +2,7 @@
 // 12 bits and scaled by whole factors into the client's resolution limits.
 #include "kpdicomscu.h"
 
+#include "kpdicombounds.h"
 #include "kpdicomfile.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -53,6 +54,10 @@ int KpDICOMSCU::prepareImageBox(NSDICOMSCU::SDICOMFileInfo* info, Uint32 frame, 
         return -1;
     DcmDataset* dataset = info->dcmFileFormat.getDataset();
     const E_TransferSyntax xfer = info->eTransferSyntax;
+    // One frame of native data is rendered; a decoder takes every frame.
+    const int size = KpDICOMBounds::checkDecodedSize(dataset, frame, 1);
+    if (size != 0)
+        return -1;
     const int index = fromToolkitTransferSyntax(xfer);
     const auto render = [&] {
         return renderImageBox(dataset, info->eTransferSyntax, frame, windowCenter, windowWidth, imageBox);

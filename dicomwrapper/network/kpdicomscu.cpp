@@ -1,5 +1,7 @@
 #include "kpdicomscu.h"
 
+#include "kpdicombounds.h"
+#include "kpdicomdeadlinelayer.h"
 #include "kpdicomwrapper.h"
 #include "logsink.h"
 
@@ -9,6 +11,7 @@
 #include <dcmtk/oflog/logger.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -64,6 +67,49 @@ int respondedMessageID(const T_DIMSE_Message& response)
     }
 }
 
+struct SStatusMeaning
+{
+    Uint16 first;
+    Uint16 last;
+    bool storeOnly;
+    const char* meaning;
+};
+
+// Specific statuses before the ranges that hold them.
+const SStatusMeaning kStatusMeanings[] = {
+    {0xB000, 0xB000, true, "warning: coercion of data elements"},
+    {0xB006, 0xB006, true, "warning: elements discarded"},
+    {0xB007, 0xB007, true, "warning: data set does not match SOP class"},
+    {0xA700, 0xA7FF, true, "refused: out of resources"},
+    {0xA900, 0xA9FF, true, "error: data set does not match SOP class"},
+    {0xC000, 0xCFFF, true, "error: cannot understand"},
+    {0x0001, 0x0001, false, "warning"},
+    {0x0107, 0x0107, false, "warning: attribute list error"},
+    {0x0116, 0x0116, false, "warning: attribute value out of range"},
+    {0x0105, 0x0105, false, "failure: no such attribute"},
+    {0x0106, 0x0106, false, "failure: invalid attribute value"},
+    {0x0110, 0x0110, false, "failure: processing failure"},
+    {0x0111, 0x0111, false, "failure: duplicate SOP instance"},
+    {0x0112, 0x0112, false, "failure: no such SOP instance"},
+    {0x0117, 0x0117, false, "failure: invalid object instance"},
+    {0x0118, 0x0118, false, "failure: no such SOP class"},
+    {0x0119, 0x0119, false, "failure: class-instance conflict"},
+    {0x0120, 0x0120, false, "failure: missing attribute"},
+    {0x0121, 0x0121, false, "failure: missing attribute value"},
+    {0x0122, 0x0122, false, "refused: SOP class not supported"},
+    {0x0123, 0x0123, false, "failure: no such action"},
+    {0x0124, 0x0124, false, "refused: not authorized"},
+    {0x0210, 0x0210, false, "failure: duplicate invocation"},
+    {0x0211, 0x0211, false, "failure: unrecognized operation"},
+    {0x0212, 0x0212, false, "failure: mistyped argument"},
+    {0x0213, 0x0213, false, "failure: resource limitation"},
+    {0xFE00, 0xFE00, false, "cancelled"},
+    {0xFF00, 0xFF01, false, "pending"},
+    {0xB000, 0xBFFF, false, "warning"},
+    {0xA000, 0xAFFF, false, "refused"},
+    {0xC000, 0xCFFF, false, "error"},
+};
+
 } // namespace
 
 namespace NSDICOMSCU {
@@ -75,7 +121,7 @@ SDICOMFileInfo::~SDICOMFileInfo()
 
 } // namespace NSDICOMSCU
 
-KpDICOMSCU::KpDICOMSCU() = default;
+KpDICOMSCU::KpDICOMSCU() : m_pTransportLayer(new KpDICOMDeadlineLayer()) {}
 
 KpDICOMSCU::KpDICOMSCU(const char* scuAETitle, const SPeerOption& peer, const SNetworkOption& network,
                        Uint32 minWidth, Uint32 minHeight, Uint32 maxWidth, Uint32 maxHeight)
@@ -86,6 +132,7 @@ KpDICOMSCU::KpDICOMSCU(const char* scuAETitle, const SPeerOption& peer, const SN
     , m_nMinHeight(minHeight)
     , m_nMaxWidth(maxWidth)
     , m_nMaxHeight(maxHeight)
+    , m_pTransportLayer(new KpDICOMDeadlineLayer())
 {
     detail("Started to construct KpDICOMSCU.");
     if (scuAETitle && *scuAETitle)
@@ -94,7 +141,23 @@ KpDICOMSCU::KpDICOMSCU(const char* scuAETitle, const SPeerOption& peer, const SN
     detail("Finished to construct KpDICOMSCU.");
 }
 
-KpDICOMSCU::~KpDICOMSCU() = default;
+KpDICOMSCU::~KpDICOMSCU()
+{
+    // The association goes while its transport layer is still there.
+    finalize(-1);
+}
+
+std::string KpDICOMSCU::statusMeaning(Uint16 status, Uint16 commandField)
+{
+    if (status == STATUS_Success)
+        return "success";
+    const bool store = commandField == DIMSE_C_STORE_RSP;
+    for (const SStatusMeaning& row : kStatusMeanings) {
+        if (status >= row.first && status <= row.last && (store || !row.storeOnly))
+            return row.meaning;
+    }
+    return "failure";
+}
 
 void KpDICOMSCU::resolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight) const
 {
@@ -131,6 +194,8 @@ int KpDICOMSCU::initialize()
 {
     detail("Started to initialize KpDICOMSCU.");
     int result = -1;
+    m_nLastStatus = 0;
+    m_strLastFailure.clear();
     if (isConnected()) {
         failure("The DCM SCU is connected.");
     } else if (m_sPeerOption.strPeerAETitle.empty() || m_sPeerOption.strPeerHostName.empty()
@@ -155,9 +220,9 @@ int KpDICOMSCU::initialize()
         setMaxReceivePDULength(m_sNetworkOption.nMaxPDU);
         setDIMSETimeout(m_sNetworkOption.nDIMSETimeout);
         setACSETimeout(m_sNetworkOption.nACSETimeout);
-        // The time-outs above only bound the wait for a message to begin; the
-        // socket's own time-outs bound every read and write inside one, so a
-        // peer that trickles or stops half way cannot hold the client longer.
+        // The toolkit's time-outs bound one wait each; the transport layer ends
+        // every exchange as a whole. The socket's own time-outs still bound each
+        // write of a request, which has no deadline of its own.
         const Sint32 socketTimeout = Sint32(std::max(m_sNetworkOption.nDIMSETimeout, m_sNetworkOption.nACSETimeout));
         dcmSocketReceiveTimeout.set(socketTimeout);
         dcmSocketSendTimeout.set(socketTimeout);
@@ -174,10 +239,14 @@ int KpDICOMSCU::initialize()
         }
         if (proposed) {
             OFCondition condition = initNetwork();
+            if (condition.good())
+                condition = useSecureConnection(m_pTransportLayer.get());
             if (condition.bad()) {
                 logCondition(condition, "KpDICOMSCU::initialize", "DcmSCU::initNetwork() failed.");
             } else {
+                m_pTransportLayer->start(m_sNetworkOption.nACSETimeout);
                 condition = negotiateAssociation();
+                m_pTransportLayer->clear();
                 // This toolkit refuses an association without accepted contexts but keeps it
                 // open; the operations then tell the missing context themselves.
                 if (condition.good() || (condition == NET_EC_NoAcceptablePresentationContexts && isConnected()))
@@ -230,10 +299,13 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
         logCondition(condition, "KpDICOMSCU::requestDIMSEMessage", "DcmSCU::sendDIMSEMessage() failed.");
     } else {
         T_ASC_PresentationContextID responseID = 0;
-        // A receive that times out is tried again after a pause, nDIMSETimeout times.
-        for (Uint32 attempt = 0;; ++attempt) {
+        // The DIMSE time-out bounds the whole response, its data set included. A
+        // peer that sent nothing at all in it gets one more after a pause; one
+        // that began to answer does not, its time is up.
+        for (int attempt = 0;; ++attempt) {
+            m_pTransportLayer->start(m_sNetworkOption.nDIMSETimeout);
             condition = receiveDIMSECommand(&responseID, response, nullptr, nullptr, 0);
-            if (condition.good() || attempt >= m_sNetworkOption.nDIMSETimeout)
+            if (condition.good() || attempt >= 1 || m_pTransportLayer->received() || !isConnected())
                 break;
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
@@ -290,8 +362,15 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
                         + std::to_string(requestMessageID(*request)) + "][rspMessageID : "
                         + std::to_string(respondedMessageID(*response)) + "]");
             } else if (status != STATUS_Success) {
-                // Warnings count as failures too.
-                failure("DIMSE status is not success.");
+                // Warnings count as failures too; the status and its meaning go
+                // into the log and the operation's result.
+                m_nLastStatus = status;
+                char value[8];
+                std::snprintf(value, sizeof(value), "0x%04X", unsigned(status));
+                const std::string meaning = statusMeaning(status, response->CommandField);
+                m_strLastFailure = std::string("status ") + value + ": " + meaning;
+                failure(std::string("DIMSE status is not success. - [status : ") + value + "][meaning : " + meaning
+                        + "]");
             } else if (datasetType == DIMSE_DATASET_PRESENT) {
                 // A data set nobody asked for is still read (and dropped): left in the
                 // stream it would be taken for the next response.
@@ -314,6 +393,9 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
             }
         }
     }
+    m_pTransportLayer->clear();
+    if (result != 0 && m_strLastFailure.empty())
+        m_strLastFailure = condition.bad() ? std::string(condition.text()) : std::string("wrong response");
     Logsink::GetInstance().Log(kLog, Logsink::Info, std::string("Finished to request a DIMSE message."));
     return result;
 }
@@ -321,8 +403,18 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
 void KpDICOMSCU::finalize(int result)
 {
     detail("Started to finialize KpDICOMSCU.");
-    if (isConnected())
+    if (isConnected()) {
+        // A release the peer does not confirm in time ends as an abort would.
+        m_pTransportLayer->start(m_sNetworkOption.nACSETimeout);
         closeAssociation(result == 0 ? DCMSCU_RELEASE_ASSOCIATION : DCMSCU_ABORT_ASSOCIATION);
+        if (m_pTransportLayer->expired())
+            failure("The association did not end within the ACSE time-out.");
+        if (isConnected()) {
+            m_pTransportLayer->start(m_sNetworkOption.nACSETimeout);
+            closeAssociation(DCMSCU_ABORT_ASSOCIATION);
+        }
+        m_pTransportLayer->clear();
+    }
     detail("Finished to finialize KpDICOMSCU.");
 }
 
@@ -333,6 +425,8 @@ int KpDICOMSCU::getDICOMFileInfo(const char* fileName, NSDICOMSCU::SDICOMFileInf
         return -1;
     }
     if (!info)
+        return -1;
+    if (KpDICOMBounds::checkNesting(fileName) != 0)
         return -1;
     OFCondition condition = info->dcmFileFormat.loadFile(fileName, EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect);
     if (condition.bad()) {

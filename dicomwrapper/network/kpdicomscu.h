@@ -28,7 +28,10 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmnet/scu.h>
 
+#include <memory>
 #include <string>
+
+class KpDICOMDeadlineLayer;
 
 // The peer to call.
 struct SPeerOption
@@ -39,10 +42,13 @@ struct SPeerOption
 };
 
 // How to talk to it: PDU length in bytes (4096 to 131072), time-outs in seconds.
+// The DIMSE time-out bounds one whole response (a peer silent through all of
+// it gets one more after a pause of a second), the ACSE time-out the whole
+// negotiation and the whole release or abort.
 struct SNetworkOption
 {
     Uint32 nMaxPDU = 0;
-    Uint32 nDIMSETimeout = 0; // also the number of extra receive attempts
+    Uint32 nDIMSETimeout = 0;
     Uint32 nACSETimeout = 0;
 };
 
@@ -182,6 +188,14 @@ public:
     static DicomImage* scaleToResolution(DicomImage* image, Uint32 minWidth, Uint32 minHeight, Uint32 maxWidth,
                                          Uint32 maxHeight);
 
+    // The status of the last response read (0 before one), and why the last
+    // operation failed (empty after a success): for a refused status its value
+    // and meaning, as in "status 0xA700: refused: out of resources".
+    Uint16 lastStatus() const { return m_nLastStatus; }
+    const std::string& lastFailure() const { return m_strLastFailure; }
+    // What a DIMSE status means for a response of that command field.
+    static std::string statusMeaning(Uint16 status, Uint16 commandField);
+
     static void logCondition(const OFCondition& condition, const char* where, const char* what);
     static void logDataset(DcmDataset* dataset, int level);
     // The DIMSE progress callback over an NSDICOMSCU::SProgressContext.
@@ -206,4 +220,8 @@ private:
     // The progress callback of the request being sent, while requestDIMSEMessage runs.
     DIMSE_ProgressCallback m_pfnSendProgress = nullptr;
     void* m_pSendProgressContext = nullptr;
+    // Bounds each exchange as a whole; set on the network before every association.
+    std::unique_ptr<KpDICOMDeadlineLayer> m_pTransportLayer;
+    Uint16 m_nLastStatus = 0;
+    std::string m_strLastFailure;
 };

@@ -161,12 +161,16 @@ private slots:
     void failures();
     void retryWithinDimseTimeout();
     void warningStatus();
+    void refusedStatusTold_data();
+    void refusedStatusTold();
     void echoStatus_data();
     void echoStatus();
     void wrongAnswers_data();
     void wrongAnswers();
     void boundedWaits_data();
     void boundedWaits();
+    void wholeExchangeBounds_data();
+    void wholeExchangeBounds();
     void toolkitLog();
     void resolution_data();
     void resolution();
@@ -435,6 +439,54 @@ void TestDicomNetwork::warningStatus()
     peer.wait();
 }
 
+// A store the peer does not take tells its status and what it means, in the
+// log, in the client's result and in the driver's output.
+void TestDicomNetwork::refusedStatusTold_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meaning");
+    QTest::newRow("warning") << 0xB000 << "warning: coercion of data elements";
+    QTest::newRow("out of resources") << 0xA700 << "refused: out of resources";
+    QTest::newRow("out of resources, last of the range") << 0xA7FF << "refused: out of resources";
+    QTest::newRow("cannot understand") << 0xC000 << "error: cannot understand";
+    QTest::newRow("not the SOP class") << 0xA900 << "error: data set does not match SOP class";
+    QTest::newRow("SOP class not supported") << 0x0122 << "refused: SOP class not supported";
+    QTest::newRow("another warning") << 0xB123 << "warning";
+}
+
+void TestDicomNetwork::refusedStatusTold()
+{
+    QFETCH(int, status);
+    QFETCH(QString, meaning);
+    const QString value = QStringLiteral("0x") + QStringLiteral("%1").arg(status, 4, 16, QLatin1Char('0')).toUpper();
+    const QByteArray path = QFile::encodeName(m_ownFile);
+    {
+        CDicomStatusPeer peer;
+        QVERIFY(peer.start(quint16(status), UID_SecondaryCaptureImageStorage));
+        CLogCapture log(kComponents);
+        KpDICOMSCU client(nullptr, peerAt(peer.port(), "STATUSPEER"), network(), 0, 0, 0, 0);
+        QCOMPARE(client.store(path.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+        QCOMPARE(int(client.lastStatus()), status);
+        QCOMPARE(QString::fromStdString(client.lastFailure()), QStringLiteral("status %1: %2").arg(value, meaning));
+        QCOMPARE(failureLine(log, QStringLiteral("DIMSE status is not success.")),
+                 QStringLiteral("DIMSE status is not success. - [status : %1][meaning : %2]").arg(value, meaning));
+        QVERIFY(!client.isConnected());
+        peer.wait();
+    }
+    CDicomStatusPeer peer;
+    QVERIFY(peer.start(quint16(status), UID_SecondaryCaptureImageStorage));
+    const QString tool = ktest::CTestEnvironment::buildDir() + QStringLiteral("/tool/kpdicomscu");
+    QProcess driver;
+    driver.setProcessEnvironment(ktest::environment().processEnvironment());
+    driver.start(tool, {QStringLiteral("store"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                        QString::number(peer.port()), QStringLiteral("--called"), QStringLiteral("STATUSPEER"), m_ownFile});
+    QVERIFY(driver.waitForFinished(30000));
+    QCOMPARE(driver.exitCode(), 1);
+    const QString out = QString::fromLatin1(driver.readAllStandardOutput());
+    QVERIFY2(out.endsWith(QStringLiteral("result: -1\nfailure: status %1: %2\n").arg(value, meaning)), qPrintable(out));
+    peer.wait();
+}
+
 // The echo succeeds only on the peer's success status; a failure or warning is -1.
 void TestDicomNetwork::echoStatus_data()
 {
@@ -532,6 +584,49 @@ void TestDicomNetwork::boundedWaits()
     peer.wait();
     QVERIFY2(peer.pausesWaited() <= 2, qPrintable(QString::number(peer.pausesWaited())));
     QVERIFY(!client.isConnected());
+}
+
+// With both time-outs at 3 s and a peer pausing 2 s before each byte, no
+// single read waits long enough to time out: the time-out bounds the whole
+// negotiation, response or release. The client goes away within the peer's
+// second pause (the peer counts the pauses it sat through) and the caller
+// learns of the failure; a release that trickles leaves the stored image stored.
+void TestDicomNetwork::wholeExchangeBounds_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("step");
+    using EAnswer = CDicomRawPeer::EAnswer;
+    const QString response = QStringLiteral("[KpDICOMSCU::requestDIMSEMessage] DcmSCU::receiveDIMSECommand() failed.");
+    const QString negotiation = QStringLiteral("[KpDICOMSCU::initialize] DcmSCU::negotiateAssociation() failed.");
+    QTest::newRow("echo, trickled response") << "echo" << int(EAnswer::Trickle) << -1 << response;
+    QTest::newRow("store, trickled response") << "store" << int(EAnswer::Trickle) << -1 << response;
+    QTest::newRow("echo, trickled acceptance") << "echo" << int(EAnswer::TrickleAcceptance) << -1 << negotiation;
+    QTest::newRow("store, trickled acceptance") << "store" << int(EAnswer::TrickleAcceptance) << -1 << negotiation;
+    QTest::newRow("store, trickled release")
+        << "store" << int(EAnswer::TrickleRelease) << 0 << "The association did not end within the ACSE time-out.";
+}
+
+void TestDicomNetwork::wholeExchangeBounds()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    QFETCH(QString, step);
+    CDicomRawPeer peer;
+    QVERIFY(peer.start(CDicomRawPeer::EAnswer(answer), 2000));
+    CLogCapture log(kComponents);
+    KpDICOMSCU client(nullptr, peerAt(peer.port(), "RAWPEER"), network(3), 0, 0, 0, 0);
+    const QByteArray path = QFile::encodeName(m_ownFile);
+    const int code = operation == QLatin1String("echo")
+                         ? client.verification()
+                         : client.store(path.constData(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(code, result);
+    QVERIFY2(!failureLine(log, step).isEmpty(), qPrintable(log.lines().filter(QStringLiteral("[D]")).join(QLatin1Char('\n'))));
+    QVERIFY(!client.isConnected());
+    peer.wait();
+    QVERIFY2(peer.pausesWaited() <= 2, qPrintable(QString::number(peer.pausesWaited())));
 }
 
 void TestDicomNetwork::toolkitLog()

@@ -1,13 +1,19 @@
 // Prints a DICOM file's attributes and the wrapper's codes as JSON.
 //   kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]
+//                     [--picture] [--pixel-data] [--multi-frame FIRST COUNT] [--save OUT SYNTAX]
 //   kpdicomprobe FILE --records [FILE]...
 //   kpdicomprobe --series FILE... [--set Module.Member=TEXT]... [--key N --out PATH [--syntax INDEX]]
 // Without --tag every top-level attribute of the meta header and the data set is listed.
+// --picture makes the picture the program shows (CDicomImage, default window),
+// --pixel-data takes the decoded pixel data, --multi-frame reads those frames
+// through the multi-frame entry, --save writes the file in a transfer syntax
+// index (-1: its own); each prints its code.
 // --records prints what the file reading entry filled: result, image kind, instance
 // keys and every module record (the further files are read into the same series).
 // --series reads the files as one series (counts and result), sets texts of the
 // Patient, GeneralStudy, GeneralSeries or GeneralEquipment record, and writes the
 // file with the key back to PATH in a transfer syntax index (-1: its own).
+#include "cdicomimage.h"
 #include "kpdicomfile.h"
 #include "kpdicomwrapper.h"
 #include "recordjson.h"
@@ -204,6 +210,13 @@ int main(int argc, char** argv)
     double center = 0.0;
     double width = 0.0;
     QString samplesPath;
+    bool picture = false;
+    bool pixelData = false;
+    bool multiFrame = false;
+    Uint32 firstFrame = 0;
+    Uint32 frameCount = 0;
+    QString savePath;
+    int saveSyntax = -1;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--tag") && !args.isEmpty()) {
@@ -219,6 +232,17 @@ int main(int argc, char** argv)
             width = args.takeFirst().toDouble();
         } else if (option == QLatin1String("--samples") && !args.isEmpty()) {
             samplesPath = args.takeFirst();
+        } else if (option == QLatin1String("--picture")) {
+            picture = true;
+        } else if (option == QLatin1String("--pixel-data")) {
+            pixelData = true;
+        } else if (option == QLatin1String("--save") && args.size() >= 2) {
+            savePath = args.takeFirst();
+            saveSyntax = args.takeFirst().toInt();
+        } else if (option == QLatin1String("--multi-frame") && args.size() >= 2) {
+            multiFrame = true;
+            firstFrame = args.takeFirst().toUInt();
+            frameCount = args.takeFirst().toUInt();
         } else {
             std::fprintf(stderr, "unknown option %s\n", option.toLocal8Bit().constData());
             return 2;
@@ -287,6 +311,26 @@ int main(int argc, char** argv)
         }
         delete[] static_cast<Uint8*>(bitmap);
         root.insert(QStringLiteral("image"), result);
+    }
+    if (picture) {
+        const QSharedPointer<kalvora::CDicomImage> read = kalvora::CDicomImage::create(QString::fromLocal8Bit(path));
+        const QImage shown = read ? read->toImage(0, 0) : QImage();
+        root.insert(QStringLiteral("picture"), QJsonObject{{QStringLiteral("read"), !read.isNull()},
+                                                           {QStringLiteral("width"), shown.width()},
+                                                           {QStringLiteral("height"), shown.height()}});
+    }
+    if (pixelData) {
+        const void* values = nullptr;
+        Uint32 count = 0;
+        Sint32 vr = -1;
+        root.insert(QStringLiteral("pixelData"), file.getPixelData(&values, &count, &vr));
+    }
+    if (!savePath.isEmpty())
+        root.insert(QStringLiteral("save"), file.saveFile(QFile::encodeName(savePath).constData(), saveSyntax));
+    if (multiFrame) {
+        SMDDICOMSeriesModules series;
+        root.insert(QStringLiteral("multiFrame"),
+                    KpDICOMWrapper::readMultiFrameImage(path.constData(), &series, firstFrame, frameCount));
     }
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;

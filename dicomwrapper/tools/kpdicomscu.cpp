@@ -10,7 +10,8 @@
 // --empty-image-density, --trim (a table number or a text), --copies N and
 // --min-width, --min-height, --max-width, --max-height.
 // Prints "result: <code>", "progress: <percent>" lines for transfers and, for
-// print, "copies: <percent>" after each printed copy.
+// print, "copies: <percent>" after each printed copy; a failed echo or store
+// adds "failure: <why>", with a refusing peer's status and its meaning.
 #include "kpdicomwrapper.h"
 #include "network/kpdicomscu.h"
 
@@ -154,5 +155,8 @@ int main(int argc, char** argv)
                               series.constData(), &printProgress, nullptr);
     }
     std::printf("result: %d\n", result);
+    // Why echo or store failed, e.g. "failure: status 0xA700: refused: out of resources".
+    if (result != 0 && !client.lastFailure().empty())
+        std::printf("failure: %s\n", client.lastFailure().c_str());
     return result == 0 ? 0 : 1;
 }

@@ -250,6 +250,48 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("[W][TagManager] Failed to reading the end tag")));
     }
 
+    // Memo box edges of the sectioned form go through the same clamp as the
+    // XML form's: the box written back has edges and a size that fit.
+    void extremeMemoBoxEdges_data()
+    {
+        QTest::addColumn<QStringList>("edges");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<bool>("clamped");
+        QTest::newRow("ordinary") << QStringList{"10", "20", "109", "69"} << QStringList{"10", "20", "100", "50"}
+                                  << false;
+        QTest::newRow("widest the integers hold")
+            << QStringList{"-2147483648", "-2147483648", "2147483647", "2147483647"}
+            << QStringList{"-1073741823", "-1073741823", "2147483647", "2147483647"} << true;
+        QTest::newRow("reversed edges past the integers")
+            << QStringList{"2147483647", "0", "-2147483648", "-2147483648"}
+            << QStringList{"1073741823", "0", "-2147483645", "-1073741822"} << true;
+        QTest::newRow("point past the right") << QStringList{"2147483647", "5", "2147483647", "5"}
+                                              << QStringList{"1073741823", "5", "1", "1"} << true;
+    }
+
+    void extremeMemoBoxEdges()
+    {
+        QFETCH(QStringList, edges);
+        QFETCH(QStringList, written);
+        QFETCH(bool, clamped);
+        const QString name = QStringLiteral("memo_box_%1.tag").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        QProcess maker;
+        maker.start(QStringLiteral("python3"), QStringList{fixture(QStringLiteral("make_fixtures.py")),
+                                                           QStringLiteral("--memo-box"), scratch(name)} + edges);
+        QVERIFY(maker.waitForFinished(30000) && maker.exitCode() == 0);
+        CTagbridge tag;
+        logLines().clear();
+        QCOMPARE(tag.readTag(scratch(name)), 0);
+        const bool logged = logLines().contains(QStringLiteral("[W][TagManager] A box's edges lie out of range and were clamped."));
+        const QString out = scratch(name + QStringLiteral(".xtag"));
+        QCOMPARE(tag.writeTag(out), 0);
+        const QDomElement box = child(parse(readDeciphered(out)).documentElement(), QStringLiteral("TagMemoGroup/TagMemo/Box"));
+        QCOMPARE((QStringList{box.attribute(QStringLiteral("Left")), box.attribute(QStringLiteral("Top")),
+                              box.attribute(QStringLiteral("Width")), box.attribute(QStringLiteral("Height"))}),
+                 written);
+        QCOMPARE(logged, clamped);
+    }
+
     void spacingOutOfRangeDropsLengthOverlays_data()
     {
         QTest::addColumn<QString>("file");

@@ -252,6 +252,34 @@ printf 'not a DICOM file\n' > not_dicom.dcm
 variant mono12.dcm noinstance_a.dcm -e "(0020,0013)"
 variant noinstance_a.dcm noinstance_b.dcm -m "(0008,0018)=$series.5"
 
+# Sequences nested inside each other, in every encoding the reader follows;
+# 256 levels are the most a file may have.
+nested() { python3 "$here/make_nested.py" "$@"; }
+nested 10000 nested_10000.dcm
+nested 10000 nested_10000_implicit.dcm --syntax implicit
+nested 10000 nested_10000_big_defined.dcm --syntax big --defined
+nested 10000 nested_10000_deflated.dcm --syntax deflated
+nested 10000 nested_10000_unknown.dcm --unknown
+nested 256 nested_256.dcm --defined
+nested 257 nested_257.dcm
+nested 3 nested_item_like_value.dcm --syntax implicit --item-like-value
+
+# A few kilobytes that claim gigabytes once decoded: 65535 x 65535 pixels in
+# the attributes, a million frames, or a JPEG 2000 code stream whose SIZ
+# segment claims that size behind attributes of 64 x 48.
+variant rgb8_jpeg_baseline.dcm huge_jpeg.dcm -m "(0028,0010)=65535" -m "(0028,0011)=65535"
+variant mono12_j2k.dcm huge_j2k.dcm -m "(0028,0010)=65535" -m "(0028,0011)=65535"
+variant mono12.dcm huge_native.dcm -m "(0028,0010)=65535" -m "(0028,0011)=65535"
+variant mono12.dcm huge_frames.dcm -i "(0028,0008)=1000000"
+python3 - <<'PY'
+import struct
+data = bytearray(open('mono12_j2k.dcm', 'rb').read())
+at = data.find(b'\xff\x4f\xff\x51')
+for offset in (8, 12, 24, 28):  # Xsiz, Ysiz, XTsiz, YTsiz
+    data[at + offset:at + offset + 4] = struct.pack('>I', 65535)
+open('huge_j2k_stream.dcm', 'wb').write(bytes(data))
+PY
+
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump

@@ -4,6 +4,7 @@
 Run from anywhere: python3 make_fixtures.py
 """
 import os
+import sys
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -136,4 +137,12 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    # make_fixtures.py --memo-box OUT LEFT TOP RIGHT BOTTOM: a version 10 file
+    # whose memo has that box, for the tests to make at run time.
+    if len(sys.argv) == 7 and sys.argv[1] == "--memo-box":
+        box = tuple(int(v) for v in sys.argv[3:7])
+        data = tag(10, Memo=marker("[Memo]") + i32(1) + memo(15, 25, b"box", box, 12))
+        with open(sys.argv[2], "wb") as f:
+            f.write(data)
+    else:
+        main()

@@ -341,6 +341,9 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
     auto* view2D = qobject_cast<CView2D*>(view);
     if (decoded.isNull()) {
         log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(image.getLocalFileName()));
+        // The view says the image cannot be read; the other views go on.
+        view->setInfoText(CView::InfoTopCenter, msg("Cannot read the image %1.").arg(image.getFileName()));
+        view->setInfoVisible(CView::InfoTopCenter, true);
         return;
     }
     if (!view2D) {

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
+#include <QProcess>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QSlider>
@@ -307,6 +308,43 @@ private slots:
         QVERIFY(!tab.core->hasViewImage(view));
         QVERIFY(view->getImages().isEmpty());
         QVERIFY(view->getInfoText(CView::InfoTopCenter).contains(QStringLiteral("stray.jpg")));
+    }
+
+    // A downloaded copy the DICOM reader refuses (sequences nested 10000 deep):
+    // its view says it cannot be read, the rest of the recordset opens, and
+    // opening it again does the same.
+    void refusedImageShownAsUnreadable()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        const CRecordsetImage ceph =
+            hub.hub.recordsets()->getRecordsetImageByFileName(hub.first().getRecordsetKey(), kCeph);
+        const QString local = ceph.getLocalFileName();
+        struct SRemoved
+        {
+            QString path;
+            ~SRemoved() { QFile::remove(path); } // later cases fetch the real one
+        } removed{local};
+        QFile::remove(local);
+        QProcess maker;
+        maker.start(QStringLiteral("python3"), {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/dicom/make_nested.py"),
+                                                QStringLiteral("10000"), local});
+        QVERIFY(maker.waitForFinished(30000) && maker.exitCode() == 0);
+
+        CLogCapture log({QStringLiteral("DICOMWrapper")});
+        STab tab(false, twoViews());
+        for (int visit = 0; visit < 2; ++visit) {
+            tab.choose(hub.first());
+            CView2D* cephView = tab.cephView();
+            CView2D* photoView = tab.photoView();
+            QVERIFY(cephView && photoView);
+            QVERIFY(cephView->getImages().isEmpty());
+            QVERIFY(!tab.core->hasViewImage(cephView));
+            QCOMPARE(cephView->getInfoText(CView::InfoTopCenter), QStringLiteral("Cannot read the image %1.").arg(kCeph));
+            QVERIFY(cephView->getInfoTextVisible(CView::InfoTopCenter));
+            QCOMPARE(photoView->getImages(), QList<QString>({kPhoto}));
+            QCOMPARE(tab.core->viewImageState(photoView), 2);
+        }
+        QVERIFY(log.contains(QStringLiteral("Refused %1: sequences are nested deeper than 256 levels").arg(local)));
     }
 
     // Analysis mode: a cephalogram with a registered photo is held under its

@@ -1,0 +1,683 @@
+#include "kpdicombounds.h"
+
+#include "nsdicomwrapper.h"
+#include "logsink.h"
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+#include <dcmtk/dcmdata/dctag.h>
+#include <dcmtk/dcmdata/dcvr.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+#include <QFile>
+#include <QString>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace NSDICOMWRAPPER;
+
+namespace {
+
+const char* const kLogComponent = "DICOMWrapper";
+constexpr Uint64 kUndefined = ~Uint64(0);
+constexpr Uint32 kUndefinedLength = 0xFFFFFFFFu;
+constexpr Uint32 kItem = 0xFFFEE000u;
+constexpr Uint32 kItemDelimiter = 0xFFFEE00Du;
+constexpr Uint32 kSequenceDelimiter = 0xFFFEE0DDu;
+constexpr Uint32 kPixelData = 0x7FE00010u;
+
+void refuse(const QString& what, const QString& why)
+{
+    Logsink::GetInstance().Log(kLogComponent, Logsink::Warning, QStringLiteral("Refused %1: %2").arg(what, why));
+}
+
+// ---------------------------------------------------------------------------
+// Byte sources of the scan: a file, a block in memory, or the inflated rest of
+// either. Positions count bytes of the stream as the toolkit reads it.
+
+class CSource
+{
+public:
+    virtual ~CSource() = default;
+    // Up to count bytes; fewer only at the end.
+    virtual size_t read(Uint8* into, size_t count) = 0;
+    virtual void skip(Uint64 count) = 0;
+    // Back or forward to a position; false where the source cannot.
+    virtual bool seek(Uint64 position) = 0;
+    Uint64 position() const { return m_position; }
+
+protected:
+    Uint64 m_position = 0;
+};
+
+class CFileSource : public CSource
+{
+public:
+    explicit CFileSource(std::FILE* file) : m_file(file) {}
+    size_t read(Uint8* into, size_t count) override
+    {
+        if (m_seekPending) {
+            m_seekPending = false;
+            if (::fseeko(m_file, off_t(m_position), SEEK_SET) != 0)
+                return 0;
+        }
+        const size_t got = std::fread(into, 1, count, m_file);
+        m_position += got;
+        return got;
+    }
+    void skip(Uint64 count) override
+    {
+        m_position += count;
+        m_seekPending = true;
+    }
+    bool seek(Uint64 position) override
+    {
+        m_position = position;
+        m_seekPending = true;
+        return true;
+    }
+
+private:
+    std::FILE* m_file;
+    bool m_seekPending = false;
+};
+
+class CMemorySource : public CSource
+{
+public:
+    CMemorySource(const Uint8* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+    size_t read(Uint8* into, size_t count) override
+    {
+        if (m_position >= m_length)
+            return 0;
+        const size_t got = size_t(std::min<Uint64>(count, m_length - m_position));
+        std::memcpy(into, m_bytes + m_position, got);
+        m_position += got;
+        return got;
+    }
+    void skip(Uint64 count) override { m_position += count; }
+    bool seek(Uint64 position) override
+    {
+        m_position = position;
+        return true;
+    }
+
+private:
+    const Uint8* m_bytes;
+    size_t m_length;
+};
+
+// The deflated data set: raw deflate after the meta header, as the toolkit
+// reads it. Forward only; a failed inflation ends the stream.
+class CInflateSource : public CSource
+{
+public:
+    explicit CInflateSource(CSource& base) : m_base(base)
+    {
+        std::memset(&m_stream, 0, sizeof(m_stream));
+        m_ready = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
+    }
+    ~CInflateSource() override
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    size_t read(Uint8* into, size_t count) override
+    {
+        size_t done = 0;
+        while (m_ready && !m_ended && done < count) {
+            if (m_stream.avail_in == 0) {
+                m_stream.next_in = m_input;
+                m_stream.avail_in = uInt(m_base.read(m_input, sizeof(m_input)));
+                if (m_stream.avail_in == 0) {
+                    m_ended = true;
+                    break;
+                }
+            }
+            m_stream.next_out = into + done;
+            m_stream.avail_out = uInt(std::min<size_t>(count - done, 1u << 20));
+            const uInt before = m_stream.avail_out;
+            const int status = inflate(&m_stream, Z_NO_FLUSH);
+            done += before - m_stream.avail_out;
+            if (status != Z_OK && status != Z_BUF_ERROR)
+                m_ended = true;
+        }
+        m_position += done;
+        return done;
+    }
+    void skip(Uint64 count) override
+    {
+        Uint8 scratch[16384];
+        while (count > 0) {
+            const size_t got = read(scratch, size_t(std::min<Uint64>(count, sizeof(scratch))));
+            if (got == 0) {
+                // Past the end: reads give nothing from here on.
+                m_position += count;
+                return;
+            }
+            count -= got;
+        }
+    }
+    bool seek(Uint64 position) override
+    {
+        if (position < m_position)
+            return false;
+        skip(position - m_position);
+        return true;
+    }
+
+private:
+    CSource& m_base;
+    z_stream m_stream;
+    Uint8 m_input[16384];
+    bool m_ready = false;
+    bool m_ended = false;
+};
+
+// ---------------------------------------------------------------------------
+// The scan.
+
+struct SEncoding
+{
+    bool explicitVR = true;
+    bool bigEndian = false;
+};
+
+const SEncoding kImplicitLittle{false, false};
+
+Uint16 get16(const Uint8* at, bool bigEndian)
+{
+    return bigEndian ? Uint16(at[0] << 8 | at[1]) : Uint16(at[1] << 8 | at[0]);
+}
+
+Uint32 get32(const Uint8* at, bool bigEndian)
+{
+    return bigEndian ? Uint32(get16(at, true)) << 16 | get16(at + 2, true)
+                     : Uint32(get16(at + 2, false)) << 16 | get16(at, false);
+}
+
+Uint32 tagAt(const Uint8* at, bool bigEndian)
+{
+    return Uint32(get16(at, bigEndian)) << 16 | get16(at + 2, bigEndian);
+}
+
+bool isUpper(Uint8 c) { return c >= 'A' && c <= 'Z'; }
+
+// A sequence (holding items) or an item, the data set at the bottom (holding elements).
+struct SFrame
+{
+    bool items = false;
+    Uint64 end = kUndefined;
+    SEncoding encoding;
+    bool pixel = false;       // items are fragments, never read inside
+    bool speculative = false; // an implicit VR value taken for a sequence on sight
+};
+
+enum class EScan { Passed, TooDeep, Unreadable };
+
+class CNestingScan
+{
+public:
+    explicit CNestingScan(CSource& source) : m_source(&source) {}
+
+    EScan run()
+    {
+        SEncoding encoding;
+        bool deflated = false;
+        if (!readMetaHeader(&encoding, &deflated))
+            return EScan::Passed;
+        std::unique_ptr<CInflateSource> inflated;
+        if (deflated) {
+            inflated.reset(new CInflateSource(*m_source));
+            m_source = inflated.get();
+        }
+        return walk(encoding);
+    }
+    Uint64 position() const { return m_source->position(); }
+
+private:
+    // Preamble and meta header (group 0002, explicit little endian, or implicit
+    // in old files) as the toolkit's automatic mode reads them; gives the data
+    // set's encoding, guessed from its first element where no header names it.
+    bool readMetaHeader(SEncoding* encoding, bool* deflated)
+    {
+        Uint8 head[132];
+        const size_t got = m_source->read(head, sizeof(head));
+        Uint64 start = 0;
+        if (got == sizeof(head) && std::memcmp(head + 128, "DICM", 4) == 0)
+            start = 132;
+        else if (got >= 4 && std::memcmp(head, "DICM", 4) == 0)
+            start = 4;
+        m_source->seek(start);
+        std::string syntax;
+        for (;;) {
+            Uint8 element[8];
+            const Uint64 at = m_source->position();
+            if (m_source->read(element, 8) != 8)
+                return false;
+            if (get16(element, false) != 0x0002) {
+                m_source->seek(at);
+                break;
+            }
+            Uint32 length = 0;
+            if (isUpper(element[4]) && isUpper(element[5])) {
+                const char name[3] = {char(element[4]), char(element[5]), 0};
+                length = get16(element + 6, false);
+                if (DcmVR(name).usesExtendedLengthEncoding()) {
+                    Uint8 extended[4];
+                    if (m_source->read(extended, 4) != 4)
+                        return false;
+                    length = get32(extended, false);
+                }
+            } else {
+                length = get32(element + 4, false);
+            }
+            if (length == kUndefinedLength)
+                return false;
+            if (get16(element + 2, false) == 0x0010 && length <= 256) {
+                std::vector<char> value(length);
+                if (m_source->read(reinterpret_cast<Uint8*>(value.data()), length) != length)
+                    return false;
+                syntax.assign(value.begin(), value.end());
+                while (!syntax.empty() && (syntax.back() == '\0' || syntax.back() == ' '))
+                    syntax.pop_back();
+            } else {
+                m_source->skip(length);
+            }
+        }
+        if (syntax == "1.2.840.10008.1.2") {
+            *encoding = kImplicitLittle;
+        } else if (syntax == "1.2.840.10008.1.2.2") {
+            *encoding = SEncoding{true, true};
+        } else if (syntax == "1.2.840.10008.1.2.1.99") {
+            *deflated = true;
+        } else if (syntax.empty()) {
+            *encoding = guessEncoding();
+        }
+        return true;
+    }
+
+    SEncoding guessEncoding()
+    {
+        Uint8 head[6];
+        const Uint64 at = m_source->position();
+        const size_t got = m_source->read(head, sizeof(head));
+        m_source->seek(at);
+        SEncoding encoding;
+        if (got < sizeof(head))
+            return encoding;
+        const char name[3] = {char(head[4]), char(head[5]), 0};
+        encoding.explicitVR = isUpper(head[4]) && isUpper(head[5]) && DcmVR(name).isStandard();
+        const DcmTag little(DcmTagKey(get16(head, false), get16(head + 2, false)));
+        const DcmTag big(DcmTagKey(get16(head, true), get16(head + 2, true)));
+        encoding.bigEndian = little.error().bad() && big.error().good();
+        return encoding;
+    }
+
+    int depth() const { return m_depth; }
+
+    bool push(const SFrame& frame)
+    {
+        m_frames.push_back(frame);
+        if (frame.items)
+            ++m_depth;
+        return m_depth <= KpDICOMBounds::kMaxSequenceDepth;
+    }
+
+    void pop()
+    {
+        if (m_frames.back().items)
+            --m_depth;
+        m_frames.pop_back();
+    }
+
+    // A misfit inside a speculative sequence ends it: the scan goes on after
+    // its value, as the toolkit reads that value as plain bytes. Elsewhere the
+    // structure cannot be followed.
+    bool recover()
+    {
+        for (size_t i = m_frames.size(); i-- > 1;) {
+            if (!m_frames[i].speculative)
+                continue;
+            const Uint64 end = m_frames[i].end;
+            while (m_frames.size() > i)
+                pop();
+            return m_source->seek(end);
+        }
+        return false;
+    }
+
+    // Whether a speculative sequence's value was read past its end.
+    bool overran() const
+    {
+        const Uint64 at = m_source->position();
+        for (size_t i = 1; i < m_frames.size(); ++i) {
+            if (m_frames[i].speculative && at > m_frames[i].end)
+                return true;
+        }
+        return false;
+    }
+
+    EScan walk(const SEncoding& encoding)
+    {
+        SFrame top;
+        top.encoding = encoding;
+        m_frames.assign(1, top);
+        for (;;) {
+            while (m_frames.size() > 1 && m_frames.back().end != kUndefined
+                   && m_source->position() >= m_frames.back().end)
+                pop();
+            if (overran() && !recover())
+                return EScan::Unreadable;
+            const SFrame frame = m_frames.back();
+            Uint8 head[8];
+            if (m_source->read(head, 8) != 8)
+                return EScan::Passed; // the end, or a cut file: nothing nests further
+            const Uint32 tag = tagAt(head, frame.encoding.bigEndian);
+            bool fits = true;
+            bool deeper = true;
+            if (frame.items)
+                fits = readItemHeader(frame, tag, get32(head + 4, frame.encoding.bigEndian), &deeper);
+            else
+                fits = readElement(frame, tag, head, &deeper);
+            if (!deeper)
+                return EScan::TooDeep;
+            if (!fits && !recover())
+                return EScan::Unreadable;
+        }
+    }
+
+    bool readItemHeader(const SFrame& frame, Uint32 tag, Uint32 length, bool* deeper)
+    {
+        if (tag == kSequenceDelimiter) {
+            pop();
+            return true;
+        }
+        if (tag != kItem)
+            return false;
+        if (frame.pixel) {
+            if (length == kUndefinedLength)
+                return false;
+            m_source->skip(length);
+            return true;
+        }
+        SFrame item;
+        item.end = length == kUndefinedLength ? kUndefined : m_source->position() + length;
+        item.encoding = frame.encoding;
+        *deeper = push(item);
+        return true;
+    }
+
+    bool readElement(const SFrame& frame, Uint32 tag, const Uint8* head, bool* deeper)
+    {
+        if (tag == kItemDelimiter) {
+            if (m_frames.size() > 1)
+                pop();
+            return true;
+        }
+        if (tag == kItem || (tag == kSequenceDelimiter && m_frames.size() > 1))
+            return false;
+        const bool big = frame.encoding.bigEndian;
+        Uint32 length = 0;
+        bool sequence = false;
+        bool unknown = false;
+        if (frame.encoding.explicitVR) {
+            const char name[3] = {char(head[4]), char(head[5]), 0};
+            const DcmVR vr(name);
+            length = get16(head + 6, big);
+            if (vr.usesExtendedLengthEncoding()) {
+                Uint8 extended[4];
+                if (m_source->read(extended, 4) != 4)
+                    return true;
+                length = get32(extended, big);
+            }
+            sequence = std::strcmp(name, "SQ") == 0;
+            unknown = std::strcmp(name, "UN") == 0;
+        } else {
+            length = get32(head + 4, big);
+            sequence = DcmTag(DcmTagKey(Uint16(tag >> 16), Uint16(tag))).getEVR() == EVR_SQ;
+        }
+        SFrame inner;
+        inner.items = true;
+        inner.encoding = frame.encoding;
+        if (length == kUndefinedLength) {
+            // Every element of undefined length is read as a sequence, an unknown
+            // one's items in implicit VR little endian.
+            inner.pixel = tag == kPixelData && !sequence;
+            if (unknown)
+                inner.encoding = kImplicitLittle;
+            *deeper = push(inner);
+            return true;
+        }
+        const Uint64 end = m_source->position() + length;
+        if (sequence) {
+            inner.end = end;
+            *deeper = push(inner);
+            return true;
+        }
+        if (!frame.encoding.explicitVR && length >= 8) {
+            // In implicit VR a private dictionary may know the element as a
+            // sequence: a value that starts like one is followed as one.
+            Uint8 first[8];
+            if (m_source->read(first, 8) != 8)
+                return true;
+            if (tagAt(first, big) == kItem) {
+                inner.end = end;
+                inner.speculative = true;
+                if (!push(inner)) {
+                    *deeper = false;
+                    return true;
+                }
+                return readItemHeader(inner, kItem, get32(first + 4, big), deeper);
+            }
+        }
+        return m_source->seek(end);
+    }
+
+    CSource* m_source;
+    std::vector<SFrame> m_frames;
+    int m_depth = 0;
+};
+
+QString describe(EScan result, Uint64 position)
+{
+    if (result == EScan::TooDeep)
+        return QStringLiteral("sequences are nested deeper than %1 levels").arg(KpDICOMBounds::kMaxSequenceDepth);
+    return QStringLiteral("the element structure cannot be followed at byte %1").arg(position);
+}
+
+// ---------------------------------------------------------------------------
+// Decoded sizes.
+
+Uint64 bytesPerSample(Uint32 bits) { return bits <= 8 ? 1 : (bits + 7) / 8; }
+
+// Multiplies within the bound; anything past it stays past it.
+Uint64 times(Uint64 a, Uint64 b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    return a > kUndefined / b ? kUndefined : a * b;
+}
+
+using FRead = std::function<size_t(Uint32 offset, Uint8* into, size_t count)>;
+
+// JPEG and JPEG-LS: the first SOFn segment after SOI; segments before it are
+// skipped by their lengths.
+Uint64 jpegSize(const FRead& read)
+{
+    Uint32 offset = 2;
+    for (int segments = 0; segments < 4096; ++segments) {
+        Uint8 marker[10];
+        if (read(offset, marker, 4) != 4 || marker[0] != 0xFF)
+            return 0;
+        const Uint8 code = marker[1];
+        if (code == 0xFF) {
+            ++offset; // fill byte
+            continue;
+        }
+        const Uint32 length = Uint32(marker[2]) << 8 | marker[3];
+        const bool frameHeader = (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC)
+                                 || code == 0xF7;
+        if (frameHeader) {
+            if (read(offset + 4, marker + 4, 6) != 6)
+                return 0;
+            const Uint64 precision = marker[4];
+            const Uint64 height = Uint64(marker[5]) << 8 | marker[6];
+            const Uint64 width = Uint64(marker[7]) << 8 | marker[8];
+            const Uint64 components = marker[9];
+            return times(times(times(width, height), components), bytesPerSample(Uint32(precision)));
+        }
+        if (code == 0xDA || code == 0xD9 || length < 2)
+            return 0;
+        offset += 2 + length;
+    }
+    return 0;
+}
+
+// JPEG 2000: the SIZ segment right after SOC.
+Uint64 jpeg2000Size(const FRead& read)
+{
+    Uint8 siz[42];
+    if (read(0, siz, sizeof(siz)) != sizeof(siz) || siz[2] != 0xFF || siz[3] != 0x51)
+        return 0;
+    const auto at32 = [&](int i) { return Uint64(get32(siz + i, true)); };
+    const Uint64 width = at32(8) > at32(16) ? at32(8) - at32(16) : 0;
+    const Uint64 height = at32(12) > at32(20) ? at32(12) - at32(20) : 0;
+    const Uint32 components = get16(siz + 40, true);
+    std::vector<Uint8> table(size_t(components) * 3);
+    const bool known = read(sizeof(siz), table.data(), table.size()) == table.size();
+    Uint64 total = 0;
+    for (Uint32 c = 0; c < components && total <= KpDICOMBounds::kMaxDecodedBytes; ++c) {
+        // A table that cannot be read counts every component at full size and 16 bits.
+        const Uint8* entry = table.data() + 3 * c;
+        const Uint64 bytes = known ? bytesPerSample((entry[0] & 0x7Fu) + 1u) : 2;
+        const Uint64 dx = known ? std::max<Uint64>(entry[1], 1) : 1;
+        const Uint64 dy = known ? std::max<Uint64>(entry[2], 1) : 1;
+        total += times(times((width + dx - 1) / dx, (height + dy - 1) / dy), bytes);
+    }
+    return total;
+}
+
+// What the code streams of the fragments declare, summed: a frame's stream
+// begins a fragment with its start marker.
+Uint64 declaredStreamsSize(DcmPixelSequence* sequence)
+{
+    Uint64 total = 0;
+    const unsigned long count = sequence->card();
+    for (unsigned long i = 1; i < count && total <= KpDICOMBounds::kMaxDecodedBytes; ++i) {
+        DcmPixelItem* fragment = nullptr;
+        if (sequence->getItem(fragment, i).bad() || !fragment)
+            continue;
+        const Uint32 length = fragment->getLength();
+        const FRead read = [fragment, length](Uint32 offset, Uint8* into, size_t bytes) -> size_t {
+            if (offset >= length || bytes > length - offset)
+                return 0;
+            return fragment->getPartialValue(into, offset, Uint32(bytes)).good() ? bytes : 0;
+        };
+        Uint8 start[2];
+        if (read(0, start, 2) != 2 || start[0] != 0xFF)
+            continue;
+        if (start[1] == 0xD8)
+            total += jpegSize(read);
+        else if (start[1] == 0x4F)
+            total += jpeg2000Size(read);
+    }
+    return total;
+}
+
+} // namespace
+
+int KpDICOMBounds::checkNesting(const char* fileName)
+{
+    if (!fileName)
+        return eResultSuccess;
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file)
+        return eResultSuccess;
+    std::vector<char> buffer(65536);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    CFileSource source(file);
+    CNestingScan scan(source);
+    const EScan result = scan.run();
+    const Uint64 position = scan.position();
+    std::fclose(file);
+    if (result == EScan::Passed)
+        return eResultSuccess;
+    refuse(QFile::decodeName(fileName), describe(result, position));
+    return eResultToolkitFailure;
+}
+
+int KpDICOMBounds::checkNesting(const Uint8* bytes, size_t length)
+{
+    if (!bytes)
+        return eResultSuccess;
+    CMemorySource source(bytes, length);
+    CNestingScan scan(source);
+    const EScan result = scan.run();
+    if (result == EScan::Passed)
+        return eResultSuccess;
+    refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position()));
+    return eResultToolkitFailure;
+}
+
+int KpDICOMBounds::checkDecodedSize(DcmItem* dataset, unsigned long firstFrame, unsigned long frameCount,
+                                    const char* fileName)
+{
+    if (!dataset)
+        return eResultSuccess;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    Uint16 samples = 1;
+    Uint16 bits = 8;
+    Sint32 frames = 1;
+    dataset->findAndGetUint16(DCM_Rows, rows);
+    dataset->findAndGetUint16(DCM_Columns, columns);
+    if (dataset->findAndGetUint16(DCM_SamplesPerPixel, samples).bad() || samples == 0)
+        samples = 1;
+    dataset->findAndGetUint16(DCM_BitsAllocated, bits);
+    if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).bad() || frames < 1)
+        frames = 1;
+
+    DcmElement* element = nullptr;
+    DcmPixelData* pixelData = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).good())
+        pixelData = dynamic_cast<DcmPixelData*>(element);
+    DcmPixelSequence* sequence = nullptr;
+    if (pixelData) {
+        E_TransferSyntax xfer = EXS_Unknown;
+        const DcmRepresentationParameter* parameter = nullptr;
+        pixelData->getOriginalRepresentationKey(xfer, parameter);
+        if (DcmXfer(xfer).isEncapsulated())
+            pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence);
+    }
+
+    Uint64 counted = Uint64(frames);
+    if (!sequence) {
+        const Uint64 rest = firstFrame < counted ? counted - firstFrame : 1;
+        counted = frameCount == 0 ? rest : std::min<Uint64>(frameCount, rest);
+    }
+    const Uint64 declared =
+        times(times(times(times(rows, columns), samples), bytesPerSample(std::max<Uint16>(bits, 1))), counted);
+    const Uint64 streams = sequence ? declaredStreamsSize(sequence) : 0;
+    if (declared <= kMaxDecodedBytes && streams <= kMaxDecodedBytes)
+        return eResultSuccess;
+    const QString what = declared > kMaxDecodedBytes
+                             ? QStringLiteral("%1 x %2 pixels, %3 samples of %4 bits, %5 frames")
+                                   .arg(columns).arg(rows).arg(samples).arg(bits).arg(counted)
+                             : QStringLiteral("its compressed frames declare %1 bytes").arg(streams);
+    refuse(fileName && *fileName ? QStringLiteral("to decode %1").arg(QFile::decodeName(fileName))
+                                 : QStringLiteral("to decode the image"),
+           QStringLiteral("%1 exceed the %2 bytes an image may take").arg(what).arg(kMaxDecodedBytes));
+    return eResultMemoryExhausted;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// KpDICOMBounds: fixed bounds on DICOM data from outside, checked before the
+// toolkit reads a file or a decoder allocates.
+//
+// Sequence nesting: at most kMaxSequenceDepth sequences inside each other. The
+// toolkit's reader recurses once per level and overflows the stack on deep
+// input, so the encoded element stream is scanned first, without recursion:
+// explicit and implicit VR, both byte orders, defined and undefined lengths,
+// the deflated syntax inflated on the way.
+// Decoded pixel data: rows x columns x samples x bits allocated x frames, and
+// the sizes the code streams of encapsulated frames declare (JPEG, JPEG-LS,
+// JPEG 2000), each at most kMaxDecodedBytes.
+
+#include "dicomwrapperglobal.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/ofstd/oftypes.h>
+
+#include <cstddef>
+
+class DcmItem;
+
+class DICOMWRAPPER_EXPORT KpDICOMBounds
+{
+public:
+    static constexpr int kMaxSequenceDepth = 256;
+    static constexpr unsigned long long kMaxDecodedBytes = 1ull << 30;
+
+    // 0, or -1 (the wrapper's failure code) with a log line naming the file and
+    // why. A file that cannot be opened passes: the toolkit tells that itself.
+    static int checkNesting(const char* fileName);
+    static int checkNesting(const Uint8* bytes, size_t length);
+
+    // 0, or -1012 (memory exhausted) with a log line. Native pixel data counts
+    // frames [firstFrame, firstFrame + frameCount) (a count of 0: to the last);
+    // encapsulated data counts every frame, as its decoders decode them at once.
+    // The file name, when given, goes into the log line.
+    static int checkDecodedSize(DcmItem* dataset, unsigned long firstFrame = 0, unsigned long frameCount = 0,
+                                const char* fileName = nullptr);
+};

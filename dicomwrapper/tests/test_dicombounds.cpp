@@ -1,0 +1,238 @@
+// Bounds on outside DICOM data: files with sequences nested too deep are
+// refused before the toolkit reads them, and images that would decode to more
+// than the bound are refused before any decoder allocates. Files that claim
+// gigabytes are only opened by the probe in a child process under a limit on
+// its virtual memory.
+#include "ctestenvironment.h"
+#include "dicomfixtures.h"
+#include "kpdicombounds.h"
+#include "kpdicomfile.h"
+#include "logcapture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace NSDICOMWRAPPER;
+
+namespace {
+
+const STagDescriptor kPatientName{0x0010, 0x0010, -1};
+const QString kTooDeep = QStringLiteral("sequences are nested deeper than 256 levels");
+// What a child may map: far below what the claimed images need.
+const char* const kVirtualMemoryKiB = "4000000";
+
+QString probe()
+{
+    return ktest::environment().installFile(ktest::CTestEnvironment::buildDir() + QStringLiteral("/tool/kpdicomprobe"),
+                                            QStringLiteral("tool"));
+}
+
+struct SRun
+{
+    bool finished = false;
+    bool crashed = false;
+    int exitCode = -1;
+    QJsonObject output;
+    QStringList log;
+};
+
+// The probe under the memory limit, its wrapper log written beside it.
+SRun runProbe(const QStringList& arguments)
+{
+    SRun run;
+    const QString folder = ktest::environment().runtimeFolder(QStringLiteral("tool"));
+    QFile ini(folder + QStringLiteral("/Logsink.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return run;
+    ini.write("[Logsink]\ncomponent=DICOMWrapper\nlevel=debug\ntarget=file\nfile=Logsink.log\n");
+    ini.close();
+    QFile::remove(folder + QStringLiteral("/Logsink.log"));
+    QProcess process;
+    QProcessEnvironment environment = ktest::environment().processEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), ktest::CTestEnvironment::buildDir() + QStringLiteral("/bin"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"),
+                                                      QStringLiteral("ulimit -v %1 && exec \"$@\"").arg(QLatin1String(kVirtualMemoryKiB)),
+                                                      QStringLiteral("bash"), probe()}
+                                              + arguments);
+    run.finished = process.waitForFinished(60000);
+    // bash reports a child killed by a signal as 128 + the signal.
+    run.crashed = process.exitStatus() == QProcess::CrashExit || process.exitCode() > 128;
+    run.exitCode = process.exitCode();
+    run.output = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QFile log(folder + QStringLiteral("/Logsink.log"));
+    if (log.open(QIODevice::ReadOnly))
+        run.log = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+} // namespace
+
+class TestDicomBounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        QVERIFY(QFile::exists(probe()));
+    }
+
+    void nesting_data();
+    void nesting();
+    void nestedFileInProbe_data();
+    void nestedFileInProbe();
+    void decodedSize_data();
+    void decodedSize();
+};
+
+void TestDicomBounds::nesting_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("10000 levels, explicit VR, undefined lengths") << "nested_10000.dcm" << kTooDeep;
+    QTest::newRow("10000 levels, implicit VR") << "nested_10000_implicit.dcm" << kTooDeep;
+    QTest::newRow("10000 levels, big endian, defined lengths") << "nested_10000_big_defined.dcm" << kTooDeep;
+    QTest::newRow("10000 levels, deflated") << "nested_10000_deflated.dcm" << kTooDeep;
+    QTest::newRow("10000 levels of UN sequences") << "nested_10000_unknown.dcm" << kTooDeep;
+    QTest::newRow("257 levels") << "nested_257.dcm" << kTooDeep;
+    QTest::newRow("256 levels") << "nested_256.dcm" << QString();
+    QTest::newRow("implicit value that only starts like an item") << "nested_item_like_value.dcm" << QString();
+    QTest::newRow("sequences and a pixel sequence") << "mono12_j2k.dcm" << QString();
+    QTest::newRow("functional groups") << "enhanced_ct3_complete.dcm" << QString();
+    QTest::newRow("deflated") << "mono12_deflated.dcm" << QString();
+    QTest::newRow("no meta header, implicit VR") << "mono12_bare.dcm" << QString();
+}
+
+void TestDicomBounds::nesting()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, refusal);
+    const int code = refusal.isEmpty() ? int(eResultSuccess) : int(eResultToolkitFailure);
+    CLogCapture log({QStringLiteral("DICOMWrapper")});
+    KpDICOMFile dicom;
+    QCOMPARE(dicom.loadFile(dicomtest::fixturePath(file).constData()), code);
+    QCOMPARE(log.contains(QStringLiteral("Refused %1: %2").arg(dicomtest::fixture(file), refusal)), !refusal.isEmpty());
+    // Nothing of a refused file stays; the same object reads the next one.
+    QCOMPARE(dicom.tagExists(kPatientName), refusal.isEmpty());
+
+    std::FILE* stream = std::fopen(dicomtest::fixturePath(file).constData(), "rb");
+    QVERIFY(stream);
+    log.clear();
+    const int fromMemory = dicom.loadFileHandle(stream);
+    std::fclose(stream);
+    QCOMPARE(fromMemory, code);
+    QCOMPARE(log.contains(QStringLiteral("Refused the DICOM buffer: %1").arg(refusal)), !refusal.isEmpty());
+    QCOMPARE(dicom.tagExists(kPatientName), refusal.isEmpty());
+
+    QCOMPARE(dicom.loadFile(dicomtest::fixturePath(QStringLiteral("mono12.dcm")).constData()), 0);
+    std::string name;
+    QCOMPARE(dicom.getString(kPatientName, &name), 0);
+    QCOMPARE(QString::fromStdString(name), QStringLiteral("Doe^Jane"));
+}
+
+// The probe reads the deep file through the module entry, the attribute
+// listing and the series entry, and ends normally with the refusal.
+void TestDicomBounds::nestedFileInProbe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("code");
+    const QString deep = dicomtest::fixture(QStringLiteral("nested_10000.dcm"));
+    QTest::newRow("records") << QStringList{deep, QStringLiteral("--records")} << "result" << int(eResultToolkitFailure);
+    QTest::newRow("attributes") << QStringList{deep} << "load" << int(eResultToolkitFailure);
+    QTest::newRow("series") << QStringList{QStringLiteral("--series"), deep} << "result" << int(eResultToolkitFailure);
+}
+
+void TestDicomBounds::nestedFileInProbe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, key);
+    QFETCH(int, code);
+    const SRun run = runProbe(arguments);
+    QVERIFY(run.finished);
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.output.value(key).toInt(-999), code);
+    QVERIFY2(run.log.contains(QStringLiteral("[W][DICOMWrapper] Refused %1: %2")
+                                  .arg(dicomtest::fixture(QStringLiteral("nested_10000.dcm")), kTooDeep)),
+             qPrintable(run.log.join(QLatin1Char('\n'))));
+}
+
+// Every way an image is decoded: the samples (viewer, import, image size),
+// the picture shown (thumbnails, viewer, import), the decoded pixel data, the
+// multi-frame entry and the export to another transfer syntax. (Two of a
+// million native frames take little: the multi-frame entry reads them.)
+void TestDicomBounds::decodedSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mode");
+    const QStringList files{QStringLiteral("huge_jpeg.dcm"), QStringLiteral("huge_j2k.dcm"),
+                            QStringLiteral("huge_j2k_stream.dcm"), QStringLiteral("huge_native.dcm"),
+                            QStringLiteral("huge_frames.dcm")};
+    for (const QString& file : files) {
+        const bool native = file.contains(QLatin1String("native")) || file.contains(QLatin1String("frames"));
+        QStringList modes{QStringLiteral("image"), QStringLiteral("picture"), QStringLiteral("export")};
+        if (!native)
+            modes << QStringLiteral("pixel data");
+        if (!file.contains(QLatin1String("frames")))
+            modes << QStringLiteral("multi-frame");
+        for (const QString& mode : modes)
+            QTest::addRow("%s, %s", qPrintable(file), qPrintable(mode)) << file << mode;
+    }
+}
+
+void TestDicomBounds::decodedSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, mode);
+    const QString path = dicomtest::fixture(file);
+    const bool native = file.contains(QLatin1String("native")) || file.contains(QLatin1String("frames"));
+    const QString out = ktest::environment().root() + QStringLiteral("/exported_") + file;
+    QStringList arguments{path};
+    if (mode == QLatin1String("image"))
+        arguments << QStringLiteral("--image") << QStringLiteral("24") << QStringLiteral("0") << QStringLiteral("0")
+                  << QStringLiteral("0");
+    else if (mode == QLatin1String("picture"))
+        arguments << QStringLiteral("--picture");
+    else if (mode == QLatin1String("pixel data"))
+        arguments << QStringLiteral("--pixel-data");
+    else if (mode == QLatin1String("multi-frame"))
+        arguments << QStringLiteral("--multi-frame") << QStringLiteral("0") << QStringLiteral("2");
+    else
+        // Native samples go to RLE, compressed ones to explicit little endian.
+        arguments << QStringLiteral("--save") << out
+                  << QString::number(native ? int(eTSRLELossless) : int(eTSLittleEndianExplicit));
+    const SRun run = runProbe(arguments);
+    QVERIFY(run.finished);
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    QCOMPARE(run.exitCode, 0);
+    const int refused = int(eResultMemoryExhausted);
+    if (mode == QLatin1String("image"))
+        QCOMPARE(run.output.value(QStringLiteral("image")).toObject().value(QStringLiteral("code")).toInt(), refused);
+    else if (mode == QLatin1String("picture"))
+        QCOMPARE(run.output.value(QStringLiteral("picture")).toObject().value(QStringLiteral("width")).toInt(-1), 0);
+    else if (mode == QLatin1String("pixel data"))
+        QCOMPARE(run.output.value(QStringLiteral("pixelData")).toInt(), refused);
+    else if (mode == QLatin1String("multi-frame"))
+        QCOMPARE(run.output.value(QStringLiteral("multiFrame")).toInt(), refused);
+    else {
+        QCOMPARE(run.output.value(QStringLiteral("save")).toInt(), refused);
+        QVERIFY(!QFile::exists(out));
+    }
+    // The refusal, before any decoder allocated, is what the log tells.
+    const QStringList refusals = run.log.filter(QStringLiteral("[W][DICOMWrapper] Refused to decode "));
+    QVERIFY2(!refusals.isEmpty(), qPrintable(run.log.join(QLatin1Char('\n'))));
+    QVERIFY2(refusals.first().endsWith(QStringLiteral(" exceed the %1 bytes an image may take").arg(KpDICOMBounds::kMaxDecodedBytes)),
+             qPrintable(refusals.first()));
+    QVERIFY(run.log.filter(QStringLiteral("bad allocation")).isEmpty());
+}
+
+KALVORA_TEST_GUILESS_MAIN(TestDicomBounds)
+#include "test_dicombounds.moc"
