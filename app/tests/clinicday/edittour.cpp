@@ -65,7 +65,7 @@ QString CEditTour::memoPath() const
     return runFolder() + QStringLiteral("/edit-tour-%1.json").arg(m_group);
 }
 
-QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
+QStringList CEditTour::runRow(const SEditRow& row, int mostTimes, const QStringList& faults)
 {
     const QString error = m_judge.begin(row.answers);
     if (!error.isEmpty())
@@ -74,7 +74,7 @@ QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
     QStringList changes = row.changes;
     if (row.changesFrom)
         changes << row.changesFrom(m_judge.before());
-    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes}, failed);
+    return m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes, faults}, failed);
 }
 
 void CEditTour::startMemo(const QString& group)
