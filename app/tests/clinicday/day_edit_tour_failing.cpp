@@ -45,7 +45,8 @@ struct SFaultyRequest
 
 const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("/api/v1/fs/filesbychartno")};
 
-// The rows that store, by name; a row not listed runs as in its tour.
+// The rows that store, by name; a row not listed runs as in its tour (one
+// that stores nothing, as a tracing dropped unsaved, has no save to fail).
 const QList<SFaultyRequest>& faultyRequests()
 {
     static const QList<SFaultyRequest> rows {
@@ -65,7 +66,6 @@ const QList<SFaultyRequest>& faultyRequests()
         {QStringLiteral("realign soft tissue, one point"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("simulation plan movement"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("landmark dragged in an edited tracing"), QStringLiteral("POST"), kUploads},
-        {QStringLiteral("tracing dropped after the analysis chart"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("length drawn in the viewer"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("length drawn in the analysis tab"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("photo calibrated by a reference length"), QStringLiteral("POST"), kUploads},
