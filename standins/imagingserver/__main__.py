@@ -47,6 +47,10 @@ Usage:
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)
+  --fail-request METHOD PATH NTH STATUS
+                   answers the NTH request of METHOD on the raw PATH (an API path)
+                   with the HTTP STATUS (a 401 as for a refused token) and leaves
+                   the data as it is (repeatable)
   --reply-delay S  answers every request S seconds late, as a slow server does
   --token-delay S  answers the token endpoint (/oauth/token) S seconds late, on top
                    of --reply-delay; the grant is made (or refused) when the request
@@ -56,6 +60,12 @@ Usage:
                    measurements, analyses) lists that definition of MODALITY a
                    second time, after the others of its modality, as a server
                    holding two of one name would (repeatable)
+  --fault-log F    appends one JSON line per fault a switch above injects, written
+                   before its answer goes out: "fault" (refused, failed, delayed,
+                   listed twice, no normal data), "switch" (the switch and its
+                   values), what it did ("errorCode", "status", "seconds") and the
+                   request it hit as the request log tells it (method, path as
+                   sent, "at", "body", "files", "fields")
 
 Log-in without a browser: POST /oauth/auth with the authorisation request's
 parameters plus "username" and "password" (form-encoded); the answer is a 302
@@ -110,6 +120,7 @@ def parse_args(argv):
     p.add_argument("--setting", action="append", default=[])
     p.add_argument("--release-version", default="1.3.9")
     p.add_argument("--request-log")
+    p.add_argument("--fault-log")
     p.add_argument("--verbose", action="store_true")
     p.add_argument("--seed-patients", type=int, default=0,
                    help="on first start, also generated patients P00001 and on (for measuring large lists)")
@@ -228,6 +239,7 @@ def main(argv=None):
     profilogramdemo.serve_normal_data = not args.no_profilogram_normal_data
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
                            release_version=args.release_version, request_log=args.request_log,
+                           fault_log=args.fault_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
                            reply_delay=args.reply_delay, token_delay=args.token_delay)
     listeners = []

@@ -344,7 +344,7 @@ class Definitions:
                 return obj
         return None
 
-    def by_all_modalities(self, kind):
+    def by_all_modalities(self, kind, doubled=None):
         return [{"modality": m, kind: defs[kind]} for m, defs in self.by_modality.items()]
 
     def simulation_landmarks(self, simulation):

@@ -59,6 +59,8 @@ class Request:
         self.content_type = content_type or ""
         self.query = query
         self.subject = subject
+        # Faults a switch injected into the reply: (kind, switch, effect), for the fault log.
+        self.faults = []
         self._json = None
 
     def json(self):
@@ -1085,24 +1087,32 @@ def get_measurement(req):
     return _one(req, "measurements", "measurementInfo")
 
 
+def _by_all_modalities(req, kind):
+    doubled = []
+    modalities = req.api.defs.by_all_modalities(kind, doubled)
+    for modality, name in doubled:
+        req.faults.append(("listed twice", ["--list-twice", kind, modality, name], {}))
+    return modalities
+
+
 @route("GET", "/api/v1/zezedor/analysesbyallmodalities")
 def get_all_analyses(req):
-    return ok(modalities=req.api.defs.by_all_modalities("analyses"))
+    return ok(modalities=_by_all_modalities(req, "analyses"))
 
 
 @route("GET", "/api/v1/zezedor/landmarksbyallmodalities")
 def get_all_landmarks(req):
-    return ok(modalities=req.api.defs.by_all_modalities("landmarks"))
+    return ok(modalities=_by_all_modalities(req, "landmarks"))
 
 
 @route("GET", "/api/v1/zezedor/guidelinesbyallmodalities")
 def get_all_guidelines(req):
-    return ok(modalities=req.api.defs.by_all_modalities("guidelines"))
+    return ok(modalities=_by_all_modalities(req, "guidelines"))
 
 
 @route("GET", "/api/v1/zezedor/measurementsbyallmodalities")
 def get_all_measurements(req):
-    return ok(modalities=req.api.defs.by_all_modalities("measurements"))
+    return ok(modalities=_by_all_modalities(req, "measurements"))
 
 
 @route("GET", "/api/v1/zezedor/analysesp2/modality/{modality}")

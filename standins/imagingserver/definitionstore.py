@@ -136,14 +136,19 @@ class StoredDefinitions:
                 return obj
         return None
 
-    def by_all_modalities(self, kind):
+    def by_all_modalities(self, kind, doubled=None):
+        """The definitions of KIND of every modality; those listed twice by
+        the --list-twice switch are added to `doubled` as (modality, name)."""
         out = []
         for m in self.modalities():
             items = self.items(m, kind)
             key = "analysisName" if kind == "analyses" else "name"
             for twice_kind, modality, name in self.listed_twice:
                 if twice_kind == kind and modality == m:
-                    items += [dict(obj) for obj in items if obj[key] == name][:1]
+                    again = [dict(obj) for obj in items if obj[key] == name][:1]
+                    items += again
+                    if again and doubled is not None:
+                        doubled.append((modality, name))
             out.append({"modality": m, kind: items})
         return out
 
@@ -174,12 +179,16 @@ class StoredDefinitions:
         self.faults.append([method.upper(), path, int(nth), int(status), 0])
 
     def check_fault(self, method, raw_path):
+        """The switch that fails this request ([method, path, n-th, status,
+        seen]), if any; every switch counts its own matches."""
+        failing = None
         with self.fault_lock:
             for fault in self.faults:
                 if fault[0] == method and fault[1] == raw_path:
                     fault[4] += 1
-                    if fault[4] == fault[2]:
-                        raise StoreError(fault[3], "Failed by the stand-in's fault switch")
+                    if fault[4] == fault[2] and failing is None:
+                        failing = list(fault)
+        return failing
 
 
 # --- checks -------------------------------------------------------------------------

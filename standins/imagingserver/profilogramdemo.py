@@ -83,7 +83,10 @@ def normal_data():
 
 @route("GET", "/api/v1/zezedor/profilogramnormaldata")
 def get_profilogram_normal_data(req):
-    return ok(normalData=normal_data() if serve_normal_data else [])
+    if not serve_normal_data:
+        req.faults.append(("no normal data", ["--no-profilogram-normal-data"], {}))
+        return ok(normalData=[])
+    return ok(normalData=normal_data())
 
 
 # name, formula, landmark parameters, mean, SD, description (Ricketts' adult norms)

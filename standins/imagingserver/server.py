@@ -30,6 +30,9 @@ LOGIN_PAGE = """<!DOCTYPE html>
 <button type="submit">Sign in</button></form></body></html>
 """
 
+# The errorCode of a request the --refuse-request switch refuses.
+REFUSED = 9001
+
 AUTH_PARAMS = ("client_id", "response_type", "scope", "redirect_uri", "code_challenge_method",
                "code_challenge", "state", "nonce", "prompt")
 
@@ -40,6 +43,9 @@ class Config:
         self.release_version = "1.3.9"
         self.request_log = None
         self.request_log_lock = threading.Lock()
+        # One JSON line per fault a switch injected, with the request it hit.
+        self.fault_log = None
+        self.fault_log_lock = threading.Lock()
         # [METHOD, path prefix, nth, seen]: the nth such request is answered
         # with an error code and not carried out.
         self.refusals = []
@@ -145,15 +151,15 @@ class Handler(LowLatencyHandler):
     def do_DELETE(self):
         self.dispatch("DELETE")
 
-    def log_request_line(self, method, body=None):
+    def request_entry(self, method, body=None):
+        """The request as the logs tell it: method, path as sent, whether it
+        carried a bearer token, the requests in flight and when its body had
+        arrived; a JSON body as sent, of a multipart body the file names and
+        the short text fields."""
         config = self.server.app.config
-        if not config.request_log:
-            return
         entry = {"method": method, "path": self.path,
                  "bearer": self.headers.get("Authorization", "").startswith("Bearer "),
                  "inFlight": config.in_flight, "at": round(time.monotonic(), 4)}
-        # What a body carried: a JSON body as sent; of a multipart body the
-        # file names and the short text fields.
         content_type = self.headers.get("Content-Type", "")
         if body and content_type.startswith("application/json"):
             try:
@@ -168,21 +174,46 @@ class Handler(LowLatencyHandler):
                 parts = {}
             entry["fields"] = {name: value.decode("utf-8", "replace") for name, (value, file_name) in parts.items()
                                if file_name is None and len(value) <= 256}
-        line = json.dumps(entry)
+        return entry
+
+    def log_request_line(self, method, body=None):
+        config = self.server.app.config
+        self.entry = None
+        if not config.request_log and not config.fault_log:
+            return
+        self.entry = self.request_entry(method, body)
+        if not config.request_log:
+            return
+        line = json.dumps(self.entry)
         with config.request_log_lock:
             with open(config.request_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
 
+    def record_fault(self, fault, switch, **effect):
+        """Appends the fault a switch injected to the fault log: its kind, the
+        switch with its values, what it did and the request it hit. Written
+        before the answer goes out, so whoever has the answer finds the line."""
+        config = self.server.app.config
+        if not config.fault_log:
+            return
+        entry = dict(self.entry or {}, fault=fault, switch=[str(v) for v in switch], **effect)
+        line = json.dumps(entry)
+        with config.fault_log_lock:
+            with open(config.fault_log, "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+
     def refused(self, method, raw_path):
+        """The --refuse-request switch that refuses this request, if any."""
         config = self.server.app.config
         # Every switch counts its own matches, also when another one refuses the request.
-        refused = False
+        refusing = None
         with config.refusal_lock:
             for refusal in config.refusals:
                 if refusal[0] == method and raw_path.startswith(refusal[1]):
                     refusal[3] += 1
-                    refused = refused or refusal[3] == refusal[2]
-        return refused
+                    if refusal[3] == refusal[2] and refusing is None:
+                        refusing = refusal
+        return refusing
 
     def dispatch(self, method):
         config = self.server.app.config
@@ -206,8 +237,11 @@ class Handler(LowLatencyHandler):
             delay = self.server.app.config.reply_delay
             if delay > 0:
                 time.sleep(delay)
-            if self.refused(method, raw_path):
-                self.send_json(200, {"errorCode": 9001, "errorMessage": "Refused by the stand-in's switch"})
+                self.record_fault("delayed", ["--reply-delay", delay], seconds=delay)
+            refusal = self.refused(method, raw_path)
+            if refusal:
+                self.record_fault("refused", ["--refuse-request"] + refusal[:3], errorCode=REFUSED)
+                self.send_json(200, {"errorCode": REFUSED, "errorMessage": "Refused by the stand-in's switch"})
                 return
             if raw_path.startswith("/oauth/"):
                 self.handle_oauth(method, raw_path, raw_query, body)
@@ -241,12 +275,16 @@ class Handler(LowLatencyHandler):
         func, needs_auth, args = found
         app = self.server.app
         check_fault = getattr(app.defs, "check_fault", None)
-        if check_fault:
-            check_fault(method, raw_path)
+        failing = check_fault(method, raw_path) if check_fault else None
+        if failing:
+            self.record_fault("failed", ["--fail-request"] + failing[:4], status=failing[3])
+            raise StoreError(failing[3], "Failed by the stand-in's fault switch")
         subject = app.oauth.check_bearer(self.headers.get("Authorization")) if needs_auth else ""
         req = api.Request(app, method, args, body, self.headers.get("Content-Type"),
                           urllib.parse.parse_qs(raw_query), subject)
         reply = func(req)
+        for fault, switch, effect in req.faults:
+            self.record_fault(fault, switch, **effect)
         if isinstance(reply, api.FileReply):
             self._send(200, reply.data, reply.content_type)
         else:
@@ -298,6 +336,8 @@ class Handler(LowLatencyHandler):
                 # Granted (or refused) on arrival, answered late.
                 if app.config.token_delay > 0:
                     time.sleep(app.config.token_delay)
+                    self.record_fault("delayed", ["--token-delay", app.config.token_delay],
+                                      seconds=app.config.token_delay)
             self.send_json(200, reply, [("Pragma", "no-cache")])
         elif raw_path == "/oauth/auth" and method in ("GET", "POST"):
             q = self._form(raw_query)

@@ -6,14 +6,20 @@
 // confirmed again) the screen still shows the edit after leaving and
 // re-entering, and the server holds exactly the edit. A failed removal is
 // not done later. A 401 is renewed and the edit stored as in the tour.
+// Each failing row's fault must have happened: the stand-in's fault log holds
+// the refusal or the 401 of one of the row's own requests, or, with the server
+// stopped, the program tried the server for the edit and did not reach it.
 
 #include "edittour.h"
 
+#include "chttpclient.h"
 #include "cuifxmessagedialog.h"
+#include "hub/ccommonstore.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,7 +45,8 @@ struct SFaultyRequest
 
 const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("/api/v1/fs/filesbychartno")};
 
-// The rows that store, by name; a row not listed runs as in its tour.
+// The rows that store, by name; a row not listed runs as in its tour (one
+// that stores nothing, as a tracing dropped unsaved, has no save to fail).
 const QList<SFaultyRequest>& faultyRequests()
 {
     static const QList<SFaultyRequest> rows {
@@ -59,7 +66,6 @@ const QList<SFaultyRequest>& faultyRequests()
         {QStringLiteral("realign soft tissue, one point"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("simulation plan movement"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("landmark dragged in an edited tracing"), QStringLiteral("POST"), kUploads},
-        {QStringLiteral("tracing dropped after the analysis chart"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("length drawn in the viewer"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("length drawn in the analysis tab"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("photo calibrated by a reference length"), QStringLiteral("POST"), kUploads},
@@ -76,6 +82,29 @@ const SFaultyRequest* faultyRequestOf(const QString& row)
         if (faulty.row == row)
             return &faulty;
     return nullptr;
+}
+
+// The paths' common start: the refusal switch's prefix.
+QString commonStart(const QStringList& paths)
+{
+    QString prefix = paths.value(0);
+    for (const QString& path : paths)
+        while (!path.startsWith(prefix))
+            prefix.chop(1);
+    return prefix;
+}
+
+// The method of a request the HTTP client started.
+QString methodOf(const QNetworkReply* reply)
+{
+    switch (reply->operation()) {
+    case QNetworkAccessManager::GetOperation: return QStringLiteral("GET");
+    case QNetworkAccessManager::PutOperation: return QStringLiteral("PUT");
+    case QNetworkAccessManager::PostOperation: return QStringLiteral("POST");
+    case QNetworkAccessManager::DeleteOperation: return QStringLiteral("DELETE");
+    case QNetworkAccessManager::HeadOperation: return QStringLiteral("HEAD");
+    default: return QString::fromLatin1(reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray());
+    }
 }
 
 // What a box says that tells of a failure, and what claims a success or a later send.
@@ -101,6 +130,13 @@ class TestEditTourFailing : public CEditTour
         return QString();
     }
 
+    // The stand-in started on its data with `arguments` (the fault
+    // switches), keeping the faults it injects in the fault log.
+    bool startStandin(const QStringList& arguments = {})
+    {
+        return startServer(arguments + QStringList {QStringLiteral("--fault-log"), faultLog()});
+    }
+
     // The stand-in restarted on its data with `arguments` (the fault
     // switches); the program told it was away and back.
     QString restartServer(const QStringList& arguments)
@@ -110,7 +146,7 @@ class TestEditTourFailing : public CEditTour
             return QStringLiteral("the server did not stop");
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
             return QStringLiteral("the program did not tell that the server is away");
-        if (!startServer(arguments))
+        if (!startStandin(arguments))
             return QStringLiteral("the server did not start again");
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("back to normal"))
                                              || serverNotice().isEmpty(); }, 60000))
@@ -133,7 +169,16 @@ class TestEditTourFailing : public CEditTour
         QString wrong;
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
             wrong = QStringLiteral("the program did not tell that the server is away; ");
-        if (!startServer())
+        // A stopped server hears nothing: a request it logged meanwhile was not stopped.
+        if (m_stoppedAt >= 0) {
+            QStringList reached;
+            for (const QJsonObject& entry : requestsSince(m_stoppedAt))
+                reached << requestText(entry);
+            if (!reached.isEmpty())
+                wrong += QStringLiteral("reached the server while it was stopped: %1; ").arg(reached.mid(0, 5).join(QStringLiteral(", ")));
+        }
+        m_stoppedAt = -1;
+        if (!startStandin())
             return wrong + QStringLiteral("the server did not start again");
         if (!QTest::qWaitFor([this] { return serverNotice().contains(QLatin1String("back to normal"))
                                              || serverNotice().isEmpty(); }, 60000))
@@ -145,18 +190,36 @@ class TestEditTourFailing : public CEditTour
     static QStringList switches(const SFaultyRequest& faulty, EFault fault)
     {
         QStringList out;
-        if (fault == EFault::RequestRefused) {
+        if (fault == EFault::RequestRefused)
             // One request refused: the first of any of the paths (their common start).
-            QString prefix = faulty.paths.value(0);
-            for (const QString& path : faulty.paths)
-                while (!path.startsWith(prefix))
-                    prefix.chop(1);
-            return {QStringLiteral("--refuse-request"), faulty.method, prefix, QStringLiteral("1")};
-        }
+            return {QStringLiteral("--refuse-request"), faulty.method, commonStart(faulty.paths), QStringLiteral("1")};
         for (const QString& path : faulty.paths)
             if (fault == EFault::Unauthorized)
                 out << QStringLiteral("--fail-request") << faulty.method << path << QStringLiteral("1") << QStringLiteral("401");
         return out;
+    }
+
+    // The fault the switches inject, as the fault log records it (faultText).
+    static QString faultPattern(const SFaultyRequest& faulty, EFault fault)
+    {
+        QStringList paths;
+        for (const QString& path : faulty.paths)
+            paths << QRegularExpression::escape(path);
+        if (fault == EFault::RequestRefused)
+            return QStringLiteral("^refused 9001 %1 %2").arg(faulty.method, QRegularExpression::escape(commonStart(faulty.paths)));
+        return QStringLiteral("^failed 401 %1 (%2)( |$)").arg(faulty.method, paths.join(QLatin1Char('|')));
+    }
+
+    // With the server stopped at the confirming click: the save tried the
+    // server and did not reach it. The save may stop at a read that fails
+    // (what it would store depends on it), so any request but the server
+    // check's pings counts.
+    QString triedWhileStopped() const
+    {
+        QStringList tried = m_unreached;
+        tried.removeAll(QStringLiteral("GET /api/v1/auth/ping"));
+        return tried.isEmpty() ? QStringLiteral("the program sent nothing for the edit while the server was stopped")
+                               : QString();
     }
 
     // One row with its save failing; its findings.
@@ -170,7 +233,7 @@ class TestEditTourFailing : public CEditTour
         }
         // A 401 is renewed: the row stores as in its tour, its refused request sent twice.
         if (fault == EFault::Unauthorized)
-            return runRow(row, 2);
+            return runRow(row, 2, {faultPattern(faulty, fault)});
 
         const QString error = m_judge.begin(row.answers);
         if (!error.isEmpty())
@@ -178,8 +241,13 @@ class TestEditTourFailing : public CEditTour
         QStringList findings;
         bool stopped = false;
         m_back = false;
+        m_unreached.clear();
         if (fault == EFault::ServerStopped)
-            m_onConfirming = [&] { stopped = stopServer(); };
+            m_onConfirming = [&] {
+                stopped = stopServer();
+                if (stopped)
+                    m_stoppedAt = requestCount();
+            };
         // A dialog that stays open after its failure keeps the edit: once the
         // server is back the user presses its OK again, the next save.
         QTimer keptOpen;
@@ -214,6 +282,9 @@ class TestEditTourFailing : public CEditTour
         waitUntilQuiet();
         if (fault == EFault::ServerStopped && !stopped)
             findings << QStringLiteral("the server did not stop at the confirming click");
+        else if (fault == EFault::ServerStopped)
+            findings << triedWhileStopped();
+        findings.removeAll(QString());
         if (!failed.isEmpty())
             findings << QStringLiteral("could not be done: ") + failed;
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -229,8 +300,12 @@ class TestEditTourFailing : public CEditTour
             changes << row.changesFrom(m_judge.before());
         // A refused file new to the server goes out three times: as new (refused),
         // as an overwrite (nothing to replace), as new again.
-        const SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles,
-                                      fault == EFault::RequestRefused ? 3 : 2};
+        SEditExpected expected {row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles,
+                                fault == EFault::RequestRefused ? 3 : 2};
+        if (fault == EFault::RequestRefused) {
+            expected.faults << faultPattern(faulty, fault);
+            findings << m_judge.faultFindings(expected);
+        }
         const bool storedAtOnce = fault == EFault::RequestRefused && m_judge.storedFindings(expected).isEmpty();
         if (!storedAtOnce && told.filter(kToldFailure).isEmpty())
             findings << QStringLiteral("the failure was told to nobody (told: \"%1\")").arg(toldText);
@@ -274,6 +349,19 @@ class TestEditTourFailing : public CEditTour
         const QString takenOver = restartServer({});
         QVERIFY2(takenOver.isEmpty(), qPrintable(takenOver));
         QVERIFY(m_server.isRunning());
+        // The program's requests while the server is stopped: those that did not reach it.
+        kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+        QVERIFY(client);
+        connect(client, &kprestclient::CHttpClient::signalReplyStarted, this, [this](QNetworkReply* reply) {
+            if (m_stoppedAt < 0)
+                return;
+            const QString request = methodOf(reply) + QLatin1Char(' ') + reply->url().path(QUrl::FullyEncoded);
+            connect(reply, &QNetworkReply::finished, this, [this, reply, request] {
+                // Errors below the proxy's are the connection's own: no answer came.
+                if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError)
+                    m_unreached << request;
+            });
+        });
         QStringList report;
         int failing = 0;
         int faulty = 0;
@@ -310,6 +398,10 @@ class TestEditTourFailing : public CEditTour
 
     bool m_armed = false;
     bool m_back = false;
+    // While the server is stopped: the request log's length at the stop (-1
+    // while it runs), and the requests the program started that did not reach it.
+    int m_stoppedAt = -1;
+    QStringList m_unreached;
 
 private slots:
     void recordsServerStopped() { runFailing(QStringLiteral("records"), recordRows(), EFault::ServerStopped); }

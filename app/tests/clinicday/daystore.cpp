@@ -31,10 +31,12 @@ QString requestLog()
     return runFolder() + QStringLiteral("/server-requests.log");
 }
 
-// The request log's entries from line `from` on.
-QList<QJsonObject> requestsSince(int from)
+namespace {
+
+// The entries of a log of JSON lines from line `from` on.
+QList<QJsonObject> linesSince(const QString& path, int from)
 {
-    QFile file(requestLog());
+    QFile file(path);
     QList<QJsonObject> out;
     if (!file.open(QIODevice::ReadOnly))
         return out;
@@ -47,9 +49,49 @@ QList<QJsonObject> requestsSince(int from)
     return out;
 }
 
+} // namespace
+
+// The request log's entries from line `from` on.
+QList<QJsonObject> requestsSince(int from)
+{
+    return linesSince(requestLog(), from);
+}
+
 int requestCount()
 {
     return requestsSince(0).size();
+}
+
+QString faultLog()
+{
+    return runFolder() + QStringLiteral("/server-faults.log");
+}
+
+QList<QJsonObject> faultsSince(int from)
+{
+    return linesSince(faultLog(), from);
+}
+
+int faultCount()
+{
+    return faultsSince(0).size();
+}
+
+QString requestText(const QJsonObject& entry)
+{
+    const QString path = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0);
+    const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+    return entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path
+        + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
+}
+
+QString faultText(const QJsonObject& entry)
+{
+    QString text = entry.value(QStringLiteral("fault")).toString();
+    for (const char* effect : {"status", "errorCode"})
+        if (entry.contains(QLatin1String(effect)))
+            text += QLatin1Char(' ') + QString::number(entry.value(QLatin1String(effect)).toInt());
+    return text + QLatin1Char(' ') + requestText(entry);
 }
 
 QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
@@ -104,9 +146,8 @@ QStringList storingRequests(int from, const QStringList& patientsOpened)
                 out << request + QLatin1Char(' ') + chartNo;
             continue;
         }
-        const QString named = entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
         if (ktest::isStoringRequest(entry))
-            out << request + (named.isEmpty() ? QString() : QLatin1Char(' ') + named);
+            out << requestText(entry);
     }
     return out;
 }

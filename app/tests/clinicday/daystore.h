@@ -22,6 +22,22 @@ QList<QJsonObject> requestsSince(int from);
 
 int requestCount();
 
+// The stand-in's fault log (its --fault-log): a line for each fault one of
+// its switches injected, with the request it hit.
+QString faultLog();
+
+// The fault log's entries from line `from` on.
+QList<QJsonObject> faultsSince(int from);
+
+int faultCount();
+
+// A logged request as "METHOD path" (without the query) and the attached file's name.
+QString requestText(const QJsonObject& entry);
+
+// A fault log entry as "<fault> [<status or errorCode>] <requestText>":
+// "refused 9001 POST /api/v1/fs/filesforupdate a.kavrtag".
+QString faultText(const QJsonObject& entry);
+
 QStringList differingFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 
 // Requests from line `from` of the log on that store something, as

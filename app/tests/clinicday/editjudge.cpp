@@ -60,6 +60,7 @@ QString CEditJudge::begin(const QList<SEditAnswer>& answers)
     QString error;
     m_before = storeSnapshot(&error);
     m_from = requestCount();
+    m_faultsFrom = faultCount();
     m_confirmedAt = -1;
     m_messages.expected = answers;
     m_messages.unexpected.clear();
@@ -105,7 +106,34 @@ QStringList CEditJudge::findings(const SEditExpected& row, const QString& failed
     for (const SEditAnswer& answer : qAsConst(m_messages.expected))
         findings << QStringLiteral("not asked \"%1\"").arg(answer.question);
     m_messages.expected.clear();
-    return findings << storedFindings(row);
+    return findings << faultFindings(row) << storedFindings(row);
+}
+
+QStringList CEditJudge::faultFindings(const SEditExpected& row) const
+{
+    if (row.faults.isEmpty())
+        return {};
+    QStringList met;
+    QStringList elsewhere;
+    for (const QJsonObject& entry : faultsSince(m_faultsFrom)) {
+        const QString request = requestText(entry);
+        const bool ours = std::any_of(row.requests.cbegin(), row.requests.cend(), [&](const QString& pattern) {
+            return QRegularExpression(pattern).match(request).hasMatch();
+        });
+        if (ours)
+            met << faultText(entry);
+        else
+            elsewhere << faultText(entry) + QStringLiteral(" (not one of the edit's requests)");
+    }
+    QStringList findings;
+    for (const QString& pattern : row.faults) {
+        const QRegularExpression wanted(pattern);
+        if (std::none_of(met.cbegin(), met.cend(), [&](const QString& fault) { return wanted.match(fault).hasMatch(); }))
+            findings << QStringLiteral("the fault did not happen: %1 (met: %2)")
+                            .arg(pattern, (met + elsewhere).isEmpty() ? QStringLiteral("none")
+                                                                      : (met + elsewhere).join(QStringLiteral("; ")));
+    }
+    return findings;
 }
 
 QStringList CEditJudge::storedFindings(const SEditExpected& row)

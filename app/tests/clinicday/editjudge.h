@@ -42,6 +42,10 @@ struct SEditExpected
     // How often each of `requests` may go out: more than once where the
     // first was refused (a 401) and the program sent it again.
     int mostTimes = 1;
+    // The faults the stand-in must have injected into the edit's own
+    // requests: each a regular expression on faultText(), matched by a fault
+    // recorded since begin() whose request is one of `requests`.
+    QStringList faults {};
 };
 
 // Answers the message boxes an edit meets: a box whose text matches an
@@ -78,6 +82,8 @@ public:
     QStringList findings(const SEditExpected& expected, const QString& failed);
     // Only what the edit sent and stored other than expected (not the boxes met).
     QStringList storedFindings(const SEditExpected& expected);
+    // Each of the expected faults that did not hit one of the edit's requests.
+    QStringList faultFindings(const SEditExpected& expected) const;
     // The boxes the edit met so far, expected or not.
     const QStringList& told() const { return m_messages.told; }
 
@@ -85,6 +91,7 @@ private:
     CEditMessages m_messages;
     QMap<QString, QByteArray> m_before;
     int m_from = 0;
+    int m_faultsFrom = 0;
     int m_confirmedAt = -1;
 };
 

@@ -73,7 +73,7 @@ SEditRow nothingChanged(const QString& name, std::function<QString(CEditTour& to
     return row;
 }
 
-QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
+QStringList CEditTour::runRow(const SEditRow& row, int mostTimes, const QStringList& faults)
 {
     const QString error = m_judge.begin(row.answers);
     if (!error.isEmpty())
@@ -83,7 +83,7 @@ QStringList CEditTour::runRow(const SEditRow& row, int mostTimes)
     if (row.changesFrom)
         changes << row.changesFrom(m_judge.before());
     QStringList findings =
-        m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes}, failed);
+        m_judge.findings({row.requests, changes, row.alsoAllowed, row.linesOfAddedFiles, mostTimes, faults}, failed);
     if (row.knownFault.isEmpty())
         return findings;
     static const QRegularExpression notDone(QStringLiteral("^could not be done: "));

@@ -104,8 +104,8 @@ protected:
     void runTour(const QString& group, const QList<SEditRow>& rows);
     // After a restart: each row's shown check.
     void runRestarted(const QString& group, const QList<SEditRow>& rows);
-    // One row run and judged as the tour does; `mostTimes` as SEditExpected's.
-    QStringList runRow(const SEditRow& row, int mostTimes = 1);
+    // One row run and judged as the tour does; `mostTimes` and `faults` as SEditExpected's.
+    QStringList runRow(const SEditRow& row, int mostTimes = 1, const QStringList& faults = {});
     // Keeps the memo under that group's name (the restart phase reads it).
     void startMemo(const QString& group);
 
