@@ -352,11 +352,7 @@ QList<SEditRow> clinicday::programRows()
     // The layout dialog OK'd as it opened; the layout just saved, edited and
     // saved again with nothing changed.
     rows << nothingChanged(QStringLiteral("layout dialog OK with nothing changed"), layoutDialogOkUnchanged);
-    // The designer's Save writes the layout file anew (its views in the
-    // scene's order) and sends it with both thumbnails, and says it saved.
-    rows << nothingChanged(QStringLiteral("layout saved in the designer with nothing changed"), layoutSavedUnchanged,
-                           QStringLiteral("the designer's Save stores and sends the layout file and its thumbnails "
-                                          "whether or not anything changed"));
+    rows << nothingChanged(QStringLiteral("layout saved in the designer with nothing changed"), layoutSavedUnchanged);
 
     return rows;
 }

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace kalvora {
 
 namespace {
@@ -423,6 +425,17 @@ bool CLayoutManager::slotSaveLayout()
     if (!m_pCurrent || !m_pCurrent->getLayoutInfo()) {
         notice(msg("The layout file could not be read, so the layout cannot be saved."), kIconWarning);
         return false;
+    }
+    // Nothing changed and nothing of it waiting to be sent: it stays as stored.
+    const QStringList files = QStringList {m_pCurrent->getPath()} + m_pCurrent->getThumbnailPaths();
+    if (m_pView->holdsLayout(m_pCurrent)
+        && std::all_of(files.cbegin(), files.cend(), [](const QString& path) {
+               return QFileInfo::exists(path) && !CLayoutFileManager::isUnsent(path);
+           })) {
+        m_pView->setEditMode(false);
+        updateButtonStates();
+        notice(msg("The layout was saved successfully."), kIconInformation);
+        return true;
     }
     if (!m_pView->saveLayout(m_pCurrent)) {
         notice(msg("The layout could not be saved: its file could not be written."), kIconWarning);

@@ -51,6 +51,28 @@ bool CLCView::saveLayout(CLCLayoutItem* layout)
     return layout->saveLayoutInfo();
 }
 
+bool CLCView::holdsLayout(CLCLayoutItem* layout) const
+{
+    const CLayoutInfo* info = layout ? layout->getLayoutInfo() : nullptr;
+    if (!info)
+        return false;
+    const auto text = [](const SLayoutViewItem& item) {
+        return QStringList {item.id, QString::number(double(item.left), 'g', 9), QString::number(double(item.top), 'g', 9),
+                            QString::number(double(item.width), 'g', 9), QString::number(double(item.height), 'g', 9),
+                            item.modality}
+            .join(QLatin1Char('|'));
+    };
+    QStringList stored;
+    for (int i = 0; i < info->getItemCount(); ++i)
+        stored << text(info->getItemAt(i));
+    QStringList shown;
+    for (const CLCLayout* tile : m_pScene->tiles())
+        shown << text(tile->toViewEntry());
+    stored.sort();
+    shown.sort();
+    return stored == shown;
+}
+
 void CLCView::setEditMode(bool on)
 {
     m_pScene->setEditMode(on);

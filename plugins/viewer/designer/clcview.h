@@ -24,6 +24,9 @@ public:
     bool showLayout(CLCLayoutItem* layout);
     // Writes the tiles (topmost first) into the entry's layout and saves its file.
     bool saveLayout(CLCLayoutItem* layout);
+    // Whether the scene's view windows are the layout's views as it holds
+    // them, in any order: a save would store nothing new.
+    bool holdsLayout(CLCLayoutItem* layout) const;
     void setEditMode(bool on);
     bool isEditMode() const;
     void addViewWindow(const QString& modality);

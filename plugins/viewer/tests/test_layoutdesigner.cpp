@@ -400,7 +400,7 @@ private slots:
                                   QStringLiteral("/api/v1/fs/sysfiles")};
         QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
                                  QStringList {QStringLiteral("--request-log"), m_requestLog} << refuse << QStringLiteral("1")
-                                     << refuse << QStringLiteral("8")),
+                                     << refuse << QStringLiteral("5")),
                  qPrintable(m_standin.errorText()));
         CHubFixture hub(m_standin.baseUrl(), m_standin.requestUserToken());
         const QString server = ktest::environment().root() + QStringLiteral("/server/files/");
@@ -451,9 +451,12 @@ private slots:
         QCOMPARE(stored(local, QStringLiteral("Refused")),
                  (QStringList {"Refused.lay", "Refused_focused.png", "Refused_normal.png"}));
 
+        // Saved again with nothing changed and nothing waiting: it stays as stored, nothing is sent.
+        QFile::remove(m_requestLog);
         driver.expectMessage();
         QVERIFY(manager.slotSaveLayout());
         QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+        QCOMPARE(fileTraffic(), QStringList());
         QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")), QStringList {"Refused.lay"});
         const QStringList thumbnails {"Refused_focused.png", "Refused_normal.png"};
         QCOMPARE(stored(server + QStringLiteral("LMI"), QStringLiteral("Refused")), thumbnails);
