@@ -124,7 +124,8 @@ set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
-                     day_two_workstations_one_chart PROPERTIES TIMEOUT 2400
+                     day_two_workstations_one_chart day_unsent_sent_after_restart day_unsent_refused_sent_again
+                     PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.
 foreach(_group IN ITEMS records simulation tracing program)

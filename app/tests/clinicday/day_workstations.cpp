@@ -212,13 +212,17 @@ class TestDayWorkstations : public CClinicDay
         return QString();
     }
 
-    // K0001's chart window by Manage Patient Chart on the patient tab; `work`
-    // runs on it once its treatment chart shows the plan's text box, then it
-    // is closed. Says what could not be done.
-    QString inChartWindow(const std::function<QString(QDialog*, QGraphicsView*, QGraphicsTextItem*)>& work)
+    // K0001's chart window by Manage Patient Chart on the patient tab (K0001
+    // searched for first, unless `search` is false: it is the patient shown);
+    // `work` runs on it once its treatment chart shows the plan's text box,
+    // then it is closed. Says what could not be done.
+    QString inChartWindow(const std::function<QString(QDialog*, QGraphicsView*, QGraphicsTextItem*)>& work,
+                          bool search = true)
     {
-        if (!m_tabs->choosePatient(QStringLiteral("K0001")))
+        if (search && !m_tabs->choosePatient(QStringLiteral("K0001")))
             return QStringLiteral("K0001 not found");
+        if (!m_tabs->openTab(QStringLiteral("Patient")))
+            return QStringLiteral("no patient tab");
         m_tabs->settled(QStringLiteral("Patient"));
         QPushButton* opener = nullptr;
         for (QPushButton* button :
@@ -443,7 +447,7 @@ private slots:
                 return QStringLiteral("no Save Chart button");
             return QTest::qWaitFor([&] { return !m_modals->pending(); }, 120000) ? QString()
                                                                                    : QStringLiteral("nothing told");
-        });
+        }, false);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer")),
                  qPrintable(told.join(QLatin1Char('|'))));
@@ -475,16 +479,18 @@ private slots:
         QCOMPARE(loggedRequests({QStringLiteral("/api/v1/fs/files"), tag, QStringLiteral("POST")}), 1);
     }
 
-    // The server answers but refuses the tag's upload once: the user is
-    // told it goes again (not "once the server is back"), and it does, with
-    // no new save.
+    // The server answers but refuses the tag's save (a new tag: its upload,
+    // the replace tried then, and the upload again): the user is told it
+    // goes again (not "once the server is back"), and it does, with no new save.
     void tagRefusedWhileTheServerAnswers()
     {
         QVERIFY(stopServer());
-        QVERIFY(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                             QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
-                             QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                             QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}));
+        const auto refuse = [](const char* path, const char* nth) {
+            return QStringList {QStringLiteral("--refuse-request"), QStringLiteral("POST"), QLatin1String(path),
+                                QLatin1String(nth)};
+        };
+        QVERIFY(startServer(refuse("/api/v1/fs/filesforupdate", "1") + refuse("/api/v1/fs/filesbychartno", "1")
+                            + refuse("/api/v1/fs/filesbychartno", "2")));
         openTheCephalogram();
         if (QTest::currentTestFailed())
             return;
