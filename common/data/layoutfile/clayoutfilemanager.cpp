@@ -163,7 +163,7 @@ QString CLayoutFileManager::unsentMarkerPath()
     return COutbox::markPath(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
 }
 
-void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent)
+void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent, const QByteArray& base)
 {
     const QString name = QFileInfo(localFilePath).fileName();
     if (!unsent) {
@@ -171,12 +171,26 @@ void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent)
         return;
     }
     COutbox::SItem item;
+    COutbox::find(COutbox::eLayout, name, &item);
+    if (!base.isEmpty())
+        item.base = base;
     item.kind = COutbox::eLayout;
     item.name = name;
     item.path = localFilePath;
     item.fileType = name.endsWith(QLatin1String(".png")) ? kCustomThumbnails : kCustomLayouts;
     if (!COutbox::put(item))
         log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent: %1").arg(localFilePath));
+}
+
+int CLayoutFileManager::checkServerCopy(const QString& name, const QByteArray& base, bool* changed)
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    return COutbox::checkServerCopy(name, base,
+                                    [client, name](const QString& folder, bool*) {
+                                        return CFileTransferHelper::downloadSystemFileFromServer(client, kCustomLayouts,
+                                                                                                 name, folder);
+                                    },
+                                    changed);
 }
 
 bool CLayoutFileManager::isUnsent(const QString& localFilePath)
@@ -204,6 +218,13 @@ int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
     }
     if (item.fileType != kCustomLayouts && item.fileType != kCustomThumbnails && item.fileType != kVisibleLayoutList)
         return -1;
+    if (item.fileType == kCustomLayouts) {
+        // Another workstation's layout stored since is not replaced unasked: it waits for the next save.
+        bool changed = false;
+        const int checked = checkServerCopy(item.name, item.base, &changed);
+        if (checked == 0 && changed)
+            return COutbox::kChangedElsewhere;
+    }
     return uploadSystemFile(item.fileType, item.path, item.name);
 }
 

@@ -1,5 +1,7 @@
 #include "clclayoutitem.h"
 
+#include "transfer/coutbox.h"
+
 #include "clayoutinforeader.h"
 #include "clayoutinfowriter.h"
 #include "logsink.h"
@@ -51,7 +53,14 @@ bool CLCLayoutItem::loadLayoutInfo()
     }
     m_layoutInfo = std::make_unique<CLayoutInfo>();
     CLayoutInfoReader reader(m_layoutInfo.get());
-    return reader.read(&file);
+    const bool read = reader.read(&file);
+    file.close();
+    COutbox::SItem kept;
+    if (COutbox::find(COutbox::eLayout, m_fileName, &kept))
+        m_serverBase = kept.base;
+    else
+        m_serverBase = COutbox::fileDigest(getPath());
+    return read;
 }
 
 bool CLCLayoutItem::saveLayoutInfo()

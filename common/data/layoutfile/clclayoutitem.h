@@ -4,6 +4,7 @@
 
 #include "clayoutinfo.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 
@@ -39,7 +40,13 @@ public:
     CLayoutInfo* getLayoutInfo() const { return m_layoutInfo.get(); }
     void setLayoutInfo(CLayoutInfo* pLayoutInfo);
 
+    // Reads the file; its digest becomes the server base unless the file holds
+    // a change the server does not have yet.
     bool loadLayoutInfo();
+    // The server copy the layout shown was read from or last stored as (a
+    // digest); empty when unknown. A save compares the server's with it.
+    QByteArray serverBase() const { return m_serverBase; }
+    void setServerBase(const QByteArray& base) { m_serverBase = base; }
     // Replaces the file only once it is written whole; false on any failure.
     bool saveLayoutInfo();
     // Trimmed, with ".lay" added when the name has none. A name holding a path
@@ -54,6 +61,7 @@ private:
     bool m_custom = false;
     bool m_visible = false;
     std::unique_ptr<CLayoutInfo> m_layoutInfo;
+    QByteArray m_serverBase;
 };
 
 } // namespace kalvora

@@ -3,6 +3,7 @@
 #include "ccontrolitemlayoutitem.h"
 #include "ccontrolitemlayoutmanager.h"
 #include "clayoutfilemanager.h"
+#include "cstorequestion.h"
 #include "clayoutmodalitydialog.h"
 #include "clayoutnamedialog.h"
 #include "clcview.h"
@@ -19,6 +20,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "translation.h"
 
 #include <QDir>
@@ -366,7 +368,7 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
     // Marked unsent before they go, each mark taken when its file is stored:
     // what the server lacks stays marked, also for what runs while a transfer waits.
     for (const QString& path : QStringList {layout->getPath()} + thumbnails)
-        CLayoutFileManager::setUnsent(path, true);
+        CLayoutFileManager::setUnsent(path, true, layout->serverBase());
     for (const QString& path : thumbnails)
         unsent << lastPart(path);
     // Nothing goes after a failure: thumbnails of a layout the server lacks would be orphans.
@@ -375,6 +377,7 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
         != 0)
         return QStringList {layout->getFileName()} + unsent;
     CLayoutFileManager::setUnsent(layout->getPath(), false);
+    layout->setServerBase(COutbox::fileDigest(layout->getPath()));
     if (!m_customServerLayouts.contains(layout->getFileName()))
         m_customServerLayouts.append(layout->getFileName());
     m_removedLayouts.removeAll(layout->getFileName());
@@ -385,6 +388,24 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
         unsent.removeFirst();
     }
     return {};
+}
+
+void CLayoutManager::keepServersLayout(CLCLayoutItem* layout)
+{
+    log(Logsink::Info, QStringLiteral("Layout %1 changed on another workstation: kept").arg(layout->getFileName()));
+    const int result = CFileTransferHelper::downloadSystemFileFromServer(
+        CCommonstore::getInstance().getHttpClient(), CLayoutFileManager::kCustomLayouts, layout->getFileName(),
+        layout->getFolder());
+    for (const QString& path : QStringList {layout->getPath()} + layout->getThumbnailPaths())
+        CLayoutFileManager::setUnsent(path, false);
+    if (result != 0 || !layout->loadLayoutInfo()) {
+        notice(msg("The other workstation's layout could not be read."), kIconWarning);
+        return;
+    }
+    m_pView->showLayout(layout);
+    m_pView->setEditMode(false);
+    m_pView->createThumbnails(layout);
+    updateButtonStates();
 }
 
 QStringList CLayoutManager::deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths)
@@ -436,6 +457,21 @@ bool CLayoutManager::slotSaveLayout()
         updateButtonStates();
         notice(msg("The layout was saved successfully."), kIconInformation);
         return true;
+    }
+    // A layout another workstation stored since it was read here is replaced only when the user says so.
+    if (m_customServerLayouts.contains(m_pCurrent->getFileName())) {
+        bool changed = false;
+        if (CLayoutFileManager::checkServerCopy(m_pCurrent->getFileName(), m_pCurrent->serverBase(), &changed) == 0
+            && changed
+            && !askReplaceOtherWorkstation(
+                this,
+                msg("The layout %1 was saved on another workstation after it was opened here.\nKeep the other "
+                    "workstation's layout and show it here, or replace it with the layout shown here?")
+                    .arg(m_pCurrent->getLayoutInfo()->getName()),
+                msg("Keep the Other Layout"))) {
+            keepServersLayout(m_pCurrent);
+            return true;
+        }
     }
     if (!m_pView->saveLayout(m_pCurrent)) {
         notice(msg("The layout could not be saved: its file could not be written."), kIconWarning);

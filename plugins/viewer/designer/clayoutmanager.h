@@ -62,6 +62,8 @@ private:
     void updateButtonStates();
     // Layout, then normal and focused thumbnails; the names of the steps that failed.
     QStringList uploadLayout(CLCLayoutItem* layout);
+    // The other workstation's copy of the layout in place of the one edited here.
+    void keepServersLayout(CLCLayoutItem* layout);
     QStringList deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths);
     void notice(const QString& text, int icon);
 

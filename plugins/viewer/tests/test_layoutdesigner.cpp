@@ -20,7 +20,9 @@
 #include "programfolders.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,6 +31,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -387,6 +390,114 @@ private slots:
         QCOMPARE(manager.result(), int(QDialog::Accepted));
         QCOMPARE(driver.messageTexts(), QStringList());
         QCOMPARE(fileTraffic(), QStringList());
+    }
+
+    // Another workstation stores a layout this one has open: this one's
+    // next save asks. Kept: the designer shows the other's and nothing is
+    // sent; replaced: the server holds this one's; with nobody in between,
+    // nothing is asked.
+    void layoutStoredElsewhereAsks()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        CModalDriver driver;
+        CLayoutManager manager;
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        driver.expect([](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(QStringLiteral("Shared"));
+            dialog->slotAccept();
+            return true;
+        });
+        manager.slotAddLayout();
+        CLCLayoutItem* shared = manager.currentLayout();
+        QVERIFY(shared && shared->getFileName() == QLatin1String("Shared.lay"));
+        CLCScene* scene = manager.canvas()->canvasScene();
+        scene->addView(view("1", 0, 0, 1, 1, "Panorama"));
+        driver.expectMessage();
+        QVERIFY(manager.slotSaveLayout());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+
+        const QString server = ktest::environment().root() + QStringLiteral("/server/files/LMO/Shared.lay");
+        const auto othersStore = [&](const char* modality) {
+            const QString other = ktest::environment().root() + QStringLiteral("/other/Shared.lay");
+            QDir().mkpath(QFileInfo(other).path());
+            QFile::remove(other);
+            QFile mine(shared->getPath());
+            QFile theirs(other);
+            if (!mine.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::WriteOnly))
+                return false;
+            QString text = QString::fromUtf8(mine.readAll());
+            text.replace(QRegularExpression(QStringLiteral("<Modality>[^<]*</Modality>")),
+                         QStringLiteral("<Modality>%1</Modality>").arg(QLatin1String(modality)));
+            theirs.write(text.toUtf8());
+            theirs.close();
+            return CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, other,
+                                                        QStringLiteral("Shared.lay"))
+                   == 0;
+        };
+        const auto redraw = [&](const char* modality) {
+            manager.slotEditLayout();
+            qDeleteAll(scene->tiles());
+            scene->addView(view("1", 0, 0, 1, 1, modality));
+        };
+        const auto modalityIn = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+
+        // Kept: the other's layout here and on the server, nothing sent.
+        QVERIFY(othersStore("Photo_PA"));
+        redraw("Cephalo_Lateral");
+        QStringList asked;
+        driver.expect([&asked](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            asked << box->textLabel()->text();
+            for (QAbstractButton* button : box->buttonBox()->buttons())
+                if (button->text() == QLatin1String("Keep the Other Layout"))
+                    QTimer::singleShot(0, button, [button] { button->click(); });
+            return true;
+        });
+        QFile::remove(m_requestLog);
+        QVERIFY(manager.slotSaveLayout());
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
+        QCOMPARE(fileTraffic(), QStringList());
+        QVERIFY(modalityIn(server).contains(QLatin1String("Photo_PA")));
+        QVERIFY(modalityIn(shared->getPath()).contains(QLatin1String("Photo_PA")));
+        QVERIFY(!manager.isEditing());
+
+        // Replaced: this one's on the server.
+        QVERIFY(othersStore("Photo_Lateral"));
+        redraw("Cephalo_Lateral");
+        asked.clear();
+        driver.expect([&asked](QWidget* w) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+            if (!box)
+                return false;
+            asked << box->textLabel()->text();
+            for (QAbstractButton* button : box->buttonBox()->buttons())
+                if (button->text() == QLatin1String("Replace with Mine"))
+                    QTimer::singleShot(0, button, [button] { button->click(); });
+            return true;
+        });
+        driver.expectMessage();
+        QVERIFY(manager.slotSaveLayout());
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(modalityIn(server).contains(QLatin1String("Cephalo_Lateral")));
+
+        // Nobody wrote since: stored with no question.
+        redraw("Panorama");
+        driver.expectMessage();
+        QVERIFY(manager.slotSaveLayout());
+        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+        QVERIFY(modalityIn(server).contains(QLatin1String("Panorama")));
+        manager.slotDeleteLayout(shared);
     }
 
     // The server refuses a save's layout file, later a rename's: nothing is
