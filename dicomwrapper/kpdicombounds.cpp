@@ -180,7 +180,7 @@ public:
 private:
     CSource& m_base;
     z_stream m_stream;
-    Uint8 m_input[16384];
+    Uint8 m_input[16384] = {};
     bool m_ready = false;
     bool m_ended = false;
 };

@@ -69,10 +69,10 @@ int respondedMessageID(const T_DIMSE_Message& response)
 
 struct SStatusMeaning
 {
-    Uint16 first;
-    Uint16 last;
-    bool storeOnly;
-    const char* meaning;
+    Uint16 first = 0;
+    Uint16 last = 0;
+    bool storeOnly = false;
+    const char* meaning = nullptr;
 };
 
 // Specific statuses before the ranges that hold them.

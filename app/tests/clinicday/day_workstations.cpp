@@ -434,12 +434,10 @@ private slots:
                  qPrintable(told.join(QLatin1Char('|'))));
 
         told.clear();
-        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
-            if (!clickToolIn(window, QStringLiteral("New Chart")))
-                return QStringLiteral("no New Chart button");
-            QGraphicsTextItem* plan = nullptr;
-            if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText)) && plan != box; }, 20000))
-                return QStringLiteral("no new chart from the template");
+        // The stored chart cannot be read now: the window starts a new one from the template.
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan) {
+            if (plan->toPlainText().contains(QLatin1String("brackets")))
+                return QStringLiteral("not a new chart: the plan shows \"%1\"").arg(plan->toPlainText());
             if (!typeAtTheEnd(view, plan, QStringLiteral(" written while the server was away")))
                 return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
             m_modals->expect(answer(QStringLiteral("OK"), &told));

@@ -455,7 +455,6 @@ bool CLayoutManager::slotSaveLayout()
            })) {
         m_pView->setEditMode(false);
         updateButtonStates();
-        notice(msg("The layout was saved successfully."), kIconInformation);
         return true;
     }
     // A layout another workstation stored since it was read here is replaced only when the user says so.

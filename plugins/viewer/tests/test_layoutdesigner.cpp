@@ -562,11 +562,13 @@ private slots:
         QCOMPARE(stored(local, QStringLiteral("Refused")),
                  (QStringList {"Refused.lay", "Refused_focused.png", "Refused_normal.png"}));
 
-        // Saved again with nothing changed and nothing waiting: it stays as stored, nothing is sent.
+        // Saved again with nothing changed and nothing waiting: it stays as
+        // stored, nothing is sent or said.
         QFile::remove(m_requestLog);
-        driver.expectMessage();
+        const int told = driver.messageTexts().size();
         QVERIFY(manager.slotSaveLayout());
-        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The layout was saved successfully."));
+        QCOMPARE(driver.messageTexts().size(), told);
+        QVERIFY(!manager.isEditing());
         QCOMPARE(fileTraffic(), QStringList());
         QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")), QStringList {"Refused.lay"});
         const QStringList thumbnails {"Refused_focused.png", "Refused_normal.png"};
