@@ -223,7 +223,8 @@ int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
         return checked;
     if (changed)
         return COutbox::kChangedElsewhere;
-    int result = overwriteTagFile(item.name);
+    // A tag the server had none of when it was read goes as new; any other replaces the server's.
+    int result = item.base == kAbsentOnServer ? kFailed : overwriteTagFile(item.name);
     if (result != 0)
         result = CFileTransferHelper::uploadPatientFile(client, kTagFileType, QString(), path, item.name, nullptr);
     if (result == 0)
