@@ -203,6 +203,22 @@ class TestDayWorkstations : public CClinicDay
                  "the other workstation's phase failed");
     }
 
+    // A length drawn on the cephalogram and the tab left while the server
+    // cannot take the tag: what the message told, answered OK.
+    QStringList drawnAndLeftUnsaved()
+    {
+        drawLength(ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return {QStringLiteral("(not drawn)")};
+        QStringList told;
+        m_modals->expect(answer(QStringLiteral("OK"), &told));
+        if (!m_tabs->openTab(QStringLiteral("Patient")))
+            return {QStringLiteral("(no patient tab)")};
+        if (!QTest::qWaitFor([this] { return !m_modals->pending(); }, 120000))
+            told << QStringLiteral("(nothing told)");
+        return told;
+    }
+
     // What the server notice of the main window says.
     QString serverNotice() const
     {
@@ -422,13 +438,7 @@ private slots:
             return;
         QVERIFY(stopServer());
         QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("does not work")), 60000);
-        drawLength(ownLengths().at(0));
-        if (QTest::currentTestFailed())
-            return;
-        QStringList told;
-        m_modals->expect(answer(QStringLiteral("OK"), &told));
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 120000);
+        QStringList told = drawnAndLeftUnsaved();
         QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer"))
                      && told.first().contains(QLatin1String("once the server is back")),
                  qPrintable(told.join(QLatin1Char('|'))));
@@ -492,13 +502,7 @@ private slots:
         openTheCephalogram();
         if (QTest::currentTestFailed())
             return;
-        drawLength(ownLengths().at(0));
-        if (QTest::currentTestFailed())
-            return;
-        QStringList told;
-        m_modals->expect(answer(QStringLiteral("OK"), &told));
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 120000);
+        const QStringList told = drawnAndLeftUnsaved();
         QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer"))
                      && !told.first().contains(QLatin1String("server is back")),
                  qPrintable(told.join(QLatin1Char('|'))));

@@ -1,6 +1,7 @@
 #include "csuperimpositionsettingdialog.h"
 
 #include "csuperimpositionlistwidgetitem.h"
+#include "cstorequestion.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
@@ -408,6 +409,15 @@ void CSuperimpositionSettingDialog::loadSuperimpositionDetails(const QVector<SSu
     updateUI(list);
 }
 
+bool CSuperimpositionSettingDialog::readSuperimposition(const QString& name, SSuperimpositionInfo* info)
+{
+    auto* request = new CGetSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+    request->name = name;
+    return callServer(request, QStringLiteral("CGetSuperimpositions"), QString(),
+                      [](int code) { return QStringLiteral("Failed to fetch Superimpostion setting: %1").arg(code); },
+                      [&] { *info = request->superimposition; });
+}
+
 bool CSuperimpositionSettingDialog::postSuperimposition(const SSuperimpositionInfo& info)
 {
     auto* request = new CPostSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
@@ -701,6 +711,24 @@ bool CSuperimpositionSettingDialog::commitChanges()
         // An edit that leaves the definition as the server holds it is not sent.
         if (!added && m_stored.contains(info.name) && sameDefinition(info, m_stored.value(info.name))) {
             m_strlEditedSuperimpositionList.removeAll(info.name);
+            continue;
+        }
+        // Another workstation's change since the list was read is replaced only when the user says so.
+        SSuperimpositionInfo onServer;
+        if (!added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer)
+            && !sameDefinition(onServer, m_stored.value(info.name))
+            && !kalvora::askReplaceOtherWorkstation(
+                this,
+                tr8("The superimposition setting \"%1\" was saved on another workstation after it was opened "
+                    "here.\nKeep the other workstation's setting and show it here, or replace it with the one "
+                    "shown here?")
+                    .arg(info.label),
+                tr8("Keep the Other Setting"))) {
+            rowItem(m_pList, i)->setSuperimposition(onServer);
+            m_stored.insert(info.name, onServer);
+            m_strlEditedSuperimpositionList.removeAll(info.name);
+            if (m_pList->currentRow() == i)
+                slotItemClicked(m_pList->item(i));
             continue;
         }
         if (!(added ? postSuperimposition(info) : putSuperimposition(info))) {

@@ -69,6 +69,8 @@ private:
     void loadInterestingLandmarkNames();
     void loadSuperimpositionList();
     void loadSuperimpositionDetails(const QVector<kpquellarclient::zezedor::SSuperimpositionItemInfo>& entries);
+    // The definition as the server holds it now; false when it could not be read.
+    bool readSuperimposition(const QString& name, kpquellarclient::zezedor::SSuperimpositionInfo* info);
     bool postSuperimposition(const SSuperimpositionInfo& info);
     bool putSuperimposition(const SSuperimpositionInfo& info);
     bool deleteSuperimposition(const QString& strName);

@@ -6,6 +6,7 @@
 #include "crecordinghttpserver.h"
 #include "csuperimpositionlistwidgetitem.h"
 #include "csuperimpositionsettingdialog.h"
+#include "cuifxmessagedialog.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -18,6 +19,7 @@
 #include "zezedor/cpostsuperimpositions.h"
 #include "zezedor/cputsuperimpositions.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -47,6 +49,11 @@ template <class T> T* child(QWidget* parent, const char* name)
     if (!found)
         qWarning("no child %s", name);
     return found;
+}
+
+CSuperimpositionListWidgetItem* rowItem(const QListWidget* list)
+{
+    return dynamic_cast<CSuperimpositionListWidgetItem*>(list->item(list->count() - 1));
 }
 
 QStringList texts(const QListWidget* list)
@@ -375,6 +382,75 @@ private slots:
             closeDialog(&dialog);
         }
         QCOMPARE(takeWrites().size(), 1);
+    }
+
+    // Another workstation changes a definition this editor has open: the
+    // editor's save of it asks. Kept, the other's stays on the server and
+    // shows here; replaced, the server holds this one's.
+    void storedElsewhereAsks()
+    {
+        {
+            CSuperimpositionSettingDialog dialog;
+            click(&dialog, "btnSuperimpositionSettingAdd");
+            child<QLineEdit>(&dialog, "edtSuperimpositionSettingName")->setText(QStringLiteral("Shared"));
+            child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide")->item(0)->setCheckState(Qt::Checked);
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            closeDialog(&dialog);
+        }
+        QCOMPARE(takeWrites().size(), 1);
+        const auto stored = [this] {
+            return m_server.getJson(m_adminToken, QStringLiteral("/api/v1/zezedor/superimpositions/name/Shared"))
+                .value(QStringLiteral("superimposition")).toObject();
+        };
+        const auto otherStores = [this, &stored](const QString& label) {
+            auto info = kpquellarclient::zezedor::SSuperimpositionInfo::fromJson(stored());
+            info.label = label;
+            auto* request = new kpquellarclient::zezedor::CPutSuperimpositions(&m_client);
+            request->setSuperimposition(info);
+            QSignalSpy finished(request, &kpquellarclient::CApiBase::signalFinished);
+            const bool ok = request->send() == 0 && finished.wait(5000) && finished.first().first().toBool();
+            delete request;
+            return ok;
+        };
+        for (const QString& answer : {QStringLiteral("Keep the Other Setting"), QStringLiteral("Replace with Mine")}) {
+            CSuperimpositionSettingDialog dialog;
+            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+            QVERIFY(otherStores(QStringLiteral("Theirs ") + answer));
+            takeWrites();
+            list->setCurrentRow(list->count() - 1);
+            click(&dialog, "btnSuperimpositionSettingModify");
+            auto* guides = child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide");
+            guides->item(1)->setCheckState(guides->item(1)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            click(&dialog, "pushButtonSuperimpositionSettingSave");
+            QStringList asked;
+            CModalDriver driver;
+            driver.expect([&asked, answer](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                asked << box->textLabel()->text();
+                for (QAbstractButton* button : box->buttonBox()->buttons())
+                    if (button->text() == answer)
+                        QTimer::singleShot(0, button, [button] { button->click(); });
+                return true;
+            });
+            closeDialog(&dialog);
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(asked.size(), 1);
+            QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
+            const bool keep = answer.startsWith(QLatin1String("Keep"));
+            // Replaced: the label as this editor read it, before the other's change.
+            QCOMPARE(stored().value(QStringLiteral("label")).toString(),
+                     QStringLiteral("Theirs ") + (keep ? answer : QStringLiteral("Keep the Other Setting")));
+            if (keep)
+                QCOMPARE(rowItem(list)->getSuperimposition().label, QStringLiteral("Theirs ") + answer);
+            QCOMPARE(takeWrites().size(), keep ? 0 : 1);
+        }
+        auto* gone = new kpquellarclient::zezedor::CDeleteSuperimpositions(&m_client);
+        gone->name = QStringLiteral("Shared");
+        QSignalSpy deleted(gone, &kpquellarclient::CApiBase::signalFinished);
+        QVERIFY(gone->send() == 0 && deleted.wait(5000));
+        delete gone;
     }
 
     // The stand-in's own rules: duplicates, unknown names and malformed

@@ -443,6 +443,19 @@ private slots:
             qDeleteAll(scene->tiles());
             scene->addView(view("1", 0, 0, 1, 1, modality));
         };
+        // The next message box answered with that button; its text kept.
+        const auto answering = [](const QString& button, QStringList* asked) {
+            return [button, asked](QWidget* w) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(w);
+                if (!box)
+                    return false;
+                *asked << box->textLabel()->text();
+                for (QAbstractButton* one : box->buttonBox()->buttons())
+                    if (one->text() == button)
+                        QTimer::singleShot(0, one, [one] { one->click(); });
+                return true;
+            };
+        };
         const auto modalityIn = [](const QString& path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -452,16 +465,7 @@ private slots:
         QVERIFY(othersStore("Photo_PA"));
         redraw("Cephalo_Lateral");
         QStringList asked;
-        driver.expect([&asked](QWidget* w) {
-            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
-            if (!box)
-                return false;
-            asked << box->textLabel()->text();
-            for (QAbstractButton* button : box->buttonBox()->buttons())
-                if (button->text() == QLatin1String("Keep the Other Layout"))
-                    QTimer::singleShot(0, button, [button] { button->click(); });
-            return true;
-        });
+        driver.expect(answering(QStringLiteral("Keep the Other Layout"), &asked));
         QFile::remove(m_requestLog);
         QVERIFY(manager.slotSaveLayout());
         QTRY_VERIFY(!driver.pending());
@@ -476,16 +480,7 @@ private slots:
         QVERIFY(othersStore("Photo_Lateral"));
         redraw("Cephalo_Lateral");
         asked.clear();
-        driver.expect([&asked](QWidget* w) {
-            auto* box = qobject_cast<CUIFXMessageDialog*>(w);
-            if (!box)
-                return false;
-            asked << box->textLabel()->text();
-            for (QAbstractButton* button : box->buttonBox()->buttons())
-                if (button->text() == QLatin1String("Replace with Mine"))
-                    QTimer::singleShot(0, button, [button] { button->click(); });
-            return true;
-        });
+        driver.expect(answering(QStringLiteral("Replace with Mine"), &asked));
         driver.expectMessage();
         QVERIFY(manager.slotSaveLayout());
         QCOMPARE(asked.size(), 1);
