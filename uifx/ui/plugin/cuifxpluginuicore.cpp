@@ -1,12 +1,7 @@
 #include "cuifxpluginuicore.h"
 
 #include "cplugin.h"
-#include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetimage.h"
-#include "translation.h"
-
-#include <QApplication>
-#include <QWidget>
 
 namespace kalvora {
 
