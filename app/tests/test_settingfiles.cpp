@@ -518,9 +518,9 @@ private slots:
         QTest::newRow("only another file on server")
             << QByteArray("{\"errorCode\":0,\"fileList\":[\"KalvoraVisibleLayoutList.xml\"]}") << 200 << 200
             << "Get system file list form server ret:0 - listSize:1" << false << "Upload system file on server ret:0";
+        // Not known whether the file is new there: nothing is sent, the save fails.
         QTest::newRow("list fails") << QByteArray("{\"errorCode\":3}") << 500 << 200
-                                    << "Get system file list form server ret:-1 - listSize:0" << false
-                                    << "Upload system file on server ret:0";
+                                    << "Get system file list form server ret:-1 - listSize:0" << false << QString();
         QTest::newRow("upload refused") << QByteArray("{\"errorCode\":0,\"fileList\":[]}") << 200 << 403
                                         << "Get system file list form server ret:0 - listSize:0" << false
                                         << "Upload system file on server ret:-1";
@@ -543,8 +543,14 @@ private slots:
 
         CLogCapture log({QStringLiteral("CommonModule")});
         const int ret = uploadSharingSettingsToServer();
-        QCOMPARE(ret == 0, writeStatus == 200);
         QVERIFY2(log.contains(listLine), qPrintable(log.lines().join('\n')));
+        if (writeLine.isEmpty()) {
+            QVERIFY(ret != 0);
+            QCOMPARE(countPath("/api/v1/fs/sysfilesforupdate"), 0);
+            QCOMPARE(countPath("/api/v1/fs/sysfiles"), 0);
+            return;
+        }
+        QCOMPARE(ret == 0, writeStatus == 200);
         QVERIFY2(log.contains(writeLine), qPrintable(log.lines().join('\n')));
         QCOMPARE(find("/api/v1/fs/sysfilesbytype/")->target, QByteArray("/api/v1/fs/sysfilesbytype/type/SET"));
         QCOMPARE(countPath("/api/v1/fs/sysfilesforupdate"), overwrite ? 1 : 0);

@@ -84,6 +84,10 @@ int uploadSharingSettingsToServer()
     QVector<QString> list;
     const int listed = listSettingFilesOnServer(client, &list);
     logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
+    // Without the server's list it is not known whether the file is new there:
+    // nothing is sent as new after a failed read.
+    if (listed != 0)
+        return listed;
 
     const QString localFile = sharingFilePath();
     int ret = 0;
