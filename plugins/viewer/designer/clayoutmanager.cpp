@@ -483,8 +483,7 @@ bool CLayoutManager::slotSaveLayout()
     if (!failed.isEmpty() && thumbnails) {
         // What the server did not take is kept here, marked unsent: it goes
         // with the next save or once the server is back.
-        notice(msg("The layout was saved on this computer, but not on the server. It is kept on this computer and "
-                   "will be sent again with the next save or once the server is back."),
+        notice(COutbox::keptMessage(msg("The layout %1").arg(m_pCurrent->getLayoutInfo()->getName()), true),
                kIconWarning);
         return true;
     }

@@ -534,7 +534,7 @@ private slots:
         // Refused: saved here and kept with its thumbnails, marked unsent; the message says it goes later.
         driver.expectMessage();
         QVERIFY(manager.slotSaveLayout());
-        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server"))
+        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("could not be saved to the server"))
                      && driver.messageTexts().last().contains(QStringLiteral("will be sent again")),
                  qPrintable(driver.messageTexts().join('|')));
         QCOMPARE(fileTraffic().join(QLatin1Char('|')), QStringLiteral("POST LMO Refused.lay"));
@@ -667,7 +667,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&manager));
             QVERIFY(addLayout(driver, manager, QStringLiteral("Kept")));
             QVERIFY(addLayout(driver, manager, QStringLiteral("Refused")));
-            QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("not on the server")),
+            QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("could not be saved to the server")),
                      qPrintable(driver.messageTexts().join('|')));
             QFile::remove(m_requestLog);
             QTest::keyClick(&manager, Qt::Key_Escape);
