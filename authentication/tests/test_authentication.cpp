@@ -246,10 +246,13 @@ private slots:
 
     void unreachableAgentGivesFour()
     {
-        const quint16 unused = m_agent->serverPort();
         delete m_agent;
         m_agent = nullptr;
-        pointConfigAt(unused);
+        // A port bound but never listening: connections are refused, and no
+        // other test's server running beside this one can take it meanwhile.
+        QTcpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+        pointConfigAt(holder.localPort());
         CAuthenticationTcpClient client;
         QElapsedTimer t;
         t.start();
