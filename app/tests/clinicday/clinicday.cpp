@@ -687,6 +687,23 @@ bool clickToolIn(QWidget* scope, const QString& toolTip)
     return found;
 }
 
+QString inChartWindowOf(QWidget* patientPage, const std::function<QString(QDialog* window)>& work)
+{
+    QPushButton* opener = nullptr;
+    for (QPushButton* button : patientPage->findChildren<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
+        if (button->isVisible() && button->isEnabled())
+            opener = button;
+    if (!opener)
+        return QStringLiteral("no Manage Patient Chart button");
+    QString failed;
+    const QString shown = withDialog(QStringLiteral("CPatientChartDialog"), [opener] { clickLater(opener); },
+                                     [&](QDialog* window) {
+                                         failed = work(window);
+                                         window->close();
+                                     });
+    return failed.isEmpty() ? shown : failed;
+}
+
 QGraphicsView* chartView(QDialog* window, int kind)
 {
     QWidget* tab = window->findChild<QWidget*>(kind == 0 ? QStringLiteral("tabChartTreatment")

@@ -143,6 +143,10 @@ void clickLater(QWidget* widget, const QPoint& at = QPoint());
 QString withDialog(const QString& dialogClass, const std::function<void()>& open,
                    const std::function<void(QDialog*)>& work = {});
 
+// The chart window of the patient shown, by Manage Patient Chart on the
+// patient tab's page; `work` runs on it, then it is closed. What could not
+// be done, or what `work` said failed.
+QString inChartWindowOf(QWidget* patientPage, const std::function<QString(QDialog* window)>& work);
 // The chart window's view of a kind (0 treatment, 1 history).
 QGraphicsView* chartView(QDialog* window, int kind);
 // The text box of the page shown whose text starts with `text`.

@@ -100,21 +100,9 @@ QString inChartWindow(CEditTour& tour, const std::function<QString(QDialog* wind
     if (!tour.tabs().choosePatient(kChartPatient))
         return kChartPatient + QStringLiteral(" not found");
     tour.tabs().settled(QStringLiteral("Patient"));
-    QPushButton* opener = nullptr;
-    for (QPushButton* button :
-         tour.tabs().page(QStringLiteral("Patient"))->findChildren<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
-        if (button->isVisible() && button->isEnabled())
-            opener = button;
-    if (!opener)
-        return QStringLiteral("no Manage Patient Chart button");
-    QString failed;
-    const QString shown = withDialog(QStringLiteral("CPatientChartDialog"), [opener] { clickLater(opener); },
-                                     [&](QDialog* window) {
-                                         failed = work(window);
-                                         window->close();
-                                     });
+    const QString result = inChartWindowOf(tour.tabs().page(QStringLiteral("Patient")), work);
     tour.tabs().settled(QStringLiteral("Patient"));
-    return failed.isEmpty() ? shown : failed;
+    return result;
 }
 
 // The treatment plan's text box of the chart shown on the treatment tab.

@@ -240,27 +240,14 @@ class TestDayWorkstations : public CClinicDay
         if (!m_tabs->openTab(QStringLiteral("Patient")))
             return QStringLiteral("no patient tab");
         m_tabs->settled(QStringLiteral("Patient"));
-        QPushButton* opener = nullptr;
-        for (QPushButton* button :
-             m_tabs->page(QStringLiteral("Patient"))->findChildren<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
-            if (button->isVisible() && button->isEnabled())
-                opener = button;
-        if (!opener)
-            return QStringLiteral("no Manage Patient Chart button");
-        QString failed;
-        const QString shown = withDialog(QStringLiteral("CPatientChartDialog"), [opener] { clickLater(opener); },
-                                         [&](QDialog* window) {
-                                             QGraphicsTextItem* box = nullptr;
-                                             if (!QTest::qWaitFor([&] {
-                                                     return (box = textBoxStarting(chartView(window, 0), kPlanText));
-                                                 }, 30000))
-                                                 failed = QStringLiteral("no text box starting \"%1\"").arg(kPlanText);
-                                             else
-                                                 failed = work(window, chartView(window, 0), box);
-                                             window->close();
-                                         });
+        const QString result = inChartWindowOf(m_tabs->page(QStringLiteral("Patient")), [&](QDialog* window) {
+            QGraphicsTextItem* box = nullptr;
+            if (!QTest::qWaitFor([&] { return (box = textBoxStarting(chartView(window, 0), kPlanText)); }, 30000))
+                return QStringLiteral("no text box starting \"%1\"").arg(kPlanText);
+            return work(window, chartView(window, 0), box);
+        });
         m_tabs->settled(QStringLiteral("Patient"));
-        return failed.isEmpty() ? shown : failed;
+        return result;
     }
 
     // The plan's text as the chart file stored on the server holds it.

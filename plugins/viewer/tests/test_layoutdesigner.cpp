@@ -102,6 +102,19 @@ class TestLayoutDesigner : public QObject
         return list;
     }
     // "POST LMO name" for uploads, "DELETE LMI name" for deletions, in order.
+    // The name dialog of the next Add Layout answered with `name`.
+    static void nameNextLayout(CModalDriver& driver, const QString& name)
+    {
+        driver.expect([name](QWidget* w) {
+            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
+            if (!dialog)
+                return false;
+            dialog->lineEdit()->setText(name);
+            dialog->slotAccept();
+            return true;
+        });
+    }
+
     QStringList fileTraffic() const
     {
         QStringList list;
@@ -403,14 +416,7 @@ private slots:
         CLayoutManager manager;
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
-        driver.expect([](QWidget* w) {
-            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
-            if (!dialog)
-                return false;
-            dialog->lineEdit()->setText(QStringLiteral("Shared"));
-            dialog->slotAccept();
-            return true;
-        });
+        nameNextLayout(driver, QStringLiteral("Shared"));
         manager.slotAddLayout();
         CLCLayoutItem* shared = manager.currentLayout();
         QVERIFY(shared && shared->getFileName() == QLatin1String("Shared.lay"));
@@ -520,14 +526,7 @@ private slots:
         CLayoutManager manager;
         manager.show();
         QVERIFY(QTest::qWaitForWindowExposed(&manager));
-        driver.expect([](QWidget* w) {
-            auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
-            if (!dialog)
-                return false;
-            dialog->lineEdit()->setText(QStringLiteral("Refused"));
-            dialog->slotAccept();
-            return true;
-        });
+        nameNextLayout(driver, QStringLiteral("Refused"));
         manager.slotAddLayout();
         CLCLayoutItem* added = manager.currentLayout();
         manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
@@ -633,14 +632,7 @@ private slots:
         const QByteArray before = bytes(local);
         QCOMPARE(listed(stored), delivered + QStringList {"|"});
         auto addLayout = [&](CModalDriver& driver, CLayoutManager& manager, const QString& name) {
-            driver.expect([name](QWidget* w) {
-                auto* dialog = qobject_cast<CLayoutNameDialog*>(w);
-                if (!dialog)
-                    return false;
-                dialog->lineEdit()->setText(name);
-                dialog->slotAccept();
-                return true;
-            });
+            nameNextLayout(driver, name);
             manager.slotAddLayout();
             manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
             driver.expectMessage();
