@@ -5,7 +5,9 @@
 
 #include "cuifxmessagedialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,22 @@ public:
                 return false;
             m_messages.append({box->windowTitle(), box->textLabel()->text()});
             box->accept();
+            return true;
+        });
+    }
+    // Answers the next message box with its button of that text; the box's
+    // text goes to `asked`.
+    void expectAnswer(const QString& button, QStringList* asked = nullptr)
+    {
+        expect([button, asked](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            if (asked)
+                *asked << box->textLabel()->text();
+            for (QAbstractButton* one : box->buttonBox()->buttons())
+                if (one->text() == button)
+                    QTimer::singleShot(0, one, [one] { one->click(); });
             return true;
         });
     }

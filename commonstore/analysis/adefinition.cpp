@@ -30,6 +30,7 @@ ADefinition& ADefinition::operator=(const ADefinition& other)
     m_name = other.m_name;
     m_label = other.m_label;
     m_userAdded = other.m_userAdded;
+    m_serverBase = other.m_serverBase;
     return *this;
 }
 

@@ -7,6 +7,7 @@
 #include "data/adata.h"
 #include "zezedor/canalysiscodes.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kalvora {
@@ -25,6 +26,10 @@ public:
     void setLabel(const QString& value) { m_label = value; }
     bool isUserAdded() const { return m_userAdded; }
     void setUserAdded(bool value) { m_userAdded = value; }
+    // The digest of the server's record this definition was last read from
+    // or stored as; empty when it was never read.
+    QByteArray serverBase() const { return m_serverBase; }
+    void setServerBase(const QByteArray& digest) { m_serverBase = digest; }
 
 protected:
     explicit ADefinition(kprestclient::CHttpClient* client);
@@ -76,6 +81,7 @@ private:
     QString m_modality;
     QString m_name;
     QString m_label;
+    QByteArray m_serverBase;
     bool m_userAdded = false;
 };
 

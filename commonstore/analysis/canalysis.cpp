@@ -49,6 +49,7 @@ CAnalysis& CAnalysis::operator=(const CAnalysis& other)
 
 void CAnalysis::setFromReply(const kpquellarclient::zezedor::SAnalysisInfo& info)
 {
+    setServerBase(info.digest);
     setLabel(info.label);
     setUserAdded(info.userAdded);
     m_disused = info.disused;

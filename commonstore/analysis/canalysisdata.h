@@ -109,6 +109,12 @@ public:
     bool removeLandmark(CLandmark* landmark);
     bool removeGuideline(CGuideline* guideline);
     bool removeMeasurement(CMeasurement* measurement);
+    // The server's record taken into a definition whose edit the user gave
+    // up for another workstation's; false when it cannot be read.
+    bool keepStored(CAnalysis* analysis);
+    bool keepStored(CLandmark* landmark);
+    bool keepStored(CGuideline* guideline);
+    bool keepStored(CMeasurement* measurement);
 
     QString getAnalysisLabelByName(const QString& name) const { return m_analysisLabelByName.value(name); }
     QString getAnalysisNameByLabel(const QString& label) const { return m_analysisNameByLabel.value(label); }

@@ -50,6 +50,7 @@ CGuideline& CGuideline::operator=(const CGuideline& other)
 
 void CGuideline::setFromReply(const kpquellarclient::zezedor::SGuidelineInfo& info)
 {
+    setServerBase(info.digest);
     setLabel(info.label);
     setUserAdded(info.userAdded);
     if (info.type == eLine || info.type == eArc)

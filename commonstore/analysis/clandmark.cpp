@@ -56,6 +56,7 @@ CLandmark::ELandmarkType CLandmark::typeFromIndex(int index)
 
 void CLandmark::setFromReply(const kpquellarclient::zezedor::SLandmarkInfo& info)
 {
+    setServerBase(info.digest);
     setLabel(info.label);
     m_shortName = info.shortName;
     setUserAdded(info.userAdded);

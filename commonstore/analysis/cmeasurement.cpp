@@ -50,6 +50,7 @@ CMeasurement& CMeasurement::operator=(const CMeasurement& other)
 
 void CMeasurement::setFromReply(const kpquellarclient::zezedor::SMeasurementInfo& info)
 {
+    setServerBase(info.digest);
     setLabel(info.label);
     setUserAdded(info.userAdded);
     m_formulaName = info.formulaName;

@@ -2,6 +2,8 @@
 // the server first; the registry and its label maps change only on success.
 #include "canalysisdata.h"
 
+#include "storedsince.h"
+
 namespace kalvora {
 
 namespace {
@@ -48,13 +50,23 @@ Definition* copyOf(kprestclient::CHttpClient* client, const Definition& source)
     return copy;
 }
 
+// The registry's copy of a definition just stored, with the server's record
+// of it as the one it was read from.
+template <typename Definition>
+Definition* storedCopyOf(kprestclient::CHttpClient* client, const Definition& source)
+{
+    Definition* copy = copyOf(client, source);
+    storedSinceRead(*copy, EStoredRead::eRebase);
+    return copy;
+}
+
 } // namespace
 
 bool CAnalysisData::addAnalysis(CAnalysis* analysis)
 {
     if (!analysis || analysis->postAnalysis() != 0)
         return false;
-    m_analyses[analysis->getModality()].append(copyOf(getHttpClient(), *analysis));
+    m_analyses[analysis->getModality()].append(storedCopyOf(getHttpClient(), *analysis));
     m_analysisNameByLabel.insert(analysis->getLabel(), analysis->getName());
     m_analysisLabelByName.insert(analysis->getName(), analysis->getLabel());
     return true;
@@ -65,7 +77,7 @@ bool CAnalysisData::addLandmark(CLandmark* landmark)
     if (!landmark || landmark->postDataToServer() != 0)
         return false;
     // Appended even when the name is held already; look-ups find the first.
-    m_landmarks[landmark->getModality()].append(copyOf(getHttpClient(), *landmark));
+    m_landmarks[landmark->getModality()].append(storedCopyOf(getHttpClient(), *landmark));
     m_landmarkNameByLabel.insert(landmark->getLabel(), landmark->getName());
     m_landmarkLabelByName.insert(landmark->getName(), landmark->getLabel());
     return true;
@@ -77,7 +89,7 @@ bool CAnalysisData::addGuideline(CGuideline* guideline)
         return false;
     QMap<QString, CGuideline*>& byName = m_guidelines[guideline->getModality()];
     delete byName.value(guideline->getName(), nullptr);
-    byName.insert(guideline->getName(), copyOf(getHttpClient(), *guideline));
+    byName.insert(guideline->getName(), storedCopyOf(getHttpClient(), *guideline));
     m_guidelineNameByLabel.insert(guideline->getLabel(), guideline->getName());
     m_guidelineLabelByName.insert(guideline->getName(), guideline->getLabel());
     return true;
@@ -89,7 +101,7 @@ bool CAnalysisData::addMeasurement(CMeasurement* measurement)
         return false;
     QMap<QString, CMeasurement*>& byName = m_measurements[measurement->getModality()];
     delete byName.value(measurement->getName(), nullptr);
-    byName.insert(measurement->getName(), copyOf(getHttpClient(), *measurement));
+    byName.insert(measurement->getName(), storedCopyOf(getHttpClient(), *measurement));
     m_measurementNameByLabel.insert(measurement->getLabel(), measurement->getName());
     m_measurementLabelByName.insert(measurement->getName(), measurement->getLabel());
     return true;
@@ -99,6 +111,7 @@ bool CAnalysisData::modifyAnalysis(CAnalysis* analysis, bool bAllChanged)
 {
     if (!analysis || analysis->putAnalysis(bAllChanged) != 0)
         return false;
+    storedSinceRead(*analysis, EStoredRead::eRebase);
     replaceInList(m_analyses[analysis->getModality()], analysis);
     relabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
     return true;
@@ -108,6 +121,7 @@ bool CAnalysisData::modifyLandmark(CLandmark* landmark)
 {
     if (!landmark || landmark->putDataToServer() != 0)
         return false;
+    storedSinceRead(*landmark, EStoredRead::eRebase);
     replaceInList(m_landmarks[landmark->getModality()], landmark);
     relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
     return true;
@@ -117,6 +131,7 @@ bool CAnalysisData::modifyGuideline(CGuideline* guideline)
 {
     if (!guideline || guideline->putDataToServer() != 0)
         return false;
+    storedSinceRead(*guideline, EStoredRead::eRebase);
     m_guidelines[guideline->getModality()].insert(guideline->getName(), guideline);
     relabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
     return true;
@@ -126,6 +141,7 @@ bool CAnalysisData::modifyMeasurement(CMeasurement* measurement)
 {
     if (!measurement || measurement->putDataToServer() != 0)
         return false;
+    storedSinceRead(*measurement, EStoredRead::eRebase);
     m_measurements[measurement->getModality()].insert(measurement->getName(), measurement);
     relabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
     return true;
@@ -164,6 +180,38 @@ bool CAnalysisData::removeMeasurement(CMeasurement* measurement)
         return false;
     m_measurements[measurement->getModality()].remove(measurement->getName());
     unlabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
+    return true;
+}
+
+bool CAnalysisData::keepStored(CAnalysis* analysis)
+{
+    if (!analysis || storedSinceRead(*analysis, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return false;
+    relabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
+    return true;
+}
+
+bool CAnalysisData::keepStored(CLandmark* landmark)
+{
+    if (!landmark || storedSinceRead(*landmark, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return false;
+    relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
+    return true;
+}
+
+bool CAnalysisData::keepStored(CGuideline* guideline)
+{
+    if (!guideline || storedSinceRead(*guideline, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return false;
+    relabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
+    return true;
+}
+
+bool CAnalysisData::keepStored(CMeasurement* measurement)
+{
+    if (!measurement || storedSinceRead(*measurement, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return false;
+    relabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
     return true;
 }
 

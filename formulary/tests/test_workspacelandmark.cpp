@@ -1,7 +1,8 @@
 // The landmark workspace offscreen on the imaging server stand-in: the kind
 // filter and the kind list with the point formulas, a constructed landmark
 // and a soft-tissue outline added and read back from the server, the
-// refusals, delete, and a refused save that puts the landmark back.
+// refusals, delete, a refused save that puts the landmark back, and a save
+// over another workstation's.
 #include "canalysisdata.h"
 #include "ceditorworkspacelandmark.h"
 #include "chttpclient.h"
@@ -191,6 +192,66 @@ private slots:
         QCOMPARE(driver.messageTexts().last(), QStringLiteral("Are you sure you want to delete the selected item ?"));
         QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(QStringLiteral("My outline")));
         QVERIFY(!driver.pending());
+    }
+
+    // Another workstation stores the landmark after this one read it: the save
+    // asks. Kept: the other's shows and nothing is sent; replaced: this one's
+    // is stored. Either way the next save of this workstation's asks nothing.
+    void storedElsewhereAsks()
+    {
+        const QString name = QStringLiteral("Shared point");
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CLandmark made(&m_client, kCeph, name, name, true);
+        made.setType(CLandmark::eHardTissue);
+        QVERIFY(other.addLandmark(&made));
+        CAnalysisData mine(&m_client);
+        QCOMPARE(mine.loadAllAnalysisDataFromServer(false), 0);
+        const auto otherStores = [&](const QString& shortName) {
+            CLandmark* theirs = other.getLandmarkByModalityAndName(kCeph, name);
+            theirs->setShortName(shortName);
+            return other.modifyLandmark(theirs);
+        };
+        const auto stored = [&] {
+            CAnalysisData fresh(&m_client);
+            return fresh.loadAllAnalysisDataFromServer(false) == 0
+                       ? fresh.getLandmarkByModalityAndName(kCeph, name)->getShortName()
+                       : QString();
+        };
+        CModalDriver driver;
+        CEditorWorkspaceLandmark workspace(0, &mine);
+        const CEditorWorkspaceLandmark::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        ui.cmbEditorLandmarkType->setCurrentIndex(0);
+        const auto saveShortName = [&](const QString& shortName) {
+            selectLabel(ui.tbwEditorLandmarkList, name);
+            QVERIFY(workspace.modifyItem());
+            ui.edtEditorLandmarkShortName->setText(shortName);
+            ui.btnEditorLandmarkSave->click();
+            QTRY_VERIFY(!driver.pending());
+            QVERIFY(!workspace.isEditing());
+        };
+
+        QStringList asked;
+        QVERIFY(otherStores(QStringLiteral("Theirs")));
+        driver.expectAnswer(QStringLiteral("Keep the Other Landmark"), &asked);
+        saveShortName(QStringLiteral("Mine"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
+        QCOMPARE(stored(), QStringLiteral("Theirs"));
+        QCOMPARE(mine.getLandmarkByModalityAndName(kCeph, name)->getShortName(), QStringLiteral("Theirs"));
+        saveShortName(QStringLiteral("Mine again"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(stored(), QStringLiteral("Mine again"));
+
+        QVERIFY(otherStores(QStringLiteral("Theirs again")));
+        driver.expectAnswer(QStringLiteral("Replace with Mine"), &asked);
+        saveShortName(QStringLiteral("Mine at last"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(stored(), QStringLiteral("Mine at last"));
+        saveShortName(QStringLiteral("Mine once more"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(stored(), QStringLiteral("Mine once more"));
     }
 
     // Editing mode 1: program landmarks may be deleted, but not while in use.

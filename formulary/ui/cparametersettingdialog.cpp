@@ -6,6 +6,7 @@
 #include "cimagelabel.h"
 #include "clandmark.h"
 #include "cmeasurement.h"
+#include "storedsince.h"
 #include "cuifxmessagedialog.h"
 #include "translation.h"
 
@@ -504,7 +505,31 @@ void CParameterSettingDialog::slotClickedApply(bool)
     entry->display = 0;
     entry->readDisplayInfo(entry->displayInfo);
     analysis->setMeasurementGroupEntries(entries);
-    if (!m_pAnalysisData->updateAnalysis(analysis, true)) {
+    bool replace = true;
+    const kalvora::EStoredSince since = kalvora::storedSinceRead(*analysis);
+    switch (since) {
+    case kalvora::EStoredSince::eOtherCopy:
+        replace = kalvora::askReplaceOtherWorkstation(
+            this,
+            tr8("The analysis %1 was saved on another workstation after it was opened here.\nKeep the other "
+                "workstation's analysis and show it here, or replace it with the analysis shown here?")
+                .arg(analysis->getLabel()),
+            tr8("Keep the Other Analysis"));
+        break;
+    case kalvora::EStoredSince::eUnread:
+        replace = false;
+        break;
+    case kalvora::EStoredSince::eAsRead:
+        break;
+    }
+    if (since == kalvora::EStoredSince::eOtherCopy && !replace && m_pAnalysisData->keepStored(analysis)) {
+        // The other workstation's setting is shown.
+        loadDisplayParameters();
+        f.cmbType->setCurrentIndex(0);
+        slotChangedTreeSelection(item, 0);
+        return;
+    }
+    if (!replace || !m_pAnalysisData->updateAnalysis(analysis, true)) {
         logFormulary(Logsink::Info, QStringLiteral("Failed to save analysis in parameter dialog"));
         // Nothing unsaved may look saved: back to what the server holds.
         analysis->setMeasurementGroupEntries(stored);

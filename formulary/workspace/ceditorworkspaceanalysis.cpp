@@ -324,6 +324,18 @@ void CEditorWorkspaceAnalysis::setEditMode(bool on)
     }
 }
 
+editorworkspace::EStoreOutcome CEditorWorkspaceAnalysis::storeAnalysis()
+{
+    return editorworkspace::storeAsking(*m_pAnalysisData, *m_pAnalysis, tr_("analysis"), tr_("Keep the Other Analysis"),
+                                        this, [this] { return m_pAnalysisData->updateAnalysis(m_pAnalysis, false); });
+}
+
+void CEditorWorkspaceAnalysis::showStoredAnalysis()
+{
+    m_pWorkTabMeasure->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
+    m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
+}
+
 void CEditorWorkspaceAnalysis::slotSaveGuideline()
 {
     setEditMode(false);
@@ -335,8 +347,13 @@ void CEditorWorkspaceAnalysis::slotSaveGuideline()
     if (sameNameSet(m_pWorkTabGuideline->getGuidelineNames(), m_pAnalysis->getStoredGuidelineNames()))
         return;
     m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
-    if (m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
+    const editorworkspace::EStoreOutcome outcome = storeAnalysis();
+    if (outcome == editorworkspace::EStoreOutcome::eStored) {
         m_bChanged = true;
+        return;
+    }
+    if (outcome == editorworkspace::EStoreOutcome::eKept) {
+        showStoredAnalysis();
         return;
     }
     // Refused: the analysis and the tab show what the server holds.
@@ -360,7 +377,12 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
     const QStringList storedGuidelines = m_pAnalysis->getGuidelineNames();
     m_pAnalysis->setEditedMeasurementGroups(m_pWorkTabMeasure->getEditedMeasurementGroups());
     m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
-    if (!m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
+    const editorworkspace::EStoreOutcome outcome = storeAnalysis();
+    if (outcome == editorworkspace::EStoreOutcome::eKept) {
+        showStoredAnalysis();
+        return;
+    }
+    if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // Refused: nothing was stored, and the group order is not sent over
         // the old groups. The analysis and the tabs show what the server holds.
         m_pAnalysis->setEditedMeasurementGroups(storedGroups);
@@ -490,7 +512,13 @@ void CEditorWorkspaceAnalysis::slotRenameItem()
         return;
     const QString stored = m_pAnalysis->getLabel();
     m_pAnalysis->setLabel(text);
-    if (!m_pAnalysisData->updateAnalysis(m_pAnalysis, false)) {
+    const editorworkspace::EStoreOutcome outcome = storeAnalysis();
+    if (outcome == editorworkspace::EStoreOutcome::eKept) {
+        item->setText(m_pAnalysis->getLabel());
+        showStoredAnalysis();
+        return;
+    }
+    if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // The server keeps the old label; so do the analysis and its row.
         m_pAnalysis->setLabel(stored);
         kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be renamed."), 2, this);

@@ -3,6 +3,8 @@
 // moved and stored in a new order, renamed (user-added ones), deleted, and
 // edited in the three work tabs. Every change goes through the analysis data.
 
+#include "editorworkspacesupport.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -81,6 +83,10 @@ private:
     void selectRow(int row);
     bool canEdit() const;
     void warn(const char* text);
+    // The analysis as edited stored, asking first when another workstation
+    // stored it since it was read; then the tabs show what is held.
+    editorworkspace::EStoreOutcome storeAnalysis();
+    void showStoredAnalysis();
 
     QTableWidget* m_pTable = nullptr;
     QPushButton* m_pBtnUp = nullptr;

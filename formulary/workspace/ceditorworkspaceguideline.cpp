@@ -639,7 +639,12 @@ void CEditorWorkspaceGuideline::slotSave()
         m_pGuideline->setEnding(ending);
         // Nothing changed: nothing is sent.
         const bool unchanged = m_pBackup && sameGuideline(*m_pGuideline, *m_pBackup);
-        const bool saved = unchanged || m_pAnalysisData->modifyGuideline(m_pGuideline);
+        const editorworkspace::EStoreOutcome outcome =
+            unchanged ? editorworkspace::EStoreOutcome::eStored
+                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pGuideline, tr_("guideline"),
+                                                     tr_("Keep the Other Guideline"), this,
+                                                     [this] { return m_pAnalysisData->modifyGuideline(m_pGuideline); });
+        const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         setEditMode(false);
         emit signalFinishEdit();
         if (!saved) {

@@ -701,7 +701,12 @@ void CEditorWorkspaceLandmark::slotSave()
         m_pLandmark->setUserAdded(userAdded);
         // Nothing changed: nothing is sent.
         const bool unchanged = m_pBackup && sameLandmark(*m_pLandmark, *m_pBackup);
-        const bool saved = unchanged || m_pAnalysisData->updateLandmark(m_pLandmark);
+        const editorworkspace::EStoreOutcome outcome =
+            unchanged ? editorworkspace::EStoreOutcome::eStored
+                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pLandmark, tr_("landmark"),
+                                                     tr_("Keep the Other Landmark"), this,
+                                                     [this] { return m_pAnalysisData->updateLandmark(m_pLandmark); });
+        const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_bAdd = false;
         setEditMode(false);
         emit signalFinishEdit();

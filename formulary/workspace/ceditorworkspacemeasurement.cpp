@@ -627,7 +627,10 @@ void CEditorWorkspaceMeasurement::slotSave()
             m_pMeasurement->setFormulaParams(params);
         }
         m_pMeasurement->setDescriptionImage(picture);
-        const bool saved = m_pAnalysisData->updateMeasurement(m_pMeasurement);
+        const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
+            *m_pAnalysisData, *m_pMeasurement, tr_("measurement"), tr_("Keep the Other Measurement"), this,
+            [this] { return m_pAnalysisData->updateMeasurement(m_pMeasurement); });
+        const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_nEditAction = 0;
         setEditMode(false);
         emit signalFinishEdit();

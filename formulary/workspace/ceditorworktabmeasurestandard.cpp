@@ -2,6 +2,7 @@
 // shown measurement for one race, dental-age type and gender, as defaults or
 // as the selected analysis's own, and the editing of the analysis's own.
 #include "ceditorworktabmeasure.h"
+#include "editorworkspacesupport.h"
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
@@ -431,13 +432,18 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
     entry.setUserUpdated(true);
     const QVector<CStandardData> before = m_measurement->getStandardData();
     m_measurement->storeStandardData(entry);
-    if (m_analysisData && !m_analysisData->modifyMeasurement(m_measurement)) {
+    if (!m_analysisData)
+        return true;
+    const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
+        *m_analysisData, *m_measurement, tr_("standard data of"), tr_("Keep the Other Standard Data"), this,
+        [this] { return m_analysisData->modifyMeasurement(m_measurement); });
+    if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // Nothing unsaved may look saved: the server's values come back.
         m_measurement->setStandardData(before);
         kalvora::showMessageBox(tr_("WARNING"), tr_("The standard data could not be saved."), 2, this);
         return false;
     }
-    return true;
+    return outcome == editorworkspace::EStoreOutcome::eStored;
 }
 
 void CEditorWorkTabMeasure::slotUpdateStandardData()

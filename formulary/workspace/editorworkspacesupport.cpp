@@ -65,6 +65,14 @@ bool refuseNameClash(const QString& name, const QString& nameByLabel, const QStr
     return true;
 }
 
+bool mayReplaceStored(const QString& kind, const QString& label, const QString& keepButton, QWidget* parent)
+{
+    const QString question = tr_("The %1 %2 was saved on another workstation after it was opened here.\nKeep the other "
+                                 "workstation's %1 and show it here, or replace it with the %1 shown here?")
+                                 .arg(kind, label);
+    return kalvora::askReplaceOtherWorkstation(parent, question, keepButton);
+}
+
 bool confirmDiscard(QWidget* parent)
 {
     return kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, parent,

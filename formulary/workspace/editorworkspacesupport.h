@@ -4,6 +4,8 @@
 // question, the description picture and the description's length limit.
 
 #include "labeltext.h"
+#include "canalysisdata.h"
+#include "storedsince.h"
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -29,6 +31,37 @@ int rowOfLabel(const QTableWidget* table, const QString& label);
 // not the one being modified: the user is told and true is returned.
 bool refuseNameClash(const QString& name, const QString& nameByLabel, const QString& labelByName,
                      bool ownLabel, QWidget* parent);
+// A save of a definition the user edited.
+enum class EStoreOutcome {
+    eStored, // stored
+    eKept,   // another workstation stored another record since it was read; the
+             // user kept that one, which the definition now holds
+    eFailed  // nothing stored
+};
+// True when the edit is to go: the server holds what it was made on, or the
+// user chose to replace the other workstation's; false when the user keeps
+// the other's. `kind` names the definition in the question ("landmark").
+bool mayReplaceStored(const QString& kind, const QString& label, const QString& keepButton, QWidget* parent);
+// Stores the edited `definition` through `store` once the server's record is
+// read again: when another workstation stored another one since, the user is
+// asked first, and the answer is what is stored.
+template <class Definition, class Store>
+EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definition, const QString& kind,
+                          const QString& keepButton, QWidget* parent, Store store)
+{
+    switch (kalvora::storedSinceRead(definition)) {
+    case kalvora::EStoredSince::eUnread:
+        return EStoreOutcome::eFailed;
+    case kalvora::EStoredSince::eOtherCopy:
+        if (!mayReplaceStored(kind, definition.getLabel(), keepButton, parent))
+            return registry.keepStored(&definition) ? EStoreOutcome::eKept : EStoreOutcome::eFailed;
+        break;
+    case kalvora::EStoredSince::eAsRead:
+        break;
+    }
+    return store() ? EStoreOutcome::eStored : EStoreOutcome::eFailed;
+}
+
 // The user's yes to dropping the changes being edited.
 bool confirmDiscard(QWidget* parent);
 // Lets the user pick a picture for the description; one that cannot be read

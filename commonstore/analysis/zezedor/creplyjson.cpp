@@ -1,5 +1,8 @@
 #include "creplyjson.h"
 
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
 #include <cmath>
 #include <limits>
 
@@ -26,6 +29,13 @@ qint64 CReplyJson::toInt64(const QJsonValue& value)
     if (std::trunc(number) != number || number < -limit || number > limit)
         return 0;
     return static_cast<qint64>(number);
+}
+
+QByteArray CReplyJson::recordDigest(QJsonObject record)
+{
+    record.remove(QStringLiteral("usingAnalysisList"));
+    return QCryptographicHash::hash(QJsonDocument(record).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256)
+        .toHex();
 }
 
 QByteArray CReplyJson::toBase64Bytes(const QJsonValue& value)

@@ -32,6 +32,9 @@ public:
     static QByteArray toBase64Bytes(const QJsonValue& value);
     // Each element's text (a non-string element gives an empty text).
     static QStringList toStringList(const QJsonValue& value);
+    // A digest of a definition's record as the server holds it, without the
+    // list of analyses using it (which changes with other definitions).
+    static QByteArray recordDigest(QJsonObject record);
 
     static QJsonValue at(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)); }
 

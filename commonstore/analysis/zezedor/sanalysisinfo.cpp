@@ -42,6 +42,7 @@ SAnalysisInfo SAnalysisInfo::fromJson(const QJsonObject& object)
     CReplyJson::readFields(object, "analysisName", info.name, "analysisLabel", info.label, "analysisUserAdded",
                            info.userAdded, "disused", info.disused, "measurementGroups", info.measurementGroups,
                            "guidelines", info.guidelines, "landmarks", info.landmarks);
+    info.digest = CReplyJson::recordDigest(object);
     return info;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/cformula.h"
 #include "commonstore_global.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -64,6 +65,8 @@ struct COMMONSTORE_EXPORT SAnalysisInfo
     QVector<SLandmarkItem> landmarks;
     bool disused = false;
 
+    // The record's digest, to tell whether the server's copy changed since.
+    QByteArray digest;
     static SAnalysisInfo fromJson(const QJsonObject& object);
 };
 

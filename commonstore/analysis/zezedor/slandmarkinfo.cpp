@@ -21,6 +21,7 @@ SLandmarkInfo SLandmarkInfo::fromJson(const QJsonObject& object)
                            info.params, "description", info.description, "descriptionImage", info.descriptionImage,
                            "usingAnalysisList", info.usingAnalysisList);
     info.type = CAnalysisCodes::landmarkTypeIndex(textAt(object, "type"));
+    info.digest = CReplyJson::recordDigest(object);
     return info;
 }
 
@@ -32,6 +33,7 @@ SGuidelineInfo SGuidelineInfo::fromJson(const QJsonObject& object)
                            info.starting, "ending", info.ending, "userAdded", info.userAdded, "usingAnalysisList",
                            info.usingAnalysisList);
     info.type = CAnalysisCodes::guidelineTypeIndex(textAt(object, "type"));
+    info.digest = CReplyJson::recordDigest(object);
     return info;
 }
 
@@ -51,6 +53,7 @@ SMeasurementInfo SMeasurementInfo::fromJson(const QJsonObject& object)
                            "description", info.description, "descriptionImage", info.descriptionImage,
                            "formulaName", info.formulaName, "params", info.params, "userAdded", info.userAdded,
                            "usingAnalysisList", info.usingAnalysisList, "standardData", info.standardData);
+    info.digest = CReplyJson::recordDigest(object);
     return info;
 }
 

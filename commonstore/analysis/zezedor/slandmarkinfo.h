@@ -27,6 +27,8 @@ struct COMMONSTORE_EXPORT SLandmarkInfo
     QByteArray descriptionImage;
     QStringList usingAnalysisList;
 
+    // The record's digest, to tell whether the server's copy changed since.
+    QByteArray digest;
     static SLandmarkInfo fromJson(const QJsonObject& object);
 };
 
@@ -43,6 +45,8 @@ struct COMMONSTORE_EXPORT SGuidelineInfo
     bool userAdded = false;
     QStringList usingAnalysisList;
 
+    // The record's digest, to tell whether the server's copy changed since.
+    QByteArray digest;
     static SGuidelineInfo fromJson(const QJsonObject& object);
 };
 
@@ -72,6 +76,8 @@ struct COMMONSTORE_EXPORT SMeasurementInfo
     QStringList usingAnalysisList;
     QVector<SStandardDataInfo> standardData;
 
+    // The record's digest, to tell whether the server's copy changed since.
+    QByteArray digest;
     static SMeasurementInfo fromJson(const QJsonObject& object);
 };
 

@@ -424,16 +424,7 @@ private slots:
             click(&dialog, "pushButtonSuperimpositionSettingSave");
             QStringList asked;
             CModalDriver driver;
-            driver.expect([&asked, answer](QWidget* widget) {
-                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
-                if (!box)
-                    return false;
-                asked << box->textLabel()->text();
-                for (QAbstractButton* button : box->buttonBox()->buttons())
-                    if (button->text() == answer)
-                        QTimer::singleShot(0, button, [button] { button->click(); });
-                return true;
-            });
+            driver.expectAnswer(answer, &asked);
             closeDialog(&dialog);
             QTRY_VERIFY(!driver.pending());
             QCOMPARE(asked.size(), 1);

@@ -450,18 +450,6 @@ private slots:
             scene->addView(view("1", 0, 0, 1, 1, modality));
         };
         // The next message box answered with that button; its text kept.
-        const auto answering = [](const QString& button, QStringList* asked) {
-            return [button, asked](QWidget* w) {
-                auto* box = qobject_cast<CUIFXMessageDialog*>(w);
-                if (!box)
-                    return false;
-                *asked << box->textLabel()->text();
-                for (QAbstractButton* one : box->buttonBox()->buttons())
-                    if (one->text() == button)
-                        QTimer::singleShot(0, one, [one] { one->click(); });
-                return true;
-            };
-        };
         const auto modalityIn = [](const QString& path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -471,7 +459,7 @@ private slots:
         QVERIFY(othersStore("Photo_PA"));
         redraw("Cephalo_Lateral");
         QStringList asked;
-        driver.expect(answering(QStringLiteral("Keep the Other Layout"), &asked));
+        driver.expectAnswer(QStringLiteral("Keep the Other Layout"), &asked);
         QFile::remove(m_requestLog);
         QVERIFY(manager.slotSaveLayout());
         QTRY_VERIFY(!driver.pending());
@@ -486,7 +474,7 @@ private slots:
         QVERIFY(othersStore("Photo_Lateral"));
         redraw("Cephalo_Lateral");
         asked.clear();
-        driver.expect(answering(QStringLiteral("Replace with Mine"), &asked));
+        driver.expectAnswer(QStringLiteral("Replace with Mine"), &asked);
         driver.expectMessage();
         QVERIFY(manager.slotSaveLayout());
         QCOMPARE(asked.size(), 1);

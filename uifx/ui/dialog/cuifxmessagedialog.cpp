@@ -1,8 +1,10 @@
 #include "cuifxmessagedialog.h"
 
 #include "cwaits.h"
+#include "translation.h"
 #include "uifxtypes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -187,6 +189,15 @@ int showMessageBoxWithCheckBox(const QString& title, const QString& text, const 
     if (result == 1 && boxState)
         *boxState = dialog.checkBox()->isChecked();
     return result;
+}
+
+bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton)
+{
+    if (!parent)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
+                                  {translate("messages", "Replace with Mine"), QDialogButtonBox::YesRole}};
+    return showMessageBoxEx(translate("messages", "WARNING"), question, 2, buttons, parent) == 1;
 }
 
 } // namespace kalvora

@@ -62,4 +62,9 @@ int showMessageBoxWithCheckBox(const QString& title, const QString& text, const 
                                int iconType, bool* boxState, QWidget* parent = nullptr, bool okVisible = true,
                                bool cancelVisible = false, bool openExternalLinks = false);
 
+// True when this workstation's copy of what the user edited is to replace the
+// one another workstation stored since this copy was read. `question` names
+// what was stored elsewhere; `keepButton` keeps the other copy.
+bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton);
+
 } // namespace kalvora

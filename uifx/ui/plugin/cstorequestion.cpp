@@ -23,20 +23,13 @@ QWidget* questionParent(QWidget* parent)
 
 } // namespace
 
-bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton)
-{
-    const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
-                                  {text("Replace with Mine"), QDialogButtonBox::YesRole}};
-    return showMessageBoxEx(text("WARNING"), question, 2, buttons, questionParent(parent)) == 1;
-}
-
 EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent)
 {
     const EStoreResult result = image.storeKVATag(notify);
     if (result != EStoreResult::eChangedElsewhere)
         return result;
     const bool replace = askReplaceOtherWorkstation(
-        parent,
+        questionParent(parent),
         text("The tracing of %1 was saved on another workstation after it was opened here.\nKeep the other "
              "workstation's tracing and show it here, or replace it with the tracing shown here?")
             .arg(image.getFileName()),

@@ -4,6 +4,7 @@
 // after this one's copy was read, and the one message of a save the server
 // did not take. The stores answer with what happened; these ask and tell.
 
+#include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetimage.h"
 #include "transfer/coutbox.h"
 
@@ -12,10 +13,6 @@
 class QWidget;
 
 namespace kalvora {
-
-// True when this workstation's copy is to replace the other's. `question`
-// names what was saved elsewhere; `keepButton` keeps the other copy.
-bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton);
 
 // Stores the image's held tag; when another workstation stored it since the
 // copy it was made on, asks, then replaces or keeps the other's as answered.

@@ -1,0 +1,106 @@
+#include "storedsince.h"
+
+#include "canalysis.h"
+#include "cblockingrequest.h"
+#include "chttpclient.h"
+#include "cguideline.h"
+#include "clandmark.h"
+#include "cmeasurement.h"
+#include "descriptionimage.h"
+#include "imagetypes.h"
+#include "zezedor/cgetanalyses.h"
+#include "zezedor/cgetguidelines.h"
+#include "zezedor/cgetlandmarks.h"
+#include "zezedor/cgetmeasurements.h"
+
+namespace kalvora {
+
+using namespace kpquellarclient::zezedor;
+
+namespace {
+
+// The server's record into the definition, with the fields only the editor
+// holds, as the editor's load takes them.
+void takeRecord(CLandmark& landmark, const SLandmarkInfo& record)
+{
+    landmark.setFromReply(record);
+    landmark.setDescription(record.description);
+    landmark.setUsingAnalysisList(record.usingAnalysisList.toVector());
+}
+
+void takeRecord(CGuideline& guideline, const SGuidelineInfo& record)
+{
+    guideline.setFromReply(record);
+    guideline.setDescription(record.description);
+    guideline.setDescriptionImage(descriptionImageFromBytes(record.descriptionImage));
+    guideline.setUsingAnalysisList(record.usingAnalysisList.toVector());
+}
+
+void takeRecord(CMeasurement& measurement, const SMeasurementInfo& record)
+{
+    measurement.setFromReply(record);
+    measurement.setShortName(record.shortName);
+    measurement.setUsingAnalysisList(record.usingAnalysisList.toVector());
+}
+
+void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record) { analysis.setFromReply(record); }
+
+template <typename Request, typename Definition, typename Info>
+EStoredSince readAgain(const QString& requestName, Definition& definition, Info Request::*info, EStoredRead read)
+{
+    auto* request = new Request(definition.getHttpClient());
+    request->name = definition.getName();
+    request->modalityIndex = modalityIndexFromName(definition.getModality());
+    EStoredSince result = EStoredSince::eUnread;
+    const int finished = runBlockingRequest(requestName, request, QString(), true, [&] {
+        const Info& record = request->*info;
+        // A reply naming another definition says nothing of this one.
+        if (record.name != definition.getName())
+            return;
+        const QByteArray digest = record.digest;
+        switch (read) {
+        case EStoredRead::eTake:
+            takeRecord(definition, record);
+            result = EStoredSince::eAsRead;
+            break;
+        case EStoredRead::eRebase:
+            definition.setServerBase(digest);
+            result = EStoredSince::eAsRead;
+            break;
+        case EStoredRead::eCompare:
+            result = definition.serverBase().isEmpty() || definition.serverBase() == digest ? EStoredSince::eAsRead
+                                                                                            : EStoredSince::eOtherCopy;
+            break;
+        }
+    });
+    if (finished != 0)
+        result = EStoredSince::eUnread;
+    // A store whose record cannot be read back leaves nothing to compare with.
+    if (read == EStoredRead::eRebase && result == EStoredSince::eUnread)
+        definition.setServerBase(QByteArray());
+    return result;
+}
+
+} // namespace
+
+EStoredSince storedSinceRead(CLandmark& landmark, EStoredRead read)
+{
+    return readAgain(QStringLiteral("CGetLandmarks"), landmark, &CGetLandmarks::landmarkInfo, read);
+}
+
+EStoredSince storedSinceRead(CGuideline& guideline, EStoredRead read)
+{
+    return readAgain(QStringLiteral("CGetGuidelines"), guideline, &CGetGuidelines::guidelineInfo, read);
+}
+
+EStoredSince storedSinceRead(CMeasurement& measurement, EStoredRead read)
+{
+    return readAgain(QStringLiteral("CGetMeasurements"), measurement, &CGetMeasurements::measurementInfo, read);
+}
+
+EStoredSince storedSinceRead(CAnalysis& analysis, EStoredRead read)
+{
+    return readAgain(QStringLiteral("CGetAnalyses"), analysis, &CGetAnalyses::analysisInfo, read);
+}
+
+} // namespace kalvora
