@@ -558,23 +558,29 @@ void TestDicomNetwork::wrongAnswers()
 
 // A data set from the peer is scanned for nesting before the toolkit parses
 // it, recursing once per level (10,000 levels overflow its stack): at most 256
-// sequences inside each other pass, one more is refused and told.
+// sequences inside each other pass, one more is refused and told. It is held
+// in memory for the scan, up to 64 MiB.
 void TestDicomNetwork::nestedAnswers_data()
 {
-    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("reason");
+    using EAnswer = CDicomRawPeer::EAnswer;
     const QString deep = QStringLiteral("The peer sent a message that is not read: sequences are nested deeper than 256 levels.");
-    QTest::newRow("256 levels") << 256 << QString();
-    QTest::newRow("257 levels") << 257 << deep;
-    QTest::newRow("10000 levels") << 10000 << deep;
+    QTest::newRow("256 levels") << int(EAnswer::NestedDataSet) << 256 << QString();
+    QTest::newRow("257 levels") << int(EAnswer::NestedDataSet) << 257 << deep;
+    QTest::newRow("10000 levels") << int(EAnswer::NestedDataSet) << 10000 << deep;
+    QTest::newRow("65 MiB") << int(EAnswer::LargeDataSet) << 65
+                            << "The peer sent a message of more than 67108864 bytes.";
 }
 
 void TestDicomNetwork::nestedAnswers()
 {
-    QFETCH(int, depth);
+    QFETCH(int, answer);
+    QFETCH(int, amount);
     QFETCH(QString, reason);
     CDicomRawPeer peer;
-    QVERIFY(peer.start(CDicomRawPeer::EAnswer::NestedDataSet, 1000, depth));
+    QVERIFY(peer.start(CDicomRawPeer::EAnswer(answer), 1000, amount));
     CLogCapture log(kComponents);
     KpDICOMSCU client(nullptr, peerAt(peer.port(), "RAWPEER"), network(), 0, 0, 0, 0);
     // The printer's N-GET, whose response carries the data set.
