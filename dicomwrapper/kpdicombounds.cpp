@@ -244,6 +244,19 @@ public:
         }
         return walk(encoding);
     }
+    // A data set without preamble or meta header, in a known encoding (a
+    // message received over the network).
+    EScan runDataset(const SEncoding& encoding, bool deflated)
+    {
+        std::unique_ptr<CInflateSource> inflated;
+        if (deflated) {
+            inflated.reset(new CInflateSource(*m_source));
+            m_source = inflated.get();
+        }
+        return walk(encoding);
+    }
+    // The same, its encoding guessed from the first element.
+    EScan runDataset() { return walk(guessEncoding()); }
     Uint64 position() const { return m_source->position(); }
 
 private:
@@ -628,6 +641,29 @@ int KpDICOMBounds::checkNesting(const Uint8* bytes, size_t length)
     if (result == EScan::Passed)
         return eResultSuccess;
     refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position()));
+    return eResultToolkitFailure;
+}
+
+int KpDICOMBounds::checkReceivedNesting(const Uint8* bytes, size_t length, E_TransferSyntax xfer, std::string* why)
+{
+    if (!bytes)
+        return eResultSuccess;
+    CMemorySource source(bytes, length);
+    CNestingScan scan(source);
+    EScan result = EScan::Passed;
+    if (xfer == EXS_Unknown) {
+        result = scan.runDataset();
+    } else {
+        const DcmXfer syntax(xfer);
+        result = scan.runDataset(SEncoding{syntax.isExplicitVR() != OFFalse, syntax.isBigEndian() != OFFalse},
+                                 syntax.getStreamCompression() == ESC_zlib);
+    }
+    if (result == EScan::Passed)
+        return eResultSuccess;
+    const QString reason = describe(result, scan.position());
+    refuse(QStringLiteral("a data set from the peer"), reason);
+    if (why)
+        *why = reason.toStdString();
     return eResultToolkitFailure;
 }
 

@@ -14,9 +14,11 @@
 #include "dicomwrapperglobal.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/ofstd/oftypes.h>
 
 #include <cstddef>
+#include <string>
 
 class DcmItem;
 
@@ -30,6 +32,12 @@ public:
     // why. A file that cannot be opened passes: the toolkit tells that itself.
     static int checkNesting(const char* fileName);
     static int checkNesting(const Uint8* bytes, size_t length);
+    // A message's command or data set as received from a peer (no preamble,
+    // no meta header) in the transfer syntax of its presentation context
+    // (EXS_Unknown: guessed from its first element). The same result; `why`,
+    // when given, gets the reason.
+    static int checkReceivedNesting(const Uint8* bytes, size_t length, E_TransferSyntax xfer,
+                                    std::string* why = nullptr);
 
     // 0, or -1012 (memory exhausted) with a log line. Native pixel data counts
     // frames [firstFrame, firstFrame + frameCount) (a count of 0: to the last);

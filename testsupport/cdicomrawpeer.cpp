@@ -104,13 +104,14 @@ SCommand parseCommand(const Bytes& data)
     return command;
 }
 
-Bytes responsePdu(unsigned char contextId, unsigned field, unsigned respondedTo, const SCommand& request)
+Bytes responsePdu(unsigned char contextId, unsigned field, unsigned respondedTo, const SCommand& request,
+                  bool withDataSet = false)
 {
     Bytes elements;
     putElement(elements, 0x0002, uid(request.sopClass));
     putElement(elements, 0x0100, us(field));
     putElement(elements, 0x0120, us(respondedTo));
-    putElement(elements, 0x0800, us(0x0101));
+    putElement(elements, 0x0800, us(withDataSet ? 0x0000 : 0x0101));
     putElement(elements, 0x0900, us(0));
     if (!request.sopInstance.empty())
         putElement(elements, 0x1000, uid(request.sopInstance));
@@ -127,6 +128,52 @@ Bytes responsePdu(unsigned char contextId, unsigned field, unsigned respondedTo,
     pdu.push_back(0x03); // command, last fragment
     pdu.insert(pdu.end(), command.begin(), command.end());
     return pdu;
+}
+
+// A data set in P-DATA PDUs of 8 KiB fragments.
+Bytes dataSetPdus(unsigned char contextId, const Bytes& data)
+{
+    Bytes pdus;
+    const size_t fragment = 8192;
+    for (size_t at = 0; at < data.size(); at += fragment) {
+        const size_t size = std::min(fragment, data.size() - at);
+        pdus.push_back(0x04);
+        pdus.push_back(0);
+        put32(pdus, size + 6);
+        put32(pdus, size + 2);
+        pdus.push_back(contextId);
+        pdus.push_back(at + size == data.size() ? 0x02 : 0x00); // data set, last fragment or not
+        pdus.insert(pdus.end(), data.begin() + long(at), data.begin() + long(at + size));
+    }
+    return pdus;
+}
+
+// Referenced Image Sequences of undefined length inside each other, one item
+// each, and a Printer Status, implicit VR little endian.
+Bytes nestedDataSet(int depth)
+{
+    const Bytes open{0x08, 0x00, 0x40, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0xE0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes close{0xFE, 0xFF, 0x0D, 0xE0, 0, 0, 0, 0, 0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+    Bytes data;
+    for (int i = 0; i < depth; ++i)
+        data.insert(data.end(), open.begin(), open.end());
+    for (int i = 0; i < depth; ++i)
+        data.insert(data.end(), close.begin(), close.end());
+    // Printer Status NORMAL, for an N-GET of the printer.
+    const Bytes status{0x10, 0x21, 0x10, 0x00, 0x06, 0x00, 0x00, 0x00, 'N', 'O', 'R', 'M', 'A', 'L'};
+    data.insert(data.end(), status.begin(), status.end());
+    return data;
+}
+
+// One private element (0009,1000) of that many MiB of zeros, implicit VR little endian.
+Bytes largeDataSet(int mebibytes)
+{
+    const unsigned long length = (unsigned long)mebibytes << 20;
+    Bytes data{0x09, 0x00, 0x00, 0x10};
+    for (int shift = 0; shift < 32; shift += 8)
+        data.push_back(static_cast<unsigned char>(length >> shift));
+    data.resize(data.size() + length, 0);
+    return data;
 }
 
 class CConnection
@@ -274,10 +321,11 @@ CDicomRawPeer::~CDicomRawPeer()
     wait();
 }
 
-bool CDicomRawPeer::start(EAnswer answer, int trickleMs)
+bool CDicomRawPeer::start(EAnswer answer, int trickleMs, int amount)
 {
     m_answer = answer;
     m_trickleMs = trickleMs;
+    m_amount = amount;
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listener < 0)
         return false;
@@ -379,6 +427,18 @@ void CDicomRawPeer::serve()
         if (!connection.write(responsePdu(contextId, field, respondedTo, request)))
             return;
         // The client releases (A-RELEASE-RP) or aborts.
+        if (connection.readPdu(type, body) && type == 0x05) {
+            const Bytes reply{0x06, 0, 0, 0, 0, 4, 0, 0, 0, 0};
+            connection.write(reply);
+        }
+        break;
+    }
+    case EAnswer::NestedDataSet:
+    case EAnswer::LargeDataSet: {
+        const Bytes data = m_answer == EAnswer::NestedDataSet ? nestedDataSet(m_amount) : largeDataSet(m_amount);
+        if (!connection.write(responsePdu(contextId, rightField, request.messageId, request, true))
+            || !connection.write(dataSetPdus(contextId, data)))
+            return;
         if (connection.readPdu(type, body) && type == 0x05) {
             const Bytes reply{0x06, 0, 0, 0, 0, 4, 0, 0, 0, 0};
             connection.write(reply);

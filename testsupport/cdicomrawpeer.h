@@ -23,13 +23,16 @@ public:
         HalfSent,         // half of the right response, then silence
         TrickleAcceptance, // the A-ASSOCIATE-AC a byte each trickleMs, after its first 6
         TrickleRelease,    // the right response, then the A-RELEASE-RP like Trickle
+        NestedDataSet,     // the right response with a data set: `amount` sequences inside each other, a Printer Status
+        LargeDataSet,      // the right response with a data set of one private element of `amount` MiB
     };
 
     CDicomRawPeer() = default;
     ~CDicomRawPeer();
 
-    // Listens on a free loopback port; `trickleMs` paces Trickle.
-    bool start(EAnswer answer, int trickleMs = 1000);
+    // Listens on a free loopback port; `trickleMs` paces Trickle, `amount`
+    // nests NestedDataSet or sizes LargeDataSet.
+    bool start(EAnswer answer, int trickleMs = 1000, int amount = 0);
     quint16 port() const { return m_port; }
     // Pauses of trickleMs the client sat through, waiting for the rest of a
     // trickled or half-sent answer, before it went away.
@@ -42,6 +45,7 @@ private:
 
     EAnswer m_answer = EAnswer::Right;
     int m_trickleMs = 1000;
+    int m_amount = 0;
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<int> m_pauses{0};

@@ -1,4 +1,5 @@
 
+#include "boundedpicture.h"
 #include "cdicomimage.h"
 #include "cziphelper.h"
 #include "hub/ccommonstore.h"
@@ -42,7 +43,11 @@ QImage readPictureFile(const QString& path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();
+    QString failure;
+    const QImage image = readWholePicture(reader, &failure);
+    if (image.isNull())
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
+    return image;
 }
 
 QSize readPictureFileSize(const QString& path)

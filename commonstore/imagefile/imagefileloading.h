@@ -19,9 +19,9 @@ struct S3DPhotoFile
 };
 
 // A picture file from outside (a camera, a phone, a scanner) as it was
-// taken: the orientation its file records is applied. Null when it does not
-// decode. Every reader of such a file goes through here, so an import, its
-// preview, its thumbnail and the viewers agree.
+// taken: the orientation its file records is applied. Null, and logged, when
+// it does not decode whole. Every reader of such a file goes through here, so
+// an import, its preview, its thumbnail and the viewers agree.
 COMMONSTORE_EXPORT QImage readPictureFile(const QString& path);
 
 // The size readPictureFile gives, from the file's header alone; invalid when

@@ -4,16 +4,30 @@
 // whole exchange (negotiation, a response, the release), so a peer that
 // trickles or stalls holds an exchange no longer than its time-out in all;
 // the toolkit's own time-outs bound each read alone.
+//
+// They also vet what the peer sends before the toolkit parses it: the toolkit
+// reads a command or data set straight from the association, recursing once
+// per nested sequence, and has no bound of its own. So every P-DATA PDU is
+// held back until the command or data set it carries is complete (at most
+// kMaxMessageBytes), then scanned for nesting (KpDICOMBounds) in the
+// transfer syntax of its presentation context; a message that fails is never
+// handed on, and every later read of the association fails.
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmnet/dcmlayer.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 class KpDICOMDeadlineLayer : public DcmTransportLayer
 {
 public:
+    // What one command or data set from a peer may take; no response the
+    // client asks for comes near it.
+    static constexpr size_t kMaxMessageBytes = size_t(64) << 20;
+
     KpDICOMDeadlineLayer();
     ~KpDICOMDeadlineLayer() override;
 
@@ -28,6 +42,12 @@ public:
     bool received() const;
     // Whether a read or write ended at the deadline since start().
     bool expired() const;
+
+    // The transfer syntax the data sets of an accepted presentation context
+    // come in; unknown ones are guessed from their first element.
+    void setTransferSyntax(unsigned char presentationContextID, E_TransferSyntax xfer);
+    // Why the association's input was refused; empty while it was not.
+    std::string refusal() const;
 
     struct SState;
 

@@ -249,8 +249,17 @@ int KpDICOMSCU::initialize()
                 m_pTransportLayer->clear();
                 // This toolkit refuses an association without accepted contexts but keeps it
                 // open; the operations then tell the missing context themselves.
-                if (condition.good() || (condition == NET_EC_NoAcceptablePresentationContexts && isConnected()))
+                if (condition.good() || (condition == NET_EC_NoAcceptablePresentationContexts && isConnected())) {
                     result = 0;
+                    // What the peer sends on each context is scanned in its syntax.
+                    for (int id = 1; id < 256; id += 2) {
+                        OFString abstractSyntax;
+                        OFString transferSyntax;
+                        findPresentationContext(T_ASC_PresentationContextID(id), abstractSyntax, transferSyntax);
+                        if (!transferSyntax.empty())
+                            m_pTransportLayer->setTransferSyntax(Uint8(id), DcmXfer(transferSyntax.c_str()).getXfer());
+                    }
+                }
                 else
                     logCondition(condition, "KpDICOMSCU::initialize", "DcmSCU::negotiateAssociation() failed.");
             }
@@ -394,6 +403,10 @@ int KpDICOMSCU::requestDIMSEMessage(T_ASC_PresentationContextID presID, T_DIMSE_
         }
     }
     m_pTransportLayer->clear();
+    if (result != 0 && m_strLastFailure.empty() && !m_pTransportLayer->refusal().empty()) {
+        m_strLastFailure = m_pTransportLayer->refusal();
+        failure(m_strLastFailure);
+    }
     if (result != 0 && m_strLastFailure.empty())
         m_strLastFailure = condition.bad() ? std::string(condition.text()) : std::string("wrong response");
     Logsink::GetInstance().Log(kLog, Logsink::Info, std::string("Finished to request a DIMSE message."));

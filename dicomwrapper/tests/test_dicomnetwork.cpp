@@ -167,6 +167,8 @@ private slots:
     void echoStatus();
     void wrongAnswers_data();
     void wrongAnswers();
+    void nestedAnswers_data();
+    void nestedAnswers();
     void boundedWaits_data();
     void boundedWaits();
     void wholeExchangeBounds_data();
@@ -550,6 +552,54 @@ void TestDicomNetwork::wrongAnswers()
     QCOMPARE(result, reason.isEmpty() ? 0 : -1);
     if (!reason.isEmpty())
         QVERIFY2(!failureLine(log, reason).isEmpty(), qPrintable(failures));
+    QVERIFY(!client.isConnected());
+    peer.wait();
+}
+
+// A data set from the peer is scanned for nesting before the toolkit parses
+// it, recursing once per level (10,000 levels overflow its stack): at most 256
+// sequences inside each other pass, one more is refused and told. It is held
+// in memory for the scan, up to 64 MiB.
+void TestDicomNetwork::nestedAnswers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("reason");
+    using EAnswer = CDicomRawPeer::EAnswer;
+    const QString deep = QStringLiteral("The peer sent a message that is not read: sequences are nested deeper than 256 levels.");
+    QTest::newRow("256 levels") << int(EAnswer::NestedDataSet) << 256 << QString();
+    QTest::newRow("257 levels") << int(EAnswer::NestedDataSet) << 257 << deep;
+    QTest::newRow("10000 levels") << int(EAnswer::NestedDataSet) << 10000 << deep;
+    QTest::newRow("65 MiB") << int(EAnswer::LargeDataSet) << 65
+                            << "The peer sent a message of more than 67108864 bytes.";
+}
+
+void TestDicomNetwork::nestedAnswers()
+{
+    QFETCH(int, answer);
+    QFETCH(int, amount);
+    QFETCH(QString, reason);
+    CDicomRawPeer peer;
+    QVERIFY(peer.start(CDicomRawPeer::EAnswer(answer), 1000, amount));
+    CLogCapture log(kComponents);
+    KpDICOMSCU client(nullptr, peerAt(peer.port(), "RAWPEER"), network(), 0, 0, 0, 0);
+    // The printer's N-GET, whose response carries the data set.
+    const char* const printClass = "1.2.840.10008.5.1.1.9";
+    client.appendPresentationContextID(printClass);
+    client.appendTransferSyntax(UID_LittleEndianImplicitTransferSyntax);
+    QCOMPARE(client.initialize(), 0);
+    const T_ASC_PresentationContextID id = client.findUncompressedPresentationContextID(printClass);
+    QVERIFY(id != 0);
+    OFString status;
+    OFString statusInfo;
+    OFString name;
+    const int result = client.getPrinterInformation(id, status, statusInfo, name);
+    client.finalize(result);
+    QCOMPARE(result, reason.isEmpty() ? 0 : -1);
+    QCOMPARE(status, OFString(reason.isEmpty() ? "NORMAL" : ""));
+    QCOMPARE(QString::fromStdString(client.lastFailure()), reason);
+    if (!reason.isEmpty())
+        QVERIFY(!failureLine(log, reason).isEmpty());
     QVERIFY(!client.isConnected());
     peer.wait();
 }

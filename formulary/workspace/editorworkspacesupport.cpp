@@ -1,6 +1,8 @@
 #include "editorworkspacesupport.h"
 
+#include "boundedpicture.h"
 #include "cuifxmessagedialog.h"
+#include "logsink.h"
 #include "translation.h"
 #include "userfolders.h"
 #include "widget/clabelwithbutton.h"
@@ -91,8 +93,10 @@ std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::fun
     // A photo as it was taken: the orientation its file records is applied.
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QString failure;
+    const QImage image = kalvora::readWholePicture(reader, &failure);
     if (image.isNull()) {
+        Logsink::GetInstance().Log("Formulary", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
         showDefault();
         return false;
     }

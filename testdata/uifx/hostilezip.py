@@ -5,10 +5,12 @@ then declare.
 hostilezip.py ZIP shared     19 more central entries point at the largest entry's record
 hostilezip.py ZIP inflating  the largest entry declares half its size, with that half's CRC
 hostilezip.py ZIP entries    20,000 empty files are added below extra/
+hostilezip.py ZIP duplicate  an entry of the first entry's name is added, with other bytes
 hostilezip.py ZIP none       the zip is left as it is
 """
 import struct
 import sys
+import warnings
 import zipfile
 import zlib
 
@@ -31,6 +33,13 @@ def mutate(path, how):
         with zipfile.ZipFile(path, "a") as z:
             for i in range(20000):
                 z.writestr("extra/%05d.txt" % i, b"")
+        return
+    if how == "duplicate":
+        with zipfile.ZipFile(path, "a") as z:
+            first = z.infolist()[0]
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")  # the duplicate is the point
+                z.writestr(first.filename, b"the second copy\n")
         return
     data = bytearray(open(path, "rb").read())
     start, records = central_records(data)

@@ -6,6 +6,8 @@ python.zip   stored and deflated entries, a folder entry, a long name
 escape.zip   entries whose names leave the target folder
 shared.zip, inflating.zip, inflating-stored.zip
              an entry big.bin made hostile by hostilezip.py
+duplicate.zip, duplicate-dotted.zip
+             two entries named small.txt (the second "./small.txt")
 """
 import sys
 import zipfile
@@ -44,3 +46,12 @@ for name, how, method in (("shared.zip", "shared", zipfile.ZIP_DEFLATED),
         z.writestr("small.txt", b"small\n")
         z.writestr("big.bin", bytes(range(256)) * 400)
     hostilezip.mutate(str(out / name), how)
+
+with zipfile.ZipFile(out / "duplicate.zip", "w") as z:
+    z.writestr("small.txt", b"small\n")
+    z.writestr("big.bin", bytes(range(256)) * 400)
+hostilezip.mutate(str(out / "duplicate.zip"), "duplicate")
+
+with zipfile.ZipFile(out / "duplicate-dotted.zip", "w") as z:
+    z.writestr("small.txt", b"small\n")
+    z.writestr("./small.txt", b"the second copy\n")

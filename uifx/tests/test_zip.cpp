@@ -318,6 +318,27 @@ private slots:
         }
     }
 
+    // Two file entries that land on one path: the second would replace the
+    // first unseen. Refused before anything is written.
+    void duplicateNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("zip");
+        QTest::newRow("one name twice") << "duplicate.zip";
+        QTest::newRow("the second in a dotted path") << "duplicate-dotted.zip";
+    }
+    void duplicateNamesAreRefused()
+    {
+        QFETCH(QString, zip);
+        const QString folder = ktest::environment().root() + QStringLiteral("/duplicate/") + QString::fromLatin1(QTest::currentDataTag());
+        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+                 int(CZipHelper::eDuplicateName));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        unzFile handle = open(zip);
+        QVERIFY(handle);
+        QCOMPARE(CZipHelper::checkEntries(handle, nullptr), int(CZipHelper::eDuplicateName));
+        unzClose(handle);
+    }
+
     // checkEntries adds up what the entries declare against the bound.
     void declaredSizesAreBounded_data()
     {

@@ -241,6 +241,8 @@ bool CPatientImportDialog::showRefusedPackage(int result)
         text = tr_("There is not enough free disk space to unpack the package.");
     else if (result == CZipHelper::eDamaged)
         text = tr_("The package is damaged; it is not unpacked.");
+    else if (result == CZipHelper::eDuplicateName)
+        text = tr_("The package holds two entries of one name; it is not unpacked.");
     else if (result == CZipHelper::eTooDeep)
         text = tr_("The package nests folders deeper than a patient package may (%1 levels); it is not unpacked.")
                    .arg(CZipHelper::kMaxFolderDepth);

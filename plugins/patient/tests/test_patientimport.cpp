@@ -101,7 +101,7 @@ bool repack(const QString& from, const QString& to, const QString& chartNo, cons
 }
 
 // Makes a package hostile in place (testdata/uifx/hostilezip.py: "shared",
-// "inflating", "entries" or "none") and returns the sum of the sizes its entries then
+// "inflating", "entries", "duplicate" or "none") and returns the sum of the sizes its entries then
 // declare, -1 on failure.
 qint64 makeHostile(const QString& package, const QString& how)
 {
@@ -962,6 +962,8 @@ private slots:
         const QString damaged = QStringLiteral("The package is damaged; it is not unpacked.");
         QTest::newRow("entries sharing one record") << "shared" << "K9012" << damaged;
         QTest::newRow("an entry inflating past its size") << "inflating" << "K9013" << damaged;
+        QTest::newRow("two entries of one name")
+            << "duplicate" << "K9025" << "The package holds two entries of one name; it is not unpacked.";
         QTest::newRow("more than the bound")
             << "bound" << "K9014" << "The package holds more data than a patient package may (%1); it is not unpacked.";
         QTest::newRow("an index nested past the bound")

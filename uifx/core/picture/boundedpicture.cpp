@@ -44,7 +44,114 @@ QSize gifDecodedSize(const QByteArray& bytes)
     return QSize();
 }
 
+// The bytes of a device from where it stands, read in blocks.
+class CByteWalk
+{
+public:
+    explicit CByteWalk(QIODevice* device) : m_device(device) {}
+    // The next byte, -1 at the end.
+    int next()
+    {
+        if (m_at == m_block.size()) {
+            m_block = m_device->read(65536);
+            m_at = 0;
+            if (m_block.isEmpty())
+                return -1;
+        }
+        return uchar(m_block.at(m_at++));
+    }
+    bool skip(int count)
+    {
+        while (count-- > 0) {
+            if (next() < 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QIODevice* m_device = nullptr;
+    QByteArray m_block;
+    int m_at = 0;
+};
+
+// Whether a JPEG stream reaches its end-of-image marker: segments are skipped
+// by their lengths (an embedded thumbnail's markers lie inside one), the
+// entropy-coded data after each start of scan up to the next marker (0xFF 0x00
+// is a stuffed byte, restart markers lie inside). Stray bytes between segments
+// are passed over, as the decoder does.
+bool jpegReachesItsEnd(QIODevice* device)
+{
+    CByteWalk bytes(device);
+    int marker = -1;
+    for (;;) {
+        if (marker < 0) {
+            int b = 0;
+            while ((b = bytes.next()) != 0xFF) {
+                if (b < 0)
+                    return false;
+            }
+            while ((b = bytes.next()) == 0xFF) {
+            }
+            if (b < 0)
+                return false;
+            marker = b;
+        }
+        const int current = marker;
+        marker = -1;
+        if (current == 0xD9)
+            return true;
+        if (current == 0xD8 || current == 0x01 || (current >= 0xD0 && current <= 0xD7) || current == 0x00)
+            continue;
+        const int high = bytes.next();
+        const int low = bytes.next();
+        if (high < 0 || low < 0)
+            return false;
+        const int length = high << 8 | low;
+        if (length < 2 || !bytes.skip(length - 2))
+            return false;
+        if (current != 0xDA)
+            continue;
+        while (marker < 0) {
+            int b = bytes.next();
+            if (b < 0)
+                return false;
+            if (b != 0xFF)
+                continue;
+            while ((b = bytes.next()) == 0xFF) {
+            }
+            if (b < 0)
+                return false;
+            if (b != 0x00 && (b < 0xD0 || b > 0xD7))
+                marker = b;
+        }
+    }
+}
+
 } // namespace
+
+QImage readWholePicture(QImageReader& reader, QString* failure)
+{
+    // Asked before reading: a reader without a set format tells it only while
+    // its device has data left.
+    const QByteArray format = reader.format();
+    QIODevice* device = reader.device();
+    const qint64 start = device && device->isOpen() ? device->pos() : 0;
+    QImage image;
+    if (!reader.read(&image)) {
+        if (failure)
+            *failure = QStringLiteral("it does not decode (%1)").arg(reader.errorString());
+        return QImage();
+    }
+    device = reader.device();
+    if (format == "jpeg" && device && !device->isSequential() && device->seek(start)
+        && !jpegReachesItsEnd(device)) {
+        if (failure)
+            *failure = QStringLiteral("its JPEG data end before the picture does");
+        return QImage();
+    }
+    return image;
+}
 
 SPictureHeader readPictureHeader(const QByteArray& bytes, const QString& what)
 {
@@ -90,7 +197,13 @@ QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& heade
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, header.format);
-    const QImage image = reader.read();
+    QString failure;
+    const QImage image = readWholePicture(reader, &failure);
+    if (image.isNull()) {
+        if (refusal)
+            *refusal = QStringLiteral("%1 that does not decode whole: %2").arg(what, failure);
+        return QImage();
+    }
     // A turned picture swaps its sides; it may not grow.
     if (qint64(image.width()) * image.height() > qint64(header.size.width()) * header.size.height()) {
         if (refusal)

@@ -276,6 +276,23 @@ int folderDepth(const std::string& name)
     return depth;
 }
 
+// The path an entry lands on below its folder: empty and "." segments dropped.
+std::string landingPath(const std::string& name)
+{
+    std::string path;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string segment = name.substr(start, end - start);
+        if (!segment.empty() && segment != ".")
+            path += (path.empty() ? "" : "/") + segment;
+        start = end + 1;
+    }
+    return path;
+}
+
 // Removes what folder fd holds but its sub-folders, whose names it returns;
 // ok turns false when something cannot be listed or removed.
 std::vector<std::string> emptyAllButFolders(int fd, bool* ok)
@@ -370,6 +387,7 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
         return eWalkFailed;
     // Stored data by start, so that each entry is compared with its neighbours only.
     std::map<ZPOS64_T, ZPOS64_T> stored;
+    std::unordered_set<std::string> landings;
     quint64 declared = 0;
     const quint64 bound = static_cast<quint64>(maxExtractedBytes());
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
@@ -386,6 +404,12 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
                                        "CZipHelper::checkEntries : An entry lies more than %d folders deep; nothing is unpacked.",
                                        kMaxFolderDepth);
             return eTooDeep;
+        }
+        if (!name.empty() && !isSeparator(name.back()) && !landings.insert(landingPath(name)).second) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::checkEntries : Two entries are named %s; nothing is unpacked.",
+                                       name.c_str());
+            return eDuplicateName;
         }
         // Opened raw, only the local header is read.
         if (unzOpenCurrentFile2(handle, nullptr, nullptr, 1) != UNZ_OK)

@@ -45,7 +45,8 @@ public:
         eNoSpace = 109,         // the entries declare more than the target's disk has free
         eTooLarge = 110,        // the entries declare more than one extraction may write
         eDamaged = 111,         // entries share stored data, or one inflates past its declared size
-        eTooDeep = 112          // an entry lies more than kMaxFolderDepth folders deep
+        eTooDeep = 112,         // an entry lies more than kMaxFolderDepth folders deep
+        eDuplicateName = 113    // two file entries land on one path, the second would replace the first
     };
 
     static constexpr int kBufferSize = 16384;
@@ -69,7 +70,8 @@ public:
     // (no search by name, so a walk over all entries stays linear).
     static int extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password);
     // Walks the entries once before anything is written: eDamaged when two
-    // entries' stored data overlap, eTooDeep when a name lies more than
+    // entries' stored data overlap, eDuplicateName when two file entries land
+    // on one path ("a.xml", "./a.xml"), eTooDeep when a name lies more than
     // kMaxFolderDepth folders deep, eTooLarge when their declared sizes add up
     // past maxExtractedBytes, eNoSpace past the free space of folder's disk
     // (null: not checked), eWalkFailed or eReadFailed when the walk fails.
