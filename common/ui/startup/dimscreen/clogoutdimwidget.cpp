@@ -6,13 +6,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
-#include <QSpacerItem>
-#include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace Ui {
 
@@ -202,7 +203,13 @@ void CLogoutDimWidget::placeOverOwner()
 {
     if (!m_pOwnerWindow)
         return;
-    const QRect area = m_pOwnerWindow->frameGeometry();
+    // Before the main window first shows (a log-in that failed at start-up): its screen.
+    QRect area = m_pOwnerWindow->frameGeometry();
+    if (!m_pOwnerWindow->isVisible()) {
+        QScreen* screen = m_pOwnerWindow->screen() ? m_pOwnerWindow->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
     // The own frame, where a window manager adds one, lies outside the area.
     const QRect frame = frameGeometry();
     const QRect client = geometry();
@@ -258,7 +265,7 @@ void CLogoutDimWidget::uncoverWindows()
 bool CLogoutDimWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pOwnerWindow && isVisible()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         placeOverOwner();
     } else if (m_bCovering && event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
