@@ -51,6 +51,7 @@ KpAuthenticationHelper::KpAuthenticationHelper(const QString& partnerEndpoint, c
 
 KpAuthenticationHelper::~KpAuthenticationHelper()
 {
+    dropPendingRefresh();
     delete m_network;
     m_network = nullptr;
 }
@@ -192,7 +193,7 @@ void KpAuthenticationHelper::slotReplyLogout(auth_helper::SAuthResult result)
 
 EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, const QByteArray& authorization,
                                                       const char* timeoutMessage, const char* successMessage,
-                                                      SAuthToken& token)
+                                                      SAuthToken& token, bool keepLate)
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
@@ -212,14 +213,23 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(kalvora::CWaits::get("TOKEN", 10000));
     loop.exec();
-    reply->deleteLater();
     if (!reply->isFinished()) {
-        reply->abort();
         log(QString::fromLatin1(timeoutMessage));
         m_bLastRequestUnanswered = true;
+        if (keepLate) {
+            waitForLateRefresh(reply, successMessage, token);
+            return eTokenNotReceived;
+        }
+        reply->abort();
+        reply->deleteLater();
         return eTokenNotReceived;
     }
-    timer.stop();
+    reply->deleteLater();
+    return takeReply(reply, successMessage, token);
+}
+
+EAuthHelperError KpAuthenticationHelper::takeReply(QNetworkReply* reply, const char* successMessage, SAuthToken& token)
+{
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
         log(QStringLiteral("Network error: %1").arg(reply->errorString()));
@@ -230,6 +240,7 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
         m_bLastRequestUnanswered = true;
         return eTokenNotReceived;
     }
+    m_bLastRequestUnanswered = false;
     if (!failed)
         log(QString::fromLatin1(successMessage));
     const QByteArray replyBody = reply->readAll();
@@ -241,6 +252,37 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
     if (object.value(QStringLiteral("access_token")).toString().isEmpty())
         return eTokenNotReceived;
     return eNoError;
+}
+
+void KpAuthenticationHelper::waitForLateRefresh(QNetworkReply* reply, const char* successMessage,
+                                                const SAuthToken& token)
+{
+    m_pendingRefresh = reply;
+    auto* bound = new QTimer(reply); // goes with the reply
+    bound->setSingleShot(true);
+    // Aborted, it finishes as a refresh that had no answer.
+    connect(bound, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, successMessage, token] {
+        if (m_pendingRefresh != reply)
+            return;
+        m_pendingRefresh = nullptr;
+        reply->deleteLater();
+        SAuthToken late = token;
+        const EAuthHelperError result = takeReply(reply, successMessage, late);
+        emit signalLateRefresh(result, late);
+    });
+    bound->start(kalvora::CWaits::get("TOKEN_LATE", 80000));
+}
+
+void KpAuthenticationHelper::dropPendingRefresh()
+{
+    QNetworkReply* reply = m_pendingRefresh;
+    if (!reply)
+        return;
+    m_pendingRefresh = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    reply->deleteLater();
 }
 
 EAuthHelperError KpAuthenticationHelper::requestTokenWithPKCE(const QString& code, const QString& redirectUri,
@@ -264,11 +306,17 @@ EAuthHelperError KpAuthenticationHelper::requestTokenWithClientCredentials(SAuth
 
 EAuthHelperError KpAuthenticationHelper::requestTokenWithRefresToken(SAuthToken& token)
 {
+    if (m_pendingRefresh) {
+        // Its refresh token may be revoked already: the pending answer holds the next one.
+        log(QStringLiteral("A token refresh still waits for its answer; no other is sent."));
+        m_bLastRequestUnanswered = true;
+        return eTokenNotReceived;
+    }
     const QByteArray body = QStringLiteral("grant_type=refresh_token&refresh_token=%1&client_id=%2&client_secret=%3")
                                 .arg(enc(m_token.refreshToken), enc(m_clientId), enc(m_clientSecret))
                                 .toLatin1();
     return requestToken(body, QByteArray(), "Timeout: Requset token with refresh token",
-                        "Success: Requset token with refresh token", token);
+                        "Success: Requset token with refresh token", token, true);
 }
 
 EAuthHelperError KpAuthenticationHelper::parseToken(const QString& reply, SAuthToken& token)
@@ -322,6 +370,8 @@ SPayload KpAuthenticationHelper::getPayload(const QString& idToken) const
 
 void KpAuthenticationHelper::clearToken()
 {
+    // What a refresh still brings belongs to the session that ends.
+    dropPendingRefresh();
     m_token.accessToken.clear();
     m_token.refreshToken.clear();
     m_token.idToken.clear();

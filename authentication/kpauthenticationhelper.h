@@ -10,6 +10,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace auth_helper {
 
@@ -38,6 +39,11 @@ public:
     // answer of its own (5xx); the tokens were kept. False after an answer,
     // a refusal among them.
     bool lastTokenRequestUnanswered() const { return m_bLastRequestUnanswered; }
+    // A refresh whose wait ran out is not dropped: the server may have
+    // granted it and revoked the refresh token it was sent with. Its answer
+    // is taken when it comes (signalLateRefresh), within the "TOKEN_LATE"
+    // wait (80000 ms) more; meanwhile no other refresh is sent.
+    bool isRefreshPending() const { return m_pendingRefresh != nullptr; }
 
     SPayload getPayload(const QString& idToken) const;
     SAuthToken getToken() const { return m_token; }
@@ -65,6 +71,9 @@ signals:
     void signalReplyLogout(auth_helper::SAuthResult result);
     void signalReplyTimeout();
     void signalDisconnectSocket();
+    // The answer of a refresh whose wait had run out: eNoError and the new
+    // tokens (the helper's own now), or the failure as the refresh reports it.
+    void signalLateRefresh(auth_helper::EAuthHelperError result, auth_helper::SAuthToken token);
 
 public slots:
     void slotReplySessionChanged(const QString& clientId);
@@ -81,8 +90,13 @@ private:
     EAuthHelperError parseToken(const QString& reply, SAuthToken& token);
     EAuthHelperError excuteWebAgent();
     void initializeConnect();
+    // `keepLate`: a reply not come within the wait is kept (a refresh).
     EAuthHelperError requestToken(const QByteArray& body, const QByteArray& authorization,
-                                  const char* timeoutMessage, const char* successMessage, SAuthToken& token);
+                                  const char* timeoutMessage, const char* successMessage, SAuthToken& token,
+                                  bool keepLate = false);
+    EAuthHelperError takeReply(QNetworkReply* reply, const char* successMessage, SAuthToken& token);
+    void waitForLateRefresh(QNetworkReply* reply, const char* successMessage, const SAuthToken& token);
+    void dropPendingRefresh();
 
     QString m_partnerEndpoint;
     QString m_address;
@@ -98,6 +112,7 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     bool m_partnerMode = false;
     bool m_bLastRequestUnanswered = false;
+    QNetworkReply* m_pendingRefresh = nullptr;
 };
 
 } // namespace auth_helper

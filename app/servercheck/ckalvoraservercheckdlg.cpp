@@ -49,12 +49,14 @@ bool userWaits()
     return cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-// Showing a window does not bring it to the front, and a notice made while a
-// message box is open would lie over the box and take its clicks. Raised
-// above the notice: the modal windows, those that stay on top (the busy
-// animation), the current modal window last.
-void raiseAboveNotice(const QWidget* notice)
+// Showing a window does not bring it to the front (a window made after the
+// notice, such as the grey cover of a wait, lies above it), and a notice made
+// while a message box is open would lie over the box and take its clicks. The
+// notice goes to the front; raised above it again: the modal windows, those
+// that stay on top (the busy animation), the current modal window last.
+void raiseAboveNotice(QWidget* notice)
 {
+    notice->raise();
     QWidget* current = QApplication::activeModalWidget();
     QList<QWidget*> modal;
     QList<QWidget*> onTop;
@@ -243,9 +245,12 @@ void CKalvoraServerCheckDlg::watchReply(QNetworkReply* reply)
 
 void CKalvoraServerCheckDlg::slotReplySlow()
 {
-    // A server found down stays so until a ping is answered.
-    if (m_serverStatus != 0)
+    // A server found slow or down stays so until a ping is answered; its
+    // notice comes to the front again, above the cover of this wait.
+    if (m_serverStatus != 0) {
+        showMessage();
         return;
+    }
     logInfo(QStringLiteral("quellar connection check: a reply the user waits on is slow."));
     showServerStatus(1);
     m_serverStatus = 1;
@@ -352,6 +357,11 @@ void CKalvoraServerCheckDlg::showMessage()
         show();
         adjustSize();
         centerOn(owner->geometry());
+        // Below the busy animation where one plays in the middle, so that both show.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->inherits("CAnimationProgress")
+                && window->frameGeometry().intersects(frameGeometry()))
+                move(x(), window->frameGeometry().bottom() + 12);
         raiseAboveNotice(this);
     }
 }

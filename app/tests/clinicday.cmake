@@ -21,6 +21,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_workstations.cpp
                ${_day}/day_edit_tour_failing.cpp
                ${_day}/day_session.cpp
+               ${_day}/day_logged_out.cpp
                ${_day}/day_values.cpp
                ${_day}/day_tag_reads.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
@@ -98,10 +99,14 @@ set(_scenarios
     "on_top_busy_animation:busyAnimationAboveItsCover"
     "on_top_message_box:messageBoxAboveTheServerNotice"
     "on_top_login_screen:loginScreenAboveTheWindow"
+    "on_top_slow_notice:slowNoticeAboveTheCover"
     "session_tag_upload_renewed:tagUploadRenewedAfterRevocation"
     "session_refresh_outage:refreshRetriedAfterOutage"
     "session_refresh_refused:sessionEndShownWhenRefreshRefused"
     "session_logout_during_renewal:logoutDuringRenewal"
+    "session_late_token_answer:lateTokenAnswerKeepsTheSession"
+    "logged_out_window_covered:loggedOutScreenCoversTheWindow"
+    "logged_out_chart_window_covered:loggedOutScreenCoversTheChartWindow"
     "values_follow_drag:valuesFollowALandmarkDrag"
     "values_missing_landmarks:missingLandmarksTold"
     "values_calibration_at_once:calibrationAppliedAtOnce"

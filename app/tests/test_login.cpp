@@ -640,6 +640,72 @@ private slots:
         agent.stop();
     }
 
+    // The server answers token requests later than the program waits for
+    // them, and replaces the refresh token at every refresh, revoking the
+    // one it was sent with. The late answer is taken: a read refused
+    // meanwhile waits for it and gets the patient, no second refresh goes
+    // out with the revoked token, the next refresh goes with the new one and
+    // the session goes on. When the clinic ends the session, the late
+    // refusal tells the user.
+    void lateRefreshAnswerKeepsTheSession()
+    {
+        apptest::CImagingServer server;
+        // Access tokens of 4 s, every token answer 3 s late.
+        QVERIFY(server.start(QStringLiteral("late"), {QStringLiteral("--token-lifetime"), QStringLiteral("4"),
+                                                      QStringLiteral("--token-delay"), QStringLiteral("3")}));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "1500");
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
+        QSignalSpy logouts(&flow, &CUserAuthorize::signalLogout);
+        CMessageBoxWatcher boxes;
+        QCOMPARE(flow.authorize(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logins.count(), 1, 30000);
+        QVERIFY(logins.at(0).at(0).toBool());
+        // From here on the program waits 1 s for a token answer.
+        qputenv("KALVORA_WAIT_TOKEN", "1000");
+        server.clearRequestLog();
+
+        // The refresh went out and its wait ran out; the access token has expired.
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 1, 10000);
+        QTest::qWait(1300);
+        QCOMPARE(readPatient(1), QList<bool> {true});
+        QCOMPARE(countOf(server.paths(), "POST /oauth/token"), 1);
+        QCOMPARE(countOf(server.paths(), QLatin1String(kPatientRead)), 2);
+        QCOMPARE(logouts.count(), 0);
+        QVERIFY(boxes.texts.isEmpty());
+
+        // The next refresh, with the refresh token of the late answer, is granted too.
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 2, 10000);
+        QTest::qWait(1300);
+        QVERIFY(authenticatedRequestWorks());
+        QCOMPARE(logouts.count(), 0);
+        QVERIFY(boxes.texts.isEmpty());
+
+        // The clinic ends the session: the next refresh is refused, late.
+        QNetworkAccessManager network;
+        QNetworkReply* end = network.get(QNetworkRequest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/oauth/session/end?id_token_hint=%2")
+                     .arg(server.port)
+                     .arg(flow.getHelper()->getToken().idToken))));
+        QTRY_VERIFY(end->isFinished());
+        end->deleteLater();
+        QTRY_COMPARE_WITH_TIMEOUT(logouts.count(), 1, 20000);
+        QTRY_COMPARE(boxes.texts,
+                     QStringList {QStringLiteral("The session with the server has ended. Please log in again.")});
+        QCOMPARE(flow.refreshIntervalMs(), 0);
+        QVERIFY(!authenticatedRequestWorks());
+        qunsetenv("KALVORA_WAIT_TOKEN");
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "700");
+        agent.stop();
+    }
+
     // Clicks send nothing to the web agent; when the token is due after the
     // user was active, one silent log-in renews it, each with a new state
     // and PKCE pair; without activity the refresh token renews it.

@@ -5,7 +5,8 @@
 // as a user does. The busy animation of a slow patient switch lies above its
 // grey cover; a message box open when the server notice comes lies above the
 // notice and takes the click on its OK; the log-in screen after a log-out
-// from the main menu lies above the main window and takes the click on Login.
+// from the main menu lies above the main window and takes the click on Login;
+// the notice of a slow server lies above the grey cover while the user waits.
 
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
@@ -166,6 +167,65 @@ private slots:
         QVERIFY(shown);
         QVERIFY2(onTop, qPrintable(QStringLiteral("at the animation's centre: %1").arg(seen)));
         QVERIFY2(painted, "the screen shows only the cover's grey where the animation plays");
+    }
+
+    // A patient switch on a server that answers 5 s late: while input is
+    // blocked behind the grey cover, the notice that the server responds
+    // slowly shows, and the screen shows it, not the cover's grey.
+    void slowNoticeAboveTheCover()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(stopServer());
+        QVERIFY(startServer({QStringLiteral("--reply-delay"), QStringLiteral("5")}));
+
+        bool waitedWithNotice = false;
+        bool onTop = false;
+        bool shownOnScreen = false;
+        QString seen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget* notice = serverNotice();
+            QLabel* text = notice ? notice->findChild<QLabel*>(QStringLiteral("lblMsg")) : nullptr;
+            // The user waits: the cover shows and input is blocked.
+            if (!text || !shownWindowOf("CDimWidget") || !QGuiApplication::overrideCursor()
+                || (onTop && shownOnScreen))
+                return;
+            waitedWithNotice = true;
+            const QString at = windowAt(text->mapToGlobal(QPoint(4, text->height() / 2)));
+            seen = windowName(at);
+            onTop = onTop || at == windowId(notice);
+            // What the screen shows where the notice's text is, against the notice's own picture of it.
+            const QRect area(text->mapToGlobal(QPoint(0, 0)), text->size());
+            const QImage screen = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            const QImage own = notice->grab()
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32)
+                                   .copy(QRect(text->mapTo(notice, QPoint(0, 0)), text->size()));
+            if (screen.size() != own.size())
+                return;
+            int differing = 0;
+            for (int y = 0; y < own.height(); ++y)
+                for (int x = 0; x < own.width(); ++x) {
+                    const QColor a = screen.pixelColor(x, y);
+                    const QColor b = own.pixelColor(x, y);
+                    differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 60;
+                }
+            shownOnScreen = shownOnScreen || differing * 50 < own.width() * own.height();
+        });
+        watch.start(200);
+        QVERIFY(clickRow(QStringLiteral("K0002")));
+        QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 300000));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownBusyAnimation(), 60000);
+        watch.stop();
+        QVERIFY(stopServer());
+        QVERIFY(startServer());
+        QVERIFY2(waitedWithNotice, "no notice of the slow server while the user waited");
+        QVERIFY2(onTop, qPrintable(QStringLiteral("at the notice's text: %1").arg(seen)));
+        QVERIFY2(shownOnScreen, "the screen does not show the notice's text where it lies");
     }
 
     // A patient that cannot be loaded because the server has stopped: the

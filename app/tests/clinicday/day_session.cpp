@@ -1,7 +1,8 @@
 // Scenarios: the session with the server while the user works. The server
 // refuses a token in the middle of a save or a download (revoked by the
-// clinic), a scheduled refresh falls into a short outage or is refused, and
-// the user logs out while a renewal waits for the server. Judged by what the
+// clinic), a scheduled refresh falls into a short outage or is refused, a
+// server answers token requests late, and the user logs out while a renewal
+// waits for the server. Judged by what the
 // server stored, by the stand-in's request log and by what the screen shows.
 
 #include "appfolders.h"
@@ -279,6 +280,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
         QCOMPARE(m_modals->messageTexts(), QStringList {kSessionEnded});
         QTRY_VERIFY_WITH_TIMEOUT(dimScreen(), 10000);
+    }
+
+    // The server answers token requests 12 s late, later than the program
+    // waits for them, and replaces the refresh token at every refresh. The
+    // clinic revokes the access token; a patient switch is refused, waits
+    // for the renewal's late answer and loads the patient. The next refresh
+    // goes with the new refresh token: nobody is logged out and no message
+    // shows.
+    void lateTokenAnswerKeepsTheSession()
+    {
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        // Tokens of 30 s: the next refresh 15 s after one came.
+        QVERIFY(restartServer({QStringLiteral("--token-delay"), QStringLiteral("12"), QStringLiteral("--token-lifetime"),
+                               QStringLiteral("30")}));
+        const int before = requestCount();
+        QVERIFY(revokeAccessTokens());
+        m_modals->expectMessage();
+        QVERIFY(m_tabs->clickPatientRow(QStringLiteral("K0002")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY2(m_modals->pending(), qPrintable(m_modals->messageTexts().join(QLatin1Char('|'))));
+        QCOMPARE(tokenRequestsSince(before), 1);
+        QVERIFY(!dimScreen());
+
+        // The next renewal, and its late answer.
+        QTRY_VERIFY_WITH_TIMEOUT(tokenRequestsSince(before) >= 2, 90000);
+        QTest::qWait(13000);
+        QVERIFY(m_tabs->clickPatientRow(QStringLiteral("K0001")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY2(m_modals->pending(), qPrintable(m_modals->messageTexts().join(QLatin1Char('|'))));
+        QVERIFY(!dimScreen());
     }
 
     // The server refuses the token and its renewal is slow; the user logs

@@ -2,11 +2,17 @@
 
 #include "translation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 
 namespace Ui {
@@ -100,6 +106,61 @@ public:
 
 } // namespace Ui
 
+namespace {
+
+// An opaque pane of one colour over the whole of a window, above its other
+// children, as long as it lives.
+class CCoverPane : public QWidget
+{
+public:
+    CCoverPane(QWidget* window, const QColor& colour)
+        : QWidget(window)
+        , m_colour(colour)
+    {
+        setObjectName(QStringLiteral("wdtLogoutCover"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        show();
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Resize)
+                setGeometry(parentWidget()->rect());
+            else if (event->type() == QEvent::ChildAdded)
+                raise();
+        }
+        return false;
+    }
+
+private:
+    QColor m_colour {Qt::lightGray};
+};
+
+// Windows that show nothing of a patient and lie on top by design: pop-ups,
+// tool tips, the server notice and the busy animation.
+bool staysUncovered(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+        return true;
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+           || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// What the user is told while logged out (the session's end among it).
+bool isMessageBox(const QWidget* window)
+{
+    return window->inherits("CUIFXMessageDialog") || qobject_cast<const QMessageBox*>(window);
+}
+
+} // namespace
+
 CLogoutDimWidget::CLogoutDimWidget(QWidget* parent)
     : QDialog(parent)
     , ui(new Ui::clogoutdimwidget)
@@ -107,7 +168,6 @@ CLogoutDimWidget::CLogoutDimWidget(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags()
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
-    setWindowState(Qt::WindowMaximized);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui->lblContent->setText(kalvora::translate("messages", "The account has been logged out. Please log in to use the app."));
     connect(ui->btnLogin, &QPushButton::clicked, this, &CLogoutDimWidget::signalRequestLogin);
@@ -115,6 +175,7 @@ CLogoutDimWidget::CLogoutDimWidget(QWidget* parent)
 
 CLogoutDimWidget::~CLogoutDimWidget()
 {
+    uncoverWindows();
     delete ui;
 }
 
@@ -126,15 +187,107 @@ void CLogoutDimWidget::setProductName(const QString& name)
 void CLogoutDimWidget::showDim()
 {
     setModal(true);
+    coverWindows();
+    placeOverOwner();
     show();
+    placeOverOwner();
     // Showing does not bring a window to the front (without a window manager
     // it keeps its place in the stacking order): the screen goes above the
     // window it covers.
     raise();
 }
 
+void CLogoutDimWidget::reject() {}
+
+void CLogoutDimWidget::placeOverOwner()
+{
+    if (!m_pOwnerWindow)
+        return;
+    // Before the main window first shows (a log-in that failed at start-up): its screen.
+    QRect area = m_pOwnerWindow->frameGeometry();
+    if (!m_pOwnerWindow->isVisible()) {
+        QScreen* screen = m_pOwnerWindow->screen() ? m_pOwnerWindow->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
+    // The own frame, where a window manager adds one, lies outside the area.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    setGeometry(isVisible() ? area - margins : area);
+}
+
+void CLogoutDimWidget::coverWindows()
+{
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner != m_pOwnerWindow) {
+        if (m_pOwnerWindow)
+            m_pOwnerWindow->removeEventFilter(this);
+        m_pOwnerWindow = owner;
+        if (owner)
+            owner->installEventFilter(this);
+    }
+    // The screen's own colour as the skin paints it, where it has nothing of its own.
+    ensurePolished();
+    const QColor colour = grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0);
+    m_coverColour = colour.isValid() ? colour : palette().color(QPalette::Window);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            coverWindow(window);
+    if (!m_bCovering) {
+        m_bCovering = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+void CLogoutDimWidget::coverWindow(QWidget* window)
+{
+    if (window == this || !window->isWindow() || staysUncovered(window))
+        return;
+    for (const QPointer<QWidget>& cover : qAsConst(m_covers))
+        if (cover && cover->parentWidget() == window)
+            return;
+    m_covers << new CCoverPane(window, m_coverColour); // the window owns it; uncoverWindows() removes it
+}
+
+void CLogoutDimWidget::uncoverWindows()
+{
+    if (m_bCovering) {
+        qApp->removeEventFilter(this);
+        m_bCovering = false;
+    }
+    for (const QPointer<QWidget>& cover : qAsConst(m_covers))
+        delete cover.data();
+    m_covers.clear();
+}
+
+bool CLogoutDimWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pOwnerWindow && isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        placeOverOwner();
+    } else if (m_bCovering && event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        // A window that opens while logged out is covered too; a message box
+        // is what the user is told now.
+        if (window->isWindow() && !isMessageBox(window) && !isAncestorOf(window))
+            coverWindow(window);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CLogoutDimWidget::hideEvent(QHideEvent* event)
+{
+    // Logged in again (a window system's hide, say of a minimised owner, is not that).
+    if (!event->spontaneous())
+        uncoverWindows();
+    QDialog::hideEvent(event);
+}
+
 void CLogoutDimWidget::closeEvent(QCloseEvent* event)
 {
     QCoreApplication::exit(0);
-    QDialog::closeEvent(event);
+    QDialog::reject();
+    event->accept();
 }

@@ -207,6 +207,8 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
         endSession();
         emit signalDisconnectSocket();
     });
+    connect(m_helper.get(), &auth_helper::KpAuthenticationHelper::signalLateRefresh, this,
+            &CUserAuthorize::takeLateRefresh);
 }
 
 void CUserAuthorize::showWarning(const QString& text)
@@ -309,9 +311,11 @@ void CUserAuthorize::failLogin(const QString& logLine, const QString& userText)
 {
     logMain(Logsink::Warning, logLine);
     endSession();
+    // The logged-out screen first: the message stands on it, and nothing of
+    // a patient shows while the user reads it.
+    emit signalLogout();
     if (!userText.isEmpty())
         showWarning(userText);
-    emit signalLogout();
 }
 
 void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
@@ -450,6 +454,9 @@ void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
 
 void CUserAuthorize::retryRefreshLater()
 {
+    // Only after a refresh that did not reach the server or had no answer
+    // within its late wait; a refresh granted meanwhile makes the next try fail
+    // with the revoked refresh token, and the user is told the session ended.
     // Sooner at first, then at most once a minute; the access token may lapse
     // meanwhile, a refused request then renews it at once.
     const int first = CWaits::get("TOKEN_RETRY", 5000);
@@ -461,7 +468,7 @@ void CUserAuthorize::retryRefreshLater()
 
 void CUserAuthorize::refreshToken()
 {
-    if (!m_helper || m_bRenewing || isSilentRenewalPending())
+    if (!m_helper || m_bRenewing || isSilentRenewalPending() || m_helper->isRefreshPending())
         return;
     // A refresh tried again after an outage goes without the agent.
     if (!m_bClientTokenRefresh && m_bUserActive && m_nRefreshRetryMs == 0 && startSilentRenewal())
@@ -545,6 +552,9 @@ bool CUserAuthorize::renewByGrant()
         }
         return true;
     }
+    // Its answer is taken when it comes (takeLateRefresh).
+    if (m_helper->isRefreshPending())
+        return false;
     const quint64 session = m_nSessionGeneration;
     auth_helper::SAuthToken token;
     m_bRenewing = true;
@@ -555,6 +565,10 @@ bool CUserAuthorize::renewByGrant()
         return false;
     }
     if (result != auth_helper::eNoError) {
+        if (m_helper->isRefreshPending()) {
+            logMain(Logsink::Info, QStringLiteral("The token refresh is answered late; its answer is waited for."));
+            return false;
+        }
         if (m_helper->lastTokenRequestUnanswered()) {
             retryRefreshLater();
             return false;
@@ -570,7 +584,8 @@ bool CUserAuthorize::renewByGrant()
 
 int CUserAuthorize::renewRefusedToken()
 {
-    if (m_bRenewing)
+    // A refresh under way brings the next token: the refused requests wait for it.
+    if (m_bRenewing || (m_helper && m_helper->isRefreshPending()))
         return -1;
     if (!m_helper || !m_bSessionOpen)
         return 0;
@@ -589,6 +604,8 @@ int CUserAuthorize::renewRefusedToken()
         return 0;
     }
     if (result != auth_helper::eNoError) {
+        if (m_helper->isRefreshPending())
+            return -1;
         if (m_helper->lastTokenRequestUnanswered()) {
             retryRefreshLater();
             return 0;
@@ -600,6 +617,25 @@ int CUserAuthorize::renewRefusedToken()
     if (kprestclient::CHttpClient* client = hubClient())
         client->setBearerToken(token.accessToken);
     return 1;
+}
+
+void CUserAuthorize::takeLateRefresh(auth_helper::EAuthHelperError result, const auth_helper::SAuthToken& token)
+{
+    // A session that ended dropped its refresh; none comes here after it.
+    if (!m_helper || !m_bSessionOpen)
+        return;
+    if (result == auth_helper::eNoError) {
+        logMain(Logsink::Info, QStringLiteral("The late answer of the token refresh is taken."));
+        scheduleRefresh(token.expiresIn, false);
+        if (kprestclient::CHttpClient* client = hubClient())
+            client->setBearerToken(token.accessToken);
+        return;
+    }
+    if (m_helper->lastTokenRequestUnanswered()) {
+        retryRefreshLater();
+        return;
+    }
+    failLogin(QStringLiteral("The token refresh was refused in its late answer."), sessionEndedWarning());
 }
 
 int CUserAuthorize::loginWithoutUser(bool emitLogin)

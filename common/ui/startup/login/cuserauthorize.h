@@ -112,10 +112,13 @@ private:
     bool startSilentRenewal();
     void handleSilentRenewal(const auth_helper::SAuthResult& result);
     // A new token by the grant the session uses; false when none: the session
-    // is over, or the server did not answer and the refresh is tried again.
+    // is over, the answer comes late (and is taken then), or the server was
+    // not reached and the refresh is tried again.
     bool renewByGrant();
     // The refresh again after a pause that grows with each unanswered try.
     void retryRefreshLater();
+    // The answer of a refresh that came after its wait ran out.
+    void takeLateRefresh(auth_helper::EAuthHelperError result, const auth_helper::SAuthToken& token);
     // The server refused the bearer token: one renewal (1 done, 0 none, -1
     // another renewal runs); when it fails the user is told and asked to log
     // in again.
