@@ -1672,7 +1672,10 @@ void CImageImportDialog::slotRecordsetSave()
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
         finishSideSendsBefore(change, &failedNames, &failed);
-        if (!carryOut(change, chartNo, &failedNames))
+        // The waits let timers run: a session that ended or a patient that is
+        // no longer current meanwhile takes no more changes; they stay pending.
+        if (chartNumber() != chartNo || !kalvora::CCommonstore::getInstance().getHttpClient()
+            || !carryOut(change, chartNo, &failedNames))
             failed.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
