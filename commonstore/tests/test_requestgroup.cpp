@@ -153,7 +153,8 @@ private slots:
             group.add(read(chart), QString::fromLatin1(chart), [&handled](bool, int, int) { ++handled; });
         CRequestGroup::SResult result;
         const int took = elapsedOf([&] { result = group.wait(400); });
-        QVERIFY2(took >= 390 && took < 3000, qPrintable(QString::number(took)));
+        // A coarse timer may fire a little early.
+        QVERIFY2(took >= 360 && took < 3000, qPrintable(QString::number(took)));
         QCOMPARE(result.outcomes.at(0).state, CRequestGroup::eSucceeded);
         QCOMPARE(result.outcomes.at(1).state, CRequestGroup::eTimedOut);
         QCOMPARE(result.outcomes.at(2).state, CRequestGroup::eSucceeded);

@@ -179,8 +179,8 @@ CRequestGroup::SResult CRequestGroup::wait(int waitMs, EWaitFor mode, const QVec
                                                       });
         QTimer deadline;
         deadline.setSingleShot(true);
-        // A coarse timer may fire early; the deadline is a promise.
-        deadline.setTimerType(Qt::PreciseTimer);
+        // Coarse, as the requests' own time-outs: one as long as the wait,
+        // started before it, ends its request first.
         connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
         deadline.start(qMax(0, waitMs));
         // No click or key reaches the program while it waits; the blocker
