@@ -35,6 +35,8 @@ public:
     void pause();
     // Blocks again while requests are open, else lets input through.
     void resume();
+    // Whether user input is swallowed now.
+    bool isBlocking() const { return !m_userEventEnabled; }
 
 protected:
     CCoreBlocker();

@@ -22,7 +22,7 @@ set_tests_properties(bench_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
 #   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/patientSwitchTimed
 add_executable(bench_patientswitch ${CMAKE_CURRENT_LIST_DIR}/bench_patientswitch.cpp
                ${CMAKE_CURRENT_LIST_DIR}/clinicday/clinicday.cpp ${CMAKE_CURRENT_LIST_DIR}/clinicday/daystore.cpp)
-target_link_libraries(bench_patientswitch PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver)
+target_link_libraries(bench_patientswitch PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver inputguard)
 target_include_directories(bench_patientswitch PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/clinicday)
 set_target_properties(bench_patientswitch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)
 add_dependencies(bench_patientswitch Kalvora PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin

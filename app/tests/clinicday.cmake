@@ -25,7 +25,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_values.cpp
                ${_day}/day_tag_reads.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
-target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver
+target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver inputguard
                       discwritercore)
 target_include_directories(test_clinicday PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(test_clinicday PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR} ENABLE_EXPORTS ON)

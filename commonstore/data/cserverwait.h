@@ -1,11 +1,9 @@
 #pragma once
 // The blocking wait of the data objects: send one request and wait for its
-// finish in a local event loop under a single-shot timer of the caller's own.
+// finish as a request group of one under a wait of the caller's own.
 
 #include "capibase.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "transfer/crequestgroup.h"
 
 namespace kalvora {
 
@@ -27,41 +25,24 @@ struct SServerWait
 // `afterSend()` runs once the request is on its way. `onFinished(ok, networkError,
 // errorCode)` runs inside the finish; networkError and errorCode are 0 when ok.
 // A finish that comes after the wait ran out is cut off. The request is deleted
-// at once when send() refuses it, otherwise handed to deferred deletion.
+// at once when send() refuses it, otherwise handed to deferred deletion (a
+// request still running then is aborted).
 template <typename Request, typename AfterSend, typename OnFinished>
 SServerWait waitForRequest(Request* request, int waitMs, AfterSend afterSend, OnFinished onFinished)
 {
     SServerWait wait;
-    if (request->send() != 0) {
-        delete request;
+    CRequestGroup group;
+    const int member = group.add(request, QString(), [&](bool bNoError, int networkError, int errorCode) {
+        wait.finished = true;
+        wait.networkError = networkError;
+        wait.errorCode = errorCode;
+        onFinished(bNoError, networkError, errorCode);
+    });
+    if (group.outcome(member).state == CRequestGroup::eNotSent)
         return wait;
-    }
     wait.sent = true;
-
-    QEventLoop loop;
-    const QMetaObject::Connection connection =
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
-            wait.finished = true;
-            if (bNoError) {
-                wait.networkError = 0;
-                wait.errorCode = 0;
-            } else {
-                wait.networkError = request->getNetworkError();
-                wait.errorCode = request->getErrorCode();
-            }
-            onFinished(bNoError, wait.networkError, wait.errorCode);
-            loop.quit();
-        });
     afterSend();
-
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(waitMs);
-    if (!wait.finished)
-        loop.exec();
-    QObject::disconnect(connection);
-    request->deleteLater();
+    group.wait(waitMs);
     return wait;
 }
 

@@ -399,16 +399,16 @@ int CTagFileManager::uploadTagFile(const QDate& recordsetDate, int recordsetNumb
     return result;
 }
 
-bool CTagFileManager::startTagFileUpload(const QDate& recordsetDate, int recordsetNumber,
-                                         const QString& imageFileName, QObject* context,
-                                         std::function<void(int)> done)
+int CTagFileManager::startTagFileUpload(const QDate& recordsetDate, int recordsetNumber,
+                                        const QString& imageFileName, CRequestGroup* group,
+                                        std::function<void(int)> done)
 {
     const QString fileName = getKVATagFileName(recordsetDate, recordsetNumber, imageFileName);
     QString path;
     kprestclient::CHttpClient* client = httpClient();
     if (!localPath(fileName, &path) || !client)
-        return false;
-    return CFileTransferHelper::startPatientFileUpload(client, kTagFileType, QString(), path, fileName, context,
+        return -1;
+    return CFileTransferHelper::startPatientFileUpload(client, kTagFileType, QString(), path, fileName, group,
                                                        [fileName, done](int result) {
                                                            if (result == 0)
                                                                recordServerCopy(fileName, ServerCopy::Local);
@@ -427,15 +427,15 @@ int CTagFileManager::uploadX9TagFile(const QString& imageFileName)
     return client ? CFileTransferHelper::uploadPatientFile(client, path, imageFileName, nullptr) : kFailed;
 }
 
-bool CTagFileManager::startX9TagFileUpload(const QString& imageFileName, QObject* context,
-                                           std::function<void(int)> done)
+int CTagFileManager::startX9TagFileUpload(const QString& imageFileName, CRequestGroup* group,
+                                          std::function<void(int)> done)
 {
     QString path;
     kprestclient::CHttpClient* client = httpClient();
     if (!localPath(getX9TagFileName(imageFileName), &path) || !client)
-        return false;
+        return -1;
     // As uploadX9TagFile: the server names the tag after the image.
-    return CFileTransferHelper::startPatientFileUpload(client, kX9TagFileType, QString(), path, imageFileName, context,
+    return CFileTransferHelper::startPatientFileUpload(client, kX9TagFileType, QString(), path, imageFileName, group,
                                                        std::move(done));
 }
 

@@ -18,6 +18,7 @@ class QObject;
 
 namespace kalvora {
 
+class CRequestGroup;
 class CTagInfo;
 
 class COMMONSTORE_EXPORT CTagFileManager
@@ -56,14 +57,15 @@ public:
     static int overwriteTagFile(const QString& fileName);
     static int overwriteX9TagFile(const QString& fileName);
     static int uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);
-    // uploadTagFile without its wait: `done(result)` runs once it finished,
-    // never inside this call and not after `context` is gone. False, done
-    // never run, when nothing went out.
-    static bool startTagFileUpload(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName,
-                                   QObject* context, std::function<void(int result)> done);
+    // uploadTagFile without its wait, as a member of `group`: `done(result)`
+    // runs once it finished, never inside this call and not when the group
+    // cut or dropped it. The member, or -1 (done never run) when nothing went out.
+    static int startTagFileUpload(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName,
+                                  CRequestGroup* group, std::function<void(int result)> done);
     static int uploadX9TagFile(const QString& imageFileName);
     // uploadX9TagFile without its wait, as startTagFileUpload.
-    static bool startX9TagFileUpload(const QString& imageFileName, QObject* context, std::function<void(int result)> done);
+    static int startX9TagFileUpload(const QString& imageFileName, CRequestGroup* group,
+                                    std::function<void(int result)> done);
 
     // A tag file whose last change the server does not have: an item of the
     // outbox (its mark outlives the program), with `base`, the server copy

@@ -1,12 +1,21 @@
 #include "cblockingcall.h"
 
 #include "capibase.h"
+#include "crequestgroup.h"
 #include "logsink.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace kalvora {
+
+namespace {
+
+void logTimeouts(kpquellarclient::CApiBase* request, const QString& requestName, QObject* context)
+{
+    QObject::connect(request, &kpquellarclient::CApiBase::signalTimeout, context, [requestName] {
+        Logsink::GetInstance().Log("Main", Logsink::Info, requestName + QStringLiteral(" on timeout"));
+    });
+}
+
+} // namespace
 
 int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
                            const FinishHandler& onFinished, bool* notSent)
@@ -15,85 +24,36 @@ int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& re
         *notSent = true;
     if (!request)
         return -1;
-    QEventLoop loop;
-    if (request->send() != 0) {
+    CRequestGroup group;
+    logTimeouts(request, requestName, &group);
+    const int member = group.add(request, requestName, onFinished);
+    if (group.outcome(member).state == CRequestGroup::eNotSent)
+        return -1;
+    if (notSent)
+        *notSent = false;
+    const CRequestGroup::EState state = group.wait(waitMs).outcomes.value(0).state;
+    if (state == CRequestGroup::eTimedOut)
+        Logsink::GetInstance().Log("Main", Logsink::Debug, requestName + QStringLiteral(" : Not responding"));
+    return state == CRequestGroup::eSucceeded ? 0 : -1;
+}
+
+int CBlockingCall::start(kpquellarclient::CApiBase* request, const QString& requestName, CRequestGroup* group,
+                         const FinishHandler& onFinished, std::function<void(int result)> done)
+{
+    if (!request)
+        return -1;
+    if (!group) {
         delete request;
         return -1;
     }
-    if (notSent)
-        *notSent = false;
-
-    int networkError = 0;
-    int errorCode = 0;
-    bool finished = false;
-    // The loop is the context: nothing reaches this call's state after it returns.
-    QObject::connect(request, &kpquellarclient::CApiBase::signalTimeout, &loop, [&requestName] {
-        Logsink::GetInstance().Log("Main", Logsink::Info, requestName + QStringLiteral(" on timeout"));
-    });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        if (finished)
-            return;
-        finished = true;
-        if (ok) {
-            networkError = 0;
-            errorCode = 0;
-        } else {
-            networkError = request->getNetworkError();
-            errorCode = request->getErrorCode();
-        }
+    logTimeouts(request, requestName, group);
+    const int member = group->add(request, requestName, [onFinished, done](bool ok, int networkError, int errorCode) {
         if (onFinished)
             onFinished(ok, networkError, errorCode);
-        loop.quit();
+        if (done)
+            done(ok ? 0 : -1);
     });
-
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(waitMs);
-    loop.exec();
-
-    int result = 0;
-    if (!finished) {
-        Logsink::GetInstance().Log("Main", Logsink::Debug, requestName + QStringLiteral(" : Not responding"));
-        result = -1;
-    } else {
-        result = (networkError != 0 || errorCode != 0) ? -1 : 0;
-    }
-
-    QObject::disconnect(request, nullptr, &loop, nullptr);
-    if (request->isPending())
-        delete request; // aborts the reply still running
-    else
-        request->deleteLater();
-    return result;
-}
-
-bool CBlockingCall::start(kpquellarclient::CApiBase* request, const QString& requestName, QObject* context,
-                          const FinishHandler& onFinished, std::function<void(int result)> done)
-{
-    if (!request)
-        return false;
-    if (request->send() != 0) {
-        delete request;
-        return false;
-    }
-    QObject::connect(request, &kpquellarclient::CApiBase::signalTimeout, request, [requestName] {
-        Logsink::GetInstance().Log("Main", Logsink::Info, requestName + QStringLiteral(" on timeout"));
-    });
-    // Gone with the context, the request ends too (its reply is aborted).
-    QObject::connect(context, &QObject::destroyed, request, [request] { delete request; });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, context,
-                     [request, onFinished, done](bool ok) {
-                         QObject::disconnect(request, nullptr, nullptr, nullptr);
-                         const int networkError = ok ? 0 : request->getNetworkError();
-                         const int errorCode = ok ? 0 : request->getErrorCode();
-                         request->deleteLater();
-                         if (onFinished)
-                             onFinished(ok, networkError, errorCode);
-                         if (done)
-                             done(ok ? 0 : -1);
-                     });
-    return true;
+    return group->outcome(member).state == CRequestGroup::eNotSent ? -1 : member;
 }
 
 QString CBlockingCall::failureText(const QString& requestName, int networkError, int errorCode)

@@ -1,6 +1,7 @@
 #pragma once
-// Sends one request and waits for it in a local event loop under a single-shot
-// timer of the caller's own. Used by the blocking helpers and loaders.
+// Sends one request and waits for it as a request group of one (user input
+// held off meanwhile) under a wait of the caller's own. Used by the blocking
+// helpers and loaders.
 
 #include "commonstore_global.h"
 
@@ -8,13 +9,13 @@
 
 #include <functional>
 
-class QObject;
-
 namespace kpquellarclient {
 class CApiBase;
 }
 
 namespace kalvora {
+
+class CRequestGroup;
 
 class COMMONSTORE_EXPORT CBlockingCall
 {
@@ -29,12 +30,13 @@ public:
     // "<name> on timeout" at info. *notSent tells a refused send from the other failures.
     static int execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
                        const FinishHandler& onFinished, bool* notSent = nullptr);
-    // execute() without the wait: `done(result)` runs after `onFinished`, once,
-    // when the request finished (never inside this call; its own time-out
-    // ends it) and not after `context` is gone. False, nothing run, when send()
-    // refused it. Takes the request over.
-    static bool start(kpquellarclient::CApiBase* request, const QString& requestName, QObject* context,
-                      const FinishHandler& onFinished, std::function<void(int result)> done);
+    // execute() without the wait, as a member of `group`: `done(result)` runs
+    // after `onFinished`, once, when the request finished (never inside this
+    // call; its own time-out ends it), not when the group cut or dropped it.
+    // The member, or -1 (nothing run, the request deleted) when send()
+    // refused it. The group takes the request over.
+    static int start(kpquellarclient::CApiBase* request, const QString& requestName, CRequestGroup* group,
+                     const FinishHandler& onFinished, std::function<void(int result)> done);
 
     // "<name> : QNetworkReply::NetworkError (n), Quellar Response Error Code (c)[, File Name (f)]" at info.
     static void logFailure(const QString& requestName, int networkError, int errorCode);

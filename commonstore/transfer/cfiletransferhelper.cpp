@@ -3,6 +3,7 @@
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
+#include "crequestgroup.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "thumbnail/cthumbnailmanager.h"
@@ -32,7 +33,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +43,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -270,15 +269,12 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
     {
         std::unique_ptr<QSaveFile> file;
         std::unique_ptr<CDownloadSink> sink;
-        kpquellarclient::fs::CPostMultiFilesInOne* request = nullptr;
-        bool finished = false;
-        bool ok = false;
-        int networkError = 0;
-        int errorCode = 0;
+        int member = -1;
     };
     std::vector<SPending> pending(size_t(packages->size()));
-    QEventLoop loop;
-    int open = 0;
+    // Declared after the sinks: the group goes first and aborts a reply still
+    // running before its sink goes.
+    CRequestGroup group;
     for (int i = 0; i < packages->size(); ++i) {
         SFilePackage& package = (*packages)[i];
         package.result = kRefused;
@@ -297,41 +293,21 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
         request->setOutputDevice(one.sink.get());
         request->setTimeout(CWaits::transfer());
         package.result = -1;
-        if (request->send() != 0) {
-            delete request;
-            continue;
-        }
-        one.request = request;
-        ++open;
-        // The loop is the context: nothing reaches this call's state after it returns.
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&one, &open, &loop](bool ok) {
-            if (one.finished)
-                return;
-            one.finished = true;
-            one.ok = ok;
-            one.networkError = ok ? 0 : one.request->getNetworkError();
-            one.errorCode = ok ? 0 : one.request->getErrorCode();
-            if (--open == 0)
-                loop.quit();
-        });
+        const int member = group.add(request, name);
+        if (group.outcome(member).state != CRequestGroup::eNotSent)
+            one.member = member;
     }
-    if (open > 0) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(CWaits::transfer());
-        loop.exec();
-    }
+    group.wait(CWaits::transfer());
     for (int i = 0; i < packages->size(); ++i) {
         SPending& one = pending[size_t(i)];
-        if (!one.request)
+        if (one.member < 0)
             continue;
         SFilePackage& package = (*packages)[i];
-        QObject::disconnect(one.request, nullptr, &loop, nullptr);
-        if (!one.finished)
+        const CRequestGroup::SOutcome& outcome = group.outcome(one.member);
+        if (outcome.state == CRequestGroup::eTimedOut)
             logDebug(name + QStringLiteral(" : Not responding"));
-        else if (!one.ok)
-            CBlockingCall::logFailure(name, one.networkError, one.errorCode, package.archiveFileName);
+        else if (!outcome.succeeded())
+            CBlockingCall::logFailure(name, outcome.networkError, outcome.errorCode, package.archiveFileName);
         else if (one.sink->errorCode() != 0)
             CBlockingCall::logFailure(name, 0, one.sink->errorCode(), package.archiveFileName);
         else if (!one.file->commit())
@@ -342,10 +318,6 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
             one.file->cancelWriting();
         else
             logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(package.archiveFileName));
-        if (one.request->isPending())
-            delete one.request; // aborts the reply still running, before its sink goes
-        else
-            one.request->deleteLater();
     }
 }
 
@@ -466,13 +438,13 @@ int CFileTransferHelper::setImageAcqModeOnServer(kprestclient::CHttpClient* clie
     return result;
 }
 
-bool CFileTransferHelper::startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
-                                            const QString& acqMode, QObject* context, std::function<void(int)> done)
+int CFileTransferHelper::startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                           const QString& acqMode, CRequestGroup* group, std::function<void(int)> done)
 {
     auto* request = makeAcqModeRequest(client, imageFileName, acqMode);
     // Ended by the same wait as the blocking form.
     request->setTimeout(CWaits::list());
-    return CBlockingCall::start(request, kAcqModeRequest, context, logAcqModeOutcome(imageFileName, acqMode),
+    return CBlockingCall::start(request, kAcqModeRequest, group, logAcqModeOutcome(imageFileName, acqMode),
                                 [done](int result) {
                                     acqModeSet(result);
                                     if (done)
@@ -602,18 +574,18 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     return 0;
 }
 
-bool CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
-                                           const QString& imagePath, const QString& thumbnailFilePath,
-                                           QObject* context, std::function<void(int, const QString&)> done)
+int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
+                                          const QString& imagePath, const QString& thumbnailFilePath,
+                                          CRequestGroup* group, std::function<void(int, const QString&)> done)
 {
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
                                     QString());
     if (!request)
-        return false;
+        return -1;
     const QString name = QStringLiteral("CPostFilesByChartNoR2");
     auto storedName = std::make_shared<QString>();
     return CBlockingCall::start(
-        request, name, context,
+        request, name, group,
         logFileOutcome(name, imageUploadDone(imagePath), imagePath,
                        [request, storedName] { *storedName = request->updatedFileName; }),
         [done, storedName](int result) { done(result, result == 0 ? *storedName : QString()); });
@@ -927,16 +899,16 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, in
                        [&] { if (storedFileName) *storedFileName = request->updatedFileName; }));
 }
 
-bool CFileTransferHelper::startPatientFileUpload(kprestclient::CHttpClient* client, int fileType,
-                                                 const QString& chartNo, const QString& localFile,
-                                                 const QString& serverName, QObject* context,
-                                                 std::function<void(int)> done)
+int CFileTransferHelper::startPatientFileUpload(kprestclient::CHttpClient* client, int fileType,
+                                                const QString& chartNo, const QString& localFile,
+                                                const QString& serverName, CRequestGroup* group,
+                                                std::function<void(int)> done)
 {
     auto* request = makePatientFileUpload(client, fileType, chartNo, localFile, serverName);
     if (!request)
-        return false;
+        return -1;
     const QString doneText = patientFileUploadDone(fileType, localFile);
-    return CBlockingCall::start(request, kPatientFileUpload, context,
+    return CBlockingCall::start(request, kPatientFileUpload, group,
                                 logFileOutcome(kPatientFileUpload, doneText, localFile), std::move(done));
 }
 

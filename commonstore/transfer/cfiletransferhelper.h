@@ -1,6 +1,6 @@
 #pragma once
 // Blocking file transfers with the web server: each operation sends one
-// request, waits for it in a local event loop and returns 0, -1 (refused, failed
+// request, waits for it as a request group and returns 0, -1 (refused, failed
 // or timed out) or -6009 (refused before sending: unaccepted file type, a local
 // file that does not open, or a target outside its folder).
 
@@ -26,6 +26,7 @@ namespace kalvora {
 
 struct SRecordsetKey;
 class CRecordset;
+class CRequestGroup;
 
 class COMMONSTORE_EXPORT CFileTransferHelper : public QObject
 {
@@ -71,23 +72,25 @@ public:
                                            const QString& serverFileName, const QString& localFilePath);
     static int setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
                                        const QString& acqMode);
-    // setImageAcqModeOnServer without its wait: `done(result)` runs once it
-    // finished, never inside this call and not after `context` is gone. False,
-    // done never run, when nothing went out.
-    static bool startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
-                                  const QString& acqMode, QObject* context, std::function<void(int result)> done);
+    // setImageAcqModeOnServer without its wait, as a member of `group`:
+    // `done(result)` runs once it finished, never inside this call and not
+    // when the group cut or dropped it. The member, or -1 (done never run)
+    // when nothing went out.
+    static int startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
+                                 const QString& acqMode, CRequestGroup* group, std::function<void(int result)> done);
     static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
                                        const QString& thumbnailFilePath, const QString& acqTime = QString());
-    // uploadImageFileToServer's upload (no tag part) without its wait:
-    // `done(result, serverFileName)` runs once it finished, never inside this
-    // call and not after `context` is gone. False, done never run, when the
-    // image does not open or nothing went out. The acquisition mode is the
-    // caller's to set after it (acqModeToSet).
-    static bool startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
-                                 const QString& imagePath, const QString& thumbnailFilePath, QObject* context,
-                                 std::function<void(int result, const QString& serverFileName)> done);
+    // uploadImageFileToServer's upload (no tag part) without its wait, as a
+    // member of `group`: `done(result, serverFileName)` runs once it
+    // finished, never inside this call and not when the group cut or dropped
+    // it. The member, or -1 (done never run) when the image does not open or
+    // nothing went out. The acquisition mode is the caller's to set after it
+    // (acqModeToSet).
+    static int startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
+                                const QString& imagePath, const QString& thumbnailFilePath, CRequestGroup* group,
+                                std::function<void(int result, const QString& serverFileName)> done);
     // True when an image upload sets the acquisition mode after it
     // (radiographs and DICOM files), that mode (it may be empty) in *acqMode.
     static bool acqModeToSet(int imageKind, const QString& imagePath, QString* acqMode,
@@ -133,12 +136,13 @@ public:
                                        QString* storedFileName);
     static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
                                  const QString& localFile, const QString& serverName, QString* storedFileName);
-    // uploadPatientFile without its wait: `done(result)` runs once it finished,
-    // never inside this call and not after `context` is gone. False, done never
-    // run, when nothing went out (the blocking form tells why).
-    static bool startPatientFileUpload(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
-                                       const QString& localFile, const QString& serverName, QObject* context,
-                                       std::function<void(int result)> done);
+    // uploadPatientFile without its wait, as a member of `group`:
+    // `done(result)` runs once it finished, never inside this call and not
+    // when the group cut or dropped it. The member, or -1 (done never run)
+    // when nothing went out (the blocking form tells why).
+    static int startPatientFileUpload(kprestclient::CHttpClient* client, int fileType, const QString& chartNo,
+                                      const QString& localFile, const QString& serverName, CRequestGroup* group,
+                                      std::function<void(int result)> done);
     static int uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,
                                   QString* storedFileName);
     static int uploadTagFile(kprestclient::CHttpClient* client, const QString& localFile, const QString& serverName,

@@ -2,6 +2,8 @@
 
 #include "clinicday.h"
 
+#include "ccoreblocker.h"
+
 #include "crecordsetimagelistwidgetitem.h"
 #include "cpatientinformationwidget.h"
 #include "ctagbridge.h"
@@ -61,10 +63,28 @@
 
 namespace clinicday {
 
+namespace {
+
+// A user's click or key is dropped while the program waits for its server
+// with input held off: a step acts, and a click goes, once it takes input again.
+bool inputHeld() { return Inputguard::CCoreBlocker::instance().isBlocking(); }
+
+void whenInputTaken(QObject* context, const std::function<void()>& act)
+{
+    QTimer::singleShot(inputHeld() ? 20 : 0, context, [context, act] {
+        if (inputHeld())
+            whenInputTaken(context, act);
+        else
+            act();
+    });
+}
+
+} // namespace
+
 CSteps::CSteps()
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_busy || m_steps.isEmpty())
+        if (m_busy || m_steps.isEmpty() || inputHeld())
             return;
         if (m_failed || m_since.elapsed() > 90000) {
             m_failed = true;
@@ -95,7 +115,7 @@ CSteps& CSteps::then(const QString& what, std::function<bool()> step)
 
 void clickLater(QWidget* widget, const QPoint& at)
 {
-    QTimer::singleShot(0, widget, [widget, at] {
+    whenInputTaken(widget, [widget, at] {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
     });
 }
@@ -451,7 +471,7 @@ QQuickItem* overlayItemOf(viewdeck::CWidget* widget, const QSize& pictureSize)
 
 void clickLater(QAbstractButton* button)
 {
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    whenInputTaken(button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
 }
 
 

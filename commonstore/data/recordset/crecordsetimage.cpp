@@ -11,11 +11,12 @@
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/crequestgroup.h"
+#include "cwaits.h"
 #include "vtosto/crecordsetvtosto.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -190,17 +191,15 @@ bool CRecordsetImage::beginThumbnailSend(bool* answer, SSideFileSend* send)
     return true;
 }
 
-void CRecordsetImage::startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished)
+void CRecordsetImage::startThumbnailUpload(SSideFileSend* send, CRequestGroup* group)
 {
     kprestclient::CHttpClient* client = httpClient();
     if (!send->firstUpload || !client)
         return;
-    send->started = CFileTransferHelper::startPatientFileUpload(client, kThumbnailFileType, QString(), send->path,
-                                                                send->name, context, [send, finished](int result) {
-                                                                    send->result = result;
-                                                                    send->finished = true;
-                                                                    finished();
-                                                                });
+    send->member = CFileTransferHelper::startPatientFileUpload(client, kThumbnailFileType, QString(), send->path,
+                                                               send->name, group,
+                                                               [send](int result) { send->result = result; });
+    send->started = send->member >= 0;
 }
 
 bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
@@ -219,26 +218,35 @@ void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* 
 {
     SSideSends sends;
     {
-        // Each request ends by its own time-out at the latest; none outlives this scope.
-        QEventLoop loop;
-        startKVATagAndThumbnailSend(notify, &sends, &loop, [&loop] { loop.quit(); });
-        while (sends.inFlight())
-            loop.exec();
+        // None outlives this scope: the group aborts what its wait cut.
+        CRequestGroup group;
+        group.setReason(QStringLiteral("sending the tag info and thumbnail"));
+        startKVATagAndThumbnailSend(notify, &sends, &group);
+        group.wait(CWaits::transfer());
     }
     finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
 }
 
-void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends, QObject* context,
-                                                  const std::function<void()>& finished)
+void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends, CRequestGroup* group)
 {
+    Q_UNUSED(notify)
     EStoreResult answer = EStoreResult::eFailed;
     sends->sendFirst = beginKVATagSend(eAskFirst, &answer, &sends->first);
     sends->answerFirst = answer == EStoreResult::eStored;
     sends->sendSecond = beginThumbnailSend(&sends->answerSecond, &sends->second);
     if (sends->sendFirst)
-        startKVATagUpload(&sends->first, context, finished);
+        startKVATagUpload(&sends->first, group);
     if (sends->sendSecond)
-        startThumbnailUpload(&sends->second, context, finished);
+        startThumbnailUpload(&sends->second, group);
+}
+
+QVector<int> CRecordsetImage::SSideSends::members() const
+{
+    QVector<int> started;
+    for (const SSideFileSend* send : {&first, &second})
+        if (send->started)
+            started.append(send->member);
+    return started;
 }
 
 void CRecordsetImage::finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail)

@@ -14,6 +14,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -22,6 +23,7 @@ class QObject;
 
 namespace kalvora {
 
+class CRequestGroup;
 class CTagInfo;
 
 class COMMONSTORE_EXPORT CRecordsetImage
@@ -127,14 +129,14 @@ public:
     bool isThumbnailNotUploaded() const { return m_thumbnailNotUploaded; }
 
     // One side file's send: its first upload may go out beside another's
-    // (started), the rest of the send follows it.
+    // (started, as a member of a request group), the rest of the send follows it.
     struct SSideFileSend
     {
         QString name; // on the server
         QString path; // the local file
         bool firstUpload = false;
         bool started = false;
-        bool finished = false;
+        int member = -1; // the first upload's in its group, when started
         int result = -1;
     };
     // The side files of one call in flight: the imaging tag (first), or the
@@ -147,16 +149,17 @@ public:
         bool sendSecond = false;
         bool answerFirst = false;
         bool answerSecond = false;
-        bool inFlight() const { return (first.started && !first.finished) || (second.started && !second.finished); }
+        // The group members of the first uploads on their way.
+        QVector<int> members() const;
     };
     // uploadX9Tag and uploadKVATagAndThumbnail for a caller that goes on
-    // meanwhile: start… writes the files and sends their first uploads,
-    // `finished` running as each ends; finish…, called once none is in
-    // flight, does the rest of each send and answers as the whole call.
-    void startX9TagSend(SSideSends* sends, QObject* context, const std::function<void()>& finished);
+    // meanwhile: start… writes the files and sends their first uploads as
+    // members of `group`; finish…, called once the group's wait for them
+    // ended, does the rest of each send and answers as the whole call. An
+    // upload the wait cut is sent again as one that failed.
+    void startX9TagSend(SSideSends* sends, CRequestGroup* group);
     bool finishX9TagSend(SRecordsetKey key, const SSideSends& sends);
-    void startKVATagAndThumbnailSend(bool notify, SSideSends* sends, QObject* context,
-                                     const std::function<void()>& finished);
+    void startKVATagAndThumbnailSend(bool notify, SSideSends* sends, CRequestGroup* group);
     void finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail);
 
 private:
@@ -165,10 +168,10 @@ private:
     // answer in *answer; start… sends a first upload without waiting; end…
     // finishes the send (the first upload too when it was not started).
     bool beginKVATagSend(EStoreChoice choice, EStoreResult* answer, SSideFileSend* send);
-    void startKVATagUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
+    void startKVATagUpload(SSideFileSend* send, CRequestGroup* group);
     EStoreResult endKVATagSend(bool notify, const SSideFileSend& send);
     bool beginThumbnailSend(bool* answer, SSideFileSend* send);
-    void startThumbnailUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished);
+    void startThumbnailUpload(SSideFileSend* send, CRequestGroup* group);
     bool endThumbnailSend(const SSideFileSend& send);
     bool beginX9TagSend(SSideFileSend* send);
     bool endX9TagSend(SRecordsetKey key, const SSideFileSend& send);

@@ -147,17 +147,14 @@ bool CRecordsetImage::endX9TagSend(SRecordsetKey key, const SSideFileSend& send)
     return true;
 }
 
-void CRecordsetImage::startX9TagSend(SSideSends* sends, QObject* context, const std::function<void()>& finished)
+void CRecordsetImage::startX9TagSend(SSideSends* sends, CRequestGroup* group)
 {
     sends->sendFirst = beginX9TagSend(&sends->first);
     SSideFileSend* send = &sends->first;
     if (!sends->sendFirst || !send->firstUpload)
         return;
-    send->started = CTagFileManager::startX9TagFileUpload(m_fileName, context, [send, finished](int result) {
-        send->result = result;
-        send->finished = true;
-        finished();
-    });
+    send->member = CTagFileManager::startX9TagFileUpload(m_fileName, group, [send](int result) { send->result = result; });
+    send->started = send->member >= 0;
 }
 
 bool CRecordsetImage::finishX9TagSend(SRecordsetKey key, const SSideSends& sends)
@@ -370,16 +367,13 @@ bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer,
     return true;
 }
 
-void CRecordsetImage::startKVATagUpload(SSideFileSend* send, QObject* context, const std::function<void()>& finished)
+void CRecordsetImage::startKVATagUpload(SSideFileSend* send, CRequestGroup* group)
 {
     if (!send->firstUpload)
         return;
-    send->started = CTagFileManager::startTagFileUpload(m_tagKey.createdDate, m_tagKey.number, m_fileName, context,
-                                                        [send, finished](int result) {
-                                                            send->result = result;
-                                                            send->finished = true;
-                                                            finished();
-                                                        });
+    send->member = CTagFileManager::startTagFileUpload(m_tagKey.createdDate, m_tagKey.number, m_fileName, group,
+                                                       [send](int result) { send->result = result; });
+    send->started = send->member >= 0;
 }
 
 EStoreResult CRecordsetImage::endKVATagSend(bool notify, const SSideFileSend& send)

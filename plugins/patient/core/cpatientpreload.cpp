@@ -11,6 +11,7 @@
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/crequestgroup.h"
 #include "vtosto/zezedor/cgetvtostodata.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cgetdoctors.h"
@@ -19,12 +20,8 @@
 #include "zezedor/cgetschedulesr3.h"
 
 #include <QDateTime>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
-#include <vector>
 
 namespace kalvora {
 
@@ -32,70 +29,44 @@ namespace {
 
 using namespace kpquellarclient;
 
-// One round of reads in flight at once; each request goes when the round does.
+// One round of reads in flight at once, a request group; each request goes
+// when the round does. A failure is logged and named as the round's.
 class CRound
 {
 public:
     explicit CRound(QString* failed)
         : m_failed(failed)
     {
-    }
-    ~CRound()
-    {
-        for (const QPointer<CApiBase>& request : m_requests)
-            if (request)
-                request->deleteLater();
+        m_group.setReason(QStringLiteral("loadPatientFromServer"));
     }
     void add(CApiBase* request, const QString& name, std::function<void()> onAnswer = {})
     {
-        m_requests.push_back(request);
-        if (request->send() != 0) {
-            fail(name);
-            return;
-        }
-        ++m_pending;
-        QObject::connect(request, &CApiBase::signalFinished, &m_loop, [this, request, name, onAnswer](bool ok) {
-            --m_pending;
-            if (!ok) {
+        m_group.add(request, name, [name, onAnswer](bool ok, int networkError, int errorCode) {
+            if (!ok)
                 Logsink::GetInstance().Log("Main", Logsink::Info,
                     QStringLiteral("%1 : QNetworkReply::NetworkError (%2), Quellar Response Error Code (%3)")
-                        .arg(name).arg(request->getNetworkError()).arg(request->getErrorCode()));
-                fail(name);
-            } else if (onAnswer) {
+                        .arg(name).arg(networkError).arg(errorCode));
+            else if (onAnswer)
                 onAnswer();
-            }
-            if (m_pending == 0)
-                m_loop.quit();
         });
     }
-    // Waits for every read of the round; true when each was answered.
+    // Waits for every read of the round, up to the first that failed; true when each was answered.
     bool wait(int waitMs)
     {
-        if (m_pending > 0) {
-            QTimer timer;
-            timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-            timer.start(waitMs);
-            m_loop.exec();
-            if (m_pending > 0)
-                fail(QStringLiteral("not responding"));
+        const CRequestGroup::SResult result = m_group.wait(waitMs, CRequestGroup::eFirstFailure);
+        const int first = result.firstFailure();
+        if (first < 0)
+            return true;
+        if (m_failed) {
+            const CRequestGroup::SOutcome& outcome = m_group.outcome(first);
+            *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding") : outcome.name;
         }
-        return m_ok;
+        return false;
     }
 
 private:
-    void fail(const QString& name)
-    {
-        if (m_ok && m_failed)
-            *m_failed = name;
-        m_ok = false;
-    }
-
-    QEventLoop m_loop;
-    std::vector<QPointer<CApiBase>> m_requests;
+    CRequestGroup m_group;
     QString* m_failed = nullptr;
-    int m_pending = 0;
-    bool m_ok = true;
 };
 
 // A read the switch makes later anyway, sent now so that it answers from the

@@ -11,6 +11,7 @@
 #include "cfileinformationdialog.h"
 #include "cimageexportdialog.h"
 #include "cimportimagelistwidget.h"
+#include "cimportsaverequests.h"
 #include "cmanagerecordsetguide.h"
 #include "cpatientsmartrecordset.h"
 #include "cimageeditdialog.h"
@@ -46,7 +47,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,9 +67,7 @@
 #include <QtConcurrent>
 
 #include <functional>
-#include <list>
 #include <memory>
-#include <vector>
 
 
 using kalvora::CRecordset;
@@ -163,185 +161,6 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
 }
 
 } // namespace
-
-// The Save's waits for requests on their way: each wait runs a local event
-// loop until a request ends. Each request ends by its own time-out at the latest.
-class CRequestWaits
-{
-public:
-    void waitForOne()
-    {
-        QEventLoop loop;
-        m_loops.append(&loop);
-        loop.exec();
-        m_loops.removeOne(&loop);
-    }
-    void oneEnded()
-    {
-        for (QEventLoop* loop : qAsConst(m_loops))
-            loop->quit();
-    }
-
-private:
-    QVector<QEventLoop*> m_loops;
-};
-
-// A Save's image uploads, one after the other in the order of its changes (the
-// server names each image as it arrives), while the Save carries out the
-// changes before: an import waits only for its own upload. An upload that
-// sets the acquisition mode sets it as soon as the server named the image,
-// beside the next upload, and counts as finished once that is done too.
-class CImportUploadQueue : public QObject
-{
-public:
-    struct SUpload
-    {
-        const SPendingImageChange* change = nullptr;
-        QString imagePath;
-        int imageKind = 0;
-        QString thumbnail; // the upload's thumbnail file, once written
-        bool thumbnailWritten = false;
-        bool finished = false;
-        int result = -1;
-        QString serverName;
-    };
-
-    CImportUploadQueue(kprestclient::CHttpClient* client, const QString& chartNo)
-        : m_client(client)
-        , m_chartNo(chartNo)
-    {
-    }
-
-    void add(const SPendingImageChange* change, const QString& imagePath, int imageKind)
-    {
-        SUpload upload;
-        upload.change = change;
-        upload.imagePath = imagePath;
-        upload.imageKind = imageKind;
-        m_uploads.push_back(upload);
-    }
-    void start() { startNext(); }
-
-    // The finished upload of `change`, waited for; nullptr when it has none.
-    const SUpload* waitFor(const SPendingImageChange* change)
-    {
-        for (SUpload& upload : m_uploads) {
-            if (upload.change != change)
-                continue;
-            while (!upload.finished)
-                m_waits.waitForOne();
-            return &upload;
-        }
-        return nullptr;
-    }
-    // Every upload finished: none is left running when the Save ends.
-    void waitForAll()
-    {
-        for (const SUpload& upload : m_uploads)
-            waitFor(upload.change);
-    }
-
-private:
-    void startNext()
-    {
-        while (m_next < m_uploads.size()) {
-            const int index = int(m_next++);
-            SUpload& upload = m_uploads[size_t(index)];
-            writeThumbnail(&upload);
-            const bool sent = kalvora::CFileTransferHelper::startImageUpload(
-                m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, this,
-                [this, index](int result, const QString& serverName) {
-                    SUpload& done = m_uploads[size_t(index)];
-                    done.result = result;
-                    done.serverName = serverName;
-                    startNext();
-                    QString acqMode;
-                    if (result == 0 && !serverName.isEmpty()
-                        && kalvora::CFileTransferHelper::acqModeToSet(done.imageKind, done.imagePath, &acqMode)
-                        && kalvora::CFileTransferHelper::startImageAcqMode(m_client, serverName, acqMode, this,
-                                                                           [this, index](int) { finish(index); }))
-                        return;
-                    finish(index);
-                });
-            if (sent) {
-                // The next one's thumbnail is written while this one is on its way.
-                if (m_next < m_uploads.size())
-                    writeThumbnail(&m_uploads[m_next]);
-                return;
-            }
-            upload.finished = true;
-        }
-    }
-    void writeThumbnail(SUpload* upload)
-    {
-        if (upload->thumbnailWritten)
-            return;
-        upload->thumbnail = writeImportThumbnail(upload->imagePath, upload->change->uploadThumbnail);
-        upload->thumbnailWritten = true;
-    }
-    void finish(int index)
-    {
-        m_uploads[size_t(index)].finished = true;
-        m_waits.oneEnded();
-    }
-
-    kprestclient::CHttpClient* m_client = nullptr;
-    QString m_chartNo;
-    std::vector<SUpload> m_uploads;
-    size_t m_next = 0;
-    CRequestWaits m_waits;
-};
-
-// An image's side files sent while the Save goes on with the next changes:
-// its imaging tag after its upload, its tag info and thumbnail after its
-// registration. They are finished (a replace after a refused first upload,
-// the bookkeeping) in the order they went out, before a later change of the
-// same image and at the end of the Save.
-class CImportSideSends : public QObject
-{
-public:
-    struct SEntry
-    {
-        const SPendingImageChange* change = nullptr;
-        QString fileName; // the image's, on the server
-        bool imagingTag = false; // else the tag info and thumbnail
-        kalvora::CRecordsetImage::SSideSends sends;
-    };
-
-    SEntry* add(const SPendingImageChange* change, const QString& fileName, bool imagingTag)
-    {
-        m_entries.emplace_back();
-        SEntry* entry = &m_entries.back();
-        entry->change = change;
-        entry->fileName = fileName;
-        entry->imagingTag = imagingTag;
-        return entry;
-    }
-    // Runs as each upload of an entry ends.
-    std::function<void()> finishedCall()
-    {
-        return [this] { m_waits.oneEnded(); };
-    }
-    // Waits for the entries `which` takes, then hands each to `finish` and drops it.
-    void finishWhere(const std::function<bool(const SEntry&)>& which, const std::function<void(SEntry&)>& finish)
-    {
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (!which(*it)) {
-                ++it;
-                continue;
-            }
-            while (it->sends.inFlight())
-                m_waits.waitForOne();
-            SEntry entry = *it;
-            it = m_entries.erase(it);
-            finish(entry);
-        }
-    }
-
-private:
-    std::list<SEntry> m_entries; // stable: the uploads write into them
-    CRequestWaits m_waits;
-};
 
 CImageImportDialog::CImageImportDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
@@ -655,7 +474,7 @@ void CImageImportDialog::wheelEvent(QWheelEvent* event)
 void CImageImportDialog::closeEvent(QCloseEvent* event)
 {
     // The dialog stays while a Save carries its changes out.
-    if (!m_pUploads && confirmUnsavedChanges(false))
+    if (!m_pRequests && confirmUnsavedChanges(false))
         event->accept();
     else
         event->ignore();
@@ -663,7 +482,7 @@ void CImageImportDialog::closeEvent(QCloseEvent* event)
 
 void CImageImportDialog::reject()
 {
-    if (!m_pUploads && confirmUnsavedChanges(false))
+    if (!m_pRequests && confirmUnsavedChanges(false))
         CUIFXDialogBase::reject();
 }
 
@@ -1679,8 +1498,8 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             return false;
         }
         // Finished before the image's next change or at the end of the Save.
-        CImportSideSends::SEntry* sent = m_pSideSends->add(change, image.getFileName(), false);
-        image.startKVATagAndThumbnailSend(true, &sent->sends, m_pSideSends, m_pSideSends->finishedCall());
+        CImportSaveRequests::SSideSend* sent = m_pRequests->addSideSend(change, image.getFileName(), false);
+        image.startKVATagAndThumbnailSend(true, &sent->sends, m_pRequests->group());
         return true;
     }
     case eRemove: {
@@ -1712,7 +1531,7 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         const QString localName = change->fileName;
         // The upload went out when the Save began, with the image's own
         // thumbnail (the server's image lists show it); its acquisition mode is set.
-        const CImportUploadQueue::SUpload* upload = m_pUploads ? m_pUploads->waitFor(change) : nullptr;
+        const CImportSaveRequests::SUpload* upload = m_pRequests ? m_pRequests->waitForUpload(change) : nullptr;
         int result = upload ? upload->result : -1;
         const QString serverName = upload && result == 0 ? upload->serverName : QString();
         const QString thumbnail = upload ? upload->thumbnail : QString();
@@ -1735,8 +1554,8 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         const int index = indexOfRecordsetImage(localName);
         if (index >= 0) {
             m_vecRecordsetImages[index].setFileName(serverName);
-            CImportSideSends::SEntry* sent = m_pSideSends->add(change, serverName, true);
-            m_vecRecordsetImages[index].startX9TagSend(&sent->sends, m_pSideSends, m_pSideSends->finishedCall());
+            CImportSaveRequests::SSideSend* sent = m_pRequests->addSideSend(change, serverName, true);
+            m_vecRecordsetImages[index].startX9TagSend(&sent->sends, m_pRequests->group());
         }
         change->image.setFileName(serverName);
         for (SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
@@ -1795,12 +1614,12 @@ void CImageImportDialog::finishSideSendsBefore(const SPendingImageChange* change
 {
     // All of them at the end; else those of the change's image, but for its
     // imaging tag, which its registration need not wait for.
-    const auto which = [change](const CImportSideSends::SEntry& entry) {
+    const auto which = [change](const CImportSaveRequests::SSideSend& entry) {
         return !change
                || (entry.fileName.compare(change->fileName, Qt::CaseInsensitive) == 0
                    && !(entry.imagingTag && change->kind == eRegister));
     };
-    m_pSideSends->finishWhere(which, [this, failedNames, failed](CImportSideSends::SEntry& entry) {
+    m_pRequests->finishSideSends(which, [this, failedNames, failed](CImportSaveRequests::SSideSend& entry) {
         const int index = indexOfRecordsetImage(entry.fileName);
         if (index < 0)
             return;
@@ -1826,8 +1645,8 @@ void CImageImportDialog::finishSideSendsBefore(const SPendingImageChange* change
 
 void CImageImportDialog::slotRecordsetSave()
 {
-    // A click while the Save waits for the server would carry the same changes out twice.
-    if (m_pUploads)
+    // A call while the Save waits for the server would carry the same changes out twice.
+    if (m_pRequests)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit signalStartProgress(msg("Saving..."));
@@ -1839,26 +1658,30 @@ void CImageImportDialog::slotRecordsetSave()
     kalvora::CRecordsetData* data = hubRecordsets();
     if (data)
         data->holdPatientImageList();
-    CImportUploadQueue uploads(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
+    CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
-        if (change->kind == eImport)
-            uploads.add(change, imagesPath(change->fileName), kalvora::imageTypeFromString(change->image.getModality()));
-    CImportSideSends sideSends;
-    m_pUploads = &uploads;
-    m_pSideSends = &sideSends;
-    uploads.start();
+        if (change->kind == eImport) {
+            const QString path = imagesPath(change->fileName);
+            const QFuture<QByteArray> thumbnail = change->uploadThumbnail;
+            requests.addUpload(change, path, kalvora::imageTypeFromString(change->image.getModality()),
+                               [path, thumbnail] { return writeImportThumbnail(path, thumbnail); });
+        }
+    m_pRequests = &requests;
+    requests.startUploads();
     QList<const SPendingImageChange*> failed;
     for (int i = 0; i < count; ++i) {
         SPendingImageChange* change = m_lstPendingChanges.at(i);
         finishSideSendsBefore(change, &failedNames, &failed);
-        if (!carryOut(change, chartNo, &failedNames))
+        // The waits let timers run: a session that ended or a patient that is
+        // no longer current meanwhile takes no more changes; they stay pending.
+        if (chartNumber() != chartNo || !kalvora::CCommonstore::getInstance().getHttpClient()
+            || !carryOut(change, chartNo, &failedNames))
             failed.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
     }
     finishSideSendsBefore(nullptr, &failedNames, &failed);
-    uploads.waitForAll();
-    m_pUploads = nullptr;
-    m_pSideSends = nullptr;
+    requests.waitForUploads();
+    m_pRequests = nullptr;
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (failed.contains(change))
             kept.append(change);
@@ -1894,7 +1717,7 @@ void CImageImportDialog::slotRecordsetSave()
 void CImageImportDialog::slotRecordsetRestore()
 {
     // Not while a Save carries the changes out.
-    if (m_pUploads)
+    if (m_pRequests)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_lstPendingChanges.isEmpty()) {

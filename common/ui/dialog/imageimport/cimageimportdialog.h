@@ -35,8 +35,7 @@ class QGridLayout;
 class QVBoxLayout;
 
 struct SPendingImageChange;
-class CImportUploadQueue;
-class CImportSideSends;
+class CImportSaveRequests;
 
 class CImageImportDialog : public CUIFXDialogBase
 {
@@ -172,9 +171,8 @@ private:
     QVector<kpquellarclient::x9ds::SImageInfo> m_vecServerImages;
     QStringList m_lstUnassignedImages;
     QList<SPendingImageChange*> m_lstPendingChanges;
-    // The image uploads of the Save that runs, or nullptr.
-    CImportUploadQueue* m_pUploads = nullptr;
-    CImportSideSends* m_pSideSends = nullptr;
+    // The requests of the Save that runs, or nullptr.
+    CImportSaveRequests* m_pRequests = nullptr;
     kalvora::SRecordsetKey m_currentKey;
     CUIProgressDialog* m_pProgressDialog = nullptr;
 

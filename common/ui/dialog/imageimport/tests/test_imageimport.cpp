@@ -943,6 +943,39 @@ private slots:
         QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), 2);
     }
 
+    // A click and a key that reach the dialog while its Save waits for the
+    // server are not handled, then or after it: the thumbnail size stays.
+    void inputDuringSaveNotHandled()
+    {
+        QVERIFY2(restartServer({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("held_front.jpg"), "JPG", Qt::cyan)})));
+        auto* slider = m_dialog->findChild<QSlider*>(QStringLiteral("sldThumbnailSize"));
+        const int before = slider->value();
+        bool duringSave = false;
+        // Inside the Save's first wait: its first request is answered after 0.2 s.
+        QTimer::singleShot(100, this, [&] {
+            auto* progress = m_dialog->findChild<CUIProgressDialog*>();
+            duringSave = progress && progress->isVisible();
+            QTest::mouseClick(button("btnThumbnailSizeUp"), Qt::LeftButton);
+            QTest::keyClick(slider, Qt::Key_Right);
+        });
+        const QStringList messages = saveMessages();
+        const int after = slider->value();
+        const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), front), 0);
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+        QCOMPARE(messages, QStringList({"Image is saved in recordset."}));
+        QVERIFY(duringSave);
+        QCOMPARE(after, before);
+        // Input is taken again once the Save has ended.
+        QTest::mouseClick(button("btnThumbnailSizeUp"), Qt::LeftButton);
+        QCOMPARE(slider->value(), before + 1);
+        slider->setValue(before);
+    }
+
     // The server refuses one step of a Save: the image it belongs to stays
     // pending with a warning naming it, the other is saved; the next Save
     // sends only what is missing and leaves each image registered once.

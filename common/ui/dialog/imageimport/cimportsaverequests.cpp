@@ -1,0 +1,120 @@
+#include "cimportsaverequests.h"
+
+#include "cwaits.h"
+#include "transfer/cfiletransferhelper.h"
+
+using kalvora::CFileTransferHelper;
+using kalvora::CRequestGroup;
+
+CImportSaveRequests::CImportSaveRequests(kprestclient::CHttpClient* client, const QString& chartNo)
+    : m_client(client)
+    , m_chartNo(chartNo)
+{
+    m_group.setReason(QStringLiteral("saving the recordset's images"));
+}
+
+void CImportSaveRequests::addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
+                                    std::function<QString()> writeThumbnail)
+{
+    SUpload upload;
+    upload.change = change;
+    upload.imagePath = imagePath;
+    upload.imageKind = imageKind;
+    upload.writeThumbnail = std::move(writeThumbnail);
+    upload.step = m_group.addStep(QStringLiteral("CPostFilesByChartNoR2"));
+    m_uploads.push_back(std::move(upload));
+}
+
+void CImportSaveRequests::startUploads() { startNext(); }
+
+void CImportSaveRequests::startNext()
+{
+    while (m_next < m_uploads.size()) {
+        const size_t index = m_next++;
+        SUpload& upload = m_uploads[index];
+        writeThumbnail(&upload);
+        const int sent = CFileTransferHelper::startImageUpload(
+            m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, &m_group,
+            [this, index](int result, const QString& serverName) {
+                SUpload& done = m_uploads[index];
+                done.result = result;
+                done.serverName = serverName;
+                startNext();
+                // The mode is set as soon as the server named the image, beside the next upload.
+                QString acqMode;
+                const int step = done.step;
+                if (result == 0 && !serverName.isEmpty()
+                    && CFileTransferHelper::acqModeToSet(done.imageKind, done.imagePath, &acqMode)
+                    && CFileTransferHelper::startImageAcqMode(m_client, serverName, acqMode, &m_group,
+                                                              [this, step](int) { m_group.finish(step, true); })
+                           >= 0)
+                    return;
+                m_group.finish(step, true);
+            });
+        if (sent >= 0) {
+            // The next one's thumbnail is written while this one is on its way.
+            if (m_next < m_uploads.size())
+                writeThumbnail(&m_uploads[m_next]);
+            return;
+        }
+        m_group.finishNotSent(upload.step);
+    }
+}
+
+void CImportSaveRequests::writeThumbnail(SUpload* upload)
+{
+    if (upload->thumbnailWritten)
+        return;
+    if (upload->writeThumbnail)
+        upload->thumbnail = upload->writeThumbnail();
+    upload->thumbnailWritten = true;
+}
+
+const CImportSaveRequests::SUpload* CImportSaveRequests::waitForUpload(const SPendingImageChange* change)
+{
+    for (const SUpload& upload : m_uploads) {
+        if (upload.change != change)
+            continue;
+        // The upload's own wait and its acquisition mode's; each request ends by its own time-out before.
+        m_group.wait(kalvora::CWaits::transfer() + kalvora::CWaits::list(), CRequestGroup::eAll, {upload.step});
+        return &upload;
+    }
+    return nullptr;
+}
+
+void CImportSaveRequests::waitForUploads()
+{
+    for (const SUpload& upload : m_uploads)
+        waitForUpload(upload.change);
+}
+
+CImportSaveRequests::SSideSend* CImportSaveRequests::addSideSend(const SPendingImageChange* change,
+                                                                 const QString& fileName, bool imagingTag)
+{
+    m_sideSends.emplace_back();
+    SSideSend* send = &m_sideSends.back();
+    send->change = change;
+    send->fileName = fileName;
+    send->imagingTag = imagingTag;
+    return send;
+}
+
+void CImportSaveRequests::finishSideSends(const std::function<bool(const SSideSend&)>& which,
+                                          const std::function<void(SSideSend&)>& finish)
+{
+    QVector<int> members;
+    for (const SSideSend& send : m_sideSends)
+        if (which(send))
+            members += send.sends.members();
+    if (!members.isEmpty())
+        m_group.wait(kalvora::CWaits::transfer(), CRequestGroup::eAll, members);
+    for (auto it = m_sideSends.begin(); it != m_sideSends.end();) {
+        if (!which(*it)) {
+            ++it;
+            continue;
+        }
+        SSideSend send = *it;
+        it = m_sideSends.erase(it);
+        finish(send);
+    }
+}

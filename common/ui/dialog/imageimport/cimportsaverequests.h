@@ -1,0 +1,81 @@
+#pragma once
+// The requests of one Save of the import dialog, as one request group: the
+// image uploads, one after the other in the order of their changes (the
+// server names each image as it arrives) while the Save carries out the
+// changes before, and the images' side files sent beside the next changes.
+// The dialog decides the order and which image is pending; this keeps what
+// is on its way and waits for the part the next change needs.
+
+#include "data/recordset/crecordsetimage.h"
+#include "transfer/crequestgroup.h"
+
+#include <QString>
+
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace kprestclient {
+class CHttpClient;
+}
+
+struct SPendingImageChange;
+
+class CImportSaveRequests
+{
+public:
+    struct SUpload
+    {
+        const SPendingImageChange* change = nullptr;
+        QString imagePath;
+        int imageKind = 0;
+        std::function<QString()> writeThumbnail; // the upload's thumbnail file, written when it is next
+        QString thumbnail;
+        bool thumbnailWritten = false;
+        int step = -1; // the upload and its acquisition mode, in the group
+        int result = -1;
+        QString serverName;
+    };
+    // An image's side files on their way: its imaging tag after its upload,
+    // its tag info and thumbnail after its registration.
+    struct SSideSend
+    {
+        const SPendingImageChange* change = nullptr;
+        QString fileName; // the image's, on the server
+        bool imagingTag = false; // else the tag info and thumbnail
+        kalvora::CRecordsetImage::SSideSends sends;
+    };
+
+    CImportSaveRequests(kprestclient::CHttpClient* client, const QString& chartNo);
+
+    void addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
+                   std::function<QString()> writeThumbnail);
+    void startUploads();
+    // The ended upload of `change`, waited for; nullptr when it has none.
+    // An upload that sets the acquisition mode ends once that is set too.
+    const SUpload* waitForUpload(const SPendingImageChange* change);
+    // Every upload ended: none is left running when the Save ends.
+    void waitForUploads();
+
+    // A side send to start with group() (CRecordsetImage::start…Send).
+    SSideSend* addSideSend(const SPendingImageChange* change, const QString& fileName, bool imagingTag);
+    // Waits for the side sends `which` takes, then hands each to `finish`
+    // (in the order they went out) and drops it.
+    void finishSideSends(const std::function<bool(const SSideSend&)>& which,
+                         const std::function<void(SSideSend&)>& finish);
+
+    kalvora::CRequestGroup* group() { return &m_group; }
+
+private:
+    void startNext();
+    void writeThumbnail(SUpload* upload);
+
+    kprestclient::CHttpClient* m_client = nullptr;
+    QString m_chartNo;
+    std::vector<SUpload> m_uploads;
+    size_t m_next = 0;
+    std::list<SSideSend> m_sideSends; // stable: the uploads write into them
+    // Last: it goes first and aborts what is still on its way before the
+    // records its requests write into.
+    kalvora::CRequestGroup m_group;
+};
