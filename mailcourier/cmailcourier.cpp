@@ -250,12 +250,13 @@ int CMailcourier::UploadEmail(const Mailcourier::SEMailConnectionInfo& info, con
 int CMailcourier::SendOverSmtp(mailkit::CSmtpClient& client, const mailkit::CMimeMessage& message)
 {
     const bool connected = client.connectToServer();
-    // A refused log-in has its own code, so the user is told to check the account.
+    // A server that cannot be reached and a refused log-in have their own
+    // codes, so the user is told to check the server or the account.
     const bool loggedIn = connected && client.login();
     if (!loggedIn || !client.sendMessage(message.fromAddress(), message.envelopeRecipients(), message.toBytes())) {
         setLastError(client.lastError());
         logMail(Logsink::Warning, QStringLiteral("Fail to Send Email: (%1)").arg(client.lastError()));
-        return connected && !loggedIn ? eLoginFailed : eSendFailed;
+        return !connected ? eConnectionFailed : !loggedIn ? eLoginFailed : eSendFailed;
     }
     // The server has taken the message; a failed QUIT does not unsend it, and
     // reporting it would make the user send the mail twice.

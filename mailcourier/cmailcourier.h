@@ -5,7 +5,7 @@
 // authorising block; callers run them on a CSmtpSendThread.
 //
 // Results: 0, or
-//   -110251 the SMTP server cannot be reached (check)
+//   -110251 the SMTP server cannot be reached (check or send)
 //   -110252 the SMTP log-in is refused (check or send), or an authorisation failed
 //   -110253 a file cannot be attached
 //   -110254 sending failed

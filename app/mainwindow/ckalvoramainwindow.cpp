@@ -12,6 +12,7 @@
 #include "hub/ccommonstore.h"
 #include "cserverconfigwatcher.h"
 #include "cuifxmessagedialog.h"
+#include "cplugin.h"
 #include "cuifxtabpage.h"
 #include "dimscreen/clogoutdimwidget.h"
 #include "iplugin.h"
@@ -223,8 +224,35 @@ void CKalvoraMainWindow::slotMenuClicked()
         page->getPlugin()->showMainMenu(m_pForm->btnMainMenu);
 }
 
-void CKalvoraMainWindow::slotMenuExportPatientClicked() {}
-void CKalvoraMainWindow::slotMenuImportPatientClicked() {}
+kalvora::CPlugin* CKalvoraMainWindow::patientTabPlugin()
+{
+    auto* plugin = qobject_cast<kalvora::CPlugin*>(dynamic_cast<QObject*>(findPlugin(QStringLiteral("Patient"))));
+    // The patient tab carries out its own menu; a signal back from it would loop.
+    if (plugin && sender() == plugin)
+        plugin = nullptr;
+    if (!plugin) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning, "No patient tab to export or import patients.");
+        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                                kalvora::translate("messages", "Patients cannot be exported or imported: the Patient "
+                                                               "tab is not installed."),
+                                2, this);
+    }
+    return plugin;
+}
+
+// The export and import dialogs, their rights and security code are the
+// patient tab's: every tab's menu carries out the same.
+void CKalvoraMainWindow::slotMenuExportPatientClicked()
+{
+    if (kalvora::CPlugin* patient = patientTabPlugin())
+        patient->slotMenuExportPatientClicked();
+}
+void CKalvoraMainWindow::slotMenuImportPatientClicked()
+{
+    if (kalvora::CPlugin* patient = patientTabPlugin())
+        patient->slotMenuImportPatientClicked();
+}
+// Only tabs that carry these out themselves enable them.
 void CKalvoraMainWindow::slotMenuExportImageClicked() {}
 void CKalvoraMainWindow::slotMenuFileInformationClicked() {}
 void CKalvoraMainWindow::slotMenuSettingsClicked()
@@ -249,14 +277,25 @@ void CKalvoraMainWindow::slotMenuAboutClicked()
 void CKalvoraMainWindow::slotMenuFormularyClicked()
 {
     const QString program = kalvora::getAppDir() + QStringLiteral("/formulary");
-    if (QFileInfo(program).isExecutable())
-        QProcess::startDetached(program, QStringList());
+    if (QFileInfo(program).isExecutable() && QProcess::startDetached(program, QStringList()))
+        return;
+    Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot start the analysis editor %1").arg(program));
+    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
+                            kalvora::translate("messages", "The Analysis Editor cannot be started."), 2, this);
 }
 
 void CKalvoraMainWindow::slotMenuHelpClicked()
 {
-    if (m_helpLauncher.show(kalvora::getHelpManualPath()) != 0)
-        Logsink::GetInstance().Log("Main", Logsink::Info, "Failed to show help document.");
+    const QString manual = kalvora::getHelpManualPath();
+    if (m_helpLauncher.show(manual) == 0)
+        return;
+    Logsink::GetInstance().Log("Main", Logsink::Info, "Failed to show help document.");
+    const bool installed = QFileInfo::exists(manual);
+    kalvora::showMessageBox(installed ? kalvora::translate("messages", "WARNING")
+                                      : kalvora::translate("messages", "INFORMATION"),
+                            installed ? kalvora::translate("messages", "The help document cannot be shown.")
+                                      : kalvora::translate("messages", "No help document is installed."),
+                            installed ? 2 : 1, this);
 }
 
 void CKalvoraMainWindow::slotMenuLogoutClicked()

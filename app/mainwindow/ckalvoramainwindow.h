@@ -34,6 +34,7 @@ class QPushButton;
 class QStackedWidget;
 
 namespace kalvora {
+class CPlugin;
 class CRecordsetData;
 class CUserAuthorize;
 class IPlugin;
@@ -136,6 +137,9 @@ private:
     bool showQuickSettings();
     int pingServer(int timeoutMs);
 
+    // The patient tab's plug-in, which carries out patient export and import
+    // for every tab; null (and the user told) without one.
+    kalvora::CPlugin* patientTabPlugin();
     QString runHostCommand(const SJobItem& job);
     void sendPatientJobs(const QString& command, const QString& parameter);
     void clearDataHub();

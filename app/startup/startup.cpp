@@ -39,9 +39,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResource>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 
@@ -51,6 +55,42 @@ void logMain(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log("Main", level, text);
 }
+
+// A style sheet's text colour is also its placeholders' colour, so an empty
+// field would look filled in. Every text field's placeholder takes the skin's
+// muted colour instead, after each palette the style sheet gives it (a
+// disabled field keeps the disabled colour).
+class CPlaceholderHint : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::PaletteChange && event->type() != QEvent::Polish)
+            return false;
+        QWidget* field = qobject_cast<QLineEdit*>(watched);
+        if (!field)
+            field = qobject_cast<QPlainTextEdit*>(watched);
+        if (!field)
+            field = qobject_cast<QTextEdit*>(watched);
+        if (!field)
+            return false;
+        static const QColor hint(0x5b, 0x6b, 0x73);
+        QPalette palette = field->palette();
+        if (palette.color(QPalette::Active, QPalette::PlaceholderText) == hint)
+            return false;
+        // The roles the style sheet set stay set; only the placeholder's is added.
+        const uint resolved = palette.resolve();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::PlaceholderText, hint);
+        palette.resolve(resolved | (1u << QPalette::PlaceholderText));
+        field->setPalette(palette);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -104,6 +144,11 @@ void CKalvoraMainWindow::initializeSkin()
     if (qss.open(QIODevice::ReadOnly))
         styleSheet = QString::fromUtf8(qss.readAll());
     setStyleSheet(styleSheet);
+    static CPlaceholderHint* hint = nullptr;
+    if (!hint) {
+        hint = new CPlaceholderHint(QCoreApplication::instance()); // the application owns it
+        QCoreApplication::instance()->installEventFilter(hint);
+    }
     if (!m_pLogoutDimWidget) {
         m_pLogoutDimWidget = new CLogoutDimWidget(this);
         m_pLogoutDimWidget->setProductName(QStringLiteral("Kalvora"));
@@ -424,3 +469,5 @@ void CKalvoraMainWindow::showMainWindow()
         dialog->showPendingMessage();
     QTimer::singleShot(1, this, [this] { setWindowOpacity(1); });
 }
+
+#include "startup.moc"

@@ -115,9 +115,9 @@ inline QPoint tileCentre(const viewdeck::CWidget* deck, const viewdeck::CView* v
 // Right-clicks the image of that modality below scope as a user does: the
 // view showing it (or, with an empty modality, the first view showing an
 // image), else its thumbnail or slot (clicked first, so that it is the one
-// selected). `onMenu` gets the menu that opens and the pointer's place on
-// the screen; the menu is closed after unless it closed it itself. Says what
-// failed.
+// selected); "*" right-clicks the first view whatever it shows. `onMenu`
+// gets the menu that opens and the pointer's place on the screen; the menu
+// is closed after unless it closed it itself. Says what failed.
 inline QString rightClickImage(QWidget* scope, const QString& modality,
                                const std::function<void(QMenu*, const QPoint&)>& onMenu)
 {
@@ -141,7 +141,9 @@ inline QString rightClickImage(QWidget* scope, const QString& modality,
     };
     for (viewdeck::CWidget* deck : scope->findChildren<viewdeck::CWidget*>()) {
         viewdeck::CView* view = nullptr;
-        if (deck->isVisible() && modality.isEmpty()) {
+        if (deck->isVisible() && modality == QLatin1String("*")) {
+            view = deck->views().value(0);
+        } else if (deck->isVisible() && modality.isEmpty()) {
             for (viewdeck::CView* candidate : deck->views())
                 if (!view && candidate->property("recordsetimage").isValid())
                     view = candidate;

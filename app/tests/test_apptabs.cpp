@@ -31,18 +31,22 @@
 #include "widget/cwidget.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -154,6 +158,145 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left of K0002:\n") + left.join(QLatin1Char('\n'))));
         const QStringList lost = apptest::missingFrom(first, again);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("not reloaded:\n") + lost.join(QLatin1Char('\n'))));
+    }
+
+    // Main Menu on every tab: each enabled entry does its work there. Export
+    // Patient and Import Patient open the patient tab's dialogs, Help says no
+    // help document is installed; the image entries are enabled only on the
+    // tabs that carry them out.
+    void mainMenuWorksOnEveryTab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        for (const char* tab : {"Patient", "Viewer", "Analysis", "VTOSTO", "Superimposition", "Profilogram", "Consult",
+                                "Practice"})
+            QTest::newRow(tab) << QString::fromLatin1(tab);
+    }
+    void mainMenuWorksOnEveryTab()
+    {
+        QFETCH(QString, tab);
+        // K0002 is traced: the simulation tab keeps it rather than sending it to tracing.
+        if (kalvora::CCommonstore::getInstance().getPatientData()->getPatientInfo().getChartNo()
+            != QLatin1String("K0002"))
+            QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        QVERIFY(m_tabs->openTab(tab));
+        m_tabs->settled(tab);
+        auto* menuButton = m_window->findChild<QAbstractButton*>(QStringLiteral("btnMainMenu"));
+        QVERIFY(menuButton);
+        // Opens the menu and clicks the entry; false when it is not there or disabled.
+        const auto choose = [&](const QString& text) {
+            QTest::mouseClick(menuButton, Qt::LeftButton);
+            QMenu* menu = nullptr;
+            if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
+                return false;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != text)
+                    continue;
+                if (!action->isEnabled())
+                    break;
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return true;
+            }
+            menu->hide();
+            return false;
+        };
+        const auto enabled = [&](const QString& text) {
+            QTest::mouseClick(menuButton, Qt::LeftButton);
+            QMenu* menu = nullptr;
+            if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
+                return false;
+            bool on = false;
+            for (QAction* action : menu->actions())
+                on = on || (action->text() == text && action->isEnabled());
+            menu->hide();
+            return on;
+        };
+
+        CModalDriver driver;
+        QString opened;
+        driver.expect([&opened](QWidget* widget) {
+            if (widget->objectName() != QLatin1String("CPatientExportDialog"))
+                return false;
+            opened = widget->objectName();
+            QMetaObject::invokeMethod(widget, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        QVERIFY2(choose(QStringLiteral("Export Patient")), "Export Patient is not enabled");
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+        QCOMPARE(opened, QStringLiteral("CPatientExportDialog"));
+
+        QString chooser;
+        driver.expect([&chooser](QWidget* widget) {
+            auto* files = qobject_cast<QFileDialog*>(widget);
+            if (!files)
+                return false;
+            chooser = files->windowTitle();
+            QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        QVERIFY2(choose(QStringLiteral("Import Patient")), "Import Patient is not enabled");
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+        QCOMPARE(chooser, QStringLiteral("Import"));
+
+        m_boxes->texts.clear();
+        QVERIFY(choose(QStringLiteral("Help")));
+        QTRY_COMPARE(m_boxes->texts, QStringList {QStringLiteral("No help document is installed.")});
+        m_boxes->texts.clear();
+
+        const bool ownImageEntries = tab == QLatin1String("Patient") || tab == QLatin1String("Viewer");
+        if (!ownImageEntries) {
+            QVERIFY(!enabled(QStringLiteral("Export Image")));
+            QVERIFY(!enabled(QStringLiteral("File Information")));
+        }
+    }
+
+    // Add Patient's empty fields with a placeholder (Phone, Mobile, Email)
+    // draw it in the muted hint colour, not in the colour of typed text.
+    void placeholdersReadAsHints()
+    {
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QWidget* page = m_tabs->page(QStringLiteral("Patient"));
+        QWidget* add = nullptr;
+        for (QToolBar* bar : page->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->toolTip() == QLatin1String("Add Patient") && action->isEnabled())
+                    add = bar->widgetForAction(action);
+        QVERIFY(add);
+        // The darkest pixel a field draws inside its frame.
+        const auto darkest = [](QLineEdit* field) {
+            const QImage picture = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QColor dark(Qt::white);
+            for (int y = 4; y < picture.height() - 4; ++y)
+                for (int x = 4; x < picture.width() - 4; ++x)
+                    if (qGray(picture.pixel(x, y)) < qGray(dark.rgb()))
+                        dark = QColor(picture.pixel(x, y));
+            return dark;
+        };
+        QStringList faults;
+        int fields = 0;
+        CModalDriver driver;
+        driver.expect([&](QWidget* widget) {
+            if (widget->objectName() != QLatin1String("CPatientInformationDialog"))
+                return false;
+            for (const char* name : {"edtPatientInfoPhone", "edtPatientInfoMobile", "edtPatientInfoEmail"}) {
+                auto* field = widget->findChild<QLineEdit*>(QLatin1String(name));
+                if (!field || field->placeholderText().trimmed().isEmpty() || !field->text().isEmpty()) {
+                    faults << QStringLiteral("%1: no empty field with a placeholder").arg(QLatin1String(name));
+                    continue;
+                }
+                ++fields;
+                const QColor typed = field->palette().color(QPalette::Text);
+                const QColor shown = darkest(field);
+                // Visibly lighter than typed text, still dark enough to read.
+                if (qGray(shown.rgb()) < qGray(typed.rgb()) + 40 || qGray(shown.rgb()) > 140)
+                    faults << QStringLiteral("%1: placeholder drawn in %2, typed text is %3")
+                                  .arg(QLatin1String(name), shown.name(), typed.name());
+            }
+            QMetaObject::invokeMethod(widget, "reject", Qt::QueuedConnection);
+            return true;
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.pending(), 20000);
+        QVERIFY2(faults.isEmpty() && fields == 3, qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // K0002's simulation, then the untraced K0001: the simulation tab warns,

@@ -709,13 +709,15 @@ private slots:
 
     // The right-click menu over an image opens where the pointer is, and
     // each of its entries reads whole. On the consult tab the radiograph is
-    // first shown in a view by a double click on its thumbnail.
+    // first shown in a view by a double click on its thumbnail; on the
+    // simulation tab its one view is clicked.
     void imageMenus_data()
     {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("modality");
         QTest::newRow("viewer") << QStringLiteral("Viewer") << QStringLiteral("Cephalo_Lateral");
         QTest::newRow("consult") << QStringLiteral("Consult") << QString();
+        QTest::newRow("simulation") << QStringLiteral("VTOSTO") << QStringLiteral("*");
     }
     void imageMenus()
     {

@@ -26,6 +26,7 @@ public:
     QStringList calls;
     kalvoraupdater::CanShutdownCallback canShutdown = nullptr;
     kalvoraupdater::Callback shutdown = nullptr, error = nullptr, cancelled = nullptr;
+    kalvoraupdater::FoundCallback found = nullptr;
 
     void setRegistryPath(const QByteArray& p) override { calls << "registry " + QString::fromLatin1(p); }
     void setAppcastUrl(const QByteArray& u) override { calls << "appcast " + QString::fromLatin1(u); }
@@ -40,6 +41,7 @@ public:
     void setShutdownRequestCallback(kalvoraupdater::Callback c) override { shutdown = c; calls << "shutdownRequest"; }
     void setErrorCallback(kalvoraupdater::Callback c) override { error = c; calls << "error"; }
     void setUpdateCancelledCallback(kalvoraupdater::Callback c) override { cancelled = c; calls << "cancelled"; }
+    void setUpdateFoundCallback(kalvoraupdater::FoundCallback c) override { found = c; calls << "found"; }
     void init() override { calls << "init"; }
     void checkUpdateWithoutUi() override { calls << "check"; }
     void cleanup() override { calls << "cleanup"; }
@@ -154,7 +156,7 @@ private slots:
                      QStringList({"registry SOFTWARE\\VELMORA\\Update\\Kalvora",
                                   "appcast https://10.1.2.3:8443/updaterapi/release-appcast/xml/S2Fsdm9yYQ%3D%3D/de_DE",
                                   "details Velmora Kalvora 1.3.8", "lang de_DE", "interval 604800", "automatic 0",
-                                  "canShutdown", "shutdownRequest", "error", "cancelled", "init", "check"}));
+                                  "canShutdown", "shutdownRequest", "error", "cancelled", "found", "init", "check"}));
             QVERIFY(CUpdateNotifier::isInitialized());
             QCOMPARE(recorder.canShutdown(), 1);
             recorder.error();
@@ -185,6 +187,52 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Connection failed to the Hubrix. For successful connection, Hubrix v5.2.1 or "
                                        "higher must be installed and running."));
         QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // A newer release on the feed is told to the user, from the update
+    // library's thread onto the GUI thread; a release not newer is not.
+    void newerReleaseIsTold_data()
+    {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("newer") << "1.4.0"
+                               << "A newer release of Kalvora is available: 1.4.0 (this workstation runs 1.3.8). Ask "
+                                  "your administrator to install it.";
+        QTest::newRow("same") << "1.3.8" << "";
+    }
+    void newerReleaseIsTold()
+    {
+        QFETCH(QString, release);
+        QFETCH(QString, told);
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("update"), {QStringLiteral("--release-version"), release}));
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nPort = server.port;
+        kalvoraupdater::CAppcastUpdater updater;
+        updater.setAppcastUrl(CUpdateNotifier::appcastUrl(conf, QStringLiteral("Kalvora"), QStringLiteral("en_US")).toLatin1());
+        updater.setAppDetails(QStringLiteral("Velmora"), QStringLiteral("Kalvora"), QStringLiteral("1.3.8"));
+        updater.setUpdateFoundCallback(&CUpdateNotifier::CallbackUpdateFound);
+        QStringList shown;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
+                shown << box->textLabel()->text();
+                box->done(1);
+            }
+        });
+        watcher.start(20);
+        updater.init();
+        updater.checkUpdateWithoutUi();
+        QVERIFY(updater.waitForCheck(10000));
+        QVERIFY(updater.lastResult().checked && !updater.lastResult().failed);
+        if (told.isEmpty()) {
+            QTest::qWait(300);
+            QCOMPARE(shown, QStringList());
+        } else {
+            QTRY_COMPARE(shown, QStringList {told});
+        }
+        updater.cleanup();
     }
 
     void feedReaderAgainstTheServer()

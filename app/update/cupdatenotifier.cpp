@@ -11,9 +11,11 @@
 #include "settings/cgetsettingvalues.h"
 #include "translation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVersionNumber>
@@ -25,6 +27,8 @@ namespace {
 const char* const kProgramVersion = "1.3.8.2";
 const char* const kMinimumServerVersion = "5.4.0";
 std::atomic<bool> g_initialized {false};
+// The window the news of a newer release is shown over; GUI thread only.
+QPointer<QWidget> g_noticeParent;
 
 void logMain(Logsink::Level level, const QString& text)
 {
@@ -158,6 +162,8 @@ bool CUpdateNotifier::initializeUpdateNotification(const QString& updateLanguage
     updater.setShutdownRequestCallback(&CUpdateNotifier::CallbackShutdownRequestOnUpdate);
     updater.setErrorCallback(&CUpdateNotifier::CallbackUpdateFinishedByError);
     updater.setUpdateCancelledCallback(&CUpdateNotifier::CallbackUpdateDownloadCanceled);
+    updater.setUpdateFoundCallback(&CUpdateNotifier::CallbackUpdateFound);
+    g_noticeParent = parent;
     updater.init();
     g_initialized = true;
     logMain(Logsink::Debug, QStringLiteral("winsparkle initialized"));
@@ -198,4 +204,23 @@ void CUpdateNotifier::CallbackUpdateFinishedByError()
 void CUpdateNotifier::CallbackUpdateDownloadCanceled()
 {
     logMain(Logsink::Info, QStringLiteral("CKalvoraMainWindow::CallbackUpdateDownloadCanceled"));
+}
+
+void CUpdateNotifier::CallbackUpdateFound(const QString& version)
+{
+    logMain(Logsink::Info, QStringLiteral("CKalvoraMainWindow::CallbackUpdateFound %1").arg(version));
+    // The box is shown on the GUI thread; this build installs nothing itself.
+    const QString running = applicationVersion(QLatin1String(kProgramVersion));
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [version, running] {
+                kalvora::showMessageBox(kalvora::translate("messages", "INFORMATION"),
+                                        kalvora::translate("messages", "A newer release of Kalvora is available: %1 "
+                                                                       "(this workstation runs %2). Ask your "
+                                                                       "administrator to install it.")
+                                            .arg(version, running),
+                                        1, g_noticeParent ? g_noticeParent.data() : QApplication::activeWindow());
+            },
+            Qt::QueuedConnection);
 }

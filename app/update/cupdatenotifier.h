@@ -33,4 +33,6 @@ public:
     static int CallbackCanShutdownOnUpdate();
     static void CallbackUpdateFinishedByError();
     static void CallbackUpdateDownloadCanceled();
+    // Tells the user of the newer release (from the update library's thread).
+    static void CallbackUpdateFound(const QString& version);
 };

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -205,6 +206,33 @@ private slots:
         QCOMPARE(server.records().size(), 0);
     }
 
+    // Sending to a server that refuses the connection says so, with the
+    // check's code, not the generic failure of sending.
+    void sendConnectionRefused_data()
+    {
+        QTest::addColumn<int>("security");
+        QTest::newRow("STARTTLS") << 3;
+        QTest::newRow("implicit TLS") << 2;
+        QTest::newRow("plain") << 0;
+    }
+    void sendConnectionRefused()
+    {
+        QFETCH(int, security);
+        // A port bound but never listening: connections are refused, and no
+        // other test's server running beside this one can take it meanwhile.
+        QTcpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+        CSmtpSendThread thread;
+        QSignalSpy done(&thread, &CSmtpSendThread::SignalDone);
+        thread.StartSendEmail(smtpAccount(holder.localPort(), security), message({m_firstAttachment}),
+                              QThread::NormalPriority);
+        QVERIFY(thread.wait(60000));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toInt(), int(CMailcourier::eConnectionFailed));
+        QVERIFY2(done.first().at(1).toString().contains(QString::number(holder.localPort())),
+                 qPrintable(done.first().at(1).toString()));
+    }
+
     // Security 3 needs STARTTLS: a server without it gets neither the
     // password nor the message.
     void startTlsRequired()
@@ -214,8 +242,9 @@ private slots:
         QVERIFY2(server.start(folder.path(), m_pki, QStringLiteral("none")), qPrintable(server.errorText()));
         QCOMPARE(runCheck(smtpAccount(server.port(), 3)), int(CMailcourier::eConnectionFailed));
         QVERIFY(CMailcourier::GetInstance().GetLastErrorMessage().contains(QStringLiteral("STARTTLS")));
+        // Sending fails as the check does.
         QCOMPARE(CMailcourier::GetInstance().SendEmail(smtpAccount(server.port(), 3), message({})),
-                 int(CMailcourier::eSendFailed));
+                 int(CMailcourier::eConnectionFailed));
         QCOMPARE(server.records().size(), 0);
         // Without TLS asked for, the plain server takes the message.
         SEMailConnectionInfo plain = smtpAccount(server.port(), 0);

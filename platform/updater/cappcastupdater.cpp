@@ -125,6 +125,7 @@ void CAppcastUpdater::setCanShutdownCallback(CanShutdownCallback callback) { m_c
 void CAppcastUpdater::setShutdownRequestCallback(Callback callback) { m_shutdownRequest = callback; }
 void CAppcastUpdater::setErrorCallback(Callback callback) { m_error = callback; }
 void CAppcastUpdater::setUpdateCancelledCallback(Callback callback) { m_cancelled = callback; }
+void CAppcastUpdater::setUpdateFoundCallback(FoundCallback callback) { m_found = callback; }
 
 void CAppcastUpdater::init()
 {
@@ -195,6 +196,8 @@ void CAppcastUpdater::runCheck(const QString& url, const QString& appVersion)
     }
     if (result.failed && m_error)
         m_error();
+    if (result.updateAvailable && m_found)
+        m_found(result.newestVersion);
 }
 
 void CAppcastUpdater::cleanup()

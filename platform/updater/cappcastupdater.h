@@ -1,9 +1,9 @@
 #pragma once
 // The update checker of this build: fetches the appcast feed (RSS with
 // Sparkle version attributes) on a thread of its own, compares the newest
-// release with the program's version and reports it in the log and in
-// lastResult(). A newer release is announced only; nothing is downloaded and
-// no installer is run.
+// release with the program's version and reports it in the log, in
+// lastResult() and to the found callback. A newer release is announced only;
+// nothing is downloaded and no installer is run.
 
 #include "iupdater.h"
 
@@ -46,6 +46,7 @@ public:
     void setShutdownRequestCallback(Callback callback) override;
     void setErrorCallback(Callback callback) override;
     void setUpdateCancelledCallback(Callback callback) override;
+    void setUpdateFoundCallback(FoundCallback callback) override;
     void init() override;
     void checkUpdateWithoutUi() override;
     void cleanup() override;
@@ -70,6 +71,7 @@ private:
     Callback m_shutdownRequest = nullptr;
     Callback m_error = nullptr;
     Callback m_cancelled = nullptr;
+    FoundCallback m_found = nullptr;
     bool m_initialized = false;
     std::unique_ptr<QThread> m_thread;
     mutable QMutex m_mutex;

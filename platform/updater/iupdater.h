@@ -10,6 +10,8 @@ namespace kalvoraupdater {
 
 typedef int (*CanShutdownCallback)();
 typedef void (*Callback)();
+// Given the newest release's version.
+typedef void (*FoundCallback)(const QString& version);
 
 class IUpdater
 {
@@ -26,6 +28,8 @@ public:
     virtual void setShutdownRequestCallback(Callback callback) = 0;
     virtual void setErrorCallback(Callback callback) = 0;
     virtual void setUpdateCancelledCallback(Callback callback) = 0;
+    // Called from the checking thread when the feed has a newer release.
+    virtual void setUpdateFoundCallback(FoundCallback callback) { (void)callback; }
     virtual void init() = 0;
     virtual void checkUpdateWithoutUi() = 0;
     virtual void cleanup() = 0;

@@ -356,6 +356,8 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
         request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
             if (bNoError) {
                 updatePatientList(entriesOf(request->searchedPatientList));
+                if (m_pPatientListItem)
+                    m_pPatientListItem->setMatchCount(request->n_cnt);
             } else {
                 Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CPostPatientsForConditionP2", request));
                 showMessageBox(translate("messages", "WARNING"),

@@ -100,6 +100,11 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pLblEmpty->hide();
     grid->addWidget(m_pLblEmpty, 0, 0, Qt::AlignCenter);
 
+    m_pLblCount = new QLabel;
+    m_pLblCount->setObjectName(QStringLiteral("lblPatientListCount"));
+    m_pLblCount->hide();
+    grid->addWidget(m_pLblCount, 1, 0);
+
     setPatientList(PatientList());
     connect(m_pTable, &QTableWidget::currentCellChanged, this, &CControlitemPatientList::slotPatientChanged);
 }
@@ -150,8 +155,17 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
         m_pLblEmpty->show();
 }
 
+void CControlitemPatientList::setMatchCount(int matched)
+{
+    const int shown = m_pTable->rowCount();
+    m_pLblCount->setText(
+        kalvora::translate("messages", "Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown));
+    m_pLblCount->setVisible(shown > 0);
+}
+
 void CControlitemPatientList::setPatientList(const PatientList& entries)
 {
+    m_pLblCount->hide();
     fillPatientList(entries);
     if (!entries.isEmpty()) {
         bool show = true;

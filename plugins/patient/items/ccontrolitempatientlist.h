@@ -33,12 +33,16 @@ public:
     // fillPatientList, then the automatic first-row selection or signalPatientNone.
     void setPatientList(const PatientList& entries);
     void refreshPatientNames(const PatientList& entries);
+    // After a search: how many patients matched and how many the list shows;
+    // a new list hides it again.
+    void setMatchCount(int matched);
     // Highlights the row of that chart number, or none when it is not listed,
     // without announcing a choice: the list follows a patient it did not choose.
     void showCurrentPatient(const QString& chartNo);
 
     QTableWidget* getTable() const { return m_pTable; }
     QLabel* getEmptyLabel() const { return m_pLblEmpty; }
+    QLabel* getCountLabel() const { return m_pLblCount; }
 
 signals:
     void signalPatientSelected(int nIndex);
@@ -53,4 +57,5 @@ private:
 
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pLblEmpty = nullptr;
+    QLabel* m_pLblCount = nullptr;
 };

@@ -443,6 +443,37 @@ private slots:
                  jsonOf(R"({"DoctorNameAccountTypePair":{"first":"","second":"eDoctorAccountAll"},"pageNum":0,"numItems":15})"));
     }
 
+    // A search says how many patients matched and how many the list shows,
+    // from the reply's total; a recent list carries no total and says nothing.
+    void searchTellsHowManyMatched()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        // Only the list is looked at: no row is opened, which this server could not answer.
+        hub.settings()->getSharingSettingData()->getEnvironment()->setAutomaticallyShowPatientImage(false);
+        server.setDefaultReply({200, "{\"errorCode\":0,\"doctorNameList\":[]}", "application/json", {}, 0, false});
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        QLabel* count = tab.core()->getPatientListItem()->getCountLabel();
+        QByteArray firstPage = kTwoPatients;
+        firstPage.replace("\"n_cnt\":2", "\"n_cnt\":588");
+        for (const auto& [reply, told] : {std::pair {firstPage, QStringLiteral("Patients found: 588, shown: 2")},
+                                         std::pair {kTwoPatients, QStringLiteral("Patients found: 2, shown: 2")}}) {
+            server.enqueue({200, reply, "application/json", {}, 0, false});
+            tab.core()->getSearchItem()->getSearchField()->setText(QStringLiteral("Fischer"));
+            QTest::keyClick(tab.core()->getSearchItem()->getSearchField(), Qt::Key_Return);
+            QTRY_COMPARE(tab.table()->rowCount(), 2);
+            QTRY_VERIFY(!count->isHidden());
+            QCOMPARE(count->text(), told);
+            QTest::qWait(700);
+        }
+        server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
+        tab.core()->slotRecentlyAdded();
+        QTRY_VERIFY(findRequest(server, "/api/v1/x9ds/patientsbyrecentlyadded") != nullptr);
+        QTRY_VERIFY(count->isHidden());
+    }
+
     void hideListTypeSendsNothing()
     {
         ktest::CRecordingHttpServer server;

@@ -139,10 +139,8 @@ void CVTOSTOUICore::showViewContextMenu(viewdeck::CView* view, const viewdeck::S
         log(Logsink::Debug, QStringLiteral("Copy to Clipboard"));
         copyImageToClipboard(target);
     });
-    QPoint at(int(mouse.x), int(mouse.y));
-    if (view && m_pViewWidget)
-        at = m_pViewWidget->mapToGlobal(at);
-    menu.exec(at);
+    // The view reports the click in screen coordinates already.
+    menu.exec(QPoint(qRound(mouse.x), qRound(mouse.y)));
 }
 
 bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString& chosenFile)

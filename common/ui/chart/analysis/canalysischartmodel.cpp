@@ -293,8 +293,10 @@ void CAnalysisChartMaker::drawRatioBlock(const SChartPageContent* page, bool ove
     const int line = *row;
     addCheckBox(left, line, QStringLiteral("Mx"), valid && !mandibleSide, 10, false);
     addCheckBox(left + 20, line, QStringLiteral("Mn"), valid && mandibleSide, 10, false);
-    CChartItemLabel* amount = addTextLabel(0, left + 35, line - 3, 13, kLabelHeight, twoDecimals(discrepancy),
-                                           QStringLiteral("Right"), size, QString());
+    // Without both sums there is no discrepancy: its box stays empty.
+    CChartItemLabel* amount = addTextLabel(0, left + 35, line - 3, 13, kLabelHeight,
+                                           valid ? twoDecimals(discrepancy) : QString(), QStringLiteral("Right"), size,
+                                           QString());
     amount->setBorderOpacity(1.0);
     amount->setBorderColor(QColor(Qt::lightGray));
     amount->setBorderWidth(0.3);

@@ -972,6 +972,8 @@ void TestAnalysisChart::modelAnalyses_data()
     QTest::addColumn<int>("scale");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("checked");
+    // Texts the page must not show: values that cannot be computed.
+    QTest::addColumn<QStringList>("absent");
 
     // Anterior 36 / 46 mm, no premolars or molars: the overall sums are the same.
     QVariantMap anterior;
@@ -988,21 +990,21 @@ void TestAnalysisChart::modelAnalyses_data()
     QTest::newRow("bolton 36/46") << anterior << 100
                                   << QStringList {"78.26 %", "0.49", "6.57", "36.00 mm", "46.00 mm", "=   -36.00  mm"}
                                   << QStringList {"Mx", "Excess", "Mn", "Excess", "Lower -5.0mm extraction",
-                                                  "Lower -5.0mm extraction"};
+                                                  "Lower -5.0mm extraction"} << QStringList {};
     QVariantMap excessMaxilla = anterior;
     for (const char* side : {"Left", "Right"})
         excessMaxilla[QStringLiteral("Mandible %1 Canine").arg(QString::fromLatin1(side))] = 5.0;
     QTest::newRow("bolton 34/46") << excessMaxilla << 100 << QStringList {"73.91 %", "1.96"}
                                   << QStringList {"Mx", "Excess", "Mx", "Excess", "Lower -5.0mm extraction",
-                                                  "Lower -5.0mm extraction"};
+                                                  "Lower -5.0mm extraction"} << QStringList {};
     QVariantMap doubled = anterior;
     QTest::newRow("bolton scale 200") << doubled << 200 << QStringList {"78.26 %", "0.98", "72.00 mm", "92.00 mm"}
                                       << QStringList {"Mx", "Excess", "Mn", "Excess", "Lower -5.0mm extraction",
-                                                      "Lower -5.0mm extraction"};
+                                                      "Lower -5.0mm extraction"} << QStringList {};
     QVariantMap maxillaOnly;
     maxillaOnly[QStringLiteral("Maxillar Left Central Incisor")] = 46.0;
-    QTest::newRow("bolton mandible missing") << maxillaOnly << 100 << QStringList {"Insufficient", "46.00"}
-                                             << QStringList {};
+    QTest::newRow("bolton mandible missing") << maxillaOnly << 100 << QStringList {"Insufficient"}
+                                             << QStringList {} << QStringList {"46.00", "-46.00"};
 
     auto howes = [](double pmbaw) {
         QVariantMap map;
@@ -1010,17 +1012,18 @@ void TestAnalysisChart::modelAnalyses_data()
         map[QStringLiteral("PMBAW")] = pmbaw;
         return map;
     };
-    QTest::newRow("howes 44") << howes(44) << 100 << QStringList {"44.00 %"} << QStringList {"37 ~ 44% borderline"};
-    QTest::newRow("howes 37") << howes(37) << 100 << QStringList {"37.00 %"} << QStringList {"37 ~ 44% borderline"};
+    QTest::newRow("howes 44") << howes(44) << 100 << QStringList {"44.00 %"} << QStringList {"37 ~ 44% borderline"} << QStringList {};
+    QTest::newRow("howes 37") << howes(37) << 100 << QStringList {"37.00 %"} << QStringList {"37 ~ 44% borderline"} << QStringList {};
     QTest::newRow("howes 36.99") << howes(36.99) << 100 << QStringList {"36.99 %"}
-                                 << QStringList {"Lower - 37% extraction"};
+                                 << QStringList {"Lower - 37% extraction"} << QStringList {};
     QTest::newRow("howes rounded first") << howes(36.996) << 100 << QStringList {"37.00 %"}
-                                         << QStringList {"37 ~ 44% borderline"};
+                                         << QStringList {"37 ~ 44% borderline"} << QStringList {};
     QTest::newRow("howes 44.01") << howes(44.01) << 100 << QStringList {"44.01 %"}
-                                 << QStringList {"Higher - 44% non extraction"};
+                                 << QStringList {"Higher - 44% non extraction"} << QStringList {};
     QVariantMap noPmbaw;
     noPmbaw[QStringLiteral("Maxillar Left Central Incisor")] = 100.0;
-    QTest::newRow("howes missing") << noPmbaw << 100 << QStringList {"0.00 mm", "Insufficient"} << QStringList {};
+    QTest::newRow("howes missing") << noPmbaw << 100 << QStringList {"0.00 mm", "Insufficient"} << QStringList {}
+                                   << QStringList {"100.00", "-100.00"};
 
     // Seldon: L = 20 (one mandibular width, which Carey also counts), d = 10 - W.
     auto seldon = [](double width) {
@@ -1031,15 +1034,15 @@ void TestAnalysisChart::modelAnalyses_data()
     };
     const QString careyFor20 = QStringLiteral("Lower -5.0mm extraction");
     QTest::newRow("seldon -3") << seldon(13) << 100 << QStringList {"-3.00 mm"}
-                               << QStringList {"-8 ~ -3 non extraction", careyFor20, careyFor20};
+                               << QStringList {"-8 ~ -3 non extraction", careyFor20, careyFor20} << QStringList {};
     QTest::newRow("seldon -2 gap") << seldon(12) << 100 << QStringList {"-2.00 mm"}
-                                   << QStringList {careyFor20, careyFor20};
+                                   << QStringList {careyFor20, careyFor20} << QStringList {};
     QTest::newRow("seldon 1") << seldon(9) << 100 << QStringList {"1.00 mm"}
-                              << QStringList {"-1 ~ +1 borderline", careyFor20, careyFor20};
+                              << QStringList {"-1 ~ +1 borderline", careyFor20, careyFor20} << QStringList {};
     QTest::newRow("seldon 3") << seldon(7) << 100 << QStringList {"3.00 mm"}
-                              << QStringList {"+3 ~ +8 extraction", careyFor20, careyFor20};
+                              << QStringList {"+3 ~ +8 extraction", careyFor20, careyFor20} << QStringList {};
     QTest::newRow("seldon 9 gap") << seldon(1) << 100 << QStringList {"9.00 mm"}
-                                  << QStringList {careyFor20, careyFor20};
+                                  << QStringList {careyFor20, careyFor20} << QStringList {};
 
     // Carey: C = D = 2 x 10 = 20 from the right canine.
     auto carey = [](double space, double molarSpace) {
@@ -1051,14 +1054,14 @@ void TestAnalysisChart::modelAnalyses_data()
     };
     QTest::newRow("carey -2.5 and -5.0") << carey(17.5, 15.0) << 100
                                          << QStringList {"=   -2.50  mm", "=   -5.00  mm"}
-                                         << QStringList {"-2.5 ~ -5.0 borderline", "-2.5 ~ -5.0 borderline"};
+                                         << QStringList {"-2.5 ~ -5.0 borderline", "-2.5 ~ -5.0 borderline"} << QStringList {};
     QTest::newRow("carey -5.01 and -2.49") << carey(14.99, 17.51) << 100
                                            << QStringList {"=   -5.01  mm", "=   -2.49  mm"}
                                            << QStringList {"Lower -5.0mm extraction",
-                                                           "Higher -2.5mm non extraction"};
+                                                           "Higher -2.5mm non extraction"} << QStringList {};
     QTest::newRow("carey halved") << carey(17.5, 15.0) << 50 << QStringList {"=   -1.25  mm", "=   -2.50  mm"}
-                                  << QStringList {"Higher -2.5mm non extraction", "-2.5 ~ -5.0 borderline"};
-    QTest::newRow("nothing") << QVariantMap() << 100 << QStringList {"=   Insufficient"} << QStringList {};
+                                  << QStringList {"Higher -2.5mm non extraction", "-2.5 ~ -5.0 borderline"} << QStringList {};
+    QTest::newRow("nothing") << QVariantMap() << 100 << QStringList {"=   Insufficient"} << QStringList {} << QStringList {"0.00"};
 }
 
 void TestAnalysisChart::modelAnalyses()
@@ -1067,12 +1070,15 @@ void TestAnalysisChart::modelAnalyses()
     QFETCH(int, scale);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, checked);
+    QFETCH(QStringList, absent);
     makeModelChart(widths, scale);
     QCOMPARE(m_manager->pageCount(), 2);
     CChartPage* page = m_manager->page(1);
     const QStringList found = pageTexts(page);
     for (const QString& text : texts)
         QVERIFY2(found.contains(text), qPrintable(text + QStringLiteral(" not in ") + found.join(QLatin1Char('|'))));
+    for (const QString& text : absent)
+        QVERIFY2(!found.contains(text), qPrintable(text + QStringLiteral(" in ") + found.join(QLatin1Char('|'))));
     QCOMPARE(checkedBoxes(page), checked);
     QVERIFY(found.contains(QStringLiteral("Bolton Analysis")));
     QVERIFY(found.contains(QStringLiteral("Carey's Analysis")));

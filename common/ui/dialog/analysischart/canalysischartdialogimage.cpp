@@ -361,6 +361,8 @@ void CAnalysisChartDialog::showEnginePreviewOverlays(const CRecordset& recordset
     }
     m_cephAnalyzing.analyze();
     const QString chosen = m_pAnalysisItem ? m_pAnalysisItem->getSelectedAnalysis() : m_analysisName;
+    const CSharingSettingData* sharing = sharingSettings();
+    const bool units = sharing && sharing->getTools()->isShowMeasurementUnit();
     for (const OverlayInfoPtr& result : m_cephAnalyzing.measurementOverlays()) {
         if (!result)
             continue;
@@ -369,11 +371,14 @@ void CAnalysisChartDialog::showEnginePreviewOverlays(const CRecordset& recordset
             if (shown.texts.size() != 1)
                 continue;
             shown.style = makeChartTextStyle(0);
+            const float value = shown.texts.first().toFloat();
+            // A length shows its unit as on the analysis tab, before the norm mark.
+            if (units && m_cephAnalyzing.isLengthMeasurement(shown.strName))
+                shown.texts[0] += QStringLiteral("mm");
             float sd = 0.0f;
             float mean = 0.0f;
             if (findStandardValue(shown.strName, m_modality, chosen, &sd, &mean, recordset) && mean != kNoValue
                 && sd != kNoValue) {
-                const float value = shown.texts.first().toFloat();
                 if (value < mean - sd) {
                     shown.texts[0] += QLatin1Char('-');
                     shown.style = makeChartTextStyle(2);

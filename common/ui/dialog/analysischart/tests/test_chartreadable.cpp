@@ -20,6 +20,7 @@
 #include "cchartpage.h"
 #include "ccontrolitemanalysistype.h"
 #include "analysis/canalysisdata.h"
+#include "ccephanalyzing.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
@@ -536,6 +537,8 @@ private slots:
         const QString token = m_standin.requestClientToken();
         QVERIFY(!token.isEmpty());
         m_hub = std::make_unique<CHubFixture>(m_standin.baseUrl(), token);
+        // Lengths show their unit, as in the program's own defaults.
+        m_hub->settings()->getSharingSettingData()->getTools()->setShowMeasurementUnit(true);
         m_registry = std::make_unique<CAnalysisData>(&m_hub->client());
         QCOMPARE(m_registry->loadAllAnalysisDataFromServer(true), 0);
         CCommonstore::getInstance().setAnalysisData(m_registry.get());
@@ -608,9 +611,11 @@ private slots:
         // The analysis picture the chart shows, as captured: its value texts' size.
         double labelPixels = 0;
         double sceneWidth = 0;
+        QStringList printedValues;
         Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
             labelPixels = smallestLabelText(root);
             sceneWidth = root->width() * scale;
+            printedValues = ktest::overlayValueTexts(root);
         });
         const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
@@ -700,6 +705,22 @@ private slots:
                                                      .arg(points, 0, 'f', 1)));
             }
             QVERIFY2(seen > 0, "the printed chart shows no analysis picture");
+            // Lengths print with their unit, as the analysis tab shows them:
+            // "1.28mm Ls-SL", a norm mark after the unit.
+            CCephAnalyzing lengths;
+            lengths.setModality(QStringLiteral("Cephalo_Lateral"));
+            const QRegularExpression withUnit(QStringLiteral("^-?\\d+(\\.\\d+)?mm[+-]? "));
+            int measured = 0;
+            QStringList bare;
+            for (const QString& text : qAsConst(printedValues)) {
+                if (!lengths.isLengthMeasurement(text.section(QLatin1Char(' '), 1)))
+                    continue;
+                ++measured;
+                if (!withUnit.match(text).hasMatch())
+                    bare << text;
+            }
+            QVERIFY2(measured > 0, qPrintable(printedValues.join(QStringLiteral(" | "))));
+            QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("without mm: ") + bare.join(QStringLiteral(" | "))));
         }
 
         const QString exported = stem + QStringLiteral("-exported.pdf");
