@@ -27,7 +27,7 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "buttonpicture.h"
-#include "layout/tile.h"
+#include "printedscene.h"
 #include "layoutcheck.h"
 #include "runtool.h"
 
@@ -608,11 +608,10 @@ private slots:
         // The analysis picture the chart shows, as captured: its value texts' size.
         double labelPixels = 0;
         double sceneWidth = 0;
-        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             labelPixels = smallestLabelText(root);
             sceneWidth = root->width() * scale;
         });
-        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(window);
@@ -815,11 +814,10 @@ private slots:
         // (two pixels of the window, in the print's own pixels).
         QStringList printedValues;
         QStringList printedFindings;
-        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             printedValues << ktest::overlayValueTexts(root);
             printedFindings << ktest::overlayLabelFindings(root, QStringLiteral("printed picture"), 2.0 * scale);
         });
-        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
         printToFile(dialog, printed);
         const QString exported = stem + QStringLiteral("-image-exported.pdf");
