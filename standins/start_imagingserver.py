@@ -82,10 +82,19 @@ def stop(port_file):
             pid = int(json.load(f)["pid"])
     except (OSError, ValueError, KeyError):
         return 1
+    # Only the server of this data folder: a server that already ended left
+    # its number free for any other process.
+    data_dir = os.path.dirname(os.path.abspath(port_file))
     try:
-        os.kill(pid, signal.SIGTERM)
-    except ProcessLookupError:
-        pass
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            ours = data_dir.encode() in f.read().split(b"\0")
+    except OSError:
+        ours = False
+    if ours:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
     os.unlink(port_file)
     return 0
 

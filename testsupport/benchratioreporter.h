@@ -1,6 +1,7 @@
 #pragma once
 // A Google Benchmark console reporter that keeps each benchmark's wall time per
-// iteration, so a benchmark program can print its ratios at the end.
+// iteration, so a benchmark program can print its ratios at the end, and
+// notes a benchmark that gave up (SkipWithError), so the program can fail.
 // Header only: benchmark programs include it without linking the test helpers.
 
 #include <benchmark/benchmark.h>
@@ -20,11 +21,19 @@ public:
     // of them (the library's median aggregate, or the runs' own median when
     // the aggregates are not reported).
     std::map<std::string, double> times;
+    // Names of the benchmarks that gave up, and how many runs were reported.
+    std::vector<std::string> failed;
+    int reported = 0;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0)
+            ++reported;
+            if (run.error_occurred) {
+                failed.push_back(run.benchmark_name());
+                continue;
+            }
+            if (run.iterations <= 0)
                 continue;
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate) {
@@ -60,6 +69,16 @@ public:
             return;
         }
         std::printf("%s: %.3f (target <= %.2f) %s\n", label, value, target, value <= target ? "ok" : "MISSED");
+    }
+
+    // The program's exit code: 1 when a benchmark gave up or none ran.
+    int exitCode() const
+    {
+        for (const std::string& name : failed)
+            std::fprintf(stderr, "%s did not do its work\n", name.c_str());
+        if (reported == 0)
+            std::fprintf(stderr, "no benchmark ran\n");
+        return failed.empty() && reported > 0 ? 0 : 1;
     }
 
 private:

@@ -3,6 +3,7 @@
 // stays while the records are held is reported as a counter: pixel data stay on
 // disk until an image is made.
 //   bench_dicomfilemodules [--benchmark_...]   (fixtures are made in a temporary folder)
+#include "benchratioreporter.h"
 #include "mdfilemodules.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,14 @@ void BM_ReadDICOMFile(benchmark::State& state)
             break;
         }
         increase = std::max(increase, residentBytes() - before);
+        // The figure counts only when the file's 300 frames were read into their records.
+        const auto instance = series.Instances.cbegin();
+        if (series.Instances.size() != 1 || instance->second.MultiFrameFunctionalGroups.NumberOfFrames != "300"
+            || instance->second.MultiFrameFunctionalGroups.PerFrameFunctionalGroupsSequence.size() != 300
+            || instance->second.ImagePixel.Rows != "512") {
+            state.SkipWithError("the records do not hold the file's 300 frames");
+            break;
+        }
         benchmark::DoNotOptimize(series.Instances.size());
     }
     state.counters["residentIncreaseMB"] = increase / (1024.0 * 1024.0);
@@ -84,7 +93,10 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

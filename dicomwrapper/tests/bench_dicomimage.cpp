@@ -42,7 +42,7 @@ void convertWithWrapper(benchmark::State& state, const char* name)
             break;
         }
         const QImage picture = image->toImage(0, 0);
-        if (picture.isNull()) {
+        if (picture.size() != QSize(2500, 2000)) {
             state.SkipWithError("conversion failed");
             break;
         }
@@ -61,6 +61,10 @@ void BM_DcmtkUncompressed(benchmark::State& state)
             break;
         }
         image.setMinMaxWindow();
+        if (image.getWidth() != 2500 || image.getHeight() != 2000) {
+            state.SkipWithError("DicomImage read another size");
+            break;
+        }
         void* data = nullptr;
         if (image.createWindowsDIB(data, 0, 0, 24, 0, 1) == 0) {
             state.SkipWithError("bitmap failed");
@@ -84,6 +88,10 @@ void BM_GdcmJpeg2000(benchmark::State& state)
             break;
         }
         const gdcm::Image& image = reader.GetImage();
+        if (image.GetDimension(0) != 2500 || image.GetDimension(1) != 2000) {
+            state.SkipWithError("gdcm read another size");
+            break;
+        }
         buffer.resize(image.GetBufferLength());
         if (!image.GetBuffer(buffer.data())) {
             state.SkipWithError("gdcm decode failed");
@@ -146,10 +154,12 @@ int main(int argc, char** argv)
     }
     gdcm::Trace::WarningOff();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 0.8);
     reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time", "BM_DcmtkUncompressed/real_time", 1.2);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include <cmath>
@@ -70,6 +72,19 @@ Facesmith::SImageInfo makePhoto(bool frontal, const std::string& path)
     return info;
 }
 
+// An OBJ file with vertices and faces.
+bool hasMesh(const std::string& path)
+{
+    std::ifstream in(path);
+    bool vertex = false;
+    bool face = false;
+    for (std::string line; std::getline(in, line) && !(vertex && face);) {
+        vertex = vertex || line.rfind("v ", 0) == 0;
+        face = face || line.rfind("f ", 0) == 0;
+    }
+    return vertex && face;
+}
+
 void BM_CreateAndExport(benchmark::State& state)
 {
     Facesmith smith;
@@ -77,10 +92,20 @@ void BM_CreateAndExport(benchmark::State& state)
     const std::string base = g_dir + "/photo3d";
     const std::wstring model(base.begin(), base.end());
     const std::wstring obj = model + L".obj";
+    const std::string objPath = base + ".obj";
     for (auto _ : state) {
+        std::error_code error;
+        std::filesystem::remove(objPath, error);
         if (smith.createFaceGenFile(g_frontal, g_profile, (model + L".fg").c_str(), 2, 50, 1024) != Facesmith::eSuccess
             || smith.exportToObjFile((model + L".fg").c_str(), obj.c_str()) != Facesmith::eSuccess) {
             state.SkipWithError("creation or export failed");
+            return;
+        }
+        state.PauseTiming();
+        const bool written = hasMesh(objPath);
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("the export wrote no mesh");
             return;
         }
     }
@@ -94,6 +119,11 @@ void BM_DecodeAndResample(benchmark::State& state)
             const std::string path(wide.begin(), wide.end());
             int w = 0, h = 0, n = 0;
             unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+            if (!pixels || w != kWidth || h != kHeight) {
+                stbi_image_free(pixels);
+                state.SkipWithError("the photograph did not decode");
+                return;
+            }
             std::vector<unsigned char> out(size_t(w / 2) * size_t(h / 2) * 4);
             stbir_resize_uint8(pixels, w, h, 0, out.data(), w / 2, h / 2, 0, 4);
             stbi_image_free(pixels);
@@ -101,9 +131,6 @@ void BM_DecodeAndResample(benchmark::State& state)
         }
     }
 }
-
-BENCHMARK(BM_CreateAndExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DecodeAndResample)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -118,13 +145,22 @@ int main(int argc, char** argv)
     g_frontal = makePhoto(true, g_dir + "/front.jpg");
     g_profile = makePhoto(false, g_dir + "/side.jpg");
 
+    // Three runs each; one in the suite's smoke pass.
+    const int iterations = std::getenv("KALVORA_BENCH_SMOKE") ? 1 : 3;
+    benchmark::RegisterBenchmark("BM_CreateAndExport", BM_CreateAndExport)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("BM_DecodeAndResample", BM_DecodeAndResample)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     benchmark::Initialize(&argc, argv);
     ktest::CBenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("create and export / decode and resample", "BM_CreateAndExport/iterations:3",
-                        "BM_DecodeAndResample/iterations:3", 10.0);
+    int code = 1;
+    if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const std::string suffix = "/iterations:" + std::to_string(iterations);
+        reporter.printRatio("create and export / decode and resample", "BM_CreateAndExport" + suffix,
+                            "BM_DecodeAndResample" + suffix, 10.0);
+        code = reporter.exitCode();
+    }
     Facekit::setTextStream(nullptr);
     std::error_code error;
     std::filesystem::remove_all(g_dir, error);
-    return 0;
+    return code;
 }

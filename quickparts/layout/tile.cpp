@@ -75,19 +75,6 @@ ViewController* Tile::takeController()
     return ctrl;
 }
 
-namespace {
-std::function<void(QQuickItem*, float)>& printedSceneInspector()
-{
-    static std::function<void(QQuickItem*, float)> inspector;
-    return inspector;
-}
-} // namespace
-
-void Tile::setPrintedSceneInspector(std::function<void(QQuickItem*, float)> inspector)
-{
-    printedSceneInspector() = std::move(inspector);
-}
-
 QImage Tile::print(float scale, const std::function<void(ViewController*)>& prepare)
 {
     if (!m_controller)
@@ -115,11 +102,8 @@ QImage Tile::print(float scale, const std::function<void(ViewController*)>& prep
         QEventLoop loop;
         const QSize size{int(m_width), int(m_height)};
         connect(renderer, &ItemRenderer::itemChanged, &loop, [&] {
-            if (renderer->rootItem()) {
+            if (renderer->rootItem())
                 image = renderer->render(size, scale);
-                if (printedSceneInspector())
-                    printedSceneInspector()(renderer->rootItem(), scale);
-            }
             done = true;
             loop.quit();
         });

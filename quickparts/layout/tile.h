@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class QQuickItem;
-
 namespace Layout {
 
 class ViewController;
@@ -58,9 +56,6 @@ public:
     // tile's size times scale; null without a controller or when the scene fails.
     // prepare, when given, adjusts the clone before its scene loads.
     QImage print(float scale, const std::function<void(ViewController*)>& prepare = {});
-    // Called with the off-screen scene's root and the scale right after each
-    // print is rendered, before the scene goes (tests look at what was drawn).
-    static void setPrintedSceneInspector(std::function<void(QQuickItem*, float)> inspector);
 
 public slots:
     void setTopNorm(float value);

@@ -1,6 +1,7 @@
 // Fill triangulation of outlines of 50, 500 and 5000 points, and the frame
 // time of one layer of 10 000 lines and 1 000 arcs. The outlines are the ones
 // tools/bench_earcut.py gives earcut.
+#include "benchratioreporter.h"
 #include "shapes/shapesrenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,11 @@ void triangulate(benchmark::State& state, QVector<QVector2D> (*outline)(int))
     const QVector<QVector2D> points = outline(int(state.range(0)));
     for (auto _ : state) {
         Shapes::PolygonGeometry geometry(points);
+        // A simple outline of n points fills with n - 2 triangles.
+        if (geometry.indices.size() != (points.size() - 2) * 3) {
+            state.SkipWithError("the outline was not filled");
+            return;
+        }
         benchmark::DoNotOptimize(geometry.indices.constData());
     }
 }
@@ -85,8 +91,20 @@ void BM_Frame(benchmark::State& state)
     waited.start();
     while (!window.isExposed() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!window.isExposed() || window.grabWindow().isNull()) {
+    const QImage first = window.isExposed() ? window.grabWindow() : QImage();
+    if (first.isNull()) {
         state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    // The frame times count only when the lines and arcs were drawn (and none without them).
+    int drawn = 0;
+    for (int y = 0; y < first.height(); y += 4)
+        for (int x = 0; x < first.width(); x += 4) {
+            const QColor c = first.pixelColor(x, y);
+            drawn += (c.red() > 200 && c.green() < 60) || (c.green() > 200 && c.red() < 60);
+        }
+    if ((drawn > 0) != bool(state.range(0))) {
+        state.SkipWithError(state.range(0) ? "the shapes were not drawn" : "shapes drawn on the empty layer");
         return;
     }
     for (auto _ : state) {
@@ -94,7 +112,6 @@ void BM_Frame(benchmark::State& state)
         benchmark::DoNotOptimize(window.grabWindow().constBits());
     }
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -102,8 +119,14 @@ int main(int argc, char** argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication app(argc, argv);
+    // Twenty frames each; one in the suite's smoke pass.
+    const int frames = qEnvironmentVariableIsSet("KALVORA_BENCH_SMOKE") ? 1 : 20;
+    benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frames);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ktest::CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitCode();
 }

@@ -63,7 +63,9 @@ Usage:
   --fault-log F    appends one JSON line per fault a switch above injects, written
                    before its answer goes out: "fault" (refused, failed, delayed,
                    listed twice, no normal data), "switch" (the switch and its
-                   values), what it did ("errorCode", "status", "seconds") and the
+                   values), what it did ("errorCode", "status", "seconds"; a delayed
+                   request also when its answer went out, "answered", on the clock
+                   of the request log's "at") and the
                    request it hit as the request log tells it (method, path as
                    sent, "at", "body", "files", "fields")
 

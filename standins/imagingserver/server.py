@@ -237,7 +237,8 @@ class Handler(LowLatencyHandler):
             delay = self.server.app.config.reply_delay
             if delay > 0:
                 time.sleep(delay)
-                self.record_fault("delayed", ["--reply-delay", delay], seconds=delay)
+                self.record_fault("delayed", ["--reply-delay", delay], seconds=delay,
+                                  answered=round(time.monotonic(), 4))
             refusal = self.refused(method, raw_path)
             if refusal:
                 self.record_fault("refused", ["--refuse-request"] + refusal[:3], errorCode=REFUSED)

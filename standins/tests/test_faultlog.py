@@ -115,6 +115,8 @@ class DelaysTest(LoggedServerTestCase):
         met = self.faults_of(lambda: self.call("GET", "/api/v1/auth/ping", token=None))
         self.assertEqual([(f["fault"], f["switch"], f["seconds"], f["path"]) for f in met],
                          [("delayed", ["--reply-delay", "0.2"], 0.2, "/api/v1/auth/ping")])
+        # When the answer went out, on the request log's clock: the delay after the arrival.
+        self.assertGreaterEqual(met[0]["answered"] - met[0]["at"], 0.2 - 0.001)
         met = self.faults_of(self.token)
         self.assertEqual([(f["path"], f["switch"][0]) for f in met],
                          [("/oauth/auth", "--reply-delay"), ("/oauth/token", "--reply-delay"),

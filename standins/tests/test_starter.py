@@ -51,6 +51,23 @@ class Starter(unittest.TestCase):
             self.assertTrue(json.load(f)["password"])
 
 
+class Stop(unittest.TestCase):
+    def test_leaves_a_process_that_is_not_the_server_alone(self):
+        # The server of the port file ended and another program has its number.
+        with tempfile.TemporaryDirectory() as data:
+            other = subprocess.Popen(["sleep", "30"])
+            try:
+                port_file = os.path.join(data, "imagingserver.json")
+                with open(port_file, "w") as f:
+                    json.dump({"pid": other.pid, "port": 1}, f)
+                subprocess.run([sys.executable, STARTER, "--data", data, "--stop"], check=True, timeout=60)
+                self.assertIsNone(other.poll())
+                self.assertFalse(os.path.exists(port_file))
+            finally:
+                other.kill()
+                other.wait()
+
+
 class CommandLine(unittest.TestCase):
     def test_refuses_addresses_other_than_loopback(self):
         with tempfile.TemporaryDirectory() as tmp:

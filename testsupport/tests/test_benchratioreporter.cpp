@@ -68,6 +68,8 @@ private slots:
     void medianOfRepetitions_data();
     void medianOfRepetitions();
     void failedRunsAreNotMeasured();
+    void programFailsWhenWorkWasNotDone_data();
+    void programFailsWhenWorkWasNotDone();
 };
 
 void TestBenchRatioReporter::medianOfRepetitions_data()
@@ -118,6 +120,30 @@ void TestBenchRatioReporter::failedRunsAreNotMeasured()
     QCOMPARE(reporter.times.at("BM_Ours/real_time"), 40.0);
     QVERIFY(reporter.ratio("BM_Ours/real_time", "BM_Theirs/real_time") < 0);
     QVERIFY(reporter.ratio("BM_Ours/real_time", "BM_Missing/real_time") < 0);
+}
+
+// A benchmark that gave up, or none run at all, fails the program.
+void TestBenchRatioReporter::programFailsWhenWorkWasNotDone_data()
+{
+    QTest::addColumn<QList<bool>>("gaveUp");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("all did their work") << QList<bool>{false, false} << 0;
+    QTest::newRow("one gave up") << QList<bool>{false, true} << 1;
+    QTest::newRow("the first gave up") << QList<bool>{true, false} << 1;
+    QTest::newRow("none ran") << QList<bool>{} << 1;
+}
+
+void TestBenchRatioReporter::programFailsWhenWorkWasNotDone()
+{
+    QFETCH(QList<bool>, gaveUp);
+    QFETCH(int, exitCode);
+    ktest::CBenchRatioReporter reporter;
+    std::ostringstream console;
+    reporter.SetOutputStream(&console);
+    reporter.SetErrorStream(&console);
+    for (bool failed : gaveUp)
+        reporter.ReportRuns({timedRun("BM_Work", 40.0, failed)});
+    QCOMPARE(reporter.exitCode(), exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestBenchRatioReporter)

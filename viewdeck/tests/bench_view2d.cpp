@@ -39,7 +39,8 @@ using viewdeck::SOverlayInfo;
 namespace {
 
 const QSize kWindow(1200, 960);
-const int kFrames = 200;
+// Frames timed per figure; a few in the suite's smoke pass.
+const int kFrames = qEnvironmentVariableIsSet("KALVORA_BENCH_SMOKE") ? 20 : 200;
 
 using ktest::waitForFrame;
 

@@ -7,9 +7,10 @@
 // serves and the tracing engine's answer.
 
 #include "clinicday.h"
+#include "daystore.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
-#include "layout/tile.h"
+#include "printedscene.h"
 #include "layoutcheck.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
@@ -28,7 +29,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QSet>
 #include <QUrl>
@@ -319,11 +319,10 @@ class TestDayValues : public CClinicDay
         const QString file = folder.filePath(QStringLiteral("traced.png"));
         QVector<ktest::SOverlayValueText> printed;
         double scale = 1.0;
-        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float printScale) {
+        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float printScale) {
             printed = ktest::overlayValueTextsAt(root);
             scale = double(printScale);
         });
-        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         answerFileDialog(*m_modals, file);
         {
             CMenuChooser chooser(QStringLiteral("Export Image with Overlay"));
@@ -374,6 +373,11 @@ private slots:
         const QString interincisalBefore = valueShown(viewShowing(kTracedCeph, kAnalysis), kTracedCeph, QStringLiteral("U1-L1"));
         const QString l1nbBefore = valueShown(viewShowing(kTracedCeph, kAnalysis), kTracedCeph, QStringLiteral("L1-NB"));
         const int decimals = interincisalBefore.section(QLatin1Char('.'), 1).remove(QRegularExpression(QStringLiteral("[+-]$"))).size();
+        // What the server holds before the tracing starts; the end compares with it.
+        const int fromRequest = requestCount();
+        QString unread;
+        const QMap<QString, QByteArray> stored = storeSnapshot(&unread);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread));
 
         m_modals->expect(pressMessageButton(QStringLiteral("Edit Tracing")));
         auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
@@ -419,12 +423,18 @@ private slots:
                                                         want.join(QStringLiteral(", ")))));
         }
 
-        // Dropped again: nothing of the drag is kept.
+        // Dropped again: nothing of the drag is kept. The server got no
+        // upload and holds what it held, the tag's landmarks among it.
         m_modals->expect(pressMessageButton(QStringLiteral("No")));
         auto* end = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
         QVERIFY(end && end->isVisible() && end->isEnabled());
         QTest::mouseClick(end, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled() && !m_modals->pending(), 30000);
+        m_tabs->settled(kAnalysis);
+        QStringList kept = storingRequests(fromRequest, {QStringLiteral("K0002")});
+        kept << storeChanges(stored, storeSnapshot(&unread));
+        QVERIFY2(unread.isEmpty(), qPrintable(unread));
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(QLatin1Char('\n')).left(2000)));
     }
 
     // Viewer, K0001's frontal photo: Edit Image from the picture's menu, a

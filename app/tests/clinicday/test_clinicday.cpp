@@ -925,9 +925,15 @@ private slots:
         launcher.close();
         QFile log(engineFolder + QStringLiteral("/nimbrelengine.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        for (const QByteArray& line : log.readAll().split('\n'))
-            if (line.startsWith("TRACINGENGINE_PID="))
+        // The log names every engine of the run, ended ones too, whose numbers
+        // other programs may have now: only a process started from here is ended.
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            if (!line.startsWith("TRACINGENGINE_PID="))
+                continue;
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(line.mid(18))));
+            if (command.open(QIODevice::ReadOnly) && command.readAll().contains(engineFolder.toLocal8Bit() + '/'))
                 QProcess::execute(QStringLiteral("kill"), {QString::fromLatin1(line.mid(18))});
+        }
         QTest::qWait(500);
 
         const QMap<QString, QByteArray> stored = serverFiles();

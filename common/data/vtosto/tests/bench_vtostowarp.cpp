@@ -27,7 +27,8 @@ namespace {
 
 const QSize kWindow(1200, 960);
 const QSize kPhoto(2500, 2000);
-const int kFrames = 200;
+// Frames timed per figure; a few in the suite's smoke pass.
+const int kFrames = qEnvironmentVariableIsSet("KALVORA_BENCH_SMOKE") ? 20 : 200;
 
 using ktest::waitForFrame;
 
@@ -122,6 +123,8 @@ int main(int argc, char** argv)
     });
     view->setPos(at, kalvora::CVtoStoRenderer::kWarpTargetImage);
 
+    const QImage plainShot = widget.grabFramebuffer();
+
     kalvora::CVtoStoMovement movement;
     movement.setOverlay(profileSet());
     const QString moved = kalvora::CVtoStoOverlay::upperProfileLandmarkNames().at(5);
@@ -132,9 +135,20 @@ int main(int argc, char** argv)
         renderer.updateOnWarpingTarget();
     });
 
+    const QImage warpedShot = widget.grabFramebuffer();
+    kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+
+    // The figures count only when every frame was drawn and the warp moved the picture.
+    if (plain <= 0 || warped <= 0 || plainShot.isNull() || warpedShot.isNull()) {
+        std::fprintf(stderr, "frames were not drawn\n");
+        return 1;
+    }
+    if (plainShot == warpedShot) {
+        std::fprintf(stderr, "the warp left the picture as it was\n");
+        return 1;
+    }
     std::printf("plain frame of the photograph:   %8.2f ms\n", plain);
     std::printf("warped frame (update + draw):    %8.2f ms\n", warped);
-    std::printf("ratio warped / plain:            %8.2f (target <= 3.00)\n", plain > 0 ? warped / plain : -1.0);
-    kalvora::CCommonstore::getInstance().setSettingData(nullptr);
+    std::printf("ratio warped / plain:            %8.2f (target <= 3.00)\n", warped / plain);
     return 0;
 }

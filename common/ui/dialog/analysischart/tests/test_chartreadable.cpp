@@ -28,7 +28,7 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "buttonpicture.h"
-#include "layout/tile.h"
+#include "printedscene.h"
 #include "layoutcheck.h"
 #include "runtool.h"
 
@@ -43,12 +43,16 @@
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QResource>
+#include <QSet>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace kalvora;
 
@@ -419,6 +423,53 @@ QStringList graphRowsWithoutScale(const SPdfPage& page)
     return found;
 }
 
+// The landmarks of a tag file as the server stores it, by name.
+QMap<QString, QPointF> tagLandmarks(const QString& path)
+{
+    QMap<QString, QPointF> at;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return at;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Landmark"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        at.insert(a.value(QLatin1String("Name")).toString(),
+                  QPointF(a.value(QLatin1String("X")).toDouble(), a.value(QLatin1String("Y")).toDouble()));
+    }
+    return at;
+}
+
+// The angle between the rays b to a and c to d, in degrees.
+double rayAngle(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d)
+{
+    const QPointF u = a - b;
+    const QPointF v = d - c;
+    const double cosine = (u.x() * v.x() + u.y() * v.y()) / (std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y()));
+    return std::acos(std::max(-1.0, std::min(1.0, cosine))) * 180.0 / M_PI;
+}
+
+// Steiner values of a tracing, by the textbook definitions: SNA and SNB the
+// angles at N, ANB their difference, U1-L1 between the incisors' axes,
+// SN-GoGn between N-S and Go-Gn.
+QMap<QString, double> steinerValues(const QMap<QString, QPointF>& at)
+{
+    const QStringList needed = {"S", "N", "A-Point", "B-Point", "Go", "Gn", "Maxilla 1 crown", "Maxilla 1 root",
+                                "Mandible 1 crown", "Mandible 1 root"};
+    for (const QString& name : needed)
+        if (!at.contains(name))
+            return {};
+    const double sna = rayAngle(at["S"], at["N"], at["N"], at["A-Point"]);
+    const double snb = rayAngle(at["S"], at["N"], at["N"], at["B-Point"]);
+    return {{QStringLiteral("SNA"), sna},
+            {QStringLiteral("SNB"), snb},
+            {QStringLiteral("ANB"), sna - snb},
+            {QStringLiteral("U1-L1"), rayAngle(at["Maxilla 1 crown"], at["Maxilla 1 root"], at["Mandible 1 root"],
+                                               at["Mandible 1 crown"])},
+            {QStringLiteral("SN-GoGn"), rayAngle(at["N"], at["S"], at["Go"], at["Gn"])}};
+}
+
 // Prints from the window's tool bar, the print dialog answered with a PDF file.
 void printToFile(CAnalysisChartDialog& dialog, const QString& pdf)
 {
@@ -522,6 +573,45 @@ class TestChartReadable : public QObject
         }
     }
 
+    // Each measurement's row of the chart's PDF shows the value computed
+    // from the tracing's landmarks, to the digits it shows; says what differs.
+    QStringList valuesFollowTheTracing(const QString& pdf, const QMap<QString, double>& want)
+    {
+        QStringList faults;
+        QSet<QString> seen;
+        for (const SPdfPage& page : pdfPages(pdf)) {
+            for (const SText& label : page.words) {
+                if (!want.contains(label.text))
+                    continue;
+                QStringList row;
+                bool found = false;
+                for (const SText& word : page.words) {
+                    if (word.box.left() <= label.box.right()
+                        || qAbs(word.box.center().y() - label.box.center().y()) > label.box.height() / 2)
+                        continue;
+                    QString number = word.text;
+                    number.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]+$")));
+                    bool isNumber = false;
+                    const double value = number.toDouble(&isNumber);
+                    if (!isNumber)
+                        continue;
+                    row << word.text;
+                    const int decimals = number.contains(QLatin1Char('.')) ? number.section(QLatin1Char('.'), 1).size() : 0;
+                    found = found || qAbs(value - want.value(label.text)) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
+                }
+                seen.insert(label.text);
+                if (!found)
+                    faults << QStringLiteral("%1 reads %2, the tracing gives %3")
+                                  .arg(label.text, row.join(QLatin1Char('|')))
+                                  .arg(want.value(label.text), 0, 'f', 3);
+            }
+        }
+        for (auto it = want.cbegin(); it != want.cend(); ++it)
+            if (!seen.contains(it.key()))
+                faults << it.key() + QStringLiteral(" is not on the chart");
+        return faults;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -612,12 +702,11 @@ private slots:
         double labelPixels = 0;
         double sceneWidth = 0;
         QStringList printedValues;
-        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             labelPixels = smallestLabelText(root);
             sceneWidth = root->width() * scale;
             printedValues = ktest::overlayValueTexts(root);
         });
-        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         CAnalysisChartDialog dialog(0, QStringLiteral("Steiner"), title, QString(), true, true);
         dialog.prepare();
         dialog.resize(window);
@@ -687,6 +776,15 @@ private slots:
                 graphs = graphs || dynamic_cast<CChartItemGraph*>(item);
         }
         checkPdf(printed, expected, QStringLiteral("printed"), graphs);
+        // The first visit's cephalogram is traced: its values, computed apart
+        // from the program from the landmarks the server holds.
+        if (type == 0 && visit == QDate(2024, 3, 5)) {
+            const QMap<QString, double> want = steinerValues(tagLandmarks(
+                ktest::environment().root() + QStringLiteral("/server/files/OTG/20240305_0001_rs20240305_1.kavrtag")));
+            QVERIFY2(!want.isEmpty(), "the first visit's tracing has not the landmarks of the values");
+            const QStringList faults = valuesFollowTheTracing(printed, want);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        }
         // The analysis picture on the chart is large enough on paper for its
         // value texts to read: at 6 pt at least.
         if (type == 0) {
@@ -836,11 +934,10 @@ private slots:
         // (two pixels of the window, in the print's own pixels).
         QStringList printedValues;
         QStringList printedFindings;
-        Layout::Tile::setPrintedSceneInspector([&](QQuickItem* root, float scale) {
+        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             printedValues << ktest::overlayValueTexts(root);
             printedFindings << ktest::overlayLabelFindings(root, QStringLiteral("printed picture"), 2.0 * scale);
         });
-        const auto noInspector = qScopeGuard([] { Layout::Tile::setPrintedSceneInspector(nullptr); });
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
         printToFile(dialog, printed);
         const QString exported = stem + QStringLiteral("-image-exported.pdf");

@@ -637,7 +637,8 @@ private slots:
     // registration does not wait for them.
     void sideRequestsGoTogether()
     {
-        QVERIFY2(restartServer({QStringLiteral("--reply-delay"), QStringLiteral("0.2")}),
+        const QString faultLog = m_files.filePath(QStringLiteral("together_faults.jsonl"));
+        QVERIFY2(restartServer({QStringLiteral("--reply-delay"), QStringLiteral("0.5"), QStringLiteral("--fault-log"), faultLog}),
                  qPrintable(m_server.errorText()));
         openPatient(QStringLiteral("K0001"));
         QVERIFY(drop(QStringLiteral("Cephalo_PA"),
@@ -647,13 +648,16 @@ private slots:
         QVERIFY(drop(QStringLiteral("Intraoral_Front"),
                      urlDrop({picture(m_files.path(), QStringLiteral("together_front.jpg"), "JPG", Qt::yellow)})));
         markRequests();
+        const int faultsBefore = ktest::readJsonLines(faultLog).size();
         QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
-        // When each request reached the server (its delay follows): by the
-        // name it uploads, and the registrations in their order.
+        // When each request reached the server and when the server answered
+        // it (the delay's end): by the name it uploads, and the registrations
+        // in their order.
         QStringList sent;
         QMap<QString, double> arrived;
+        QMap<QString, double> answered;
         QVector<double> registrations;
         for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
             const QString request = line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
@@ -667,21 +671,35 @@ private slots:
             else if (!name.isEmpty())
                 arrived.insert(name, at);
         }
+        for (const QJsonObject& line : ktest::readJsonLines(faultLog).mid(faultsBefore)) {
+            const QString name =
+                line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+            if (line.value(QStringLiteral("fault")).toString() == QLatin1String("delayed") && !name.isEmpty())
+                answered.insert(name, line.value(QStringLiteral("answered")).toDouble());
+        }
         for (const QString& name : {pa, front})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
         QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
-        const double delay = 0.2;
         QVector<double> pairEnds;
         for (const QString& name : {pa, front}) {
             const QString tag = CRecordsetImage::getKVATagFileName(kVisit, name);
             const QString thumbnail = CThumbnailManager::getThumbnailFileName(name, kVisit);
-            QVERIFY2(arrived.contains(tag) && arrived.contains(thumbnail), qPrintable(sent.join('\n')));
+            QVERIFY2(arrived.contains(tag) && arrived.contains(thumbnail) && answered.contains(tag)
+                         && answered.contains(thumbnail),
+                     qPrintable(sent.join('\n')));
             // Together: the second arrived before the first was answered.
-            QVERIFY2(qAbs(arrived.value(tag) - arrived.value(thumbnail)) < delay, qPrintable(sent.join('\n')));
-            pairEnds << qMax(arrived.value(tag), arrived.value(thumbnail)) + delay;
+            const bool tagFirst = arrived.value(tag) <= arrived.value(thumbnail);
+            const QString first = tagFirst ? tag : thumbnail;
+            const QString second = tagFirst ? thumbnail : tag;
+            QVERIFY2(arrived.value(second) < answered.value(first),
+                     qPrintable(QStringLiteral("%1 answered at %2\n").arg(first).arg(answered.value(first), 0, 'f', 3)
+                                + sent.join('\n')));
+            pairEnds << qMax(answered.value(tag), answered.value(thumbnail));
         }
         // The first image's pair still on its way when the second is registered.
-        QVERIFY2(registrations.size() == 2 && registrations.at(1) < pairEnds.at(0), qPrintable(sent.join('\n')));
+        QVERIFY2(registrations.size() == 2 && registrations.at(1) < pairEnds.at(0),
+                 qPrintable(QStringLiteral("the first pair answered at %1\n").arg(pairEnds.value(0), 0, 'f', 3)
+                            + sent.join('\n')));
     }
 
     // The server refuses the first upload of an image's imaging tag, recordset
@@ -715,18 +733,34 @@ private slots:
         QVERIFY2(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartno")) == 4, qPrintable(sent.join('\n')));
         const QString name = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
         const QString fetched = m_files.path() + QStringLiteral("/refused_") + QString::number(nth);
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
-                     &m_hub->client(), CTagFileManager::kTagFileType,
-                     CRecordsetImage::getKVATagFileName(kVisit, name), fetched),
+        const QString tag = CRecordsetImage::getKVATagFileName(kVisit, name);
+        const QString thumbnail = CThumbnailManager::getThumbnailFileName(name, kVisit);
+        const QString x9Tag = CRecordsetImage::getX9TagFileName(name);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kTagFileType, tag,
+                                                                    fetched),
                  0);
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
-                     &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
-                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 1, thumbnail, fetched), 0);
         QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kX9TagFileType,
-                                                                    CRecordsetImage::getX9TagFileName(name), fetched),
+                                                                    x9Tag, fetched),
                  0);
         QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
         QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+        // The server holds what the workstation wrote (its copies in the tag
+        // folder), not an empty or earlier body.
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        for (const QString& file : {tag, x9Tag}) {
+            const QByteArray local = bytes(CTagFileManager::getTagFolder() + QLatin1Char('/') + file);
+            QVERIFY2(!local.isEmpty(), qPrintable(file));
+            QVERIFY2(bytes(fetched + QLatin1Char('/') + file) == local, qPrintable(file));
+        }
+        // The recordset thumbnail is the dropped picture, scaled down.
+        const QImage picture(fetched + QLatin1Char('/') + thumbnail);
+        QVERIFY2(!picture.isNull(), qPrintable(thumbnail));
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() > 200, qPrintable(middle.name()));
     }
 
     // The server refuses the first of the pair and its resend: the image
