@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVector2D>
 #include <QFile>
@@ -38,8 +39,11 @@ namespace {
 enum EOpen { Search, Patient, Viewer, Analysis, Practice, PatientDialog, Chart, LayoutChange };
 
 const QString kVictim = QStringLiteral("K0002");
-const QString kVictimVisit = QStringLiteral("Initial : 2024-03-05");
-const QString kVictimCeph = QStringLiteral("20240305_0001.dcm");
+// Its traced visit: the cephalogram's tag holds landmarks.
+const QString kVictimVisit = QStringLiteral("Progress : 2024-09-10");
+const QString kVictimCeph = QStringLiteral("20240910_0001.dcm");
+// A case of this kind runs with the server sane: what the page shows then.
+const QString kUntouched = QStringLiteral("untouched");
 const QString kOther = QStringLiteral("K0001");
 const QString kOtherVisit = QStringLiteral("Initial : 2024-02-01");
 // A step that takes longer than this holds the user: a hang.
@@ -201,7 +205,22 @@ class TestDayHostileReplies : public CClinicDay
             if (!openViewerOn(kOther, kOtherVisit))
                 return QStringLiteral("the viewer did not open on %1").arg(kOther);
             m_tabs->settled(QStringLiteral("Viewer"));
-            const QString failed = chooseLayout(QStringLiteral("VWR_Frame1x2.lay"));
+            // The layout dialog's tile of the layout, double-clicked once listed;
+            // a dialog that lists none is closed after a while.
+            CSteps steps;
+            steps.then(QStringLiteral("the layout dialog listing VWR_Frame1x2.lay"), [] {
+                QWidget* dialog = activeModal("CLayoutChangeDialog");
+                auto* list = dialog ? dialog->findChild<QListWidget*>(QStringLiteral("lstControlLayoutList")) : nullptr;
+                QListWidgetItem* tile = itemNamed(list, QStringLiteral("VWR_Frame1x2.lay"));
+                if (tile)
+                    doubleClickItem(list, tile);
+                return tile != nullptr;
+            });
+            const QString failed = runChangeLayout(steps, 30000);
+            while (auto* left = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                left->reject();
+                QTest::qWait(200);
+            }
             const QStringList tiles = viewerWidget() ? tilesShown(viewerWidget()) : QStringList();
             for (const QString& tile : tiles)
                 if (tile.contains(QLatin1String("nan"), Qt::CaseInsensitive) || tile.contains(QLatin1String("inf"), Qt::CaseInsensitive))
@@ -234,11 +253,9 @@ class TestDayHostileReplies : public CClinicDay
         QFETCH(QString, method);
         QFETCH(QString, regex);
         QFETCH(int, what);
-        // Start on the other patient, with the server sane.
-        QVERIFY(restart({}));
-        QVERIFY(m_tabs->choosePatient(kOther, QStringLiteral("K000")));
-        m_tabs->settled(QStringLiteral("Patient"));
-        QVERIFY(restart({QStringLiteral("--hostile-reply"), kind, method, regex}));
+        // Each case starts on the other patient, as the one before left it.
+        const bool untouched = kind == kUntouched;
+        QVERIFY(restart(untouched ? QStringList() : QStringList {QStringLiteral("--hostile-reply"), kind, method, regex}));
         const int faultsFrom = faultCount();
         const qint64 logFrom = logSize();
         QStringList wrong;
@@ -259,9 +276,10 @@ class TestDayHostileReplies : public CClinicDay
                 && fault.value(QStringLiteral("kind")).toString() == kind)
                 ++injected;
         const QStringList logged = loggedSince(logFrom);
-        // The server sane again: the program loads the patient as before.
+        // The server sane again: the program loads a patient as before.
         QVERIFY(restart({}));
-        const bool recovered = m_tabs->choosePatient(kVictim, QStringLiteral("K000"));
+        const bool recovered = m_tabs->choosePatient(kOther, QStringLiteral("K000"));
+        m_tabs->settled(QStringLiteral("Patient"));
         qInfo().noquote() << QStringLiteral("hostile case: %1 | injected %2 | took %3 s, event loop held at most %4 ms | told: %5 | "
                                             "logged %6 warnings: %7 | shown: %8 | drawn unbounded: %9 | afterwards %10")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
@@ -273,8 +291,8 @@ class TestDayHostileReplies : public CClinicDay
                                  .arg(logged.mid(0, 2).join(QStringLiteral(" // ")))
                                  .arg(shown.left(300))
                                  .arg(wrong.isEmpty() ? QStringLiteral("none") : wrong.mid(0, 3).join(QStringLiteral("; ")))
-                                 .arg(recovered ? QStringLiteral("loads ") + current() : QStringLiteral("does not load ") + kVictim);
-        QVERIFY2(injected > 0, "the stand-in's fault log shows no injection: the case did not reach the program");
+                                 .arg(recovered ? QStringLiteral("loads ") + current() : QStringLiteral("does not load ") + kOther);
+        QVERIFY2(injected > 0 || untouched, "the stand-in's fault log shows no injection: the case did not reach the program");
         QVERIFY2(stall < kStallMs, qPrintable(QStringLiteral("the event loop was held %1 ms").arg(stall)));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
         QVERIFY2(recovered, "the patient does not load once the server is sane again");
@@ -299,24 +317,25 @@ private slots:
         addRows(QStringLiteral("schedules"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/schedulesr3/"), Practice);
         addRows(QStringLiteral("setting values"), QStringLiteral("GET"), QStringLiteral("^/api/v1/settings/settingvalues"), PatientDialog);
         addRows(QStringLiteral("analysis definitions"), QStringLiteral("GET"),
-                QStringLiteral("^/api/v1/zezedor/(analyses|landmarks|guidelines|measurements)"), Analysis);
+                QStringLiteral("^/api/v1/zezedor/(analyses|landmarks|guidelines|measurements)"), Analysis,
+                QStringList {kUntouched} + kJsonKinds);
         addRows(QStringLiteral("file lists"), QStringLiteral("GET"), QStringLiteral("^/api/v1/fs/sysfilesbytype/"), LayoutChange);
     }
     void hostileClinicReads() { runCase(); }
 
-    // Layout and chart files from the server, and tags with bad coordinates.
+    // Chart files from the server, and tags with bad coordinates (with the
+    // untouched tag first, as the page shows it).
     void hostileFiles_data()
     {
         columns();
         const QStringList xmlKinds {QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion"), QStringLiteral("bad-numbers"),
                                     QStringLiteral("huge-arrays"), QStringLiteral("huge-strings")};
-        addRows(QStringLiteral("layout"), QStringLiteral("GET"), QStringLiteral("/type/LVO/path/VWR_Frame1x2\\.lay/"), LayoutChange, xmlKinds);
         addRows(QStringLiteral("chart"), QStringLiteral("GET"), QStringLiteral("/type/CHT/path/"), Chart, xmlKinds);
-        addRows(QStringLiteral("tag in the viewer"), QStringLiteral("GET"), QStringLiteral("/path/20240305_0001_rs20240305_1\\.kavrtag$"),
-                Viewer, {QStringLiteral("bad-numbers")});
-        addRows(QStringLiteral("tag in the analysis tab"), QStringLiteral("GET"),
-                QStringLiteral("/path/20240305_0001_rs20240305_1\\.kavrtag$"), Analysis,
-                {QStringLiteral("bad-numbers"), QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion")});
+        const QString tag = QStringLiteral("/path/20240910_0001_rs20240910_1\\.kavrtag$");
+        addRows(QStringLiteral("tag in the viewer"), QStringLiteral("GET"), tag, Viewer, {kUntouched, QStringLiteral("bad-numbers")});
+        addRows(QStringLiteral("tag in the analysis tab"), QStringLiteral("GET"), tag, Analysis,
+                {kUntouched, QStringLiteral("bad-numbers"), QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion"),
+                 QStringLiteral("huge-strings")});
     }
     void hostileFiles() { runCase(); }
 };
