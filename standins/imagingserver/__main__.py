@@ -74,6 +74,8 @@ Usage:
                    (100000 elements inside the root), entity-expansion (a DTD of
                    10^9 expansions used in the root), nulls (empty body),
                    wrong-types and bad-numbers (numeric attributes and texts),
+                   bad-coordinates (only the X, Y, X1, Y1, X2, Y2, Left, Top,
+                   Width and Height attributes, the bad numbers in turn),
                    huge-strings (the first three text attributes 10 MB each),
                    huge-arrays (the root's first child 20000 times). Other files,
                    and replies a KIND leaves as they are, are sent unchanged.

@@ -9,7 +9,7 @@ import json
 import re
 
 KINDS = ("deep-nesting", "nulls", "wrong-types", "huge-strings", "huge-arrays", "bad-numbers",
-         "entity-expansion")
+         "entity-expansion", "bad-coordinates")
 
 DEPTH = 100000
 HUGE_STRING = 10 * 1024 * 1024
@@ -94,6 +94,8 @@ def mutate_json(kind, reply):
 
 
 NUMBER_VALUE = re.compile(rb'(="|>)(-?\d+(?:\.\d+)?)(["<])')
+# Coordinates and sizes only, so that the rest of the document still reads.
+COORDINATE = re.compile(rb'(\s(?:X|Y|X1|Y1|X2|Y2|Left|Top|Width|Height)=")(-?\d+(?:\.\d+)?)(")')
 STRING_ATTR = re.compile(rb'(=")([^"<>&0-9][^"<>&]*)(")')
 ROOT_OPEN = re.compile(rb"<([A-Za-z_][\w.:-]*)(?:\s[^>]*)?>")
 DECLARATION = re.compile(rb"^\s*(<\?xml[^>]*\?>)?")
@@ -140,6 +142,8 @@ def mutate_xml(kind, data):
 
     if kind in ("bad-numbers", "wrong-types"):
         return NUMBER_VALUE.sub(number, data), fields
+    if kind == "bad-coordinates":
+        return COORDINATE.sub(number, data), fields
     if kind == "huge-strings":
         return STRING_ATTR.sub(huge, data), fields
     if kind == "huge-arrays":

@@ -86,6 +86,7 @@ class HostileJsonTest(LoggedServerTestCase):
 class HostileXmlTest(LoggedServerTestCase):
     switches = ("--hostile-reply", "deep-nesting", "GET", r"/VWR_Frame1x2\.lay/",
                 "--hostile-reply", "entity-expansion", "GET", r"/VWR_Frame2x2\.lay/",
+                "--hostile-reply", "bad-coordinates", "GET", r"/VWR_Frame1x3\.lay/",
                 "--hostile-reply", "bad-numbers", "GET", r"\.lay/")
 
     def layout(self, name):
@@ -100,9 +101,17 @@ class HostileXmlTest(LoggedServerTestCase):
         body, met = self.layout("VWR_Frame2x2.lay")
         self.assertEqual([m["kind"] for m in met], ["entity-expansion"])
         self.assertIn(b"<!ENTITY e9", body)
-        body, met = self.layout("VWR_Frame1x3.lay")
+        body, met = self.layout("VWR_FrameBlank1x1.lay")
         self.assertEqual([m["kind"] for m in met], ["bad-numbers"])
         self.assertIn(b'"NaN"', body)
         ElementTree.fromstring(body)
+        body, met = self.layout("VWR_Frame1x3.lay")
+        self.assertEqual([m["kind"] for m in met], ["bad-coordinates"])
+        root = ElementTree.fromstring(body)
+        lefts = [e.get("Left") for e in root.iter() if e.get("Left") is not None]
+        self.assertIn("NaN", lefts)
+        # Only coordinates change.
+        self.assertEqual(body.count(b'"NaN"') + body.count(b'"inf"') + body.count(b'"-inf"') + body.count(b'"1e308"')
+                         + body.count(b'"-1e308"') + body.count(b'"2147483648"'), met[0]["changed"])
         # The list of layouts is JSON: no XML kind changes it.
         self.assertEqual(self.faults_of(lambda: self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LVO")), [])

@@ -303,10 +303,15 @@ private slots:
     void hostilePatientReads_data()
     {
         columns();
-        addRows(QStringLiteral("search"), QStringLiteral("POST"), QStringLiteral("^/api/v1/x9ds/patientsforconditionp2"), Search);
-        addRows(QStringLiteral("record"), QStringLiteral("GET"), QStringLiteral("^/api/v1/x9ds/patientsbychartnor2/chartno/K0002$"), Patient);
+        const QString search = QStringLiteral("^/api/v1/x9ds/patientsforconditionp2");
+        addRows(QStringLiteral("search"), QStringLiteral("POST"), search, Search, kJsonKinds.mid(0, 4) + kJsonKinds.mid(5));
+        // The record holds no numbers: no bad-numbers case.
+        addRows(QStringLiteral("record"), QStringLiteral("GET"), QStringLiteral("^/api/v1/x9ds/patientsbychartnor2/chartno/K0002$"), Patient,
+                kJsonKinds.mid(0, 5));
         addRows(QStringLiteral("recordsets"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsets/chartno/K0002$"), Patient);
         addRows(QStringLiteral("images"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/chartno/K0002/"), Viewer);
+        // Last: a crash here would end the cases after it.
+        addRows(QStringLiteral("search"), QStringLiteral("POST"), search, Search, {QStringLiteral("huge-arrays")});
     }
     void hostilePatientReads() { runCase(); }
 
@@ -329,12 +334,13 @@ private slots:
     {
         columns();
         const QStringList xmlKinds {QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion"), QStringLiteral("bad-numbers"),
-                                    QStringLiteral("huge-arrays"), QStringLiteral("huge-strings")};
+                                    QStringLiteral("bad-coordinates"), QStringLiteral("huge-arrays"), QStringLiteral("huge-strings")};
         addRows(QStringLiteral("chart"), QStringLiteral("GET"), QStringLiteral("/type/CHT/path/"), Chart, xmlKinds);
         const QString tag = QStringLiteral("/path/20240910_0001_rs20240910_1\\.kavrtag$");
-        addRows(QStringLiteral("tag in the viewer"), QStringLiteral("GET"), tag, Viewer, {kUntouched, QStringLiteral("bad-numbers")});
+        addRows(QStringLiteral("tag in the viewer"), QStringLiteral("GET"), tag, Viewer,
+                {kUntouched, QStringLiteral("bad-numbers"), QStringLiteral("bad-coordinates")});
         addRows(QStringLiteral("tag in the analysis tab"), QStringLiteral("GET"), tag, Analysis,
-                {kUntouched, QStringLiteral("bad-numbers"), QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion"),
+                {kUntouched, QStringLiteral("bad-numbers"), QStringLiteral("bad-coordinates"), QStringLiteral("deep-nesting"), QStringLiteral("entity-expansion"),
                  QStringLiteral("huge-strings")});
     }
     void hostileFiles() { runCase(); }
