@@ -515,12 +515,13 @@ private slots:
         QCOMPARE(tag.getAnnotations()->getRectangles().at(0).getLineStyle(), 0);
     }
 
-    // A coordinate that is not a finite number reads as a malformed one does:
-    // 0, never NaN or infinity for the views and measurements to draw.
+    // A coordinate that is not a finite number, or lies beyond any image,
+    // reads as a malformed one does: 0, never NaN, infinity or 2^31 for the
+    // views and measurements to draw.
     void nonFiniteNumbersReadAsZero_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char* text : {"NaN", "nan", "inf", "-inf", "Infinity", "1e308", "-1e39"})
+        for (const char* text : {"NaN", "nan", "inf", "-inf", "Infinity", "1e308", "-1e39", "2147483648", "-2e7"})
             QTest::newRow(text) << QString::fromLatin1(text);
     }
     void nonFiniteNumbersReadAsZero()

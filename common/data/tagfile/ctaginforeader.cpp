@@ -61,11 +61,16 @@ bool CTagReader::atStart(const QString& name) const
 
 namespace {
 
+// No image or setting of a tag has a real this large.
+constexpr float kMaxReal = 1e7f;
+
 // A real's text as read, or a null text (read as 0, written anew) when it is
-// NaN or infinite: no view or measurement gets a coordinate it cannot draw.
+// NaN, infinite or beyond any image: no view or measurement gets a coordinate
+// it cannot draw.
 QString finiteText(const QString& text)
 {
-    return std::isfinite(CTagItem::realFromText(text)) ? text : QString();
+    const float value = CTagItem::realFromText(text);
+    return std::isfinite(value) && std::abs(value) <= kMaxReal ? text : QString();
 }
 
 } // namespace
