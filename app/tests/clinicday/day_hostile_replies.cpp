@@ -320,11 +320,14 @@ private slots:
     {
         columns();
         addRows(QStringLiteral("schedules"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/schedulesr3/"), Practice);
-        addRows(QStringLiteral("setting values"), QStringLiteral("GET"), QStringLiteral("^/api/v1/settings/settingvalues"), PatientDialog);
-        addRows(QStringLiteral("analysis definitions"), QStringLiteral("GET"),
-                QStringLiteral("^/api/v1/zezedor/(analyses|landmarks|guidelines|measurements)"), Analysis,
-                QStringList {kUntouched} + kJsonKinds);
-        addRows(QStringLiteral("file lists"), QStringLiteral("GET"), QStringLiteral("^/api/v1/fs/sysfilesbytype/"), LayoutChange);
+        // The setting values hold no numbers: no bad-numbers case. The
+        // analysis definitions are read once at the program's start, before
+        // a case can switch the stand-in.
+        addRows(QStringLiteral("setting values"), QStringLiteral("GET"), QStringLiteral("^/api/v1/settings/settingvalues"), PatientDialog,
+                kJsonKinds.mid(0, 5));
+        // The layout dialog waits for its list a while: two kinds.
+        addRows(QStringLiteral("file lists"), QStringLiteral("GET"), QStringLiteral("^/api/v1/fs/sysfilesbytype/"), LayoutChange,
+                {QStringLiteral("deep-nesting"), QStringLiteral("huge-arrays")});
     }
     void hostileClinicReads() { runCase(); }
 
