@@ -276,10 +276,20 @@ class TestDayHostileReplies : public CClinicDay
                 && fault.value(QStringLiteral("kind")).toString() == kind)
                 ++injected;
         const QStringList logged = loggedSince(logFrom);
-        // The server sane again: the program loads a patient as before.
+        // The server sane again: the program loads a patient as before. A
+        // tag read with its numbers bounded may be stored on leaving the tab:
+        // its question is answered too.
         QVERIFY(restart({}));
-        const bool recovered = m_tabs->choosePatient(kOther, QStringLiteral("K000"));
-        m_tabs->settled(QStringLiteral("Patient"));
+        QStringList askedAfter;
+        bool recovered = false;
+        {
+            CMessageBoxWatcher answers;
+            recovered = m_tabs->choosePatient(kOther, QStringLiteral("K000"));
+            m_tabs->settled(QStringLiteral("Patient"));
+            askedAfter = answers.texts;
+        }
+        if (!askedAfter.isEmpty())
+            m_told += QStringLiteral(" / on leaving: ") + askedAfter.join(QStringLiteral(" / ")).left(200);
         qInfo().noquote() << QStringLiteral("hostile case: %1 | injected %2 | took %3 s, event loop held at most %4 ms | told: %5 | "
                                             "logged %6 warnings: %7 | shown: %8 | drawn unbounded: %9 | afterwards %10")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
