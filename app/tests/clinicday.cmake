@@ -24,6 +24,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_logged_out.cpp
                ${_day}/day_values.cpp
                ${_day}/day_tag_reads.cpp
+               ${_day}/day_hostile_replies.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver inputguard
                       discwritercore)
@@ -111,7 +112,10 @@ set(_scenarios
     "values_missing_landmarks:missingLandmarksTold"
     "values_calibration_at_once:calibrationAppliedAtOnce"
     "value_labels_tracing:valueLabelsSteiner,valueLabelsDowns"
-    "tag_read_once_per_visit:visitTagReadOnce")
+    "tag_read_once_per_visit:visitTagReadOnce"
+    "hostile_patient_reads:hostilePatientReads"
+    "hostile_clinic_reads:hostileClinicReads"
+    "hostile_files:hostileFiles")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

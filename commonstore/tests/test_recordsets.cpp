@@ -284,6 +284,20 @@ private slots:
             c.check(request.get());
     }
 
+    // A reply listing more visits than any patient has is refused whole.
+    void tooManyRecordsetsRefused()
+    {
+        QByteArray items;
+        for (int i = 0; i < 2001; ++i)
+            items += (i ? "," : "") + QByteArray(R"({"createdDate":"2021-03-05","seqNo":1})");
+        CGetRecordsets request(&m_client);
+        request.chartNo = kChart;
+        const QVariantList finished = ktest::sendOnce(m_server, &request, R"({"errorCode":0,"recordsets":[)" + items + "]}");
+        QVERIFY(!finished.isEmpty());
+        QVERIFY(!finished.at(0).toBool());
+        QVERIFY(request.recordsets.isEmpty());
+    }
+
     void keyOrderAndMetaType()
     {
         const SRecordsetKey a(QDate(2021, 3, 5), 1);

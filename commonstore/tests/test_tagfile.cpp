@@ -515,6 +515,28 @@ private slots:
         QCOMPARE(tag.getAnnotations()->getRectangles().at(0).getLineStyle(), 0);
     }
 
+    // A coordinate that is not a finite number, or lies beyond any image,
+    // reads as a malformed one does: 0, never NaN, infinity or 2^31 for the
+    // views and measurements to draw.
+    void nonFiniteNumbersReadAsZero_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"NaN", "nan", "inf", "-inf", "Infinity", "1e308", "-1e39", "2147483648", "-2e7"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void nonFiniteNumbersReadAsZero()
+    {
+        QFETCH(QString, text);
+        CTagInfo tag;
+        QString error;
+        const QByteArray landmark = "<Landmarks><Landmark Name=\"S\" X=\"" + text.toLatin1() + "\" Y=\"" + text.toLatin1()
+                                    + "\"/></Landmarks>";
+        QVERIFY2(readInto(&tag, inRoot(landmark), &error), qPrintable(error));
+        const CTagLandmark read = tag.getLandmarksList().at(0).getLandmarks().at(0);
+        QCOMPARE(read.getX(), 0.0f);
+        QCOMPARE(read.getY(), 0.0f);
+    }
+
     void bareRootKeepsFreshContent()
     {
         CTagInfo tag;

@@ -11,6 +11,10 @@ QString wordOf(const QStringList& words, int value)
 {
     return value >= 0 && value < words.size() ? words.at(value) : QString();
 }
+
+// No chart number, name or date of a patient is longer; an entry with a
+// longer text is not a patient's entry.
+constexpr int kMaxEntryText = 256;
 } // namespace
 
 QString doctorAccountSelectName(int value)
@@ -26,9 +30,11 @@ QString searchMethodName(int value)
     return wordOf(words, value);
 }
 
-void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out)
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int page)
 {
     for (const QJsonValue& value : list) {
+        if (page > 0 && out->size() >= page)
+            break;
         const QJsonObject o = value.toObject();
         SSearchedPatientInfo info;
         info.dtBirthdate = o.value(QStringLiteral("dtBirthdate")).toString();
@@ -37,7 +43,12 @@ void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>*
         info.strLastName = o.value(QStringLiteral("strLastName")).toString();
         info.strMiddleName = o.value(QStringLiteral("strMiddleName")).toString();
         info.strGender = o.value(QStringLiteral("strGender")).toString();
-        out->append(info);
+        bool overlong = false;
+        for (const QString* text : {&info.dtBirthdate, &info.strChartNo, &info.strFirstName, &info.strLastName,
+                                    &info.strMiddleName, &info.strGender})
+            overlong = overlong || text->size() > kMaxEntryText;
+        if (!overlong)
+            out->append(info);
     }
 }
 

@@ -28,7 +28,10 @@ struct SSearchedPatientInfo
 };
 
 // Appends one record per element of "searchedPatientList", in reply order.
-void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out);
+// At most `page` entries when page > 0: a page is what was asked for, the
+// entries a reply has past it are not read. An entry with a text longer
+// than any chart number, name or date is left out.
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int page = 0);
 
 } // namespace x9ds
 } // namespace kpquellarclient

@@ -60,9 +60,30 @@ Usage:
                    measurements, analyses) lists that definition of MODALITY a
                    second time, after the others of its modality, as a server
                    holding two of one name would (repeatable)
+  --hostile-reply KIND METHOD PATH-REGEX
+                   answers every request of METHOD whose raw path matches the
+                   regular expression PATH-REGEX (searched) with its reply made
+                   hostile (repeatable; the first matching switch holds). A JSON
+                   reply keeps errorCode and errorMessage, every other field is
+                   changed by KIND: deep-nesting (each value 100000 arrays deep),
+                   nulls, wrong-types (strings as numbers, numbers as strings,
+                   booleans as objects), huge-strings (the first three strings
+                   10 MB each), huge-arrays (the outermost arrays 20000 items),
+                   bad-numbers (numbers and numeric strings NaN, inf, -inf, 1e308,
+                   -1e308, 2147483648 in turn). An XML file reply: deep-nesting
+                   (100000 elements inside the root), entity-expansion (a DTD of
+                   10^9 expansions used in the root), nulls (empty body),
+                   wrong-types and bad-numbers (numeric attributes and texts),
+                   bad-coordinates (only the X, Y, X1, Y1, X2, Y2, Left, Top,
+                   Width and Height attributes, the bad numbers in turn),
+                   huge-strings (the first three text attributes 10 MB each),
+                   huge-arrays (the root's first child 20000 times). Other files,
+                   and replies a KIND leaves as they are, are sent unchanged.
   --fault-log F    appends one JSON line per fault a switch above injects, written
                    before its answer goes out: "fault" (refused, failed, delayed,
-                   listed twice, no normal data), "switch" (the switch and its
+                   listed twice, no normal data, hostile with "kind", the
+                   "fields" changed (the first 50), how many ("changed") and the
+                   reply's "bytes"), "switch" (the switch and its
                    values), what it did ("errorCode", "status", "seconds"; a delayed
                    request also when its answer went out, "answered", on the clock
                    of the request log's "at") and the
@@ -82,6 +103,7 @@ import argparse
 import ipaddress
 import json
 import os
+import re
 import secrets
 import signal
 import sys
@@ -91,7 +113,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "imagingserver"
 
-from imagingserver import definitionstore, patientlists, profilogramdemo, seed, server, tlsutil  # noqa: E402
+from imagingserver import definitionstore, hostile, patientlists, profilogramdemo, seed, server, tlsutil  # noqa: E402
 from imagingserver.oauth import OAuth  # noqa: E402
 from imagingserver.store import Store, digest  # noqa: E402
 
@@ -137,6 +159,8 @@ def parse_args(argv):
                    help="fails the NTH request of METHOD on the raw PATH with STATUS")
     p.add_argument("--refuse-request", nargs=3, action="append", default=[],
                    metavar=("METHOD", "PREFIX", "NTH"))
+    p.add_argument("--hostile-reply", nargs=3, action="append", default=[],
+                   metavar=("KIND", "METHOD", "PATH-REGEX"))
     p.add_argument("--reply-delay", type=float, default=0.0)
     p.add_argument("--token-delay", type=float, default=0.0)
     p.add_argument("--list-twice", nargs=3, action="append", default=[],
@@ -148,6 +172,13 @@ def parse_args(argv):
     for _, _, nth in args.refuse_request:
         if not nth.isdigit() or int(nth) < 1:
             p.error("--refuse-request takes a positive NTH")
+    for kind, _, regex in args.hostile_reply:
+        if kind not in hostile.KINDS:
+            p.error("--hostile-reply takes a KIND of " + ", ".join(hostile.KINDS))
+        try:
+            re.compile(regex)
+        except re.error as e:
+            p.error("--hostile-reply: bad PATH-REGEX %r: %s" % (regex, e))
     if args.reply_delay < 0:
         p.error("--reply-delay takes seconds, 0 or more")
     if args.token_delay < 0:
@@ -243,6 +274,7 @@ def main(argv=None):
                            release_version=args.release_version, request_log=args.request_log,
                            fault_log=args.fault_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
+                           hostile=hostile.HostileReplies(args.hostile_reply),
                            reply_delay=args.reply_delay, token_delay=args.token_delay)
     listeners = []
     if args.port != -1:

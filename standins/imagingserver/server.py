@@ -16,6 +16,7 @@ import urllib.parse
 from tlshttpserver import LowLatencyHandler, TlsHttpServer
 
 from . import api, multipart, patientexport, patientlists  # noqa: F401 (they register their routes)
+from . import hostile
 from .oauth import OAuthError, is_loopback_redirect, with_query
 from .store import StoreError
 
@@ -57,6 +58,8 @@ class Config:
         self.in_flight_lock = threading.Lock()
         # Seconds the token endpoint waits before it answers (a slow renewal).
         self.token_delay = 0.0
+        # The --hostile-reply switches.
+        self.hostile = hostile.HostileReplies()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
         self.max_body = 512 * 1024 * 1024
         self.verbose = False
@@ -286,10 +289,36 @@ class Handler(LowLatencyHandler):
         reply = func(req)
         for fault, switch, effect in req.faults:
             self.record_fault(fault, switch, **effect)
+        if self.send_hostile(method, raw_path, reply):
+            return
         if isinstance(reply, api.FileReply):
             self._send(200, reply.data, reply.content_type)
         else:
             self.send_json(200, reply)
+
+    def send_hostile(self, method, raw_path, reply):
+        """Sends the reply as the --hostile-reply switch that matches makes it;
+        false when none does or it leaves this reply as it is."""
+        found = self.server.app.config.hostile.matching(method, raw_path)
+        if not found:
+            return False
+        kind, switch_method, regex = found
+        if isinstance(reply, api.FileReply):
+            if not hostile.looks_like_xml(reply.data):
+                return False
+            body, fields = hostile.mutate_xml(kind, reply.data)
+            content_type = reply.content_type
+        else:
+            if kind == "entity-expansion":
+                return False
+            body, fields = hostile.mutate_json(kind, reply)
+            content_type = "application/json; charset=utf-8"
+        if not fields:
+            return False
+        self.record_fault("hostile", ["--hostile-reply", kind, switch_method, regex], kind=kind,
+                          fields=fields[:50], changed=len(fields), bytes=len(body))
+        self._send(200, body, content_type)
+        return True
 
     # --- OAuth ----------------------------------------------------------------
     def _form(self, raw):

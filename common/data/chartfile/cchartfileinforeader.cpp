@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <cmath>
+
 namespace kalvora {
 
 const QString CPatientChartReader::ELE_PAPERSETTING = QStringLiteral("PaperSetting");
@@ -99,9 +101,11 @@ QString CPatientChartReader::text(const QXmlStreamAttributes& attributes, const 
 
 float CPatientChartReader::number(const QXmlStreamAttributes& attributes, const QString& name)
 {
+    // NaN, infinity and values beyond any page read as a malformed number does.
+    constexpr float kMaxNumber = 1e7f;
     bool ok = false;
     const float value = attributes.value(name).toFloat(&ok);
-    return ok ? value : 0.0f;
+    return ok && std::isfinite(value) && std::abs(value) <= kMaxNumber ? value : 0.0f;
 }
 
 int CPatientChartReader::integer(const QXmlStreamAttributes& attributes, const QString& name)

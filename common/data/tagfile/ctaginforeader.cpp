@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace kalvora {
 
 namespace {
@@ -57,9 +59,25 @@ bool CTagReader::atStart(const QString& name) const
     return m_xmlReader.isStartElement() && m_xmlReader.name() == name;
 }
 
+namespace {
+
+// No image or setting of a tag has a real this large.
+constexpr float kMaxReal = 1e7f;
+
+// A real's text as read, or a null text (read as 0, written anew) when it is
+// NaN, infinite or beyond any image: no view or measurement gets a coordinate
+// it cannot draw.
+QString finiteText(const QString& text)
+{
+    const float value = CTagItem::realFromText(text);
+    return std::isfinite(value) && std::abs(value) <= kMaxReal ? text : QString();
+}
+
+} // namespace
+
 void CTagReader::readReal(CTagItem& item, const QString& name) const
 {
-    item.setRealAsRead(name, textAttribute(name));
+    item.setRealAsRead(name, finiteText(textAttribute(name)));
 }
 
 int CTagReader::intAttribute(const QString& name) const { return textAttribute(name).toInt(); }
@@ -162,9 +180,9 @@ void CTagReader::readWindowing()
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
         if (name == CTagInfo::ELE_BRIGHTNESS)
-            filtering.setRealAsRead(CTagInfo::ELE_BRIGHTNESS, m_xmlReader.readElementText());
+            filtering.setRealAsRead(CTagInfo::ELE_BRIGHTNESS, finiteText(m_xmlReader.readElementText()));
         else if (name == CTagInfo::ELE_CONTRAST)
-            filtering.setRealAsRead(CTagInfo::ELE_CONTRAST, m_xmlReader.readElementText());
+            filtering.setRealAsRead(CTagInfo::ELE_CONTRAST, finiteText(m_xmlReader.readElementText()));
         else
             m_xmlReader.skipCurrentElement(); // an unknown child is passed over whole
     }

@@ -112,6 +112,52 @@ const QVector<SCase>& cases()
              QCOMPARE(r->searchedPatientList.at(0).strLastName, QStringLiteral("L"));
              QCOMPARE(r->searchedPatientList.at(1).strChartNo, QStringLiteral("2"));
          }},
+        // A reply with more entries than the page asked for is cut to the page.
+        {"conditionSearchPastThePage", "POST", "/api/v1/x9ds/patientsforconditionp2",
+         [](auto* c) {
+             auto* r = new x9ds::CPostPatientsForConditionP2(c);
+             r->condition.doctorAccountSelect = -1;
+             r->condition.searchMethod = -1;
+             r->numItems = 2;
+             return r;
+         },
+         obj(R"({"pageNum":0,"numItems":2,"doctors":{"accountName":""},
+                 "search":{"recordsetCreatedTimeFrom":"","recordsetCreatedTimeTo":"","keyword":""}})"),
+         R"({"errorCode":0,"searchedPatientList":[{"strChartNo":"1"},{"strChartNo":"2"},{"strChartNo":"3"}],"n_cnt":3})",
+         [](CApiBase* b) {
+             auto* r = as<x9ds::CPostPatientsForConditionP2>(b);
+             QCOMPARE(r->searchedPatientList.size(), 2);
+             QCOMPARE(r->searchedPatientList.at(1).strChartNo, QStringLiteral("2"));
+         }},
+        // An entry with a text no chart number or name has (10 MB) is not read.
+        {"conditionSearchOverlongEntry", "POST", "/api/v1/x9ds/patientsforconditionp2",
+         [](auto* c) {
+             auto* r = new x9ds::CPostPatientsForConditionP2(c);
+             r->condition.doctorAccountSelect = -1;
+             r->condition.searchMethod = -1;
+             r->numItems = 15;
+             return r;
+         },
+         obj(R"({"pageNum":0,"numItems":15,"doctors":{"accountName":""},
+                 "search":{"recordsetCreatedTimeFrom":"","recordsetCreatedTimeTo":"","keyword":""}})"),
+         QByteArray(R"({"errorCode":0,"searchedPatientList":[{"strChartNo":"K1"},{"strChartNo":"K2","strLastName":")")
+             + QByteArray(10 * 1024 * 1024, 'x') + R"("},{"strChartNo":")" + QByteArray(300, '7') + R"("}]})",
+         [](CApiBase* b) {
+             auto* r = as<x9ds::CPostPatientsForConditionP2>(b);
+             QCOMPARE(r->searchedPatientList.size(), 1);
+             QCOMPARE(r->searchedPatientList.at(0).strChartNo, QStringLiteral("K1"));
+         }},
+        {"recentlyViewedPastThePage", "POST", "/api/v1/x9ds/patientsbynumlistforrecentlyviewed",
+         [](auto* c) {
+             auto* r = new x9ds::CPostPatientsByNumListForRecentlyViewed(c);
+             r->numItems = 1;
+             return r;
+         },
+         obj(R"({"DoctorNameAccountTypePair":{"first":""},"pageNum":0,"numItems":1})"),
+         R"({"errorCode":0,"searchedPatientList":[{"strChartNo":"K1"},{"strChartNo":"K2"}]})",
+         [](CApiBase* b) {
+             QCOMPARE(as<x9ds::CPostRecentPatientsBase>(b)->searchedPatientList.size(), 1);
+         }},
         {"recentlyViewed", "POST", "/api/v1/x9ds/patientsbynumlistforrecentlyviewed",
          [](auto* c) {
              auto* r = new x9ds::CPostPatientsByNumListForRecentlyViewed(c);

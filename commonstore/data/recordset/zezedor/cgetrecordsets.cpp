@@ -6,6 +6,13 @@
 namespace kpquellarclient {
 namespace zezedor {
 
+namespace {
+// More visits than any patient has: such a reply is refused, not shown.
+constexpr int kMaxRecordsets = 2000;
+// The errorCode of a reply refused here.
+constexpr int kRefusedReply = -1;
+} // namespace
+
 CGetRecordsets::CGetRecordsets(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
@@ -25,6 +32,13 @@ void CGetRecordsets::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsets")).toArray();
+    if (items.size() > kMaxRecordsets) {
+        // Taken as the server's own refusal, so that the request fails.
+        errorCode = kRefusedReply;
+        m_replyJson = QJsonDocument(QJsonObject {{QStringLiteral("errorCode"), kRefusedReply},
+                                                 {QStringLiteral("errorMessage"), QStringLiteral("Too many recordsets")}});
+        return;
+    }
     for (const QJsonValue& item : items)
         recordsets.append(SRecordsetInfo::fromJson(item.toObject()));
 }
