@@ -36,7 +36,7 @@ void CPostPatientsForConditionP2::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList);
+    readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList, numItems);
     n_cnt = reply.value(QStringLiteral("n_cnt")).toInt();
 }
 

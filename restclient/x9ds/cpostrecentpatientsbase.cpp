@@ -30,7 +30,7 @@ void CPostRecentPatientsBase::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList);
+    readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList, numItems);
 }
 
 CPostPatientsByNumListForRecentlyViewed::CPostPatientsByNumListForRecentlyViewed(kprestclient::IHttpClient* client)

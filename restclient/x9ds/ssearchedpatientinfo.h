@@ -27,8 +27,9 @@ struct SSearchedPatientInfo
     QString strGender;
 };
 
-// Appends one record per element of "searchedPatientList", in reply order.
-void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out);
+// Appends one record per element of "searchedPatientList", in reply order;
+// with a page size (`pageSize` > 0) at most that many, the rest logged and dropped.
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int pageSize = 0);
 
 } // namespace x9ds
 } // namespace kpquellarclient
