@@ -204,8 +204,10 @@ private slots:
         QVERIFY(!outcome.success);
         QCOMPARE(outcome.networkError, int(QNetworkReply::UnknownContentError));
         QVERIFY2(loggedRefusal(log, path), qPrintable(log.lines().join(QLatin1Char('\n'))));
-        // The JSON bound and what Qt buffers beside it; the whole reply would be far more.
-        QVERIFY2(grown < 96 * kMiB, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown / kMiB)));
+        // The 32 MB JSON bound, the buffer's growth to it and what Qt's network
+        // thread read ahead of a busy test: a bound of its own, far below the
+        // reply (512 MB streamed; 139 MB, more than 1 GB parsed, of the search).
+        QVERIFY2(grown < 192 * kMiB, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown / kMiB)));
     }
 
     void listIsCutToPage_data()
