@@ -194,7 +194,10 @@ bool CApiBase::startReply()
 
     // A refusal held back is not the answer once the request goes again.
     m_heldReply.clear();
+    m_replyBound.start(m_callerOutputDevice ? kprestclient::CReplyBound::kDownloadBytes
+                                            : kprestclient::CReplyBound::kJsonReplyBytes);
     m_reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &CApiBase::onReplyHeaders);
     connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::onReplyError);
     connect(reply, &QNetworkReply::readyRead, this, &CApiBase::onReadyRead);
@@ -245,16 +248,42 @@ bool CApiBase::rebuildMultiPart()
 
 void CApiBase::onReplyError(QNetworkReply::NetworkError error)
 {
+    if (m_replyBound.isPassed()) {
+        emit signalError(QNetworkReply::UnknownContentError);
+        return;
+    }
     // Reported with the outcome of the second try.
     if (retriesWithNewToken(m_reply))
         return;
     emit signalError(error);
 }
 
+void CApiBase::onReplyHeaders()
+{
+    if (!m_reply || sender() != m_reply)
+        return;
+    // A refusal kept for the second try is held in memory.
+    if (m_callerOutputDevice && mayRetry(m_reply))
+        m_replyBound.tighten(kprestclient::CReplyBound::kJsonReplyBytes);
+    if (!m_replyBound.admitsDeclared(m_reply))
+        refuseReply();
+}
+
+void CApiBase::refuseReply()
+{
+    // Aborting finishes the reply at once (onReplyFinished).
+    if (m_reply)
+        m_reply->abort();
+}
+
 void CApiBase::drainReply()
 {
-    if (!m_reply || !m_outputDevice || !m_reply->isOpen())
+    if (!m_reply || !m_outputDevice || !m_reply->isOpen() || m_replyBound.isPassed())
         return;
+    if (!m_replyBound.admits(m_reply, m_reply->bytesAvailable())) {
+        refuseReply();
+        return;
+    }
     const QByteArray bytes = m_reply->readAll();
     if (bytes.isEmpty())
         return;
@@ -281,9 +310,9 @@ void CApiBase::onReplyFinished()
         return;
     drainReply();
 
-    const int error = reply->error();
+    const int error = m_replyBound.isPassed() ? int(QNetworkReply::UnknownContentError) : int(reply->error());
     m_lastNetworkError = error;
-    const bool retry = retriesWithNewToken(reply);
+    const bool retry = !m_replyBound.isPassed() && retriesWithNewToken(reply);
     const QByteArray rejected = reply->request().rawHeader("Authorization");
     if (m_timer) {
         m_timer->stop();
@@ -352,6 +381,8 @@ void CApiBase::onTimeout()
 
 int CApiBase::getNetworkError() const
 {
+    if (m_replyBound.isPassed())
+        return QNetworkReply::UnknownContentError;
     if (m_reply)
         return m_reply->error();
     return m_lastNetworkError;

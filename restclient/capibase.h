@@ -7,6 +7,7 @@
 // parseReply() (reads m_replyJson into its outputs), and is sent with send().
 
 #include "arestapi.h"
+#include "creplybound.h"
 #include "ihttpclient.h"
 
 #include <QJsonDocument>
@@ -45,6 +46,8 @@ public:
     void setRequestJson(const QJsonDocument& document);
     void setMultiPart(QHttpMultiPart* multiPart);
     // Reply body goes to the caller's device (not owned); only before the first send.
+    // A reply may bring CReplyBound::kJsonReplyBytes, into such a device
+    // kDownloadBytes; one past its bound fails (see getNetworkError()).
     bool setOutputDevice(QIODevice* device);
 
     // A GET sent on the client's side connections: a read that others are not
@@ -55,6 +58,7 @@ public:
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     int getTimeout() const { return m_timeout; }
 
+    // QNetworkReply::UnknownContentError for a reply refused as too large.
     int getNetworkError() const;
     int getErrorCode() const;
     bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare; }
@@ -91,6 +95,9 @@ private:
     // Sends the request as built; false when nothing went out.
     bool startReply();
     void onReadyRead();
+    void onReplyHeaders();
+    // Aborts a reply past its bound.
+    void refuseReply();
     void onReplyError(QNetworkReply::NetworkError error);
     void onReplyFinished();
     // A refused bearer token: one new token, one more try.
@@ -115,6 +122,7 @@ private:
     bool m_ownsOutput = true;
     QIODevice* m_callerOutputDevice = nullptr;
     QByteArray m_heldReply;
+    kprestclient::CReplyBound m_replyBound;
     // Replies belong to the client's network manager and may go before the request.
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;

@@ -67,12 +67,16 @@ int CApiBase::send()
     m_reply = reply;
     m_buffer = new QBuffer;
     m_buffer->open(QIODevice::ReadWrite);
+    m_replyBound.start(kprestclient::CReplyBound::kJsonReplyBytes);
     connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);
-    connect(reply, &QNetworkReply::errorOccurred, this, &CApiBase::signalError);
-    connect(reply, &QNetworkReply::readyRead, this, [this]() {
-        if (m_reply && m_buffer)
-            m_buffer->write(m_reply->readAll());
+    connect(reply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError error) {
+        emit signalError(m_replyBound.isPassed() ? QNetworkReply::UnknownContentError : error);
     });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this]() {
+        if (m_reply && !m_replyBound.admitsDeclared(m_reply))
+            m_reply->abort();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this]() { takeArrived(); });
     connect(reply, &QNetworkReply::downloadProgress, this, &CApiBase::signalProgress);
     connect(reply, &QNetworkReply::uploadProgress, this, &CApiBase::signalProgress);
     return 0;
@@ -83,9 +87,8 @@ void CApiBase::onReplyFinished()
     QNetworkReply* reply = m_reply;
     if (!reply || sender() != reply)
         return;
-    if (reply->isOpen())
-        m_buffer->write(reply->readAll());
-    const int error = reply->error();
+    takeArrived();
+    const int error = m_replyBound.isPassed() ? int(QNetworkReply::UnknownContentError) : int(reply->error());
     m_lastError = error;
     if (error == QNetworkReply::NoError) {
         if (m_parseReply)
@@ -103,6 +106,17 @@ void CApiBase::onReplyFinished()
     emit signalFinished(error == QNetworkReply::NoError);
 }
 
+void CApiBase::takeArrived()
+{
+    if (!m_reply || !m_buffer || !m_reply->isOpen() || m_replyBound.isPassed())
+        return;
+    // Aborting finishes the reply at once (onReplyFinished).
+    if (!m_replyBound.admits(m_reply, m_reply->bytesAvailable()))
+        m_reply->abort();
+    else
+        m_buffer->write(m_reply->readAll());
+}
+
 void CApiBase::onTimeout()
 {
     if (m_timer) {
@@ -116,6 +130,8 @@ void CApiBase::onTimeout()
 
 int CApiBase::getNetworkError() const
 {
+    if (m_replyBound.isPassed())
+        return int(QNetworkReply::UnknownContentError);
     if (m_reply)
         return int(m_reply->error());
     return m_sent ? m_lastError : int(QNetworkReply::UnknownNetworkError);

@@ -6,6 +6,7 @@
 // request reads its own "errorCode".
 
 #include "arestapi.h"
+#include "creplybound.h"
 #include "ihttpclient.h"
 
 #include <QJsonDocument>
@@ -43,7 +44,8 @@ public:
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     int getTimeout() const { return m_timeout; }
 
-    // The reply's network error; 99 without a reply.
+    // The reply's network error; 99 without a reply, 299 (unknown content)
+    // for a reply refused as larger than CReplyBound's JSON bound.
     int getNetworkError() const;
 
 signals:
@@ -68,8 +70,11 @@ protected:
 private:
     void onReplyFinished();
     void onTimeout();
+    // Takes what arrived into the buffer, or aborts a reply past its bound.
+    void takeArrived();
 
     QBuffer* m_buffer = nullptr;
+    kprestclient::CReplyBound m_replyBound;
     // The pending reply (the client's network manager owns it); a request
     // object is sent once.
     QPointer<QNetworkReply> m_reply;

@@ -29,7 +29,7 @@ public:
     int numItems = 0;
     // outputs
     int errorCode = 0;
-    QVector<SSearchedPatientInfo> searchedPatientList;
+    QVector<SSearchedPatientInfo> searchedPatientList; // at most numItems when that is set
     int n_cnt = 0;
 
 protected:

@@ -19,7 +19,7 @@ public:
     int numItems = 0;
     // outputs
     int errorCode = 0;
-    QVector<SSearchedPatientInfo> searchedPatientList;
+    QVector<SSearchedPatientInfo> searchedPatientList; // at most numItems when that is set
 
 protected:
     CPostRecentPatientsBase(kprestclient::IHttpClient* client, const QString& urlPath);

@@ -1,5 +1,7 @@
 #include "ssearchedpatientinfo.h"
 
+#include "logsink.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -30,12 +32,17 @@ QString searchMethodName(int value)
     return wordOf(words, value);
 }
 
-void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int page)
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int pageSize)
 {
-    for (const QJsonValue& value : list) {
-        if (page > 0 && out->size() >= page)
-            break;
-        const QJsonObject o = value.toObject();
+    const int count = pageSize > 0 ? qMin(pageSize, list.size()) : list.size();
+    if (count < list.size())
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("A patient list of %1 entries for a page of %2: the rest is dropped")
+                                       .arg(list.size())
+                                       .arg(pageSize));
+    out->reserve(out->size() + count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject o = list.at(i).toObject();
         SSearchedPatientInfo info;
         info.dtBirthdate = o.value(QStringLiteral("dtBirthdate")).toString();
         info.strChartNo = o.value(QStringLiteral("strChartNo")).toString();

@@ -27,11 +27,11 @@ struct SSearchedPatientInfo
     QString strGender;
 };
 
-// Appends one record per element of "searchedPatientList", in reply order.
-// At most `page` entries when page > 0: a page is what was asked for, the
-// entries a reply has past it are not read. An entry with a text longer
-// than any chart number, name or date is left out.
-void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int page = 0);
+// Appends one record per element of "searchedPatientList", in reply order;
+// with a page size (`pageSize` > 0) at most that many, the rest logged and
+// dropped. An entry with a text longer than any chart number, name or date
+// is left out.
+void readSearchedPatients(const QJsonArray& list, QVector<SSearchedPatientInfo>* out, int pageSize = 0);
 
 } // namespace x9ds
 } // namespace kpquellarclient

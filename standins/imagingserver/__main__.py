@@ -148,6 +148,9 @@ def parse_args(argv):
     p.add_argument("--verbose", action="store_true")
     p.add_argument("--seed-patients", type=int, default=0,
                    help="on first start, also generated patients P00001 and on (for measuring large lists)")
+    p.add_argument("--search-reply-rows", type=int, default=0,
+                   help="the patient searches and recent lists answer this many generated rows, "
+                        "whatever page they asked for (an overlong or oversized reply)")
     p.add_argument("--no-analyses", action="store_true",
                    help="on first start, seed no analysis definitions (formulas, modalities and races stay)")
     p.add_argument("--no-profilogram-normal-data", action="store_true",
@@ -185,6 +188,8 @@ def parse_args(argv):
         p.error("--token-delay takes seconds, 0 or more")
     if args.seed_patients < 0 or args.seed_patients > 1000000:
         p.error("--seed-patients takes 0 to 1000000")
+    if args.search_reply_rows < 0 or args.search_reply_rows > 10000000:
+        p.error("--search-reply-rows takes 0 to 10000000")
     args.settings = []
     for text in args.setting:
         name, sep, value = text.partition("=")
@@ -270,6 +275,7 @@ def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
     store = prepare_store(args)
     profilogramdemo.serve_normal_data = not args.no_profilogram_normal_data
+    patientlists.search_reply_rows = args.search_reply_rows
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
                            release_version=args.release_version, request_log=args.request_log,
                            fault_log=args.fault_log,

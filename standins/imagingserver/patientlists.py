@@ -6,7 +6,7 @@ import re
 import time
 
 from . import practice
-from .api import chart_number, field, load_patient, ok, route, text_list
+from .api import FileReply, chart_number, field, load_patient, ok, route, text_list
 from .store import StoreError, now_iso
 
 DOCTOR_SELECT = ("eDoctorAccountAll", "eDoctorAccountNone", "eDoctorAccountName")
@@ -15,6 +15,9 @@ RECURRENCE = ("NoRecurrence", "Daily", "Weekly", "Monthly", "Yearly")
 DATE_TIME_RE = re.compile(r"^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?([+-]\d{2}:\d{2}|Z)?)?$")
 MAX_CATEGORY_DEPTH = 32
 ROW_KEYS = ("dtBirthdate", "strChartNo", "strFirstName", "strLastName", "strMiddleName", "strGender")
+
+# Generated rows every patient list answers with, whatever its page (--search-reply-rows).
+search_reply_rows = 0
 
 # The demo clinic's stored treatment chart of K0001.
 DEMO_CHART = "K0001_TreatmentChart_20240201.xml"
@@ -82,6 +85,17 @@ def store_db(req):
     return req.api.store
 
 
+def generated_rows(req, count, with_count):
+    """A list reply of `count` rows, written out directly (a million rows are 143 MB)."""
+    req.faults.append(("overlong list", ["--search-reply-rows", str(count)], {}))
+    row = ('{"dtBirthdate":"1990-01-01","strChartNo":"G%07d","strFirstName":"Generated",'
+           '"strLastName":"Patient","strMiddleName":"","strGender":"F"}')
+    tail = ',"n_cnt":%d}' % count if with_count else "}"
+    body = '{"errorCode":0,"errorMessage":"","searchedPatientList":[%s]%s' % (
+        ",".join(row % i for i in range(1, count + 1)), tail)
+    return FileReply(body.encode("utf-8"), "application/json; charset=utf-8")
+
+
 @route("GET", "/api/v1/x9ds/doctors")
 def get_doctor_names(req):
     names = []
@@ -95,6 +109,8 @@ def get_doctor_names(req):
 def post_condition_search(req):
     body = req.json()
     num, size = page(body)
+    if search_reply_rows:
+        return generated_rows(req, search_reply_rows, True)
     doctors = field(body, "doctors", dict)
     search = field(body, "search", dict)
     keep = doctor_filter(field(doctors, "select", str, False), field(doctors, "accountName", str, False, ""))
@@ -123,6 +139,8 @@ def post_condition_search(req):
 def _recent(req, order):
     body = req.json()
     num, size = page(body)
+    if search_reply_rows:
+        return generated_rows(req, search_reply_rows, False)
     pair = field(body, "DoctorNameAccountTypePair", dict)
     keep = doctor_filter(field(pair, "second", str, False), field(pair, "first", str, False, ""))
     with req.api.store.tx() as db:

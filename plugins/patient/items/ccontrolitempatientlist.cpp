@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVector>
 
 namespace {
 
@@ -45,6 +46,45 @@ QTableWidgetItem* cell(const QString& text, bool withToolTip)
         item->setToolTip(text);
     return item;
 }
+
+// A cell keeps its item when its text and tool tip stay as they are.
+bool sameCell(const QTableWidgetItem* item, const QString& text, bool withToolTip)
+{
+    return item && item->text() == text && item->toolTip() == (withToolTip ? text : QString());
+}
+
+// Holds the columns that size to their contents at their width while rows are
+// written: each written cell would measure the column's rows again. They
+// measure once when it goes.
+class CColumnsHeld
+{
+public:
+    explicit CColumnsHeld(QTableWidget* table)
+        : m_table(table)
+        , m_header(table->horizontalHeader())
+    {
+        for (int column = 0; column < m_header->count(); ++column) {
+            if (m_header->sectionResizeMode(column) != QHeaderView::ResizeToContents)
+                continue;
+            m_held.append(column);
+            m_header->setSectionResizeMode(column, QHeaderView::Fixed);
+        }
+        m_table->setUpdatesEnabled(false);
+    }
+    ~CColumnsHeld()
+    {
+        for (int column : qAsConst(m_held))
+            m_header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        m_table->setUpdatesEnabled(true);
+    }
+    CColumnsHeld(const CColumnsHeld&) = delete;
+    CColumnsHeld& operator=(const CColumnsHeld&) = delete;
+
+private:
+    QTableWidget* m_table = nullptr;
+    QHeaderView* m_header = nullptr;
+    QVector<int> m_held;
+};
 
 } // namespace
 
@@ -116,11 +156,11 @@ void CControlitemPatientList::writeNameAndBirthDate(int row, const SPatientListE
 {
     const QString name = kalvora::formatPatientName(kalvora::maskText(entry.firstName, maskName, false),
                                                     kalvora::maskText(entry.lastName, maskName, false));
-    m_pTable->setItem(row, 1, cell(name, true));
-    if (maskBirthDate)
-        m_pTable->setItem(row, 2, cell(QStringLiteral("********"), false));
-    else
-        m_pTable->setItem(row, 2, cell(entry.birthDate, true));
+    if (!sameCell(m_pTable->item(row, 1), name, true))
+        m_pTable->setItem(row, 1, cell(name, true));
+    const QString birthDate = maskBirthDate ? QStringLiteral("********") : entry.birthDate;
+    if (!sameCell(m_pTable->item(row, 2), birthDate, !maskBirthDate))
+        m_pTable->setItem(row, 2, cell(birthDate, !maskBirthDate));
 }
 
 void CControlitemPatientList::fillPatientList(const PatientList& entries)
@@ -136,19 +176,20 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
     int rows = 0;
     for (const SPatientListEntry& entry : entries)
         rows += entry.chartNo.isEmpty() ? 0 : 1;
-    m_pTable->setUpdatesEnabled(false);
-    // All rows at once, at the header's default height of 24: one insertion
-    // instead of one per row with a header relayout each.
-    m_pTable->setRowCount(rows);
-    int row = 0;
-    for (const SPatientListEntry& entry : entries) {
-        if (entry.chartNo.isEmpty())
-            continue;
-        m_pTable->setItem(row, 0, cell(entry.chartNo, true));
-        writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
-        ++row;
+    {
+        const CColumnsHeld held(m_pTable);
+        // All rows at once, at the header's default height of 24: one insertion
+        // instead of one per row with a header relayout each.
+        m_pTable->setRowCount(rows);
+        int row = 0;
+        for (const SPatientListEntry& entry : entries) {
+            if (entry.chartNo.isEmpty())
+                continue;
+            m_pTable->setItem(row, 0, cell(entry.chartNo, true));
+            writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
+            ++row;
+        }
     }
-    m_pTable->setUpdatesEnabled(true);
     if (!entries.isEmpty())
         m_pLblEmpty->hide();
     if (m_pTable->rowCount() == 0)
@@ -222,15 +263,18 @@ void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
         current = data->getPatientInfo().getChartNo();
     const SMasks masks = readMasks();
     int found = -1;
-    for (int i = 0; i < entries.size() && i < m_pTable->rowCount(); ++i) {
-        const SPatientListEntry& entry = entries.at(i);
-        QTableWidgetItem* chart = m_pTable->item(i, 0);
-        if (!chart || !m_pTable->item(i, 1) || !m_pTable->item(i, 2))
-            continue;
-        if (chart->text() == entry.chartNo) {
-            writeNameAndBirthDate(i, entry, masks.name, masks.birthDate);
-            if (entry.chartNo == current)
-                found = i;
+    {
+        const CColumnsHeld held(m_pTable);
+        for (int i = 0; i < entries.size() && i < m_pTable->rowCount(); ++i) {
+            const SPatientListEntry& entry = entries.at(i);
+            QTableWidgetItem* chart = m_pTable->item(i, 0);
+            if (!chart || !m_pTable->item(i, 1) || !m_pTable->item(i, 2))
+                continue;
+            if (chart->text() == entry.chartNo) {
+                writeNameAndBirthDate(i, entry, masks.name, masks.birthDate);
+                if (entry.chartNo == current)
+                    found = i;
+            }
         }
     }
     if (found >= 0)

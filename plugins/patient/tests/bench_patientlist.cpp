@@ -2,6 +2,9 @@
 //   Standin/PlainPost       the stand-in's answer to the search body, plain Qt client
 //   PatientTab/SearchToList the tab's search, from the call to the list filled
 //   ListItem/Fill, Scroll   the patient list item: fill 10,000 rows, scroll page by page
+//   ListItem/Refresh        refresh the names of the 10,000 rows, as choosing a patient does:
+//                           /0 with the names unchanged, /1 with every name and birth date
+//                           rewritten (the privacy masks switched), both up to the columns sized
 //   BareTable/Fill, Scroll  a QTableView over a QStandardItemModel with the same texts
 // Compare SearchToList - PlainPost with PlainPost, and each ListItem row with its BareTable row.
 #include "benchratioreporter.h"
@@ -156,6 +159,31 @@ void ListItemScroll(benchmark::State& state)
         scrollToEnd(item.getTable(), state);
 }
 
+void ListItemRefresh(benchmark::State& state)
+{
+    CHubFixture hub(QStringLiteral("http://127.0.0.1:9"));
+    auto* privacy = hub.settings()->getSharingSettingData()->getPrivacyPolicy();
+    const bool rewrite = state.range(0) != 0;
+    const PatientList list = generatedList();
+    CControlitemPatientList item;
+    item.resize(282, 800);
+    item.show();
+    item.fillPatientList(list);
+    QCoreApplication::processEvents();
+    bool masked = false;
+    for (auto _ : state) {
+        if (rewrite) {
+            masked = !masked;
+            privacy->setUsePrivacyPolicySetting(masked);
+            privacy->setUseAnonymizeName(masked);
+            privacy->setUseAnonymizeDateOfBirth(masked);
+        }
+        item.refreshPatientNames(list);
+        QCoreApplication::processEvents(); // the columns sized to their contents
+    }
+    benchmark::DoNotOptimize(item.getTable()->columnWidth(2));
+}
+
 QStandardItemModel* bareModel(QObject* parent)
 {
     auto* model = new QStandardItemModel(0, 3, parent);
@@ -196,6 +224,7 @@ BENCHMARK(PlainPost)->Name("Standin/PlainPost")->Unit(benchmark::kMillisecond);
 BENCHMARK(SearchToList)->Name("PatientTab/SearchToList")->Unit(benchmark::kMillisecond);
 BENCHMARK(ListItemFill)->Name("ListItem/Fill")->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTableFill)->Name("BareTable/Fill")->Unit(benchmark::kMillisecond);
+BENCHMARK(ListItemRefresh)->Name("ListItem/Refresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListItemScroll)->Name("ListItem/Scroll")->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTableScroll)->Name("BareTable/Scroll")->Unit(benchmark::kMillisecond);
 

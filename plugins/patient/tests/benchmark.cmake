@@ -1,7 +1,7 @@
 # Speed of the patient list with 10,000 patients: search to filled list
-# against the stand-in's own answer time, and filling and scrolling the list
-# item against a bare table view. Built with the tests; CTest runs it once as
-# a short smoke pass only.
+# against the stand-in's own answer time, filling and scrolling the list item
+# against a bare table view, and refreshing its names. Built with the tests;
+# CTest runs it once as a short smoke pass only.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_patientlist ${CMAKE_CURRENT_LIST_DIR}/bench_patientlist.cpp

@@ -255,6 +255,27 @@ private slots:
         QCOMPARE(none.count(), 2);
     }
 
+    void refreshedColumnsFitTheirTexts()
+    {
+        CHubFixture hub(kClosedPort);
+        CControlitemPatientList item;
+        item.resize(282, 300);
+        item.show();
+        item.fillPatientList(threePatients());
+        QTableWidget* table = item.getTable();
+        QTRY_VERIFY(table->columnWidth(2) > 0);
+        const int before = table->columnWidth(2);
+        // The columns sized to their contents are held while rows are written,
+        // and measure the new texts after.
+        PatientList longer = threePatients();
+        longer[2].birthDate = QStringLiteral("2012-01-15 (estimated from records)");
+        item.refreshPatientNames(longer);
+        QCOMPARE(table->item(2, 2)->text(), longer[2].birthDate);
+        QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+        QCOMPARE(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents);
+        QTRY_VERIFY(table->columnWidth(2) > before);
+    }
+
     void listWithoutAutomaticDisplay()
     {
         CHubFixture hub(kClosedPort);

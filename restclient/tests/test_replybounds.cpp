@@ -1,0 +1,254 @@
+// Server replies past their bound are refused, with a log line, and the
+// process's memory does not follow them; a patient list longer than the page
+// it was asked for is cut to the page. Against the imaging server stand-in
+// (its generated list replies) and a loopback server that streams a reply
+// without end.
+#include "capibase.h"
+#include "chttpclient.h"
+#include "cimagingserverstandin.h"
+#include "ctestenvironment.h"
+#include "logcapture.h"
+#include "nimbrel/nimbrelrequests.h"
+#include "x9ds/cpostpatientsforconditionp2.h"
+#include "x9ds/cpostrecentpatientsbase.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// The process's peak resident size since the last resetPeak(), in bytes.
+qint64 peakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Answers every request with a JSON reply of `size` bytes in chunks, without
+// a Content-Length, written a piece at a time as the client takes them.
+class CStreamingServer : public QTcpServer
+{
+public:
+    qint64 size = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto state = std::make_shared<SStream>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state] {
+            state->request += socket->readAll();
+            if (state->started || !state->request.contains("\r\n\r\n"))
+                return;
+            state->started = true;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+            writeChunk(socket, "{\"errorCode\":0,\"padding\":\"");
+            writeMore(socket, state.get());
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, state] { writeMore(socket, state.get()); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    struct SStream
+    {
+        QByteArray request;
+        bool started = false;
+        qint64 sent = 0;
+    };
+    static void writeChunk(QTcpSocket* socket, const QByteArray& data)
+    {
+        socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+    }
+    void writeMore(QTcpSocket* socket, SStream* state)
+    {
+        static const QByteArray piece(int(kMiB), 'x');
+        while (state->started && state->sent < size && socket->bytesToWrite() < 2 * kMiB) {
+            writeChunk(socket, piece);
+            state->sent += piece.size();
+            if (state->sent >= size)
+                socket->write("2\r\n\"}\r\n0\r\n\r\n");
+        }
+    }
+};
+
+struct SOutcome
+{
+    bool finished = false;
+    bool success = true;
+    int networkError = 0;
+};
+
+template <class Request>
+SOutcome sendAndWait(Request& request)
+{
+    SOutcome outcome;
+    QSignalSpy finished(&request, &Request::signalFinished);
+    if (request.send() != 0)
+        return outcome;
+    outcome.finished = finished.wait(60000) || finished.count() == 1;
+    outcome.success = outcome.finished && finished.first().first().toBool();
+    outcome.networkError = request.getNetworkError();
+    return outcome;
+}
+
+bool loggedRefusal(const CLogCapture& log, const QString& path)
+{
+    for (const QString& line : log.lines()) {
+        if (line.contains(QStringLiteral("Reply of %1 refused").arg(path)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestReplyBounds : public QObject
+{
+    Q_OBJECT
+
+    // Generated patient lists: fifty rows, and a million (139 MB).
+    ktest::CImagingServerStandin m_overlong;
+    ktest::CImagingServerStandin m_oversized;
+    kprestclient::CHttpClient m_overlongClient;
+    kprestclient::CHttpClient m_oversizedClient;
+    CStreamingServer m_streaming;
+    kprestclient::CHttpClient m_streamingClient;
+
+    static bool startStandin(ktest::CImagingServerStandin& standin, kprestclient::CHttpClient& client,
+                             const QString& name, int rows)
+    {
+        if (!standin.start(ktest::environment().root() + QLatin1Char('/') + name,
+                           {QStringLiteral("--search-reply-rows"), QString::number(rows)}))
+            return false;
+        const QString token = standin.requestClientToken();
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(token);
+        return !token.isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(startStandin(m_overlong, m_overlongClient, QStringLiteral("overlong"), 50),
+                 qPrintable(m_overlong.errorText()));
+        QVERIFY2(startStandin(m_oversized, m_oversizedClient, QStringLiteral("oversized"), 1000000),
+                 qPrintable(m_oversized.errorText()));
+        m_streaming.size = 512 * kMiB;
+        QVERIFY(m_streaming.listen(QHostAddress::LocalHost));
+        m_streamingClient.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_streaming.serverPort()));
+        QVERIFY(resetPeak());
+        QVERIFY(peakResident() > 0);
+    }
+
+    void cleanupTestCase()
+    {
+        m_overlong.stop();
+        m_oversized.stop();
+    }
+
+    void replyPastBoundIsRefused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("path");
+        // A million patients for a page of twenty: its Content-Length passes the bound.
+        QTest::newRow("search of a million patients")
+            << QStringLiteral("oversized") << QStringLiteral("/api/v1/x9ds/patientsforconditionp2");
+        // 512 MB without a Content-Length: only the bytes read tell.
+        QTest::newRow("streamed search reply")
+            << QStringLiteral("streamed") << QStringLiteral("/api/v1/x9ds/patientsforconditionp2");
+        QTest::newRow("streamed tracing reply") << QStringLiteral("streamed tracing") << QStringLiteral("/v1/auth/verify");
+    }
+
+    void replyPastBoundIsRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, path);
+        CLogCapture log({QStringLiteral("Main")});
+        QVERIFY(resetPeak());
+        const qint64 before = peakResident();
+        SOutcome outcome;
+        if (source == QLatin1String("streamed tracing")) {
+            kpnimbrelwebclient::nimbrel::CAuthVerifyPOST request(&m_streamingClient);
+            outcome = sendAndWait(request);
+        } else {
+            kpquellarclient::x9ds::CPostPatientsForConditionP2 request(
+                source == QLatin1String("oversized") ? &m_oversizedClient : &m_streamingClient);
+            request.numItems = 20;
+            outcome = sendAndWait(request);
+            QVERIFY(request.searchedPatientList.isEmpty());
+        }
+        const qint64 grown = peakResident() - before;
+        QVERIFY(outcome.finished);
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.networkError, int(QNetworkReply::UnknownContentError));
+        QVERIFY2(loggedRefusal(log, path), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        // The 32 MB JSON bound, the buffer's growth to it and what Qt's network
+        // thread read ahead of a busy test: a bound of its own, far below the
+        // reply (512 MB streamed; 139 MB, more than 1 GB parsed, of the search).
+        QVERIFY2(grown < 192 * kMiB, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown / kMiB)));
+    }
+
+    void listIsCutToPage_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("search") << QStringLiteral("search");
+        QTest::newRow("recently added") << QStringLiteral("added");
+        QTest::newRow("recently viewed") << QStringLiteral("viewed");
+    }
+
+    void listIsCutToPage()
+    {
+        QFETCH(QString, list);
+        CLogCapture log({QStringLiteral("Main")});
+        QVector<kpquellarclient::x9ds::SSearchedPatientInfo> rows;
+        SOutcome outcome;
+        if (list == QLatin1String("search")) {
+            kpquellarclient::x9ds::CPostPatientsForConditionP2 request(&m_overlongClient);
+            request.numItems = 20;
+            outcome = sendAndWait(request);
+            rows = request.searchedPatientList;
+            QCOMPARE(request.n_cnt, 50);
+        } else if (list == QLatin1String("added")) {
+            kpquellarclient::x9ds::CPostPatientsByRecentlyAdded request(&m_overlongClient);
+            request.numItems = 20;
+            outcome = sendAndWait(request);
+            rows = request.searchedPatientList;
+        } else {
+            kpquellarclient::x9ds::CPostPatientsByNumListForRecentlyViewed request(&m_overlongClient);
+            request.numItems = 20;
+            outcome = sendAndWait(request);
+            rows = request.searchedPatientList;
+        }
+        QVERIFY(outcome.success);
+        // The first page's rows in reply order.
+        QCOMPARE(rows.size(), 20);
+        QCOMPARE(rows.first().strChartNo, QStringLiteral("G0000001"));
+        QCOMPARE(rows.last().strChartNo, QStringLiteral("G0000020"));
+        QVERIFY(log.contains(QStringLiteral("A patient list of 50 entries for a page of 20: the rest is dropped")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplyBounds)
+#include "test_replybounds.moc"
