@@ -75,7 +75,8 @@ list="$(findings "$out")"
 files="$(grep -c -E "^$(command -v "$tidy") " "$out" || true)"
 if [ -n "$list" ]; then
   printf '%s\n' "$list"
-  echo "clang-tidy: $(printf '%s\n' "$list" | wc -l) findings in $files sources ($((SECONDS - start)) s)"
+  echo "clang-tidy: $(printf '%s\n' "$list" | wc -l) findings in $files sources ($((SECONDS - start)) s);" \
+    "$tidy -p $build FILE shows one file's with the analyzer's path"
   exit 1
 fi
 if [ "$status" -ne 0 ] || [ "$files" -eq 0 ]; then
