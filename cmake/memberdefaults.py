@@ -324,7 +324,7 @@ class Source:
             return
         base = [s[0] for s in first[:name_at]]
         for k, decl in enumerate(decls):
-            at = name_at if k == 0 else self._name_index(decl)
+            at = name_at if k == 0 else self._name_index(decl, later=True)
             if at is None:
                 continue
             lead = base + ([s[0] for s in decl[:at]] if k else [])
@@ -340,8 +340,9 @@ class Source:
             record.members.append((decl[at][0], " ".join(lead + (["[]"] if "[" in tail else [])), decl[at][1]))
 
     @staticmethod
-    def _name_index(decl):
-        """The declared name: the last identifier before an initialiser, an array bound or a bit width."""
+    def _name_index(decl, later=False):
+        """The declared name: the last identifier before an initialiser, an array bound or a bit width
+        (in a later declarator of a list it may stand alone)."""
         words = [s[0] for s in decl]
         end, depth = len(words), 0
         for k, w in enumerate(words):
@@ -352,7 +353,7 @@ class Source:
                 break
         for k in range(end - 1, -1, -1):
             if re.match(r"[A-Za-z_]", words[k]) and words[k] not in ("const", "volatile"):
-                return k if k > 0 else None
+                return k if k > 0 or later else None
             if words[k] not in ("const", "volatile"):
                 return None
         return None

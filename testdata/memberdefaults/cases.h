@@ -18,6 +18,7 @@ struct SResult
 {
     bool bDone; // undefined
     double dValue, dOther; // undefined
+    float fFirst = 0.0f, fSecond; // undefined
     int nCount = 0;
     EKind eKind; // undefined
     Spacing spacing; // undefined
