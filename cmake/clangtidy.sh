@@ -70,7 +70,11 @@ own="^$(quote "$src")/($(IFS='|'; echo "${folders[*]}"))/"
 start=$SECONDS
 status=0
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$jobs" -quiet \
-  -header-filter "$own" "$own" >"$out" 2>&1 || status=$?
+  -header-filter "$own" "$own(?!(.*/)?tests/)" >"$out" 2>&1 || status=$?
+# Tests without the analyzer: QVERIFY returns through QTest::qVerify, which it
+# cannot see into, so every QVERIFY(p) followed by p->... reads as a null call.
+"$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$jobs" -quiet \
+  -checks=-clang-analyzer-* -header-filter "$own" "$own(.*/)?tests/" >>"$out" 2>&1 || status=$?
 list="$(findings "$out")"
 files="$(grep -c -E "^$(command -v "$tidy") " "$out" || true)"
 if [ -n "$list" ]; then
