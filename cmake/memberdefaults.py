@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""Finds data members that a declaration can leave undefined.
+"""Finds plain data members of classes that no constructor of their own sets.
 
     memberdefaults.py <folder>...            every .h/.cpp below the folders
     memberdefaults.py --cases <file>...      the files' own "// undefined" marks
 
-A member of a plain type (bool, a number, an enum, a pointer, an array or
-std::array of them, std::atomic of them) needs a default in its declaration
-unless every constructor of its class that is not a copy or a move sets it,
-in its initialiser list or by an assignment in its body. A class without
-such a constructor needs a default for each: `S s;` would hold whatever the
-stack held.
+A class whose default constructor is implicit or defaulted leaves a member of
+a plain type (bool, a number, an enum, a pointer, an array or std::array of
+them, std::atomic of them) undefined unless its declaration has a default:
+`new S`, `S s[2]` would hold whatever the memory held. clang-tidy's member
+check (the test source_clangtidy) reads the constructors a class does have,
+and such a class's declaration where it is not trivial; a trivial one it
+reports only where one is made on the stack or as a member.
 
 The reader is a small tokeniser, not a compiler: it knows the types named
 below and the enums and plain aliases the scanned sources declare. With
@@ -76,7 +77,7 @@ SPECIFIERS = {"public", "private", "protected", "signals", "slots", "Q_SIGNALS",
 SKIP_FIRST = {"using", "typedef", "friend", "static", "static_assert", "template", "enum", "class",
               "struct", "union", "namespace", "operator", "extern"}
 QUALIFIERS = {"mutable", "volatile", "inline", "constexpr", "thread_local", "register"}
-MACRO = re.compile(r"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$|^Q_[A-Z_]+$|^[A-Z]{2,}$")
+MACRO = re.compile(r"^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$|^Q_[A-Z_]+$")
 TOKEN = re.compile(r"""
     (?P<id>[A-Za-z_][A-Za-z0-9_]*)
   | (?P<num>\.?[0-9](?:[0-9A-Za-z_.']|[eEpP][+-])*)
@@ -149,34 +150,16 @@ def skip_angles(tokens, i, end):
     return i
 
 
-def signature(params):
-    """Parameter types without names and default arguments, so a declaration matches its definition."""
-    out, current, depth = [], [], 0
-    for t in params + [","]:
-        depth += t in "(<[{"
-        depth -= t in ")>]}"
-        if t == "," and depth == 0:
-            cut = current[:current.index("=")] if "=" in current else current
-            if len(cut) > 1 and re.match(r"[A-Za-z_]", cut[-1]) and cut[-2] not in ("unsigned", "signed", "long", "short"):
-                cut = cut[:-1]
-            out.append(" ".join(cut))
-            current = []
-        else:
-            current.append(t)
-    return tuple(x for x in out if x)
-
-
 class Record:
     def __init__(self, name, scope, path, line):
         self.name, self.scope, self.path, self.line = name, scope, path, line
         self.members = []   # (name, type text, line)
-        self.ctors = []     # token lists of the inline ones; None for a declaration only
-        self.ctor_count = 0
+        self.ctors = 0      # constructors other than copy, move and deleted ones
         self.defaulted = False
 
 
 class Source:
-    """One file's classes, the enums and aliases it declares and its out-of-line constructors."""
+    """One file's classes and the enums and aliases it declares."""
 
     def __init__(self, path):
         self.path = path
@@ -186,7 +169,6 @@ class Source:
         self.records = []
         self.enums = set()
         self.aliases = {}
-        self.outline = {}   # class name -> [token lists of constructor definitions]
         self._scan()
 
     def _scan(self):
@@ -219,31 +201,6 @@ class Source:
                     self._members(record, body, end)
                     self.records.append(record)
                     scopes.append((end, name))
-            elif t == "::" and 0 < i < n - 2 and toks[i + 1][0] == toks[i - 1][0] and toks[i + 2][0] == "(":
-                # Name::Name( ... ) [: init] { body } out of the class
-                if i >= 2 and toks[i - 2][0] in ("~", "::") and toks[i - 2][0] == "~":
-                    continue
-                close = matching(toks, i + 2)
-                j = close + 1
-                while j < n and toks[j][0] not in ("{", ";", "="):
-                    if toks[j][0] in "([":
-                        j = matching(toks, j)
-                    elif toks[j][0] == ":" or toks[j][0] == ",":
-                        # init list: name(...) or name{...}
-                        k = j + 1
-                        while k < n and toks[k][0] not in ("(", "{", ";"):
-                            k += 1
-                        if k < n and toks[k][0] in "({":
-                            j = matching(toks, k)
-                    j += 1
-                if j < n and toks[j][0] == "{":
-                    self.outline.setdefault(toks[i - 1][0], []).append(
-                        ([x[0] for x in toks[i + 2:matching(toks, j) + 1]], self._params(i + 2)))
-
-    def _params(self, open_index):
-        toks = self.tokens
-        return signature([x[0] for x in toks[open_index + 1:matching(toks, open_index)]])
-
     def _record_head(self, i):
         toks = self.tokens
         n = len(toks)
@@ -342,14 +299,9 @@ class Source:
                 rest = words[2:]
                 if rest[:2] == ["=", "delete"]:
                     return
-                record.ctor_count += 1
+                record.ctors += 1
                 if rest[:2] == ["=", "default"]:
                     record.defaulted = True
-                    record.ctors.append([])
-                elif "{" in words:
-                    record.ctors.append([x[0] for x in toks[stmt[1][2]:stmt[-1][3] + 1]])
-                else:
-                    record.ctors.append((None, signature(params)))
             return
         if words[0] in SKIP_FIRST or "operator" in words:
             return
@@ -372,7 +324,7 @@ class Source:
             return
         base = [s[0] for s in first[:name_at]]
         for k, decl in enumerate(decls):
-            at = name_at if k == 0 else self._name_index(decl)
+            at = name_at if k == 0 else self._name_index(decl, later=True)
             if at is None:
                 continue
             lead = base + ([s[0] for s in decl[:at]] if k else [])
@@ -388,8 +340,9 @@ class Source:
             record.members.append((decl[at][0], " ".join(lead + (["[]"] if "[" in tail else [])), decl[at][1]))
 
     @staticmethod
-    def _name_index(decl):
-        """The declared name: the last identifier before an initialiser, an array bound or a bit width."""
+    def _name_index(decl, later=False):
+        """The declared name: the last identifier before an initialiser, an array bound or a bit width
+        (in a later declarator of a list it may stand alone)."""
         words = [s[0] for s in decl]
         end, depth = len(words), 0
         for k, w in enumerate(words):
@@ -400,7 +353,7 @@ class Source:
                 break
         for k in range(end - 1, -1, -1):
             if re.match(r"[A-Za-z_]", words[k]) and words[k] not in ("const", "volatile"):
-                return k if k > 0 else None
+                return k if k > 0 or later else None
             if words[k] not in ("const", "volatile"):
                 return None
         return None
@@ -416,13 +369,10 @@ class Tree:
         self.sources = [Source(f) for f in files]
         self.enums = set()
         self.aliases = {}
-        self.outline = {}
         for s in self.sources:
             self.enums |= s.enums
             for name, at in s.aliases.items():
                 self.aliases[name] = (s, at)
-            for name, defs in s.outline.items():
-                self.outline.setdefault(name, []).extend(defs)
 
     def plain(self, lead, seen=None):
         words = [w for w in lead if w not in QUALIFIERS and w != "const"]
@@ -465,83 +415,17 @@ class Tree:
             return self.plain(lead, seen)
         return False
 
-    def constructors(self, record):
-        """Token lists of every constructor of the record, or None when one has no definition here."""
-        bodies = []
-        found = self.outline.get(record.name, [])
-        for ctor in record.ctors:
-            if isinstance(ctor, tuple):
-                matches = [tokens for tokens, params in found if params == ctor[1]]
-                if not matches:
-                    matches = [tokens for tokens, _ in found]
-                if not matches:
-                    return None
-                bodies.append(matches[0] if len(matches) == 1 else sum(matches, []))
-            else:
-                bodies.append(ctor)
-        return bodies
-
-    @staticmethod
-    def sets(tokens, member):
-        if not tokens:
-            return False
-        for k, t in enumerate(tokens):
-            if t != member:
-                continue
-            nxt = tokens[k + 1] if k + 1 < len(tokens) else ""
-            prev = tokens[k - 1] if k else ""
-            if nxt in ("(", "{") and prev in (":", ",", "}", ")"):
-                return True   # initialiser list
-            if nxt == "=" and (k + 2 >= len(tokens) or tokens[k + 2] != "="):
-                return True
-            if nxt == "[":
-                close = k + 1
-                depth = 0
-                while close < len(tokens):
-                    depth += tokens[close] == "["
-                    depth -= tokens[close] == "]"
-                    if depth == 0:
-                        break
-                    close += 1
-                if close + 1 < len(tokens) and tokens[close + 1] == "=":
-                    return True
-            if prev == "&":
-                return True   # handed to what fills it
-        # Delegating: the constructor it delegates to is checked on its own.
-        return False
-
     def findings(self):
         out = []
         for source in self.sources:
             for record in source.records:
-                plain = [m for m in record.members if self.plain(m[1].split())]
-                if not plain:
-                    continue
-                bodies = self.constructors(record) if record.ctors else []
-                for member, kind, line in plain:
-                    if bodies is None:
-                        why = "a constructor is defined elsewhere"
-                    elif not bodies:
-                        why = "no constructor sets it"
-                    else:
-                        missing = [b for b in bodies if not self.sets(b, member) and not self._delegates(b, record)]
-                        if not missing:
-                            continue
-                        why = "a constructor leaves it unset"
-                    out.append((source.path, line, "::".join(record.scope + [record.name]), member, kind, why))
+                if record.ctors and not record.defaulted:
+                    continue   # clang-tidy reads what its constructors set
+                for member, kind, line in record.members:
+                    if self.plain(kind.split()):
+                        why = "its default constructor is defaulted" if record.defaulted else "it has no constructor"
+                        out.append((source.path, line, "::".join(record.scope + [record.name]), member, kind, why))
         return out
-
-    @staticmethod
-    def _delegates(tokens, record):
-        if not tokens or tokens[0] != "(":
-            return False
-        depth = 0
-        for k, t in enumerate(tokens):
-            depth += t in "([{"
-            depth -= t in ")]}"
-            if depth == 0:
-                return k + 2 < len(tokens) and tokens[k + 1] == ":" and tokens[k + 2] == record.name
-        return False
 
 
 def project_files(folders):

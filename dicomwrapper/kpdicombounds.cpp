@@ -125,7 +125,6 @@ class CInflateSource : public CSource
 public:
     explicit CInflateSource(CSource& base) : m_base(base)
     {
-        std::memset(&m_stream, 0, sizeof(m_stream));
         m_ready = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
     }
     ~CInflateSource() override
@@ -179,7 +178,7 @@ public:
 
 private:
     CSource& m_base;
-    z_stream m_stream;
+    z_stream m_stream {};
     Uint8 m_input[16384] = {};
     bool m_ready = false;
     bool m_ended = false;

@@ -68,8 +68,8 @@ bool isSameFile(const std::string& a, const std::string& b)
         return false;
     if (a == b)
         return true;
-    struct stat first;
-    struct stat second;
+    struct stat first {};
+    struct stat second {};
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;

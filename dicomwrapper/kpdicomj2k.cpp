@@ -242,7 +242,7 @@ int KpDICOMFile::decodeJpeg2000Stream(const Uint8* data, Uint32 length, opj_imag
         opj_stream_destroy(stream);
         return eResultToolkitFailure;
     }
-    opj_dparameters_t parameters;
+    opj_dparameters_t parameters {};
     opj_set_default_decoder_parameters(&parameters);
     opj_image_t* decoded = nullptr;
     bool ok = opj_setup_decoder(codec, &parameters);

@@ -168,7 +168,7 @@ void CTagbridgePrivate::readSections()
     struct SSection
     {
         int firstVersion = 0;
-        bool (CTagbridgePrivate::*read)();
+        bool (CTagbridgePrivate::*read)() = nullptr;
         const char* failure = nullptr;
     };
     static const SSection kSections[] = {

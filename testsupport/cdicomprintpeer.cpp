@@ -36,8 +36,7 @@ protected:
     OFCondition handleIncomingCommand(T_DIMSE_Message* message, const DcmPresentationContextInfo& info) override
     {
         const T_ASC_PresentationContextID id = info.presentationContextID;
-        T_DIMSE_Message response;
-        std::memset(&response, 0, sizeof(response));
+        T_DIMSE_Message response {};
         DcmDataset* received = nullptr;
         DcmDataset answer;
         DcmDataset* answerSet = nullptr;

@@ -5,8 +5,6 @@
 #include <dcmtk/dcmnet/dstorscp.h>
 #include <dcmtk/ofstd/ofstd.h>
 
-#include <cstring>
-
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -26,8 +24,7 @@ protected:
     // The echo gets the same status.
     OFCondition handleECHORequest(T_DIMSE_C_EchoRQ& request, const T_ASC_PresentationContextID presID) override
     {
-        T_DIMSE_Message response;
-        std::memset(&response, 0, sizeof(response));
+        T_DIMSE_Message response {};
         response.CommandField = DIMSE_C_ECHO_RSP;
         T_DIMSE_C_EchoRSP& echo = response.msg.CEchoRSP;
         echo.MessageIDBeingRespondedTo = request.MessageID;

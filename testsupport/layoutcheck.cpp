@@ -984,8 +984,8 @@ SButtonInk buttonInk(QAbstractButton* button, double minimum)
 struct SButtonState
 {
     const char* name = nullptr;
-    bool (*applies)(const QAbstractButton*);
-    void (*set)(QAbstractButton*, bool on);
+    bool (*applies)(const QAbstractButton*) = nullptr;
+    void (*set)(QAbstractButton*, bool on) = nullptr;
 };
 
 // As the pointer makes it: under the mouse, entered and hovered, and moved

@@ -6,7 +6,6 @@
 #include <QtDebug>
 
 #include <arpa/inet.h>
-#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -108,8 +107,7 @@ QString CKpFMDetector::hostNameOf(const QHostAddress& address)
     const quint32 ipv4 = address.toIPv4Address(&ok);
     if (!ok)
         return QString();
-    sockaddr_in socketAddress;
-    std::memset(&socketAddress, 0, sizeof(socketAddress));
+    sockaddr_in socketAddress {};
     socketAddress.sin_family = AF_INET;
     socketAddress.sin_addr.s_addr = htonl(ipv4);
     char host[512] = {0};

@@ -26,8 +26,8 @@ const struct SRow
 {
     const char* name = nullptr;
     const char* text = nullptr;
-    bool (Policy::*get)() const;
-    void (Policy::*set)(bool);
+    bool (Policy::*get)() const = nullptr;
+    void (Policy::*set)(bool) = nullptr;
 } kRows[] = {
     {"chkSetAnonymizeName", "Patient Name", &Policy::isUseAnonymizeName, &Policy::setUseAnonymizeName},
     {"chkSetAnonymizeGender", "Gender", &Policy::isUseAnonymizeGender, &Policy::setUseAnonymizeGender},

@@ -48,8 +48,8 @@ const struct
 {
     const char* name = nullptr;
     const char* text = nullptr;
-    bool (CView::*get)() const;
-    void (CView::*set)(bool);
+    bool (CView::*get)() const = nullptr;
+    void (CView::*set)(bool) = nullptr;
 } kDisplay[] = {
     {"chkPatientInfoName", "Patient Name", &CView::isDisplayPatientName, &CView::setDisplayPatientName},
     {"chkPatientInfoChart", "Chart Number", &CView::isDisplayChartNumber, &CView::setDisplayChartNumber},

@@ -58,7 +58,7 @@ void TestInstance::firstAndSecondInstance()
 
 static void writeBlock(const QVariant& value)
 {
-    QSharedMemory memory(QLatin1String(CKalvoraDuplicationChecker::kSharedMemoryKey));
+    QSharedMemory memory {QLatin1String(CKalvoraDuplicationChecker::kSharedMemoryKey)};
     QVERIFY(memory.attach());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -102,7 +102,7 @@ void TestInstance::messageWrittenByAnotherProcessIsReadOnce()
 void TestInstance::blockLeftByCrashedInstanceIsTakenOver()
 {
     // A block that nobody holds the lock for, with a message in it.
-    QSharedMemory stale(QLatin1String(CKalvoraDuplicationChecker::kSharedMemoryKey));
+    QSharedMemory stale {QLatin1String(CKalvoraDuplicationChecker::kSharedMemoryKey)};
     QVERIFY(stale.create(CKalvoraDuplicationChecker::kBlockSize));
     QVariantMap map;
     map.insert(QStringLiteral("Type"), 2);

@@ -39,8 +39,8 @@ QVector<QString> toVector(const QStringList& list)
 // The texts the patient record and the server's record share.
 struct STextField
 {
-    QString (CPatientInfo::*get)() const;
-    void (CPatientInfo::*set)(const QString&);
+    QString (CPatientInfo::*get)() const = nullptr;
+    void (CPatientInfo::*set)(const QString&) = nullptr;
     QString x9ds::SPatientInfo::*field = nullptr;
 };
 

@@ -65,8 +65,7 @@ bool given(Sint32 value, const std::string& custom)
 
 T_DIMSE_Message clearedMessage()
 {
-    T_DIMSE_Message message;
-    std::memset(&message, 0, sizeof(message));
+    T_DIMSE_Message message {};
     return message;
 }
 

@@ -483,15 +483,13 @@ int KpDICOMSCU::verification()
     const T_ASC_PresentationContextID id = findUncompressedPresentationContextID(UID_VerificationSOPClass);
     if (id != 0) {
         // Sent here rather than by the toolkit's echo, which takes any answer's status for success.
-        T_DIMSE_Message request;
-        std::memset(&request, 0, sizeof(request));
+        T_DIMSE_Message request {};
         request.CommandField = DIMSE_C_ECHO_RQ;
         T_DIMSE_C_EchoRQ& echo = request.msg.CEchoRQ;
         echo.MessageID = nextMessageID();
         copyUID(echo.AffectedSOPClassUID, UID_VerificationSOPClass);
         echo.DataSetType = DIMSE_DATASET_NULL;
-        T_DIMSE_Message response;
-        std::memset(&response, 0, sizeof(response));
+        T_DIMSE_Message response {};
         result = requestDIMSEMessage(id, &request, nullptr, &response, nullptr);
     }
     finalize(result);
@@ -553,8 +551,7 @@ int KpDICOMSCU::store(const char* fileName, const char* sopInstanceUID, const ch
         }
     }
 
-    T_DIMSE_Message request;
-    std::memset(&request, 0, sizeof(request));
+    T_DIMSE_Message request {};
     request.CommandField = DIMSE_C_STORE_RQ;
     T_DIMSE_C_StoreRQ& store = request.msg.CStoreRQ;
     store.MessageID = nextMessageID();
@@ -568,8 +565,7 @@ int KpDICOMSCU::store(const char* fileName, const char* sopInstanceUID, const ch
     context.pfnProgress = progress;
     context.pContext = progressContext;
 
-    T_DIMSE_Message response;
-    std::memset(&response, 0, sizeof(response));
+    T_DIMSE_Message response {};
     result = requestDIMSEMessage(id, &request, &copy, &response, nullptr, &KpDICOMSCU::reportProgress, &context);
     finalize(result);
     return result;

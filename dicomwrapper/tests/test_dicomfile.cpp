@@ -561,8 +561,8 @@ void TestDicomFile::moveHandsDataSetOver()
     assigned = std::move(moved);
     // The same data set, not a copy; what it was moved from is empty.
     QCOMPARE(assigned.getFileFormat(), dataSet);
-    QCOMPARE(moved.getFileFormat(), static_cast<DcmFileFormat*>(nullptr));
-    QCOMPARE(original.getFileFormat(), static_cast<DcmFileFormat*>(nullptr));
+    QCOMPARE(moved.getFileFormat(), static_cast<DcmFileFormat*>(nullptr)); // NOLINT(bugprone-use-after-move)
+    QCOMPARE(original.getFileFormat(), static_cast<DcmFileFormat*>(nullptr)); // NOLINT(bugprone-use-after-move)
     QVERIFY(original.filePath().empty());
     QCOMPARE(QByteArray::fromStdString(assigned.filePath()), path);
     std::string value;

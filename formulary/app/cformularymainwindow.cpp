@@ -571,7 +571,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
 void CFormularyMainWindow::slotExport()
 {
     const QString name = m_pAnalysisData ? m_pAnalysisData->getCurrentAnalysisName() : QString();
-    if (name.isEmpty())
+    if (!m_pAnalysisData || name.isEmpty())
         return;
     if (!m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name)) {
         kalvora::showMessageBox(tr_("WARNING"), tr_("Select an analysis to export."), 2, this);

@@ -117,7 +117,7 @@ private slots:
                 QVERIFY2(!line.contains(compact), qPrintable(line));
         }
         if (c.body) {
-            QJsonParseError error;
+            QJsonParseError error {};
             const QJsonObject expected = QJsonDocument::fromJson(QByteArray(c.body), &error).object();
             QCOMPARE(error.error, QJsonParseError::NoError);
             QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));

@@ -425,7 +425,7 @@ void CEditorWorkspaceGuideline::showItem(const QString& label)
 {
     const SForm& ui = *m_ui;
     const QString name = m_pAnalysisData ? m_pAnalysisData->getGuidelineNameByLabel(label) : QString();
-    CGuideline* guideline = name.isEmpty() ? nullptr : m_pAnalysisData->getGuidelineByModalityAndName(m_strAnalysisType, name);
+    CGuideline* guideline = name.isEmpty() || !m_pAnalysisData ? nullptr : m_pAnalysisData->getGuidelineByModalityAndName(m_strAnalysisType, name);
     if (!guideline) {
         m_pGuideline = nullptr;
         for (QLineEdit* edit : {ui.edtEditorGuidelineName, ui.edtEditorGuidelineAnalysis, ui.edtEditorStartLine,

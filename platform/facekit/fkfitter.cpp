@@ -324,7 +324,8 @@ CFaceCoords CPhotoFitter::createFaceCoords(bool frontalTextureOnly, bool skipTex
     }
     if (frontalTextureOnly)
         profile = nullptr;
-    const int height = std::min(kMaxTextureHeight, frontal->photo.height);
+    // fit() keeps its photographs only when one is frontal.
+    const int height = std::min(kMaxTextureHeight, frontal->photo.height); // NOLINT(clang-analyzer-core.NonNullParamChecker)
     struct SPart
     {
         const SPhotoState* photo = nullptr;

@@ -94,7 +94,7 @@ void writeFile(const std::string& path, const std::string& data)
 
 bool fileExists(const std::string& path)
 {
-    struct stat info;
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 struct Vertex
 {
-    float originalX = 0.0f, originalY;
-    float u = 0.0f, v;
-    float currentX = 0.0f, currentY;
+    float originalX = 0.0f, originalY = 0.0f;
+    float u = 0.0f, v = 0.0f;
+    float currentX = 0.0f, currentY = 0.0f;
 };
 static_assert(sizeof(Vertex) == 24, "three pairs of floats per vertex");
 

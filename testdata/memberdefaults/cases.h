@@ -18,6 +18,7 @@ struct SResult
 {
     bool bDone; // undefined
     double dValue, dOther; // undefined
+    float fFirst = 0.0f, fSecond; // undefined
     int nCount = 0;
     EKind eKind; // undefined
     Spacing spacing; // undefined
@@ -62,7 +63,7 @@ private:
     int m_count;
     bool m_bReady;
     char* m_pBuffer;
-    double m_dScale; // undefined
+    double m_dScale; // clang-tidy's: a constructor leaves it unset
 };
 
 inline CSetByConstructor::CSetByConstructor(QObject* parent)
@@ -101,7 +102,7 @@ public:
 
 private:
     int m_n;
-    float m_f; // undefined
+    float m_f; // clang-tidy's: a constructor leaves it unset
     long m_l[2];
 };
 
@@ -115,6 +116,28 @@ inline COutOfLine::COutOfLine(int n) : m_n(n)
     std::fill(std::begin(m_l), std::end(m_l), 0L);
     memset(&m_l, 0, sizeof m_l);
 }
+
+class RGB
+{
+public:
+    RGB() = default;
+    unsigned char r; // undefined
+    unsigned char g {}, b {};
+};
+
+struct SPixel
+{
+    RGB colour;
+    RGB* pNext; // undefined
+    QRgb rgb; // undefined
+};
+
+class HSV
+{
+public:
+    explicit HSV(int grey) : h(0), s(0), v(grey) {}
+    int h, s, v;
+};
 
 template <class T> struct STyped
 {

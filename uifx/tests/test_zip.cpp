@@ -44,7 +44,7 @@ QByteArray readFile(const QString& path)
 
 void setModified(const QString& path, const QDateTime& when)
 {
-    struct utimbuf times;
+    struct utimbuf times {};
     times.actime = static_cast<time_t>(when.toSecsSinceEpoch());
     times.modtime = times.actime;
     ::utime(local(path).constData(), &times);

@@ -110,7 +110,8 @@ void CPatientChartWriter::writeFooter()
     m_xmlWriter.writeAttribute(ATT_HALIGN, footer->horizontalAlignment);
     m_xmlWriter.writeAttribute(ATT_VALIGN, footer->verticalAlignment);
     writeFooterLine();
-    for (const SChartLabel& label : footer->labels)
+    // writeLabel's own null check makes the analyzer take &label for null.
+    for (const SChartLabel& label : footer->labels) // NOLINT(clang-analyzer-core.NullDereference)
         writeLabel(&label);
     m_xmlWriter.writeEndElement();
 }

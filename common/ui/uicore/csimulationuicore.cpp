@@ -444,7 +444,7 @@ void CSimulationUICore::loadVtoData()
     log(Logsink::Info, QStringLiteral("loadVtoData"));
     CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
     m_vecPendingRecordsets = data ? data->getRecordsets() : QVector<CRecordset>();
-    if (m_vecPendingRecordsets.isEmpty()) {
+    if (!data || m_vecPendingRecordsets.isEmpty()) {
         // Nothing to wait for: the tab starts at once.
         m_loadingLock.unlock();
         finishVtoDataLoading();

@@ -51,8 +51,8 @@ struct SToothRow
     const char* root = nullptr;
     const char* partner = nullptr;
     const char* figure = nullptr;
-    viewdeck::SOverlayInfo (CToothFigure::*fromOverlays)(const QVector<viewdeck::SOverlayInfo>&) const;
-    viewdeck::SOverlayInfo (CToothFigure::*fromPoints)(const QVector2D&, const QVector2D&) const;
+    viewdeck::SOverlayInfo (CToothFigure::*fromOverlays)(const QVector<viewdeck::SOverlayInfo>&) const = nullptr;
+    viewdeck::SOverlayInfo (CToothFigure::*fromPoints)(const QVector2D&, const QVector2D&) const = nullptr;
 };
 
 // Lateral rows first (in rebuild order), then the eight frontal ones.

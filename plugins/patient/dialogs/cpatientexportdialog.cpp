@@ -504,7 +504,7 @@ bool CPatientExportDialog::collectRecordSetInfo()
         anyChecked = anyChecked || listWidgetRecordSet->item(i)->checkState() == Qt::Checked;
     if (!anyChecked)
         return false;
-    if (items != recordsets.size() || items == 0) {
+    if (!data || items != recordsets.size() || items == 0) {
         // The items stand for the recordsets by position: a changed list
         // would export other recordsets than the ones ticked.
         m_missing << tr_("The recordsets (the patient's recordset list changed while the dialog was open)");

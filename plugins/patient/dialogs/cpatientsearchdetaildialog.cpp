@@ -47,7 +47,7 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
     {
         const char* name = nullptr;
         const char* text = nullptr;
-        void (CPatientSearchDetailDialog::*slot)();
+        void (CPatientSearchDetailDialog::*slot)() = nullptr;
     };
     const SChoice table[] = {
         {"btnPatientSearchToday", "Today", &CPatientSearchDetailDialog::slotSearchToday},

@@ -13,7 +13,7 @@ CControlitemRecent::CControlitemRecent(QWidget* parent)
     struct SButton {
         const char* name = nullptr;
         const char* text = nullptr;
-        void (CControlitemRecent::*signal)();
+        void (CControlitemRecent::*signal)() = nullptr;
     };
     static const SButton buttons[] = {
         {"btnControlRecentViewed", "Recently Viewed", &CControlitemRecent::signalRecentViewed},

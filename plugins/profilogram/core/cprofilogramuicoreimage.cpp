@@ -96,7 +96,7 @@ void CProfilogramUICore::loadImageToView(viewdeck::CView* view, CRecordset recor
     // The recently viewed list follows also when the file could not be read.
     CPatientData* patients = CCommonstore::getInstance().getPatientData();
     const QString chartNo = patients ? patients->getPatientInfo().getChartNo() : QString();
-    if (!chartNo.isEmpty() && chartNo != m_strLastChartNo) {
+    if (patients && !chartNo.isEmpty() && chartNo != m_strLastChartNo) {
         m_strLastChartNo = chartNo;
         patients->addPatientToRecentlyViewedList(chartNo);
     }

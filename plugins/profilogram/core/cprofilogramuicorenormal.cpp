@@ -24,7 +24,7 @@ namespace {
 struct SNormalRow
 {
     const char* name = nullptr;
-    double maleX = 0.0, maleY, femaleX, femaleY;
+    double maleX = 0.0, maleY = 0.0, femaleX = 0.0, femaleY = 0.0;
 };
 
 // Millimetres in image axes, Sella at the origin.

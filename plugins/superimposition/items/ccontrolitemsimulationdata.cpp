@@ -61,7 +61,7 @@ void CControlitemSimulationData::updateSimulationDataList()
     bool first = true;
     for (const kalvora::CRecordset& recordset : recordsets) {
         const kalvora::SRecordsetKey key = recordset.getRecordsetKey();
-        if (data->getRecordsetImagesByModality(key, kLateralCephalogram).isEmpty())
+        if (!data || data->getRecordsetImagesByModality(key, kLateralCephalogram).isEmpty())
             continue;
         auto* top = new QTreeWidgetItem(m_pTree);
         top->setText(0, recordset.toString(1));

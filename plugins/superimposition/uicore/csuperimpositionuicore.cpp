@@ -276,7 +276,7 @@ void CSuperimpositionUICore::addRecordsetImageToView(viewdeck::CView* view, CRec
     emit signalAddImageToView(view2D, info.strModality);
     CPatientData* patients = CCommonstore::getInstance().getPatientData();
     const QString chartNo = patients ? patients->getPatientInfo().getChartNo() : QString();
-    if (!chartNo.isEmpty() && chartNo != m_lastMarkedChartNo) {
+    if (patients && !chartNo.isEmpty() && chartNo != m_lastMarkedChartNo) {
         m_lastMarkedChartNo = chartNo;
         patients->addPatientToRecentlyViewedList(chartNo);
     }

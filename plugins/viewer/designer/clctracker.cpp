@@ -166,6 +166,8 @@ bool CLCTracker::drag(Qt::MouseButtons buttons, const QPointF& point)
     case eHitTop: m_hitCode = eHitBottom; break;
     case eHitBottom: m_hitCode = eHitTop; break;
     default:
+        if (m_hitCode < eHitNone || m_hitCode > eHitBottomRight)
+            break;
         if (w < 0 && h < 0) {
             static const int opposite[] = {0, 0, 0, 0, 0, eHitBottomRight, eHitTopRight, eHitBottomLeft, eHitTopLeft};
             m_hitCode = opposite[m_hitCode];

@@ -46,7 +46,7 @@ bool readJson(const QString& path, QJsonObject* root, QString* error)
         *error = QStringLiteral("cannot open %1").arg(path);
         return false;
     }
-    QJsonParseError parseError;
+    QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
         *error = QStringLiteral("%1: not a JSON object (%2)").arg(path, parseError.errorString());

@@ -42,6 +42,8 @@ void CHistoryInfoWriter::writePage(const SHistoryPage* pCPage)
     LOGSINK_ASSERT_MSG(pCPage, "pCPage");
     if (!pCPage)
         return;
+    // The callees' own null checks make the analyzer take each &element for null.
+    // NOLINTBEGIN(clang-analyzer-core.NullDereference)
     for (const SChartLabel& label : pCPage->m_vecLabel)
         writeLabel(&label);
     for (const SHistoryLine& line : pCPage->m_vecLine)
@@ -52,6 +54,7 @@ void CHistoryInfoWriter::writePage(const SHistoryPage* pCPage)
         writeTextBox(&box);
     for (const SHistoryBlock& block : pCPage->m_vecBlock)
         writeBlock(&block);
+    // NOLINTEND(clang-analyzer-core.NullDereference)
 }
 
 void CHistoryInfoWriter::writeBlock(const SHistoryBlock* pCBlock)
@@ -64,6 +67,7 @@ void CHistoryInfoWriter::writeBlock(const SHistoryBlock* pCBlock)
     m_xmlWriter.writeAttribute(ATTR_ISVISIBLE, boolToString(pCBlock->m_bVisible));
     writeNumber(QStringLiteral("Left"), pCBlock->m_fLeft);
     writeNumber(QStringLiteral("Top"), pCBlock->m_fTop);
+    // NOLINTBEGIN(clang-analyzer-core.NullDereference)
     for (const SChartLabel& label : pCBlock->m_vecLabel)
         writeLabel(&label);
     for (const SHistoryLine& line : pCBlock->m_vecLine)
@@ -80,6 +84,7 @@ void CHistoryInfoWriter::writeBlock(const SHistoryBlock* pCBlock)
         writeTextBox(&box);
     for (const SHistoryImage& image : pCBlock->m_vecImage)
         writeImage(&image);
+    // NOLINTEND(clang-analyzer-core.NullDereference)
     m_xmlWriter.writeEndElement();
 }
 

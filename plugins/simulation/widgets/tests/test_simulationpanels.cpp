@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(model.getRow(2).first, QString());
 
         // value, mean, sd -> colour: the boundary is strict at one deviation
-        const struct { double v = 0.0, m, s; const char* colour = nullptr; } cases[] = {
+        const struct { double v = 0.0, m = 0.0, s = 0.0; const char* colour = nullptr; } cases[] = {
             {82.0, 80.0, 2.0, "#00ff00"}, {78.0, 80.0, 2.0, "#00ff00"}, {82.01, 80.0, 2.0, "#ff0000"},
             {77.99, 80.0, 2.0, "#0000ff"}, {500.0, -999999, 2.0, "#00ff00"}, {-500.0, 80.0, -999999, "#00ff00"},
         };
