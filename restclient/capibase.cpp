@@ -1,6 +1,7 @@
 #include "capibase.h"
 
 #include "creplyshare.h"
+#include "logsink.h"
 #include "requestdispatch.h"
 
 #include <QBuffer>
@@ -394,6 +395,21 @@ int CApiBase::getErrorCode() const
     if (!value.isDouble())
         return 0;
     return static_cast<int>(value.toDouble());
+}
+
+bool CApiBase::refuseLongList(int entries, int most, const QString& what)
+{
+    if (entries <= most)
+        return false;
+    Logsink::GetInstance().Log("Main", Logsink::Warning,
+                               QStringLiteral("Reply of %1 refused: %2 %3, more than the %4 any reply holds")
+                                   .arg(m_url.path())
+                                   .arg(entries)
+                                   .arg(what)
+                                   .arg(most));
+    m_replyJson = QJsonDocument(QJsonObject {{QStringLiteral("errorCode"), -1},
+                                             {QStringLiteral("errorMessage"), QStringLiteral("Too many ") + what}});
+    return true;
 }
 
 } // namespace kpquellarclient

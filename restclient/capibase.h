@@ -77,6 +77,10 @@ signals:
 protected:
     virtual void buildRequest() = 0;
     virtual void parseReply() = 0;
+    // A list reply with more than `most` entries, more than the server ever
+    // sends, is refused as the server's own refusal would be, and logged: the
+    // request fails. True when refused.
+    bool refuseLongList(int entries, int most, const QString& what);
     // A GET whose answer requests of the same URL share while the client's
     // reply share is open.
     void setShareable(bool shareable) { m_bShareable = shareable; }

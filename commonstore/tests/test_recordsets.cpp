@@ -284,18 +284,34 @@ private slots:
             c.check(request.get());
     }
 
-    // A reply listing more visits than any patient has is refused whole.
+    // A reply listing more visits than any patient has, or more images than
+    // any visit holds, is refused whole; one at the bound is read.
     void tooManyRecordsetsRefused()
     {
-        QByteArray items;
-        for (int i = 0; i < 2001; ++i)
-            items += (i ? "," : "") + QByteArray(R"({"createdDate":"2021-03-05","seqNo":1})");
-        CGetRecordsets request(&m_client);
-        request.chartNo = kChart;
-        const QVariantList finished = ktest::sendOnce(m_server, &request, R"({"errorCode":0,"recordsets":[)" + items + "]}");
-        QVERIFY(!finished.isEmpty());
-        QVERIFY(!finished.at(0).toBool());
-        QVERIFY(request.recordsets.isEmpty());
+        const auto reply = [](const char* key, int count, const QByteArray& item) {
+            QByteArray items;
+            for (int i = 0; i < count; ++i)
+                items += (i ? "," : "") + item;
+            return QByteArray("{\"errorCode\":0,\"") + key + "\":[" + items + "]}";
+        };
+        for (const int count : {2000, 2001}) {
+            CGetRecordsets request(&m_client);
+            request.chartNo = kChart;
+            const QVariantList finished = ktest::sendOnce(
+                m_server, &request, reply("recordsets", count, R"({"createdDate":"2021-03-05","seqNo":1})"));
+            QVERIFY(!finished.isEmpty());
+            QCOMPARE(finished.at(0).toBool(), count == 2000);
+            QCOMPARE(request.recordsets.size(), count == 2000 ? count : 0);
+        }
+        for (const int count : {1000, 1001}) {
+            CGetRecordsetImages request(&m_client);
+            request.chartNo = kChart;
+            const QVariantList finished =
+                ktest::sendOnce(m_server, &request, reply("recordsetImages", count, R"({"fileName":"a.jpg"})"));
+            QVERIFY(!finished.isEmpty());
+            QCOMPARE(finished.at(0).toBool(), count == 1000);
+            QCOMPARE(request.images.size(), count == 1000 ? count : 0);
+        }
     }
 
     void keyOrderAndMetaType()

@@ -6,6 +6,11 @@
 namespace kpquellarclient {
 namespace zezedor {
 
+namespace {
+// More images than any visit holds: such a reply is refused, not shown.
+constexpr int kMaxRecordsetImages = 1000;
+} // namespace
+
 CGetRecordsetImages::CGetRecordsetImages(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
@@ -27,6 +32,10 @@ void CGetRecordsetImages::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsetImages")).toArray();
+    if (refuseLongList(items.size(), kMaxRecordsetImages, QStringLiteral("recordset images"))) {
+        errorCode = -1;
+        return;
+    }
     for (const QJsonValue& item : items)
         images.append(SRecordsetImageInfo::fromJson(item.toObject()));
 }

@@ -32,11 +32,8 @@ void CGetRecordsets::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsets")).toArray();
-    if (items.size() > kMaxRecordsets) {
-        // Taken as the server's own refusal, so that the request fails.
+    if (refuseLongList(items.size(), kMaxRecordsets, QStringLiteral("recordsets"))) {
         errorCode = kRefusedReply;
-        m_replyJson = QJsonDocument(QJsonObject {{QStringLiteral("errorCode"), kRefusedReply},
-                                                 {QStringLiteral("errorMessage"), QStringLiteral("Too many recordsets")}});
         return;
     }
     for (const QJsonValue& item : items)
