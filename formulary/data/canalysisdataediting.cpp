@@ -60,6 +60,16 @@ Definition* storedCopyOf(kprestclient::CHttpClient* client, const Definition& so
     return copy;
 }
 
+// The server's record into `definition`, and its label into the label maps.
+template <typename Definition>
+bool takeStored(Definition* definition, QMap<QString, QString>& nameByLabel, QMap<QString, QString>& labelByName)
+{
+    if (!definition || storedSinceRead(*definition, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return false;
+    relabel(nameByLabel, labelByName, definition->getName(), definition->getLabel());
+    return true;
+}
+
 } // namespace
 
 bool CAnalysisData::addAnalysis(CAnalysis* analysis)
@@ -185,34 +195,22 @@ bool CAnalysisData::removeMeasurement(CMeasurement* measurement)
 
 bool CAnalysisData::keepStored(CAnalysis* analysis)
 {
-    if (!analysis || storedSinceRead(*analysis, EStoredRead::eTake) != EStoredSince::eAsRead)
-        return false;
-    relabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
-    return true;
+    return takeStored(analysis, m_analysisNameByLabel, m_analysisLabelByName);
 }
 
 bool CAnalysisData::keepStored(CLandmark* landmark)
 {
-    if (!landmark || storedSinceRead(*landmark, EStoredRead::eTake) != EStoredSince::eAsRead)
-        return false;
-    relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
-    return true;
+    return takeStored(landmark, m_landmarkNameByLabel, m_landmarkLabelByName);
 }
 
 bool CAnalysisData::keepStored(CGuideline* guideline)
 {
-    if (!guideline || storedSinceRead(*guideline, EStoredRead::eTake) != EStoredSince::eAsRead)
-        return false;
-    relabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
-    return true;
+    return takeStored(guideline, m_guidelineNameByLabel, m_guidelineLabelByName);
 }
 
 bool CAnalysisData::keepStored(CMeasurement* measurement)
 {
-    if (!measurement || storedSinceRead(*measurement, EStoredRead::eTake) != EStoredSince::eAsRead)
-        return false;
-    relabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
-    return true;
+    return takeStored(measurement, m_measurementNameByLabel, m_measurementLabelByName);
 }
 
 } // namespace kalvora

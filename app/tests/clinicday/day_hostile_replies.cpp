@@ -325,7 +325,9 @@ private slots:
         addRows(QStringLiteral("record"), QStringLiteral("GET"), QStringLiteral("^/api/v1/x9ds/patientsbychartnor2/chartno/K0002$"), Patient,
                 kJsonKinds.mid(0, 5));
         addRows(QStringLiteral("recordsets"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsets/chartno/K0002$"), Patient);
-        addRows(QStringLiteral("images"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/chartno/K0002/"), Viewer);
+        // The image lists hold no numbers either.
+        addRows(QStringLiteral("images"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/chartno/K0002/"), Viewer,
+                kJsonKinds.mid(0, 5));
         // Last: a crash here would end the cases after it.
         addRows(QStringLiteral("search"), QStringLiteral("POST"), search, Search, {QStringLiteral("huge-arrays")});
     }

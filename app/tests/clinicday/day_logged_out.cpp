@@ -29,20 +29,6 @@ QWidget* loggedOutScreen()
     return nullptr;
 }
 
-// Changes the stand-in's store as the clinic's administrator does when it
-// ends sessions at the server.
-bool changeServerStore(const QString& statement)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
-                                 "db.execute(sys.argv[2])\n"
-                                 "db.commit()\n"),
-                  runFolder() + QStringLiteral("/server/store.sqlite3"), statement});
-    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
 
 // What the screen shows over `area` (global) that is not the logged-out
 // screen: pixels of another colour than its own outside its labels and its

@@ -35,20 +35,6 @@ const QPointF kLengthFrom(120, 140);
 const QPointF kLengthTo(300, 200);
 const QString kSessionEnded = QStringLiteral("The session with the server has ended. Please log in again.");
 
-// Changes the stand-in's store as the clinic's administrator does when it
-// revokes tokens or ends sessions at the server.
-bool changeServerStore(const QString& statement)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
-                                 "db.execute(sys.argv[2])\n"
-                                 "db.commit()\n"),
-                  runFolder() + QStringLiteral("/server/store.sqlite3"), statement});
-    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
-}
 
 bool revokeAccessTokens()
 {

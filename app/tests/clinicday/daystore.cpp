@@ -339,4 +339,17 @@ QStringList storeChanges(const QMap<QString, QByteArray>& before, const QMap<QSt
     return out;
 }
 
+bool changeServerStore(const QString& statement)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3, sys\n"
+                                 "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                                 "db.execute(sys.argv[2])\n"
+                                 "db.commit()\n"),
+                  runFolder() + QStringLiteral("/server/store.sqlite3"), statement});
+    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
 } // namespace clinicday

@@ -15,6 +15,10 @@ namespace clinicday {
 
 QString runFolder();
 
+// Changes the stand-in's store as the clinic's administrator does when it
+// revokes tokens or ends sessions at the server: one SQL statement.
+bool changeServerStore(const QString& statement);
+
 QString requestLog();
 
 // The request log's entries from line `from` on.
