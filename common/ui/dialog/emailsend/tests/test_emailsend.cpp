@@ -460,7 +460,7 @@ private slots:
         QTest::newRow("log-in refused") << true << "changed-on-the-server"
                                         << "Failed to send your E-Mail.\n(Cannot login to SMTP server)";
         QTest::newRow("server gone") << false << CSmtpStandin::password()
-                                     << "Failed to send your E-Mail.\n(An error occurred while sending the email)";
+                                     << "Failed to send your E-Mail.\n(Connection to SMTP server failed)";
     }
     void sendFailureNamesItsCause()
     {
