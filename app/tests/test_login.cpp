@@ -138,6 +138,21 @@ class TestLogin : public QObject
     kprestclient::CHttpClient m_client;
     kalvora::CAccountInfo m_account {&m_client};
 
+    // The stand-in started with `args` and configured for a web agent on a
+    // free port, the agent installed, and the client talking to the stand-in.
+    bool serveWithAgent(apptest::CImagingServer& server, apptest::CWebAgentInstall& agent, const QString& name,
+                        const QStringList& args)
+    {
+        const int agentPort = apptest::freePort();
+        if (!server.start(name, args) || !server.configure(agentPort))
+            return false;
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        if (!agent.install(server, agentPort))
+            return false;
+        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        return true;
+    }
+
     void useServer(int port, int protocol = 0)
     {
         SServerConf conf;
@@ -522,13 +537,8 @@ private slots:
     void loginThroughTheAgent()
     {
         apptest::CImagingServer server;
-        QVERIFY(server.start(QStringLiteral("login"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
-        const int agentPort = apptest::freePort();
-        QVERIFY(server.configure(agentPort));
-        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         apptest::CWebAgentInstall agent;
-        QVERIFY(agent.install(server, agentPort));
-        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        QVERIFY(serveWithAgent(server, agent, QStringLiteral("login"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
 
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
@@ -581,15 +591,10 @@ private slots:
     void refusedTokenIsRenewedOnce()
     {
         apptest::CImagingServer server;
-        // Access tokens of 3 s, not renewed on time by the program here.
-        QVERIFY(server.start(QStringLiteral("refused"), {QStringLiteral("--token-lifetime"), QStringLiteral("3")}));
-        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "600000");
-        const int agentPort = apptest::freePort();
-        QVERIFY(server.configure(agentPort));
-        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         apptest::CWebAgentInstall agent;
-        QVERIFY(agent.install(server, agentPort));
-        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "600000");
+        // Access tokens of 3 s, not renewed on time by the program here.
+        QVERIFY(serveWithAgent(server, agent, QStringLiteral("refused"), {QStringLiteral("--token-lifetime"), QStringLiteral("3")}));
 
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
@@ -650,16 +655,12 @@ private slots:
     void lateRefreshAnswerKeepsTheSession()
     {
         apptest::CImagingServer server;
-        // Access tokens of 4 s, every token answer 3 s late.
-        QVERIFY(server.start(QStringLiteral("late"), {QStringLiteral("--token-lifetime"), QStringLiteral("4"),
-                                                      QStringLiteral("--token-delay"), QStringLiteral("3")}));
-        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "1500");
-        const int agentPort = apptest::freePort();
-        QVERIFY(server.configure(agentPort));
-        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         apptest::CWebAgentInstall agent;
-        QVERIFY(agent.install(server, agentPort));
-        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "1500");
+        // Access tokens of 4 s, every token answer 3 s late.
+        QVERIFY(serveWithAgent(server, agent, QStringLiteral("late"),
+                               {QStringLiteral("--token-lifetime"), QStringLiteral("4"), QStringLiteral("--token-delay"),
+                                QStringLiteral("3")}));
 
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         QSignalSpy logins(&flow, &CUserAuthorize::signalLogin);
@@ -712,14 +713,9 @@ private slots:
     void silentLoginWhenTheTokenIsDue()
     {
         apptest::CImagingServer server;
-        QVERIFY(server.start(QStringLiteral("silent"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
-        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "2000");
-        const int agentPort = apptest::freePort();
-        QVERIFY(server.configure(agentPort));
-        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         apptest::CWebAgentInstall agent;
-        QVERIFY(agent.install(server, agentPort));
-        kalvora::CCommonstore::getInstance().setServerVersion(QStringLiteral("5.6.0"));
+        qputenv("KALVORA_WAIT_TOKEN_REFRESH", "2000");
+        QVERIFY(serveWithAgent(server, agent, QStringLiteral("silent"), {QStringLiteral("--token-lifetime"), QStringLiteral("65")}));
         CLogCapture log({QStringLiteral("Main"), QStringLiteral("Authentication")});
 
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
