@@ -653,8 +653,9 @@ private slots:
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
         // When each request reached the server and when the server answered
-        // it (the delay's end): by the name it uploads, and the registrations
-        // in their order.
+        // it (the delay's end): by the name it uploads, its first upload only
+        // (a later update of the same file is another exchange), and the
+        // registrations in their order.
         QStringList sent;
         QMap<QString, double> arrived;
         QMap<QString, double> answered;
@@ -668,13 +669,14 @@ private slots:
             sent << QStringLiteral("%1 %2 %3").arg(at, 0, 'f', 3).arg(request, name);
             if (request == QLatin1String("POST /api/v1/zezedor/recordsetimages"))
                 registrations << at;
-            else if (!name.isEmpty())
+            else if (!name.isEmpty() && !arrived.contains(name))
                 arrived.insert(name, at);
         }
         for (const QJsonObject& line : ktest::readJsonLines(faultLog).mid(faultsBefore)) {
             const QString name =
                 line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
-            if (line.value(QStringLiteral("fault")).toString() == QLatin1String("delayed") && !name.isEmpty())
+            if (line.value(QStringLiteral("fault")).toString() == QLatin1String("delayed") && !name.isEmpty()
+                && !answered.contains(name))
                 answered.insert(name, line.value(QStringLiteral("answered")).toDouble());
         }
         for (const QString& name : {pa, front})
