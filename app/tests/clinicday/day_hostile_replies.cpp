@@ -320,19 +320,14 @@ private slots:
     {
         columns();
         const QString search = QStringLiteral("^/api/v1/x9ds/patientsforconditionp2");
-        addRows(QStringLiteral("search"), QStringLiteral("POST"), search, Search, kJsonKinds.mid(0, 4) + kJsonKinds.mid(5));
+        addRows(QStringLiteral("search"), QStringLiteral("POST"), search, Search, kJsonKinds);
         // The record holds no numbers: no bad-numbers case.
         addRows(QStringLiteral("record"), QStringLiteral("GET"), QStringLiteral("^/api/v1/x9ds/patientsbychartnor2/chartno/K0002$"), Patient,
                 kJsonKinds.mid(0, 5));
         addRows(QStringLiteral("recordsets"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsets/chartno/K0002$"), Patient);
-        // The image lists hold no numbers either. Huge arrays are left out:
-        // refused past the bound, the patient switch after them can still
-        // hang at times, a known fault.
+        // The image lists hold no numbers either.
         addRows(QStringLiteral("images"), QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/chartno/K0002/"), Viewer,
-                kJsonKinds.mid(0, 4));
-        // Search huge arrays are left out: cut to the page, the list's
-        // default selection afterwards can still crash in the header view, a
-        // known fault.
+                kJsonKinds.mid(0, 5));
     }
     void hostilePatientReads() { runCase(); }
 

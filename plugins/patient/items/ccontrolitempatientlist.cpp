@@ -18,6 +18,8 @@
 namespace {
 
 const QString kBirthIcon = QStringLiteral(":/images/ic/ic_listbirth.png");
+// The chart number's cell holds the index of its row's entry.
+constexpr int kEntryRole = Qt::UserRole + 1;
 
 struct SMasks
 {
@@ -165,6 +167,7 @@ void CControlitemPatientList::writeNameAndBirthDate(int row, const SPatientListE
 
 void CControlitemPatientList::fillPatientList(const PatientList& entries)
 {
+    ++m_filled;
     {
         // Emptying the table is no choice of the user.
         const QSignalBlocker blocker(m_pTable);
@@ -182,10 +185,14 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
         // instead of one per row with a header relayout each.
         m_pTable->setRowCount(rows);
         int row = 0;
-        for (const SPatientListEntry& entry : entries) {
+        for (int index = 0; index < entries.size(); ++index) {
+            const SPatientListEntry& entry = entries.at(index);
             if (entry.chartNo.isEmpty())
                 continue;
-            m_pTable->setItem(row, 0, cell(entry.chartNo, true));
+            QTableWidgetItem* chart = cell(entry.chartNo, true);
+            // Entries without a chart number have no row: each row keeps its entry.
+            chart->setData(kEntryRole, index);
+            m_pTable->setItem(row, 0, chart);
             writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
             ++row;
         }
@@ -236,8 +243,26 @@ void CControlitemPatientList::slotPatientChanged(int currentRow, int currentColu
 {
     Q_UNUSED(currentColumn)
     Q_UNUSED(previousColumn)
-    if (currentRow != previousRow && currentRow >= 0)
-        emit signalPatientSelected(currentRow);
+    if (currentRow == previousRow || currentRow < 0)
+        return;
+    // Told once the selection has changed: a patient switch waits for the
+    // server, and the list may be filled again meanwhile, which must not
+    // happen inside the item view's own change of its current cell. A choice
+    // the list no longer shows is dropped.
+    const int entry = entryOfRow(currentRow);
+    const int filled = m_filled;
+    QTimer::singleShot(0, this, [this, currentRow, entry, filled] {
+        if (filled == m_filled && m_pTable->currentRow() == currentRow && entryOfRow(currentRow) == entry && entry >= 0)
+            emit signalPatientSelected(entry);
+    });
+}
+
+int CControlitemPatientList::entryOfRow(int row) const
+{
+    const QTableWidgetItem* chart = m_pTable->item(row, 0);
+    bool ok = false;
+    const int entry = chart ? chart->data(kEntryRole).toInt(&ok) : -1;
+    return ok ? entry : -1;
 }
 
 void CControlitemPatientList::showCurrentPatient(const QString& chartNo)
@@ -265,15 +290,16 @@ void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
     int found = -1;
     {
         const CColumnsHeld held(m_pTable);
-        for (int i = 0; i < entries.size() && i < m_pTable->rowCount(); ++i) {
-            const SPatientListEntry& entry = entries.at(i);
-            QTableWidgetItem* chart = m_pTable->item(i, 0);
-            if (!chart || !m_pTable->item(i, 1) || !m_pTable->item(i, 2))
+        for (int row = 0; row < m_pTable->rowCount(); ++row) {
+            const int index = entryOfRow(row);
+            QTableWidgetItem* chart = m_pTable->item(row, 0);
+            if (index < 0 || index >= entries.size() || !m_pTable->item(row, 1) || !m_pTable->item(row, 2))
                 continue;
+            const SPatientListEntry& entry = entries.at(index);
             if (chart->text() == entry.chartNo) {
-                writeNameAndBirthDate(i, entry, masks.name, masks.birthDate);
+                writeNameAndBirthDate(row, entry, masks.name, masks.birthDate);
                 if (entry.chartNo == current)
-                    found = i;
+                    found = row;
             }
         }
     }

@@ -45,6 +45,7 @@ public:
     QLabel* getCountLabel() const { return m_pLblCount; }
 
 signals:
+    // The index of the chosen entry in the list the rows were filled from.
     void signalPatientSelected(int nIndex);
     void signalPatientNone();
 
@@ -54,8 +55,12 @@ public slots:
 
 private:
     void writeNameAndBirthDate(int row, const SPatientListEntry& entry, bool maskName, bool maskBirthDate);
+    // The entry a row shows, -1 when none.
+    int entryOfRow(int row) const;
 
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pLblEmpty = nullptr;
     QLabel* m_pLblCount = nullptr;
+    // Counts the fills: a choice told later belongs to the rows it was made on.
+    int m_filled = 0;
 };

@@ -220,9 +220,10 @@ private slots:
         QCOMPARE(selected.first().first().toInt(), 0);
         // Another cell of the current row is no new choice; another row is.
         table->setCurrentCell(0, 2);
+        QCoreApplication::processEvents();
         QCOMPARE(selected.count(), 1);
         table->setCurrentCell(2, 1);
-        QCOMPARE(selected.count(), 2);
+        QTRY_COMPARE(selected.count(), 2);
         QCOMPARE(selected.last().first().toInt(), 2);
 
         // Refreshing names reselects the current patient once.
@@ -233,8 +234,9 @@ private slots:
         renamed[1].lastName = QStringLiteral("Lee");
         item.refreshPatientNames(renamed);
         QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Lee Min"));
-        QCOMPARE(selected.count(), 3);
+        QTRY_COMPARE(selected.count(), 3);
         item.refreshPatientNames(renamed);
+        QCoreApplication::processEvents();
         QCOMPARE(selected.count(), 3);
 
         // Rows keep the order of the entries.
@@ -253,6 +255,54 @@ private slots:
         item.setPatientList({{QString(), QStringLiteral("X"), QStringLiteral("Y"), QString()}});
         QVERIFY(item.getEmptyLabel()->isVisible());
         QCOMPARE(none.count(), 2);
+    }
+
+    // A choice names the entry its row shows, also where entries without a
+    // chart number have no row; it is told after the table has changed its
+    // current cell, so a switch that fills the list again (the server's
+    // answer to a search meanwhile) does so outside the item view's change.
+    void choiceNamesItsEntry()
+    {
+        CHubFixture hub(kClosedPort);
+        hub.settings()->getSharingSettingData()->getEnvironment()->setAutomaticallyShowPatientImage(false);
+        CControlitemPatientList item;
+        item.show();
+        QTableWidget* table = item.getTable();
+        PatientList withGap = threePatients();
+        withGap.insert(1, {QString(), QStringLiteral("No"), QStringLiteral("Chart"), QString()});
+        item.setPatientList(withGap);
+        QCOMPARE(table->rowCount(), 3);
+        QList<int> chosen;
+        int refilled = 0;
+        connect(&item, &CControlitemPatientList::signalPatientSelected, &item, [&](int entry) {
+            chosen << entry;
+            // What a patient switch's wait may do meanwhile.
+            item.fillPatientList(entry == 3 ? threePatients() : withGap);
+            ++refilled;
+        });
+        table->setCurrentCell(2, 0); // C3: entry 3
+        QTRY_COMPARE(chosen, QList<int>({3}));
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->currentRow(), -1);
+        table->setCurrentCell(1, 0); // C2 of the refilled list: entry 1
+        QTRY_COMPARE(chosen, QList<int>({3, 1}));
+        // A choice the list no longer shows is not told.
+        table->setCurrentCell(0, 0);
+        item.fillPatientList(threePatients());
+        QTest::qWait(50);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(refilled, 2);
+
+        // Names are refreshed in the rows of their entries.
+        item.fillPatientList(withGap);
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("C3"));
+        hub.patients()->setPatientInfo(patient);
+        PatientList renamed = withGap;
+        renamed[3].lastName = QStringLiteral("Bianchi");
+        item.refreshPatientNames(renamed);
+        QCOMPARE(table->item(2, 1)->text(), QStringLiteral("Bianchi Sofia"));
+        QCOMPARE(table->currentRow(), 2);
     }
 
     void refreshedColumnsFitTheirTexts()
