@@ -279,8 +279,12 @@ public:
         }, 10000);
         if (!listed)
             return false;
-        if (list->currentRow() != row->row())
+        if (list->currentRow() != row->row()) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+            // The list tells its choice once the click has been handled: the
+            // switch starts then, before anything a user does next.
+            QCoreApplication::processEvents();
+        }
         return patientLoaded(chartNo);
     }
 

@@ -17,7 +17,10 @@
 // on the command line runs on the window; its verdict goes into the run folder.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The program sees no argument, as scripts/run starts it: a first
+    // argument would name a patient to open. The scenario's name goes to Qt Test.
+    int programArgc = 1;
+    QApplication app(programArgc, argv);
     kalvora::prepareProgram();
     for (int i = 1; i < argc; ++i) {
         const QByteArray name = QByteArray(argv[i]).split(':').first();
