@@ -1,5 +1,6 @@
 #include "kpauthenticationhelper.h"
 
+#include "boundedreply.h"
 #include "cwaits.h"
 #include "logsink.h"
 
@@ -20,6 +21,8 @@ namespace auth_helper {
 
 namespace {
 const char* const kComponent = "Authentication";
+// A token answer is a few kilobytes.
+constexpr qint64 kTokenReplyBytes = 1024 * 1024;
 const char kVerifierAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
 
 void log(const QString& text)
@@ -203,8 +206,10 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
         request.setRawHeader("Authorization", authorization);
     // Certificates are verified by the default TLS configuration; never from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    kalvora::askUncompressed(request);
     m_bLastRequestUnanswered = false;
     QNetworkReply* reply = m_network->post(request, body);
+    kalvora::boundReply(reply, kTokenReplyBytes);
 
     QEventLoop loop;
     QTimer timer;
@@ -230,6 +235,12 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
 
 EAuthHelperError KpAuthenticationHelper::takeReply(QNetworkReply* reply, const char* successMessage, SAuthToken& token)
 {
+    if (kalvora::passedBound(reply)) {
+        // An answer, though no token: the grant is not tried again at once.
+        log(QStringLiteral("The token answer is larger than %1 bytes: refused.").arg(kTokenReplyBytes));
+        m_bLastRequestUnanswered = false;
+        return eTokenNotReceived;
+    }
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
         log(QStringLiteral("Network error: %1").arg(reply->errorString()));

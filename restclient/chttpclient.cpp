@@ -1,5 +1,7 @@
 #include "chttpclient.h"
 
+#include "boundedreply.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -93,6 +95,8 @@ void CHttpClient::applyHeaders(QNetworkRequest& request) const
 {
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    // Replies are counted against their bound as they arrive, not inflated first.
+    kalvora::askUncompressed(request);
 }
 
 void CHttpClient::applyContentType(QNetworkRequest& request) const

@@ -264,6 +264,20 @@ private slots:
         QVERIFY(updater.waitForCheck(10000));
         QVERIFY(updater.lastResult().failed);
         QCOMPARE(errors, 1);
+
+        // A feed past its bound, here a true one padded to 10 MB, is refused
+        // as it arrives; a compressed body is not asked for.
+        m_server.enqueueBytes(200,
+                              "<rss version=\"2.0\"><channel><item><sparkle:version>9.9.9</sparkle:version></item>"
+                                  + QByteArray(10 * 1024 * 1024, ' ') + "</channel></rss>",
+                              "application/xml");
+        updater.setAppcastUrl(m_server.baseUrl().toLatin1() + "/updaterapi/release-appcast/xml/Kalvora/en_US");
+        updater.checkUpdateWithoutUi();
+        // The recording server answers on this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(updater.waitForCheck(0), 20000);
+        QVERIFY(updater.lastResult().failed);
+        QCOMPARE(updater.lastResult().errorText, QStringLiteral("The update feed is larger than 8388608 bytes: refused."));
+        QCOMPARE(m_server.last().header("Accept-Encoding"), QByteArray("identity"));
         updater.cleanup();
         QVERIFY(!updater.isInitialized());
     }

@@ -314,6 +314,14 @@ private slots:
         QCOMPARE(helper.requestTokenWithRefresToken(failed), eTokenNotReceived);
         QCOMPARE(failed.accessToken, QStringLiteral("A3"));
 
+        // A token answer past its bound, here padded to 2 MB, is refused as
+        // it arrives; a compressed body is not asked for, so none is inflated.
+        server.enqueueBytes(200, QByteArray("{\"access_token\":\"A4\"}") + QByteArray(2 * 1024 * 1024, ' '), "application/json");
+        SAuthToken padded;
+        QCOMPARE(helper.requestTokenWithClientCredentials(padded), eTokenNotReceived);
+        QVERIFY(padded.accessToken.isEmpty());
+        QCOMPARE(server.last().header("Accept-Encoding"), QByteArray("identity"));
+
         // No access token, a network failure, silence: all 5.
         server.enqueueJson(200, {{"token_type", "bearer"}});
         SAuthToken none;

@@ -378,6 +378,24 @@ private slots:
         QVERIFY(CMailcourier::GetInstance().IsAuthorized());
     }
 
+    // An upload answer past its bound is refused as it arrives, not read
+    // whole into memory (and into the error text); a compressed body is not
+    // asked for.
+    void uploadAnswerTooLarge()
+    {
+        authorizeFresh();
+        ktest::CRecordingHttpServer host;
+        QVERIFY(host.startTls(m_pki.serverCertificatePath(), m_pki.serverKeyPath()));
+        host.enqueueBytes(200, QByteArray(6 * 1024 * 1024, ' '), "application/json");
+        SEMailConnectionInfo info = account();
+        info.upload.url = host.baseUrl() + QStringLiteral("/upload/gmail/v1/users/me/messages/send?uploadType=media");
+        CMailcourier& courier = CMailcourier::GetInstance();
+        QCOMPARE(courier.SendEmail(info, message()), int(CMailcourier::eSendFailed));
+        QCOMPARE(host.last().header("Accept-Encoding"), QByteArray("identity"));
+        QVERIFY2(courier.GetLastErrorMessage().contains(QStringLiteral("larger than")), qPrintable(courier.GetLastErrorMessage().left(200)));
+        QVERIFY(courier.IsAuthorized());
+    }
+
     // The refresh is scheduled a minute before the token expires; a token
     // that lives less than that schedules nothing.
     void refreshTimer()

@@ -1,5 +1,7 @@
 #include "chttpexchange.h"
 
+#include "boundedreply.h"
+
 #include <QBuffer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -25,12 +27,16 @@ SHttpResult CHttpExchange::run(const QByteArray& verb, const QUrl& url, const He
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& header : headers)
         request.setRawHeader(header.first, header.second);
+    kalvora::askUncompressed(request);
 
     QBuffer data;
     data.setData(body);
     data.open(QIODevice::ReadOnly);
     // The manager owns the reply; it goes with the manager at the end.
     QNetworkReply* reply = network.sendCustomRequest(request, verb, body.isEmpty() ? nullptr : &data);
+    // Token and upload answers are small.
+    constexpr qint64 kAnswerBytes = qint64(4) * 1024 * 1024;
+    kalvora::boundReply(reply, kAnswerBytes);
 
     QEventLoop loop;
     QTimer timer;
@@ -43,6 +49,10 @@ SHttpResult CHttpExchange::run(const QByteArray& verb, const QUrl& url, const He
     if (!reply->isFinished()) {
         reply->abort();
         result.errorText = QStringLiteral("No answer from %1 within %2 ms.").arg(url.host()).arg(timeoutMs);
+        return result;
+    }
+    if (kalvora::passedBound(reply)) {
+        result.errorText = QStringLiteral("The answer of %1 is larger than %2 bytes: refused.").arg(url.host()).arg(kAnswerBytes);
         return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

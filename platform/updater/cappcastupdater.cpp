@@ -1,5 +1,6 @@
 #include "cappcastupdater.h"
 
+#include "boundedreply.h"
 #include "cwaits.h"
 #include "logsink.h"
 #include "xmlnesting.h"
@@ -161,7 +162,11 @@ void CAppcastUpdater::runCheck(const QString& url, const QString& appVersion)
     QNetworkRequest request {QUrl(url)};
     // Certificates are verified; a redirect never goes from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    kalvora::askUncompressed(request);
     QNetworkReply* reply = network.get(request);
+    // A feed lists releases: a few kilobytes each.
+    constexpr qint64 kFeedBytes = qint64(8) * 1024 * 1024;
+    kalvora::boundReply(reply, kFeedBytes);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -173,6 +178,9 @@ void CAppcastUpdater::runCheck(const QString& url, const QString& appVersion)
         reply->abort();
         result.failed = true;
         result.errorText = QStringLiteral("The update feed did not answer.");
+    } else if (kalvora::passedBound(reply)) {
+        result.failed = true;
+        result.errorText = QStringLiteral("The update feed is larger than %1 bytes: refused.").arg(kFeedBytes);
     } else if (reply->error() != QNetworkReply::NoError) {
         result.failed = true;
         result.errorText = QStringLiteral("The update feed could not be fetched: %1").arg(reply->errorString());
