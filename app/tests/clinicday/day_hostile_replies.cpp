@@ -303,12 +303,6 @@ class TestDayHostileReplies : public CClinicDay
                                  .arg(wrong.isEmpty() ? QStringLiteral("none") : wrong.mid(0, 3).join(QStringLiteral("; ")))
                                  .arg(recovered ? QStringLiteral("loads ") + current() : QStringLiteral("does not load ") + kOther);
         QVERIFY2(injected > 0 || untouched, "the stand-in's fault log shows no injection: the case did not reach the program");
-        // Known: the patient time line draws a clinic-wide list of 20000
-        // future appointments in over a minute; a bound on the count would
-        // refuse a large clinic's real year ahead, so the drawing is to be made
-        // linear. The row fails loudly once it passes.
-        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("schedules huge-arrays"))
-            QEXPECT_FAIL("", "the time line's drawing of a huge appointment list is not linear yet", Continue);
         QVERIFY2(stall < kStallMs, qPrintable(QStringLiteral("the event loop was held %1 ms").arg(stall)));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
         QVERIFY2(recovered, "the patient does not load once the server is sane again");

@@ -384,55 +384,39 @@ void CWidgetCalendarDay::rebuildSchedules()
     qDeleteAll(m_groups);
     m_groups.clear();
     for (ScheduleData* s : m_schedules) {
-        s->overlaps.clear();
         s->column = 0;
         s->columnCount = 0;
-        s->overlapped = false;
-        s->groupMark = nullptr;
     }
-    const int n = m_schedules.size();
-    for (int i = 0; i < n; ++i) {
-        ScheduleData* p = m_schedules.at(i);
+    // Schedules that overlap share a group, each in a column of its own, in
+    // start order. The list is in start order, so a group is a run of shown
+    // schedules each of which overlaps one before it in the run: either the
+    // one that ends last or the one just before (a schedule of no length at
+    // another's start). One pass; pairing every schedule of a day with every
+    // other took minutes for a full year's list.
+    QList<ScheduleData*> run;
+    ScheduleData* endsLast = nullptr;
+    const auto closeRun = [&run] {
+        if (run.size() > 1) {
+            for (int k = 0; k < run.size(); ++k) {
+                run.at(k)->column = k;
+                run.at(k)->columnCount = run.size();
+            }
+        }
+        run.clear();
+    };
+    const auto wallClock = [](const QDateTime& t) { return qMakePair(t.date(), t.time()); };
+    for (ScheduleData* p : m_schedules) {
         if (!p->visible || !isScheduleShown(*p))
             continue;
-        for (int j = i + 1; j < n; ++j) {
-            ScheduleData* q = m_schedules.at(j);
-            // The list is in start order: no later schedule of another day overlaps.
-            if (q->start.date() > p->start.date() && q->start.date().isValid())
-                break;
-            if (isOverlapping(*p, *q) && !p->overlaps.contains(q)) {
-                p->overlaps.append(q);
-                p->overlapped = true;
-            }
+        if (!endsLast || !(isOverlapping(*endsLast, *p) || isOverlapping(*run.last(), *p))) {
+            closeRun();
+            endsLast = nullptr;
         }
+        run.append(p);
+        if (!endsLast || wallClock(p->end) > wallClock(endsLast->end))
+            endsLast = p;
     }
-    std::function<QList<ScheduleData*>(ScheduleData*, ScheduleData*)> collect = [&](ScheduleData* s, ScheduleData* root) {
-        QList<ScheduleData*> list{s};
-        if (s->overlaps.isEmpty()) {
-            s->overlapped = false;
-            return list;
-        }
-        for (ScheduleData* o : s->overlaps) {
-            if (o->groupMark == root)
-                continue;
-            for (ScheduleData* member : collect(o, root)) {
-                if (!list.contains(member))
-                    list.append(member);
-            }
-            o->groupMark = root;
-        }
-        s->overlapped = false;
-        return list;
-    };
-    for (ScheduleData* p : m_schedules) {
-        if (p->overlaps.isEmpty() || !p->overlapped)
-            continue;
-        const QList<ScheduleData*> group = collect(p, p);
-        for (int k = 0; k < group.size(); ++k) {
-            group.at(k)->column = k;
-            group.at(k)->columnCount = group.size();
-        }
-    }
+    closeRun();
     CWidgetScheduleGroup* current = nullptr;
     for (ScheduleData* p : m_schedules) {
         if (!p->visible || !isScheduleShown(*p))

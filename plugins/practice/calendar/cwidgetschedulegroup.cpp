@@ -156,8 +156,10 @@ void CWidgetScheduleGroup::installFilter(QObject* filter)
 
 void CWidgetScheduleGroup::addItem(CWidgetScheduleItem* item)
 {
-    m_items.append(item);
-    std::stable_sort(m_items.begin(), m_items.end(), [](const CWidgetScheduleItem* a, const CWidgetScheduleItem* b) {
+    // In order of start, doctor and end; after the items equal to it. Found
+    // by halves: a group of thousands is filled in order, sorting on every
+    // item took minutes.
+    const auto before = [](const CWidgetScheduleItem* a, const CWidgetScheduleItem* b) {
         const ScheduleData* p = a->schedule();
         const ScheduleData* q = b->schedule();
         if (p->start != q->start)
@@ -165,7 +167,8 @@ void CWidgetScheduleGroup::addItem(CWidgetScheduleItem* item)
         if (p->docName != q->docName)
             return p->docName < q->docName;
         return p->end < q->end;
-    });
+    };
+    m_items.insert(std::upper_bound(m_items.begin(), m_items.end(), item, before), item);
     item->setParent(m_pContent);
 }
 

@@ -37,12 +37,9 @@ struct ScheduleData
     QColor color;
     bool visible = true;
 
-    // Calendar working fields.
-    QList<ScheduleData*> overlaps;
+    // Calendar working fields: the column among the schedules it overlaps.
     int column = 0;
     int columnCount = 0;
-    bool overlapped = false;
-    ScheduleData* groupMark = nullptr;
 
     // The series' own start and end (its pattern); an occurrence keeps them
     // beside its dated start and end.

@@ -413,8 +413,6 @@ void CPracticeUICore::editSchedule()
         return;
     // The dialog works on a copy: the shown records are rebuilt by any reload.
     ScheduleData schedule = *selected;
-    schedule.overlaps.clear();
-    schedule.groupMark = nullptr;
     QString doctor;
     if (schedule.isClinicSchedule()) {
         CPracticeClinicScheduleDialog dialog(1, &m_practiceHours, getWorkspace());

@@ -342,6 +342,23 @@ private slots:
         QVERIFY(day->isOverlapping(*a, *inside));
         auto month = makeView<CWidgetCalendarMonth>(d, kMondayTuesday);
         QVERIFY(month->isOverlapping(*a, *b)); // one date, one group
+
+        // A chain shares one group (the last overlaps only the middle one),
+        // in start order; a schedule after the chain starts a group of its own.
+        SSchedules chain;
+        ScheduleData* first = chain.add(at(d, 9), at(d, 10));
+        ScheduleData* middle = chain.add(at(d, 9, 30), at(d, 10, 30));
+        ScheduleData* last = chain.add(at(d, 10, 15), at(d, 11));
+        ScheduleData* alone = chain.add(at(d, 11), at(d, 12));
+        day->setSchedules(eCalendarDay, chain.list);
+        QCOMPARE(day->groups().size(), 2);
+        QCOMPARE(day->groups().first()->items().size(), 3);
+        const QList<const ScheduleData*> columns {first, middle, last};
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(columns.at(k)->column, k);
+            QCOMPARE(columns.at(k)->columnCount, 3);
+        }
+        QCOMPARE(alone->columnCount, 0);
     }
 
     void itemsSideBySideAndPaging()

@@ -52,7 +52,6 @@ private slots:
         QVERIFY(data.visible);
         QCOMPARE(data.column, 0);
         QCOMPARE(data.columnCount, 0);
-        QVERIFY(!data.overlapped);
         QVERIFY(!data.color.isValid());
 
         const SScheduleInfo back = data.toScheduleInfo();
