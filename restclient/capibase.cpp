@@ -6,7 +6,9 @@
 
 #include <QBuffer>
 #include <QHttpMultiPart>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QTimer>
 
 #include <utility>
@@ -401,15 +403,31 @@ bool CApiBase::refuseLongList(int entries, int most, const QString& what)
 {
     if (entries <= most)
         return false;
-    Logsink::GetInstance().Log("Main", Logsink::Warning,
-                               QStringLiteral("Reply of %1 refused: %2 %3, more than the %4 any reply holds")
-                                   .arg(m_url.path())
-                                   .arg(entries)
-                                   .arg(what)
-                                   .arg(most));
-    m_replyJson = QJsonDocument(QJsonObject {{QStringLiteral("errorCode"), -1},
-                                             {QStringLiteral("errorMessage"), QStringLiteral("Too many ") + what}});
+    refuseReplyAs(QStringLiteral("%1 %2, more than the %3 any reply holds").arg(entries).arg(what).arg(most),
+                  QStringLiteral("Too many ") + what);
     return true;
+}
+
+bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)
+{
+    if (list.isUndefined() || list.isNull())
+        return false;
+    bool objects = list.isArray();
+    if (objects) {
+        for (const QJsonValue& entry : list.toArray())
+            objects = objects && entry.isObject();
+    }
+    if (objects)
+        return false;
+    refuseReplyAs(QStringLiteral("its %1 are no list of records").arg(what), QStringLiteral("Malformed ") + what);
+    return true;
+}
+
+void CApiBase::refuseReplyAs(const QString& reason, const QString& message)
+{
+    Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Reply of %1 refused: %2").arg(m_url.path(), reason));
+    m_replyJson = QJsonDocument(
+        QJsonObject {{QStringLiteral("errorCode"), -1}, {QStringLiteral("errorMessage"), message}});
 }
 
 } // namespace kpquellarclient

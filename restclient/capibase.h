@@ -81,6 +81,10 @@ protected:
     // sends, is refused as the server's own refusal would be, and logged: the
     // request fails. True when refused.
     bool refuseLongList(int entries, int most, const QString& what);
+    // A list field that is there but no list of objects (a text, a number,
+    // lists inside the list) is refused the same way: told as a failure, not
+    // shown as an empty list. Absent or null reads as empty. True when refused.
+    bool refuseMalformedList(const QJsonValue& list, const QString& what);
     // A GET whose answer requests of the same URL share while the client's
     // reply share is open.
     void setShareable(bool shareable) { m_bShareable = shareable; }
@@ -102,6 +106,8 @@ private:
     void onReplyHeaders();
     // Aborts a reply past its bound.
     void refuseReply();
+    // Logs the refusal and answers for the server: errorCode -1 with `message`.
+    void refuseReplyAs(const QString& reason, const QString& message);
     void onReplyError(QNetworkReply::NetworkError error);
     void onReplyFinished();
     // A refused bearer token: one new token, one more try.

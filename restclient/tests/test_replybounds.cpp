@@ -6,13 +6,17 @@
 #include "capibase.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "nimbrel/nimbrelrequests.h"
 #include "x9ds/cpostpatientsforconditionp2.h"
 #include "x9ds/cpostrecentpatientsbase.h"
+#include "zezedor/cgetschedulesr3.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -247,6 +251,59 @@ private slots:
         QCOMPARE(rows.first().strChartNo, QStringLiteral("G0000001"));
         QCOMPARE(rows.last().strChartNo, QStringLiteral("G0000020"));
         QVERIFY(log.contains(QStringLiteral("A patient list of 50 entries for a page of 20: the rest is dropped")));
+    }
+
+    // A list that is no list of records fails as the server's refusal would,
+    // with a log line: the user is told, not shown an empty list. Absent or
+    // null reads as an empty list.
+    void malformedListIsAFailure_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("ok");
+        for (const char* field : {"searchedPatientList", "schedules"}) {
+            const QString f = QString::fromLatin1(field);
+            QTest::newRow(qPrintable(f + QStringLiteral(" a text"))) << f << QJsonValue(QStringLiteral("x")) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" a number"))) << f << QJsonValue(7) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" an object"))) << f << QJsonValue(QJsonObject {{"a", 1}}) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" lists in it"))) << f << QJsonValue(QJsonArray {QJsonArray {QJsonArray {}}}) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" texts in it"))) << f << QJsonValue(QJsonArray {"a", "b"}) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" null"))) << f << QJsonValue(QJsonValue::Null) << true;
+            QTest::newRow(qPrintable(f + QStringLiteral(" absent"))) << f << QJsonValue(QJsonValue::Undefined) << true;
+            QTest::newRow(qPrintable(f + QStringLiteral(" empty"))) << f << QJsonValue(QJsonArray {}) << true;
+        }
+    }
+    void malformedListIsAFailure()
+    {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, ok);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(server.baseUrl());
+        QJsonObject body {{"errorCode", 0}};
+        if (!value.isUndefined())
+            body.insert(field, value);
+        server.enqueueJson(200, body);
+        CLogCapture log({QStringLiteral("Main")});
+        SOutcome outcome;
+        int code = 0;
+        if (field == QLatin1String("schedules")) {
+            kpquellarclient::zezedor::CGetSchedulesR3 request(&client);
+            outcome = sendAndWait(request);
+            code = request.getErrorCode();
+            QVERIFY(request.schedules.isEmpty());
+        } else {
+            kpquellarclient::x9ds::CPostPatientsForConditionP2 request(&client);
+            outcome = sendAndWait(request);
+            code = request.getErrorCode();
+            QVERIFY(request.searchedPatientList.isEmpty());
+        }
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.success, ok);
+        QCOMPARE(code, ok ? 0 : -1);
+        QCOMPARE(log.contains(QStringLiteral("no list of records")), !ok);
     }
 };
 

@@ -36,6 +36,10 @@ void CPostPatientsForConditionP2::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    if (refuseMalformedList(reply.value(QStringLiteral("searchedPatientList")), QStringLiteral("patients"))) {
+        errorCode = -1;
+        return;
+    }
     readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList, numItems);
     n_cnt = reply.value(QStringLiteral("n_cnt")).toInt();
 }

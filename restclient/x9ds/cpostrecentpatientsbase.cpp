@@ -30,6 +30,10 @@ void CPostRecentPatientsBase::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    if (refuseMalformedList(reply.value(QStringLiteral("searchedPatientList")), QStringLiteral("patients"))) {
+        errorCode = -1;
+        return;
+    }
     readSearchedPatients(reply.value(QStringLiteral("searchedPatientList")).toArray(), &searchedPatientList, numItems);
 }
 

@@ -22,6 +22,10 @@ void CGetSchedulesR3::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    if (refuseMalformedList(reply.value(QStringLiteral("schedules")), QStringLiteral("schedules"))) {
+        errorCode = -1;
+        return;
+    }
     for (const QJsonValue& value : reply.value(QStringLiteral("schedules")).toArray()) {
         const QJsonObject o = value.toObject();
         auto text = [&o](const char* key) { return o.value(QLatin1String(key)).toString(); };

@@ -32,7 +32,8 @@ void CGetRecordsets::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsets")).toArray();
-    if (refuseLongList(items.size(), kMaxRecordsets, QStringLiteral("recordsets"))) {
+    if (refuseMalformedList(reply.value(QStringLiteral("recordsets")), QStringLiteral("recordsets"))
+        || refuseLongList(items.size(), kMaxRecordsets, QStringLiteral("recordsets"))) {
         errorCode = kRefusedReply;
         return;
     }
