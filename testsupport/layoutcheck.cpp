@@ -545,6 +545,10 @@ QVector<SValueText> valueTexts(QQuickItem* root)
         SValueText value;
         value.host = box->parentItem();
         value.plate = plates.value(label);
+        for (QQuickItem* plate : itemsBelow(box)) {
+            if (value.plate.isEmpty() && plate->objectName() == QLatin1String("labelPlate") && plate->isVisible())
+                value.plate = plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height()));
+        }
         QStringList lines;
         for (QQuickItem* line : itemsBelow(box)) {
             if ((line->objectName() != QLatin1String("labelText") && line->objectName() != QLatin1String("labelName"))

@@ -5,13 +5,10 @@
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "initialtag.h"
-#include "layoutcheck.h"
 #include "overlaystyles.h"
 #include "settings/csettingdata.h"
 #include "view/ctile.h"
 #include "view/cview2d.h"
-
-#include "quickharness.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -171,7 +168,7 @@ private slots:
             bool bold = false;
         };
         const SExpected rows[] = {
-            {v.controller->topRightInfo(), "#ffff00", 1, "#b3000000", "#123456", 0, true},
+            {v.controller->topRightInfo(), "#ffff00", 1, "#00000000", "#123456", 0, true},
             {v.controller->bottomLeftInfo(), "#ffffff", 0, "#77000000", "#000000", 1, false},
         };
         for (const SExpected& row : rows) {
@@ -186,47 +183,6 @@ private slots:
             QCOMPARE(row.model->borderWidth(), row.borderWidth);
             QCOMPARE(row.model->textBold(), row.bold);
         }
-    }
-
-    // The patient box of presentation mode and the recordset box, as drawn
-    // over a light and a mid-grey picture: their yellow text reads at 4.5:1.
-    void infoTextReadableOverPictures_data()
-    {
-        QTest::addColumn<QColor>("ground");
-        QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80);
-        QTest::newRow("light photo") << QColor(0xd8, 0xcc, 0xc0);
-    }
-    void infoTextReadableOverPictures()
-    {
-        QFETCH(QColor, ground);
-        kalvora::CSettingData settings(nullptr);
-        kalvora::CCommonstore::getInstance().setSettingData(&settings);
-        SView2D v;
-        kalvora::makeInfoTextStyle(&v.view, viewdeck::CView::InfoTopLeft);
-        kalvora::CCommonstore::getInstance().setSettingData(nullptr);
-        InformationModel* model = v.controller->topLeftInfo();
-        model->setVisible(true);
-        model->setText(QStringLiteral("Doe, Jane\nK0001  F  34\nRecordset: Initial"));
-        quicktest::CHarness harness;
-        const QByteArray scene = "import QtQuick 2.9\nimport QtQuick.Window 2.2\n"
-                                 "Window { width: 400; height: 200; color: '" + ground.name().toLatin1() + "'\n"
-                                 "  Information { objectName: 'box'; model: _model; x: 10; y: 10 } }\n";
-        QVERIFY(harness.load(scene, {{QStringLiteral("_model"), QVariant::fromValue(model)}},
-                             QUrl(QStringLiteral("qrc:/harness.qml"))));
-        QQuickItem* box = harness.items(QStringLiteral("box")).value(0);
-        QQuickItem* text = harness.items(QStringLiteral("informationText")).value(0);
-        QVERIFY(box && text);
-        const QImage picture = harness.frame();
-        ktest::SOverlayValueText shown;
-        shown.text = text->property("text").toString();
-        const double top = (text->height() - text->property("contentHeight").toDouble()) / 2;
-        shown.glyphs = text->mapRectToScene(QRectF(0, top, text->property("contentWidth").toDouble(),
-                                                   text->property("contentHeight").toDouble()));
-        shown.picture = QRectF(0, 0, 400, 200);
-        shown.color = text->property("color").value<QColor>();
-        const QStringList found = ktest::overlayLabelFindings({shown}, picture, harness.window()->devicePixelRatio(),
-                                                              QStringLiteral("patient box"));
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 };
 

@@ -288,8 +288,7 @@ void applyTextStyle(viewdeck::CView* view, int position, const STextStyle& look)
 
 void makeInfoTextStyle(viewdeck::CView* view, int position)
 {
-    // Yellow reads at 4.5:1 on the dark ground whatever the picture shows under it.
-    applyTextStyle(view, position, {"#ffff00", viewdeck::InfoTextOutline, "#b3000000", nullptr, 0, true});
+    applyTextStyle(view, position, {"#ffff00", viewdeck::InfoTextOutline, "#00000000", nullptr, 0, true});
 }
 
 void makeOverlayTextStyle(viewdeck::CView* view, int position)
