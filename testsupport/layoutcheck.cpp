@@ -519,20 +519,36 @@ QList<QQuickItem*> itemsBelow(QQuickItem* root)
 }
 
 // The delegates of the overlay hosts' labels whose painter is a simple text
-// (a measurement value); the patient box is a text info and not one of them.
+// (a measurement value), a length or an angle; the patient box is a text info
+// and not one of them.
 QVector<SValueText> valueTexts(QQuickItem* root)
 {
     QVector<SValueText> out;
-    for (QQuickItem* box : itemsBelow(root)) {
+    const QList<QQuickItem*> items = itemsBelow(root);
+    QHash<const QObject*, QRectF> plates;
+    for (QQuickItem* plate : items) {
+        if (plate->objectName() == QLatin1String("labelPlate") && plate->isVisible())
+            plates.insert(plate->property("lbl").value<QObject*>(),
+                          plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height())));
+    }
+    for (QQuickItem* box : items) {
         if (box->objectName() != QLatin1String("overlayLabel") || !box->isVisible() || box->opacity() <= 0.0)
             continue;
         auto* label = box->property("lbl").value<QObject*>();
         QObject* painter = label ? label->parent() : nullptr;
-        if (!painter || !painter->inherits("Overlays::SimpleTextOverlayImpl")
-            || painter->inherits("Overlays::TextInfoOverlayImpl") || !label->property("visible").toBool())
+        const bool simple = painter && painter->inherits("Overlays::SimpleTextOverlayImpl")
+            && !painter->inherits("Overlays::TextInfoOverlayImpl");
+        const bool measured = painter
+            && (painter->inherits("Overlays::LengthOverlayImpl") || painter->inherits("Overlays::AngleOverlayImpl"));
+        if (!(simple || measured) || !label->property("visible").toBool())
             continue;
         SValueText value;
         value.host = box->parentItem();
+        value.plate = plates.value(label);
+        for (QQuickItem* plate : itemsBelow(box)) {
+            if (value.plate.isEmpty() && plate->objectName() == QLatin1String("labelPlate") && plate->isVisible())
+                value.plate = plate->mapRectToScene(QRectF(0, 0, plate->width(), plate->height()));
+        }
         QStringList lines;
         for (QQuickItem* line : itemsBelow(box)) {
             if ((line->objectName() != QLatin1String("labelText") && line->objectName() != QLatin1String("labelName"))
@@ -588,6 +604,21 @@ void checkValueTexts(const QString& where, const QVector<SValueText>& texts, dou
             const SValueText& q = first ? b : a;
             out << QStringLiteral("value texts on one another: %1: \"%2\" at %3 and \"%4\" at %5")
                        .arg(where, p.text, rectText(p.glyphs), q.text, rectText(q.glyphs));
+        }
+        // Plates that touch read as one box.
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const SValueText& b = texts[j];
+            if (a.host != b.host || a.plate.isEmpty() || b.plate.isEmpty())
+                continue;
+            const double dx = std::max(a.plate.left(), b.plate.left()) - std::min(a.plate.right(), b.plate.right());
+            const double dy = std::max(a.plate.top(), b.plate.top()) - std::min(a.plate.bottom(), b.plate.bottom());
+            if (dx >= minimumGap || dy >= minimumGap)
+                continue;
+            const bool first = a.text < b.text;
+            const SValueText& p = first ? a : b;
+            const SValueText& q = first ? b : a;
+            out << QStringLiteral("value plates touching: %1: \"%2\" at %3 and \"%4\" at %5")
+                       .arg(where, p.text, rectText(p.plate), q.text, rectText(q.plate));
         }
     }
 }

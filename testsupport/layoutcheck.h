@@ -19,8 +19,9 @@
 // one that paints an elided text of its own is named in ignoredNames.
 //
 // overlayLabelFindings looks at the value texts Qt Quick views draw on their
-// pictures (the measurement values of an analysis): two of one picture whose
-// glyphs lie on one another or touch, and one that reaches outside its
+// pictures (the measurement values of an analysis, the labels of drawn
+// lengths and angles): two of one picture whose glyphs lie on one another or
+// touch, two whose plates touch, and one that reaches outside its
 // picture; given the picture's pixels (a grab of the view, a print, an
 // exported picture), also one that does not stand at 4.5:1 against what lies
 // under it (the ground a little beside its glyphs).
@@ -72,6 +73,8 @@ struct SOverlayValueText
 {
     QString text;
     QRectF glyphs;
+    // The plate it stands on; empty without one.
+    QRectF plate;
     QRectF picture;
     QColor color;
     const QQuickItem* host = nullptr;

@@ -73,6 +73,7 @@ set(_scenarios
     "tracing_escape_question:escapeOnTheSaveQuestion"
     "tracing_undo_key:undoByKeyboard"
     "analysis_length_kept:lengthDrawnAndKept"
+    "analysis_length_dragged:lengthDraggedAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
     "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_viewer:viewerLeftOpenWhileAnotherWorkstationSaves"

@@ -19,6 +19,8 @@ AngleOverlayImpl::AngleOverlayImpl(const QSharedPointer<AngleOverlay>& data, QOb
     , m_data(data)
     , m_label(new Label(this))
 {
+    // Its plate lies under the figure it labels.
+    m_label->setBacked(true);
     m_label->setPosition(m_data->labelPosition());
     m_label->setColor(m_data->lineColor(status()));
     connect(this, &OverlayImpl::statusChanged, m_label,
@@ -33,6 +35,8 @@ AngleOverlayImpl::AngleOverlayImpl(QObject* parent)
     , m_data(QSharedPointer<AngleOverlay>::create())
     , m_label(new Label(this))
 {
+    // Its plate lies under the figure it labels.
+    m_label->setBacked(true);
     m_label->setPosition(m_data->labelPosition());
     m_label->setColor(m_data->lineColor(status()));
     connect(this, &OverlayImpl::statusChanged, m_label,

@@ -53,6 +53,8 @@ LengthOverlayImpl::LabelEntry LengthOverlayImpl::newEntry(const QVector2D& offse
 {
     // The painter is the label's parent; the shared pointer only shares it.
     QSharedPointer<Label> label(new Label(this), [](Label*) {});
+    // Its plate lies under the figure it labels.
+    label->setBacked(true);
     return {label, offset};
 }
 
@@ -268,8 +270,16 @@ void LengthOverlayImpl::mouseMove(const QVector2D& p, const QVector2D& delta)
 
 void LengthOverlayImpl::mouseRelease(const QVector2D& p)
 {
-    if (!isCreating())
+    if (!isCreating()) {
         hoverMove(p, QVector2D());
+        return;
+    }
+    // Dragged from its first point: the length ends where the button is let go.
+    const QVector<QVector2D> points = m_overlay->points();
+    if (points.size() == 2 && (p - points.first()).length() >= kDragToEnd) {
+        mousePress(p, false);
+        m_creationComplete = true;
+    }
 }
 
 QVector<Label*> LengthOverlayImpl::labels()

@@ -55,6 +55,8 @@ private:
     enum DragTarget { WholeLine = 0, Point = 1, SegmentLabel = 2, ResultLabel = 3 };
     int pointNear(const QVector2D& p) const;
 
+    // Host units between press and release that make a drag.
+    static constexpr float kDragToEnd = 5.0f;
     int m_pointerState = Idle;
     int m_dragTarget = WholeLine;
     int m_targetIndex = 0;

@@ -679,7 +679,8 @@ void OverlayItem::adjustOverlayLabelPosition(const QVector<QSharedPointer<Overla
 
 // The painter's label rectangle with the paddings the delegate draws: they
 // are screen pixels, so host units at the host's scale; the name line has
-// no bottom padding.
+// no bottom padding. A text on a plate takes its plate (4 and 5 pixels inside
+// the box) and two pixels around it, so that two plates keep a gap.
 QRectF OverlayItem::overlapRect(OverlayImpl* painter) const
 {
     const QRectF rect = painter->labelRect();
@@ -691,7 +692,9 @@ QRectF OverlayItem::overlapRect(OverlayImpl* painter) const
     const bool secondLine = label->nameEnable() && !label->name().isEmpty() && !label->text().isEmpty()
         && label->name() != QLatin1String("PatientInfoOverlay");
     const QRectF box = label->screenRect();
-    const QRectF inside = box.adjusted(8 / s, 7 / s, -8 / s, secondLine ? 0.0 : -7 / s);
+    const QRectF inside = label->backed()
+        ? box.adjusted(2 / s, 3 / s, -2 / s, secondLine ? 2 / s : -3 / s)
+        : box.adjusted(8 / s, 7 / s, -8 / s, secondLine ? 0.0 : -7 / s);
     return inside.width() > 0 && inside.height() > 0 ? inside : rect;
 }
 

@@ -6,6 +6,7 @@
 #include "overlays/label.h"
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
+#include "layoutcheck.h"
 #include "quickharness.h"
 #include "rendering/itemrenderer.h"
 #include "testcontrollers.h"
@@ -38,7 +39,7 @@ QByteArray scene(bool withFrame)
           "    Item { objectName: 'imageRenderingItem'; anchors.fill: parent\n"
           "      MouseArea { anchors.fill: parent; onPressed: belowPresses++ }\n"
           "      Vo.OverlayBackgroundItem { objectName: 'overlayBackgroundItem'; anchors.fill: parent }\n"
-          "      Rectangle { id: picture; x: 100; y: 100; width: 200; height: 200; color: '#202020'; z: 1\n"
+          "      Rectangle { id: picture; objectName: 'picture'; x: 100; y: 100; width: 200; height: 200; color: '#202020'; z: 1\n"
           "        scale: zoom; rotation: turn\n"
           "        transform: Scale { origin.x: 100; origin.y: 100; xScale: mirror ? -1 : 1 } }\n"
           "      Vo.OverlayItem { objectName: 'overlay'; x: 100; y: 100; width: 200; height: 200; z: 5\n"
@@ -68,6 +69,15 @@ QSharedPointer<SimpleTextOverlay> valueText(const QString& name, const QString& 
     data->setText(text);
     data->setLabelPosition(at);
     return data;
+}
+
+// The same data object drawn in another colour in every state.
+void recolour(Overlay& data, const QColor& colour)
+{
+    Overlay::Styles styles = data.style();
+    for (Overlay::StatusStyle& style : styles)
+        style.lineColor = colour;
+    data.setStyle(styles);
 }
 
 int cursorDepth()
@@ -568,6 +578,112 @@ private slots:
                                             : tool == QLatin1String("length") ? QVector<QVector2D> {a, b}
                                                                               : QVector<QVector2D> {a, b, c};
         QCOMPARE(points, expected);
+    }
+
+    // A length drawn by pressing, moving and letting go ends where the
+    // button was let go, as one drawn by two clicks does.
+    void lengthDrawnByDragging_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::newRow("length") << false;
+        QTest::newRow("multi length") << true;
+    }
+    void lengthDrawnByDragging()
+    {
+        QFETCH(bool, multi);
+        QVERIFY(open());
+        QSignalSpy created(m_host, &OverlayItem::overlayCreated);
+        if (multi)
+            m_host->addMultiLength(QStringLiteral("M"), QStringLiteral("Total"));
+        else
+            m_host->addLength(QStringLiteral("L"));
+        const QVector2D a(30, 40), c(150, 160);
+        press(a);
+        for (int i = 1; i <= 5; ++i)
+            move(a + (c - a) * float(i) / 5.0f, Qt::LeftButton);
+        release(c);
+        QCOMPARE(created.count(), 1);
+        auto* overlay = created.at(0).at(0).value<Overlay*>();
+        QVector<QVector2D> points;
+        if (auto* several = qobject_cast<MultiLengthOverlay*>(overlay))
+            points = several->points();
+        else if (auto* length = qobject_cast<SingleLengthOverlay*>(overlay))
+            points = {length->point1(), length->point2()};
+        QCOMPARE(points, (QVector<QVector2D> {a, c}));
+        // A click on the spot after it starts nothing more.
+        press(c);
+        release(c);
+        QCOMPARE(created.count(), 1);
+    }
+
+    // A value text put right on a landmark: its plate lies under the mark,
+    // whose red cross stays in sight around the text's green glyphs.
+    void plateLeavesTheMarkVisible()
+    {
+        QVERIFY(open());
+        const auto value = valueText(QStringLiteral("SNA"), QStringLiteral("82.00"), {60, 60});
+        recolour(*value, QColor(0, 255, 0));
+        m_host->setOverlays({landmark(QStringLiteral("N"), {60, 60}, {60, 120}), value});
+        m_harness->frame();
+        const QImage image = m_harness->frame();
+        QCOMPARE(m_harness->items(QStringLiteral("labelPlate")).size(), 2);
+        const QPoint anchor = windowPoint({60, 60});
+        int red = 0;
+        for (int x = anchor.x() - 6; x <= anchor.x() + 6; ++x) {
+            const QRgb pixel = image.pixel(x, anchor.y());
+            red += qRed(pixel) > 150 && qGreen(pixel) < 100 ? 1 : 0;
+        }
+        QVERIFY2(red >= 6, qPrintable(QString::number(red)));
+    }
+
+    // The labels of a drawn length and angle stand on a plate as the value
+    // texts do: cyan on a light picture reads at 4.5:1.
+    void measuredLabelsReadable()
+    {
+        QVERIFY(open());
+        QQuickItem* picture = m_harness->items(QStringLiteral("picture")).value(0);
+        QVERIFY(picture);
+        picture->setProperty("color", QColor(0xb0, 0xb8, 0xb0));
+        auto length = QSharedPointer<SingleLengthOverlay>::create();
+        length->setName(QStringLiteral("L"));
+        length->setPoint1({20, 40});
+        length->setPoint2({120, 40});
+        length->setLabelPosition({70, 70});
+        recolour(*length, QColor(0, 255, 255));
+        auto angle = QSharedPointer<AngleOverlay>::create();
+        angle->setName(QStringLiteral("A"));
+        angle->setPoint1({40, 190});
+        angle->setPointCenter({40, 130});
+        angle->setPoint2({120, 150});
+        angle->setLabelPosition({140, 170});
+        recolour(*angle, QColor(0, 255, 255));
+        m_host->setOverlays({length, angle});
+        m_harness->frame();
+        const QImage image = m_harness->frame();
+        const QVector<ktest::SOverlayValueText> texts = ktest::overlayValueTextsAt(m_harness->window()->contentItem());
+        QCOMPARE(texts.size(), 2);
+        const QStringList found = ktest::overlayLabelFindings(texts, image, m_harness->window()->devicePixelRatio(),
+                                                              QStringLiteral("host"));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Two value texts whose glyphs stand 3 pixels apart: their plates would
+    // touch and read as one box, so they are laid apart.
+    void platesKeepAGap()
+    {
+        QVERIFY(open());
+        const auto snb = valueText(QStringLiteral("SNB"), QStringLiteral("80.00"), {60, 60});
+        const auto lssl = valueText(QStringLiteral("Ls-SL"), QStringLiteral("1.28mm"), {60, 120});
+        m_host->setOverlays({snb, lssl});
+        m_harness->frame();
+        const double h = m_host->labels()->labels().first()->screenRect().height();
+        QVERIFY(h > 14);
+        lssl->setLabelPosition({60, float(60 + h - 11)});
+        m_harness->frame();
+        m_harness->frame();
+        const QStringList found = ktest::overlayLabelFindings(m_harness->window()->contentItem(), QStringLiteral("host"));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QCOMPARE(ktest::overlayValueTexts(m_harness->window()->contentItem()).size(), 2);
     }
 
     void angleArcInside()

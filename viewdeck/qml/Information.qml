@@ -27,18 +27,31 @@ Rectangle {
         return top
     }
 
+    // A text wider than the view wraps inside it rather than run off both ends.
+    readonly property real widest: parent ? Math.max(40, parent.width - 20) : 100000
+
     visible: model ? model.visible : false
-    width: label.contentWidth + 20
+    width: Math.min(natural.implicitWidth + 20, widest)
     height: label.contentHeight + 20
     color: blank ? "transparent" : colorOf(model.backgroundColor, "transparent")
     border.color: blank ? "transparent" : colorOf(model.borderColor, "transparent")
     border.width: model ? model.borderWidth : 0
+
+    // The text unwrapped, for the width it asks for.
+    Text {
+        id: natural
+        visible: false
+        text: label.text
+        font: label.font
+        textFormat: label.textFormat
+    }
 
     Text {
         id: label
         objectName: "informationText"
         anchors.fill: parent
         anchors.leftMargin: 10
+        wrapMode: Text.Wrap
         text: box.model ? box.model.text : ""
         color: box.model ? box.colorOf(box.model.color, "#ffff00") : "#ffff00"
         horizontalAlignment: box.model ? box.model.horizontalAlignment : Text.AlignLeft

@@ -177,6 +177,10 @@ Rectangle {
         zoomTarget: renderer
         visible: frame.viewController ? frame.viewController.magnifierViewerEnabled : false
         enabled: visible
+        // First in the top left corner below the title, off the traced middle
+        // of the picture; the user drags it from there.
+        x: 10
+        y: 30
         dragMaxX: frame.width - width
         dragMaxY: frame.height - height
         width: frame.viewController ? frame.viewController.magnifierRadius : 300

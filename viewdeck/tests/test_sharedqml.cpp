@@ -47,6 +47,38 @@ private slots:
         QVERIFY(!box->isVisible());
     }
 
+    // A banner longer than its view is wider wraps inside the view: none of
+    // it runs off either end.
+    void longBoxWrapsInsideItsView()
+    {
+        viewdeck::CViewController controller(QStringLiteral("qrc:/view2d.qml"), QString());
+        InformationModel& model = *controller.bottomCenterInfo();
+        model.setVisible(true);
+        model.setBackgroundColor(QStringLiteral("#77000000"));
+        model.setText(QStringLiteral("Not traced for Ricketts Analysis: Xi Point, Pm, Cc, Pt Point, DC, Cf, "
+                                     "Eye Point, Soft Tissue Pogonion, Labrale Inferius, Labrale Superius"));
+        quicktest::CHarness harness;
+        QVERIFY(harness.load(window("Item { objectName: 'view'; width: 360; height: 300\n"
+                                    "  Information { objectName: 'box'; model: _model; anchors.bottom: parent.bottom;"
+                                    " anchors.horizontalCenter: parent.horizontalCenter; anchors.margins: 10 } }"),
+                             {{QStringLiteral("_model"), QVariant::fromValue(&model)}}, kBeside));
+        QQuickItem* view = harness.items(QStringLiteral("view")).value(0);
+        QQuickItem* box = harness.items(QStringLiteral("box")).value(0);
+        QQuickItem* text = harness.items(QStringLiteral("informationText")).value(0);
+        QVERIFY(view && box && text);
+        harness.frame();
+        const QRectF shown = box->mapRectToItem(view, QRectF(0, 0, box->width(), box->height()));
+        QVERIFY2(shown.left() >= 0 && shown.right() <= view->width() && shown.top() >= 0,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY(text->property("lineCount").toInt() > 1);
+        QVERIFY(text->property("contentWidth").toDouble() <= text->width() + 0.5);
+        QVERIFY(text->property("contentHeight").toDouble() <= box->height());
+        // A short one keeps its own width.
+        model.setText(QStringLiteral("Not traced for Steiner Analysis: N"));
+        QTRY_COMPARE(text->property("lineCount").toInt(), 1);
+        QCOMPARE(box->width(), text->property("contentWidth").toDouble() + 20);
+    }
+
     void listSpreadsAcrossTheWidth()
     {
         viewdeck::CViewController controller(QStringLiteral("qrc:/view2d.qml"), QString());

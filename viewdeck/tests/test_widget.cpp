@@ -410,9 +410,11 @@ private slots:
         view->setMagnifierViewerEnabled(true);
         QTRY_COMPARE(moved.count(), 1);
         QCOMPARE(moved.first().at(0).value<CView2D*>(), view);
-        // Centred in the tile's frame (the tile less its 2-pixel border).
+        // In the top left corner of the tile's frame, below the title, off
+        // the middle of the picture.
+        const QRect expected(10, 30, 100, 100);
+        // The tile less its 2-pixel border.
         const QSize frame(int(view->layoutTile()->width()) - 4, int(view->layoutTile()->height()) - 4);
-        const QRect expected((frame.width() - 100) / 2, (frame.height() - 100) / 2, 100, 100);
         QCOMPARE(moved.first().at(1).toRect(), expected);
 
         // Dragged by the mouse: the drag reports, stopping at the frame's edge.

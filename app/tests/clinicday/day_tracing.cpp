@@ -691,13 +691,20 @@ private slots:
     }
 
     // The length drawn with the tool bar's Length tool, its label shown.
-    void drawTheLength(QWidget* analysis, viewdeck::CWidget* widget, double mm, int decimals)
+    // Drawn by a click on each end, or by a drag from one end to the other.
+    void drawTheLength(QWidget* analysis, viewdeck::CWidget* widget, double mm, int decimals, bool dragged = false)
     {
         QAbstractButton* tool = toolButton(analysis, QStringLiteral("Length"));
         QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
         CViewPointer pointer(widget);
+        if (dragged) {
+            QTest::qWait(600);
+            pointer.drag(onScreen(widget, kLengthFrom), onScreen(widget, kLengthTo));
+        }
         for (const QPointF& point : {kLengthFrom, kLengthTo}) {
+            if (dragged)
+                break;
             QTest::qWait(600);
             pointer.click(onScreen(widget, point));
         }
@@ -709,7 +716,13 @@ private slots:
     // A length drawn with the tool bar's Length tool on K0001's cephalogram,
     // then the tab left: the tag on the server holds the line, and back on
     // the tab it shows with its millimetres.
-    void lengthDrawnAndKept()
+    void lengthDrawnAndKept() { lengthKept(false); }
+    // The same length drawn by pressing on one end, moving to the other and
+    // letting go there, as many users measure.
+    void lengthDraggedAndKept() { lengthKept(true); }
+
+private:
+    void lengthKept(bool dragged)
     {
         double mm = 0;
         int decimals = 0;
@@ -718,7 +731,7 @@ private slots:
         cephalogramWithoutLengths(&analysis, &widget, &mm, &decimals);
         if (QTest::currentTestFailed())
             return;
-        drawTheLength(analysis, widget, mm, decimals);
+        drawTheLength(analysis, widget, mm, decimals, dragged);
         if (QTest::currentTestFailed())
             return;
         QString seen;
@@ -745,6 +758,7 @@ private slots:
         QVERIFY2(storedLengthIsTheDrawnOne(), storedTag().constData());
     }
 
+private slots:
     // The length drawn while the server is stopped, the tab left: the user is
     // told it will be sent later, and so it is. The local tag keeps the line
     // through a patient switch and shows it again; once the server is back

@@ -319,7 +319,8 @@ void CViewerAnalysisUICore::slotMagnifierViewerMoved(CView* view, QRect rect)
     auto* magnifier = qobject_cast<CMagnifierWidget*>(m_pMagnifier);
     if (!qobject_cast<CView2D*>(view) || !magnifier)
         return;
-    const QRect tile = tileRect(view);
+    // The window is a child of the view host: the tile's place inside it.
+    const QRect tile = tileRect(view).translated(-m_widget->pos());
     const float b = view->borderThickness();
     // The window takes the magnified square and its control bar below it.
     magnifier->placeOver(QRect(static_cast<int>(static_cast<float>(tile.x() + rect.x()) + b),

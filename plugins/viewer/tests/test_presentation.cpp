@@ -13,6 +13,10 @@
 #include "cviewerpresentationthumbnailviewer.h"
 #include "cviewerpresentationview.h"
 #include "cvisiblelayoutlist.h"
+#include "controller/cviewcontroller.h"
+#include "layout/tile.h"
+#include "layoutcheck.h"
+#include "quickharness.h"
 #include "layout/clayout.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
@@ -323,6 +327,52 @@ private slots:
         QVERIFY(!stage.view(0)->getInfoText(viewdeck::CView::InfoTopLeft).contains(QStringLiteral("Recordset")));
         stage.presentation->toggleViewPatientInfo(stage.view(0));
         QVERIFY(!stage.view(0)->property(CPresentationView::kPatientInfoVisibleProperty).toBool());
+    }
+
+    // The patient box of a tile, drawn as its view draws it over a mid-grey
+    // and a light picture: its yellow text reads at 4.5:1.
+    void patientBoxReadableOverPictures_data()
+    {
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("light photo") << QColor(0xd8, 0xcc, 0xc0);
+    }
+    void patientBoxReadableOverPictures()
+    {
+        QFETCH(QColor, ground);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        loadDemoPatient(hub);
+        SStage stage;
+        // Laid out as presentation mode opens.
+        stage.presentation->arrangeWidgets(true);
+        CRecordsetImage ceph = demoImage(hub.recordsets(), QStringLiteral("20240201_0001.dcm"));
+        ceph.getKVATagKey() = SRecordsetKey();
+        stage.presentation->setViewImages({{stage.view(0), ceph}});
+        stage.presentation->setPatientInfoVisible(true);
+        stage.presentation->updatePatientInfo();
+        auto* controller = qobject_cast<viewdeck::CViewController*>(stage.view(0)->layoutTile()->controller());
+        QVERIFY(controller);
+        InformationModel* model = controller->topLeftInfo();
+        QVERIFY(model->visible() && !model->text().isEmpty());
+        quicktest::CHarness harness;
+        const QByteArray scene = "import QtQuick 2.9\nimport QtQuick.Window 2.2\n"
+                                 "Window { width: 600; height: 200; color: '" + ground.name().toLatin1() + "'\n"
+                                 "  Information { objectName: 'box'; model: _model; x: 10; y: 10 } }\n";
+        QVERIFY(harness.load(scene, {{QStringLiteral("_model"), QVariant::fromValue(model)}},
+                             QUrl(QStringLiteral("qrc:/harness.qml"))));
+        QQuickItem* text = harness.items(QStringLiteral("informationText")).value(0);
+        QVERIFY(text);
+        const QImage picture = harness.frame();
+        ktest::SOverlayValueText shown;
+        shown.text = text->property("text").toString();
+        const double top = (text->height() - text->property("contentHeight").toDouble()) / 2;
+        shown.glyphs = text->mapRectToScene(QRectF(0, top, text->property("contentWidth").toDouble(),
+                                                   text->property("contentHeight").toDouble()));
+        shown.picture = QRectF(0, 0, 600, 200);
+        shown.color = text->property("color").value<QColor>();
+        const QStringList found = ktest::overlayLabelFindings({shown}, picture, harness.window()->devicePixelRatio(),
+                                                              QStringLiteral("patient box"));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void viewerStrip()

@@ -29,10 +29,12 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -604,6 +606,60 @@ private slots:
         magnifier->closeButton()->click();
         QVERIFY(!bar->isButtonChecked(CViewerAnalysisUICore::eBtnMagnifier));
         QVERIFY(!magnifier->isVisible());
+    }
+
+    // The magnifier opens in a corner of the view, clear of the middle of the
+    // picture, with its window right over the magnified square; a drag on
+    // the window moves both.
+    void magnifierDraggedByTheUser()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        tab.cephView()->layoutTile()->setSelected(true);
+        bar->checkButton(CViewerAnalysisUICore::eBtnMagnifier);
+        viewdeck::CWidget* views = tab.core->viewWidget();
+        auto* magnifier = views->findChild<CMagnifierWidget*>();
+        QVERIFY(magnifier && magnifier->isVisible());
+        QQuickItem* viewer = nullptr;
+        for (QList<QQuickItem*> items {views->rootObject()}; !items.isEmpty();) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName() == QLatin1String("magnifierViewerItem") && item->isVisible())
+                viewer = item;
+            items << item->childItems();
+        }
+        QVERIFY(viewer);
+        QQuickItem* frame = viewer->parentItem();
+        const auto square = [&] { return viewer->mapRectToScene(QRectF(0, 0, viewer->width(), viewer->height())).toRect(); };
+        const QRect tile = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).toRect();
+        QVERIFY2(!square().contains(tile.center()), "the magnifier covers the middle of the picture");
+        QVERIFY(tile.contains(square()));
+        const auto placed = [&] {
+            const QRect at = square();
+            return QStringLiteral("window at %1,%2, square at %3,%4")
+                .arg(magnifier->x()).arg(magnifier->y()).arg(at.x()).arg(at.y());
+        };
+        QTRY_VERIFY2((magnifier->pos() - square().topLeft()).manhattanLength() <= 2, qPrintable(placed()));
+
+        const QPoint start = square().topLeft();
+        // Pressed in the middle of the square, moved in steps, let go: each
+        // event goes to the window under the pointer, as the pointer sends it.
+        const QPoint from = magnifier->mapToGlobal(QPoint(magnifier->width() / 2, magnifier->width() / 2));
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+            const QPoint local = magnifier->mapFromGlobal(global);
+            QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+            QApplication::sendEvent(magnifier, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step) {
+            send(QEvent::MouseMove, from + QPoint(15, 10) * step, Qt::NoButton, Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        send(QEvent::MouseButtonRelease, from + QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+        QVERIFY2((square().topLeft() - start).manhattanLength() >= 60, qPrintable(placed()));
+        QVERIFY2((magnifier->pos() - square().topLeft()).manhattanLength() <= 2, qPrintable(placed()));
+        magnifier->closeButton()->click();
     }
 
     // Captures go through the overlay into the selected recordset as "Captured" images.

@@ -36,6 +36,13 @@ const viewdeck::EOverlayType kSwitchedOverlays[] = {
     viewdeck::OverlayEllipse,      viewdeck::OverlayMemo,        viewdeck::OverlayRectangle,
     viewdeck::OverlayLine,         viewdeck::OverlayFreeDraw,    viewdeck::OverlayTextInfo};
 
+// Yellow on a dark ground of its own: it reads at 4.5:1 over any picture.
+void stylePatientBox(viewdeck::CView* view)
+{
+    kalvora::makeInfoTextStyle(view, viewdeck::CView::InfoTopLeft);
+    view->setInfoBackgroundColor(viewdeck::CView::InfoTopLeft, QStringLiteral("#202020"));
+}
+
 void setPatientBox(viewdeck::CView* view, bool visible)
 {
     view->setInfoVisible(viewdeck::CView::InfoTopLeft, visible);
@@ -172,7 +179,7 @@ void CPresentationView::arrangeWidgets(bool bReload)
     updatePatientInfo();
     if (m_pViewWidget) {
         for (viewdeck::CView* view : m_pViewWidget->views())
-            kalvora::makeInfoTextStyle(view, viewdeck::CView::InfoTopLeft);
+            stylePatientBox(view);
     }
 }
 
