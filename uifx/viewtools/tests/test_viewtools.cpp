@@ -148,7 +148,7 @@ private slots:
         for (int mode : {0, 1}) {
             view()->deleteOverlaysInType(viewdeck::OverlayTextInfo, kOverlay);
             view()->addPreviewOverlay(patientOverlay(getPatientInfoText(mode == 1, true)));
-            reference[mode] = view()->captureImage(CView2D::CaptureWithOverlays, 1.0f);
+            reference[mode] = view()->capturePaperImage(CView2D::CaptureWithOverlays, 1.0f);
         }
         view()->deleteOverlaysInType(viewdeck::OverlayTextInfo, kOverlay);
         view()->addPreviewOverlay(patientOverlay(onScreen));
@@ -163,7 +163,7 @@ private slots:
         // As it is: the view's own capture now (the glyphs drawn since may have
         // moved the text's glyphs in the renderer's cache, so not the first picture).
         QCOMPARE(helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 1.0f, -1),
-                 view()->captureImage(CView2D::CaptureWithOverlays, 1.0f));
+                 view()->capturePaperImage(CView2D::CaptureWithOverlays, 1.0f));
         QVERIFY(helper.captureImageWithPatientInfo(nullptr, CView2D::CaptureWithOverlays, 1.0f, 1).isNull());
     }
 

@@ -38,6 +38,8 @@
 #include <QLayout>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
@@ -612,6 +614,32 @@ QStringList wrappedTitle(const QString& title, const QFontMetrics& metrics, int 
     return lines;
 }
 
+int widest(const QString& text, const QFontMetrics& metrics)
+{
+    int found = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        found = qMax(found, metrics.horizontalAdvance(line));
+    return found;
+}
+
+// The room of the title and of the patient's lines beside it in a view
+// `width` wide (the boxes' paddings, their margins in the view and a blank
+// between them taken off): the title keeps what it needs up to half of it,
+// the patient's lines, cut short where they must be, the rest.
+std::pair<int, int> topBoxRooms(const QFontMetrics& metrics, int width, const QString& title, const QString& patient)
+{
+    if (patient.isEmpty())
+        return {width - 20 - 20, -1};
+    const int both = width - 20 - 20 - 16 - metrics.horizontalAdvance(QLatin1Char(' '));
+    const int titleWidth = widest(title, metrics);
+    const int patientWidth = widest(patient, metrics);
+    if (titleWidth + patientWidth <= both)
+        return {both - patientWidth, -1};
+    const int titleRoom = qMin(titleWidth, both / 2);
+    const int patientRoom = qMax(0, both - titleRoom);
+    return {both - qMin(patientWidth, patientRoom), patientRoom};
+}
+
 } // namespace
 
 QString CAnalysisChartDialog::imageTitleText(const QString& title) const
@@ -619,15 +647,8 @@ QString CAnalysisChartDialog::imageTitleText(const QString& title) const
     if (!m_pView2D)
         return title;
     const QFontMetrics metrics(topBoxFont(sharingSettings()));
-    int patient = 0;
-    if (m_bShowOtherOverlays && m_bPatientInfoVisible) {
-        for (const QString& line : getPatientInfoText(false, false).split(QLatin1Char('\n')))
-            patient = qMax(patient, metrics.horizontalAdvance(line));
-        // The patient box's paddings and a blank between the boxes.
-        patient += 16 + metrics.horizontalAdvance(QLatin1Char(' '));
-    }
-    // The title box's paddings and its margins in the view.
-    const int room = int(m_pView2D->size().width()) - patient - 20 - 20;
+    const QString patient = m_bShowOtherOverlays && m_bPatientInfoVisible ? getPatientInfoText(false, false) : QString();
+    const int room = topBoxRooms(metrics, int(m_pView2D->size().width()), title, patient).first;
     return wrappedTitle(title, metrics, room).join(QLatin1Char('\n'));
 }
 
@@ -636,16 +657,14 @@ QString CAnalysisChartDialog::patientBoxText(bool anonymize) const
     const QString text = getPatientInfoText(anonymize, false);
     if (!m_pView2D)
         return text;
-    // Beside a title that, broken into lines, still leaves too little room
-    // the patient's lines are cut short, so that the boxes never overlap.
+    // Beside the title, so that the boxes never overlap.
     const QFontMetrics metrics(topBoxFont(sharingSettings()));
-    int title = 0;
-    for (const QString& line : imageTitleText(m_pView2D->getSelectedImage()).split(QLatin1Char('\n')))
-        title = qMax(title, metrics.horizontalAdvance(line));
-    const int room = int(m_pView2D->size().width()) - title - 20 - 20 - 16 - metrics.horizontalAdvance(QLatin1Char(' '));
+    const int room = topBoxRooms(metrics, int(m_pView2D->size().width()), m_pView2D->getSelectedImage(), text).second;
+    if (room < 0)
+        return text;
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        lines << (room > 0 ? metrics.elidedText(line, Qt::ElideRight, room) : line);
+        lines << metrics.elidedText(line, Qt::ElideRight, room);
     return lines.join(QLatin1Char('\n'));
 }
 
