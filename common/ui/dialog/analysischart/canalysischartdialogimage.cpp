@@ -49,11 +49,6 @@ const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
 // The patient box's cyan and the title's yellow, dark enough for 4.5:1 on white.
 const char* const kPaperPatientColour = "#006b6b";
 const char* const kPaperTitleColour = "#6b6b00";
-// The largest view the chart's picture is captured at. The picture fills the
-// page's width whatever the window's size, so a larger view would print its
-// texts, which keep their screen size, smaller.
-const QSize kLargestCaptureView(660, 960);
-
 const QStringList kLateralFigures {QStringLiteral("tooth.figure.maxilla.1"), QStringLiteral("tooth.figure.maxilla.6"),
                                    QStringLiteral("tooth.figure.mandible.1"),
                                    QStringLiteral("tooth.figure.mandible.6")};
@@ -689,11 +684,12 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
             layout()->activate();
         area->hide();
     }
-    // Captured in a view no larger than kLargestCaptureView, its shape kept.
+    // Captured in a view of the size of every print, its shape kept: the
+    // patient box and the title are laid out for that size.
     const QSize shown = m_imageWidget ? m_imageWidget->size() : QSize();
-    QSize captured = shown;
-    if (shown.width() > kLargestCaptureView.width() || shown.height() > kLargestCaptureView.height())
-        captured = shown.scaled(kLargestCaptureView, Qt::KeepAspectRatio);
+    QSize captured = viewdeck::CView2D::paperLayoutSize(QSizeF(shown));
+    if (captured.isEmpty())
+        captured = shown;
     if (captured != shown)
         resizeImageWidget(captured);
     fitAnalysisImage();
