@@ -37,7 +37,8 @@ public:
     QImage captureImage(ECaptureOption option, float scale);
     // The view for paper or an export file: laid out at one size whatever the
     // window (paperLayoutSize), times scale, so that its texts keep their size
-    // on the page. Null without a 2D controller.
+    // on the page; translucent information boxes print opaque. Null without a
+    // 2D controller.
     QImage capturePaperImage(ECaptureOption option, float scale);
     // The tile's shape fitted into a portrait A4 page's shape of 660 x 960.
     static QSize paperLayoutSize(const QSizeF& tile);

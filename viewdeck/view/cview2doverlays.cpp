@@ -8,6 +8,8 @@
 #include "overlays/overlayitem.h"
 #include "view/cview2d.h"
 
+#include <QColor>
+
 namespace viewdeck {
 
 namespace {
@@ -272,6 +274,18 @@ QImage CView2D::capture(ECaptureOption option, float scale, const QSize& layout)
         offset = QVector2D(float(layout.width() - tile.width() * double(factor)) / 2,
                            float(layout.height() - tile.height() * double(factor)) / 2);
     }
+    // On paper a translucent box lets the white through, grey under its
+    // text: the print's boxes are opaque.
+    QHash<int, QString> grounds;
+    for (int pos = InfoTopLeft; !layout.isEmpty() && pos <= InfoTopList; ++pos) {
+        const QString ground = getInfoBackgroundColor(EInformationPos(pos));
+        QColor colour(ground);
+        if (!colour.isValid() || colour.alpha() == 0 || colour.alpha() == 255)
+            continue;
+        grounds.insert(pos, ground);
+        colour.setAlpha(255);
+        setInfoBackgroundColor(EInformationPos(pos), colour.name(QColor::HexArgb));
+    }
     // Only the print is white: the view shown keeps its colour and draws no extra frame.
     const QImage picture = layoutTile()->print(
         scale,
@@ -292,6 +306,8 @@ QImage CView2D::capture(ECaptureOption option, float scale, const QSize& layout)
         },
         layout);
     c->setCloneOption(before);
+    for (auto it = grounds.cbegin(); it != grounds.cend(); ++it)
+        setInfoBackgroundColor(EInformationPos(it.key()), it.value());
     // The print's labels wrote their boxes into the labels they share with
     // the view shown: the view's own boxes take them back.
     if (!layout.isEmpty() && c->images()) {
