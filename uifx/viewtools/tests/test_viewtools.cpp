@@ -192,7 +192,7 @@ private slots:
                 }
             });
             CViewdeckHelperObj helper;
-            const QImage captured = helper.captureImage(view(), CView2D::CaptureWithOverlays, 2.0f);
+            const QImage captured = helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 2.0f, -1);
             QVERIFY(!captured.isNull());
             pictures.insert(tile.width(), captured.size());
             texts.insert(tile.width(), pixels);

@@ -299,6 +299,9 @@ void CChartItemLabel::fitTextToBox()
     double width = 0;
     double height = 0;
     measure(points, &width, &height);
+    // The line the text had at its own size, which a box grown to a wrapped
+    // text is taller than.
+    const double line = height;
     const QRectF box = m_rect;
     if (width <= box.width() && height <= box.height())
         return;
@@ -317,7 +320,8 @@ void CChartItemLabel::fitTextToBox()
         m_wholeText = text;
         m_shortText = cut;
     }
-    setRect(QRectF(box.left(), box.top() + (box.height() - height) / 2, box.width(), height));
+    const double room = isToothList() ? box.height() : std::min(box.height(), line);
+    setRect(QRectF(box.left(), box.top() + (room - height) / 2, box.width(), height));
     setFontPointSize(points);
 }
 
