@@ -505,8 +505,11 @@ class TestChartReadable : public QObject
         for (int i = 0; i < manager->pageCount(); ++i) {
             QStringList words;
             for (QGraphicsItem* item : manager->page(i)->items(Qt::AscendingOrder)) {
+                // In the compatibility forms the PDF's words are read in: "…" as "...".
                 if (auto* label = dynamic_cast<CChartItemLabel*>(item); label && label->isVisible())
-                    words << label->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                    words << label->toPlainText()
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
             }
             pages << words;
         }
