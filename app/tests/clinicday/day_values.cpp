@@ -347,9 +347,10 @@ class TestDayValues : public CClinicDay
                 found << QStringLiteral("%1: the exported picture shows %2 values").arg(where).arg(printed.size());
             for (const QString& finding : ktest::overlayLabelFindings(printed, exported, scale, QStringLiteral("exported picture"), 2.0 * scale))
                 found << where + QStringLiteral(": ") + finding;
+            // The print's scene is scaled to the picture's pixels.
             QVector<double> heights;
             for (const ktest::SOverlayValueText& text : qAsConst(printed))
-                heights << text.glyphs.height() * scale;
+                heights << text.glyphs.height();
             std::sort(heights.begin(), heights.end());
             if (!heights.isEmpty())
                 shares.insert(size.width(), heights.at(heights.size() / 2) / exported.width());

@@ -855,6 +855,10 @@ private slots:
         const QString longer = QStringLiteral("Kimberley-Lastname");
         QTest::newRow("1280x800, long name") << QSize(1280, 800) << false << first << longer;
         QTest::newRow("1024x700, long name, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << longer;
+        // A name of 64 characters with the first name.
+        const QString longest = QStringLiteral("Vandenberghe-Oosterhuis de la Croix-Maximiliana Josefina");
+        QTest::newRow("1280x800, 64 characters") << QSize(1280, 800) << false << first << longest;
+        QTest::newRow("1920x1080, 64 characters") << QSize(1920, 1080) << false << first << longest;
     }
     void patientLineInsideImage()
     {
@@ -984,6 +988,9 @@ private slots:
             // The image's title at the top right: whole, apart from the patient box, and both readable.
             const QRect title = textPixels(picture, EHue::Yellow);
             QVERIFY2(!title.isEmpty(), qPrintable(pdf));
+            // Two lines at most (14-pixel text at the print's scale of 4): no word a line.
+            QVERIFY2(title.height() <= 2 * 14 * 4 * 1.5,
+                     qPrintable(QStringLiteral("%1: the title %2 pixels high").arg(QFileInfo(pdf).fileName()).arg(title.height())));
             QVERIFY2(inner.contains(title) && !title.intersects(text),
                      qPrintable(QStringLiteral("%1: title %2, patient text %3 in %4x%5")
                                     .arg(QFileInfo(pdf).fileName(), boxText(title), boxText(text))
