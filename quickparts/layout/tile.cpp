@@ -75,7 +75,7 @@ ViewController* Tile::takeController()
     return ctrl;
 }
 
-QImage Tile::print(float scale, const std::function<void(ViewController*)>& prepare)
+QImage Tile::print(float scale, const std::function<void(ViewController*)>& prepare, const QSize& size)
 {
     if (!m_controller)
         return QImage();
@@ -100,10 +100,10 @@ QImage Tile::print(float scale, const std::function<void(ViewController*)>& prep
     bool done = false;
     {
         QEventLoop loop;
-        const QSize size{int(m_width), int(m_height)};
+        const QSize laidOut = size.isEmpty() ? QSize(int(m_width), int(m_height)) : size;
         connect(renderer, &ItemRenderer::itemChanged, &loop, [&] {
             if (renderer->rootItem())
-                image = renderer->render(size, scale);
+                image = renderer->render(laidOut, scale);
             done = true;
             loop.quit();
         });

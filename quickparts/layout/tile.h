@@ -55,7 +55,8 @@ public:
     // The view rendered off screen through a clone of the controller, at the
     // tile's size times scale; null without a controller or when the scene fails.
     // prepare, when given, adjusts the clone before its scene loads.
-    QImage print(float scale, const std::function<void(ViewController*)>& prepare = {});
+    // Laid out at `size` (the tile's own size when empty), times scale.
+    QImage print(float scale, const std::function<void(ViewController*)>& prepare = {}, const QSize& size = {});
 
 public slots:
     void setTopNorm(float value);

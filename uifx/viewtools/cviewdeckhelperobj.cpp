@@ -71,7 +71,7 @@ QImage CViewdeckHelperObj::captureImageWithPatientInfo(viewdeck::CView2D* view,
     const bool swap = mode >= 0 && isUsable(overlay) && visible;
     if (swap)
         replacePatientText(view, overlay, getPatientInfoText(mode == 1, true));
-    const QImage image = view->captureImage(option, scale);
+    const QImage image = view->capturePaperImage(option, scale);
     if (swap) {
         replacePatientText(view, overlay, getPatientInfoText(false, false));
         view->setOverlayVisible(kPatientOverlay, visible);

@@ -1,5 +1,6 @@
 #pragma once
-// Renders a 2D view for export or printing, with the patient line of the view
+// Renders a 2D view for export or printing, laid out at one size whatever the
+// window (CView2D::capturePaperImage), with the patient line of the view
 // replaced for that picture by the text the export must show.
 
 #include "view/cview2d.h"
@@ -14,6 +15,9 @@ class CViewdeckHelperObj : public QObject
 {
     Q_OBJECT
 public:
+    // The scale of the prints and exports: four pixels a pixel of the paper layout.
+    static constexpr float kPaperScale = 4.0f;
+
     explicit CViewdeckHelperObj(QObject* parent = nullptr);
     ~CViewdeckHelperObj() override;
 

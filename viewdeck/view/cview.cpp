@@ -182,6 +182,12 @@ QString CView::getInfoText(EInformationPos pos)
     return m ? m->text() : QString();
 }
 
+QString CView::getInfoBackgroundColor(EInformationPos pos) const
+{
+    InformationModel* m = informationModel(pos);
+    return m ? m->backgroundColor() : QString();
+}
+
 bool CView::getInfoTextVisible(EInformationPos pos)
 {
     InformationModel* m = informationModel(pos);

@@ -94,6 +94,7 @@ public:
     bool getInfoTextVisible(EInformationPos pos);
     void setInfoColor(EInformationPos pos, QString color);
     void setInfoBackgroundColor(EInformationPos pos, QString color);
+    QString getInfoBackgroundColor(EInformationPos pos) const;
     void setInfoBorderColor(EInformationPos pos, QString color);
     void setInfoBorderWidth(EInformationPos pos, int width);
     void setInfoFontFamily(EInformationPos pos, QString family);

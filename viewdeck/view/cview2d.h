@@ -35,6 +35,13 @@ public:
 
     // The view rendered off screen on white at its tile's size times scale; null without a 2D controller.
     QImage captureImage(ECaptureOption option, float scale);
+    // The view for paper or an export file: laid out at one size whatever the
+    // window (paperLayoutSize), times scale, so that its texts keep their size
+    // on the page; translucent information boxes print opaque. Null without a
+    // 2D controller.
+    QImage capturePaperImage(ECaptureOption option, float scale);
+    // The tile's shape fitted into a portrait A4 page's shape of 660 x 960.
+    static QSize paperLayoutSize(const QSizeF& tile);
 
     void removeImage(const SImageFileInfo& imageInfo);
     void removeSelectedImage();
@@ -211,6 +218,7 @@ public slots:
     void fillModeChanged(bool autoFit);
 
 private:
+    QImage capture(ECaptureOption option, float scale, const QSize& layout);
     CViewController2D* controller2D() const;
     Images::Image* targetImage(CViewController2D* controller, const QString& key) const;
     Images::Image* target(const QString& key) const;

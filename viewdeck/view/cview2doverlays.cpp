@@ -1,10 +1,24 @@
 // The overlays of a 2D view: each call goes to the tile's 2D controller, on
 // the picture a key names or on the selected picture.
 #include "controller/cviewcontroller2d.h"
+#include "images/image.h"
+#include "images/imagesmodel.h"
 #include "layout/tile.h"
+#include "overlays/label.h"
+#include "overlays/overlayitem.h"
 #include "view/cview2d.h"
 
+#include <QColor>
+
 namespace viewdeck {
+
+namespace {
+
+// A portrait A4 page's shape, large enough for the pictures and small enough
+// that a text of the view reads on the page (the chart PDF's capture box).
+const QSize kPaperLayout(660, 960);
+
+} // namespace
 
 #define WITH_CONTROLLER(call) \
     if (CViewController2D* c = controller2D()) \
@@ -225,7 +239,23 @@ void CView2D::setMappedImage(QString key)
         c->setMappedImage(image);
 }
 
-QImage CView2D::captureImage(ECaptureOption option, float scale)
+QImage CView2D::captureImage(ECaptureOption option, float scale) { return capture(option, scale, QSize()); }
+
+QImage CView2D::capturePaperImage(ECaptureOption option, float scale)
+{
+    return layoutTile() ? capture(option, scale, paperLayoutSize(QSizeF(layoutTile()->width(), layoutTile()->height())))
+                        : QImage();
+}
+
+QSize CView2D::paperLayoutSize(const QSizeF& tile)
+{
+    if (tile.width() < 1 || tile.height() < 1)
+        return QSize();
+    const QSizeF fitted = tile.scaled(QSizeF(kPaperLayout), Qt::KeepAspectRatio);
+    return QSize(qMax(1, qRound(fitted.width())), qMax(1, qRound(fitted.height())));
+}
+
+QImage CView2D::capture(ECaptureOption option, float scale, const QSize& layout)
 {
     CViewController2D* c = controller2D();
     if (!c || !layoutTile())
@@ -234,12 +264,68 @@ QImage CView2D::captureImage(ECaptureOption option, float scale)
     const CViewController2D::ECloneOption before = c->cloneOption() ? CViewController2D::CloneWithOverlays
                                                                     : CViewController2D::CloneImagesOnly;
     c->setCloneOption(option == CaptureImageOnly ? CViewController2D::CloneImagesOnly : CViewController2D::CloneWithOverlays);
+    const QSizeF tile(layoutTile()->width(), layoutTile()->height());
+    // Laid out at another size, the pictures keep their place in the tile:
+    // scaled with it about the top left corner, centred where the shapes differ.
+    float factor = 1.0f;
+    QVector2D offset;
+    if (!layout.isEmpty() && tile.width() >= 1 && tile.height() >= 1) {
+        factor = float(qMin(layout.width() / tile.width(), layout.height() / tile.height()));
+        offset = QVector2D(float(layout.width() - tile.width() * double(factor)) / 2,
+                           float(layout.height() - tile.height() * double(factor)) / 2);
+    }
+    // On paper a translucent box lets the white through, grey under its
+    // text: the print's boxes are opaque.
+    QHash<int, QString> grounds;
+    for (int pos = InfoTopLeft; !layout.isEmpty() && pos <= InfoTopList; ++pos) {
+        const QString ground = getInfoBackgroundColor(EInformationPos(pos));
+        QColor colour(ground);
+        if (!colour.isValid() || colour.alpha() == 0 || colour.alpha() == 255)
+            continue;
+        grounds.insert(pos, ground);
+        colour.setAlpha(255);
+        setInfoBackgroundColor(EInformationPos(pos), colour.name(QColor::HexArgb));
+    }
     // Only the print is white: the view shown keeps its colour and draws no extra frame.
-    const QImage picture = layoutTile()->print(scale, [](Layout::ViewController* clone) {
-        if (auto* copy = qobject_cast<CViewController*>(clone))
+    const QImage picture = layoutTile()->print(
+        scale,
+        [factor, offset](Layout::ViewController* clone) {
+            auto* copy = qobject_cast<CViewController2D*>(clone);
+            if (!copy)
+                return;
             copy->setBackgroundColor(Qt::white);
-    });
+            if (qFuzzyCompare(factor, 1.0f) || !copy->images())
+                return;
+            // An item turns and scales about its centre, at its position.
+            for (Images::Image* image : copy->images()->images()) {
+                const QVector2D half(float(image->image().width()) / 2, float(image->image().height()) / 2);
+                const QVector2D centre = (image->position() + half) * factor + offset;
+                image->setPosition(centre - half);
+                image->setScale(image->scale() * factor);
+            }
+        },
+        layout);
     c->setCloneOption(before);
+    for (auto it = grounds.cbegin(); it != grounds.cend(); ++it)
+        setInfoBackgroundColor(EInformationPos(it.key()), it.value());
+    // The print's labels wrote their boxes into the labels they share with
+    // the view shown: the view's own boxes take them back.
+    if (!layout.isEmpty() && c->images()) {
+        for (Images::Image* image : c->images()->images()) {
+            QQuickItem* top = c->overlayItem(image);
+            QList<QQuickItem*> open;
+            if (top)
+                open << top;
+            while (!open.isEmpty()) {
+                QQuickItem* item = open.takeLast();
+                open << item->childItems();
+                if (item->objectName() != QLatin1String("overlayLabel"))
+                    continue;
+                if (auto* label = qobject_cast<Overlays::Label*>(item->property("lbl").value<QObject*>()))
+                    label->followBox(item);
+            }
+        }
+    }
     return picture;
 }
 

@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace clinicday;
@@ -313,32 +314,55 @@ class TestDayValues : public CClinicDay
                          .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())
                          .arg(before.x()).arg(before.y()).arg(before.width()).arg(before.height());
 
-        // Export Image with Overlay from the picture's menu, judged on the file.
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString file = folder.filePath(QStringLiteral("traced.png"));
-        QVector<ktest::SOverlayValueText> printed;
-        double scale = 1.0;
-        const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float printScale) {
-            printed = ktest::overlayValueTextsAt(root);
-            scale = double(printScale);
-        });
-        answerFileDialog(*m_modals, file);
-        {
-            CMenuChooser chooser(QStringLiteral("Export Image with Overlay"));
-            viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
-            CViewPointer(widget).click(pictureOnScreen(widget, view, kTracedCeph, QPointF(30, 30)), Qt::RightButton);
-            QTRY_VERIFY_WITH_TIMEOUT(chooser.chosen(), 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file) && !m_modals->pending(), 60000);
+        // Export Image with Overlay from the picture's menu, judged on the
+        // file, at two window sizes: printed across a page, its value texts
+        // keep their size (their height against the picture's width).
+        QMap<int, double> shares;
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+            m_window->showNormal();
+            m_window->resize(size);
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->size() == size || m_window->minimumSize().width() > size.width(), 5000);
+            m_tabs->settled(kAnalysis);
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            const QString file = folder.filePath(QStringLiteral("traced.png"));
+            QVector<ktest::SOverlayValueText> printed;
+            double scale = 1.0;
+            const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float printScale) {
+                printed = ktest::overlayValueTextsAt(root);
+                scale = double(printScale);
+            });
+            answerFileDialog(*m_modals, file);
+            {
+                CMenuChooser chooser(QStringLiteral("Export Image with Overlay"));
+                viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
+                CViewPointer(widget).click(pictureOnScreen(widget, view, kTracedCeph, QPointF(30, 30)), Qt::RightButton);
+                QTRY_VERIFY_WITH_TIMEOUT(chooser.chosen(), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(file) && !m_modals->pending(), 60000);
+            }
+            const QImage exported(file);
+            QVERIFY(!exported.isNull());
+            const QString where = QStringLiteral("%1 %2x%3").arg(analysis).arg(size.width()).arg(size.height());
+            if (printed.size() < 5)
+                found << QStringLiteral("%1: the exported picture shows %2 values").arg(where).arg(printed.size());
+            for (const QString& finding : ktest::overlayLabelFindings(printed, exported, scale, QStringLiteral("exported picture"), 2.0 * scale))
+                found << where + QStringLiteral(": ") + finding;
+            // The print's scene is scaled to the picture's pixels.
+            QVector<double> heights;
+            for (const ktest::SOverlayValueText& text : qAsConst(printed))
+                heights << text.glyphs.height();
+            std::sort(heights.begin(), heights.end());
+            if (!heights.isEmpty())
+                shares.insert(size.width(), heights.at(heights.size() / 2) / exported.width());
+            if (!shots.isEmpty())
+                exported.save(shots + QLatin1Char('/') + QString(where).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral("-exported.png"));
         }
-        const QImage exported(file);
-        QVERIFY(!exported.isNull());
-        if (printed.size() < 5)
-            found << QStringLiteral("%1: the exported picture shows %2 values").arg(analysis).arg(printed.size());
-        for (const QString& finding : ktest::overlayLabelFindings(printed, exported, scale, QStringLiteral("exported picture"), 2.0 * scale))
-            found << analysis + QStringLiteral(": ") + finding;
-        if (!shots.isEmpty())
-            exported.save(shots + QLatin1Char('/') + analysis + QStringLiteral("-exported.png"));
+        m_window->resize(first);
+        if (shares.size() == 2 && std::abs(shares.first() / shares.last() - 1) > 0.05)
+            found << QStringLiteral("%1: the exported value texts are %2 of the picture's width at 1280x800, %3 at 1920x1080")
+                         .arg(analysis)
+                         .arg(shares.first(), 0, 'f', 4)
+                         .arg(shares.last(), 0, 'f', 4);
         // Each in the log too: a long message is cut.
         for (const QString& finding : qAsConst(found))
             qWarning("%s", qPrintable(finding));

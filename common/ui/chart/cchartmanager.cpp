@@ -11,6 +11,7 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 #include "logsink.h"
+#include "pdftextlayer.h"
 #include "translation.h"
 
 #include <QDir>
@@ -621,7 +622,7 @@ bool CChartManager::writeChartPdf(const QString& path)
         ok = painter.end() && ok;
     if (current)
         current->setGridVisible(grid);
-    return ok && QFileInfo(path).size() > 0;
+    return ok && QFileInfo(path).size() > 0 && kalvora::mendPdfTextLayer(path);
 }
 
 bool CChartManager::saveThumbnail(const QString& path, const QString& format)

@@ -371,7 +371,7 @@ void CSimulationUICore::slotPrint(bool bChecked)
         anonymise = policy->isUsePrivacyPolicySetting() && policy->isUseAnonymizePrint();
     }
     CViewdeckHelperObj helper(mainWidget());
-    m_printImage = helper.captureImage(view, viewdeck::CView2D::CaptureWithOverlays, 2.0f, anonymise);
+    m_printImage = helper.captureImage(view, viewdeck::CView2D::CaptureWithOverlays, CViewdeckHelperObj::kPaperScale, anonymise);
     if (m_printImage.isNull())
         return;
     QPrintPreviewDialog dialog(mainWidget());

@@ -96,7 +96,7 @@ bool CAnalysisUICore::exportOverlayImage(viewdeck::CView* view)
     // The rendering object asks for the anonymisation options when the
     // privacy policy wants anonymised exports; refused, it gives no picture.
     CViewdeckHelperObj helper(workspaceWidget());
-    const QImage picture = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, 2.0f);
+    const QImage picture = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, CViewdeckHelperObj::kPaperScale);
     if (picture.isNull())
         return false;
     return saveExportedPicture(picture, image.getFileName(), QFileInfo(image.getFileName()).completeBaseName());

@@ -285,6 +285,9 @@ CChartItemLabel* CPatientChartMaker::makeLabel(const SChartLabel& record)
         label->setTextColor(QColor(record.fontColor));
     if (!record.textBackColor.isEmpty())
         label->setTextBackgroundColor(QColor(record.textBackColor));
+    // A field of the patient or the practice keeps to its line, whatever its length.
+    if (type > 0 && type != kClinicLogoLabel && !label->isToothCodeLabel())
+        label->fitOneLine();
     return label;
 }
 
@@ -324,6 +327,8 @@ void CPatientChartMaker::placeCaption(CChartItemLabel* caption, CChartItemLabel*
         fieldRect.setLeft(captionRect.left() + width);
     }
     field->setRect(fieldRect);
+    // Narrower now: a long name keeps to its line.
+    field->fitOneLine();
     QFont fieldFont(field->getFontFamily());
     if (field->getFontPointSize() > 0)
         fieldFont.setPointSizeF(field->getFontPointSize());

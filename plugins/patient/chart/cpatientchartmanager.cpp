@@ -1,5 +1,6 @@
 #include "cpatientchartmanager.h"
 
+#include "pdftextlayer.h"
 #include "cchartdialogs.h"
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
@@ -961,6 +962,7 @@ void CPatientChartManager::printChart()
         bool ok = print(&printer, &painter);
         if (painter.isActive())
             ok = painter.end() && ok;
+        ok = ok && mendPdfTextLayer(printer);
         if (current)
             current->setGridVisible(grid);
         endBusy();

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -154,6 +155,8 @@ private slots:
     void formattingReachesTextBoxOnly();
     void pdfExportAndPrint();
     void emptyCategoryHintReadsOnPaper();
+    void longNamesKeepTheirLine_data();
+    void longNamesKeepTheirLine();
 
 private:
     void selectOnly(QGraphicsItem* item);
@@ -760,6 +763,82 @@ void TestPatientChartScene::emptyCategoryHintReadsOnPaper()
                                              .arg(QColor(ground).name())));
     }
     QVERIFY2(seen > 0, "the page shows no hint of the empty category box");
+}
+
+// The demo clinic's treatment chart with a long name: on screen the name
+// keeps to its line at 7 pt or more, cut short with an ellipsis where it is
+// too long, and in the exported PDF no word lies on another (the date of
+// birth below it); the PDF's text layer reads the name as written.
+void TestPatientChartScene::longNamesKeepTheirLine_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("30 characters") << QStringLiteral("Alexandra-Marie") << QStringLiteral("Oosterhuis-Abe") << true;
+    QTest::newRow("64 characters") << QStringLiteral("Maximiliana Josefina Alexandra")
+                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << false;
+    QTest::newRow("Japanese") << QString::fromUtf8("\xE5\xA4\xAA\xE9\x83\x8E") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0")
+                              << true;
+}
+
+void TestPatientChartScene::longNamesKeepTheirLine()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QFETCH(bool, whole);
+    const QString layout = m_appData->path() + QStringLiteral("/Layouts/TreatmentChart/TreatmentChart.tpl");
+    QFile::remove(layout);
+    QVERIFY(QFile::copy(qEnvironmentVariable("KALVORA_TESTDATA_DIR")
+                            + QStringLiteral("/../standins/imagingserver/democharts/TreatmentChart.tpl"),
+                        layout));
+    CPatientInfo patient = m_hub->patients()->getPatientInfo();
+    patient.setFirstName(firstName);
+    patient.setLastName(lastName);
+    m_hub->patients()->setPatientInfo(patient);
+    QVERIFY(m_manager->newChart(0, QString()));
+    CChartItemLabel* name = nullptr;
+    for (QGraphicsItem* item : m_manager->getCurrentPage()->items()) {
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item); label && label->labelType() == CChartItemLabel::ePatientName)
+            name = label;
+    }
+    QVERIFY(name);
+    QCOMPARE(name->document()->lineCount(), 1);
+    QVERIFY2(name->getFontPointSize() >= CChartItemLabel::kSmallestFitPoints,
+             qPrintable(QString::number(name->getFontPointSize())));
+    QVERIFY(name->document()->idealWidth() <= name->getRect().width() + 0.5);
+    const QString shown = name->toPlainText();
+    if (whole)
+        QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
+    else
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 20, qPrintable(shown));
+    QVERIFY2(name->labelText().contains(lastName), qPrintable(name->labelText()));
+
+    QTemporaryDir out;
+    const QString target = out.path() + QStringLiteral("/chart.pdf");
+    CPatientChartManager::setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    m_manager->exportChartToPdf();
+    CPatientChartManager::setSaveFileDialog({});
+    QVERIFY(QFileInfo(target).size() > 0);
+    const QString words = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), target, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QPair<QString, QRectF>> boxes;
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        boxes.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))
+                                         .adjusted(0.3, 0.3, -0.3, -0.3)});
+    }
+    QVERIFY(!boxes.isEmpty());
+    for (int i = 0; i < boxes.size(); ++i) {
+        for (int j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes.at(i).second.intersects(boxes.at(j).second),
+                     qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(boxes.at(i).first, boxes.at(j).first)));
+    }
+    if (whole) {
+        const QString text = run(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
+        QVERIFY2(text.contains(lastName) && text.contains(firstName), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestPatientChartScene)

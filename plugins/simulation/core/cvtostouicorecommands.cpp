@@ -156,7 +156,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
         return false;
     log(Logsink::Info, QStringLiteral("Export with overlay: %1").arg(view2D->getAllOverlayVisibleState() ? 1 : 0));
     CViewdeckHelperObj helper(mainWidget());
-    const QImage image = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, 2.0f);
+    const QImage image = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, CViewdeckHelperObj::kPaperScale);
     if (image.isNull())
         return false;
     CSettingData* settings = CCommonstore::getInstance().getSettingData();

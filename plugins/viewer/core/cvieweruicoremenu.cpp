@@ -233,7 +233,7 @@ bool CViewerUICore::exportViewWithOverlay(viewdeck::CView* view)
         if (infoShown)
             m_pPresentationView->setPatientInfoVisible(false);
         CViewdeckHelperObj helper(menuParent());
-        picture = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, 2.0f);
+        picture = helper.captureImage(view2D, viewdeck::CView2D::CaptureWithOverlays, CViewdeckHelperObj::kPaperScale);
         if (infoShown)
             m_pPresentationView->setPatientInfoVisible(true);
     }

@@ -22,6 +22,7 @@
 #include "cuifxmessagedialog.h"
 #include "cuifxtoolbar.h"
 #include "cviewerpresentationtoolbar.h"
+#include "cviewdeckhelperobj.h"
 #include "cviewerpresentationview.h"
 #include "cuifxtabpage.h"
 #include "cviewanalysistoolbar.h"
@@ -743,8 +744,9 @@ private slots:
         tab.core()->slotCaptureViewFrame(false);
     }
 
-    // "Export Image with Overlay": a 2x picture of the tile, "<image base>.jpg"
-    // proposed, the format chosen by the suffix; an unwritable target is no export.
+    // "Export Image with Overlay": the tile's shape laid out for paper at four
+    // times, whatever the window, "<image base>.jpg" proposed, the format
+    // chosen by the suffix; an unwritable target is no export.
     void exportWithOverlay()
     {
         STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
@@ -789,7 +791,9 @@ private slots:
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("20240201_0002.jpg"));
         QCOMPARE(QImageReader(target).format(), QByteArray("png"));
         const QSize written = QImageReader(target).size();
-        QVERIFY2(qAbs(written.width() - 2 * size.width()) <= 2, qPrintable(QString::number(written.width())));
+        const QSize paper = CView2D::paperLayoutSize(size) * CViewdeckHelperObj::kPaperScale;
+        QVERIFY2(qAbs(written.width() - paper.width()) <= 2 && qAbs(written.height() - paper.height()) <= 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(written.width()).arg(written.height())));
 
         driver.expect(answer(folder + QStringLiteral("/missing/folder/photo.jpg")));
         driver.expectMessage();

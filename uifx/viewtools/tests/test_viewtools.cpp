@@ -9,6 +9,7 @@
 #include "layout/tile.h"
 #include "modaldriver.h"
 #include "patient/cpatientdata.h"
+#include "printedscene.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
@@ -18,6 +19,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QtTest>
@@ -148,7 +150,7 @@ private slots:
         for (int mode : {0, 1}) {
             view()->deleteOverlaysInType(viewdeck::OverlayTextInfo, kOverlay);
             view()->addPreviewOverlay(patientOverlay(getPatientInfoText(mode == 1, true)));
-            reference[mode] = view()->captureImage(CView2D::CaptureWithOverlays, 1.0f);
+            reference[mode] = view()->capturePaperImage(CView2D::CaptureWithOverlays, 1.0f);
         }
         view()->deleteOverlaysInType(viewdeck::OverlayTextInfo, kOverlay);
         view()->addPreviewOverlay(patientOverlay(onScreen));
@@ -163,8 +165,46 @@ private slots:
         // As it is: the view's own capture now (the glyphs drawn since may have
         // moved the text's glyphs in the renderer's cache, so not the first picture).
         QCOMPARE(helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 1.0f, -1),
-                 view()->captureImage(CView2D::CaptureWithOverlays, 1.0f));
+                 view()->capturePaperImage(CView2D::CaptureWithOverlays, 1.0f));
         QVERIFY(helper.captureImageWithPatientInfo(nullptr, CView2D::CaptureWithOverlays, 1.0f, 1).isNull());
+    }
+
+    // Prints and exports are laid out at one size whatever the window: in the
+    // capture of the tile a window of 1280 x 800 gives and in that of 1920 x
+    // 1080 the picture is as wide and the patient line as high, the text as
+    // large as the view draws it times the capture's scale.
+    void capturesKeepTheirSize()
+    {
+        QMap<int, QSize> pictures;
+        QMap<int, double> texts;
+        for (const QSize tile : {QSize(1000, 650), QSize(1640, 930)}) {
+            prepare(patientOverlay(getPatientInfoText(false, false)));
+            m_widget->resize(tile);
+            QTRY_COMPARE(int(view()->layoutTile()->width()), tile.width());
+            double pixels = 0;
+            const ktest::CPrintedSceneWatch watch([&pixels](QQuickItem* root, float) {
+                QList<QQuickItem*> open {root};
+                while (!open.isEmpty()) {
+                    QQuickItem* item = open.takeLast();
+                    open << item->childItems();
+                    if (item->objectName() == QLatin1String("labelText") && item->isVisible())
+                        pixels = qMax(pixels, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).height());
+                }
+            });
+            CViewdeckHelperObj helper;
+            const QImage captured = helper.captureImageWithPatientInfo(view(), CView2D::CaptureWithOverlays, 2.0f, -1);
+            QVERIFY(!captured.isNull());
+            pictures.insert(tile.width(), captured.size());
+            texts.insert(tile.width(), pixels);
+        }
+        QVERIFY(texts.first() > 0);
+        QCOMPARE(pictures.first().width(), pictures.last().width());
+        QVERIFY2(qAbs(texts.first() - texts.last()) < 0.5,
+                 qPrintable(QStringLiteral("the text %1 px high at 1280 x 800, %2 px at 1920 x 1080")
+                                .arg(texts.first())
+                                .arg(texts.last())));
+        // Laid out for a portrait page: the chart PDF's box of 660 x 960, twice.
+        QCOMPARE(pictures.first().width(), 2 * 660);
     }
 
     void unusableOrHiddenOverlayIsLeftAlone_data()

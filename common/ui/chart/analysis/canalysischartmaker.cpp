@@ -301,6 +301,8 @@ void CAnalysisChartMaker::alignCaption(int type, CChartItemLabel* caption, CChar
         valueBox.setLeft(captionBox.left() + qMax(w, drawn));
     }
     value->setRect(valueBox);
+    // Narrower now: a long name keeps to its line.
+    value->fitOneLine();
     font.setPointSizeF(value->getFontPointSize() > 0 ? value->getFontPointSize() : font.pointSizeF());
     const double valueLine = QFontMetricsF(font).height();
     QRectF newCaption = caption->getRect();
@@ -337,22 +339,8 @@ CChartItemLabel* CAnalysisChartMaker::addLabel(const SChartCanvasRecord& element
     if (element.fontStyle.contains(QLatin1String("Underline"), Qt::CaseInsensitive))
         label->setUnderline(true);
     label->fitHeightToText();
-    fitOneLine(label);
+    label->fitOneLine();
     return label;
-}
-
-void CAnalysisChartMaker::fitOneLine(CChartItemLabel* label)
-{
-    // A one-line text wider than its box would wrap onto the line below it.
-    const QString text = label->toPlainText();
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator))
-        return;
-    QTextCursor end(label->document());
-    end.movePosition(QTextCursor::End);
-    if (QFontMetricsF(end.charFormat().font()).horizontalAdvance(text) <= label->getRect().width())
-        return;
-    label->setFitToBox(true);
-    label->fitTextToBox();
 }
 
 CChartItemLabel* CAnalysisChartMaker::addTextLabel(int itemType, double x, double y, double width, double height,

@@ -78,7 +78,6 @@ private:
     void drawLabelBlock(const QVector<SChartItemRecord>& labels, const QString& fontFamily, const QString& fontSize,
                         const QString& hAlign, const QString& vAlign);
     void alignCaption(int type, CChartItemLabel* caption, CChartItemLabel* value);
-    void fitOneLine(CChartItemLabel* label);
     void drawFooter(CAnalysisChartInfo* info);
     void setContentOrigin(CAnalysisChartInfo* info, double headerHeight);
     void drawPageContent(CAnalysisChartInfo* info);

@@ -1,5 +1,6 @@
 #include "canalysischartmanager.h"
 
+#include "pdftextlayer.h"
 #include "analysischartcsv.h"
 #include "canalysischartinforeader.h"
 #include "canalysischartmaker.h"
@@ -425,7 +426,7 @@ bool CAnalysisChartManager::outputPdf(bool withChart, const QString& filePath, c
             ok = false;
     }
     ok = painter.end() && ok;
-    return ok && QFileInfo(filePath).size() > 0;
+    return ok && QFileInfo(filePath).size() > 0 && kalvora::mendPdfTextLayer(filePath);
 }
 
 bool CAnalysisChartManager::drawAnalysisImage(QPainter* painter, const QString& imageFileName,
@@ -531,6 +532,7 @@ bool CAnalysisChartManager::printChart(bool withChart, bool withImage, const SIm
     endBusy();
     if (painter.isActive())
         ok = painter.end() && ok;
+    ok = ok && kalvora::mendPdfTextLayer(printer);
     resetAnonymize(true);
     if (!ok)
         showFailure(translated("The chart could not be printed."));

@@ -23,6 +23,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 struct SLabelCaches
@@ -270,6 +272,14 @@ void CChartItemLabel::setText(const QString& given)
     notifyModified();
 }
 
+QString CChartItemLabel::labelText() const
+{
+    if (isToothCodeLabel())
+        return m_rawText;
+    const QString shown = toPlainText();
+    return !m_shortText.isEmpty() && shown == m_shortText ? m_wholeText : shown;
+}
+
 void CChartItemLabel::fitTextToBox()
 {
     QTextCursor end(document());
@@ -279,7 +289,7 @@ void CChartItemLabel::fitTextToBox()
         return;
     QFont font = format.font();
     double points = font.pointSizeF();
-    const QString text = toPlainText();
+    const QString text = labelText();
     auto measure = [&](double size, double* width, double* height) {
         font.setPointSizeF(size);
         const QFontMetricsF metrics(font);
@@ -289,15 +299,44 @@ void CChartItemLabel::fitTextToBox()
     double width = 0;
     double height = 0;
     measure(points, &width, &height);
+    // The line the text had at its own size, which a box grown to a wrapped
+    // text is taller than.
+    const double line = height;
     const QRectF box = m_rect;
     if (width <= box.width() && height <= box.height())
         return;
-    while ((width > box.width() || height > box.height()) && points > 4) {
+    // A tooth list shows every code; any other text stays readable.
+    const double smallest = isToothList() ? 4.0 : std::min(points, kSmallestFitPoints);
+    while ((width > box.width() || height > box.height()) && points - 0.5 >= smallest) {
         points -= 0.5;
         measure(points, &width, &height);
     }
-    setRect(QRectF(box.left(), box.top() + (box.height() - height) / 2, box.width(), height));
+    if (!isToothList() && width > box.width()) {
+        // A hair short of the box, so that the layout never wraps the ellipsis.
+        const QString cut = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width() - 1);
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.insertText(cut, format);
+        m_wholeText = text;
+        m_shortText = cut;
+    }
+    const double room = isToothList() ? box.height() : std::min(box.height(), line);
+    setRect(QRectF(box.left(), box.top() + (room - height) / 2, box.width(), height));
     setFontPointSize(points);
+}
+
+void CChartItemLabel::fitOneLine()
+{
+    // A one-line text wider than its box would wrap onto the line below it.
+    const QString text = toPlainText();
+    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator))
+        return;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if (QFontMetricsF(end.charFormat().font()).horizontalAdvance(text) <= getRect().width())
+        return;
+    setFitToBox(true);
+    fitTextToBox();
 }
 
 void CChartItemLabel::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)

@@ -45,17 +45,23 @@ public:
 
     void setText(const QString& text);
     QString rawText() const { return m_rawText; }
-    // The plain text; for a tooth-code label the codes as they were set.
-    QString labelText() const { return isToothCodeLabel() ? m_rawText : toPlainText(); }
+    // The plain text, whole where the box shows it cut short; for a
+    // tooth-code label the codes as they were set.
+    QString labelText() const;
     bool isToothCodeLabel() const { return isToothList(); }
     void setLabelText(const QString& text) { setText(text); }
     void setLabelType(int type);
     int labelType() const { return m_labelType; }
     void refresh() { setLabelType(m_labelType); }
+    // One line in the box: smaller, down to kSmallestFitPoints, then cut
+    // short with an ellipsis. A tooth list only gets smaller.
     void fitTextToBox();
+    // A one-line text wider than its box keeps to its box from now on.
+    void fitOneLine();
     // A label that keeps its text on one line in its box, smaller when needed,
     // also after its content is filled again.
     void setFitToBox(bool on) { m_fitToBox = on; }
+    static constexpr double kSmallestFitPoints = 7.0;
     static QStringList fetchAttendingDoctors(const QString& chartNo);
     // The image box of a practice logo, made once and refilled after that.
     CChartItemImageBox* logoBox() const;
@@ -73,6 +79,9 @@ private:
     QString contentText(QString* logoFontFamily);
 
     QString m_rawText;
+    // The whole text while the box shows it cut short as m_shortText.
+    QString m_wholeText;
+    QString m_shortText;
     int m_labelType = 0;
     bool m_fitToBox = false;
     CChartItemImageBox* m_logoBox = nullptr;

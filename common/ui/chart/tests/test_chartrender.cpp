@@ -32,6 +32,23 @@ void writeJson(const QString& path, const QJsonObject& object)
     file.write(QJsonDocument(object).toJson());
 }
 
+// The words of a PDF's first page with their boxes in points (pdftotext -bbox).
+QList<QPair<QString, QRectF>> pdfWords(const QString& pdf)
+{
+    QList<QPair<QString, QRectF>> words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                           QStringLiteral("-")});
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 QJsonObject record(const QString& name, double value, double mean, double sd)
 {
     return {{"name", name}, {"value", value}, {"mean", mean}, {"sd", sd}};
@@ -48,6 +65,8 @@ private slots:
     void lateralImagesWithPicture();
     void paCsv();
     void modelPdf();
+    void namesOnPaper_data();
+    void namesOnPaper();
     void badArguments_data();
     void badArguments();
 
@@ -156,6 +175,74 @@ void TestChartRender::modelPdf()
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const char* expected : {"Maxillar", "Arch Length Discrepancy", "Bolton Analysis", "78.26 %", "Carey"})
         QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
+}
+
+// The patient's name in the header: on its own line beside its caption, at a
+// readable size, cut short with an ellipsis where it is too long, and in the
+// PDF's text layer as written.
+void TestChartRender::namesOnPaper_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("30 characters") << QStringLiteral("Alexandra-Marie") << QStringLiteral("Oosterhuis-Abe") << true;
+    QTest::newRow("64 characters") << QStringLiteral("Maximiliana Josefina Alexandra")
+                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << false;
+    QTest::newRow("Japanese") << QString::fromUtf8("\xE5\xA4\xAA\xE9\x83\x8E") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0")
+                              << true;
+}
+
+void TestChartRender::namesOnPaper()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QFETCH(bool, whole);
+    const QString patient = m_dir.filePath(QStringLiteral("named.json"));
+    writeJson(patient, {{"chartNo", "K0001"}, {"firstName", firstName}, {"lastName", lastName}, {"gender", "F"},
+                        {"dateOfBirth", "1990-04-12"}});
+    const QString pdf = m_dir.filePath(QStringLiteral("named.pdf"));
+    QStringList args = arguments(QStringLiteral("Lateral_Analysis_Chart.xml"), pdf);
+    args[args.indexOf(m_dir.filePath("patient.json"))] = patient;
+    int code = -1;
+    const QString output = run(m_program, args, &code);
+    QVERIFY2(code == 0, qPrintable(output));
+    const QList<QPair<QString, QRectF>> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    // No word of the page lies on another.
+    for (int i = 0; i < words.size(); ++i) {
+        for (int j = i + 1; j < words.size(); ++j) {
+            const QRectF a = words.at(i).second.adjusted(0.3, 0.3, -0.3, -0.3);
+            QVERIFY2(!a.intersects(words.at(j).second.adjusted(0.3, 0.3, -0.3, -0.3)),
+                     qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(words.at(i).first, words.at(j).first)));
+        }
+    }
+    // The name's words on the caption's line, as tall as the caption's.
+    QRectF caption;
+    for (const auto& [text, box] : words) {
+        if (text == QLatin1String("Patient"))
+            caption = box;
+    }
+    QVERIFY(!caption.isEmpty());
+    QStringList line;
+    for (const auto& [text, box] : words) {
+        if (box.left() > caption.right() && qAbs(box.center().y() - caption.center().y()) < caption.height() / 2
+            && box.right() < caption.left() + 96 / 25.4 * 72) {
+            line << text;
+            QVERIFY2(box.height() >= caption.height() * 0.75,
+                     qPrintable(QStringLiteral("\"%1\" %2 pt high, the caption %3 pt")
+                                    .arg(text)
+                                    .arg(box.height(), 0, 'f', 1)
+                                    .arg(caption.height(), 0, 'f', 1)));
+        }
+    }
+    const QString shown = line.join(QLatin1Char(' '));
+    const QString name = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (whole) {
+        QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
+        QVERIFY2(name.contains(lastName), qPrintable(name));
+    } else {
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 20, qPrintable(shown));
+    }
 }
 
 void TestChartRender::badArguments_data()

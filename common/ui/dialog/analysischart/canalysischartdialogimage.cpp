@@ -38,6 +38,8 @@
 #include <QLayout>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
@@ -47,11 +49,6 @@ const QString kPatientInfoOverlay = QStringLiteral("PatientInfoOverlay");
 // The patient box's cyan and the title's yellow, dark enough for 4.5:1 on white.
 const char* const kPaperPatientColour = "#006b6b";
 const char* const kPaperTitleColour = "#6b6b00";
-// The largest view the chart's picture is captured at. The picture fills the
-// page's width whatever the window's size, so a larger view would print its
-// texts, which keep their screen size, smaller.
-const QSize kLargestCaptureView(660, 960);
-
 const QStringList kLateralFigures {QStringLiteral("tooth.figure.maxilla.1"), QStringLiteral("tooth.figure.maxilla.6"),
                                    QStringLiteral("tooth.figure.mandible.1"),
                                    QStringLiteral("tooth.figure.mandible.6")};
@@ -612,6 +609,32 @@ QStringList wrappedTitle(const QString& title, const QFontMetrics& metrics, int 
     return lines;
 }
 
+int widest(const QString& text, const QFontMetrics& metrics)
+{
+    int found = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        found = qMax(found, metrics.horizontalAdvance(line));
+    return found;
+}
+
+// The room of the title and of the patient's lines beside it in a view
+// `width` wide (the boxes' paddings, their margins in the view and a blank
+// between them taken off): the title keeps what it needs up to half of it,
+// the patient's lines, cut short where they must be, the rest.
+std::pair<int, int> topBoxRooms(const QFontMetrics& metrics, int width, const QString& title, const QString& patient)
+{
+    if (patient.isEmpty())
+        return {width - 20 - 20, -1};
+    const int both = width - 20 - 20 - 16 - metrics.horizontalAdvance(QLatin1Char(' '));
+    const int titleWidth = widest(title, metrics);
+    const int patientWidth = widest(patient, metrics);
+    if (titleWidth + patientWidth <= both)
+        return {both - patientWidth, -1};
+    const int titleRoom = qMin(titleWidth, both / 2);
+    const int patientRoom = qMax(0, both - titleRoom);
+    return {both - qMin(patientWidth, patientRoom), patientRoom};
+}
+
 } // namespace
 
 QString CAnalysisChartDialog::imageTitleText(const QString& title) const
@@ -619,15 +642,8 @@ QString CAnalysisChartDialog::imageTitleText(const QString& title) const
     if (!m_pView2D)
         return title;
     const QFontMetrics metrics(topBoxFont(sharingSettings()));
-    int patient = 0;
-    if (m_bShowOtherOverlays && m_bPatientInfoVisible) {
-        for (const QString& line : getPatientInfoText(false, false).split(QLatin1Char('\n')))
-            patient = qMax(patient, metrics.horizontalAdvance(line));
-        // The patient box's paddings and a blank between the boxes.
-        patient += 16 + metrics.horizontalAdvance(QLatin1Char(' '));
-    }
-    // The title box's paddings and its margins in the view.
-    const int room = int(m_pView2D->size().width()) - patient - 20 - 20;
+    const QString patient = m_bShowOtherOverlays && m_bPatientInfoVisible ? getPatientInfoText(false, false) : QString();
+    const int room = topBoxRooms(metrics, int(m_pView2D->size().width()), title, patient).first;
     return wrappedTitle(title, metrics, room).join(QLatin1Char('\n'));
 }
 
@@ -636,16 +652,14 @@ QString CAnalysisChartDialog::patientBoxText(bool anonymize) const
     const QString text = getPatientInfoText(anonymize, false);
     if (!m_pView2D)
         return text;
-    // Beside a title that, broken into lines, still leaves too little room
-    // the patient's lines are cut short, so that the boxes never overlap.
+    // Beside the title, so that the boxes never overlap.
     const QFontMetrics metrics(topBoxFont(sharingSettings()));
-    int title = 0;
-    for (const QString& line : imageTitleText(m_pView2D->getSelectedImage()).split(QLatin1Char('\n')))
-        title = qMax(title, metrics.horizontalAdvance(line));
-    const int room = int(m_pView2D->size().width()) - title - 20 - 20 - 16 - metrics.horizontalAdvance(QLatin1Char(' '));
+    const int room = topBoxRooms(metrics, int(m_pView2D->size().width()), m_pView2D->getSelectedImage(), text).second;
+    if (room < 0)
+        return text;
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        lines << (room > 0 ? metrics.elidedText(line, Qt::ElideRight, room) : line);
+        lines << metrics.elidedText(line, Qt::ElideRight, room);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -670,11 +684,12 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
             layout()->activate();
         area->hide();
     }
-    // Captured in a view no larger than kLargestCaptureView, its shape kept.
+    // Captured in a view of the size of every print, its shape kept: the
+    // patient box and the title are laid out for that size.
     const QSize shown = m_imageWidget ? m_imageWidget->size() : QSize();
-    QSize captured = shown;
-    if (shown.width() > kLargestCaptureView.width() || shown.height() > kLargestCaptureView.height())
-        captured = shown.scaled(kLargestCaptureView, Qt::KeepAspectRatio);
+    QSize captured = viewdeck::CView2D::paperLayoutSize(QSizeF(shown));
+    if (captured.isEmpty())
+        captured = shown;
     if (captured != shown)
         resizeImageWidget(captured);
     fitAnalysisImage();

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace kalvora;
 
 namespace {
@@ -457,6 +459,81 @@ private slots:
         QVERIFY(!tab.core->lastPrintImage().isNull());
         QVERIFY(log.contains(QStringLiteral("Start printer dialog")));
         QVERIFY(log.contains(QStringLiteral("Print dialog exit code: 0")));
+    }
+
+    // The print of a window of 1280 x 800 and of one of 1920 x 1080: the
+    // recordset line at the top is as high against the picture's width in
+    // both, and its yellow reads at 4.5:1 on its box (the box translucent on
+    // screen, on paper over white).
+    void printedRecordsetLineKeepsItsSize()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        loadPatient(hub);
+        kpquellarclient::x9ds::SAccountInfo user; // printing needs the export right
+        user.bDataExport = true;
+        user.strAccountName = QStringLiteral("clerk");
+        hub.account()->setLoginedUser(user);
+        QMap<int, double> shares;
+        for (const QSize size : {QSize(1000, 700), QSize(1640, 960)}) {
+            STab tab;
+            tab.page->resize(size);
+            tab.showPicture(QSize(800, 600));
+            tab.view()->setInfoText(viewdeck::CView::InfoTopCenter, QStringLiteral("2024-03-05 Lateral"));
+            tab.view()->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+            CModalDriver driver;
+            driver.expect([](QWidget* widget) {
+                auto* preview = qobject_cast<QPrintPreviewDialog*>(widget);
+                if (preview)
+                    preview->reject();
+                return preview != nullptr;
+            });
+            tab.press(CSimulationUICore::eBtnPrint);
+            const QImage printed = tab.core->lastPrintImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!printed.isNull());
+            // The line's yellow glyphs at the top centre, and the colour around them.
+            const auto yellow = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 90; };
+            QRect glyphs;
+            for (int y = 0; y < printed.height() / 4; ++y) {
+                for (int x = printed.width() / 4; x < printed.width() * 3 / 4; ++x) {
+                    if (yellow(printed.pixel(x, y)))
+                        glyphs |= QRect(x, y, 1, 1);
+                }
+            }
+            QVERIFY2(!glyphs.isEmpty(), "the print shows no recordset line");
+            shares.insert(size.width(), double(glyphs.height()) / printed.width());
+            QHash<QRgb, int> around;
+            const QRect ring = glyphs.adjusted(-6, -6, 6, 6) & printed.rect();
+            for (int y = ring.top(); y <= ring.bottom(); ++y) {
+                for (int x = ring.left(); x <= ring.right(); ++x) {
+                    if (!glyphs.contains(x, y))
+                        ++around[printed.pixel(x, y)];
+                }
+            }
+            QRgb ground = 0;
+            for (auto it = around.cbegin(); it != around.cend(); ++it) {
+                if (it.value() > around.value(ground))
+                    ground = it.key();
+            }
+            const auto luminance = [](QRgb p) {
+                const auto channel = [](int c) {
+                    const double v = c / 255.0;
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(qRed(p)) + 0.7152 * channel(qGreen(p)) + 0.0722 * channel(qBlue(p));
+            };
+            const double a = luminance(qRgb(255, 255, 0));
+            const double b = luminance(ground);
+            const double contrast = (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1x%2: the recordset line at %3:1 on %4")
+                                                     .arg(size.width())
+                                                     .arg(size.height())
+                                                     .arg(contrast, 0, 'f', 2)
+                                                     .arg(QColor(ground).name())));
+        }
+        QVERIFY2(qAbs(shares.first() / shares.last() - 1) < 0.05,
+                 qPrintable(QStringLiteral("the line %1 of the picture's width at 1280 x 800, %2 at 1920 x 1080")
+                                .arg(shares.first())
+                                .arg(shares.last())));
     }
 };
 

@@ -505,8 +505,11 @@ class TestChartReadable : public QObject
         for (int i = 0; i < manager->pageCount(); ++i) {
             QStringList words;
             for (QGraphicsItem* item : manager->page(i)->items(Qt::AscendingOrder)) {
+                // In the compatibility forms the PDF's words are read in: "…" as "...".
                 if (auto* label = dynamic_cast<CChartItemLabel*>(item); label && label->isVisible())
-                    words << label->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                    words << label->toPlainText()
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
             }
             pages << words;
         }
@@ -852,6 +855,10 @@ private slots:
         const QString longer = QStringLiteral("Kimberley-Lastname");
         QTest::newRow("1280x800, long name") << QSize(1280, 800) << false << first << longer;
         QTest::newRow("1024x700, long name, 2025-09-16") << QSize(1024, 700) << false << QDate(2025, 9, 16) << longer;
+        // A name of 64 characters with the first name.
+        const QString longest = QStringLiteral("Vandenberghe-Oosterhuis de la Croix-Maximiliana Josefina");
+        QTest::newRow("1280x800, 64 characters") << QSize(1280, 800) << false << first << longest;
+        QTest::newRow("1920x1080, 64 characters") << QSize(1920, 1080) << false << first << longest;
     }
     void patientLineInsideImage()
     {
@@ -981,6 +988,9 @@ private slots:
             // The image's title at the top right: whole, apart from the patient box, and both readable.
             const QRect title = textPixels(picture, EHue::Yellow);
             QVERIFY2(!title.isEmpty(), qPrintable(pdf));
+            // Two lines at most (14-pixel text at the print's scale of 4): no word a line.
+            QVERIFY2(title.height() <= 2 * 14 * 4 * 1.5,
+                     qPrintable(QStringLiteral("%1: the title %2 pixels high").arg(QFileInfo(pdf).fileName()).arg(title.height())));
             QVERIFY2(inner.contains(title) && !title.intersects(text),
                      qPrintable(QStringLiteral("%1: title %2, patient text %3 in %4x%5")
                                     .arg(QFileInfo(pdf).fileName(), boxText(title), boxText(text))
