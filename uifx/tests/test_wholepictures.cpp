@@ -64,6 +64,9 @@ private slots:
         const QByteArray jpeg = encoded("jpeg");
         const QByteArray progressive = encoded("jpeg", true);
         QVERIFY(!png.isEmpty() && !jpeg.isEmpty() && !progressive.isEmpty());
+        const QByteArray bmp = encoded("bmp");
+        QVERIFY(!bmp.isEmpty());
+        const QString cutBmp = QStringLiteral("the logo that does not decode whole: its BMP data end before the picture does");
         const QString cutJpeg = QStringLiteral("the logo that does not decode whole: its JPEG data end before the picture does");
         const QString broken = QStringLiteral("the logo that does not decode whole: it does not decode (Unable to read image data)");
         QTest::newRow("PNG") << png << QString();
@@ -74,6 +77,8 @@ private slots:
         QTest::newRow("JPEG with a thumbnail's end marker") << withThumbnailSegment(jpeg) << QString();
         QTest::newRow("JPEG cut in its scan") << jpeg.left(jpeg.size() * 7 / 10) << cutJpeg;
         QTest::newRow("JPEG without its end marker") << jpeg.left(jpeg.size() - 2) << cutJpeg;
+        QTest::newRow("BMP") << bmp << QString();
+        QTest::newRow("BMP cut in its rows") << bmp.left(bmp.size() * 7 / 10) << cutBmp;
         QTest::newRow("progressive JPEG") << progressive << QString();
         QTest::newRow("progressive JPEG cut") << progressive.left(progressive.size() * 8 / 10) << cutJpeg;
     }

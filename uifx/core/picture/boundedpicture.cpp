@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdlib>
+
 namespace kalvora {
 
 namespace {
@@ -130,6 +132,48 @@ bool jpegReachesItsEnd(QIODevice* device)
 
 } // namespace
 
+namespace {
+
+quint32 littleEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes.at(at + i));
+    return value;
+}
+
+// An uncompressed BMP holds its rows in full; Qt's reader leaves the rows a
+// cut file lacks empty and reports success. Compressed ones are taken as read.
+bool bmpHoldsItsRows(QIODevice* device)
+{
+    const qint64 size = device->size() - device->pos();
+    const QByteArray head = device->peek(34);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return false;
+    const quint32 offset = littleEndian(head, 10, 4);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    if (littleEndian(head, 14, 4) == 12) { // the old core header
+        width = littleEndian(head, 18, 2);
+        height = littleEndian(head, 20, 2);
+        bits = int(littleEndian(head, 24, 2));
+    } else {
+        if (head.size() < 34)
+            return false;
+        const quint32 compression = littleEndian(head, 30, 4);
+        if (compression != 0 && compression != 3) // run-length coded
+            return true;
+        width = qint32(littleEndian(head, 18, 4));
+        height = qint32(littleEndian(head, 22, 4));
+        bits = int(littleEndian(head, 28, 2));
+    }
+    const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
+    return size >= qint64(offset) + stride * std::abs(height);
+}
+
+} // namespace
+
 QImage readWholePicture(QImageReader& reader, QString* failure)
 {
     // Asked before reading: a reader without a set format tells it only while
@@ -148,6 +192,11 @@ QImage readWholePicture(QImageReader& reader, QString* failure)
         && !jpegReachesItsEnd(device)) {
         if (failure)
             *failure = QStringLiteral("its JPEG data end before the picture does");
+        return QImage();
+    }
+    if (format == "bmp" && device && !device->isSequential() && device->seek(start) && !bmpHoldsItsRows(device)) {
+        if (failure)
+            *failure = QStringLiteral("its BMP data end before the picture does");
         return QImage();
     }
     return image;
