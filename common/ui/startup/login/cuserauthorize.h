@@ -69,7 +69,8 @@ public:
     kpquellarclient::x9ds::SAccountInfo getUserAccount(const QString& name, bool* ok = nullptr);
     // Bearer token and logged-in account after a log-in, then the clinic's
     // tag-file key where it is needed; -1 when the account cannot be read,
-    // -2 when the key cannot (then nothing is granted).
+    // -2 when the key cannot (then nothing is granted), kLoginEndedMeanwhile
+    // when the session ended while it waited.
     int applyLoginToken(const auth_helper::SAuthToken& token);
 
     // A program that reads image tags takes the clinic's tag-file key at
@@ -128,6 +129,7 @@ private:
     void endSession();
     // loginWithoutUser(false) when the session ended while it waited.
     static constexpr int kSessionEndedMeanwhile = -2;
+    static constexpr int kLoginEndedMeanwhile = -3;
     // The clinic's tag-file key to the receiver; false when it is needed and
     // cannot be had.
     bool takeTagFileKey(kprestclient::CHttpClient* client);
