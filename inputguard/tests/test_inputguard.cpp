@@ -238,8 +238,8 @@ private slots:
             box.setWindowModality(Qt::ApplicationModal);
         if (shownBefore)
             box.show();
-        auto& blocker = Inputguard::CCoreBlocker::instance();
-        const int wait = blocker.begin(30000, QStringLiteral("wait"));
+        // Ended when the row ends, also by a failure.
+        Inputguard::CAutoBlocker wait(30000, QStringLiteral("wait"));
         box.show();
         QWidget* target = &box;
         if (popup) {
@@ -248,16 +248,17 @@ private slots:
             list->show();
             target = list;
         }
-        const int again = heldAgain ? blocker.begin(30000, QStringLiteral("again")) : 0;
+        Inputguard::CAutoBlocker again;
+        if (heldAgain)
+            again.begin(30000, QStringLiteral("again"));
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::Wheel, QEvent::HoverMove})
             QCOMPARE(arrives(target, type), takesInput);
         QVERIFY(!arrives(&main, QEvent::MouseButtonPress));
         QVERIFY(!arrives(&main, QEvent::KeyPress));
         QTRY_COMPARE(QGuiApplication::overrideCursor()->shape(), takesInput ? Qt::ArrowCursor : Qt::WaitCursor);
         QCOMPARE(cursorDepth(), 1);
-        if (again)
-            blocker.end(again);
-        blocker.end(wait);
+        again.end();
+        wait.end();
         QCOMPARE(cursorDepth(), 0);
         QVERIFY(arrives(&main, QEvent::MouseButtonPress));
         QVERIFY(arrives(target, QEvent::KeyPress));
