@@ -72,6 +72,7 @@ public:
     // -2 when the key cannot (then nothing is granted), kLoginEndedMeanwhile
     // when the session ended while it waited.
     int applyLoginToken(const auth_helper::SAuthToken& token);
+    static constexpr int kLoginEndedMeanwhile = -3;
 
     // A program that reads image tags takes the clinic's tag-file key at
     // every log-in, before anything is shown, and hands it to `receiver`
@@ -129,7 +130,6 @@ private:
     void endSession();
     // loginWithoutUser(false) when the session ended while it waited.
     static constexpr int kSessionEndedMeanwhile = -2;
-    static constexpr int kLoginEndedMeanwhile = -3;
     // The clinic's tag-file key to the receiver; false when it is needed and
     // cannot be had.
     bool takeTagFileKey(kprestclient::CHttpClient* client);
