@@ -3,10 +3,13 @@
 #include "cusereventeater.h"
 #include "logsink.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QTimerEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 const char* const kComponent = "Inputguard";
@@ -15,6 +18,41 @@ void log(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log(kComponent, level, text);
 }
+
+bool isWidgetApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The windows on screen now, as widgets and as windows.
+QVector<QPointer<QObject>> shownWindows()
+{
+    QVector<QPointer<QObject>> shown;
+    if (isWidgetApplication()) {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget* widget : widgets)
+            if (widget->isVisible())
+                shown.append(widget);
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (QWindow* window : windows)
+            if (window->isVisible())
+                shown.append(window);
+    }
+    return shown;
+}
+
+// The widget or window an event for `target` is for: the nearest up its
+// parents (the items of a Qt Quick window have their window there).
+QObject* receiverOf(QObject* target)
+{
+    for (QObject* object = target; object; object = object->parent())
+        if (object->isWidgetType() || object->isWindowType())
+            return object;
+    return nullptr;
+}
+
 } // namespace
 
 namespace Inputguard {
@@ -71,8 +109,11 @@ int CCoreBlocker::begin(int msec, const QString& reason)
         return 0;
     }
     log(Logsink::Info, QStringLiteral("  #%1").arg(id));
+    info.shownWindows = shownWindows();
     disableUserEvent();
     m_blocks[id] = info;
+    // A box that took input before holds it no more.
+    windowsChanged();
     return id;
 }
 
@@ -80,6 +121,47 @@ void CCoreBlocker::end(int blockNumber)
 {
     log(Logsink::Info, QStringLiteral("end(#%1)").arg(blockNumber));
     endBlock(blockNumber, false);
+}
+
+bool CCoreBlocker::takesInput(QObject* target) const
+{
+    if (m_blocks.empty())
+        return false;
+    const auto shownBefore = [this](const QObject* window) {
+        for (const auto& entry : m_blocks)
+            for (const QPointer<QObject>& shown : entry.second.shownWindows)
+                if (shown == window)
+                    return true;
+        return false;
+    };
+    QObject* receiver = receiverOf(target);
+    if (receiver && receiver->isWidgetType()) {
+        // Up through the windows' parents to the first modal one: a box's own
+        // pop-ups go with it.
+        for (QWidget* window = static_cast<QWidget*>(receiver)->window(); window;
+             window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+            if (window->isModal())
+                return window->isVisible() && !shownBefore(window);
+        }
+        return false;
+    }
+    for (auto* window = qobject_cast<QWindow*>(receiver); window; window = window->transientParent()) {
+        if (window->modality() != Qt::NonModal)
+            return window->isVisible() && !shownBefore(window);
+    }
+    return false;
+}
+
+void CCoreBlocker::windowsChanged()
+{
+    if (m_userEventEnabled || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    const bool arrow = modal && takesInput(modal);
+    if (arrow == m_arrowForBox)
+        return;
+    m_arrowForBox = arrow;
+    QGuiApplication::changeOverrideCursor(QCursor(arrow ? Qt::ArrowCursor : Qt::WaitCursor));
 }
 
 void CCoreBlocker::pause()
@@ -113,6 +195,7 @@ void CCoreBlocker::disableUserEvent()
     // A core application has no cursor; only a GUI application shows one.
     if (qobject_cast<QGuiApplication*>(app))
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_arrowForBox = false;
     m_userEventEnabled = false;
 }
 
@@ -129,6 +212,7 @@ void CCoreBlocker::enableUserEvent()
     app->removeEventFilter(m_pEventEater);
     if (qobject_cast<QGuiApplication*>(app))
         QGuiApplication::restoreOverrideCursor();
+    m_arrowForBox = false;
     m_userEventEnabled = true;
 }
 
@@ -143,6 +227,8 @@ void CCoreBlocker::endBlock(int blockNumber, bool byTimer)
         m_blocks.erase(it);
     }
     resume();
+    // A box held by the request that ended may take input again.
+    windowsChanged();
 }
 
 void CCoreBlocker::endBlockTimer(int blockNumber)

@@ -1,6 +1,9 @@
 #include "cusereventeater.h"
 
+#include "ccoreblocker.h"
+
 #include <QEvent>
+#include <QMetaObject>
 
 CUserEventEater::~CUserEventEater() = default;
 
@@ -20,7 +23,16 @@ bool CUserEventEater::eventFilter(QObject* watched, QEvent* event)
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
     case QEvent::HoverMove:
-        return true;
+        // A box opened during the wait is answered; the rest stays held.
+        return !Inputguard::CCoreBlocker::instance().takesInput(watched);
+    case QEvent::Show:
+    case QEvent::Hide:
+        // The cursor follows once the window lists have settled.
+        if (watched->isWindowType())
+            QMetaObject::invokeMethod(
+                &Inputguard::CCoreBlocker::instance(), [] { Inputguard::CCoreBlocker::instance().windowsChanged(); },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
     default:
         // A release still arrives, so a button pressed before blocking is let go.
         return QObject::eventFilter(watched, event);

@@ -8,17 +8,17 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 
-#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -178,37 +178,40 @@ int CSettingPageService::verifyAccount(const QString& id, const QString& passwor
         kalvora::showMessageBox(tr_("WARNING"), failed, 2, this);
         return -1;
     }
-    QEventLoop loop;
-    bool answered = false;
-    int networkError = 0;
-    int errorCode = 0;
+    // The cloud service's request is a step of the group, ended by its finish.
+    kalvora::CRequestGroup group;
+    const int step = group.addStep(QStringLiteral("CAuthVerifyPOST"));
     // Only a reply without a network error and with errorCode 0 passes.
-    connect(request, &kpnimbrelwebclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        answered = true;
-        networkError = ok ? 0 : request->getNetworkError();
-        errorCode = request->errorCode;
+    connect(request, &kpnimbrelwebclient::CApiBase::signalFinished, &group, [&group, step, request](bool ok) {
+        const int networkError = ok ? 0 : request->getNetworkError();
+        const int errorCode = request->errorCode;
         if (networkError != 0 || errorCode != 0)
             Logsink::GetInstance().Log(
                 "Main", Logsink::Info,
                 QStringLiteral("CAuthVerifyPOST : QNetworkReply::NetworkError (%1), NimbrelServer Response Error Code (%2)")
                     .arg(networkError)
                     .arg(errorCode));
-        loop.quit();
+        group.finish(step, networkError == 0 && errorCode == 0, networkError, errorCode);
     });
-    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(request, nullptr, &loop, nullptr);
+    const QPointer<CSettingPageService> self(this);
+    const kalvora::CRequestGroup::SOutcome outcome = group.wait(wait).outcomes.value(0);
+    disconnect(request, nullptr, &group, nullptr);
     request->deleteLater();
+    const bool answered = outcome.state != kalvora::CRequestGroup::eTimedOut;
+    const int errorCode = outcome.errorCode;
 
     QString message;
     if (!answered) {
         Logsink::GetInstance().Log("Main", Logsink::Debug, QStringLiteral("CAuthVerifyPOST : Not responding"));
         message = failed;
-    } else if (networkError != 0 || errorCode != 0) {
+    } else if (!outcome.succeeded()) {
         message = errorCode == 10   ? tr_("ID or password does not match.")
                   : errorCode == 11 ? tr_("NIMBREL is not yet available in your region.")
                                     : failed;
     }
+    // The page went with its dialog meanwhile: nothing to store, nobody to tell.
+    if (!self)
+        return -1;
     if (message.isEmpty())
         return 0;
     kalvora::showMessageBox(tr_("WARNING"), message, 2, this);

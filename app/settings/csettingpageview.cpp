@@ -6,12 +6,12 @@
 #include "logsink.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "zezedor/cgetrecordsetmodalities.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,7 +23,6 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using CView = kalvora::CSharingSettingData::CView;
@@ -114,42 +113,35 @@ int CSettingPageView::fetchServerModalities()
         kalvora::CCommonstore::getInstance().getHttpClient());
     const int wait = kalvora::CWaits::get("MODALITIES", kalvora::CWaits::kRequest);
     request->setTimeout(wait);
-    if (request->send() != 0) {
-        delete request;
-        return -1;
-    }
-    QEventLoop loop;
-    bool handled = false;
+    kalvora::CRequestGroup group;
+    QStringList names;
     int networkError = 0;
     int errorCode = 0;
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        handled = true;
+    const int member = group.add(request, QStringLiteral("CGetRecordsetModalities"), [&, request](bool ok, int net, int code) {
         if (ok) {
-            m_all.clear();
             for (const auto& modality : request->modalities)
-                m_all << modality.name;
-        } else {
-            networkError = request->getNetworkError();
-            errorCode = request->getErrorCode();
-            if (networkError == 0 && errorCode == 0)
-                errorCode = -1;
-            Logsink::GetInstance().Log(
-                "Main", Logsink::Info,
-                QStringLiteral("CGetRecordsetModalities : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
-                    .arg(networkError)
-                    .arg(errorCode));
+                names << modality.name;
+            return;
         }
-        loop.quit();
+        networkError = net;
+        errorCode = net == 0 && code == 0 ? -1 : code;
+        Logsink::GetInstance().Log(
+            "Main", Logsink::Info,
+            QStringLiteral("CGetRecordsetModalities : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
+                .arg(networkError)
+                .arg(errorCode));
     });
-    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(request, nullptr, &loop, nullptr);
-    request->deleteLater();
-    if (!handled) {
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent)
+        return -1;
+    const kalvora::CRequestGroup::EState state = group.wait(wait).outcomes.value(0).state;
+    if (state == kalvora::CRequestGroup::eTimedOut) {
         Logsink::GetInstance().Log("Main", Logsink::Debug, QStringLiteral("CGetRecordsetModalities : Not responding"));
         return -1;
     }
-    return networkError != 0 || errorCode != 0 ? -1 : 0;
+    if (networkError != 0 || errorCode != 0)
+        return -1;
+    m_all = names;
+    return 0;
 }
 
 void CSettingPageView::buildForm()

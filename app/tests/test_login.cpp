@@ -1041,6 +1041,33 @@ private slots:
         QVERIFY(!authenticatedRequestWorks());
     }
 
+    // A log-out answered while the log-in still waits for its account ends
+    // that log-in: after the wait nothing of it is granted, neither the
+    // account nor the bearer token.
+    void logoutDuringAccountReadGrantsNothing()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("acc-lo")));
+        QVERIFY(server.configure());
+        m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
+        CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
+        auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
+                                                   server.clientId, server.clientSecret, false);
+        auth_helper::SAuthToken token;
+        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        token.idToken = idToken({{"sub", "admin"}, {"loginId", "admin"}});
+        m_account.setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
+        bool loggedOut = false;
+        connect(&flow, &CUserAuthorize::signalLogout, this, [&loggedOut] { loggedOut = true; });
+        // Answered in the wait's first turn, before the account's reply.
+        QTimer::singleShot(0, &flow, [&flow] { flow.slotReplyLogout(auth_helper::SAuthResult()); });
+        QCOMPARE(flow.applyLoginToken(token), int(CUserAuthorize::kLoginEndedMeanwhile));
+        QVERIFY(loggedOut);
+        QVERIFY(server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin")));
+        QVERIFY(m_account.getLoginedUser().strAccountName.isEmpty());
+        QVERIFY(!authenticatedRequestWorks());
+    }
+
     void unreadableAccountGrantsNothing_data()
     {
         QTest::addColumn<bool>("partner");

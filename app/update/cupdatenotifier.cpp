@@ -9,14 +9,13 @@
 #include "kpserverconfig.h"
 #include "logsink.h"
 #include "settings/cgetsettingvalues.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QVersionNumber>
 
@@ -85,32 +84,23 @@ int CUpdateNotifier::fetchSettingValues(const QString& section, QMap<QString, QS
         return -1;
     auto* request = new kpquellarclient::settings::CGetSettingValues(client);
     request->section = section;
-    if (request->send() != 0) {
-        delete request;
-        return -1;
-    }
-    bool answered = false;
-    bool succeeded = false;
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        answered = true;
-        if (ok) {
-            succeeded = true;
-            for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
-                values[entry.key] = entry.value;
-        } else {
+    kalvora::CRequestGroup group;
+    const int member = group.add(request, QStringLiteral("GetSettingValues"), [&values, request](bool ok, int networkError, int errorCode) {
+        if (!ok) {
             logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
+                                       .arg(networkError)
+                                       .arg(errorCode));
+            return;
         }
-        loop.quit();
+        for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
+            values[entry.key] = entry.value;
     });
-    QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-    loop.exec();
-    logMain(Logsink::Debug, answered ? QStringLiteral("GetSettingValues : Finished processing")
-                                     : QStringLiteral("GetSettingValues : Not responding"));
-    request->deleteLater();
-    return succeeded ? 0 : -1;
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent)
+        return -1;
+    const kalvora::CRequestGroup::EState state = group.wait(kalvora::CWaits::get("BLOCKINGCALL", 90000)).outcomes.value(0).state;
+    logMain(Logsink::Debug, state != kalvora::CRequestGroup::eTimedOut ? QStringLiteral("GetSettingValues : Finished processing")
+                                                                       : QStringLiteral("GetSettingValues : Not responding"));
+    return state == kalvora::CRequestGroup::eSucceeded ? 0 : -1;
 }
 
 bool CUpdateNotifier::initializeUpdateNotification(const QString& updateLanguage, QWidget* parent)
@@ -132,7 +122,11 @@ bool CUpdateNotifier::initializeUpdateNotification(const QString& updateLanguage
         return false;
     }
     QMap<QString, QString> values;
+    const QPointer<QWidget> window(parent);
     const int fetched = fetchSettingValues(QStringLiteral("Updater"), values);
+    // The window the notices stand on closed during the wait: nothing to set up for it.
+    if (parent && !window)
+        return false;
     if (fetched != 0)
         logMain(Logsink::Info, QStringLiteral("Failed to get Updater setting. - %1").arg(fetched));
     if (!isTrue(values.value(QStringLiteral("isEnabled"), QStringLiteral("false")))) {

@@ -10,6 +10,7 @@
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,64 @@ private slots:
         QTest::keyClick(edit, Qt::Key_X);
         QCOMPARE(clicks, 1);
         QCOMPARE(edit->text(), QStringLiteral("x"));
+    }
+
+    // A box raised inside a wait (a question from a finish) is answered by a
+    // key and a click while the wait still runs; a click on the window behind
+    // it, during the box and after it in the same wait, is not handled.
+    void boxInsideWaitIsAnswered()
+    {
+        QWidget window;
+        auto* button = new QPushButton(QStringLiteral("Go"), &window); // the window owns it
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+
+        reply("A", 20);
+        reply("B", 600);
+        CRequestGroup group;
+        int answer = -1;
+        QString typed;
+        int clicksDuringBox = -1;
+        bool arrowOverBox = false;
+        bool boxClosedInWait = false;
+        int clicksAfterBox = -1;
+        group.add(read("A"), QStringLiteral("A"), [&](bool, int, int) {
+            QDialog box(&window);
+            auto* edit = new QLineEdit(&box); // the box owns both
+            auto* yes = new QPushButton(QStringLiteral("Yes"), &box);
+            yes->move(0, 40);
+            connect(yes, &QPushButton::clicked, &box, &QDialog::accept);
+            // Unanswered, it gives up instead of hanging the test.
+            QTimer::singleShot(3000, &box, &QDialog::reject);
+            QTimer::singleShot(100, &box, [&] {
+                QTest::mouseClick(button, Qt::LeftButton);
+                clicksDuringBox = clicks;
+                arrowOverBox = QApplication::overrideCursor()
+                               && QApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+                QTest::keyClick(edit, Qt::Key_Y);
+                QTest::mouseClick(yes, Qt::LeftButton);
+            });
+            answer = box.exec();
+            typed = edit->text();
+            QTimer::singleShot(50, this, [&] {
+                boxClosedInWait = group.isPending(1);
+                QTest::mouseClick(button, Qt::LeftButton);
+                clicksAfterBox = clicks;
+            });
+        });
+        group.add(read("B"), QStringLiteral("B"));
+        const CRequestGroup::SResult result = group.wait(5000);
+        QVERIFY(result.succeeded());
+        QCOMPARE(answer, int(QDialog::Accepted));
+        QCOMPARE(typed, QStringLiteral("y"));
+        QVERIFY(arrowOverBox);
+        QCOMPARE(clicksDuringBox, 0);
+        QVERIFY(boxClosedInWait);
+        QCOMPARE(clicksAfterBox, 0);
+        QCOMPARE(clicks, 0);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A wait for some members only: it returns when they ended and cuts only

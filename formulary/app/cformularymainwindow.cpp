@@ -28,6 +28,7 @@
 #include "programfolders.h"
 #include "serveraddress/webserveraddress.h"
 #include "splash/csplashscreen.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "zezedor/cgetorthodataversion.h"
 
@@ -35,7 +36,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -48,7 +48,6 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -338,37 +337,33 @@ bool CFormularyMainWindow::isOrthoDataMigrated()
 {
     auto* request = new kpquellarclient::zezedor::CGetOrthoDataVersion(&m_httpClient);
     bool migrated = false;
-    bool finished = false;
-    QEventLoop loop;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         logEditor(Logsink::Info, QStringLiteral("Failed to fetch Cephalo Lateral: %1").arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        finished = true;
-        if (ok) {
-            for (const auto& version : qAsConst(request->orthoDataVersions)) {
-                if (version.migrated) {
-                    migrated = true;
-                    break;
-                }
-            }
-        } else {
-            logEditor(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                         .arg(request->getNetworkError())
-                                         .arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    if (request->send() != 0) {
+    const int member = group.add(request, QStringLiteral("CGetOrthoDataVersion"),
+                                 [&migrated, request](bool ok, int networkError, int errorCode) {
+                                     if (!ok) {
+                                         logEditor(Logsink::Info,
+                                                   QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                                       .arg(networkError)
+                                                       .arg(errorCode));
+                                         return;
+                                     }
+                                     for (const auto& version : qAsConst(request->orthoDataVersions)) {
+                                         if (version.migrated) {
+                                             migrated = true;
+                                             break;
+                                         }
+                                     }
+                                 });
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
         Logsink::GetInstance().Log("Formulary", Logsink::Critical, "Failed to get ortho data version");
-        delete request;
         return false;
     }
-    QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-    if (!finished)
-        loop.exec();
-    request->deleteLater();
-    return finished && migrated;
+    const kalvora::CRequestGroup::EState state =
+        group.wait(kalvora::CWaits::get("BLOCKINGCALL", 90000)).outcomes.value(0).state;
+    return state == kalvora::CRequestGroup::eSucceeded && migrated;
 }
 
 void CFormularyMainWindow::buildEditorUi()

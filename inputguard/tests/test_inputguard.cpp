@@ -207,6 +207,63 @@ private slots:
         QVERIFY(arrives(&widget, QEvent::KeyPress));
     }
 
+    // A modal box shown during a wait (a question raised inside it) takes
+    // input, with its pop-ups and the arrow cursor; the windows behind it, a
+    // box shown before the wait, a plain window and a box that a later wait
+    // holds again take none.
+    void boxShownDuringWait_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<bool>("heldAgain");
+        QTest::addColumn<bool>("takesInput");
+        QTest::newRow("box shown during the wait") << false << true << false << false << true;
+        QTest::newRow("its pop-up") << false << true << true << false << true;
+        QTest::newRow("box shown before the wait") << true << true << false << false << false;
+        QTest::newRow("plain window shown during the wait") << false << false << false << false << false;
+        QTest::newRow("box held by a later wait") << false << true << false << true << false;
+    }
+    void boxShownDuringWait()
+    {
+        QFETCH(bool, shownBefore);
+        QFETCH(bool, modal);
+        QFETCH(bool, popup);
+        QFETCH(bool, heldAgain);
+        QFETCH(bool, takesInput);
+        CEventRecorder main;
+        main.show();
+        CEventRecorder box;
+        if (modal)
+            box.setWindowModality(Qt::ApplicationModal);
+        if (shownBefore)
+            box.show();
+        // Ended when the row ends, also by a failure.
+        Inputguard::CAutoBlocker wait(30000, QStringLiteral("wait"));
+        box.show();
+        QWidget* target = &box;
+        if (popup) {
+            auto* list = new CEventRecorder; // the box owns it
+            list->setParent(&box, Qt::Popup);
+            list->show();
+            target = list;
+        }
+        Inputguard::CAutoBlocker again;
+        if (heldAgain)
+            again.begin(30000, QStringLiteral("again"));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::Wheel, QEvent::HoverMove})
+            QCOMPARE(arrives(target, type), takesInput);
+        QVERIFY(!arrives(&main, QEvent::MouseButtonPress));
+        QVERIFY(!arrives(&main, QEvent::KeyPress));
+        QTRY_COMPARE(QGuiApplication::overrideCursor()->shape(), takesInput ? Qt::ArrowCursor : Qt::WaitCursor);
+        QCOMPARE(cursorDepth(), 1);
+        again.end();
+        wait.end();
+        QCOMPARE(cursorDepth(), 0);
+        QVERIFY(arrives(&main, QEvent::MouseButtonPress));
+        QVERIFY(arrives(target, QEvent::KeyPress));
+    }
+
     void timeoutThenEnd()
     {
         CLogCapture log({QStringLiteral("Inputguard")});

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,7 +220,8 @@ private slots:
         QFETCH(QString, sentUser);
         setRights(true, user);
         kalvora::postAnalyticsEvent(type, QStringLiteral("Chart No: K0001, image \"ceph.dcm\""));
-        QCOMPARE(m_server.requestCount(), 1);
+        // Nobody waits for the event: it is on its way when the call returns.
+        QTRY_COMPARE(m_server.requestCount(), 1);
         QCOMPARE(m_server.last().method, QByteArray("POST"));
         QCOMPARE(m_server.last().target, QByteArray("/api/v1/analytics/eventsr2"));
         QCOMPARE(m_server.last().json(),
@@ -229,12 +231,26 @@ private slots:
         setRights(true);
     }
 
+    // Nobody waits for an audit event: the call returns before a slow
+    // server answers, and the answer is still taken (its failure logged).
+    void auditEventDoesNotWait()
+    {
+        CLogCapture log({QStringLiteral("CommonModule")});
+        m_server.enqueueJson(500, QJsonObject {{"errorCode", 500}}, 1500);
+        QElapsedTimer clock;
+        clock.start();
+        kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("x"));
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(m_server.requestCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Failed to post events r2: 401")), 10000);
+    }
+
     void auditEventFailuresOnlyLog()
     {
         CLogCapture log({QStringLiteral("CommonModule")});
         m_server.enqueueJson(500, QJsonObject {{"errorCode", 500}});
         kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("x"));
-        QVERIFY(log.contains(QStringLiteral("Failed to post events r2: 401")));
+        QTRY_VERIFY(log.contains(QStringLiteral("Failed to post events r2: 401")));
         kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
         log.clear();
         kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("x"));

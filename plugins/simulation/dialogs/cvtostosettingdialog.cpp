@@ -5,21 +5,21 @@
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "transfer/crequestgroup.h"
 #include "zezedor/cgetvtostosettings.h"
 #include "zezedor/cputvtostosettings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace {
 
@@ -231,40 +231,40 @@ void CVTOSTOSettingDialog::connectSignals()
 
 bool CVTOSTOSettingDialog::fetchSettings()
 {
-    QEventLoop loop;
     auto* request = new kpquellarclient::zezedor::CGetVTOSTOSettings(kalvora::CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
+        log(Logsink::Info, QStringLiteral("Failed to fetch VTO STO setting: %1").arg(int(error)));
+    });
+    bool succeeded = false;
+    QVector<SVTOSTOSetting> fetched;
+    const int member = group.add(request, QStringLiteral("CGetVTOSTOSettings"),
+                                 [&, request](bool ok, int networkError, int errorCode) {
+                                     if (ok && request->errorCode == 0) {
+                                         log(Logsink::Info, QStringLiteral("Fetch VTO STO setting succeeded: %1")
+                                                                .arg(request->settings.size()));
+                                         fetched = request->settings;
+                                         succeeded = true;
+                                     } else {
+                                         log(Logsink::Info,
+                                             QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                                 .arg(networkError)
+                                                 .arg(errorCode));
+                                     }
+                                 });
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch VTO STO setting"));
-        delete request;
         fillSelectors();
         return false;
     }
-    bool succeeded = false;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
-        log(Logsink::Info, QStringLiteral("Failed to fetch VTO STO setting: %1").arg(int(error)));
-    });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        if (ok && request->errorCode == 0) {
-            log(Logsink::Info, QStringLiteral("Fetch VTO STO setting succeeded: %1").arg(request->settings.size()));
-            m_vecSettings += request->settings;
-            succeeded = true;
-        } else {
-            log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                   .arg(request->getNetworkError())
-                                   .arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(settingsWait());
-    loop.exec();
-    if (!timer.isActive())
+    const QPointer<CVTOSTOSettingDialog> self(this);
+    if (group.wait(settingsWait()).outcomes.value(0).state == kalvora::CRequestGroup::eTimedOut)
         log(Logsink::Debug, QStringLiteral("CGetVTOSTOSettings : Not responding"));
-    disconnect(request, nullptr, &loop, nullptr);
+    // The dialog went with its tab meanwhile.
+    if (!self)
+        return false;
+    m_vecSettings += fetched;
     fillSelectors();
-    request->deleteLater();
     return succeeded;
 }
 
@@ -403,7 +403,12 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
             }
         }
         // Nothing typed stores nothing.
-        if (changed && pushSetting(setting)) {
+        const QPointer<CVTOSTOSettingDialog> self(this);
+        const bool pushed = changed && pushSetting(setting);
+        // The dialog went with its tab during the wait: the server has the change.
+        if (!self)
+            return;
+        if (pushed) {
             m_vecSettings[index] = setting;
             m_bSaved = true;
         } else if (changed) {
@@ -416,37 +421,28 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
 
 bool CVTOSTOSettingDialog::pushSetting(const SVTOSTOSetting& setting)
 {
-    QEventLoop loop;
     auto* request = new kpquellarclient::zezedor::CPutVTOSTOSettings(kalvora::CCommonstore::getInstance().getHttpClient());
     request->raceName = setting.raceName;
     request->className = setting.className;
     request->landmarkName = setting.landmarkName;
     request->softTissueLandmarkMovements = setting.softTissueLandmarkMovements;
-    if (request->send() != 0) {
-        log(Logsink::Critical, QStringLiteral("Failed to push VTO STO setting"));
-        delete request;
-        return false;
-    }
-    bool succeeded = false;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         log(Logsink::Info, QStringLiteral("Failed to push VTO STO setting: %1").arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+    bool succeeded = false;
+    const int member = group.add(request, QStringLiteral("CPutVTOSTOSettings"), [&succeeded, request](bool ok, int, int) {
         log(Logsink::Info, QStringLiteral("Push VTO STO setting status: %1, errorCode: %2, message: %3")
                                .arg(ok ? 1 : 0)
                                .arg(request->errorCode)
                                .arg(request->errorMessage));
         succeeded = ok && request->errorCode == 0;
-        loop.quit();
     });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(settingsWait());
-    loop.exec();
-    if (!timer.isActive())
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
+        log(Logsink::Critical, QStringLiteral("Failed to push VTO STO setting"));
+        return false;
+    }
+    if (group.wait(settingsWait()).outcomes.value(0).state == kalvora::CRequestGroup::eTimedOut)
         log(Logsink::Debug, QStringLiteral("CPutVTOSTOSettings : Not responding"));
-    disconnect(request, nullptr, &loop, nullptr);
-    request->deleteLater();
     return succeeded;
 }

@@ -6,6 +6,7 @@
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "analysis/zezedor/canalysiscodes.h"
 #include "zezedor/cdeletesuperimpositions.h"
@@ -22,19 +23,18 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kpquellarclient::zezedor;
@@ -274,46 +274,32 @@ bool CSuperimpositionSettingDialog::callServer(kpquellarclient::CApiBase* reques
                                                const std::function<QString(int)>& errorText,
                                                const std::function<void()>& onFinished, bool* pSent)
 {
-    QEventLoop loop;
     if (pSent)
         *pSent = false;
-    if (request->send() != 0) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group,
+            [this, errorText](QNetworkReply::NetworkError error) { logInfo(errorText(int(error))); });
+    const int member = group.add(request, strClass, [this, &onFinished](bool bOk, int networkError, int errorCode) {
+        if (bOk) {
+            onFinished();
+            return;
+        }
+        logInfo(QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                    .arg(networkError)
+                    .arg(errorCode));
+    });
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
         if (!strSendFailure.isEmpty())
             Logsink::GetInstance().Log(getOwner(), Logsink::Critical, strSendFailure);
-        delete request;
         return false;
     }
     if (pSent)
         *pSent = true;
-    bool finished = false;
-    bool succeeded = false;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop,
-            [this, errorText](QNetworkReply::NetworkError error) { logInfo(errorText(int(error))); });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bOk) {
-        if (finished)
-            return;
-        finished = true;
-        succeeded = bOk;
-        if (bOk) {
-            onFinished();
-        } else {
-            logInfo(QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                        .arg(request->getNetworkError())
-                        .arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(settingWait());
-    loop.exec();
-    if (!finished)
+    // A request still waiting at the end is aborted by the group.
+    const kalvora::CRequestGroup::EState state = group.wait(settingWait()).outcomes.value(0).state;
+    if (state == kalvora::CRequestGroup::eTimedOut)
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, strClass + QStringLiteral(" : Not responding"));
-    disconnect(request, nullptr, &loop, nullptr);
-    // A request still waiting is aborted when the loop deletes it.
-    request->deleteLater();
-    return succeeded;
+    return state == kalvora::CRequestGroup::eSucceeded;
 }
 
 void CSuperimpositionSettingDialog::loadLandmarkNames()
@@ -691,9 +677,14 @@ void CSuperimpositionSettingDialog::slotClickedMoveDownBtn()
 
 bool CSuperimpositionSettingDialog::commitChanges()
 {
+    // Each call waits for the server: the dialog may have gone with its tab meanwhile.
+    const QPointer<CSuperimpositionSettingDialog> self(this);
     while (!m_strlDeletedSuperimpositionList.isEmpty()) {
         const QString name = m_strlDeletedSuperimpositionList.first();
-        if (!deleteSuperimposition(name)) {
+        const bool deleted = deleteSuperimposition(name);
+        if (!self)
+            return false;
+        if (!deleted) {
             kalvora::showMessageBox(tr8("Warning"),
                                     tr8("Failed to delete the superimposition setting \"%1\".").arg(name), 2, this,
                                     true, false);
@@ -715,8 +706,10 @@ bool CSuperimpositionSettingDialog::commitChanges()
         }
         // Another workstation's change since the list was read is replaced only when the user says so.
         SSuperimpositionInfo onServer;
-        if (!added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer)
-            && !sameDefinition(onServer, m_stored.value(info.name))
+        const bool read = !added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer);
+        if (!self)
+            return false;
+        if (read && !sameDefinition(onServer, m_stored.value(info.name))
             && !kalvora::askReplaceOtherWorkstation(
                 this,
                 tr8("The superimposition setting \"%1\" was saved on another workstation after it was opened "
@@ -731,7 +724,10 @@ bool CSuperimpositionSettingDialog::commitChanges()
                 slotItemClicked(m_pList->item(i));
             continue;
         }
-        if (!(added ? postSuperimposition(info) : putSuperimposition(info))) {
+        const bool saved = added ? postSuperimposition(info) : putSuperimposition(info);
+        if (!self)
+            return false;
+        if (!saved) {
             kalvora::showMessageBox(tr8("Warning"),
                                     tr8("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
                                     this, true, false);

@@ -4,11 +4,8 @@
 #include "account/caccountinfo.h"
 #include "hub/ccommonstore.h"
 #include "chttpclient.h"
-#include "cwaits.h"
 #include "logsink.h"
 
-#include <QEventLoop>
-#include <QTimer>
 
 namespace kalvora {
 
@@ -43,15 +40,13 @@ void postAnalyticsEvent(int eventType, const QString& message)
         delete request;
         return;
     }
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    // Nobody waits for an audit event: the request goes on its own and
+    // deletes itself when it finished or its own time-out ended it.
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, request, [](QNetworkReply::NetworkError error) {
         Logsink::GetInstance().Log("CommonModule", Logsink::Info,
                                    QStringLiteral("Failed to post events r2: %1").arg(int(error)));
     });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-    loop.exec();
-    request->deleteLater();
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request, &QObject::deleteLater);
 }
 
 } // namespace kalvora

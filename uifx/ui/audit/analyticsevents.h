@@ -20,7 +20,7 @@ enum EAnalyticsEventType : int {
 // The event word ("DATA EXPORT", ...), empty for other values.
 QString analyticsEventTypeName(int eventType);
 
-// Sends one event and returns when the server answered or the wait ran out;
+// Sends one event and returns at once: nobody waits for its answer, and
 // failures are only logged.
 void postAnalyticsEvent(int eventType, const QString& message);
 

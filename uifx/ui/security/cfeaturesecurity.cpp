@@ -8,10 +8,9 @@
 #include "logsink.h"
 #include "settings/cgetsettingvalues.h"
 #include "settings/cpostsecuritycode.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -45,34 +44,27 @@ void CFeatureSecurity::load()
 {
     auto* request = new kpquellarclient::settings::CGetSettingValues(kalvora::CCommonstore::getInstance().getHttpClient());
     request->section = QStringLiteral("FeatureSecurity");
-    if (request->send() != 0) {
-        logLine(Logsink::Warning, QStringLiteral("Failed to get feature security."));
-        delete request;
-        return;
-    }
-    bool answered = false;
-    QEventLoop loop;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         logLine(Logsink::Info, QStringLiteral("Failed to get feature security: %1").arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        answered = true;
-        if (ok) {
-            m_bLoaded = true;
-            for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
-                applyValue(entry.key, entry.value);
-        } else {
+    const int member = group.add(request, QStringLiteral("CGetSettingValues"), [this, request](bool ok, int networkError, int errorCode) {
+        if (!ok) {
             logLine(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
+                                       .arg(networkError)
+                                       .arg(errorCode));
+            return;
         }
-        loop.quit();
+        m_bLoaded = true;
+        for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
+            applyValue(entry.key, entry.value);
     });
-    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!answered)
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to get feature security."));
+        return;
+    }
+    if (group.wait(blockingWait()).outcomes.value(0).state == kalvora::CRequestGroup::eTimedOut)
         logLine(Logsink::Debug, QStringLiteral("CGetSettingValues : Not responding"));
-    request->deleteLater();
 }
 
 void CFeatureSecurity::applyValue(const QString& key, const QString& value)
@@ -141,31 +133,24 @@ bool CFeatureSecurity::verifySecurityCode(const QString& code)
 {
     auto* request = new kpquellarclient::settings::CPostSecurityCode(kalvora::CCommonstore::getInstance().getHttpClient());
     request->securityCode = code;
-    if (request->send() != 0) {
-        logLine(Logsink::Warning, QStringLiteral("Failed to get security code."));
-        delete request;
-        return false;
-    }
     bool accepted = false;
-    bool answered = false;
-    QEventLoop loop;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    kalvora::CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         logLine(Logsink::Info, QStringLiteral("Failed to get security security: %1").arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        answered = true;
+    const int member = group.add(request, QStringLiteral("CPostSecurityCode"), [&accepted, request](bool ok, int networkError, int errorCode) {
         if (ok)
             accepted = request->errorCode == 0;
         else
             logLine(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
-        loop.quit();
+                                       .arg(networkError)
+                                       .arg(errorCode));
     });
-    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!answered)
+    if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to get security code."));
+        return false;
+    }
+    if (group.wait(blockingWait()).outcomes.value(0).state == kalvora::CRequestGroup::eTimedOut)
         logLine(Logsink::Debug, QStringLiteral("CPostSecurityCode : Not responding"));
-    request->deleteLater();
     return accepted;
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,7 +59,12 @@ void CSecurityCodeDialog::slotClickedButtonBox(QAbstractButton* pButton)
         done(0);
         return;
     }
-    if (CFeatureSecurity::verifySecurityCode(m_pEdtSecurityCode->text())) {
+    const QPointer<CSecurityCodeDialog> self(this);
+    const bool verified = CFeatureSecurity::verifySecurityCode(m_pEdtSecurityCode->text());
+    // The dialog went during the server's wait: nobody to answer.
+    if (!self)
+        return;
+    if (verified) {
         done(1);
         return;
     }

@@ -12,11 +12,11 @@
 #include "logsink.h"
 #include "partner/cthirdpartyintegration.h"
 #include "settings/cgetsettingvaluesnoauthp2.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "version/installedcomponents.h"
 #include "x9ds/cgetuseraccountsbynamer2.h"
 
-#include <QEventLoop>
 #include <QRandomGenerator>
 
 #include <climits>
@@ -76,36 +76,31 @@ int requestLoginOption(bool& useLogin)
     auto* request = new kpquellarclient::settings::CGetSettingValuesNoAuthP2(hubClient());
     request->section = QStringLiteral("LogInSettings");
     request->key = QStringLiteral("isEnabled");
-    if (request->send() != 0) {
-        logMain(Logsink::Warning, QStringLiteral("Failed to get login option."));
-        delete request;
-        return -1;
-    }
     int result = -1;
-    bool answered = false;
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    CRequestGroup group;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         logMain(Logsink::Info, QStringLiteral("Failed to get login option: %1").arg(int(error)));
     });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        answered = true;
-        if (!ok) {
-            logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
-        } else if (request->values.isEmpty()) {
-            logMain(Logsink::Warning, QStringLiteral("The server has no login option."));
-        } else {
-            result = 0;
-            useLogin = sameText(request->values.last().value, "true");
-        }
-        loop.quit();
-    });
-    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!answered)
+    const int member = group.add(request, QStringLiteral("CGetSettingValuesNoAuthP2"),
+                                 [&, request](bool ok, int networkError, int errorCode) {
+                                     if (!ok) {
+                                         logMain(Logsink::Info,
+                                                 QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                                     .arg(networkError)
+                                                     .arg(errorCode));
+                                     } else if (request->values.isEmpty()) {
+                                         logMain(Logsink::Warning, QStringLiteral("The server has no login option."));
+                                     } else {
+                                         result = 0;
+                                         useLogin = sameText(request->values.last().value, "true");
+                                     }
+                                 });
+    if (group.outcome(member).state == CRequestGroup::eNotSent) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to get login option."));
+        return -1;
+    }
+    if (group.wait(blockingWait()).outcomes.value(0).state == CRequestGroup::eTimedOut)
         logMain(Logsink::Debug, QStringLiteral("CGetSettingValuesNoAuthP2 : Not responding"));
-    request->deleteLater();
     return result;
 }
 
@@ -359,6 +354,10 @@ void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
         return;
     }
     const int applied = applyLoginToken(token);
+    if (applied == kLoginEndedMeanwhile) {
+        logMain(Logsink::Info, QStringLiteral("The log-in ended while its account was read."));
+        return;
+    }
     if (applied == -2) {
         failLogin(QStringLiteral("Failed to read the clinic's tag-file key."), clinicKeyWarning());
         return;
@@ -376,6 +375,7 @@ void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
 
 int CUserAuthorize::applyLoginToken(const auth_helper::SAuthToken& token)
 {
+    const quint64 session = m_nSessionGeneration;
     kprestclient::CHttpClient* client = hubClient();
     if (client)
         client->setBearerToken(token.accessToken);
@@ -387,6 +387,10 @@ int CUserAuthorize::applyLoginToken(const auth_helper::SAuthToken& token)
     bool ok = false;
     const kpquellarclient::x9ds::SAccountInfo user = name.isEmpty() ? kpquellarclient::x9ds::SAccountInfo()
                                                                     : getUserAccount(name, &ok);
+    // A log-out, a lost agent or a refused answer during the wait ended this
+    // log-in: nothing of it is granted.
+    if (session != m_nSessionGeneration)
+        return kLoginEndedMeanwhile;
     if (!ok || user.strAccountName.isEmpty() || !account) {
         if (client)
             client->clearBearerToken();
@@ -400,6 +404,11 @@ int CUserAuthorize::applyLoginToken(const auth_helper::SAuthToken& token)
         account->setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
         return -2;
     }
+    if (session != m_nSessionGeneration) {
+        // The key came after the session ended: taken back with the rest.
+        endSession();
+        return kLoginEndedMeanwhile;
+    }
     account->setLoginedUser(user);
     return 0;
 }
@@ -411,34 +420,29 @@ kpquellarclient::x9ds::SAccountInfo CUserAuthorize::getUserAccount(const QString
     kpquellarclient::x9ds::SAccountInfo account;
     auto* request = new kpquellarclient::x9ds::CGetUserAccountsByNameR2(hubClient());
     request->accountName = name;
-    if (request->send() != 0) {
-        logMain(Logsink::Warning, QStringLiteral("Failed to get accounts."));
-        delete request;
-        return account;
-    }
-    bool answered = false;
-    QEventLoop loop;
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
+    CRequestGroup group;
+    connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
         logMain(Logsink::Info, QStringLiteral("Failed to get account: %1").arg(int(error)));
     });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
-        answered = true;
-        if (success) {
-            account = request->account;
-            if (ok)
-                *ok = true;
-        } else {
-            logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    QTimer::singleShot(blockingWait(), &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!answered)
+    const int member = group.add(request, QStringLiteral("CGetUserAccountsByNameR2"),
+                                 [&, request](bool success, int networkError, int errorCode) {
+                                     if (!success) {
+                                         logMain(Logsink::Info,
+                                                 QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                                     .arg(networkError)
+                                                     .arg(errorCode));
+                                         return;
+                                     }
+                                     account = request->account;
+                                     if (ok)
+                                         *ok = true;
+                                 });
+    if (group.outcome(member).state == CRequestGroup::eNotSent) {
+        logMain(Logsink::Warning, QStringLiteral("Failed to get accounts."));
+        return account;
+    }
+    if (group.wait(blockingWait()).outcomes.value(0).state == CRequestGroup::eTimedOut)
         logMain(Logsink::Debug, QStringLiteral("CGetUserAccountsByNameR2 : Not responding"));
-    request->deleteLater();
     return account;
 }
 

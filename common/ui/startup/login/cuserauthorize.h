@@ -69,8 +69,10 @@ public:
     kpquellarclient::x9ds::SAccountInfo getUserAccount(const QString& name, bool* ok = nullptr);
     // Bearer token and logged-in account after a log-in, then the clinic's
     // tag-file key where it is needed; -1 when the account cannot be read,
-    // -2 when the key cannot (then nothing is granted).
+    // -2 when the key cannot (then nothing is granted), kLoginEndedMeanwhile
+    // when the session ended while it waited.
     int applyLoginToken(const auth_helper::SAuthToken& token);
+    static constexpr int kLoginEndedMeanwhile = -3;
 
     // A program that reads image tags takes the clinic's tag-file key at
     // every log-in, before anything is shown, and hands it to `receiver`

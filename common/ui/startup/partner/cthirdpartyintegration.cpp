@@ -5,9 +5,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "settings/cgetsettingvaluesnoauthp2.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "transfer/crequestgroup.h"
 
 namespace {
 
@@ -44,39 +42,36 @@ kalvora::SThirdPartyInfo CThirdPartyIntegration::getThirdPartyInfo(bool* allRead
             new kpquellarclient::settings::CGetSettingValuesNoAuthP2(kalvora::CCommonstore::getInstance().getHttpClient());
         request->section = QStringLiteral("ThirdPartyIntegration");
         request->key = key;
-        if (request->send() != 0) {
-            logMain(Logsink::Warning, QStringLiteral("Failed to get 3rd party sw integration info"));
-            delete request;
-            read = false;
-            continue;
-        }
-        bool answered = false;
-        QEventLoop loop;
-        QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop,
+        kalvora::CRequestGroup group;
+        QObject::connect(request, &kpquellarclient::CApiBase::signalError, &group,
                          [](QNetworkReply::NetworkError error) {
                              logMain(Logsink::Info,
                                      QStringLiteral("Failed to get 3rd party sw integration info: %1").arg(int(error)));
                          });
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-            answered = true;
-            if (ok) {
-                for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(request->values))
-                    store(info, key, entry.value);
-            } else {
-                read = false;
-                logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-            }
-            loop.quit();
-        });
-        QTimer::singleShot(kalvora::CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!answered) {
+        const int member = group.add(request, QStringLiteral("CGetSettingValuesNoAuthP2"),
+                                     [&, request](bool ok, int networkError, int errorCode) {
+                                         if (ok) {
+                                             for (const kpquellarclient::settings::SSettingValue& entry :
+                                                  qAsConst(request->values))
+                                                 store(info, key, entry.value);
+                                             return;
+                                         }
+                                         read = false;
+                                         logMain(Logsink::Info,
+                                                 QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                                     .arg(networkError)
+                                                     .arg(errorCode));
+                                     });
+        if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
+            logMain(Logsink::Warning, QStringLiteral("Failed to get 3rd party sw integration info"));
+            read = false;
+            continue;
+        }
+        if (group.wait(kalvora::CWaits::get("BLOCKINGCALL", 90000)).outcomes.value(0).state
+            == kalvora::CRequestGroup::eTimedOut) {
             read = false;
             logMain(Logsink::Debug, QStringLiteral("CGetSettingValuesNoAuthP2 : Not responding"));
         }
-        request->deleteLater();
     }
     if (allRead)
         *allRead = read;

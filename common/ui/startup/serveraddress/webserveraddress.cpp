@@ -8,13 +8,13 @@
 #include "kpserverconfig.h"
 #include "logsink.h"
 #include "settings/clocalsettingdata.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "version/installedcomponents.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
-#include <QTimer>
 
 namespace kalvora {
 
@@ -121,40 +121,32 @@ bool checkServerVersion(QWidget* parent)
 {
     int code = -1;
     auto* request = new kpquellarclient::info::CGetVersions(CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
+    CRequestGroup group;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
+        logMain(Logsink::Info, QStringLiteral("Failed to fetch server version: %1").arg(int(error)));
+    });
+    const int member = group.add(request, QStringLiteral("CGetVersions"), [&code, request](bool ok, int networkError, int errorCode) {
+        if (!ok) {
+            logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                       .arg(networkError)
+                                       .arg(errorCode));
+            return;
+        }
+        const QString version = request->currentVersionName;
+        CCommonstore::getInstance().setServerVersion(version);
+        logMain(Logsink::Debug, QStringLiteral("Successed to get a web server version. : %1").arg(version));
+        code = compareVersion(false, version, QLatin1String(kRequiredServerVersion));
+    });
+    const QPointer<QWidget> window(parent);
+    if (group.outcome(member).state == CRequestGroup::eNotSent)
         logMain(Logsink::Critical, QStringLiteral("Failed to fetch server version."));
-        delete request;
-    } else {
-        bool answered = false;
-        QEventLoop loop;
-        QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop,
-                         [](QNetworkReply::NetworkError error) {
-                             logMain(Logsink::Info, QStringLiteral("Failed to fetch server version: %1").arg(int(error)));
-                         });
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-            answered = true;
-            if (ok) {
-                const QString version = request->currentVersionName;
-                CCommonstore::getInstance().setServerVersion(version);
-                logMain(Logsink::Debug, QStringLiteral("Successed to get a web server version. : %1").arg(version));
-                code = compareVersion(false, version, QLatin1String(kRequiredServerVersion));
-            } else {
-                logMain(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-            }
-            loop.quit();
-        });
-        QTimer::singleShot(CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!answered)
-            logMain(Logsink::Debug, QStringLiteral("CGetVersions : Not responding"));
-        request->deleteLater();
-    }
+    else if (group.wait(CWaits::get("BLOCKINGCALL", 90000)).outcomes.value(0).state == CRequestGroup::eTimedOut)
+        logMain(Logsink::Debug, QStringLiteral("CGetVersions : Not responding"));
     if (code == eVersionMinorOlder || code == eVersionMicroOlder || code == eVersionMajorOlder) {
         const QString message =
             makeServerVersionMessage(code, QStringLiteral("Hubrix"), QStringLiteral("Kalvora"), true);
-        showMessageBox(translate("messages", "WARNING"), message, 2, parent);
+        // On the window only where it outlived the wait.
+        showMessageBox(translate("messages", "WARNING"), message, 2, window.data());
         return code != eVersionMajorOlder;
     }
     return true;
