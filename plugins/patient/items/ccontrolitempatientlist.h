@@ -9,6 +9,7 @@
 #include <QHeaderView>
 
 class QLabel;
+class QTimer;
 class QTableWidget;
 
 // Draws the birth-date section as its picture only.
@@ -58,4 +59,7 @@ private:
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pLblEmpty = nullptr;
     QLabel* m_pLblCount = nullptr;
+    // The automatic first-row selection after a list was set; a list set
+    // meanwhile starts it anew, so one choice follows the last list.
+    QTimer* m_pDefaultSelection = nullptr;
 };
