@@ -183,6 +183,7 @@ private:
 // Saves sent as the stand-in logged them.
 QStringList g_droppedFiles;
 QVector<QJsonObject> g_saveRequests;
+QVector<SRecordsetKey> g_savedRecordsets;
 
 struct SDialogRun
 {
@@ -216,8 +217,10 @@ SDialogRun runDialog()
     CAnswerer answerer;
     g_droppedFiles.clear();
     g_saveRequests.clear();
+    g_savedRecordsets.clear();
     for (int r = 0; r < recordsetCount(); ++r) {
         const SRecordsetKey key(QDate(2030, 1, 1).addDays(++visit), 1);
+        g_savedRecordsets << key;
         recordsets->clear();
         s.hub->patients()->clear();
         s.hub->patients()->loadPatientFromServer(kChartNo);
@@ -416,8 +419,21 @@ QString replayFile(const QString& name, int bytes)
     return path;
 }
 
+// The replay registers the images in recordsets of their own, as the Save did
+// in new ones: each saved recordset's date moved by 1000 days, in every form
+// the requests carry it ("2030-01-02", "20300102").
+QString moved(QString text)
+{
+    for (const SRecordsetKey& key : qAsConst(g_savedRecordsets)) {
+        const QDate to = key.createdDate.addDays(1000);
+        for (const QString& format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")})
+            text.replace(key.createdDate.toString(format), to.toString(format));
+    }
+    return text;
+}
+
 // The curl arguments that send a logged request again, with its method, path,
-// token and body; empty for a body the log does not hold whole.
+// token and body, into the moved recordsets.
 QStringList replayArguments(const QJsonObject& entry)
 {
     const QString token = server().standin.requestUserToken();
@@ -430,20 +446,20 @@ QStringList replayArguments(const QJsonObject& entry)
     if (body.isObject() || body.isArray()) {
         const QJsonDocument document = body.isObject() ? QJsonDocument(body.toObject()) : QJsonDocument(body.toArray());
         arguments << QStringLiteral("-H") << QStringLiteral("Content-Type: application/json") << QStringLiteral("--data-binary")
-                  << QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+                  << moved(QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
     }
     const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        arguments << QStringLiteral("--form-string") << it.key() + QLatin1Char('=') + it.value().toString();
+        arguments << QStringLiteral("--form-string") << it.key() + QLatin1Char('=') + moved(it.value().toString());
     const QJsonObject parts = entry.value(QStringLiteral("fileParts")).toObject();
     for (auto it = parts.begin(); it != parts.end(); ++it) {
         const QJsonObject part = it.value().toObject();
         const QString name = part.value(QStringLiteral("file")).toString();
         arguments << QStringLiteral("-F")
                   << QStringLiteral("%1=@%2;filename=%3")
-                         .arg(it.key(), replayFile(name, part.value(QStringLiteral("bytes")).toInt()), name);
+                         .arg(it.key(), replayFile(name, part.value(QStringLiteral("bytes")).toInt()), moved(name));
     }
-    arguments << server().standin.baseUrl() + entry.value(QStringLiteral("path")).toString();
+    arguments << server().standin.baseUrl() + moved(entry.value(QStringLiteral("path")).toString());
     return arguments;
 }
 
@@ -453,6 +469,16 @@ void CurlSaveRequests(benchmark::State& state)
     if (!server().ready || g_saveRequests.isEmpty()) {
         state.SkipWithError("no Save ran before");
         return;
+    }
+    // The moved recordsets, as the dialog's were made before its Save.
+    CRecordsetData* recordsets = server().hub->recordsets();
+    recordsets->setChartNo(kChartNo);
+    for (const SRecordsetKey& key : qAsConst(g_savedRecordsets)) {
+        const SRecordsetKey to(key.createdDate.addDays(1000), key.number);
+        if (recordsets->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), to, 12, QString(), QString())) != 0) {
+            state.SkipWithError("the replay's recordsets were not made");
+            return;
+        }
     }
     QStringList arguments;
     for (const QJsonObject& entry : qAsConst(g_saveRequests)) {
@@ -474,6 +500,10 @@ void CurlSaveRequests(benchmark::State& state)
             || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
                          requests);
+            for (int i = 0; i < codes.size() && i < requests; ++i)
+                if (codes.at(i) != QLatin1String("200"))
+                    std::fprintf(stderr, "  %s %s: %s\n", qPrintable(g_saveRequests.at(i).value(QStringLiteral("method")).toString()),
+                                 qPrintable(g_saveRequests.at(i).value(QStringLiteral("path")).toString()), qPrintable(codes.at(i)));
             state.SkipWithError("curl did not send every request of the Save");
             return;
         }
