@@ -8,12 +8,14 @@
 #include "chttpclient.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "thumbnail/cthumbnailmanager.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -231,6 +233,47 @@ private slots:
         m_routes->set("POST", "/api/v1/fs/multifilesinone", reply(500, "{\"errorCode\":0}"));
         QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), -1);
         QVERIFY(!QFile::exists(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))));
+    }
+
+    // The package a patient switch starts is not waited for: its thumbnails
+    // count as coming until it ends, a recordset image asks for none of them
+    // on its own meanwhile, a second start leaves them out, and the end is
+    // told with the patient and the names once they are unpacked.
+    void startedPackageEndsLater()
+    {
+        ktest::SScriptedReply package = rstest::file(rstest::zipBytes({{"Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)}}));
+        package.delayMs = 400;
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", package);
+        QSignalSpy ended(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsEnded);
+        const QVector<QPair<SRecordsetKey, QStringList>> listed {{kKey, {"B_02.dcm"}}};
+        const QString name = QStringLiteral("Bt_02_rs20240201_2.jpg");
+        QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(kChart, listed));
+        QVERIFY(CThumbnailManager::isThumbnailComing(name));
+        QVERIFY(!CThumbnailManager::startThumbnailsOfRecordsets(kChart, listed));
+        QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), 0);
+        CRecordsetImage image;
+        image.setFileName(QStringLiteral("B_02.dcm"));
+        image.getKVATagKey() = kKey;
+        QVERIFY(image.getThumbnailImage().isNull());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().at(0).toString(), kChart);
+        QCOMPARE(ended.first().at(1).toStringList(), QStringList {name});
+        QCOMPARE(m_routes->calls(), (QStringList {kPackageRequest}));
+        QVERIFY(!CThumbnailManager::isThumbnailComing(name));
+        QCOMPARE(QImage(rstest::imagesPath(name)).size(), QSize(6, 6));
+        QCOMPARE(image.getThumbnailImage().size(), QSize(6, 6));
+
+        // A refused package ends too: nothing unpacked, the image then asks for its own.
+        QVERIFY(QFile::remove(rstest::imagesPath(name)));
+        m_server.clear();
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", reply(500, "{\"errorCode\":0}"));
+        QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(kChart, listed));
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.size(), 2);
+        QVERIFY(!CThumbnailManager::isThumbnailComing(name));
+        QVERIFY(!QFile::exists(rstest::imagesPath(name)));
+        QVERIFY(m_log->contains(QStringLiteral("Failed to download thumbnail files: -1")));
     }
 
     void patientThumbnails()

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 namespace kalvora {
@@ -33,14 +34,21 @@ bool localThumbnailExists(const QString& name)
     return QFileInfo(CThumbnailManager::getThumbnailFolder() + QLatin1Char('/') + name).exists();
 }
 
-// The package of a recordset's thumbnails not yet here; no names when all are.
+// The thumbnails that started packages bring, by file name.
+QSet<QString>& comingThumbnails()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+// The package of a recordset's thumbnails neither here nor coming; no names when none is.
 CFileTransferHelper::SFilePackage recordsetPackage(const QString& chartNo, const SRecordsetKey& key,
                                                    const QStringList& imageFileNames)
 {
     CFileTransferHelper::SFilePackage package;
     for (const QString& image : imageFileNames) {
         const QString name = CThumbnailManager::getThumbnailFileName(image, key);
-        if (!localThumbnailExists(name)) {
+        if (!localThumbnailExists(name) && !comingThumbnails().contains(name)) {
             package.fileTypes.append(CThumbnailManager::kThumbnailFileType);
             package.fileNames.append(name);
         }
@@ -68,6 +76,22 @@ int downloadPackages(QVector<CFileTransferHelper::SFilePackage> packages)
             result = one;
     }
     return result;
+}
+
+// The package of the thumbnails the recordsets' images lack here; no names when all are here.
+CFileTransferHelper::SFilePackage patientPackage(const QString& chartNo,
+                                                 const QVector<QPair<SRecordsetKey, QStringList>>& recordsets)
+{
+    CFileTransferHelper::SFilePackage all;
+    for (const auto& [key, images] : recordsets) {
+        const CFileTransferHelper::SFilePackage package = recordsetPackage(chartNo, key, images);
+        all.fileTypes += package.fileTypes;
+        all.fileNames += package.fileNames;
+    }
+    all.archiveFileName = QStringLiteral("recordsetthumbnails_%1.zip").arg(chartNo);
+    // One the server lacks leaves the others in the package; it is asked again where it shows.
+    all.skipMissing = true;
+    return all;
 }
 
 // Downloads the named thumbnails as one package and unpacks it.
@@ -185,19 +209,52 @@ int CThumbnailManager::downloadRecordsetThumbnails(CRecordset& recordset)
 int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
                                                       const QVector<QPair<SRecordsetKey, QStringList>>& recordsets)
 {
-    CFileTransferHelper::SFilePackage all;
-    for (const auto& [key, images] : recordsets) {
-        const CFileTransferHelper::SFilePackage package = recordsetPackage(chartNo, key, images);
-        all.fileTypes += package.fileTypes;
-        all.fileNames += package.fileNames;
-    }
+    const CFileTransferHelper::SFilePackage all = patientPackage(chartNo, recordsets);
     if (all.fileNames.isEmpty())
         return 0;
-    all.archiveFileName = QStringLiteral("recordsetthumbnails_%1.zip").arg(chartNo);
-    // One the server lacks leaves the others in the package; it is asked again where it shows.
-    all.skipMissing = true;
     log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(recordsets.size()));
     return downloadPackages({all});
+}
+
+bool CThumbnailManager::startThumbnailsOfRecordsets(const QString& chartNo,
+                                                    const QVector<QPair<SRecordsetKey, QStringList>>& recordsets)
+{
+    const CFileTransferHelper::SFilePackage package = patientPackage(chartNo, recordsets);
+    const QStringList names(package.fileNames.cbegin(), package.fileNames.cend());
+    if (names.isEmpty())
+        return false;
+    log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(recordsets.size()));
+    const QString folder = getThumbnailFolder();
+    const QString archive = folder + QLatin1Char('/') + package.archiveFileName;
+    for (const QString& name : qAsConst(names))
+        comingThumbnails().insert(name);
+    const auto ended = [chartNo, names, folder, archive](int result) {
+        if (result != 0)
+            log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(result));
+        else
+            extractZipFile(archive, folder);
+        for (const QString& name : names)
+            comingThumbnails().remove(name);
+        emit CThumbnailArrivals::instance()->signalThumbnailsEnded(chartNo, names);
+    };
+    if (CFileTransferHelper::startMultiFilePackageDownload(CCommonstore::getInstance().getHttpClient(), package, folder,
+                                                           ended))
+        return true;
+    for (const QString& name : qAsConst(names))
+        comingThumbnails().remove(name);
+    log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(-1));
+    return false;
+}
+
+bool CThumbnailManager::isThumbnailComing(const QString& thumbnailFileName)
+{
+    return comingThumbnails().contains(thumbnailFileName);
+}
+
+CThumbnailArrivals* CThumbnailArrivals::instance()
+{
+    static CThumbnailArrivals arrivals;
+    return &arrivals;
 }
 
 int CThumbnailManager::downloadThumbnailsByChartNo(const QString& chartNo)

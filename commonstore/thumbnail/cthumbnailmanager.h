@@ -8,6 +8,7 @@
 #include "x9ds/simageinfo.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,20 @@ namespace kalvora {
 
 class CRecordset;
 
+// Tells the panes that show thumbnails when a package of them has ended.
+class COMMONSTORE_EXPORT CThumbnailArrivals : public QObject
+{
+    Q_OBJECT
+public:
+    static CThumbnailArrivals* instance();
+
+signals:
+    // The package of the patient's thumbnails of those file names has ended:
+    // those it brought are in the thumbnail folder; one it did not bring is
+    // fetched on its own where it shows.
+    void signalThumbnailsEnded(const QString& chartNo, const QStringList& thumbnailFileNames);
+};
+
 class COMMONSTORE_EXPORT CThumbnailManager
 {
 public:
@@ -28,12 +43,22 @@ public:
     static constexpr int kThumbnailFileType = 1;
 
     // Fetch the thumbnails missing locally: 0, or the failing step's result.
+    // Here and in the package below, a thumbnail a started package brings is
+    // not asked for again.
     static int downloadRecordsetThumbnails(CRecordset& recordset);
     // The missing thumbnails of the patient's recordsets in one package: each
     // recordset with its images' file names as the server lists them; one the
     // server lacks is left out of the package. 0 when it arrived and was unpacked.
     static int downloadThumbnailsOfRecordsets(const QString& chartNo,
                                               const QVector<QPair<SRecordsetKey, QStringList>>& recordsets);
+    // The same package sent without waiting, leaving out the thumbnails
+    // another package still brings: until it ends, its thumbnails count as
+    // coming (isThumbnailComing), then CThumbnailArrivals tells of them. False
+    // when nothing went out.
+    static bool startThumbnailsOfRecordsets(const QString& chartNo,
+                                            const QVector<QPair<SRecordsetKey, QStringList>>& recordsets);
+    // True while a package started so brings the thumbnail of that file name.
+    static bool isThumbnailComing(const QString& thumbnailFileName);
     static int downloadThumbnailsByChartNo(const QString& chartNo);
     // The same for the images of a list the caller has just read.
     static int downloadThumbnailsOfImages(const QString& chartNo, const QVector<kpquellarclient::x9ds::SImageInfo>& images);

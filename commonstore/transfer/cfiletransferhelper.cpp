@@ -30,6 +30,7 @@
 #include "x9ds/cputimagesbyfileforacqmode.h"
 #include "zezedor/cputpatientcharts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -319,6 +320,61 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
         else
             logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(package.archiveFileName));
     }
+}
+
+bool CFileTransferHelper::startMultiFilePackageDownload(kprestclient::CHttpClient* client, const SFilePackage& package,
+                                                        const QString& folder, std::function<void(int result)> done)
+{
+    const QString name = QStringLiteral("CPostMultiFilesInOne");
+    if (!client || !std::all_of(package.fileTypes.cbegin(), package.fileTypes.cend(), isListableType))
+        return false;
+    // What the download needs while it runs; it goes when the download ended.
+    struct SFetch : QObject
+    {
+        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<CDownloadSink> sink;
+        // Declared after the sink: the group goes first and aborts a reply still running.
+        CRequestGroup group;
+    };
+    auto* fetch = new SFetch; // deletes itself once the download ended
+    fetch->setParent(QCoreApplication::instance());
+    fetch->file = openDownloadTarget("startMultiFilePackageDownload", folder, package.archiveFileName);
+    if (!fetch->file) {
+        delete fetch;
+        return false;
+    }
+    auto* request = new kpquellarclient::fs::CPostMultiFilesInOne(client);
+    for (int type : package.fileTypes)
+        request->fileType.append(fileTypeCode(type));
+    request->fileName = package.fileNames;
+    request->skipOnError = package.skipMissing;
+    fetch->sink = std::make_unique<CDownloadSink>(fetch->file.get());
+    request->setOutputDevice(fetch->sink.get());
+    request->setTimeout(CWaits::transfer());
+    const QString archive = package.archiveFileName;
+    const int member = fetch->group.add(request, name, [fetch, name, archive, done](bool ok, int networkError, int errorCode) {
+        int result = -1;
+        if (!ok)
+            CBlockingCall::logFailure(name, networkError, errorCode, archive);
+        else if (fetch->sink->errorCode() != 0)
+            CBlockingCall::logFailure(name, 0, fetch->sink->errorCode(), archive);
+        else if (!fetch->file->commit())
+            logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(fetch->file->fileName()));
+        else
+            result = 0;
+        if (result != 0)
+            fetch->file->cancelWriting();
+        else
+            logDebug(name + QStringLiteral(" : A zip file has been downloaded. (File Name : %1).").arg(archive));
+        fetch->deleteLater();
+        if (done)
+            done(result);
+    });
+    if (fetch->group.outcome(member).state == CRequestGroup::eNotSent) {
+        delete fetch;
+        return false;
+    }
+    return true;
 }
 
 int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient* client, int fileType,

@@ -62,6 +62,12 @@ public:
     // as downloadMultiFilesFromServer gives it.
     static void downloadMultiFilePackagesFromServer(kprestclient::CHttpClient* client, QVector<SFilePackage>* packages,
                                                     const QString& folder);
+    // One package into `folder` without waiting: `done` gets its result, as
+    // downloadMultiFilesFromServer gives it, when it has ended (also after
+    // its time-out). False, with nothing sent and `done` never called, when it
+    // cannot go out.
+    static bool startMultiFilePackageDownload(kprestclient::CHttpClient* client, const SFilePackage& package,
+                                              const QString& folder, std::function<void(int result)> done);
     static int getPatientImageList(kprestclient::CHttpClient* client, const QString& chartNo,
                                    QVector<kpquellarclient::x9ds::SImageInfo>* imageList);
     // The request getPatientImageList sends, not sent yet (for a caller that sends it with others).

@@ -1,7 +1,11 @@
 // Opening and converting a 2500 x 2000 12-bit cephalogram, uncompressed and
 // JPEG 2000: the wrapper beside DCMTK's DicomImage and GDCM's image reader in
 // this process, then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
-// processes for reference.
+// processes for reference. Before any is timed, the wrapper's samples of both
+// files must equal GDCM's and its two pictures each other (the JPEG 2000 is
+// lossless), else nothing is printed. By default each benchmark runs 15 times,
+// interleaved with the others, so a change of the machine's load falls on
+// both sides of a ratio; the ratios are of the medians.
 //   bench_dicomimage [--benchmark_...]   (fixtures are made in a temporary folder)
 #include "benchratioreporter.h"
 #include "cdicomimage.h"
@@ -16,12 +20,14 @@
 #include <gdcmTrace.h>
 
 #include <QCoreApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +135,59 @@ void BM_GdcmconvJpeg2000(benchmark::State& state)
     runTool(state, QStringLiteral("gdcmconv"), {QStringLiteral("--raw"), fixture("ceph12_j2k.dcm"), fixture("out.dcm")});
 }
 
+// GDCM's decoded samples of the file; empty when it cannot read them.
+std::vector<char> gdcmSamples(const QString& path)
+{
+    gdcm::ImageReader reader;
+    const QByteArray name = QFile::encodeName(path);
+    reader.SetFileName(name.constData());
+    std::vector<char> buffer;
+    if (!reader.Read())
+        return buffer;
+    buffer.resize(reader.GetImage().GetBufferLength());
+    if (!reader.GetImage().GetBuffer(buffer.data()))
+        buffer.clear();
+    return buffer;
+}
+
+// The wrapper's picture of the file, and the samples it decoded for it.
+bool wrapperDecode(const QString& path, QImage* picture, QByteArray* samples)
+{
+    const auto image = kalvora::CDicomImage::load(path);
+    if (!image || !image->dicomFile())
+        return false;
+    *picture = image->toImage(0, 0);
+    const void* values = nullptr;
+    Uint32 count = 0;
+    Sint32 vr = 0;
+    if (image->dicomFile()->getPixelData(&values, &count, &vr) != 0 || !values)
+        return false;
+    const int width = vr == NSDICOMWRAPPER::eVROW ? 2 : 1;
+    *samples = QByteArray(static_cast<const char*>(values), int(count) * width);
+    return true;
+}
+
+// Empty when the wrapper decodes both fixtures as GDCM does; else what differs.
+std::string decodesDiffer()
+{
+    QImage pictures[2];
+    const char* files[] = {"ceph12.dcm", "ceph12_j2k.dcm"};
+    for (int i = 0; i < 2; ++i) {
+        QByteArray samples;
+        if (!wrapperDecode(fixture(files[i]), &pictures[i], &samples))
+            return std::string("the wrapper cannot decode ") + files[i];
+        const std::vector<char> reference = gdcmSamples(fixture(files[i]));
+        if (reference.empty())
+            return std::string("GDCM cannot decode ") + files[i];
+        if (size_t(samples.size()) != reference.size()
+            || std::memcmp(samples.constData(), reference.data(), reference.size()) != 0)
+            return std::string("the wrapper's samples of ") + files[i] + " differ from GDCM's";
+    }
+    if (pictures[0].isNull() || pictures[0] != pictures[1])
+        return "the pictures of the uncompressed and the JPEG 2000 file differ";
+    return std::string();
+}
+
 BENCHMARK(BM_WrapperUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DcmtkUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WrapperJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -153,6 +212,23 @@ int main(int argc, char** argv)
         return 1;
     }
     gdcm::Trace::WarningOff();
+    const std::string differ = decodesDiffer();
+    if (!differ.empty()) {
+        std::fprintf(stderr, "%s\n", differ.c_str());
+        return 1;
+    }
+    // Repetitions enough for a stable median, unless the caller says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (char* argument : arguments)
+        repetitionsGiven = repetitionsGiven || std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
+    static char repetitions[] = "--benchmark_repetitions=15";
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    if (!repetitionsGiven)
+        arguments.insert(arguments.begin() + 1, {repetitions, interleaved, aggregates});
+    argc = int(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -10,7 +10,7 @@ if(benchmark_FOUND AND GDCM_FOUND)
     KALVORA_FIXTURE_SCRIPT="${CMAKE_SOURCE_DIR}/testdata/dicom/make_fixtures.sh")
   set_target_properties(bench_dicomimage PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
   kalvora_warnings(bench_dicomimage)
-  add_test(NAME bench_dicomimage_smoke COMMAND bench_dicomimage --benchmark_min_time=0.0001)
+  add_test(NAME bench_dicomimage_smoke COMMAND bench_dicomimage --benchmark_min_time=0.0001 --benchmark_repetitions=1)
   set_tests_properties(bench_dicomimage_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
   add_executable(bench_dicomfilemodules ${CMAKE_CURRENT_LIST_DIR}/bench_dicomfilemodules.cpp)

@@ -42,8 +42,9 @@ Usage:
                    server was handling then, this one included ("inFlight"),
                    when its body had arrived (seconds of a monotonic clock, "at"),
                    a JSON body ("body") and
-                   of a multipart body the file names ("files") and the
-                   short text fields ("fields")
+                   of a multipart body the file names ("files"), the
+                   short text fields ("fields") and each file part's file
+                   name and size by part name ("fileParts")
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)

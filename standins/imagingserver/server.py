@@ -157,8 +157,8 @@ class Handler(LowLatencyHandler):
     def request_entry(self, method, body=None):
         """The request as the logs tell it: method, path as sent, whether it
         carried a bearer token, the requests in flight and when its body had
-        arrived; a JSON body as sent, of a multipart body the file names and
-        the short text fields."""
+        arrived; a JSON body as sent, of a multipart body the file names, the
+        short text fields and each file part's name, file name and size."""
         config = self.server.app.config
         entry = {"method": method, "path": self.path,
                  "bearer": self.headers.get("Authorization", "").startswith("Bearer "),
@@ -177,6 +177,8 @@ class Handler(LowLatencyHandler):
                 parts = {}
             entry["fields"] = {name: value.decode("utf-8", "replace") for name, (value, file_name) in parts.items()
                                if file_name is None and len(value) <= 256}
+            entry["fileParts"] = {name: {"file": file_name, "bytes": len(value)}
+                                  for name, (value, file_name) in parts.items() if file_name is not None}
         return entry
 
     def log_request_line(self, method, body=None):

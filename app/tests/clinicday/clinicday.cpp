@@ -84,8 +84,15 @@ void whenInputTaken(QObject* context, const std::function<void()>& act)
 CSteps::CSteps()
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_busy || m_steps.isEmpty() || inputHeld())
+        if (m_busy || m_steps.isEmpty())
             return;
+        // A step's time runs while the program takes input: the waits of the
+        // program's own exchanges (the step before's upload, a list fetched
+        // anew) are not the step's.
+        if (inputHeld()) {
+            m_since.restart();
+            return;
+        }
         if (m_failed || m_since.elapsed() > 90000) {
             m_failed = true;
             if (QWidget* modal = QApplication::activeModalWidget())

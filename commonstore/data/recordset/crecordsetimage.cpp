@@ -130,6 +130,9 @@ QImage CRecordsetImage::getThumbnailImage()
         return m_thumbnail;
     const QString recordsetName = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
     const QString recordsetPath = localPath(recordsetName);
+    // A package on its way brings it; the panes show it when it has come.
+    if (!QFileInfo(recordsetPath).exists() && CThumbnailManager::isThumbnailComing(recordsetName))
+        return m_thumbnail;
     // The recordset's own thumbnail, as the server gave it: a change is sent
     // to replace it, not as a new file.
     if (QFileInfo(recordsetPath).exists() || downloadToImages(kThumbnailFileType, recordsetName) == 0) {

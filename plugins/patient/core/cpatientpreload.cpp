@@ -111,12 +111,15 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
             if (patientImages)
                 *patientImages = images->imageList;
         });
-        // The doctors and the patient's attending doctors depend on no answer.
+        // The doctors, the patient's attending doctors and charts depend on no answer.
         if (sharing) {
             prefetch(new x9ds::CGetDoctors(client));
             auto* attending = new x9ds::CGetAttendingDoctorsForChartNo(client);
             attending->chartNo = chartNo;
             prefetch(attending);
+            auto* charts = new zezedor::CGetPatientCharts(client);
+            charts->chartNo = chartNo;
+            prefetch(charts);
         }
         if (!first.wait(waitMs))
             return false;
@@ -135,8 +138,8 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
             listed.append({key, names});
         });
     }
-    // The simulation entries and the charts go on the side connections: the
-    // thumbnails wait only for the image lists.
+    // The simulation entries go on the side connections: the thumbnails wait
+    // only for the image lists.
     for (const SRecordsetKey& key : qAsConst(keys)) {
         auto* entries = new zezedor::CGetVTOSTOData(client);
         entries->chartNo = chartNo;
@@ -145,17 +148,12 @@ bool CPatientPreload::run(kprestclient::CHttpClient* client, const QString& char
         entries->setAside(true);
         second.add(entries, QStringLiteral("CGetVTOSTOData"));
     }
-    if (sharing) {
-        auto* charts = new zezedor::CGetPatientCharts(client);
-        charts->chartNo = chartNo;
-        prefetch(charts);
-    }
     if (!second.wait(waitMs))
         return false;
-    // The thumbnails this workstation lacks, every recordset's at once; the
-    // lists and panes that show them then find them here. One that does not
-    // come is fetched again where it shows.
-    CThumbnailManager::downloadThumbnailsOfRecordsets(chartNo, listed);
+    // The thumbnails this workstation lacks, every recordset's at once, not
+    // waited for: the panes show each as it comes, after the patient shows.
+    // One that does not come is fetched again where it shows.
+    CThumbnailManager::startThumbnailsOfRecordsets(chartNo, listed);
     return true;
 }
 

@@ -2,9 +2,10 @@
 // The reads of a patient switch, sent together while the client's reply
 // share is open, so that the loads that make the patient current take their
 // answers from it: the patient's record, its recordsets, image list and the
-// coming appointments, then the images and simulation entries of every
-// recordset, then the thumbnails of those images this workstation does not
-// have yet.
+// coming appointments (the doctors and the patient's charts beside them),
+// then the images and simulation entries of every recordset; the thumbnails
+// of those images this workstation does not have yet are then sent for
+// without waiting.
 
 #include "x9ds/simageinfo.h"
 

@@ -112,6 +112,10 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
 {
     QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemPatientList"),
                                        QStringLiteral("wdgControlPanelitem"), 282, 300);
+    m_pDefaultSelection = new QTimer(this);
+    m_pDefaultSelection->setSingleShot(true);
+    m_pDefaultSelection->setInterval(500);
+    connect(m_pDefaultSelection, &QTimer::timeout, this, &CControlitemPatientList::slotSelectDefaultPatient);
     m_pTable = new QTableWidget;
     m_pTable->setObjectName(QStringLiteral("tbvControlPatientList"));
     m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -220,7 +224,7 @@ void CControlitemPatientList::setPatientList(const PatientList& entries)
         if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
             show = settings->getSharingSettingData()->getEnvironment()->isAutomaticallyShowPatientImage();
         if (show)
-            QTimer::singleShot(500, this, &CControlitemPatientList::slotSelectDefaultPatient);
+            m_pDefaultSelection->start();
     }
     if (m_pTable->rowCount() == 0) {
         m_pLblEmpty->show();

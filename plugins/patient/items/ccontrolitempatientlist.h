@@ -9,6 +9,7 @@
 #include <QHeaderView>
 
 class QLabel;
+class QTimer;
 class QTableWidget;
 
 // Draws the birth-date section as its picture only.
@@ -63,4 +64,7 @@ private:
     QLabel* m_pLblCount = nullptr;
     // Counts the fills: a choice told later belongs to the rows it was made on.
     int m_filled = 0;
+    // The automatic first-row selection after a list was set; a list set
+    // meanwhile starts it anew, so one choice follows the last list.
+    QTimer* m_pDefaultSelection = nullptr;
 };

@@ -398,6 +398,9 @@ private slots:
         QVERIFY(server.waitForRequests(1));
         server.clear();
         server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
+        CModalDriver driver;
+        // The list's first row is chosen by itself; the server has no record of it to load.
+        driver.expectMessage();
         tab.core()->getSearchItem()->getSearchField()->setText(QStringLiteral("a/b c"));
         QTest::keyClick(tab.core()->getSearchItem()->getSearchField(), Qt::Key_Return);
         QTRY_COMPARE(tab.table()->rowCount(), 2);
@@ -418,29 +421,53 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T23:59:59.999"));
         QCOMPARE(tab.core()->getSearchItem()->getSearchField()->text(), QString());
         QCOMPARE(column(tab.table(), 1), QStringList({QStringLiteral("Doe Jane"), QStringLiteral("Kim Min")}));
+        QTRY_COMPARE_WITH_TIMEOUT(driver.messageTexts(), QStringList {QStringLiteral("Failed to load the patient A1.")},
+                                  30000);
 
         // The chart-number job puts its value into one path segment.
         server.clear();
         server.enqueue({200, R"({"errorCode":0,"patientInfo":{"strChartNo":"a/b c","strLastName":"L"}})",
                         "application/json", {}, 0, false});
-        CModalDriver driver;
         driver.expectMessage();
         tab.plugin.doJob(SJobItem(QStringLiteral("Patient"), QStringLiteral("search_patient"),
                                   QStringLiteral("{\"chart_no\":\"a/b c\"}")));
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(server.requests().first().target, QByteArray("/api/v1/x9ds/patientsbychartno/chartno/a%2Fb%20c"));
         // The listed patient is chosen by itself; the server has no record of it to load.
-        QTRY_COMPARE(driver.messageTexts(), QStringList {QStringLiteral("Failed to load the patient a/b c.")});
+        QTRY_COMPARE_WITH_TIMEOUT(driver.messageTexts(),
+                                  (QStringList {QStringLiteral("Failed to load the patient A1."),
+                                                QStringLiteral("Failed to load the patient a/b c.")}),
+                                  30000);
         QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
 
         // The recent lists carry the doctor filter as a pair.
-        QTest::qWait(700);
         server.clear();
         tab.core()->slotRecentlyAdded();
         const ktest::SRecordedRequest* recent = nullptr;
         QTRY_VERIFY((recent = findRequest(server, "/api/v1/x9ds/patientsbyrecentlyadded")) != nullptr);
         QCOMPARE(jsonOf(recent->body),
                  jsonOf(R"({"DoctorNameAccountTypePair":{"first":"","second":"eDoctorAccountAll"},"pageNum":0,"numItems":15})"));
+    }
+
+    // A list set while the automatic choice of the one before is pending
+    // takes its place: one patient chosen, of the last list.
+    void lastListChosenOnce()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        server.setDefaultReply({200, "{\"errorCode\":0,\"doctorNameList\":[]}", "application/json", {}, 0, false});
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        // The server has no record of either patient to load.
+        CMessageBoxWatcher boxes;
+        tab.core()->updatePatientList({{QStringLiteral("A1"), QStringLiteral("Doe"), QStringLiteral("Jane"), QString()}});
+        QTest::qWait(250);
+        tab.core()->updatePatientList({{QStringLiteral("A2"), QStringLiteral("Kim"), QStringLiteral("Min"), QString()}});
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList {QStringLiteral("Failed to load the patient A2.")}, 30000);
+        // Longer than the automatic choice waits: no second one comes.
+        QTest::qWait(1000);
+        QCOMPARE(boxes.texts, QStringList {QStringLiteral("Failed to load the patient A2.")});
     }
 
     // A search says how many patients matched and how many the list shows,

@@ -24,6 +24,7 @@
 #include "settings/csharingsettingdata.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/crecordsethelper.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 
@@ -83,6 +84,8 @@ CPatientThumbnail::CPatientThumbnail(QWidget* parent)
                 &CPatientThumbnail::slotRecordsetImageUpdated);
     }
     connect(m_pThumbSet, &CThumbSet::signalPaneMenuClicked, this, &CPatientThumbnail::slotPaneMenuClicked);
+    connect(kalvora::CThumbnailArrivals::instance(), &kalvora::CThumbnailArrivals::signalThumbnailsEnded, this,
+            &CPatientThumbnail::showArrivedThumbnails);
 }
 
 CPatientThumbnail::~CPatientThumbnail()
@@ -259,6 +262,33 @@ bool CPatientThumbnail::checkChartNo(const QString& chartNo) const
         return true;
     Logsink::GetInstance().Log("Patient", Logsink::Info, QStringLiteral("Invalid chartNo of ImageListUpdated signal"));
     return false;
+}
+
+void CPatientThumbnail::showArrivedThumbnails(const QString& chartNo, const QStringList& thumbnailFileNames)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (!data || chartNo != currentChartNo())
+        return;
+    // The items stay; an image's own item (not its analysis item) takes its thumbnail now.
+    for (CThumbnailListWidget* list : m_pThumbSet->findChildren<CThumbnailListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            auto* item = dynamic_cast<CThumbnailListWidgetItem*>(list->item(row));
+            if (!item)
+                continue;
+            const SThumbnailInfo shown = item->itemData();
+            const SRecordsetKey key = keyOfItem(shown);
+            const QString fileName = shown.urlText(0);
+            if (fileName.isEmpty() || !key.isValid()
+                || !thumbnailFileNames.contains(CThumbnailManager::getThumbnailFileName(fileName, key)))
+                continue;
+            const SThumbnailInfo fresh = makeImageItem(data->getRecordsetImageByFileName(key, fileName), key);
+            if (shown.text == fresh.text) {
+                SThumbnailInfo updated = shown;
+                updated.image = fresh.image;
+                item->setThumbnailInfo(updated);
+            }
+        }
+    }
 }
 
 SThumbnailInfo CPatientThumbnail::makeImageItem(CRecordsetImage image, const SRecordsetKey& key)

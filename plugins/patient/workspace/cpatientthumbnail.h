@@ -111,6 +111,8 @@ protected:
     void shortenShowTimer();
     // False, with the log line, for a notification about another patient.
     bool checkChartNo(const QString& chartNo) const;
+    // Shows the thumbnails of the current patient's package that has ended.
+    void showArrivedThumbnails(const QString& chartNo, const QStringList& thumbnailFileNames);
 
 private:
     bool confirmRemoval();

@@ -13,6 +13,7 @@
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "translation.h"
 
 #include <QComboBox>
@@ -89,6 +90,8 @@ CControlitemRecordset::CControlitemRecordset(QWidget* parent, int nListMode)
     connect(m_pBtnImport, &QPushButton::clicked, this, &CControlitemRecordset::signalImportRecordset);
     connect(m_pCmbRecordset, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CControlitemRecordset::slotSelectedRecordset);
+    connect(kalvora::CThumbnailArrivals::instance(), &kalvora::CThumbnailArrivals::signalThumbnailsEnded, this,
+            &CControlitemRecordset::showArrivedThumbnails);
 }
 
 CControlitemRecordset::~CControlitemRecordset() = default;
@@ -254,6 +257,26 @@ void CControlitemRecordset::onRecordsetImageListUpdated(const QString& chartNo, 
         if (item && item->getRecordsetImage().getFileName() == image.getFileName()) {
             item->setRecordsetImage(image);
             return;
+        }
+    }
+}
+
+void CControlitemRecordset::showArrivedThumbnails(const QString& chartNo, const QStringList& thumbnailFileNames)
+{
+    kalvora::CPatientData* patient = kalvora::CCommonstore::getInstance().getPatientData();
+    if (!patient || patient->getPatientInfo().getChartNo() != chartNo)
+        return;
+    const kalvora::SRecordsetKey key = getSelectedRecordset().getRecordsetKey();
+    // The items stay; each one of them takes its thumbnail now.
+    for (QListWidget* list : findChildren<QListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(list->item(row));
+            if (!item || item->getRecordsetImage().getFileName().isEmpty())
+                continue;
+            const QString name =
+                kalvora::CThumbnailManager::getThumbnailFileName(item->getRecordsetImage().getFileName(), key);
+            if (thumbnailFileNames.contains(name))
+                item->setRecordsetImage(item->getRecordsetImage());
         }
     }
 }

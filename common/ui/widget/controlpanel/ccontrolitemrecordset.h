@@ -65,6 +65,8 @@ private slots:
 
 private:
     bool isThumbnailAreaVisible() const;
+    // Shows the thumbnails of the current patient's package that has ended.
+    void showArrivedThumbnails(const QString& chartNo, const QStringList& thumbnailFileNames);
     int findRecordset(const kalvora::SRecordsetKey& key) const;
     static int modalityPlace(const QStringList& order, const QString& modality);
 

@@ -6,9 +6,13 @@
 //   ImportDialog/Save        Save: upload and register every pending image
 //   Curl/Upload              one curl process posting the same files to the same
 //                            upload endpoint, one transfer after the other
-// Compare IntoSlots with PlainLoop and Save with Curl (target 1.5 each). Save
-// counts the requests it sent per image; a Save or a curl run after which the
-// stand-in does not hold every file reports no time.
+//   Curl/SaveRequests        one curl process sending the requests the Save sent,
+//                            as the stand-in logged them: the limit for a client
+//                            of this server
+// The plain loop and curl take the files the dialog took (a slot that takes no
+// drop adds none). Compare IntoSlots with PlainLoop and Save with Curl (target
+// 1.5 each). Save counts the requests it sent per image; a Save or a curl run
+// after which the stand-in does not hold every file reports no time.
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -23,13 +27,18 @@
 #include "uifxtypes.h"
 
 #include "appfolders.h"
+#include "tag/ctagfilemanager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
@@ -37,6 +46,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
 
 using namespace kalvora;
@@ -169,6 +179,12 @@ private:
     QTimer m_timer;
 };
 
+// The files the last dialog run took, in drop order, and the requests its
+// Saves sent as the stand-in logged them.
+QStringList g_droppedFiles;
+QVector<QJsonObject> g_saveRequests;
+QVector<SRecordsetKey> g_savedRecordsets;
+
 struct SDialogRun
 {
     double importSeconds = 0;
@@ -199,8 +215,12 @@ SDialogRun runDialog()
     SServer& s = server();
     CRecordsetData* recordsets = s.hub->recordsets();
     CAnswerer answerer;
+    g_droppedFiles.clear();
+    g_saveRequests.clear();
+    g_savedRecordsets.clear();
     for (int r = 0; r < recordsetCount(); ++r) {
         const SRecordsetKey key(QDate(2030, 1, 1).addDays(++visit), 1);
+        g_savedRecordsets << key;
         recordsets->clear();
         s.hub->patients()->clear();
         s.hub->patients()->loadPatientFromServer(kChartNo);
@@ -230,9 +250,12 @@ SDialogRun runDialog()
             auto* item = dynamic_cast<CRecordsetImageListWidgetItem*>(slotItem);
             const QString modality = item ? item->getRecordsetImage().getModality() : QString();
             QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(sourceFor(modality, row))});
-            if (slotItem && dialog.slotDrop(slotItem, &data))
+            const QString source = sourceFor(modality, row);
+            data.setUrls({QUrl::fromLocalFile(source)});
+            if (slotItem && dialog.slotDrop(slotItem, &data)) {
                 ++dropped;
+                g_droppedFiles << source;
+            }
         }
         result.images += dropped;
         result.importSeconds += timer.nsecsElapsed() / 1e9;
@@ -242,7 +265,9 @@ SDialogRun runDialog()
         timer.restart();
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
-        result.saveRequests += loggedRequests() - requestsBefore;
+        const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog);
+        result.saveRequests += logged.size() - requestsBefore;
+        g_saveRequests += logged.mid(requestsBefore);
         if (save->isEnabled()) {
             result.ok = false;
             result.error = QStringLiteral("the Save left images pending");
@@ -257,9 +282,12 @@ SDialogRun runDialog()
     return result;
 }
 
-// The same files, in the same slot order, as the dialog gets them.
+// The files the dialog took, in the same order; before a dialog ran, one
+// for each slot.
 QStringList plainFiles()
 {
+    if (!g_droppedFiles.isEmpty())
+        return g_droppedFiles;
     QStringList files;
     for (int r = 0; r < recordsetCount(); ++r) {
         const QStringList box = server().hub->settings()->getSharingSettingData()->getView()->getImageModalityBox();
@@ -373,12 +401,123 @@ void CurlUpload(benchmark::State& state)
     }
 }
 
+// A file of that name the workstation holds (images or tag folder), else a
+// scratch file of the logged size.
+QString replayFile(const QString& name, int bytes)
+{
+    for (const QString& folder : {kalvora::getImagesFolder(), CTagFileManager::getTagFolder()}) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (!name.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() == bytes)
+            return path;
+    }
+    const QString scratch = ktest::environment().root() + QStringLiteral("/replay");
+    QDir().mkpath(scratch);
+    const QString path = scratch + QStringLiteral("/%1.bin").arg(bytes);
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(bytes, 'x'));
+    return path;
+}
+
+// The replay registers the images in recordsets of their own, as the Save did
+// in new ones: each saved recordset's date moved by 1000 days, in every form
+// the requests carry it ("2030-01-02", "20300102").
+QString moved(QString text)
+{
+    for (const SRecordsetKey& key : qAsConst(g_savedRecordsets)) {
+        const QDate to = key.createdDate.addDays(1000);
+        for (const QString& format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")})
+            text.replace(key.createdDate.toString(format), to.toString(format));
+    }
+    return text;
+}
+
+// The curl arguments that send a logged request again, with its method, path,
+// token and body, into the moved recordsets.
+QStringList replayArguments(const QJsonObject& entry)
+{
+    const QString token = server().standin.requestUserToken();
+    QStringList arguments {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                           QStringLiteral("-w"), QStringLiteral("%{http_code}\n"), QStringLiteral("-X"),
+                           entry.value(QStringLiteral("method")).toString()};
+    if (entry.value(QStringLiteral("bearer")).toBool())
+        arguments << QStringLiteral("-H") << QStringLiteral("Authorization: Bearer ") + token;
+    const QJsonValue body = entry.value(QStringLiteral("body"));
+    if (body.isObject() || body.isArray()) {
+        const QJsonDocument document = body.isObject() ? QJsonDocument(body.toObject()) : QJsonDocument(body.toArray());
+        arguments << QStringLiteral("-H") << QStringLiteral("Content-Type: application/json") << QStringLiteral("--data-binary")
+                  << moved(QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+    }
+    const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        arguments << QStringLiteral("--form-string") << it.key() + QLatin1Char('=') + moved(it.value().toString());
+    const QJsonObject parts = entry.value(QStringLiteral("fileParts")).toObject();
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const QJsonObject part = it.value().toObject();
+        const QString name = part.value(QStringLiteral("file")).toString();
+        arguments << QStringLiteral("-F")
+                  << QStringLiteral("%1=@%2;filename=%3")
+                         .arg(it.key(), replayFile(name, part.value(QStringLiteral("bytes")).toInt()), moved(name));
+    }
+    arguments << server().standin.baseUrl() + moved(entry.value(QStringLiteral("path")).toString());
+    return arguments;
+}
+
+// One curl process sends the requests the last Save sent, one after the other.
+void CurlSaveRequests(benchmark::State& state)
+{
+    if (!server().ready || g_saveRequests.isEmpty()) {
+        state.SkipWithError("no Save ran before");
+        return;
+    }
+    // The moved recordsets, as the dialog's were made before its Save.
+    CRecordsetData* recordsets = server().hub->recordsets();
+    recordsets->setChartNo(kChartNo);
+    for (const SRecordsetKey& key : qAsConst(g_savedRecordsets)) {
+        const SRecordsetKey to(key.createdDate.addDays(1000), key.number);
+        if (recordsets->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), to, 12, QString(), QString())) != 0) {
+            state.SkipWithError("the replay's recordsets were not made");
+            return;
+        }
+    }
+    QStringList arguments;
+    for (const QJsonObject& entry : qAsConst(g_saveRequests)) {
+        if (!arguments.isEmpty())
+            arguments << QStringLiteral("--next");
+        arguments << replayArguments(entry);
+    }
+    const int requests = g_saveRequests.size();
+    const int images = g_droppedFiles.size();
+    for (auto _ : state) {
+        QProcess curl;
+        QElapsedTimer timer;
+        timer.start();
+        curl.start(QStringLiteral("curl"), arguments);
+        const bool finished = curl.waitForFinished(600000);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        const QStringList codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!finished || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0 || codes.size() != requests
+            || codes.count(QStringLiteral("200")) != requests) {
+            std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
+                         requests);
+            for (int i = 0; i < codes.size() && i < requests; ++i)
+                if (codes.at(i) != QLatin1String("200"))
+                    std::fprintf(stderr, "  %s %s: %s\n", qPrintable(g_saveRequests.at(i).value(QStringLiteral("method")).toString()),
+                                 qPrintable(g_saveRequests.at(i).value(QStringLiteral("path")).toString()), qPrintable(codes.at(i)));
+            state.SkipWithError("curl did not send every request of the Save");
+            return;
+        }
+        state.counters["requests/image"] = images > 0 ? double(requests) / images : 0.0;
+    }
+}
+
 } // namespace
 
 BENCHMARK(ImportIntoSlots)->Name("ImportDialog/IntoSlots")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCopyDecodeScale)->Name("PlainLoop/CopyDecodeScale")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportSave)->Name("ImportDialog/Save")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurlUpload)->Name("Curl/Upload")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlSaveRequests)->Name("Curl/SaveRequests")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -392,6 +531,8 @@ int main(int argc, char** argv)
                         "PlainLoop/CopyDecodeScale/iterations:1/manual_time", 1.5);
     reporter.printRatio("save / curl uploads", "ImportDialog/Save/iterations:1/manual_time",
                         "Curl/Upload/iterations:1/manual_time", 1.5);
+    reporter.printRatio("save / curl sending the Save's requests", "ImportDialog/Save/iterations:1/manual_time",
+                        "Curl/SaveRequests/iterations:1/manual_time", 1.5);
     benchmark::Shutdown();
     server().hub.reset();
     server().standin.stop();

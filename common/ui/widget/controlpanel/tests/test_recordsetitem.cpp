@@ -8,6 +8,7 @@
 #include "cthumbnailwidget.h"
 #include "cthumbpane.h"
 #include "itemfixture.h"
+#include "thumbnail/cthumbnailmanager.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -266,6 +267,35 @@ private slots:
         m_item->onRecordsetImageListUpdated(QStringLiteral("C2"), kFirst, itemtest::imageName({kFirst, {}, {}, {}}, 0));
         QVERIFY(m_log->contains(QStringLiteral("Invalid chartNo of ImageListUpdated signal")));
         QCOMPARE(item->getRecordsetImage().getFileName(), QStringLiteral("renamed"));
+    }
+
+    // A thumbnail a started package brings shows once it has come, without
+    // a request of its own; one that came for another patient is not drawn.
+    void arrivedThumbnailShown()
+    {
+        const SVisit visit {kFirst, "Pre", {"Cephalo_Lateral"}, {}};
+        rstest::clearImagesFolder();
+        openPatient({visit});
+        const QString name = CThumbnailManager::getThumbnailFileName(itemtest::imageName(visit, 0), kFirst);
+        ktest::SScriptedReply package = rstest::file(rstest::zipBytes({{name, rstest::jpeg(6, 6)}}));
+        package.delayMs = 400;
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", package);
+        QSignalSpy ended(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsEnded);
+        QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(itemtest::kChart, {{kFirst, {itemtest::imageName(visit, 0)}}}));
+        newItem(true);
+        m_item->updateRecordsetList();
+        CThumbnailWidget* widget = m_item->thumbPane()->getThumbnailWidget(0);
+        QVERIFY(widget && widget->listWidget()->count() == 1);
+        QListWidgetItem* item = widget->listWidget()->item(0);
+        QVERIFY(item->data(Qt::DecorationRole).value<QPixmap>().isNull());
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(6, 6));
+        QCOMPARE(m_routes->calls().filter(QStringLiteral("/fs/")), QStringList {QStringLiteral("POST /api/v1/fs/multifilesinone")});
+
+        // The same thumbnail told of for another patient: the item shows what it showed.
+        item->setData(Qt::DecorationRole, QPixmap());
+        emit CThumbnailArrivals::instance()->signalThumbnailsEnded(QStringLiteral("C2"), {name});
+        QVERIFY(item->data(Qt::DecorationRole).value<QPixmap>().isNull());
     }
 
     void layouts_data()
