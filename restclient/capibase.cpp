@@ -8,6 +8,7 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QTimer>
 
@@ -131,7 +132,7 @@ void CApiBase::takeSharedReply(const QByteArray& body)
 {
     m_bAwaitingShare = false;
     m_lastNetworkError = QNetworkReply::NoError;
-    m_replyJson = QJsonDocument::fromJson(body);
+    readReplyJson(body);
     parseReply();
     finish(QNetworkReply::NoError);
 }
@@ -336,10 +337,8 @@ void CApiBase::onReplyFinished()
         return;
     }
     if (error == QNetworkReply::NoError || m_allowedErrors.contains(error)) {
-        if (m_parseJson && m_ownsOutput) {
-            auto* buffer = static_cast<QBuffer*>(m_outputDevice);
-            m_replyJson = QJsonDocument::fromJson(buffer->data());
-        }
+        if (m_parseJson && m_ownsOutput)
+            readReplyJson(static_cast<QBuffer*>(m_outputDevice)->data());
         parseReply();
     }
     releaseHeldReply();
@@ -406,6 +405,17 @@ bool CApiBase::refuseLongList(int entries, int most, const QString& what)
     refuseReplyAs(QStringLiteral("%1 %2, more than the %3 any reply holds").arg(entries).arg(what).arg(most),
                   QStringLiteral("Too many ") + what);
     return true;
+}
+
+void CApiBase::readReplyJson(const QByteArray& body)
+{
+    QJsonParseError error;
+    m_replyJson = QJsonDocument::fromJson(body, &error);
+    // A body that does not parse (nested past the parser's depth, cut, not
+    // JSON) would read as an answer without errors that holds nothing.
+    if (!body.trimmed().isEmpty() && error.error != QJsonParseError::NoError)
+        refuseReplyAs(QStringLiteral("its body is no JSON (%1 at %2)").arg(error.errorString()).arg(error.offset),
+                      QStringLiteral("Malformed reply"));
 }
 
 bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)

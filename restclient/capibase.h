@@ -106,6 +106,8 @@ private:
     void onReplyHeaders();
     // Aborts a reply past its bound.
     void refuseReply();
+    // The reply's body as m_replyJson; one that is there but no JSON is refused.
+    void readReplyJson(const QByteArray& body);
     // Logs the refusal and answers for the server: errorCode -1 with `message`.
     void refuseReplyAs(const QString& reason, const QString& message);
     void onReplyError(QNetworkReply::NetworkError error);

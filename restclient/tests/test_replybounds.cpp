@@ -268,6 +268,9 @@ private slots:
             QTest::newRow(qPrintable(f + QStringLiteral(" an object"))) << f << QJsonValue(QJsonObject {{"a", 1}}) << false;
             QTest::newRow(qPrintable(f + QStringLiteral(" lists in it"))) << f << QJsonValue(QJsonArray {QJsonArray {QJsonArray {}}}) << false;
             QTest::newRow(qPrintable(f + QStringLiteral(" texts in it"))) << f << QJsonValue(QJsonArray {"a", "b"}) << false;
+            // Past the parser's depth, and a body cut short: no JSON at all.
+            QTest::newRow(qPrintable(f + QStringLiteral(" a value nested 5000 deep"))) << f << QJsonValue(QStringLiteral("deep")) << false;
+            QTest::newRow(qPrintable(f + QStringLiteral(" a body cut short"))) << f << QJsonValue(QStringLiteral("cut")) << false;
             QTest::newRow(qPrintable(f + QStringLiteral(" null"))) << f << QJsonValue(QJsonValue::Null) << true;
             QTest::newRow(qPrintable(f + QStringLiteral(" absent"))) << f << QJsonValue(QJsonValue::Undefined) << true;
             QTest::newRow(qPrintable(f + QStringLiteral(" empty"))) << f << QJsonValue(QJsonArray {}) << true;
@@ -285,7 +288,13 @@ private slots:
         QJsonObject body {{"errorCode", 0}};
         if (!value.isUndefined())
             body.insert(field, value);
-        server.enqueueJson(200, body);
+        const QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
+        if (value.isString() && value.toString() == QLatin1String("deep"))
+            server.enqueueBytes(200, "{\"errorCode\":0,\"" + field.toLatin1() + "\":[{\"strChartNo\":" + deep + "}]}", "application/json");
+        else if (value.isString() && value.toString() == QLatin1String("cut"))
+            server.enqueueBytes(200, "{\"errorCode\":0,\"" + field.toLatin1() + "\":[{\"strCha", "application/json");
+        else
+            server.enqueueJson(200, body);
         CLogCapture log({QStringLiteral("Main")});
         SOutcome outcome;
         int code = 0;
@@ -303,7 +312,7 @@ private slots:
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.success, ok);
         QCOMPARE(code, ok ? 0 : -1);
-        QCOMPARE(log.contains(QStringLiteral("no list of records")), !ok);
+        QCOMPARE(log.contains(QStringLiteral("no list of records")) || log.contains(QStringLiteral("its body is no JSON")), !ok);
     }
 };
 
