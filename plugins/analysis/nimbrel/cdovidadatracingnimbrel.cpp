@@ -165,7 +165,11 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
         m_pProgress->setAutoClose(false);
         m_pProgress->setWindowTitle(msg("Tracing with NIMBREL"));
         m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
+        // The upload's loop below takes input for the Cancel button only: the
+        // dialog holds every other window off from the upload's start.
+        m_pProgress->setWindowModality(Qt::ApplicationModal);
     }
+    m_pProgress->show();
     kalvora::CLocalSettingData* settings = local();
     auto* storage = new Bucketlink(parent()); // deleted below, once its upload task has ended
     configureStorage(storage);
