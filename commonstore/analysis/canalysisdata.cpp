@@ -2,6 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "logsink.h"
 #include "requestsupport.h"
 #include "zezedor/canalysiscodes.h"
@@ -26,9 +27,7 @@
 #include <algorithm>
 #endif
 
-#include <QEventLoop>
 #include <QJsonArray>
-#include <QTimer>
 
 namespace kalvora {
 
@@ -498,41 +497,19 @@ int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
 template <typename Request, typename Handler>
 int CAnalysisData::runBlockingStep(Request* request, const QString& name, Handler onReply)
 {
-    QEventLoop loop;
-    bool finished = false;
-    int networkError = 0;
-    int errorCode = 0;
-    const QMetaObject::Connection connection =
-        connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
-            finished = true;
-            if (bNoError) {
-                onReply(*request);
-                networkError = 0;
-                errorCode = 0;
-            } else {
-                networkError = request->getNetworkError();
-                errorCode = request->getErrorCode();
-                Logsink::GetInstance().Log(kMain, Logsink::Info, requestFailureLine(name, networkError, errorCode));
-            }
-            loop.quit();
-        });
-    if (request->send() != 0) {
-        delete request;
+    const SServerWait wait = waitForRequest(request, CWaits::list(), [] {}, [&](bool bNoError, int networkError, int errorCode) {
+        if (bNoError)
+            onReply(*request);
+        else
+            Logsink::GetInstance().Log(kMain, Logsink::Info, requestFailureLine(name, networkError, errorCode));
+    });
+    if (!wait.sent)
         return -1;
-    }
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(CWaits::list());
-    if (!finished)
-        loop.exec();
-    disconnect(connection);
-    request->deleteLater();
-    if (!finished) {
+    if (wait.timedOut()) {
         Logsink::GetInstance().Log(kMain, Logsink::Debug, name + QStringLiteral(" : Not responding"));
         return -1;
     }
-    return networkError != 0 || errorCode != 0 ? -1 : 0;
+    return wait.result();
 }
 
 int CAnalysisData::loadAnalysisModalitiesFromServer()

@@ -2,6 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "data/recordset/crecordsetimagelist.h"
 #include "data/recordset/crecordsetlist.h"
 #include "data/recordset/zezedor/cgetclassifications.h"
@@ -10,9 +11,6 @@
 #include "logsink.h"
 #include "transfer/cfiletransferhelper.h"
 #include "vtosto/crecordsetvtostolist.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 namespace kalvora {
 
@@ -28,17 +26,10 @@ template <typename Request, typename TakeNames>
 void loadNameList(const QString& name, const QString& notSentText, const QString& successText, TakeNames takeNames)
 {
     auto* request = new Request(CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
-        log(Logsink::Critical, notSentText);
-        delete request;
-        return;
-    }
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop,
-                     [&](QNetworkReply::NetworkError error) {
-                         log(Logsink::Critical, name + QStringLiteral(" OnError : %1").arg(int(error)));
-                     });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, request, [name](QNetworkReply::NetworkError error) {
+        log(Logsink::Critical, name + QStringLiteral(" OnError : %1").arg(int(error)));
+    });
+    const SServerWait wait = waitForRequest(request, CWaits::list(), [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok) {
             takeNames(request);
             if (!successText.isEmpty())
@@ -46,20 +37,14 @@ void loadNameList(const QString& name, const QString& notSentText, const QString
         } else {
             log(Logsink::Warning,
                 name + QStringLiteral(" : QNetworkReply::NetworkError (%1), Quellar Response Error Code (%2)")
-                           .arg(request->getNetworkError())
-                           .arg(request->getErrorCode()));
+                           .arg(networkError)
+                           .arg(errorCode));
         }
-        loop.quit();
     });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(CWaits::list());
-    loop.exec();
-    if (!timer.isActive())
+    if (!wait.sent)
+        log(Logsink::Critical, notSentText);
+    else if (wait.timedOut())
         log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
-    QObject::disconnect(request, nullptr, &loop, nullptr);
-    request->deleteLater();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "cuifxmessagedialog.h"
 #include "chttpclient.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "logsink.h"
@@ -19,7 +20,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCursor>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -265,28 +265,13 @@ void CControlitemLandmarkList::addSuperimpositionLandmarks(const QString& modali
 {
     using kpquellarclient::zezedor::CGetSuperimpositionsP2;
     bool complete = true;
+    QStringList names;
     auto* request = new CGetSuperimpositionsP2(kalvora::CCommonstore::getInstance().getHttpClient());
-    if (request->send() != 0) {
-        log(Logsink::Warning, QStringLiteral("Failed to request superimpositionsP2"));
-        delete request;
-        complete = false;
-    } else {
-        QStringList names;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        bool timedOut = false;
-        connect(&timer, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        // The guard ends the handlers' connections with this call, so a late
-        // answer never reaches the locals.
-        QObject guard;
-        connect(request, &CGetSuperimpositionsP2::signalError, &guard, [](QNetworkReply::NetworkError error) {
-            log(Logsink::Info, QStringLiteral("Failed to get superimpositionsP2 : %1").arg(int(error)));
-        });
-        connect(request, &CGetSuperimpositionsP2::signalFinished, &guard, [&](bool ok) {
+    connect(request, &CGetSuperimpositionsP2::signalError, request, [](QNetworkReply::NetworkError error) {
+        log(Logsink::Info, QStringLiteral("Failed to get superimpositionsP2 : %1").arg(int(error)));
+    });
+    const kalvora::SServerWait wait = kalvora::waitForRequest(
+        request, syncCallWait(), [] {}, [&](bool ok, int networkError, int errorCode) {
             if (ok && request->errorCode == 0) {
                 log(Logsink::Info,
                     QStringLiteral("Resuest superimpostionP2 succeeded: %1").arg(request->superimpositions.size()));
@@ -296,23 +281,21 @@ void CControlitemLandmarkList::addSuperimpositionLandmarks(const QString& modali
                 }
             } else {
                 log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
+                                       .arg(networkError)
+                                       .arg(errorCode));
                 complete = false;
             }
-            loop.quit();
-            if (!requestSuperimpositions(modality, names))
-                complete = false;
         });
-        timer.start(syncCallWait());
-        loop.exec();
-        if (timedOut) {
-            if (!requestSuperimpositions(modality, names))
-                complete = false;
+    if (!wait.sent) {
+        log(Logsink::Warning, QStringLiteral("Failed to request superimpositionsP2"));
+        complete = false;
+    } else {
+        if (!requestSuperimpositions(modality, names))
+            complete = false;
+        if (wait.timedOut()) {
             log(Logsink::Debug, QStringLiteral("CGetSuperimpositionsP2 : Not responding"));
             complete = false;
         }
-        request->deleteLater();
     }
     // The user who asked for these rows hears once that some are missing.
     if (!complete)
@@ -326,46 +309,43 @@ bool CControlitemLandmarkList::requestSuperimpositions(const QString& modality, 
 {
     using kpquellarclient::zezedor::CGetSuperimpositions;
     bool complete = true;
+    // One definition after the other, its rows added once it is read.
     for (const QString& name : names) {
-        QEventLoop loop;
         auto* request = new CGetSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
         request->name = name;
-        if (request->send() != 0) {
-            delete request;
+        connect(request, &CGetSuperimpositions::signalError, request, [](QNetworkReply::NetworkError error) {
+            log(Logsink::Info, QStringLiteral("Failed to get superimpositions : %1").arg(int(error)));
+        });
+        bool read = false;
+        QVector<QString> guidelines;
+        QVector<QString> landmarks;
+        const kalvora::SServerWait wait =
+            kalvora::waitForRequest(request, syncCallWait(), [] {}, [&](bool ok, int, int) {
+                if (!ok || request->errorCode != 0) {
+                    log(Logsink::Debug,
+                        QStringLiteral("Failed to get the superimpostion. : %1").arg(request->getErrorCode()),
+                        "Analysis");
+                    return;
+                }
+                const auto& definition = request->superimposition;
+                guidelines = definition.guidelines;
+                landmarks = definition.interestingLandmarks;
+                landmarks << definition.origin << definition.pointA << definition.pointB;
+                read = true;
+            });
+        if (!wait.sent) {
             complete = false;
             continue;
         }
-        QObject guard;
-        connect(request, &CGetSuperimpositions::signalError, &guard, [](QNetworkReply::NetworkError error) {
-            log(Logsink::Info, QStringLiteral("Failed to get superimpositions : %1").arg(int(error)));
-        });
-        connect(request, &CGetSuperimpositions::signalFinished, &guard, [&](bool ok) {
-            if (!ok || request->errorCode != 0) {
-                log(Logsink::Debug, QStringLiteral("Failed to get the superimpostion. : %1").arg(request->getErrorCode()),
-                    "Analysis");
-                complete = false;
-            } else {
-                const auto& definition = request->superimposition;
-                QVector<QString> landmarks = definition.interestingLandmarks;
-                landmarks << definition.origin << definition.pointA << definition.pointB;
-                addSuperimpositionRows(modality, definition.guidelines, landmarks);
-            }
-            loop.quit();
-        });
-        QTimer timer;
-        timer.setSingleShot(true);
-        bool timedOut = false;
-        connect(&timer, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        timer.start(syncCallWait());
-        loop.exec();
-        if (timedOut) {
+        if (wait.timedOut())
             log(Logsink::Debug, QStringLiteral("CGetSuperimpositions : Not responding"));
+        if (!read) {
             complete = false;
+            continue;
         }
-        request->deleteLater();
+        // Rows only while the list still asks for the superimposition's landmarks.
+        if (m_pChkSuperimposition->isChecked())
+            addSuperimpositionRows(modality, guidelines, landmarks);
     }
     return complete;
 }

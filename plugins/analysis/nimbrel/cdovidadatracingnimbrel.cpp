@@ -12,20 +12,19 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "settingshare.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QThread>
-#include <QTimer>
 #include <QtConcurrent>
 
 using namespace kpnimbrelwebclient::nimbrel;
@@ -141,12 +140,14 @@ void CDoviDadaTracingNimbrel::removeUploadedObject(const QString& key)
     // A storage object of its own: the upload's refuses requests once stopped.
     Bucketlink storage;
     configureStorage(&storage);
+    // Waited for as a step of a request group: no click or key is handled meanwhile.
+    kalvora::CRequestGroup group;
+    const int step = group.addStep(QStringLiteral("AWS S3 Delete"));
+    QFutureWatcher<bool> watcher;
+    connect(&watcher, &QFutureWatcher<bool>::finished, &group, [&group, step] { group.finish(step, true); });
     QFuture<bool> task = QtConcurrent::run(QThreadPool::globalInstance(), [&storage, key]() { return storage.Delete(key); });
-    QDeadlineTimer deadline(kalvora::CWaits::list());
-    while (!task.isFinished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    watcher.setFuture(task);
+    group.wait(kalvora::CWaits::list(), kalvora::CRequestGroup::eAll, {step});
     if (!task.isFinished())
         storage.Abort();
     task.waitForFinished();
@@ -164,7 +165,11 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
         m_pProgress->setAutoClose(false);
         m_pProgress->setWindowTitle(msg("Tracing with NIMBREL"));
         m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
+        // The upload's loop below takes input for the Cancel button only: the
+        // dialog holds every other window off from the upload's start.
+        m_pProgress->setWindowModality(Qt::ApplicationModal);
     }
+    m_pProgress->show();
     kalvora::CLocalSettingData* settings = local();
     auto* storage = new Bucketlink(parent()); // deleted below, once its upload task has ended
     configureStorage(storage);
@@ -220,9 +225,10 @@ int CDoviDadaTracingNimbrel::logIn(const QString& id, const QString& password)
         int networkError = 0;
         int errorCode = 0;
         QString session;
-        QEventLoop loop;
-        connect(request, &CAuthLoginPOST::signalTimeout, &loop, [&]() { ownTimeout = true; });
-        connect(request, &CAuthLoginPOST::signalFinished, &loop, [&](bool ok) {
+        kalvora::CRequestGroup group;
+        const int step = group.addStep(QStringLiteral("CAuthLoginPOST"));
+        connect(request, &CAuthLoginPOST::signalTimeout, &group, [&]() { ownTimeout = true; });
+        connect(request, &CAuthLoginPOST::signalFinished, &group, [&, step](bool ok) {
             finished = true;
             errorCode = request->errorCode;
             if (ok) {
@@ -235,17 +241,13 @@ int CDoviDadaTracingNimbrel::logIn(const QString& id, const QString& password)
                         .arg(errorCode));
             }
             request->deleteLater();
-            loop.quit();
+            group.finish(step, true);
         });
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(syncWait());
-        loop.exec();
+        group.wait(syncWait(), kalvora::CRequestGroup::eAll, {step});
         if (!finished || ownTimeout) {
             // A finish after this point is ignored.
             if (!finished) {
-                disconnect(request, nullptr, &loop, nullptr);
+                disconnect(request, nullptr, &group, nullptr);
                 request->deleteLater();
             }
             log(Logsink::Info, QStringLiteral("CAuthLoginPOST : Not responding"));
@@ -295,9 +297,10 @@ int CDoviDadaTracingNimbrel::requestTracing(const QString& objectKey)
     bool failed = false;
     // The request's own time-out ends it as a network error: still a time-out.
     bool ownTimeout = false;
-    QEventLoop loop;
-    connect(request, &CCephRequestPOST::signalTimeout, &loop, [&]() { ownTimeout = true; });
-    connect(request, &CCephRequestPOST::signalFinished, &loop, [&](bool ok) {
+    kalvora::CRequestGroup group;
+    const int step = group.addStep(QStringLiteral("CCephRequestPOST"));
+    connect(request, &CCephRequestPOST::signalTimeout, &group, [&]() { ownTimeout = true; });
+    connect(request, &CCephRequestPOST::signalFinished, &group, [&, step](bool ok) {
         finished = true;
         if (ok) {
             m_result = request->result;
@@ -310,16 +313,12 @@ int CDoviDadaTracingNimbrel::requestTracing(const QString& objectKey)
                     .arg(request->errorCode));
         }
         request->deleteLater();
-        loop.quit();
+        group.finish(step, true);
     });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(syncWait());
-    loop.exec();
+    group.wait(syncWait(), kalvora::CRequestGroup::eAll, {step});
     if (!finished || ownTimeout) {
         if (!finished) {
-            disconnect(request, nullptr, &loop, nullptr);
+            disconnect(request, nullptr, &group, nullptr);
             request->deleteLater();
         }
         log(Logsink::Info, QStringLiteral("CCephRequestPOST : Not responding"));

@@ -519,6 +519,55 @@ private slots:
             m_settings->getLocalSettingData()->setS3Address(m_store.address());
         }
     }
+
+    // While the image uploads, its progress window alone takes input: a click
+    // on another window is not handled, the window's Cancel ends the upload.
+    void uploadTakesOnlyItsCancel()
+    {
+        m_store.stop();
+        QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki, {QStringLiteral("--stall-after"), QStringLiteral("1000")}),
+                 qPrintable(m_store.errorText()));
+        m_settings->getLocalSettingData()->setS3Address(m_store.address());
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        storeAccount(kEmail, kPassword);
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        // Through the window system, as a user's click comes.
+        const auto clickOther = [&other, button] {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        };
+        CModalDriver driver;
+        driver.expectMessage();
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        bool shown = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, &workflow, [&] {
+            QProgressDialog* progress = workflow.progressDialog();
+            if (!progress)
+                return;
+            user.stop();
+            shown = progress->isVisible();
+            clickOther();
+            if (auto* cancel = progress->findChild<QPushButton*>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        user.start(50);
+        const int result = workflow.run(m_image, m_output);
+        m_store.stop();
+        QVERIFY2(m_store.start(m_dir.filePath("store"), &m_pki), qPrintable(m_store.errorText()));
+        m_settings->getLocalSettingData()->setS3Address(m_store.address());
+        QCOMPARE(result, -1);
+        QCOMPARE(clicks, 0);
+        QVERIFY(shown);
+        QCOMPARE(driver.messageTexts(), QStringList {"Image uploading canceled."});
+        // Once the upload has ended, the other window takes input again.
+        clickOther();
+        QCOMPARE(clicks, 1);
+    }
 };
 
 KALVORA_RELOCATED_TEST_MAIN(TestCloudTracing, QApplication)

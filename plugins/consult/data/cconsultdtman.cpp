@@ -18,6 +18,7 @@
 #include "consultds/cputcontentsbyidforlastaccess.h"
 #include "consultds/cputfavoritedcategoriesbycontentidandisfavorite.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "settings/csettingdata.h"
@@ -26,7 +27,6 @@
 #include "x9ds/cpostpatientsforconditionp2.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,38 +73,27 @@ CConsultDtMan::CConsultDtMan()
 }
 
 CConsultDtMan::EWait CConsultDtMan::wait(kpquellarclient::CApiBase* request, const std::function<void()>& onReply,
-                                         const char* failureFormat)
+                                         const char* failureFormat, int* failureCode)
 {
-    if (request->send() != 0) {
-        delete request;
-        return EWait::eRefused;
-    }
     EWait outcome = EWait::eTimeout;
-    QEventLoop loop;
-    // The loop is the handler's context: a reply after the wait reaches nothing.
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
-        if (bNoError) {
-            outcome = EWait::eReply;
-            if (onReply)
-                onReply();
-        } else {
-            outcome = EWait::eFailure;
-            logInfo(QString::fromLatin1(failureFormat).arg(request->getNetworkError()).arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(kalvora::CWaits::consult());
-    loop.exec();
-    disconnect(request, nullptr, &loop, nullptr);
+    // A reply after the wait reaches nothing: the wait aborts the request.
+    const kalvora::SServerWait answer = kalvora::waitForRequest(
+        request, kalvora::CWaits::consult(), [] {}, [&](bool bNoError, int networkError, int errorCode) {
+            if (bNoError) {
+                outcome = EWait::eReply;
+                if (onReply)
+                    onReply();
+            } else {
+                outcome = EWait::eFailure;
+                logInfo(QString::fromLatin1(failureFormat).arg(networkError).arg(errorCode));
+                if (failureCode)
+                    *failureCode = errorCode;
+            }
+        });
+    if (!answer.sent)
+        return EWait::eRefused;
     if (outcome == EWait::eTimeout)
         logInfo(QStringLiteral(" : Not responding"));
-    if (request->isPending())
-        delete request; // aborts the reply still running
-    else
-        request->deleteLater();
     return outcome;
 }
 
@@ -454,20 +443,21 @@ void CConsultDtMan::postPatientsForCondition(const QString& keyword, const QDate
     request->numItems = settings ? settings->getSharingSettingData()->getEnvironment()->getNumberList() : 0;
     QVector<SSearchedPatient> list;
     int errorCode = 0;
+    int failureCode = 0;
     const EWait outcome = wait(
         request,
         [&] {
             list = request->searchedPatientList;
             errorCode = request->errorCode;
         },
-        "CPostPatientsForConditionP2 : NetworkError(%1), ErrorCode(%2)");
+        "CPostPatientsForConditionP2 : NetworkError(%1), ErrorCode(%2)", &failureCode);
     if (outcome == EWait::eReply) {
         emit signalPostPatientsForCondition(true, list, errorCode);
         return;
     }
     // A search without an answer is reported like its other failures, so the
     // user is told rather than left waiting.
-    emit signalPostPatientsForCondition(false, {}, outcome == EWait::eFailure ? request->getErrorCode() : 0);
+    emit signalPostPatientsForCondition(false, {}, outcome == EWait::eFailure ? failureCode : 0);
 }
 
 // ---- content files ----

@@ -112,9 +112,10 @@ private:
     CConsultDtMan();
 
     enum class EWait { eReply, eFailure, eRefused, eTimeout };
-    // Sends the request and waits for it; `onReply` runs on success, inside the wait.
+    // Sends the request and waits for it, taking it over; `onReply` runs on
+    // success, inside the wait. *failureCode: the server's code of a failure.
     EWait wait(kpquellarclient::CApiBase* request, const std::function<void()>& onReply,
-               const char* failureFormat = "error %1, code %2");
+               const char* failureFormat = "error %1, code %2", int* failureCode = nullptr);
     // Adds "(n)" to the name until the server knows no category of it; false when a lookup failed.
     bool uniqueCategoryName(const QString& name, QString* unique);
     static QVector<SConsultCategory> withoutDuplicates(QVector<SConsultCategory> list);

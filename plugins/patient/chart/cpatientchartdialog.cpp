@@ -12,6 +12,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -26,7 +27,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMenu>
@@ -327,30 +327,38 @@ void CPatientChartDialog::loadChartList()
     const QString chartNo = patient ? patient->getPatientInfo().getChartNo() : QString();
     if (chartNo.isEmpty())
         return;
-    QPointer<kpquellarclient::zezedor::CGetPatientCharts> request =
-        new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
+    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
     request->chartNo = chartNo;
-    if (request->send() != 0) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
-        delete request;
-        return;
-    }
-    QEventLoop loop;
-    bool done = false;
     bool read = false;
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        done = true;
-        if (!ok) {
+    QVector<kpquellarclient::zezedor::SPatientChartInfo> charts;
+    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+        if (ok) {
+            charts = request->patientCharts;
+            read = true;
+        } else {
             Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                        QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-            loop.quit();
-            return;
+                                           .arg(networkError)
+                                           .arg(errorCode));
         }
+    });
+    if (!wait.sent) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
+        return;
+    }
+    if (wait.timedOut())
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CGetPatientCharts : Not responding"));
+    // The patient whose charts the window lists may have changed meanwhile.
+    CPatientData* current = hub.getPatientData();
+    if (!current || current->getPatientInfo().getChartNo() != chartNo) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("The patient changed while the chart list of %1 was read").arg(chartNo));
+        return;
+    }
+    if (read) {
         const QString folder = chartsFolder();
         QDir().mkpath(folder);
-        for (const auto& chart : request->patientCharts) {
+        for (const auto& chart : qAsConst(charts)) {
             // Only bare names become local files.
             if (!CPatientChartMaker::isBareFileName(chart.chartFileName))
                 continue;
@@ -381,22 +389,6 @@ void CPatientChartDialog::loadChartList()
                 info->created = QDateTime::fromString(chart.createdDateTime, Qt::ISODate);
             m_chartInfos.append(info);
         }
-        read = true;
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(CWaits::transfer());
-    loop.exec();
-    if (request) {
-        if (!done)
-            Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CGetPatientCharts : Not responding"));
-        disconnect(request, nullptr, &loop, nullptr);
-        if (request->isPending())
-            delete request;
-        else
-            request->deleteLater();
     }
     // Unread now (the server away or refusing): the list as last read this run stays.
     QHash<QString, QVector<SChartInfo>>& lastRead = lastChartLists();

@@ -16,6 +16,7 @@
 #include "cuifxtabpage.h"
 #include "cuifxworkspace.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -34,8 +35,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace kalvora {
@@ -130,7 +131,8 @@ QString failureLine(const char* requestName, const kpquellarclient::CApiBase* re
         .arg(request->getErrorCode());
 }
 
-// Waits until the recordsets of a patient and the image lists of each have loaded.
+// Waits until the recordsets of a patient and the image lists of each have
+// loaded: a step of a request group, ended once they have.
 class CRecordsetsSettled
 {
 public:
@@ -138,26 +140,22 @@ public:
         : m_recordsets(recordsets)
         , m_chartNo(chartNo)
     {
+        m_group.setReason(QStringLiteral("loadPatientFromServer"));
+        m_step = m_group.addStep(QStringLiteral("recordsets"));
         if (!recordsets)
             return;
-        QObject::connect(recordsets, &CRecordsetData::signalRecordsetListUpdated, &m_loop,
+        QObject::connect(recordsets, &CRecordsetData::signalRecordsetListUpdated, &m_group,
                          [this](const QString& listed) {
                              m_listed = m_listed || listed == m_chartNo;
                              check();
                          });
-        QObject::connect(recordsets, &CRecordsetData::signalRecordsetImageListUpdated, &m_loop, [this] { check(); });
+        QObject::connect(recordsets, &CRecordsetData::signalRecordsetImageListUpdated, &m_group, [this] { check(); });
     }
     void wait(int waitMs)
     {
         if (!m_recordsets || settled())
             return;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &m_loop, &QEventLoop::quit);
-        timer.start(waitMs);
-        m_waiting = true;
-        m_loop.exec();
-        m_waiting = false;
+        m_group.wait(waitMs, CRequestGroup::eAll, {m_step});
     }
 
 private:
@@ -172,15 +170,15 @@ private:
     }
     void check()
     {
-        if (m_waiting && settled())
-            m_loop.quit();
+        if (settled())
+            m_group.finish(m_step, true);
     }
 
-    QEventLoop m_loop;
+    CRequestGroup m_group;
     CRecordsetData* m_recordsets = nullptr;
     QString m_chartNo;
+    int m_step = -1;
     bool m_listed = false;
-    bool m_waiting = false;
 };
 
 } // namespace
@@ -342,38 +340,40 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
     request->condition.recordsetCreatedTimeTo =
         QDateTime(to, QTime(23, 59, 59, 999)).toString(Qt::ISODateWithMs);
     request->condition.keyword = keyword;
-    if (request->send() != 0) {
+    const QPointer<CPatientPracticeUICore> self(this);
+    bool found = false;
+    PatientList entries;
+    int matched = 0;
+    int refusal = 0;
+    const SServerWait wait = waitForRequest(request, CWaits::get("PATIENTSEARCH", 30000), [] {}, [&](bool bNoError, int, int) {
+        if (bNoError) {
+            found = true;
+            entries = entriesOf(request->searchedPatientList);
+            matched = request->n_cnt;
+        } else {
+            Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CPostPatientsForConditionP2", request));
+            refusal = request->getErrorCode();
+        }
+    });
+    if (!wait.sent) {
         Logsink::GetInstance().Log("Patient", Logsink::Critical, QStringLiteral("Failed to fetch patient list"));
-        delete request;
         return;
     }
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // Once the wait is over the request can no longer reach the loop or the list.
-    const QMetaObject::Connection finished = connect(
-        request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
-            if (bNoError) {
-                updatePatientList(entriesOf(request->searchedPatientList));
-                if (m_pPatientListItem)
-                    m_pPatientListItem->setMatchCount(request->n_cnt);
-            } else {
-                Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CPostPatientsForConditionP2", request));
-                showMessageBox(translate("messages", "WARNING"),
-                               QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients."))
-                                   .arg(request->getErrorCode()),
-                               2, getWorkspace(), true, false);
-            }
-            loop.quit();
-        });
-    timer.start(CWaits::get("PATIENTSEARCH", 30000));
-    loop.exec();
-    disconnect(finished);
-    if (!timer.isActive())
+    if (wait.timedOut())
         Logsink::GetInstance().Log("Patient", Logsink::Debug,
                                    QStringLiteral("CPostPatientsForConditionP2 : Not responding"));
-    request->deleteLater();
+    // The tab may have gone while the search waited.
+    if (!self)
+        return;
+    if (found) {
+        updatePatientList(entries);
+        if (m_pPatientListItem)
+            m_pPatientListItem->setMatchCount(matched);
+    } else if (wait.finished) {
+        showMessageBox(translate("messages", "WARNING"),
+                       QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients.")).arg(refusal),
+                       2, getWorkspace(), true, false);
+    }
     if (m_pSearchItem)
         m_pSearchItem->setSearchText(QString());
 }
@@ -445,32 +445,26 @@ void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
     m_patientList.clear();
     auto* request = new kpquellarclient::x9ds::CGetPatientsByChartNo(CCommonstore::getInstance().getHttpClient());
     request->chartNo = chartNo;
-    if (request->send() != 0) {
+    const QPointer<CPatientPracticeUICore> self(this);
+    bool found = false;
+    SPatientListEntry entry;
+    const SServerWait wait = waitForRequest(request, CWaits::get("CHARTNOSEARCH", 90000), [] {}, [&](bool bNoError, int, int) {
+        if (bNoError) {
+            found = true;
+            const auto& p = request->patientInfo;
+            entry = {p.strChartNo, p.strLastName, p.strFirstName, birthDateText(p.dtBirthdate, getDateFormat())};
+        } else {
+            Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CGetPatientsByChartNo", request));
+        }
+    });
+    if (!wait.sent) {
         Logsink::GetInstance().Log("Patient", Logsink::Critical, QStringLiteral("Failed to fetch patient"));
-        delete request;
         return;
     }
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection finished = connect(
-        request, &kpquellarclient::CApiBase::signalFinished, this, [this, request, &loop](bool bNoError) {
-            if (bNoError) {
-                const auto& p = request->patientInfo;
-                updatePatientList(
-                    {{p.strChartNo, p.strLastName, p.strFirstName, birthDateText(p.dtBirthdate, getDateFormat())}});
-            } else {
-                Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine("CGetPatientsByChartNo", request));
-            }
-            loop.quit();
-        });
-    timer.start(CWaits::get("CHARTNOSEARCH", 90000));
-    loop.exec();
-    disconnect(finished);
-    if (!timer.isActive())
+    if (wait.timedOut())
         Logsink::GetInstance().Log("Patient", Logsink::Debug, QStringLiteral("CGetPatientsByChartNo : Not responding"));
-    request->deleteLater();
+    if (found && self)
+        updatePatientList({entry});
 }
 
 void CPatientPracticeUICore::selectDefaultPatient()

@@ -6,6 +6,7 @@
 #include "clabelwithbutton.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -30,7 +31,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -43,6 +43,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace kalvora {
 
@@ -66,28 +68,19 @@ int patientDialogWait()
 }
 
 // Sends the request and waits for its finish or the time-out; false when it
-// could not be sent. *ok tells whether it finished without error.
-bool sendAndWait(kpquellarclient::CApiBase* request, const char* name, bool* ok)
+// could not be sent. *ok tells whether it finished without error. The wait
+// takes the request over: `onFinished(ok)` reads it inside its finish.
+bool sendAndWait(kpquellarclient::CApiBase* request, const char* name, bool* ok,
+                 const std::function<void(bool)>& onFinished)
 {
     *ok = false;
-    if (request->send() != 0)
+    const SServerWait wait = waitForRequest(request, patientDialogWait(), [] {}, [&](bool bNoError, int, int) {
+        *ok = bNoError;
+        onFinished(bNoError);
+    });
+    if (!wait.sent)
         return false;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bool finished = false;
-    const QMetaObject::Connection c =
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool bNoError) {
-            finished = true;
-            *ok = bNoError;
-            loop.quit();
-        });
-    timer.start(patientDialogWait());
-    if (!finished)
-        loop.exec();
-    QObject::disconnect(c);
-    if (!finished)
+    if (wait.timedOut())
         logLine("Main", Logsink::Debug, QStringLiteral("%1 : Not responding").arg(QLatin1String(name)));
     return true;
 }
@@ -736,21 +729,24 @@ bool CPatientInformationDialog::loadAllowedCharacters()
         logLine("Main", Logsink::Info, QStringLiteral("Failed to get allowed characters: %1").arg(int(error)));
     });
     bool ok = false;
-    if (!sendAndWait(request, "CGetSettingValuesP2", &ok)) {
+    QString allowed;
+    const bool sent = sendAndWait(request, "CGetSettingValuesP2", &ok, [&](bool bNoError) {
+        if (bNoError) {
+            if (!request->values.isEmpty())
+                allowed = request->values.first().value;
+        } else {
+            logLine("Main", Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                               .arg(request->getNetworkError())
+                                               .arg(request->getErrorCode()));
+        }
+    });
+    if (!sent) {
         logLine("Main", Logsink::Warning, QStringLiteral("Failed to get allowed characters."));
-        delete request;
         return false;
     }
-    if (ok) {
-        // No entry: the clinic has no rule; the default set applies.
-        if (!request->values.isEmpty() && !request->values.first().value.isEmpty())
-            m_strAllowedCharacters = request->values.first().value;
-    } else {
-        logLine("Main", Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-    }
-    request->deleteLater();
+    // No entry: the clinic has no rule; the default set applies.
+    if (ok && !allowed.isEmpty())
+        m_strAllowedCharacters = allowed;
     return ok;
 }
 
@@ -764,22 +760,23 @@ QMap<QString, QString> CPatientInformationDialog::getRaceList()
         logLine("Main", Logsink::Info, QStringLiteral("Failed to fetch Race info: %1").arg(int(error)));
     });
     bool ok = false;
-    if (!sendAndWait(request, "CGetRaces", &ok)) {
+    const bool sent = sendAndWait(request, "CGetRaces", &ok, [&](bool bNoError) {
+        if (bNoError) {
+            for (const auto& race : qAsConst(request->races))
+                races.insert(race.name, race.label);
+        } else {
+            logLine("Main", Logsink::Info, QStringLiteral("CGetRaces Error: NetworkError (%1), Error Code (%2)")
+                                               .arg(request->getNetworkError())
+                                               .arg(request->getErrorCode()));
+            s_lastErrorCode = request->errorCode;
+        }
+    });
+    if (!sent) {
         logLine("CommonModule", Logsink::Critical, QStringLiteral("Failed to fetch Race info."));
-        delete request;
         return races;
     }
-    if (ok) {
-        for (const auto& race : qAsConst(request->races))
-            races.insert(race.name, race.label);
+    if (ok)
         s_raceCache = races;
-    } else {
-        logLine("Main", Logsink::Info, QStringLiteral("CGetRaces Error: NetworkError (%1), Error Code (%2)")
-                                           .arg(request->getNetworkError())
-                                           .arg(request->getErrorCode()));
-        s_lastErrorCode = request->errorCode;
-    }
-    request->deleteLater();
     return races;
 }
 
@@ -790,18 +787,15 @@ QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartN
         new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(CCommonstore::getInstance().getHttpClient());
     request->chartNo = chartNo;
     bool ok = false;
-    if (!sendAndWait(request, "CGetAttendingDoctorsForChartNo", &ok)) {
-        delete request;
-        return names;
-    }
-    if (ok) {
-        for (const QString& name : qAsConst(request->doctorNameList))
-            names << name;
-    } else {
-        logLine("Main", Logsink::Debug, failureLine("CGetAttendingDoctorsForChartNo", request));
-        s_lastErrorCode = request->errorCode;
-    }
-    request->deleteLater();
+    sendAndWait(request, "CGetAttendingDoctorsForChartNo", &ok, [&](bool bNoError) {
+        if (bNoError) {
+            for (const QString& name : qAsConst(request->doctorNameList))
+                names << name;
+        } else {
+            logLine("Main", Logsink::Debug, failureLine("CGetAttendingDoctorsForChartNo", request));
+            s_lastErrorCode = request->errorCode;
+        }
+    });
     return names;
 }
 
@@ -812,15 +806,12 @@ void CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, cons
     request->chartNo = chartNo;
     request->doctorList = names;
     bool ok = false;
-    const bool sent = sendAndWait(request, "CPutAttendingDoctorsForChartNo", &ok);
-    if (sent && !ok) {
-        logLine("Main", Logsink::Debug, failureLine("CPutAttendingDoctorsForChartNo", request));
-        s_lastErrorCode = request->errorCode;
-    }
-    if (sent)
-        request->deleteLater();
-    else
-        delete request;
+    sendAndWait(request, "CPutAttendingDoctorsForChartNo", &ok, [&](bool bNoError) {
+        if (!bNoError) {
+            logLine("Main", Logsink::Debug, failureLine("CPutAttendingDoctorsForChartNo", request));
+            s_lastErrorCode = request->errorCode;
+        }
+    });
     if (!ok)
         warn(translate("messages", "WARNING"),
              translate("messages", "The patient was saved, but the attending doctors could not be saved."));

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kalvora;
@@ -569,6 +570,62 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("CGetPatientsByChartNo : Not responding")));
         QTest::qWait(1500);
         QCOMPARE(tab.table()->rowCount(), 0);
+    }
+
+    // A click on another patient's row and a key in the search field that
+    // reach the tab while a patient switch waits for the server are not
+    // handled, then or after it: the switch ends on the patient clicked first.
+    // Once it has ended, the same click and key are taken.
+    void inputDuringSwitchNotHandled()
+    {
+        ktest::CImagingServerStandin slow;
+        QVERIFY2(slow.start(ktest::environment().root() + QStringLiteral("/slowserver"),
+                            {QStringLiteral("--reply-delay"), QStringLiteral("0.2")}),
+                 qPrintable(slow.errorText()));
+        CHubFixture hub(slow.baseUrl(), slow.requestClientToken());
+        hub.settings()->getSharingSettingData()->getEnvironment()->setAutomaticallyShowPatientImage(false);
+        CLogCapture log({QStringLiteral("Main")});
+        STab tab;
+        QTableWidget* table = tab.table();
+        QWidget* window = table->window();
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        tab.core()->slotRecentlyViewed();
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 2, 10000);
+        QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
+        const QString first = table->item(0, 0)->text();
+        const QString second = table->item(1, 0)->text();
+        QLineEdit* search = tab.core()->getSearchItem()->getSearchField();
+        search->clear();
+        const auto clickRow = [table](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+        };
+
+        bool duringSwitch = false;
+        // Inside the switch's first round of reads: each is answered after 0.2 s.
+        QTimer::singleShot(100, this, [&] {
+            duringSwitch = log.contains(QStringLiteral("loadPatientFromServer:") + first)
+                           && hub.patients()->getPatientInfo().getChartNo().isEmpty();
+            clickRow(1);
+            QTest::keyClick(search, Qt::Key_K);
+        });
+        clickRow(0);
+        QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), first, 10000);
+        QTest::qWait(300);
+        QVERIFY(duringSwitch);
+        QCOMPARE(hub.patients()->getPatientInfo().getChartNo(), first);
+        QCOMPARE(table->currentRow(), 0);
+        QVERIFY(!log.contains(QStringLiteral("loadPatientFromServer:") + second));
+        QCOMPARE(search->text(), QString());
+
+        // Input is taken again once the switch has ended.
+        QTest::keyClick(search, Qt::Key_K);
+        QCOMPARE(search->text(), QStringLiteral("k"));
+        search->clear();
+        clickRow(1);
+        QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), second, 10000);
+        window->hide();
     }
 
     void busySenderMayGoMeanwhile()

@@ -3,6 +3,7 @@
 #include "chttpclient.h"
 #include "cpatientchartdialog.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -12,14 +13,12 @@
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -92,65 +91,49 @@ void CPatientChartListFrame::reloadChartList()
     const QString chartNo = patient ? patient->getPatientInfo().getChartNo() : QString();
     if (chartNo.isEmpty())
         return;
-    QPointer<kpquellarclient::zezedor::CGetPatientCharts> request =
-        new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
+    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(hub.getHttpClient());
     request->chartNo = chartNo;
     m_pBtnOpen->setEnabled(true);
-    if (request->send() != 0) {
+    const QPointer<CPatientChartListFrame> self(this);
+    QVector<kpquellarclient::zezedor::SPatientChartInfo> charts;
+    connect(request, &kpquellarclient::CApiBase::signalError, this, [](QNetworkReply::NetworkError error) {
+        log(Logsink::Info, QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
+    });
+    const kalvora::SServerWait wait = kalvora::waitForRequest(
+        request, kalvora::CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+            if (ok) {
+                charts = request->patientCharts;
+            } else {
+                log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
+                                       .arg(networkError)
+                                       .arg(errorCode));
+            }
+        });
+    if (!wait.sent) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
-        delete request;
         addKeptCharts(chartNo);
         return;
     }
-
-    QEventLoop loop;
-    bool done = false;
-    QPointer<CPatientChartListFrame> self(this);
-    connect(request, &kpquellarclient::CApiBase::signalError, &loop, [](QNetworkReply::NetworkError error) {
-        log(Logsink::Info, QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
-    });
-    connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        done = true;
-        if (!self) {
-            loop.quit();
-            return;
-        }
-        if (ok) {
-            QVector<kpquellarclient::zezedor::SPatientChartInfo> charts = request->patientCharts;
-            std::stable_sort(charts.begin(), charts.end(), [](const auto& a, const auto& b) {
-                return a.createdDateTime > b.createdDateTime;
-            });
-            for (const auto& chart : charts) {
-                SPatientChartInfo info;
-                info.createdDateTime = parseChartTime(chart.createdDateTime);
-                info.updatedDateTime = parseChartTime(chart.updatedDateTime);
-                info.chartType = chart.chartType;
-                info.chartFileName = chart.chartFileName;
-                addChartRow(info);
-            }
-        } else {
-            log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                                   .arg(request->getNetworkError())
-                                   .arg(request->getErrorCode()));
-        }
-        loop.quit();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(kalvora::CWaits::transfer());
-    loop.exec();
-    if (self)
-        addKeptCharts(chartNo);
-    if (!request)
-        return;
-    if (!done)
+    if (wait.timedOut())
         log(Logsink::Debug, QStringLiteral("CGetPatientCharts : Not responding"));
-    disconnect(request, nullptr, &loop, nullptr);
-    if (request->isPending())
-        delete request;
-    else
-        request->deleteLater();
+    // The frame, and the patient it lists the charts of, may have gone meanwhile:
+    // a later patient is listed by its own reload.
+    if (!self)
+        return;
+    kalvora::CPatientData* current = hub.getPatientData();
+    if (!current || current->getPatientInfo().getChartNo() != chartNo)
+        return;
+    std::stable_sort(charts.begin(), charts.end(),
+                     [](const auto& a, const auto& b) { return a.createdDateTime > b.createdDateTime; });
+    for (const auto& chart : qAsConst(charts)) {
+        SPatientChartInfo info;
+        info.createdDateTime = parseChartTime(chart.createdDateTime);
+        info.updatedDateTime = parseChartTime(chart.updatedDateTime);
+        info.chartType = chart.chartType;
+        info.chartFileName = chart.chartFileName;
+        addChartRow(info);
+    }
+    addKeptCharts(chartNo);
 }
 
 void CPatientChartListFrame::addKeptCharts(const QString& chartNo)

@@ -3,11 +3,9 @@
 #include "zezedor/cgetraces.h"
 #include "chttpclient.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 namespace kalvora {
 
@@ -18,36 +16,23 @@ QVector<kpquellarclient::zezedor::SRaceInfo> fetchRaces(const char* component)
     auto* request = new kpquellarclient::zezedor::CGetRaces(CCommonstore::getInstance().getHttpClient());
     const int wait = CWaits::get("RACES", CWaits::kTransfer);
     request->setTimeout(wait);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool finished = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool ok) {
-        finished = true;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalError, request,
+                     [&log, component](QNetworkReply::NetworkError error) {
+                         log.Log(component, Logsink::Info, QStringLiteral("Failed to fetch Race info: %1").arg(int(error)));
+                     });
+    const SServerWait answer = waitForRequest(request, wait, [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok)
             races = request->races;
         else
             log.Log(component, Logsink::Info,
                     QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
-                        .arg(request->getNetworkError())
-                        .arg(request->getErrorCode()));
-        loop.quit();
+                        .arg(networkError)
+                        .arg(errorCode));
     });
-    QObject::connect(request, &kpquellarclient::CApiBase::signalError, &loop,
-                     [&](QNetworkReply::NetworkError error) {
-                         log.Log(component, Logsink::Info, QStringLiteral("Failed to fetch Race info: %1").arg(int(error)));
-                     });
-    if (request->send() != 0) {
+    if (!answer.sent)
         log.Log(component, Logsink::Critical, QStringLiteral("Failed to fetch Race info."));
-        request->deleteLater();
-        return races;
-    }
-    timer.start(wait);
-    loop.exec();
-    if (!finished)
+    else if (answer.timedOut())
         log.Log(component, Logsink::Debug, QStringLiteral("CGetRaces : Not responding"));
-    request->deleteLater();
     return races;
 }
 

@@ -2,12 +2,12 @@
 
 #include "ccipherkeystore.h"
 #include "cwaits.h"
+#include "data/cserverwait.h"
 #include "logsink.h"
 #include "settings/cgetsettingvaluesp2.h"
 #include "settings/cpostsettingvalues.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <functional>
 
 namespace kalvora {
 
@@ -22,27 +22,25 @@ void logMain(Logsink::Level level, const QString& text)
 }
 
 // Sends the request and waits for its answer; true when it was answered
-// without an error. The caller reads the outputs, then deletes the request.
-bool runBlocking(kpquellarclient::CApiBase* request, const char* name)
+// without an error. The wait takes the request over: `onAnswer` reads its
+// outputs inside the finish.
+bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std::function<void()>& onAnswer)
 {
-    if (request->send() != 0)
-        return false;
-    bool answered = false;
     bool ok = false;
-    QEventLoop loop;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, &loop, [&](bool success) {
-        answered = true;
-        ok = success;
-        if (!success)
-            logMain(Logsink::Info, QStringLiteral("%1 failed: QNetworkReply::NetworkError (%2), Error Code (%3)")
-                                       .arg(QLatin1String(name))
-                                       .arg(request->getNetworkError())
-                                       .arg(request->getErrorCode()));
-        loop.quit();
-    });
-    QTimer::singleShot(CWaits::get("BLOCKINGCALL", 90000), &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!answered)
+    const SServerWait wait = waitForRequest(request, CWaits::get("BLOCKINGCALL", 90000), [] {},
+                                            [&](bool success, int networkError, int errorCode) {
+                                                ok = success;
+                                                if (success)
+                                                    onAnswer();
+                                                else
+                                                    logMain(Logsink::Info,
+                                                            QStringLiteral("%1 failed: QNetworkReply::NetworkError "
+                                                                           "(%2), Error Code (%3)")
+                                                                .arg(QLatin1String(name))
+                                                                .arg(networkError)
+                                                                .arg(errorCode));
+                                            });
+    if (wait.timedOut())
         logMain(Logsink::Debug, QStringLiteral("%1 : Not responding").arg(QLatin1String(name)));
     return ok;
 }
@@ -54,9 +52,8 @@ EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
     auto* request = new kpquellarclient::settings::CGetSettingValuesP2(client);
     request->section = QLatin1String(kClinicKeySection);
     request->key = QLatin1String(kClinicTagFileKeyName);
-    const bool answered = runBlocking(request, "CGetSettingValuesP2") && request->errorCode == 0;
-    const QVector<kpquellarclient::settings::SSettingValue> values = request->values;
-    request->deleteLater();
+    QVector<kpquellarclient::settings::SSettingValue> values;
+    const bool answered = runBlocking(request, "CGetSettingValuesP2", [&] { values = request->values; });
     if (!answered)
         return EServerKey::eFailed;
     QString text;
@@ -89,9 +86,7 @@ bool storeServerKey(kprestclient::IHttpClient* client, quint64 key)
     entry.value = QString::number(key, 16).rightJustified(16, QLatin1Char('0'));
     entry.comment = QStringLiteral("Key of the clinic's image tag files");
     request->entries.append(entry);
-    const bool stored = runBlocking(request, "CPostSettingValues") && request->errorCode == 0;
-    request->deleteLater();
-    return stored;
+    return runBlocking(request, "CPostSettingValues", [] {});
 }
 
 } // namespace
