@@ -312,7 +312,9 @@ private slots:
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.success, ok);
         QCOMPARE(code, ok ? 0 : -1);
-        QCOMPARE(log.contains(QStringLiteral("no list of records")) || log.contains(QStringLiteral("its body is no JSON")), !ok);
+        QCOMPARE(!log.lines().filter(QStringLiteral("no list of records")).isEmpty()
+                     || !log.lines().filter(QStringLiteral("its body is no JSON")).isEmpty(),
+                 !ok);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "analysis/canalysisdata.h"
 #include "analysis/clandmark.h"
 #include "bucketlink.h"
+#include "cautoblocker.h"
 #include "cnimbrelsignindialog.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
@@ -166,10 +167,11 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
         m_pProgress->setWindowTitle(msg("Tracing with NIMBREL"));
         m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
         // The upload's loop below takes input for the Cancel button only: the
-        // dialog holds every other window off from the upload's start.
+        // input blocker holds every window off until the dialog shows (by its
+        // own rule, once the upload is slow), and the modal dialog then.
         m_pProgress->setWindowModality(Qt::ApplicationModal);
     }
-    m_pProgress->show();
+    const Inputguard::CAutoBlocker held(kalvora::CWaits::transfer() + 60000, QStringLiteral("cloud tracing upload"));
     kalvora::CLocalSettingData* settings = local();
     auto* storage = new Bucketlink(parent()); // deleted below, once its upload task has ended
     configureStorage(storage);
