@@ -3,6 +3,7 @@
 // poppler's tools.
 
 #include "canonymizepatientinfo.h"
+#include "longnames.h"
 #include "cchartdialogs.h"
 #include "cchartitemlabel.h"
 #include "cchartitemlinedraw.h"
@@ -160,6 +161,8 @@ private slots:
 
 private:
     void selectOnly(QGraphicsItem* item);
+    // Exports the shown chart as a PDF to `target`, as its save dialog would name it.
+    bool exportPdfTo(const QString& target);
     std::unique_ptr<ktest::CRecordingHttpServer> m_server;
     std::unique_ptr<CHubFixture> m_hub;
     std::unique_ptr<QTemporaryDir> m_appData;
@@ -167,6 +170,14 @@ private:
     std::unique_ptr<CPatientChartView> m_view;
     QStringList m_messages;
 };
+
+bool TestPatientChartScene::exportPdfTo(const QString& target)
+{
+    CPatientChartManager::setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    m_manager->exportChartToPdf();
+    CPatientChartManager::setSaveFileDialog({});
+    return QFileInfo(target).size() > 0;
+}
 
 void TestPatientChartScene::initTestCase()
 {
@@ -727,10 +738,7 @@ void TestPatientChartScene::emptyCategoryHintReadsOnPaper()
     QVERIFY(m_manager->newChart(0, QString()));
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/chart.pdf");
-    CPatientChartManager::setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
-    m_manager->exportChartToPdf();
-    CPatientChartManager::setSaveFileDialog({});
-    QVERIFY(QFileInfo(target).size() > 0);
+    QVERIFY(exportPdfTo(target));
 
     const int dpi = 144;
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
@@ -771,14 +779,7 @@ void TestPatientChartScene::emptyCategoryHintReadsOnPaper()
 // birth below it); the PDF's text layer reads the name as written.
 void TestPatientChartScene::longNamesKeepTheirLine_data()
 {
-    QTest::addColumn<QString>("firstName");
-    QTest::addColumn<QString>("lastName");
-    QTest::addColumn<bool>("whole");
-    QTest::newRow("30 characters") << QStringLiteral("Alexandra-Marie") << QStringLiteral("Oosterhuis-Abe") << true;
-    QTest::newRow("64 characters") << QStringLiteral("Maximiliana Josefina Alexandra")
-                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << false;
-    QTest::newRow("Japanese") << QString::fromUtf8("\xE5\xA4\xAA\xE9\x83\x8E") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0")
-                              << true;
+    ktest::addLongNameRows();
 }
 
 void TestPatientChartScene::longNamesKeepTheirLine()
@@ -815,10 +816,7 @@ void TestPatientChartScene::longNamesKeepTheirLine()
 
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/chart.pdf");
-    CPatientChartManager::setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
-    m_manager->exportChartToPdf();
-    CPatientChartManager::setSaveFileDialog({});
-    QVERIFY(QFileInfo(target).size() > 0);
+    QVERIFY(exportPdfTo(target));
     const QString words = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), target, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));

@@ -1,5 +1,7 @@
 // kpchartrender run on the demo templates, as a user of the tool runs it.
 
+#include "longnames.h"
+
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,14 +184,7 @@ void TestChartRender::modelPdf()
 // PDF's text layer as written.
 void TestChartRender::namesOnPaper_data()
 {
-    QTest::addColumn<QString>("firstName");
-    QTest::addColumn<QString>("lastName");
-    QTest::addColumn<bool>("whole");
-    QTest::newRow("30 characters") << QStringLiteral("Alexandra-Marie") << QStringLiteral("Oosterhuis-Abe") << true;
-    QTest::newRow("64 characters") << QStringLiteral("Maximiliana Josefina Alexandra")
-                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << false;
-    QTest::newRow("Japanese") << QString::fromUtf8("\xE5\xA4\xAA\xE9\x83\x8E") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0")
-                              << true;
+    ktest::addLongNameRows();
 }
 
 void TestChartRender::namesOnPaper()

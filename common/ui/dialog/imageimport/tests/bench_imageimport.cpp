@@ -356,6 +356,20 @@ void PlainCopyDecodeScale(benchmark::State& state)
     }
 }
 
+// One timed curl run of `arguments`: the HTTP status of each transfer, or
+// false when curl did not end well.
+bool timedCurl(benchmark::State& state, const QStringList& arguments, QStringList* codes)
+{
+    QProcess curl;
+    QElapsedTimer timer;
+    timer.start();
+    curl.start(QStringLiteral("curl"), arguments);
+    const bool finished = curl.waitForFinished(600000);
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    *codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return finished && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
+}
+
 // One curl process sends the same files one after the other (its --next
 // starts each transfer afresh), so the figure is the uploads, not curl's
 // start-up per file.
@@ -382,15 +396,9 @@ void CurlUpload(benchmark::State& state)
     }
     for (auto _ : state) {
         const int imagesBefore = serverImageCount();
-        QProcess curl;
-        QElapsedTimer timer;
-        timer.start();
-        curl.start(QStringLiteral("curl"), arguments);
-        const bool finished = curl.waitForFinished(600000);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        const QStringList codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!finished || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0
-            || codes.size() != files.size() || codes.count(QStringLiteral("200")) != files.size()) {
+        QStringList codes;
+        if (!timedCurl(state, arguments, &codes) || codes.size() != files.size()
+            || codes.count(QStringLiteral("200")) != files.size()) {
             state.SkipWithError("curl upload failed");
             return;
         }
@@ -489,15 +497,8 @@ void CurlSaveRequests(benchmark::State& state)
     const int requests = g_saveRequests.size();
     const int images = g_droppedFiles.size();
     for (auto _ : state) {
-        QProcess curl;
-        QElapsedTimer timer;
-        timer.start();
-        curl.start(QStringLiteral("curl"), arguments);
-        const bool finished = curl.waitForFinished(600000);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        const QStringList codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!finished || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0 || codes.size() != requests
-            || codes.count(QStringLiteral("200")) != requests) {
+        QStringList codes;
+        if (!timedCurl(state, arguments, &codes) || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
                          requests);
             for (int i = 0; i < codes.size() && i < requests; ++i)
