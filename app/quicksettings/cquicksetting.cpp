@@ -221,9 +221,17 @@ void CQuickSetting::initControls()
     m_pEdtPort->setValidator(new QRegExpValidator(kalvora::makePortRegExp(3), m_pEdtPort));
 
     SServerConf conf;
-    if (kalvora::readWebServerConfig(conf) == 0)
+    const bool configured = kalvora::readWebServerConfig(conf) == 0;
+    if (configured) {
         m_pEdtPort->setText(QString::number(conf.nSearchPort));
-    else if (kalvora::CSettingData* settings = hubSettings())
+        // Shown again after a start that could not reach the server: the
+        // configured server shows, and OK tries it again without a search.
+        if (!conf.strIPAddress.isEmpty() && conf.nPort > 0) {
+            m_pEditIP->setText(conf.strIPAddress);
+            m_strSearchedServerPort = QString::number(conf.nPort);
+            m_strSearchedProtocol = conf.nProtocol == 1 ? QStringLiteral("https") : QStringLiteral("http");
+        }
+    } else if (kalvora::CSettingData* settings = hubSettings())
         m_pEdtPort->setText(QString::number(settings->getLocalSettingData()->getServerPort()));
 
     m_pLocationGroup = new QButtonGroup(this);
@@ -238,6 +246,22 @@ void CQuickSetting::initControls()
     m_pRdoFDI->setChecked(true);
     m_pRdoPrivacyDisable->setChecked(true);
     m_pRdoLocal->setChecked(true);
+    // On a workstation set up before, OK keeps what was chosen then.
+    kalvora::CSettingData* settings = hubSettings();
+    if (configured && settings && !m_pEditIP->text().isEmpty()) {
+        const kalvora::CSharingSettingData* sharing = settings->getSharingSettingData();
+        (sharing->getEnvironment()->getToothCode() == kalvora::eToothCodeUniversal ? m_pRdoUniversal : m_pRdoFDI)
+            ->setChecked(true);
+        (sharing->getPrivacyPolicy()->isUsePrivacyPolicySetting() ? m_pRdoPrivacyEnable : m_pRdoPrivacyDisable)
+            ->setChecked(true);
+        if (settings->getLocalSettingData()->getSettingLocation() == QLatin1String("Server")) {
+            m_pRdoServer->setChecked(true);
+            for (QWidget* control : {static_cast<QWidget*>(m_pCmbLanguage), static_cast<QWidget*>(m_pRdoFDI),
+                                     static_cast<QWidget*>(m_pRdoUniversal), static_cast<QWidget*>(m_pRdoPrivacyDisable),
+                                     static_cast<QWidget*>(m_pRdoPrivacyEnable)})
+                control->setEnabled(false);
+        }
+    }
 }
 
 void CQuickSetting::connectSignals()

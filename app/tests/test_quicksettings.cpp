@@ -148,6 +148,7 @@ private slots:
         QFETCH(QString, port);
         m_settings->getLocalSettingData()->setServerPort(44321);
         m_settings->getSharingSettingData()->getEnvironment()->setLanguage(QStringLiteral("en_US"));
+        m_settings->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(false);
         if (configFile) {
             SServerConf conf;
             conf.strIPAddress = QStringLiteral("10.1.2.3");
@@ -170,7 +171,8 @@ private slots:
 
         auto* address = child<QLineEdit>(dialog, "editQuickSettingIP");
         QVERIFY(address->isReadOnly());
-        QCOMPARE(address->text(), QString());
+        // A workstation set up before shows its server, to be tried again.
+        QCOMPARE(address->text(), configFile ? QStringLiteral("10.1.2.3") : QString());
         auto* portField = child<QLineEdit>(dialog, "edtQuickSettingPort");
         QCOMPARE(portField->text(), port);
         QString probe = QStringLiteral("70000");
@@ -182,6 +184,42 @@ private slots:
             QVERIFY2(child<QRadioButton>(dialog, name)->isChecked(), name);
         for (const char* name : {"rdoQuickSettingServer", "rdoTeethCodeUniversal", "rdoPrivacyPolicyEnable"})
             QVERIFY2(!child<QRadioButton>(dialog, name)->isChecked(), name);
+    }
+
+    // Shown again after a start that could not reach the configured server:
+    // OK tries that server again without a search, and keeps the tooth code,
+    // privacy policy and settings location chosen before.
+    void okRetriesTheConfiguredServer()
+    {
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("10.1.2.3");
+        conf.nSearchPort = 45000;
+        conf.nPort = 8443;
+        conf.nProtocol = 1;
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        m_settings->getSharingSettingData()->getEnvironment()->setToothCode(eToothCodeUniversal);
+        m_settings->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(true);
+        m_settings->getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
+        CModalDriver driver;
+        CQuickSetting dialog(nullptr);
+        dialog.show();
+        QVERIFY(child<QRadioButton>(dialog, "rdoQuickSettingServer")->isChecked());
+        QVERIFY(!child<QRadioButton>(dialog, "rdoTeethCodeFDI")->isEnabled());
+        boxButton(dialog, QDialogButtonBox::Ok)->click();
+        QVERIFY(driver.messages().isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        SServerConf written;
+        QCOMPARE(readWebServerConfig(written), 0);
+        QCOMPARE(written.strIPAddress, conf.strIPAddress);
+        QCOMPARE(written.nPort, 8443);
+        QCOMPARE(written.nProtocol, 1);
+        CSettingData local(nullptr);
+        QVERIFY(readSettingDocument(localFile(), &local));
+        QCOMPARE(local.getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
+        CSettingData sharing(nullptr);
+        QVERIFY(readSettingDocument(sharingFile(), &sharing));
+        QCOMPARE(sharing.getSharingSettingData()->getEnvironment()->getToothCode(), eToothCodeUniversal);
+        QVERIFY(sharing.getSharingSettingData()->getPrivacyPolicy()->isUsePrivacyPolicySetting());
     }
 
     void okWithoutServer()

@@ -208,7 +208,8 @@ private slots:
         QTest::newRow("ok-errorCode-3") << 200 << QByteArray("{\"errorCode\":3}") << 0 << 1 << 3 << false;
         QTest::newRow("ok-errorCode--1") << 200 << QByteArray("{\"errorCode\":-1}") << 0 << 1 << -1 << false;
         QTest::newRow("ok-errorCode-text") << 200 << QByteArray("{\"errorCode\":\"7\"}") << 0 << 1 << 0 << true;
-        QTest::newRow("not-json") << 200 << QByteArray("<html>") << 0 << 1 << 0 << true;
+        // A body that is no JSON is refused, not read as an answer that holds nothing.
+        QTest::newRow("not-json") << 200 << QByteArray("<html>") << 0 << 1 << -1 << false;
         QTest::newRow("401") << 401 << QByteArray("{\"errorCode\":41}") << 204 << 1 << 41 << false;
         QTest::newRow("405") << 405 << QByteArray("{\"errorCode\":45}") << 202 << 1 << 45 << false;
         QTest::newRow("404") << 404 << QByteArray("{\"errorCode\":44}") << 203 << 0 << 0 << false;

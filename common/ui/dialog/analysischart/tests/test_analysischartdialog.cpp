@@ -233,8 +233,9 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^CHART_\\d{8}_\\d{9}\\.bmp$")).match(files.first()).hasMatch());
         QVERIFY(QFile::exists(getImagesFolder() + QLatin1Char('/') + files.first()));
         QCOMPARE(dialog->chartManager()->recordsetImageFileName(), files.first());
+        // Captured at the paper's size whatever the window, four times over.
         QCOMPARE(QImage(getImagesFolder() + QLatin1Char('/') + files.first()).width(),
-                 qRound(dialog->view2D()->size().width() * 4));
+                 viewdeck::CView2D::paperLayoutSize(dialog->view2D()->size()).width() * 4);
 
         // The CSV holds the same numbers.
         const QString csv = m_out.path() + QStringLiteral("/values.csv");

@@ -299,7 +299,7 @@ private slots:
         dialog.show();
         fill(dialog, "a@example.com; b@example.org", "", "x");
         child<QTextEdit>(dialog, "tedTextEdit")->setPlainText(QStringLiteral("Hello there"));
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         QCOMPARE(send(dialog), QStringList {"The E-Mail has been sent successfully."});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 

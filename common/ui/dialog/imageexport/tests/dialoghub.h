@@ -14,6 +14,7 @@
 #include "patient/cpatientinfo.h"
 #include "settings/csettingdata.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -118,6 +119,20 @@ public:
         return lines;
     }
     int auditPosts() const { return loggedRequests().count(QStringLiteral("POST /api/v1/analytics/eventsr2")); }
+    // The count once an audit event sent earlier (they go without a wait)
+    // has arrived: unchanged for 300 ms.
+    int settledAuditPosts() const
+    {
+        int count = auditPosts();
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(300);
+            const int now = auditPosts();
+            if (now == count)
+                break;
+            count = now;
+        }
+        return count;
+    }
     // The audit events the stand-in stored, as "TYPE|message".
     QStringList auditEvents() const
     {

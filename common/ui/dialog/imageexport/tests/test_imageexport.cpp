@@ -275,7 +275,7 @@ private slots:
         CModalDriver driver;
         QString shownStart;
         answerFolderChooser(driver, dest, &shownStart);
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         waitUntilDone(driver);
         QCOMPARE(shownStart, start);
@@ -303,7 +303,7 @@ private slots:
         dialog.show();
         CModalDriver driver;
         answerFolderChooser(driver, QString());
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         waitUntilDone(driver);
         QVERIFY(!dialog.isDelivered());
@@ -382,7 +382,7 @@ private slots:
         CModalDriver driver;
         answerFolderChooser(driver, dest);
         driver.expectMessage();
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         waitUntilDone(driver);
         QVERIFY(driver.messageTexts().first().startsWith(QLatin1String("A file of this name already exists")));
@@ -448,7 +448,7 @@ private slots:
         child<QRadioButton>(dialog, "rdoExportImageCD")->setChecked(true);
         if (mode == "zip")
             child<QCheckBox>(dialog, "chkExportZipFile")->click();
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         QVERIFY(dialog.isDelivered());
         QTRY_COMPARE(m_hub.auditPosts(), posts + 1);
@@ -467,7 +467,7 @@ private slots:
         dialog.show();
         CModalDriver driver;
         driver.expectMessage();
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         waitUntilDone(driver);
         QVERIFY(driver.messageTexts().first().contains(QLatin1String("broken.dcm")));
@@ -512,7 +512,7 @@ private slots:
         child<QComboBox>(dialog, "cmbExportImageFile")->setCurrentIndex(2);
         CModalDriver driver;
         driver.expectMessage();
-        const int posts = m_hub.auditPosts();
+        const int posts = m_hub.settledAuditPosts();
         pressOk(dialog);
         waitUntilDone(driver);
         QVERIFY(driver.messageTexts().first().contains(QLatin1String("bad.jpg")));
