@@ -780,7 +780,7 @@ QMap<QString, QString> CPatientInformationDialog::getRaceList()
     return races;
 }
 
-QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartNo)
+QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartNo, bool* read)
 {
     QStringList names;
     auto* request =
@@ -796,6 +796,8 @@ QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartN
             s_lastErrorCode = request->errorCode;
         }
     });
+    if (read)
+        *read = ok;
     return names;
 }
 

@@ -38,7 +38,9 @@ public:
     static QString getPhotoFilePath(const QString& photoIDName);
     // Race name to label, asked once per process (an empty answer is not kept).
     static QMap<QString, QString> getRaceList();
-    static QStringList getAttendingDoctors(const QString& chartNo);
+    // The server's attending doctors of the patient; `read` says whether the
+    // server answered (an empty list is then the patient's).
+    static QStringList getAttendingDoctors(const QString& chartNo, bool* read = nullptr);
     static int getLastErrorCode();
 
     // The form, for the tab's tests and the skin.

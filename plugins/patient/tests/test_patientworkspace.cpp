@@ -2,6 +2,7 @@
 // stand-in: what the information frame shows, the thumbnail size steps and
 // their setting, the recordset and timeline panes, the item menus, and the
 // chart list's order against the recording server.
+#include "chttpclient.h"
 #include "appfolders.h"
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
@@ -41,6 +42,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace kalvora;
@@ -223,6 +225,19 @@ private slots:
         QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoBirth"))->text(), QStringLiteral("1990-04-12"));
         QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QStringLiteral("Dr. Alvarez"));
         QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoRace"))->text(), QStringLiteral("Caucasian"));
+        {
+            // With the server away the doctor read with the patient stays.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+            const QString base = client->baseUrl();
+            client->setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+            frame.updatePatientInfo();
+            client->setBaseUrl(base);
+            QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QStringLiteral("Dr. Alvarez"));
+        }
         // The photo came once into the images folder and is shown instead of the default picture.
         QVERIFY(QFile::exists(getImagesFolder() + QStringLiteral("/K0001_photo.jpg")));
         const QPixmap photo = frame.findChild<QLabel*>(QStringLiteral("lblPatientInfoPhoto"))->pixmap(Qt::ReturnByValue);

@@ -168,8 +168,14 @@ void CPatientInfoFrame::updatePatientInfo()
         m_pEdtBirth->setText(kalvora::dateToString(patient.getDateOfBirth(), kalvora::getDateFormat()));
 
     QStringList doctors = shown.listDoctors;
-    if (!doctors.isEmpty())
-        doctors = kalvora::CPatientInformationDialog::getAttendingDoctors(shown.strChartNo);
+    if (!doctors.isEmpty()) {
+        // Without the server's answer (it is away) the doctors read with the
+        // patient stay.
+        bool read = false;
+        const QStringList attending = kalvora::CPatientInformationDialog::getAttendingDoctors(shown.strChartNo, &read);
+        if (read)
+            doctors = attending;
+    }
     m_pEdtDoctor->setText(doctors.isEmpty() ? QString() : doctors.first());
 
     setRaceText(shown.strRace);
