@@ -85,7 +85,7 @@ bool mendPdfTextLayer(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Logsink::GetInstance().Log("Chart", Logsink::Warning,
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
         return false;
     }
@@ -95,14 +95,14 @@ bool mendPdfTextLayer(const QString& path)
     const int mended = mendSections(data, "beginbfrange", "endbfrange", true, &left)
                        + mendSections(data, "beginbfchar", "endbfchar", false, &left);
     if (left > 0)
-        Logsink::GetInstance().Log("Chart", Logsink::Warning,
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("%1: %2 runs of radicals left in the text layer").arg(path).arg(left));
     if (mended == 0)
         return true;
     // Same length: the file's cross-reference table stays right.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        Logsink::GetInstance().Log("Chart", Logsink::Warning,
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
         return false;
     }
