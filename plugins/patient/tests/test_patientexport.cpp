@@ -298,9 +298,9 @@ private slots:
                                                         QStringLiteral("20240201_0001.txt")});
         QVERIFY2(info.out.startsWith("Chart No : K0001\nName : Doe^Jane\n"), info.out.constData());
 
-        // The audit event names every exported recordset.
+        // The audit event names every exported recordset (it goes without a wait).
+        QTRY_COMPARE(auditEvents().size(), eventsBefore + 1);
         const QStringList events = auditEvents();
-        QCOMPARE(events.size(), eventsBefore + 1);
         QVERIFY2(events.last().endsWith(QLatin1String(
                      "ChartNo: K0001, Export Patient: Progress 2024-08-20 (4 Images), Export Patient: Initial 2024-02-01 (2 Images)")),
                  qPrintable(events.last()));
@@ -491,7 +491,7 @@ private slots:
         QVERIFY(text.contains("\nAddress,\"1 Example Street, Apt \"\"2\"\"\"\n"));
         QVERIFY(text.endsWith("\nSource,Kalvora "));
         QCOMPARE(text.count('\n'), 15);
-        QCOMPARE(auditEvents().size(), eventsBefore + 1);
+        QTRY_COMPARE(auditEvents().size(), eventsBefore + 1);
         QVERIFY(auditEvents().last().endsWith(QLatin1String("ChartNo: K0001, Export Patient Information")));
     }
 
