@@ -144,5 +144,9 @@ foreach(_group IN ITEMS records simulation tracing program)
                          ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
   endforeach()
 endforeach()
+# Each hostile case restarts the stand-in, and a refused patient load waits
+# out the driver's 20 s: a phase holds some twenty of them.
+set_tests_properties(day_hostile_patient_reads day_hostile_clinic_reads day_hostile_files PROPERTIES TIMEOUT 1500
+                     ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

@@ -340,5 +340,6 @@ int main(int argc, char** argv)
     plugin.reset();
     CCommonstore::getInstance().setAnalysisData(nullptr);
     standin.stop();
-    return 0;
+    // A benchmark that gave up fails the run (its smoke entry).
+    return reporter.exitCode();
 }

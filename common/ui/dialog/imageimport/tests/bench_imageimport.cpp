@@ -537,5 +537,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     server().hub.reset();
     server().standin.stop();
-    return 0;
+    // A benchmark that gave up fails the run (its smoke entry).
+    return reporter.exitCode();
 }
