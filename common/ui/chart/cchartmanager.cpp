@@ -332,7 +332,8 @@ void CChartManager::fitPage()
     for (int i = 0; i < 11 && !m_view->isVisible(); ++i) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
+        // A click or key meanwhile waits until the page is fitted.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     // The wait may have run anything; the page list is looked at again.
     CChartPage* page = m_pages.value(m_currentPage);
