@@ -54,6 +54,17 @@ QPushButton* boxButton(QWidget& dialog, QDialogButtonBox::StandardButton which)
     return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
 }
 
+// A workstation set up before: its server configuration file.
+SServerConf configuredServer()
+{
+    SServerConf conf;
+    conf.strIPAddress = QStringLiteral("10.1.2.3");
+    conf.nSearchPort = 45000;
+    conf.nPort = 8443;
+    conf.nProtocol = 1;
+    return conf;
+}
+
 } // namespace
 
 class TestQuickSettings : public QObject
@@ -150,12 +161,7 @@ private slots:
         m_settings->getSharingSettingData()->getEnvironment()->setLanguage(QStringLiteral("en_US"));
         m_settings->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(false);
         if (configFile) {
-            SServerConf conf;
-            conf.strIPAddress = QStringLiteral("10.1.2.3");
-            conf.nSearchPort = 45000;
-            conf.nPort = 8443;
-            conf.nProtocol = 1;
-            QCOMPARE(writeWebServerConfig(conf), 0);
+            QCOMPARE(writeWebServerConfig(configuredServer()), 0);
         }
         CQuickSetting dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("QUICK SETTINGS"));
@@ -191,11 +197,7 @@ private slots:
     // privacy policy and settings location chosen before.
     void okRetriesTheConfiguredServer()
     {
-        SServerConf conf;
-        conf.strIPAddress = QStringLiteral("10.1.2.3");
-        conf.nSearchPort = 45000;
-        conf.nPort = 8443;
-        conf.nProtocol = 1;
+        const SServerConf conf = configuredServer();
         QCOMPARE(writeWebServerConfig(conf), 0);
         m_settings->getSharingSettingData()->getEnvironment()->setToothCode(eToothCodeUniversal);
         m_settings->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(true);
