@@ -409,7 +409,7 @@ bool CApiBase::refuseLongList(int entries, int most, const QString& what)
 
 void CApiBase::readReplyJson(const QByteArray& body)
 {
-    QJsonParseError error;
+    QJsonParseError error {};
     m_replyJson = QJsonDocument::fromJson(body, &error);
     // A body that does not parse (nested past the parser's depth, cut, not
     // JSON) would read as an answer without errors that holds nothing.
