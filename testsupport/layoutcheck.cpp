@@ -17,6 +17,7 @@
 #include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -36,6 +37,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -716,6 +718,50 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+bool wrapsWords(const QAbstractItemView* view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->wordWrap();
+    if (const auto* list = qobject_cast<const QListView*>(view))
+        return list->wordWrap();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->wordWrap();
+    return false;
+}
+
+// The column titles of a table read whole in their sections, on two lines
+// where the header wraps its words.
+QStringList headerTextFindings(const QAbstractItemView* view)
+{
+    QStringList cut;
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const QHeaderView* header = table ? table->horizontalHeader() : nullptr;
+    if (!header || !header->isVisible() || !table->model())
+        return cut;
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int flags = int(header->defaultAlignment()) & int(Qt::TextWordWrap);
+    for (int section = 0; section < header->count(); ++section) {
+        const QString text = table->model()->headerData(section, Qt::Horizontal).toString();
+        if (text.isEmpty() || header->isSectionHidden(section))
+            continue;
+        const int width = header->sectionSize(section) - 2 * margin;
+        const QRect needed = metrics.boundingRect(QRect(0, 0, qMax(1, width), 10000), flags, text);
+        if (needed.width() > width + kSlack || needed.height() > header->height() + kSlack)
+            cut << QStringLiteral("clipped text: %1: column title %2 needs %3x%4 px, has %5x%6")
+                       .arg(describeWidget(view), shortText(text))
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(width)
+                       .arg(header->height());
+    }
+    return cut;
+}
+
+} // namespace
+
 QStringList itemTextFindings(const QAbstractItemView* view)
 {
     QStringList cut;
@@ -743,15 +789,29 @@ QStringList itemTextFindings(const QAbstractItemView* view)
                 const QVariant font = index.data(Qt::FontRole);
                 if (font.canConvert<QFont>())
                     item.font = font.value<QFont>();
-                const int needed = view->itemDelegate(index)->sizeHint(item, index).width();
+                // A view that wraps its words lays the text out in the cell's
+                // width: then it must fit the cell's height as well.
+                const bool wraps = wrapsWords(view);
+                if (wraps) {
+                    item.features |= QStyleOptionViewItem::WrapText;
+                    item.rect = view->visualRect(index);
+                }
+                const QSize size = view->itemDelegate(index)->sizeHint(item, index);
+                const int needed = size.width();
                 if (cell.width() + kSlack < needed)
                     cut << QStringLiteral("clipped text: %1: item %2 needs %3 px wide, has %4")
                                .arg(describeWidget(view), shortText(text))
                                .arg(needed)
                                .arg(cell.width());
+                else if (wraps && item.rect.height() + kSlack < size.height())
+                    cut << QStringLiteral("clipped text: %1: item %2 needs %3 px high, has %4")
+                               .arg(describeWidget(view), shortText(text))
+                               .arg(size.height())
+                               .arg(item.rect.height());
             }
         }
     }
+    cut += headerTextFindings(view);
     return cut;
 }
 

@@ -299,6 +299,9 @@ public:
         if (!edit || !search)
             return false;
         edit->setText(searchText.isEmpty() ? chartNo : searchText);
+        // The search panel rests for a moment after each search.
+        if (!QTest::qWaitFor([&] { return search->isEnabled(); }, 5000))
+            return false;
         QTest::mouseClick(search, Qt::LeftButton);
         return clickPatientRow(chartNo);
     }

@@ -17,11 +17,14 @@
 #include "login/authclientconfig.h"
 #include "mainwindow/ckalvoramainwindow.h"
 #include "cuifxcontrolpanel.h"
+#include "cpatientinformationwidget.h"
+#include "cuifxtabpage.h"
 #include "cuifxmessagedialog.h"
 #include "patient/cpatientdata.h"
 #include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
+#include "spatientdisplayinfo.h"
 #include "standins.h"
 #include "tabdriver.h"
 #include "testinstallation.h"
@@ -898,6 +901,51 @@ private slots:
         QCOMPARE(settle(shown), QString());
         QVERIFY(entries > 0);
         found += m_boxes->findings;
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // A patient of a 30-character name chosen in the list: its row reads the
+    // name whole and the patient line of each tab keeps the chart number and
+    // the age, the name shortened with dots where it must give way.
+    void longNameReadsInListAndPatientLine()
+    {
+        kalvora::CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("L0030"));
+        patient.setFirstName(QStringLiteral("Alexandra-Marie"));
+        patient.setLastName(QStringLiteral("Oosterhuis-Abe"));
+        patient.setDateOfBirth(QDate(1998, 4, 21));
+        patient.setGender(QStringLiteral("F"));
+        kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+        QCOMPARE(patients->addPatientToServer(patient), 0);
+        const auto back = qScopeGuard([&] { QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002"))); });
+        const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+        QVERIFY(openFilling(QStringLiteral("Patient")));
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("L0030")));
+        const QString name = kalvora::formatPatientName(patient.getFirstName(), patient.getLastName());
+        QStringList found;
+        for (const QString& tab : kTabs) {
+            QWidget* shown = openFilling(tab);
+            QVERIFY2(shown, qPrintable(tab));
+            const QString busy = settle(shown);
+            const QString where = sizeName(size) + QStringLiteral(" long name ") + tab;
+            if (!busy.isEmpty())
+                found << where + QStringLiteral(": not settled: ") + busy;
+            check(where, found);
+            auto* page = qobject_cast<CUIFXTabPage*>(shown);
+            if (!page)
+                page = shown->findChild<CUIFXTabPage*>();
+            QVERIFY2(page, qPrintable(tab));
+            CPatientInformationWidget* line = page->getPatientInformationWidget();
+            line->grab();
+            const QStringList texts = line->getShownTexts();
+            const bool whole = texts.size() == 3 && texts.at(1) == name;
+            const bool shortened = texts.size() == 3 && texts.at(1).endsWith(QLatin1String("..."))
+                                   && name.startsWith(texts.at(1).chopped(3)) && line->isElided()
+                                   && line->getToolTipArea()->toolTip().contains(name);
+            if (texts.value(0) != QLatin1String("L0030") || !texts.value(2).endsWith(QLatin1Char('Y'))
+                || !(whole || shortened))
+                found << where + QStringLiteral(": patient line shows ") + texts.join(QStringLiteral(" | "));
+        }
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QQmlContext>
@@ -226,6 +227,27 @@ private slots:
         const QStringList items = ktest::itemTextFindings(list);
         QCOMPARE(items.size(), 1);
         QVERIFY2(items.first().contains(QLatin1String("\"Kim Min-jun Alexandra\"")), qPrintable(items.first()));
+
+        // A table that wraps its words: a name on the two lines its row has
+        // passes, one whose row has a single line does not; a column title
+        // wider than its section is named.
+        auto* table = new QTableWidget(2, 2, &host);
+        table->setObjectName(QStringLiteral("tbvNames"));
+        table->setGeometry(80, 10, 200, 150);
+        table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date of Birth")});
+        table->setColumnWidth(0, 110);
+        table->setColumnWidth(1, 30);
+        table->setWordWrap(true);
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Oosterhuis Alexandra")));
+        table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Vandenberghe Maximiliana")));
+        table->setRowHeight(0, 2 * table->fontMetrics().lineSpacing() + 8);
+        table->setRowHeight(1, 20);
+        table->show();
+        QTest::qWait(20);
+        const QStringList cells = ktest::itemTextFindings(table);
+        QCOMPARE(cells.size(), 2);
+        QVERIFY2(cells.filter(QStringLiteral("\"Vandenberghe Maximiliana\" needs")).size() == 1, qPrintable(cells.join('\n')));
+        QVERIFY2(cells.filter(QStringLiteral("column title \"Date of Birth\"")).size() == 1, qPrintable(cells.join('\n')));
 
         QMenu menu;
         menu.setObjectName(QStringLiteral("ContextMenu"));

@@ -439,10 +439,15 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("elided");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("all fit") << 900 << false << QString();
-        QTest::newRow("third dropped silently") << -1 << false << QString();
-        QTest::newRow("first shortened") << 60 << true << "CHART-0001\nJohnathan Smithington\n42Y";
-        QTest::newRow("too narrow to paint") << 15 << false << QString();
+        QTest::addColumn<QStringList>("shown");
+        const QString all = QStringLiteral("CHART-0001\nJohnathan Smithington\n42Y");
+        QTest::newRow("all fit") << 900 << false << QString()
+                                 << QStringList {"CHART-0001", "Johnathan Smithington", "42Y"};
+        // Short of room for the age: the name gives way with dots, the age stays.
+        QTest::newRow("name shortened, age kept") << -1 << true << all
+                                                  << QStringList {"CHART-0001", "Johnathan Smith...", "42Y"};
+        QTest::newRow("first shortened") << 60 << true << all << QStringList {"CH..."};
+        QTest::newRow("too narrow to paint") << 15 << false << QString() << QStringList();
     }
 
     void patientLineShortening()
@@ -450,6 +455,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, elided);
         QFETCH(QString, tip);
+        QFETCH(QStringList, shown);
         QWidget host;
         CPatientInformationWidget line(&host, true);
         line.setFontFamily(QStringLiteral("DejaVu Sans"));
@@ -468,6 +474,7 @@ private slots:
         QCOMPARE(line.getToolTipArea()->isVisibleTo(&line), elided);
         if (elided)
             QCOMPARE(line.getToolTipArea()->toolTip(), tip);
+        QCOMPARE(line.getShownTexts(), shown);
     }
 
     void shortenText()

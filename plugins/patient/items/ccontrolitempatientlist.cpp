@@ -10,7 +10,9 @@
 #include "translation.h"
 
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVector>
@@ -107,6 +109,25 @@ void CustomHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
     painter->drawPixmap(target, picture);
 }
 
+QSize CustomHeaderView::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return size;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& word : words)
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    const int saved = metrics.horizontalAdvance(text) - widest;
+    if (saved > 0) {
+        size.rwidth() -= saved;
+        size.rheight() += metrics.lineSpacing();
+    }
+    return size;
+}
+
 CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     : CUIFXControlPanelitem(parent)
 {
@@ -138,6 +159,15 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_pTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    // A long name wraps at its spaces and hyphens into a second line of its row,
+    // ending with dots when even two lines are too short; the tool tip holds it whole.
+    m_pTable->setWordWrap(true);
+    m_pTable->setTextElideMode(Qt::ElideRight);
+    connect(m_pTable->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 1)
+            fitRowHeights();
+    });
     grid->addWidget(m_pTable, 0, 0);
 
     m_pLblEmpty = new QLabel(kalvora::translate("messages", "No search results"));
@@ -201,10 +231,26 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
             ++row;
         }
     }
+    fitRowHeights();
     if (!entries.isEmpty())
         m_pLblEmpty->hide();
     if (m_pTable->rowCount() == 0)
         m_pLblEmpty->show();
+}
+
+void CControlitemPatientList::fitRowHeights()
+{
+    const int oneLine = m_pTable->verticalHeader()->defaultSectionSize();
+    const int room = m_pTable->columnWidth(1) - 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics metrics(m_pTable->font());
+    const int twoLines = qMax(oneLine, 2 * metrics.lineSpacing() + 6);
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        const QTableWidgetItem* name = m_pTable->item(row, 1);
+        const bool wide = name && metrics.horizontalAdvance(name->text()) > room;
+        const int height = wide ? twoLines : oneLine;
+        if (m_pTable->rowHeight(row) != height)
+            m_pTable->setRowHeight(row, height);
+    }
 }
 
 void CControlitemPatientList::setMatchCount(int matched)
@@ -307,6 +353,7 @@ void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
             }
         }
     }
+    fitRowHeights();
     if (found >= 0)
         m_pTable->setCurrentCell(found, 0);
 }

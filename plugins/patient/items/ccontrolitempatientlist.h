@@ -21,6 +21,9 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    // A header text of several words may take two lines: its section is as
+    // wide as its widest word, which leaves the name more room.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
 class CControlitemPatientList : public CUIFXControlPanelitem
@@ -58,6 +61,8 @@ private:
     void writeNameAndBirthDate(int row, const SPatientListEntry& entry, bool maskName, bool maskBirthDate);
     // The entry a row shows, -1 when none.
     int entryOfRow(int row) const;
+    // Rows whose name is wider than its column take two lines for it.
+    void fitRowHeights();
 
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pLblEmpty = nullptr;

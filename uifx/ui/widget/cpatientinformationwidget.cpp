@@ -124,6 +124,15 @@ void CPatientInformationWidget::paintEvent(QPaintEvent* event)
         const int x2 = x3 - kGap - w2;
         const int x1 = x2 - kGap - w1;
         shown = {{m_strFirst, x1, w1, 0}, {m_strSecond, x2, w2, 1}, {m_strThird, x3, w3, 2}};
+    } else if (!m_strThird.isEmpty() && area.width() >= w1 + textWidth(m_fonts[1], QStringLiteral("...")) + w3 + 2 * kGap) {
+        // The name gives way, shortened with dots; the chart number and the age stay whole.
+        const QString second = shortenText(m_strSecond, m_fonts[1], area.width() - w1 - w3 - 2 * kGap);
+        const int ws = textWidth(m_fonts[1], second);
+        const int x3 = right - w3;
+        const int x2 = x3 - kGap - ws;
+        const int x1 = x2 - kGap - w1;
+        shown = {{m_strFirst, x1, w1, 0}, {second, x2, ws, 1}, {m_strThird, x3, w3, 2}};
+        m_bElided = true;
     } else if (area.width() >= w1 + w2 + kGap) {
         const int x2 = right - w2;
         const int x1 = x2 - kGap - w1;
@@ -147,6 +156,12 @@ void CPatientInformationWidget::paintEvent(QPaintEvent* event)
             m_bElided = true;
         }
     }
+
+    m_shownTexts.clear();
+    for (const SShown& item : shown)
+        m_shownTexts << item.text;
+    // Left without the age, the line tells it with dots and the tool tip.
+    m_bElided = m_bElided || (!m_strThird.isEmpty() && shown.size() == 2);
 
     const int areaRight = area.x() + area.width();
     QPainter painter(this);

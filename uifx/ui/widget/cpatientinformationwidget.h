@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class CPatientInformationWidget : public QWidget
@@ -27,6 +28,8 @@ public:
     void setTextColor(const QColor& color) { m_textColor = color; update(); }
     // Set by the last paint when a text had to be shortened.
     bool isElided() const { return m_bElided; }
+    // The texts the last paint drew, in their order.
+    QStringList getShownTexts() const { return m_shownTexts; }
     QWidget* getToolTipArea() const { return m_pToolTipArea; }
 
     // `text` shortened with "..." to `width` pixels in `font`.
@@ -45,6 +48,7 @@ private:
     int m_nSecondPixelSize = 22;
     int m_nThirdPixelSize = 22;
     bool m_bElided = false;
+    QStringList m_shownTexts;
     QWidget* m_pToolTipArea = nullptr;
     QFont m_fonts[3];
     QColor m_textColor = Qt::white;
