@@ -72,6 +72,7 @@ set(_scenarios
     "tracing_by_hand:steinerTracedByHand"
     "tracing_escape_question:escapeOnTheSaveQuestion"
     "tracing_undo_key:undoByKeyboard"
+    "tracing_outline_double_click:outlineEndedByDoubleClick"
     "analysis_length_kept:lengthDrawnAndKept"
     "analysis_length_dragged:lengthDraggedAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"

@@ -548,6 +548,13 @@ void CViewPointer::click(const QPointF& at, Qt::MouseButton button)
     send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
 }
 
+void CViewPointer::doubleClick(const QPointF& at)
+{
+    click(at);
+    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
 void CViewPointer::drag(const QPointF& from, const QPointF& to, Qt::MouseButton button, int steps)
 {
     const QPointF start = m_at;

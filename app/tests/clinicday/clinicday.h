@@ -193,6 +193,9 @@ public:
     {
     }
     void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton);
+    // Two left clicks at `at` as a widget gets them: the second press comes as
+    // the double click alone.
+    void doubleClick(const QPointF& at);
     // Pressed at `from`, moved to `to` in `steps` steps, released there.
     void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton, int steps = 8);
 

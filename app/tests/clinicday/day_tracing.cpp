@@ -945,6 +945,105 @@ private slots:
         QVERIFY2(!stored.contains(QStringLiteral("N")), storedTag().constData());
         QVERIFY(overlaysOf(cephView(widget), viewdeck::OverlayLandmark, QStringLiteral("N")).isEmpty());
     }
+
+    // On K0001's cephalogram for the Steiner analysis, the landmarks and
+    // profiles placed as the list moves on, then the outline it comes to
+    // clicked point by point and ended by a double click on its last point;
+    // End Tracing clicked straight after asks to save, and Yes stores the
+    // outline with each clicked point once. The guide tells when a landmark has no picture.
+    void outlineEndedByDoubleClick()
+    {
+        QWidget* analysis = nullptr;
+        viewdeck::CWidget* widget = nullptr;
+        openTheCephalogram(&analysis, &widget);
+        if (QTest::currentTestFailed())
+            return;
+        QComboBox* analyses = nullptr;
+        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            analyses = box->isVisible() ? box : analyses;
+        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Steiner Analysis")));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        QListWidget* list = nullptr;
+        startTracing(analysis, &list);
+        if (QTest::currentTestFailed())
+            return;
+        // The guide beside the list shows the landmark's picture, or says it has none.
+        auto* guide = analysis->findChild<QLabel*>(QStringLiteral("lblControlLangmarkGuide"));
+        QVERIFY(guide && guide->isVisible());
+        QTRY_VERIFY2(!guide->pixmap(Qt::ReturnByValue).isNull() || guide->text().startsWith(QLatin1String("No guide picture for ")),
+                     qPrintable(guide->text()));
+        CSteinerGeometry steiner(m_server, m_token, 1.0, 1.0);
+        CViewPointer pointer(widget);
+        QStringList placed;
+        while (QListWidgetItem* row = list->currentItem()) {
+            const QString name = row->data(kRoleName).toString();
+            const int type = row->data(kRoleType).toInt();
+            if (type == kSkeletonOutline || row->data(kRoleMarked).toInt() == 1)
+                break;
+            QStringList clicks {name};
+            if (type == kSoftTissueOutline) {
+                clicks.clear();
+                for (const QJsonValue& param : steiner.landmark(name).value(QStringLiteral("params")).toArray())
+                    clicks << param[QStringLiteral("landmark")].toString();
+            }
+            for (const QString& point : qAsConst(clicks)) {
+                QTest::qWait(600);
+                pointer.click(onScreen(widget, chosenPoints().value(point, QPointF(40 + 12 * list->row(row), 40))));
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(row->data(kRoleMarked).toInt() == 1, qPrintable(name), 10000);
+            placed << name;
+        }
+        QListWidgetItem* outline = list->currentItem();
+        QVERIFY2(outline && outline->data(kRoleType).toInt() == kSkeletonOutline, "the list came to no outline");
+        const QString outlineName = outline->data(kRoleName).toString();
+        const QVector<QPointF> points {{250, 300}, {280, 290}, {310, 292}, {330, 305}};
+        for (int i = 0; i + 1 < points.size(); ++i) {
+            QTest::qWait(600);
+            pointer.click(onScreen(widget, points.at(i)));
+        }
+        QTest::qWait(600);
+        pointer.doubleClick(onScreen(widget, points.last()));
+
+        // End Tracing straight away: the question comes; the traced rows keep their marks meanwhile.
+        QStringList asked;
+        const QByteArray untraced = storedTag();
+        m_modals->expect(pressMessageButton(QStringLiteral("Yes"), &asked));
+        auto* end = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        auto* start = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(end && start && end->isEnabled());
+        QStringList unmarked;
+        for (int i = 0; i < list->count(); ++i)
+            if (placed.contains(list->item(i)->data(kRoleName).toString()) && list->item(i)->data(kRoleMarked).toInt() != 1)
+                unmarked << list->item(i)->data(kRoleName).toString();
+        QVERIFY2(unmarked.isEmpty(), qPrintable(QStringLiteral("unmarked: ") + unmarked.join(QLatin1Char(','))));
+        QTest::mouseClick(end, Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_modals->pending(), "End Tracing asked nothing", 10000);
+        QVERIFY2(asked.value(0) == QLatin1String("Do you want to save your landmark changes?"),
+                 qPrintable(asked.join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(storedTag() != untraced && start->isEnabled(), 30000);
+        m_tabs->settled(QStringLiteral("Analysis"));
+
+        // The outline's points as stored ("x,y x,y ..."), in the picture's pixels.
+        QVector<QPointF> stored;
+        QXmlStreamReader xml(storedTag());
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != QLatin1String("Landmark")
+                || xml.attributes().value(QStringLiteral("Name")) != outlineName)
+                continue;
+            for (const QString& pair : xml.attributes().value(QStringLiteral("Path")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                stored << QPointF(pair.section(QLatin1Char(','), 0, 0).toDouble(), pair.section(QLatin1Char(','), 1, 1).toDouble());
+        }
+        QStringList wrong;
+        for (int i = 0; i < qMax(points.size(), stored.size()); ++i) {
+            const QPointF want = points.value(i, QPointF(-1, -1));
+            const QPointF got = stored.value(i, QPointF(-1, -1));
+            if (std::hypot(want.x() - got.x(), want.y() - got.y()) > 1.0)
+                wrong << QStringLiteral("point %1: stored (%2, %3), clicked (%4, %5)")
+                             .arg(i).arg(got.x()).arg(got.y()).arg(want.x()).arg(want.y());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n')) + QLatin1Char('\n') + storedTag()));
+    }
 };
 
 } // namespace

@@ -570,7 +570,8 @@ void CAnalysisUICore::applyAnalysis(const QString& analysisName)
         }
     }
     refreshMeasurementTexts();
-    showMissingLandmarks(view, analysisName);
+    // While tracing, the landmark list tells what is still to place.
+    showMissingLandmarks(view, m_bTracingMode ? QString() : analysisName);
 }
 
 void CAnalysisUICore::showMissingLandmarks(viewdeck::CView2D* view, const QString& analysisName)

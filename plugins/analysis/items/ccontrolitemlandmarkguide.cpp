@@ -3,6 +3,7 @@
 #include "analysis/canalysisdata.h"
 #include "boundedpicture.h"
 #include "hub/ccommonstore.h"
+#include "translation.h"
 
 #include <QCache>
 #include <QCryptographicHash>
@@ -27,6 +28,20 @@ void showDescriptionImage(QLabel* label, const QByteArray& bytes)
     setScaledGuidePixmap(label, QPixmap::fromImage(kalvora::decodeBoundedPicture(
                                     bytes, QStringLiteral("a description image"), "Analysis")));
     shown.insert(key, new QPixmap(label->pixmap(Qt::ReturnByValue)));
+}
+
+void showDescriptionImage(QLabel* label, const QByteArray& bytes, const QString& shownName)
+{
+    if (!bytes.isEmpty()) {
+        showDescriptionImage(label, bytes);
+        if (!label->pixmap(Qt::ReturnByValue).isNull())
+            return;
+    }
+    // No picture for this one (or none that reads): the box says so rather
+    // than keep the one before or stay blank.
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setText(kalvora::translate("messages", "No guide picture for %1.").arg(shownName));
 }
 
 void setScaledGuidePixmap(QLabel* label, const QPixmap& pixmap)
@@ -58,7 +73,8 @@ void CControlitemLandmarkGuide::showGuide(const QString& modality, const QString
     const kalvora::CAnalysisData* data = kalvora::CCommonstore::getInstance().getAnalysisData();
     const kalvora::CLandmark* landmark = data ? data->getLandmarkByModalityAndName(modality, landmarkName) : nullptr;
     if (landmark)
-        showDescriptionImage(m_pLabel, landmark->getDescriptionImage());
+        showDescriptionImage(m_pLabel, landmark->getDescriptionImage(),
+                             landmark->getLabel().isEmpty() ? landmark->getName() : landmark->getLabel());
 }
 
 void CControlitemLandmarkGuide::setGuidePixmap(const QPixmap& pixmap) { setScaledGuidePixmap(m_pLabel, pixmap); }

@@ -108,7 +108,8 @@ void CControlitemMeasurementGuide::showGuide(const QString& modality, const QStr
     const kalvora::CMeasurement* measurement =
         data ? data->getMeasurementsByModalityAndName(modality, measurementName) : nullptr;
     if (measurement)
-        showDescriptionImage(m_pLabel, measurement->getDescriptionImage());
+        showDescriptionImage(m_pLabel, measurement->getDescriptionImage(),
+                             measurement->getLabel().isEmpty() ? measurement->getName() : measurement->getLabel());
 }
 
 void CControlitemMeasurementGuide::setGuidePixmap(const QPixmap& pixmap) { setScaledGuidePixmap(m_pLabel, pixmap); }

@@ -125,11 +125,19 @@ void TestAnalysisItems::landmarkGuide()
     QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(240, 120));   // 100 × 50, aspect kept
     QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage().pixel(10, 10), qRgb(255, 0, 0));
 
-    guide.showGuide(modality, QStringLiteral("Gn"));        // no image
-    guide.showGuide(modality, QStringLiteral("Nowhere"));   // unknown
+    // One without an image: the box says so instead of showing S's picture;
+    // an unknown name changes nothing, a picture shows again.
+    guide.showGuide(modality, QStringLiteral("Gn"));
+    QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(label->text(), QStringLiteral("No guide picture for Gnathion."));
+    guide.showGuide(modality, QStringLiteral("Nowhere"));
+    QCOMPARE(label->text(), QStringLiteral("No guide picture for Gnathion."));
+    guide.showGuide(modality, QStringLiteral("S"));
     QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), QSize(240, 120));
+    QVERIFY(label->text().isEmpty());
     guide.showGuide(modality, QStringLiteral("N"));         // bytes that do not decode
     QVERIFY(label->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(label->text(), QStringLiteral("No guide picture for Nasion."));
 
     // Pictures from the server past the bound are not decoded: a 29-byte GIF
     // of a 16383 x 16383 screen, a PNG whose header claims 16000 x 16000; a
@@ -161,7 +169,8 @@ void TestAnalysisItems::landmarkGuide()
     QVERIFY(!picture->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(picture->pixmap(Qt::ReturnByValue).size(), QSize(120, 240));
     measurement.showGuide(QStringLiteral("ModelPhoto"), QStringLiteral("Something else"));
-    QCOMPARE(picture->pixmap(Qt::ReturnByValue).size(), QSize(120, 240));
+    QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(picture->text(), QStringLiteral("No guide picture for Other."));
 }
 
 void TestAnalysisItems::measurementGuideDisplay()

@@ -931,6 +931,11 @@ private slots:
         // Esc changes nothing while tracing.
         core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
         QVERIFY(core()->isTracingMode());
+        // The analysis chosen again in the tracing panel, Point A and B still
+        // unplaced: the list tells what is left, no banner over the image.
+        core()->slotChangedAnalysisSub(QStringLiteral("Steiner"));
+        QVERIFY2(!view()->getInfoTextVisible(viewdeck::CView::InfoBottomCenter),
+                 qPrintable(view()->getInfoText(viewdeck::CView::InfoBottomCenter)));
 
         // End: "Cancel" keeps tracing on, "Yes" saves.
         CModalDriver driver;
