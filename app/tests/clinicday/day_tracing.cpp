@@ -377,6 +377,20 @@ class TestDayTracing : public CClinicDay
         QTRY_VERIFY_WITH_TIMEOUT(*list && (*list)->isVisible() && (*list)->currentItem(), 20000);
     }
 
+    // K0001's cephalogram with the Steiner analysis chosen, tracing started.
+    void steinerTracingStarted(QWidget** analysis, viewdeck::CWidget** widget, QListWidget** list)
+    {
+        openTheCephalogram(analysis, widget);
+        if (QTest::currentTestFailed())
+            return;
+        QComboBox* analyses = nullptr;
+        for (QComboBox* box : (*analysis)->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            analyses = box->isVisible() ? box : analyses;
+        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Steiner Analysis")));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        startTracing(*analysis, list);
+    }
+
     // The landmark of the list's current row clicked onto the picture, at its
     // chosen point (others in a row along the top); its name.
     void placeCurrentLandmark(QListWidget* list, viewdeck::CWidget* widget, CViewPointer& pointer, QString* name)
@@ -889,16 +903,8 @@ private slots:
     {
         QWidget* analysis = nullptr;
         viewdeck::CWidget* widget = nullptr;
-        openTheCephalogram(&analysis, &widget);
-        if (QTest::currentTestFailed())
-            return;
-        QComboBox* analyses = nullptr;
-        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
-            analyses = box->isVisible() ? box : analyses;
-        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Steiner Analysis")));
-        m_tabs->settled(QStringLiteral("Analysis"));
         QListWidget* list = nullptr;
-        startTracing(analysis, &list);
+        steinerTracingStarted(&analysis, &widget, &list);
         if (QTest::currentTestFailed())
             return;
         CViewPointer pointer(widget);
@@ -955,16 +961,8 @@ private slots:
     {
         QWidget* analysis = nullptr;
         viewdeck::CWidget* widget = nullptr;
-        openTheCephalogram(&analysis, &widget);
-        if (QTest::currentTestFailed())
-            return;
-        QComboBox* analyses = nullptr;
-        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
-            analyses = box->isVisible() ? box : analyses;
-        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Steiner Analysis")));
-        m_tabs->settled(QStringLiteral("Analysis"));
         QListWidget* list = nullptr;
-        startTracing(analysis, &list);
+        steinerTracingStarted(&analysis, &widget, &list);
         if (QTest::currentTestFailed())
             return;
         // The guide beside the list shows the landmark's picture, or says it has none.
