@@ -290,6 +290,19 @@ private:
 
 // The landmark points of a tag file by name, in pixels (the soft-tissue
 // profiles' key points among them).
+// The points a landmark list row is traced by: the landmark's own, or each
+// key point of a soft-tissue profile.
+QStringList clicksOf(const CSteinerGeometry& steiner, const QListWidgetItem* row)
+{
+    const QString name = row->data(kRoleName).toString();
+    if (row->data(kRoleType).toInt() != kSoftTissueOutline)
+        return {name};
+    QStringList clicks;
+    for (const QJsonValue& param : steiner.landmark(name).value(QStringLiteral("params")).toArray())
+        clicks << param[QStringLiteral("landmark")].toString();
+    return clicks;
+}
+
 QMap<QString, QPointF> tagPoints(const QByteArray& tag)
 {
     QMap<QString, QPointF> out;
@@ -488,14 +501,9 @@ private slots:
             const int type = row->data(kRoleType).toInt();
             if (type == kSkeletonOutline || row->data(kRoleMarked).toInt() == 1)
                 break;
-            QStringList clicks {name};
-            if (type == kSoftTissueOutline) {
-                clicks.clear();
-                for (const QJsonValue& param : steiner.landmark(name).value(QStringLiteral("params")).toArray())
-                    clicks << param[QStringLiteral("landmark")].toString();
-            } else {
+            if (type != kSoftTissueOutline)
                 QCOMPARE(type, kHardTissue);
-            }
+            const QStringList clicks = clicksOf(steiner, row);
             view = qobject_cast<viewdeck::CView2D*>(widget->selectedView());
             QVERIFY(view);
             QQuickItem* picture = overlayItemOf(widget, view->imageSize(kCeph));
@@ -978,12 +986,7 @@ private slots:
             const int type = row->data(kRoleType).toInt();
             if (type == kSkeletonOutline || row->data(kRoleMarked).toInt() == 1)
                 break;
-            QStringList clicks {name};
-            if (type == kSoftTissueOutline) {
-                clicks.clear();
-                for (const QJsonValue& param : steiner.landmark(name).value(QStringLiteral("params")).toArray())
-                    clicks << param[QStringLiteral("landmark")].toString();
-            }
+            const QStringList clicks = clicksOf(steiner, row);
             for (const QString& point : qAsConst(clicks)) {
                 QTest::qWait(600);
                 pointer.click(onScreen(widget, chosenPoints().value(point, QPointF(40 + 12 * list->row(row), 40))));
