@@ -103,9 +103,14 @@ void SplineOverlayImpl::mousePress(const QVector2D& p, bool doubleClick)
             return;
         }
         const int n = k.size();
+        const QVector<QString> texts = m_overlay->texts();
+        // A free curve gets no second point where its last one lies: the
+        // first press of a double click on that point, which ends the curve.
+        constexpr float kSamePoint = 3.0f;
+        if (texts.isEmpty() && n >= 2 && (k[n - 2] - p).length() < kSamePoint)
+            return;
         k.append(p);
         m_overlay->setKeypoints(k);
-        const QVector<QString> texts = m_overlay->texts();
         if (texts.isEmpty())
             emit keypointAdded(QVector2D(0, 0), QString());
         else if (n < texts.size())

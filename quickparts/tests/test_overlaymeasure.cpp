@@ -114,6 +114,25 @@ private slots:
         QCOMPARE(data->resultLabelText(), QStringLiteral("Total: 11.00mm"));
     }
 
+    // Ended by a double click on the last point clicked: no segment of no
+    // length, no label of its own.
+    void multiLengthEndedOnItsLastPoint()
+    {
+        LengthOverlayImpl painter(QStringLiteral("M"));
+        auto data = painter.overlay().staticCast<MultiLengthOverlay>();
+        data->setMillimetersToPixels(0.1f);
+        painter.startCreation();
+        for (const QVector2D& p : {QVector2D(0, 0), QVector2D(30, 40), QVector2D(30, 100), QVector2D(31, 100)}) {
+            painter.mouseMove(p, QVector2D());
+            painter.mousePress(p, false);
+        }
+        painter.mousePress(QVector2D(31, 100), true);
+        QVERIFY(painter.isCreationComplete());
+        QVERIFY(painter.finishCreation());
+        QCOMPARE(data->points(), (QVector<QVector2D>{{0, 0}, {30, 40}, {30, 100}}));
+        QCOMPARE(painter.labels().size(), 3);
+    }
+
     void lengthCreationEndsInvalid()
     {
         LengthOverlayImpl painter(QStringLiteral("M"));

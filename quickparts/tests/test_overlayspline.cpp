@@ -76,6 +76,29 @@ private slots:
         QCOMPARE(painter.overlay().staticCast<SplineOverlay>()->keypoints().size(), 3);
     }
 
+    // A free curve ended by a double click on its last point, clicked
+    // before: that point is kept once. Named key points may lie together.
+    void doubleClickOnTheLastPoint()
+    {
+        SplineOverlayImpl painter(QStringLiteral("Maxilla"));
+        painter.startCreation();
+        for (const QVector2D& p : {QVector2D(10, 10), QVector2D(40, 5), QVector2D(70, 12)})
+            click(painter, p);
+        click(painter, QVector2D(71, 12));       // the double click's first press
+        click(painter, QVector2D(71, 12), true); // and its second
+        QVERIFY(painter.isCreationComplete());
+        QVERIFY(painter.finishCreation());
+        QCOMPARE(painter.overlay().staticCast<SplineOverlay>()->keypoints(),
+                 (QVector<QVector2D>{{10, 10}, {40, 5}, {70, 12}}));
+
+        SplineOverlayImpl named(QStringLiteral("Lips"), {"Upper embrasure", "Lower embrasure", "Lower lip"});
+        named.startCreation();
+        for (const QVector2D& p : {QVector2D(324, 339), QVector2D(324, 340), QVector2D(333, 352)})
+            click(named, p);
+        QVERIFY(named.finishCreation());
+        QCOMPARE(named.overlay().staticCast<SplineOverlay>()->keypoints().size(), 3);
+    }
+
     void hits()
     {
         SplineOverlayImpl painter(straight());

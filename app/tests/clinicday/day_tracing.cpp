@@ -997,10 +997,12 @@ private slots:
         QListWidgetItem* outline = list->currentItem();
         QVERIFY2(outline && outline->data(kRoleType).toInt() == kSkeletonOutline, "the list came to no outline");
         const QString outlineName = outline->data(kRoleName).toString();
+        // The last point clicked, then double-clicked where it lies to end the
+        // outline, as users end one.
         const QVector<QPointF> points {{250, 300}, {280, 290}, {310, 292}, {330, 305}};
-        for (int i = 0; i + 1 < points.size(); ++i) {
+        for (const QPointF& point : points) {
             QTest::qWait(600);
-            pointer.click(onScreen(widget, points.at(i)));
+            pointer.click(onScreen(widget, point));
         }
         QTest::qWait(600);
         pointer.doubleClick(onScreen(widget, points.last()));
