@@ -73,6 +73,7 @@ set(_scenarios
     "tracing_escape_question:escapeOnTheSaveQuestion"
     "tracing_undo_key:undoByKeyboard"
     "tracing_outline_double_click:outlineEndedByDoubleClick"
+    "tracing_ricketts_completed:rickettsTracingCompleted"
     "analysis_length_kept:lengthDrawnAndKept"
     "analysis_length_dragged:lengthDraggedAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"

@@ -45,6 +45,9 @@ const QString kModality = QStringLiteral("Cephalo_Lateral");
 const QString kAnalysis = QStringLiteral("Steiner");
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QString kTagFile = QStringLiteral("OTG/20240201_0001_rs20240201_1.kavrtag");
+// K0002's first visit, traced without the landmarks the Ricketts analysis adds.
+const QString kTracedCeph = QStringLiteral("20240305_0001.dcm");
+const QString kTracedTag = QStringLiteral("OTG/20240305_0001_rs20240305_1.kavrtag");
 // A length drawn on the cephalogram, in its pixels.
 const QPointF kLengthFrom(120, 140);
 const QPointF kLengthTo(300, 200);
@@ -349,9 +352,9 @@ class TestDayTracing : public CClinicDay
 {
     Q_OBJECT
 
-    QByteArray storedTag() const
+    QByteArray storedTag(const QString& tag = kTagFile) const
     {
-        QFile file(runFolder() + QStringLiteral("/server/files/") + kTagFile);
+        QFile file(runFolder() + QStringLiteral("/server/files/") + tag);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -370,10 +373,10 @@ class TestDayTracing : public CClinicDay
         return qobject_cast<viewdeck::CView2D*>(widget->selectedView());
     }
     // Where a picture pixel shows in the view widget.
-    QPointF onScreen(viewdeck::CWidget* widget, const QPointF& pixel) const
+    QPointF onScreen(viewdeck::CWidget* widget, const QPointF& pixel, const QString& image = kCeph) const
     {
         viewdeck::CView2D* view = cephView(widget);
-        QQuickItem* picture = view ? overlayItemOf(widget, view->imageSize(kCeph)) : nullptr;
+        QQuickItem* picture = view ? overlayItemOf(widget, view->imageSize(image)) : nullptr;
         return picture ? picture->mapToScene(pixel) : QPointF(-1, -1);
     }
 
@@ -1046,6 +1049,70 @@ private slots:
                              .arg(i).arg(got.x()).arg(got.y()).arg(want.x()).arg(want.y());
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n')) + QLatin1Char('\n') + storedTag()));
+    }
+
+    // K0002's first visit with the Ricketts analysis, which names landmarks
+    // its tracing lacks: the banner says so. Edit Tracing hides it (the list
+    // tells what is left); each unmarked row placed in turn is marked, End
+    // Tracing clicked straight after the last asks to save, and Yes stores
+    // them all: no banner afterwards.
+    void rickettsTracingCompleted()
+    {
+        QVERIFY(openVisit(QStringLiteral("Analysis"), QStringLiteral("K0002"), QStringLiteral("Initial : 2024-03-05")));
+        QWidget* analysis = m_tabs->page(QStringLiteral("Analysis"));
+        auto* widget = analysis->findChild<viewdeck::CWidget*>();
+        QVERIFY(widget);
+        QComboBox* analyses = nullptr;
+        for (QComboBox* box : analysis->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+            analyses = box->isVisible() ? box : analyses;
+        QVERIFY(analyses && chooseFromPopup(analyses, QStringLiteral("Ricketts Analysis")));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        const auto banner = [&] {
+            viewdeck::CView2D* view = cephView(widget);
+            return view && view->getInfoTextVisible(viewdeck::CView::InfoBottomCenter)
+                       ? view->getInfoText(viewdeck::CView::InfoBottomCenter)
+                       : QString();
+        };
+        QVERIFY2(banner().startsWith(QLatin1String("Not traced for Ricketts Analysis: ")), qPrintable(banner()));
+
+        m_modals->expect(pressMessageButton(QStringLiteral("Edit Tracing")));
+        auto* start = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        QVERIFY(start && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 20000);
+        auto* list = analysis->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+        QTRY_VERIFY_WITH_TIMEOUT(list && list->isVisible() && list->currentItem(), 20000);
+        QVERIFY2(banner().isEmpty(), qPrintable(QStringLiteral("while tracing: ") + banner()));
+
+        // The unmarked landmarks, each clicked in a row along the top, apart from the others.
+        const QByteArray before = storedTag(kTracedTag);
+        CViewPointer pointer(widget);
+        QStringList placed;
+        while (QListWidgetItem* row = list->currentItem()) {
+            if (row->data(kRoleType).toInt() != kHardTissue || row->data(kRoleMarked).toInt() == 1)
+                break;
+            QVERIFY(placed.size() < 12);
+            QTest::qWait(600);
+            pointer.click(onScreen(widget, QPointF(20 + 40 * placed.size(), 12), kTracedCeph));
+            QTRY_VERIFY2_WITH_TIMEOUT(row->data(kRoleMarked).toInt() == 1, qPrintable(row->data(kRoleName).toString()), 10000);
+            placed << row->data(kRoleName).toString();
+        }
+        QVERIFY2(placed.size() >= 2, qPrintable(placed.join(QLatin1Char(','))));
+        QVERIFY2(banner().isEmpty(), qPrintable(QStringLiteral("while tracing: ") + banner()));
+
+        QStringList asked;
+        m_modals->expect(pressMessageButton(QStringLiteral("Yes"), &asked));
+        auto* end = analysis->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        QVERIFY(end && end->isEnabled());
+        QTest::mouseClick(end, Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_modals->pending(), "End Tracing asked nothing", 10000);
+        QCOMPARE(asked, QStringList {QStringLiteral("Do you want to save your landmark changes?")});
+        QTRY_VERIFY_WITH_TIMEOUT(storedTag(kTracedTag) != before && start->isEnabled(), 30000);
+        m_tabs->settled(QStringLiteral("Analysis"));
+        const QMap<QString, QPointF> stored = tagPoints(storedTag(kTracedTag));
+        for (const QString& name : qAsConst(placed))
+            QVERIFY2(stored.contains(name), qPrintable(name));
+        QVERIFY2(banner().isEmpty(), qPrintable(QStringLiteral("after tracing: ") + banner()));
     }
 };
 

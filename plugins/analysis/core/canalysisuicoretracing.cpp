@@ -271,6 +271,10 @@ void CAnalysisUICore::slotStartTracing()
     }
     slotResizeTabpage();
     m_bTracingMode = true;
+    // The analysis chosen again in the panel above showed what it still
+    // lacks; while tracing, the landmark list tells that.
+    if (auto* view = currentView2D())
+        showMissingLandmarks(view, QString());
     applyTracingMode();
     initToothPairs();
     if (!isModelPhoto(currentModality()) && m_pLandmarkListItem)
