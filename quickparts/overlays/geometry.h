@@ -17,6 +17,10 @@ class ShapesRenderer;
 
 namespace Overlays {
 
+// A press this close to the point before adds no point of its own while a
+// curve or length is drawn: the first press of the double click that ends it there.
+inline bool atSamePoint(const QVector2D& last, const QVector2D& p) { return (last - p).length() < 3.0f; }
+
 QUICKPARTS_EXPORT float distanceToSegment(const QVector2D& a, const QVector2D& b, const QVector2D& p);
 // Approximate: the span as four straight pieces through its subdivision points.
 QUICKPARTS_EXPORT float distanceToSplineSpan(const QVector2D& p0, const QVector2D& p1, const QVector2D& p2,

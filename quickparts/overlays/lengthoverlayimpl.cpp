@@ -187,10 +187,7 @@ void LengthOverlayImpl::mousePress(const QVector2D& p, bool doubleClick)
             m_creationComplete = true;
             return;
         }
-        // No second point where the last one lies: the first press of a
-        // double click on that point, which ends the length.
-        constexpr float kSamePoint = 3.0f;
-        if (points.size() >= 2 && (points[points.size() - 2] - p).length() < kSamePoint)
+        if (points.size() >= 2 && atSamePoint(points[points.size() - 2], p))
             return;
         // The rubber point becomes the pressed one, also when no hover move
         // brought it there; a new rubber point follows the pointer from here.

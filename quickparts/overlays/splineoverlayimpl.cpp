@@ -104,10 +104,8 @@ void SplineOverlayImpl::mousePress(const QVector2D& p, bool doubleClick)
         }
         const int n = k.size();
         const QVector<QString> texts = m_overlay->texts();
-        // A free curve gets no second point where its last one lies: the
-        // first press of a double click on that point, which ends the curve.
-        constexpr float kSamePoint = 3.0f;
-        if (texts.isEmpty() && n >= 2 && (k[n - 2] - p).length() < kSamePoint)
+        // Named key points may lie together; a free curve gets no second point where its last one lies.
+        if (texts.isEmpty() && n >= 2 && atSamePoint(k[n - 2], p))
             return;
         k.append(p);
         m_overlay->setKeypoints(k);
