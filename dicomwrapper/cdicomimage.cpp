@@ -6,6 +6,8 @@
 #include <dcmtk/dcmimgle/diutils.h>
 #include <dcmtk/ofstd/oftypes.h>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
@@ -57,18 +59,19 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth)
     const int height = static_cast<int>(info.nRows);
     const int bytesPerLine = ((width * 3 + 3) / 4) * 4;
     // A grey bitmap holds the same value in all three bytes of a pixel, so it is
-    // red, green, blue already: the image takes it over as it is.
-    if (info.nPhotometric == EPI_Monochrome1 || info.nPhotometric == EPI_Monochrome2) {
-        QImage image(static_cast<uchar*>(bitmap), width, height, bytesPerLine, QImage::Format_RGB888, releaseBitmap,
-                     bitmap);
-        if (image.isNull())
-            releaseBitmap(bitmap);
-        return image;
+    // red, green, blue already. A colour one holds blue, green, red: swapped in
+    // place, so the picture is the bitmap itself, never a second full-size copy.
+    uchar* bytes = static_cast<uchar*>(bitmap);
+    if (info.nPhotometric != EPI_Monochrome1 && info.nPhotometric != EPI_Monochrome2) {
+        for (int y = 0; y < height; ++y) {
+            uchar* pixel = bytes + static_cast<qsizetype>(y) * bytesPerLine;
+            for (int x = 0; x < width; ++x, pixel += 3)
+                std::swap(pixel[0], pixel[2]);
+        }
     }
-    // A colour bitmap holds blue, green, red; swapping makes the image's own copy in one pass.
-    const QImage wrapped(static_cast<const uchar*>(bitmap), width, height, bytesPerLine, QImage::Format_RGB888);
-    QImage image = wrapped.rgbSwapped();
-    releaseBitmap(bitmap);
+    QImage image(bytes, width, height, bytesPerLine, QImage::Format_RGB888, releaseBitmap, bitmap);
+    if (image.isNull())
+        releaseBitmap(bitmap);
     return image;
 }
 

@@ -522,17 +522,91 @@ Uint64 times(Uint64 a, Uint64 b)
     return a > kUndefined / b ? kUndefined : a * b;
 }
 
+Uint64 plus(Uint64 a, Uint64 b) { return a > kUndefined - b ? kUndefined : a + b; }
+
+// The pixels of one frame and what they decode to.
+struct SGeometry
+{
+    Uint64 pixels = 0;       // of the full-size grid
+    Uint64 frameSamples = 0; // every component of one frame
+    Uint64 bytes = 1;        // per decoded sample
+    Uint64 frames = 1;
+
+    Uint64 sampleBytes() const { return times(times(frameSamples, bytes), frames); }
+};
+
+// How the pixel data reach the toolkit image.
+enum class EDecoder { Native, Jpeg, JpegLs, Rle, Jpeg2000, Other };
+
+EDecoder decoderOf(E_TransferSyntax xfer)
+{
+    switch (xfer) {
+    case EXS_LittleEndianImplicit:
+    case EXS_LittleEndianExplicit:
+    case EXS_BigEndianExplicit:
+    case EXS_BigEndianImplicit:
+    case EXS_Unknown:
+        return EDecoder::Native;
+    case EXS_RLELossless:
+        return EDecoder::Rle;
+    case EXS_JPEGLSLossless:
+    case EXS_JPEGLSLossy:
+        return EDecoder::JpegLs;
+    case EXS_JPEG2000LosslessOnly:
+    case EXS_JPEG2000:
+        return EDecoder::Jpeg2000;
+    default:
+        break;
+    }
+    if (xfer >= EXS_JPEGProcess1 && xfer <= EXS_JPEGProcess14SV1)
+        return EDecoder::Jpeg;
+    return EDecoder::Other;
+}
+
+// What the way from the file to the screen holds at once, in bytes: the
+// decoder's working memory, the decoded samples of every frame it decodes,
+// the toolkit image's input copy and its intermediate samples of the frames
+// taken, one frame's bitmap, and the program's own copies of the picture.
+//  - JPEG: libjpeg keeps a progressive frame's coefficients, 2 bytes a sample.
+//  - JPEG 2000: OpenJPEG holds 4 bytes a sample of every frame until all are
+//    decoded, and a tile's 4 bytes a sample of one frame on the way.
+//  - JPEG-LS and RLE decode straight into the samples.
+// The intermediate samples are as wide as the stored ones, 4 bytes where a
+// rescale of grey samples may widen their range. The bitmap takes up to 4
+// bytes a pixel; the program keeps the picture (sharing the bitmap), a 4-byte
+// texture and an 8-bit view copy: 5 bytes a pixel.
+constexpr Uint64 kJpegWorkBytes = 2;
+constexpr Uint64 kJpeg2000ImageBytes = 4;
+constexpr Uint64 kJpeg2000TileBytes = 4;
+constexpr Uint64 kBitmapBytes = 4;
+constexpr Uint64 kProgramBytes = 5;
+
+Uint64 pathBytes(const SGeometry& decoded, EDecoder decoder, Uint64 takenFrames, Uint64 intermediateBytes)
+{
+    Uint64 work = 0;
+    if (decoder == EDecoder::Jpeg)
+        work = times(decoded.frameSamples, kJpegWorkBytes);
+    else if (decoder == EDecoder::Jpeg2000)
+        work = plus(times(times(decoded.frameSamples, decoded.frames), kJpeg2000ImageBytes),
+                    times(decoded.frameSamples, kJpeg2000TileBytes));
+    const Uint64 samples = decoded.sampleBytes();
+    const Uint64 taken = times(decoded.frameSamples, takenFrames);
+    const Uint64 toolkit = plus(times(taken, decoded.bytes), times(taken, intermediateBytes));
+    const Uint64 picture = times(decoded.pixels, kBitmapBytes + kProgramBytes);
+    return plus(plus(work, samples), plus(toolkit, picture));
+}
+
 using FRead = std::function<size_t(Uint32 offset, Uint8* into, size_t count)>;
 
 // JPEG and JPEG-LS: the first SOFn segment after SOI; segments before it are
 // skipped by their lengths.
-Uint64 jpegSize(const FRead& read)
+bool jpegGeometry(const FRead& read, SGeometry* geometry)
 {
     Uint32 offset = 2;
     for (int segments = 0; segments < 4096; ++segments) {
         Uint8 marker[10];
         if (read(offset, marker, 4) != 4 || marker[0] != 0xFF)
-            return 0;
+            return false;
         const Uint8 code = marker[1];
         if (code == 0xFF) {
             ++offset; // fill byte
@@ -543,51 +617,55 @@ Uint64 jpegSize(const FRead& read)
                                  || code == 0xF7;
         if (frameHeader) {
             if (read(offset + 4, marker + 4, 6) != 6)
-                return 0;
-            const Uint64 precision = marker[4];
+                return false;
             const Uint64 height = Uint64(marker[5]) << 8 | marker[6];
             const Uint64 width = Uint64(marker[7]) << 8 | marker[8];
-            const Uint64 components = marker[9];
-            return times(times(times(width, height), components), bytesPerSample(Uint32(precision)));
+            geometry->pixels = times(width, height);
+            geometry->frameSamples = times(geometry->pixels, marker[9]);
+            geometry->bytes = bytesPerSample(marker[4]);
+            return true;
         }
         if (code == 0xDA || code == 0xD9 || length < 2)
-            return 0;
+            return false;
         offset += 2 + length;
     }
-    return 0;
+    return false;
 }
 
 // JPEG 2000: the SIZ segment right after SOC.
-Uint64 jpeg2000Size(const FRead& read)
+bool jpeg2000Geometry(const FRead& read, SGeometry* geometry)
 {
     Uint8 siz[42];
     if (read(0, siz, sizeof(siz)) != sizeof(siz) || siz[2] != 0xFF || siz[3] != 0x51)
-        return 0;
+        return false;
     const auto at32 = [&](int i) { return Uint64(get32(siz + i, true)); };
     const Uint64 width = at32(8) > at32(16) ? at32(8) - at32(16) : 0;
     const Uint64 height = at32(12) > at32(20) ? at32(12) - at32(20) : 0;
     const Uint32 components = get16(siz + 40, true);
     std::vector<Uint8> table(size_t(components) * 3);
     const bool known = read(sizeof(siz), table.data(), table.size()) == table.size();
-    Uint64 total = 0;
-    for (Uint32 c = 0; c < components && total <= KpDICOMBounds::kMaxDecodedBytes; ++c) {
+    geometry->pixels = times(width, height);
+    geometry->frameSamples = 0;
+    geometry->bytes = 1;
+    for (Uint32 c = 0; c < components && geometry->frameSamples <= KpDICOMBounds::kMaxDecodedBytes; ++c) {
         // A table that cannot be read counts every component at full size and 16 bits.
         const Uint8* entry = table.data() + 3 * c;
-        const Uint64 bytes = known ? bytesPerSample((entry[0] & 0x7Fu) + 1u) : 2;
+        geometry->bytes = std::max(geometry->bytes, known ? bytesPerSample((entry[0] & 0x7Fu) + 1u) : 2);
         const Uint64 dx = known ? std::max<Uint64>(entry[1], 1) : 1;
         const Uint64 dy = known ? std::max<Uint64>(entry[2], 1) : 1;
-        total += times(times((width + dx - 1) / dx, (height + dy - 1) / dy), bytes);
+        geometry->frameSamples = plus(geometry->frameSamples, times((width + dx - 1) / dx, (height + dy - 1) / dy));
     }
-    return total;
+    return true;
 }
 
-// What the code streams of the fragments declare, summed: a frame's stream
-// begins a fragment with its start marker.
-Uint64 declaredStreamsSize(DcmPixelSequence* sequence)
+// What the code streams of the fragments declare: a frame's stream begins a
+// fragment with its start marker. The largest frame, times the streams found.
+SGeometry declaredStreams(DcmPixelSequence* sequence)
 {
-    Uint64 total = 0;
+    SGeometry largest;
+    largest.frames = 0;
     const unsigned long count = sequence->card();
-    for (unsigned long i = 1; i < count && total <= KpDICOMBounds::kMaxDecodedBytes; ++i) {
+    for (unsigned long i = 1; i < count; ++i) {
         DcmPixelItem* fragment = nullptr;
         if (sequence->getItem(fragment, i).bad() || !fragment)
             continue;
@@ -600,12 +678,88 @@ Uint64 declaredStreamsSize(DcmPixelSequence* sequence)
         Uint8 start[2];
         if (read(0, start, 2) != 2 || start[0] != 0xFF)
             continue;
-        if (start[1] == 0xD8)
-            total += jpegSize(read);
-        else if (start[1] == 0x4F)
-            total += jpeg2000Size(read);
+        SGeometry frame;
+        const bool found = (start[1] == 0xD8 && jpegGeometry(read, &frame))
+                           || (start[1] == 0x4F && jpeg2000Geometry(read, &frame));
+        if (!found)
+            continue;
+        ++largest.frames;
+        if (times(frame.frameSamples, frame.bytes) > times(largest.frameSamples, largest.bytes)) {
+            largest.pixels = frame.pixels;
+            largest.frameSamples = frame.frameSamples;
+            largest.bytes = frame.bytes;
+        }
     }
-    return total;
+    return largest;
+}
+
+// What the way to the screen holds for the data set's image; `what` tells
+// whether the attributes or the code streams claim most.
+Uint64 decodedPathBytes(DcmItem* dataset, unsigned long firstFrame, unsigned long frameCount, QString* what)
+{
+    if (!dataset)
+        return 0;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    Uint16 samples = 1;
+    Uint16 bits = 8;
+    Sint32 frames = 1;
+    dataset->findAndGetUint16(DCM_Rows, rows);
+    dataset->findAndGetUint16(DCM_Columns, columns);
+    if (dataset->findAndGetUint16(DCM_SamplesPerPixel, samples).bad() || samples == 0)
+        samples = 1;
+    dataset->findAndGetUint16(DCM_BitsAllocated, bits);
+    if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).bad() || frames < 1)
+        frames = 1;
+    Float64 slope = 1.0;
+    Float64 intercept = 0.0;
+    dataset->findAndGetFloat64(DCM_RescaleSlope, slope);
+    dataset->findAndGetFloat64(DCM_RescaleIntercept, intercept);
+    const bool rescaled = slope != 1.0 || intercept != 0.0 || dataset->tagExists(DCM_ModalityLUTSequence);
+
+    DcmElement* element = nullptr;
+    DcmPixelData* pixelData = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).good())
+        pixelData = dynamic_cast<DcmPixelData*>(element);
+    DcmPixelSequence* sequence = nullptr;
+    E_TransferSyntax xfer = EXS_Unknown;
+    if (pixelData) {
+        const DcmRepresentationParameter* parameter = nullptr;
+        pixelData->getOriginalRepresentationKey(xfer, parameter);
+        if (DcmXfer(xfer).isEncapsulated())
+            pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence);
+    }
+    const EDecoder decoder = sequence ? decoderOf(xfer) : EDecoder::Native;
+
+    // Native data are read frame by frame: only the frames asked count.
+    // Encapsulated data count every frame, as their decoders decode them at once.
+    const Uint64 all = Uint64(frames);
+    const Uint64 rest = firstFrame < all ? all - firstFrame : 1;
+    const Uint64 taken = frameCount == 0 ? rest : std::min<Uint64>(frameCount, rest);
+
+    SGeometry declared;
+    declared.pixels = times(rows, columns);
+    declared.frameSamples = times(declared.pixels, samples);
+    declared.bytes = bytesPerSample(std::max<Uint16>(bits, 1));
+    declared.frames = sequence ? all : taken;
+    const Uint64 intermediate = samples == 1 && rescaled ? std::max<Uint64>(declared.bytes, 4) : declared.bytes;
+    const Uint64 byAttributes = pathBytes(declared, decoder, taken, intermediate);
+    Uint64 byStreams = 0;
+    SGeometry streams;
+    if (sequence) {
+        streams = declaredStreams(sequence);
+        if (streams.frames > 0)
+            byStreams = pathBytes(streams, decoder, std::min(taken, streams.frames),
+                                  std::max(intermediate, streams.bytes));
+    }
+    if (what) {
+        if (byStreams > byAttributes)
+            *what = QStringLiteral("its compressed frames declare %1 bytes").arg(streams.sampleBytes());
+        else
+            *what = QStringLiteral("%1 x %2 pixels, %3 samples of %4 bits, %5 frames")
+                        .arg(columns).arg(rows).arg(samples).arg(bits).arg(declared.frames);
+    }
+    return std::max(byAttributes, byStreams);
 }
 
 } // namespace
@@ -666,53 +820,25 @@ int KpDICOMBounds::checkReceivedNesting(const Uint8* bytes, size_t length, E_Tra
     return eResultToolkitFailure;
 }
 
+unsigned long long KpDICOMBounds::decodedPathBytes(DcmItem* dataset, unsigned long firstFrame,
+                                                   unsigned long frameCount)
+{
+    return ::decodedPathBytes(dataset, firstFrame, frameCount, nullptr);
+}
+
 int KpDICOMBounds::checkDecodedSize(DcmItem* dataset, unsigned long firstFrame, unsigned long frameCount,
                                     const char* fileName)
 {
     if (!dataset)
         return eResultSuccess;
-    Uint16 rows = 0;
-    Uint16 columns = 0;
-    Uint16 samples = 1;
-    Uint16 bits = 8;
-    Sint32 frames = 1;
-    dataset->findAndGetUint16(DCM_Rows, rows);
-    dataset->findAndGetUint16(DCM_Columns, columns);
-    if (dataset->findAndGetUint16(DCM_SamplesPerPixel, samples).bad() || samples == 0)
-        samples = 1;
-    dataset->findAndGetUint16(DCM_BitsAllocated, bits);
-    if (dataset->findAndGetSint32(DCM_NumberOfFrames, frames).bad() || frames < 1)
-        frames = 1;
-
-    DcmElement* element = nullptr;
-    DcmPixelData* pixelData = nullptr;
-    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).good())
-        pixelData = dynamic_cast<DcmPixelData*>(element);
-    DcmPixelSequence* sequence = nullptr;
-    if (pixelData) {
-        E_TransferSyntax xfer = EXS_Unknown;
-        const DcmRepresentationParameter* parameter = nullptr;
-        pixelData->getOriginalRepresentationKey(xfer, parameter);
-        if (DcmXfer(xfer).isEncapsulated())
-            pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence);
-    }
-
-    Uint64 counted = Uint64(frames);
-    if (!sequence) {
-        const Uint64 rest = firstFrame < counted ? counted - firstFrame : 1;
-        counted = frameCount == 0 ? rest : std::min<Uint64>(frameCount, rest);
-    }
-    const Uint64 declared =
-        times(times(times(times(rows, columns), samples), bytesPerSample(std::max<Uint16>(bits, 1))), counted);
-    const Uint64 streams = sequence ? declaredStreamsSize(sequence) : 0;
-    if (declared <= kMaxDecodedBytes && streams <= kMaxDecodedBytes)
+    QString what;
+    const Uint64 path = ::decodedPathBytes(dataset, firstFrame, frameCount, &what);
+    if (path <= kMaxDecodedBytes)
         return eResultSuccess;
-    const QString what = declared > kMaxDecodedBytes
-                             ? QStringLiteral("%1 x %2 pixels, %3 samples of %4 bits, %5 frames")
-                                   .arg(columns).arg(rows).arg(samples).arg(bits).arg(counted)
-                             : QStringLiteral("its compressed frames declare %1 bytes").arg(streams);
     refuse(fileName && *fileName ? QStringLiteral("to decode %1").arg(QFile::decodeName(fileName))
                                  : QStringLiteral("to decode the image"),
-           QStringLiteral("%1 exceed the %2 bytes an image may take").arg(what).arg(kMaxDecodedBytes));
+           QStringLiteral("%1 (%2 bytes with the decoders' memory and the program's copies) exceed the %3 bytes "
+                          "an image may take")
+               .arg(what, QString::number(path), QString::number(kMaxDecodedBytes)));
     return eResultMemoryExhausted;
 }

@@ -7,9 +7,12 @@
 // input, so the encoded element stream is scanned first, without recursion:
 // explicit and implicit VR, both byte orders, defined and undefined lengths,
 // the deflated syntax inflated on the way.
-// Decoded pixel data: rows x columns x samples x bits allocated x frames, and
-// the sizes the code streams of encapsulated frames declare (JPEG, JPEG-LS,
-// JPEG 2000), each at most kMaxDecodedBytes.
+// Decoded pixel data: what the way from the file to the screen holds at once
+// for an image (the decoder's working memory, the decoded samples, the toolkit
+// image's copies, the bitmap and the program's copies of the picture), counted
+// from rows x columns x samples x bits allocated x frames and from the sizes
+// the code streams of encapsulated frames declare (JPEG, JPEG-LS, JPEG 2000),
+// at most kMaxDecodedBytes.
 
 #include "dicomwrapperglobal.h"
 
@@ -26,7 +29,7 @@ class DICOMWRAPPER_EXPORT KpDICOMBounds
 {
 public:
     static constexpr int kMaxSequenceDepth = 256;
-    static constexpr unsigned long long kMaxDecodedBytes = 1ull << 30;
+    static constexpr unsigned long long kMaxDecodedBytes = 2ull << 30;
 
     // 0, or -1 (the wrapper's failure code) with a log line naming the file and
     // why. A file that cannot be opened passes: the toolkit tells that itself.
@@ -39,10 +42,13 @@ public:
     static int checkReceivedNesting(const Uint8* bytes, size_t length, E_TransferSyntax xfer,
                                     std::string* why = nullptr);
 
-    // 0, or -1012 (memory exhausted) with a log line. Native pixel data counts
+    // 0, or -1012 (memory exhausted) with a log line. The toolkit image takes
     // frames [firstFrame, firstFrame + frameCount) (a count of 0: to the last);
-    // encapsulated data counts every frame, as its decoders decode them at once.
+    // the decoders of encapsulated data decode every frame at once.
     // The file name, when given, goes into the log line.
     static int checkDecodedSize(DcmItem* dataset, unsigned long firstFrame = 0, unsigned long frameCount = 0,
                                 const char* fileName = nullptr);
+    // The bytes checkDecodedSize counts for those frames.
+    static unsigned long long decodedPathBytes(DcmItem* dataset, unsigned long firstFrame = 0,
+                                               unsigned long frameCount = 0);
 };

@@ -9,13 +9,17 @@
 #include "kpdicomfile.h"
 #include "logcapture.h"
 
+#include <dcmtk/dcmdata/dcfilefo.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QtTest>
 
 #include <cstdio>
+#include <utility>
 
 using namespace NSDICOMWRAPPER;
 
@@ -25,6 +29,8 @@ const STagDescriptor kPatientName{0x0010, 0x0010, -1};
 const QString kTooDeep = QStringLiteral("sequences are nested deeper than 256 levels");
 // What a child may map: far below what the claimed images need.
 const char* const kVirtualMemoryKiB = "4000000";
+// What a refusal may add to the probe's own peak: no decoder allocated.
+constexpr qint64 kRefusalKiB = 32 * 1024;
 
 QString probe()
 {
@@ -90,6 +96,8 @@ private slots:
     void nestedFileInProbe();
     void decodedSize_data();
     void decodedSize();
+    void pictureMemory_data();
+    void pictureMemory();
 };
 
 void TestDicomBounds::nesting_data()
@@ -232,6 +240,79 @@ void TestDicomBounds::decodedSize()
     QVERIFY2(refusals.first().endsWith(QStringLiteral(" exceed the %1 bytes an image may take").arg(KpDICOMBounds::kMaxDecodedBytes)),
              qPrintable(refusals.first()));
     QVERIFY(run.log.filter(QStringLiteral("bad allocation")).isEmpty());
+}
+
+// The probe's peak resident memory while it makes the picture the program
+// shows or takes the samples: a few kilobytes whose code streams claim 30000
+// x 30000 grey or 18000 x 18000 RGB are refused before a decoder allocates;
+// pictures of a size the program shows take no more than the bound counts
+// for them. Each beside the probe's peak for a 64 x 48 picture.
+void TestDicomBounds::pictureMemory_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("shown");
+    const std::pair<const char*, bool> files[] = {{"jpeg-sof30000.dcm", false},
+                                                  {"j2k-siz18000.dcm", false},
+                                                  {"mono8_2048_jpeg.dcm", true},
+                                                  {"rgb8_1024_j2k.dcm", true}};
+    for (const auto& [file, shown] : files) {
+        for (const char* mode : {"picture", "image"})
+            QTest::addRow("%s, %s", file, mode) << QString::fromLatin1(file) << QString::fromLatin1(mode) << shown;
+    }
+}
+
+void TestDicomBounds::pictureMemory()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, mode);
+    QFETCH(bool, shown);
+    const auto arguments = [&mode](const QString& path) {
+        return mode == QLatin1String("picture")
+                   ? QStringList{path, QStringLiteral("--picture")}
+                   : QStringList{path, QStringLiteral("--image"), QStringLiteral("24"), QStringLiteral("0"),
+                                 QStringLiteral("0"), QStringLiteral("0")};
+    };
+    static QMap<QString, qint64> baselines;
+    if (!baselines.contains(mode)) {
+        const SRun small = runProbe(arguments(dicomtest::fixture(QStringLiteral("mono8.dcm"))));
+        QVERIFY(small.finished && !small.crashed);
+        baselines.insert(mode, qint64(small.output.value(QStringLiteral("peakKiB")).toDouble(-1)));
+    }
+    const qint64 baseline = baselines.value(mode);
+    QVERIFY(baseline > 0);
+
+    const SRun run = runProbe(arguments(dicomtest::fixture(file)));
+    QVERIFY(run.finished);
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    QCOMPARE(run.exitCode, 0);
+    const qint64 peak = qint64(run.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    QVERIFY(peak > 0);
+    KpDICOMFile dicom;
+    QCOMPARE(dicom.loadFile(dicomtest::fixturePath(file).constData()), 0);
+    const qint64 counted = qint64(KpDICOMBounds::decodedPathBytes(dicom.fileFormat()->getDataset()) / 1024);
+    const QJsonObject image = run.output.value(QStringLiteral("image")).toObject();
+    const int width = run.output.value(QStringLiteral("picture")).toObject().value(QStringLiteral("width")).toInt(-1);
+    const QString measured = QStringLiteral("peak %1 KiB, %2 KiB for a small picture, %3 KiB counted")
+                                 .arg(peak).arg(baseline).arg(counted);
+    QVERIFY(run.log.filter(QStringLiteral("bad allocation")).isEmpty());
+    if (shown) {
+        QVERIFY2(counted <= qint64(KpDICOMBounds::kMaxDecodedBytes / 1024), qPrintable(measured));
+        if (mode == QLatin1String("picture"))
+            QVERIFY(width > 0);
+        else
+            QCOMPARE(image.value(QStringLiteral("code")).toInt(-1), 0);
+        QVERIFY2(peak <= baseline + counted, qPrintable(measured));
+        return;
+    }
+    QVERIFY2(counted > qint64(KpDICOMBounds::kMaxDecodedBytes / 1024), qPrintable(measured));
+    if (mode == QLatin1String("picture"))
+        QCOMPARE(width, 0);
+    else
+        QCOMPARE(image.value(QStringLiteral("code")).toInt(), int(eResultMemoryExhausted));
+    QVERIFY2(!run.log.filter(QStringLiteral("[W][DICOMWrapper] Refused to decode ")).isEmpty(),
+             qPrintable(run.log.join(QLatin1Char('\n'))));
+    QVERIFY2(peak <= baseline + kRefusalKiB, qPrintable(measured));
 }
 
 KALVORA_TEST_GUILESS_MAIN(TestDicomBounds)

@@ -10,6 +10,8 @@
 // index (-1: its own); each prints its code.
 // --records prints what the file reading entry filled: result, image kind, instance
 // keys and every module record (the further files are read into the same series).
+// Every run but --series and --records ends with the probe's peak resident memory
+// (peakKiB, VmHWM of /proc/self/status).
 // --series reads the files as one series (counts and result), sets texts of the
 // Patient, GeneralStudy, GeneralSeries or GeneralEquipment record, and writes the
 // file with the key back to PATH in a transfer syntax index (-1: its own).
@@ -81,6 +83,22 @@ bool parseTag(const QString& text, STagDescriptor* tag)
     tag->nElement = static_cast<Uint16>(parts.at(1).toUInt(&okElement, 16));
     tag->nVR = parts.size() > 2 ? parts.at(2).toInt() : -1;
     return okGroup && okElement;
+}
+
+// The most this process held resident, in KiB; -1 where the system does not tell.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmHWM:"))
+            continue;
+        bool ok = false;
+        const qint64 value = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? value : -1;
+    }
+    return -1;
 }
 
 void listItem(KpDICOMFile& file, DcmItem* item, QJsonArray* out)
@@ -332,6 +350,7 @@ int main(int argc, char** argv)
         root.insert(QStringLiteral("multiFrame"),
                     KpDICOMWrapper::readMultiFrameImage(path.constData(), &series, firstFrame, frameCount));
     }
+    root.insert(QStringLiteral("peakKiB"), peakResidentKiB());
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;
 }

@@ -280,6 +280,62 @@ for offset in (8, 12, 24, 28):  # Xsiz, Ysiz, XTsiz, YTsiz
 open('huge_j2k_stream.dcm', 'wb').write(bytes(data))
 PY
 
+# Small files whose code streams claim a picture no screen shows: a JPEG
+# baseline grey frame whose SOF segment (and rows and columns) say 30000 x
+# 30000, and a JPEG 2000 RGB stream whose SIZ segment says 18000 x 18000.
+# Beside them pictures of a size the program shows: a 2048 x 2048 grey JPEG
+# and a 1024 x 1024 RGB JPEG 2000, for the memory their way takes.
+python3 - <<'PY'
+def pattern(path, w, h, samples):
+    # A smooth diagonal ramp, each component offset: quick to code, small coded.
+    row = bytes(((x // samples) + 85 * (x % samples)) & 255 for x in range(2 * w * samples))
+    with open(path, 'wb') as f:
+        for y in range(h):
+            at = (y % w) * samples
+            f.write(row[at:at + w * samples])
+pattern('mono8.raw', 64, 48, 1)
+pattern('mono8_2048.raw', 2048, 2048, 1)
+pattern('rgb8_1024.raw', 1024, 1024, 3)
+PY
+eight_bits() {
+  cat <<EOF
+(0028,0002) US $3
+(0028,0004) CS [$4]
+(0028,0010) US $2
+(0028,0011) US $1
+(0028,0100) US 8
+(0028,0101) US 8
+(0028,0102) US 7
+(0028,0103) US 0
+EOF
+  if [ "$3" = 3 ]; then echo "(0028,0006) US 0"; fi
+}
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.20; eight_bits 64 48 1 MONOCHROME2; echo "(7fe0,0010) OB =mono8.raw"; } > mono8.dump
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.21; eight_bits 2048 2048 1 MONOCHROME2; echo "(7fe0,0010) OB =mono8_2048.raw"; } > mono8_2048.dump
+{ common $sc 1.2.826.0.1.3680043.9.7433.1.22; eight_bits 1024 1024 3 RGB; echo "(7fe0,0010) OB =rgb8_1024.raw"; } > rgb8_1024.dump
+for base in mono8 mono8_2048 rgb8_1024; do
+  dump2dcm -q +te "$base.dump" "$base.dcm"
+  rm -f "$base.dump"
+done
+dcmcjpeg -q +eb mono8.dcm mono8_jpeg_baseline.dcm
+dcmcjpeg -q +eb mono8_2048.dcm mono8_2048_jpeg.dcm
+gdcmconv --j2k rgb8_1024.dcm rgb8_1024_j2k.dcm
+rm -f mono8_2048.dcm rgb8_1024.dcm
+variant mono8_jpeg_baseline.dcm jpeg-sof30000.dcm -m "(0028,0010)=30000" -m "(0028,0011)=30000"
+variant rgb8_j2k.dcm j2k-siz18000.dcm -m "(0028,0010)=18000" -m "(0028,0011)=18000"
+python3 - <<'PY'
+import struct
+data = bytearray(open('jpeg-sof30000.dcm', 'rb').read())
+sof = data.find(b'\xff\xc0', data.find(b'\xff\xd8\xff'))
+data[sof + 5:sof + 9] = struct.pack('>HH', 30000, 30000)  # Y, X
+open('jpeg-sof30000.dcm', 'wb').write(bytes(data))
+data = bytearray(open('j2k-siz18000.dcm', 'rb').read())
+at = data.find(b'\xff\x4f\xff\x51')
+for offset in (8, 12, 24, 28):  # Xsiz, Ysiz, XTsiz, YTsiz
+    data[at + offset:at + offset + 4] = struct.pack('>I', 18000)
+open('j2k-siz18000.dcm', 'wb').write(bytes(data))
+PY
+
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump
