@@ -25,9 +25,11 @@
 #include "layoutcheck.h"
 #include "logcapture.h"
 #include "modaldriver.h"
+#include "mutations.h"
 #include "patient/cpatientinfo.h"
 #include "programfolders.h"
 #include "patienttabfixture.h"
+#include "peakmemory.h"
 #include "settings/clocalsettingdata.h"
 #include "transfer/cfiletransferhelper.h"
 #include "vtosto/crecordsetvtosto.h"
@@ -42,6 +44,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -98,6 +102,56 @@ bool repack(const QString& from, const QString& to, const QString& chartNo, cons
     QFile::remove(to);
     zip.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("zip %1 \"$0\" \"$1\"/*").arg(arguments.join(QLatin1Char(' '))), to, work});
     return zip.waitForFinished(60000) && zip.exitCode() == 0;
+}
+
+// Mutates the bytes of one entry of a package in place, the zip otherwise
+// whole: entry `index` (modulo their count; the index file for -1), its name
+// and what was done in `how`.
+bool mutateEntry(const QString& package, int index, quint32 seed, QString* how)
+{
+    const QString script = QStringLiteral(
+        "import zipfile,sys\n"
+        "pkg,index,path,mode=sys.argv[1:5]\n"
+        "with zipfile.ZipFile(pkg) as z:\n"
+        "    infos=z.infolist()\n"
+        "    names=[i.filename for i in infos]\n"
+        "    name='patientExport.xml' if int(index)<0 and 'patientExport.xml' in names else names[int(index)%len(names)]\n"
+        "    items=[(i.filename,z.read(i.filename)) for i in infos]\n"
+        "if mode=='get':\n"
+        "    open(path,'wb').write(dict(items)[name])\n"
+        "    sys.stdout.write(name)\n"
+        "    sys.exit(0)\n"
+        "with zipfile.ZipFile(pkg,'w',zipfile.ZIP_DEFLATED) as z:\n"
+        "    for n,d in items:\n"
+        "        z.writestr(n,open(path,'rb').read() if n==name else d)\n");
+    const QString entryPath = package + QStringLiteral(".entry");
+    const auto step = [&](const char* mode, QByteArray* out) {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, package, QString::number(index),
+                                                          entryPath, QLatin1String(mode)});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            qWarning("entry mutation: %s", process.readAllStandardError().constData());
+            return false;
+        }
+        if (out)
+            *out = process.readAllStandardOutput();
+        return true;
+    };
+    QByteArray name;
+    if (!step("get", &name))
+        return false;
+    QFile entry(entryPath);
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    const ktest::SMutation mutation = ktest::CMutator{seed}.mutate(entry.readAll());
+    entry.close();
+    if (!entry.open(QIODevice::WriteOnly | QIODevice::Truncate) || entry.write(mutation.bytes) != mutation.bytes.size())
+        return false;
+    entry.close();
+    *how = QStringLiteral("%1: %2").arg(QString::fromUtf8(name), mutation.how);
+    const bool put = step("put", nullptr);
+    QFile::remove(entryPath);
+    return put;
 }
 
 // Makes a package hostile in place (testdata/uifx/hostilezip.py: "shared",
@@ -1105,6 +1159,104 @@ private slots:
         const SRecordsetKey key = recordsets.getRecordsets().at(0).getRecordsetKey();
         QCOMPARE(recordsets.loadRecordsetImagesFromServer(key), 0);
         QVERIFY(recordsets.getRecordsetImages(key).isEmpty()); // nothing outside the package was uploaded
+    }
+
+    // Packages as a damaged disk or a cut transfer leaves them: 50 mutations
+    // of the export's package, of its bytes (local headers, central directory,
+    // compressed data) or of one entry's (the index, pictures, DICOM images,
+    // tags, charts) in a whole zip, each opened by the patient import under a chart
+    // number of its own, every window answered as a user would (the form
+    // confirmed, a password asked for cancelled, messages closed). Each is
+    // refused with a message or imported as a patient the server then holds;
+    // nothing of the package outlives its import; the peak memory stays
+    // within its bound. Each outcome is printed as a row ("mutated package:").
+    void mutatedPackagesImportOrAreRefused()
+    {
+        constexpr qint64 kPeakKiB = 1024 * 1024;
+        QMap<QString, int> counts;
+        for (int i = 0; i < 50; ++i) {
+            const QString chartNo = QStringLiteral("K96%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString package = ktest::environment().root() + QStringLiteral("/mutated_%1.zip").arg(chartNo);
+            QVERIFY(repack(m_plainPackage, package, chartNo));
+            // Even cases: the package's bytes; odd ones: one entry's, the zip whole.
+            QString how;
+            if (i % 2 == 0) {
+                QFile file(package);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray plain = file.readAll();
+                file.close();
+                const ktest::SMutation mutation = ktest::CMutator{quint32(1000 + i)}.mutate(plain);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mutation.bytes) == mutation.bytes.size());
+                file.close();
+                how = QStringLiteral("package: ") + mutation.how;
+            } else {
+                QVERIFY(mutateEntry(package, i % 4 == 1 ? -1 : i / 4, quint32(1000 + i), &how));
+            }
+
+            CHubFixture hub(m_standin.baseUrl(), m_token);
+            prepare(hub);
+            CPatientImportDialog dialog;
+            QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+            QStringList seen;
+            QPointer<QFileDialog> chooserShown;
+            QPointer<QWidget> last;
+            QTimer answers;
+            connect(&answers, &QTimer::timeout, this, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || qobject_cast<CUIProgressDialog*>(modal))
+                    return;
+                if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                    // The chooser may refuse an accept while it lists its
+                    // folder: the path is typed again until it closes.
+                    if (!chooserShown) {
+                        chooserShown = chooser;
+                        chooser->setNameFilter(QStringLiteral("*"));
+                    }
+                    if (chooser == chooserShown) {
+                        acceptFileDialog(chooser, package);
+                    } else if (modal != last) {
+                        seen << QStringLiteral("a second file dialog");
+                        QTimer::singleShot(0, chooser, &QDialog::reject);
+                    }
+                    last = modal;
+                    return;
+                }
+                if (modal == last)
+                    return;
+                last = modal;
+                if (auto* form = qobject_cast<CPatientInformationDialog*>(modal)) {
+                    seen << QStringLiteral("the new patient's form");
+                    clickLater(form->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
+                    return;
+                }
+                if (auto* box = qobject_cast<CUIFXMessageDialog*>(modal)) {
+                    seen << box->textLabel()->text();
+                    QTimer::singleShot(0, box, &QDialog::accept);
+                    return;
+                }
+                if (auto* other = qobject_cast<QDialog*>(modal)) {
+                    seen << QString::fromLatin1(other->metaObject()->className());
+                    QTimer::singleShot(0, other, &QDialog::reject);
+                }
+            });
+            answers.start(20);
+            dialog.openZipFile();
+            answers.stop();
+            const bool imported = !done.isEmpty();
+            const QString outcome = (imported ? QStringLiteral("imported") : QStringLiteral("refused")) + QStringLiteral(": ")
+                                    + seen.join(QStringLiteral(" / "));
+            qInfo().noquote() << QStringLiteral("mutated package: %1 | %2 | %3").arg(i).arg(how, outcome.left(300));
+            ++counts[outcome.section(QLatin1Char(':'), 0, 0)];
+            QVERIFY2(imported == !m_standin.patientRecord(m_token, chartNo).isEmpty(), qPrintable(outcome));
+            QVERIFY2(!dialog.importFolder().isEmpty() && !QFileInfo::exists(dialog.importFolder()), qPrintable(outcome));
+            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        }
+        QStringList summary;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            summary << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+        qInfo().noquote() << QStringLiteral("mutated package: %1; peak %2 KiB")
+                                 .arg(summary.join(QStringLiteral(", ")))
+                                 .arg(ktest::peakResidentKiB());
     }
 };
 

@@ -21,7 +21,9 @@
 #include "cuiprogressdialog.h"
 #include "logcapture.h"
 #include "modaldriver.h"
+#include "mutations.h"
 #include "patienttabfixture.h"
+#include "peakmemory.h"
 #include "phonephoto.h"
 #include "sthumbnailinfo.h"
 #include "tag/ctagfilemanager.h"
@@ -35,6 +37,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMap>
@@ -1307,6 +1310,87 @@ private slots:
         const QString lateralPhoto = picture(m_files.path(), QStringLiteral("lateral.png"), "PNG", Qt::darkMagenta);
         QVERIFY(drop(QStringLiteral("Photo_Lateral"), urlDrop({lateralPhoto})));
         QTRY_VERIFY(!m_editedFiles.isEmpty()); // registration with the lateral cephalogram
+    }
+
+    // Outside files as a damaged disk or a careless writer leaves them: 200
+    // mutations of one cephalogram in five transfer syntaxes (native, JPEG
+    // baseline, JPEG-LS, RLE, JPEG 2000), each dropped into the Panorama slot
+    // and saved. Each is refused with a message, or saved and found in the
+    // visit on the server, or its Save tells a failure and keeps it pending;
+    // the program's peak memory stays within its bound. Each outcome is
+    // printed as a row ("mutated DICOM:").
+    void mutatedDicomFilesSaveOrAreRefused()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QString native = dicom(m_files.path(), QStringLiteral("seed.dcm"), {QStringLiteral("(0028,0030)=0.1\\0.1")});
+        QVERIFY(!native.isEmpty());
+        QStringList seeds{native};
+        const QList<QPair<QString, QStringList>> coders{
+            {QStringLiteral("dcmcjpeg"), {QStringLiteral("+eb")}}, {QStringLiteral("dcmcjpls"), {}},
+            {QStringLiteral("dcmcrle"), {}}, {QStringLiteral("gdcmconv"), {QStringLiteral("--j2k")}}};
+        for (const auto& [coder, options] : coders) {
+            const QString coded = m_files.path() + QStringLiteral("/seed_%1.dcm").arg(coder);
+            QVERIFY2(run(coder, options + QStringList{native, coded}), qPrintable(coder));
+            seeds << coded;
+        }
+        QList<QByteArray> seedBytes;
+        for (const QString& seed : seeds) {
+            QFile file(seed);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            seedBytes << file.readAll();
+        }
+
+        constexpr qint64 kPeakKiB = 1024 * 1024;
+        QMap<QString, int> counts;
+        for (int i = 0; i < 200; ++i) {
+            const int seed = i % seedBytes.size();
+            ktest::CMutator mutator{quint32(i)};
+            const ktest::SMutation mutation = mutator.mutate(seedBytes.at(seed), 132);
+            const QString path = m_files.path() + QStringLiteral("/mutated_%1.dcm").arg(i, 3, 10, QLatin1Char('0'));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(mutation.bytes) == mutation.bytes.size());
+            file.close();
+
+            QString outcome;
+            bool taken = false;
+            {
+                CMessageBoxWatcher dropTold;
+                taken = drop(QStringLiteral("Panorama"), urlDrop({path}));
+                outcome = QStringLiteral("refused: ") + dropTold.texts.join(QStringLiteral(" / "));
+            }
+            if (taken) {
+                QVERIFY(button("btnRSSave")->isEnabled());
+                CMessageBoxWatcher saveTold;
+                button("btnRSSave")->click();
+                QTRY_VERIFY(!saveTold.texts.isEmpty());
+                const QString told = saveTold.texts.join(QStringLiteral(" / "));
+                if (told == QLatin1String("Image is saved in recordset.")) {
+                    outcome = QStringLiteral("saved");
+                    const QString stored = slotImage(QStringLiteral("Panorama")).getFileName();
+                    CRecordsetData reader(&m_hub->client());
+                    reader.setChartNo(QStringLiteral("K0001"));
+                    QCOMPARE(reader.loadRecordsetImagesFromServer(kVisit), 0);
+                    QVERIFY2(reader.getRecordsetImageByFileName(kVisit, stored).getModality() == QLatin1String("Panorama"),
+                             qPrintable(stored));
+                    QVERIFY(!button("btnRSSave")->isEnabled());
+                } else {
+                    // A failure told keeps the image waiting for the next Save.
+                    outcome = QStringLiteral("save told: ") + told;
+                    QVERIFY2(button("btnRSSave")->isEnabled(), qPrintable(told));
+                }
+            }
+            qInfo().noquote() << QStringLiteral("mutated DICOM: %1 | %2 | %3 | %4")
+                                     .arg(i)
+                                     .arg(QFileInfo(seeds.at(seed)).fileName(), mutation.how, outcome);
+            ++counts[outcome.section(QLatin1Char(':'), 0, 0)];
+            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        }
+        QStringList summary;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            summary << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+        qInfo().noquote() << QStringLiteral("mutated DICOM: %1; peak %2 KiB")
+                                 .arg(summary.join(QStringLiteral(", ")))
+                                 .arg(ktest::peakResidentKiB());
     }
 };
 
