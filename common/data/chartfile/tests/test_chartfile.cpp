@@ -1,6 +1,7 @@
 // Chart file readers: root test, value encodings, bands, canvases, appending reads.
 
 #include "canalysischartinforeader.h"
+#include "mutations.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -43,6 +44,8 @@ private slots:
     void fontSizes_data();
     void fontSizes();
     void deepNestingRefused();
+    void mutatedTemplates_data();
+    void mutatedTemplates();
 };
 
 void TestChartFile::rootTest_data()
@@ -231,6 +234,42 @@ void TestChartFile::deepNestingRefused()
     QBuffer buffer(&document);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QVERIFY(!reader.read(&buffer));
+}
+
+// Chart templates as a damaged file or a careless writer leaves them: 200
+// mutations of each delivered template are read or refused, the reader
+// ending normally. The counts are printed ("mutated template:").
+void TestChartFile::mutatedTemplates_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Lateral_Analysis_Chart.xml", "PA_Analysis_Chart.xml", "Model_Analysis_Chart.xml"})
+        QTest::newRow(name) << QStringLiteral("templates/") + QLatin1String(name);
+}
+
+void TestChartFile::mutatedTemplates()
+{
+    QFETCH(QString, name);
+    QFile file(fixture(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    int read = 0;
+    QStringList errors;
+    for (quint32 seed = 0; seed < 200; ++seed) {
+        QByteArray mutated = ktest::CMutator{seed}.mutate(original).bytes;
+        CAnalysisChartInfo info;
+        CAnalysisChartReader reader(&info);
+        QBuffer buffer(&mutated);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        if (reader.read(&buffer))
+            ++read;
+        else if (!errors.contains(reader.errorString()))
+            errors << reader.errorString();
+    }
+    qInfo().noquote() << QStringLiteral("mutated template: %1 | %2 read, %3 refused (%4)")
+                             .arg(name)
+                             .arg(read)
+                             .arg(200 - read)
+                             .arg(errors.mid(0, 3).join(QStringLiteral("; ")));
 }
 
 QTEST_GUILESS_MAIN(TestChartFile)

@@ -6,6 +6,7 @@
 #include "clayoutinfowriter.h"
 #include "clclayoutitem.h"
 #include "cvisiblelayoutlist.h"
+#include "mutations.h"
 #include "programfolders.h"
 #include "rsfixture.h"
 #include "serverfixture.h"
@@ -14,6 +15,8 @@
 
 #include <QBuffer>
 #include <QtTest>
+
+#include <cmath>
 
 using kalvora::CLayoutFileManager;
 using kalvora::CLayoutInfo;
@@ -392,6 +395,37 @@ private slots:
         m_server.clear();
         QCOMPARE(CLayoutFileManager::deleteSystemFile(25, QStringLiteral("A.lay")), -6009);
         QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // Layouts as a damaged file or a careless writer leaves them: 200
+    // mutations of a layout are read or refused, the reader ending normally;
+    // every tile of one read has finite geometry. The counts are printed
+    // ("mutated layout:").
+    void mutatedLayouts()
+    {
+        const QByteArray original = golden("halves.lay");
+        int read = 0;
+        QStringList errors;
+        for (quint32 seed = 0; seed < 200; ++seed) {
+            const ktest::SMutation mutation = ktest::CMutator{seed}.mutate(original);
+            CLayoutInfo layout;
+            QString error;
+            if (!readInto(&layout, mutation.bytes, &error)) {
+                if (!errors.contains(error))
+                    errors << error;
+                continue;
+            }
+            ++read;
+            for (int i = 0; i < layout.getItemCount(); ++i) {
+                const SLayoutViewItem item = layout.getItemAt(i);
+                for (const float value : {item.getLeft(), item.getTop(), item.getWidth(), item.getHeight()})
+                    QVERIFY2(std::isfinite(value), qPrintable(mutation.how));
+            }
+        }
+        qInfo().noquote() << QStringLiteral("mutated layout: %1 read, %2 refused (%3)")
+                                 .arg(read)
+                                 .arg(200 - read)
+                                 .arg(errors.mid(0, 3).join(QStringLiteral("; ")));
     }
 
     // The demo clinic's delivered layouts come down and read with the reader.
