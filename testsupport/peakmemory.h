@@ -24,4 +24,12 @@ inline qint64 peakResidentKiB()
     return -1;
 }
 
+// Starts the peak again from what the process holds now; false where the
+// system does not let it.
+inline bool resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 } // namespace ktest

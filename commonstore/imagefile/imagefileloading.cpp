@@ -2,6 +2,7 @@
 #include "boundedpicture.h"
 #include "cdicomimage.h"
 #include "cziphelper.h"
+#include "kpdicombounds.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
@@ -16,6 +17,10 @@
 namespace kalvora {
 
 namespace {
+
+// The decoded picture (4 bytes a pixel) and the program's copies of it, as
+// the DICOM bound counts them (5 bytes a pixel).
+constexpr quint64 kPictureBytesPerPixel = 9;
 
 bool isDicomPath(const QString& path)
 {
@@ -41,6 +46,17 @@ void dicomWindow(int* center, int* width)
 
 QImage readPictureFile(const QString& path)
 {
+    // A few bytes may claim a picture of gigabytes: its header (read by a
+    // reader of its own) is checked against what a DICOM image's way may
+    // take, before a pixel is decoded.
+    const QSize claimed = QImageReader(path).size();
+    if (claimed.isValid()
+        && quint64(claimed.width()) * quint64(claimed.height()) * kPictureBytesPerPixel > KpDICOMBounds::kMaxDecodedBytes) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels, more than a picture may take.")
+                                       .arg(path, QString::number(claimed.width()), QString::number(claimed.height())));
+        return QImage();
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QString failure;

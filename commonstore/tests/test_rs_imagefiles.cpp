@@ -3,12 +3,16 @@
 #include "ctestenvironment.h"
 #include "dicomfixtures.h"
 #include "rsfixture.h"
+#include "mutations.h"
+#include "peakmemory.h"
 
 #include "cdicomimage.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "settings/csettingdata.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtTest>
 
 using kalvora::S3DPhotoFile;
@@ -178,6 +182,79 @@ private slots:
         QCOMPARE(!image.isNull(), decodes);
         if (decodes)
             QCOMPARE(image.size(), QSize(20, 10));
+    }
+
+    // A picture whose few bytes claim 20000 x 20000 pixels (its JPEG frame
+    // header) is refused before a pixel is decoded: the peak memory grows by
+    // far less than the 1.6 GB its decoding takes.
+    void pictureClaimingGigabytes()
+    {
+        QByteArray bytes = rstest::jpeg(64, 48);
+        const int frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
+        QVERIFY(frame > 0);
+        for (int i = 0; i < 2; ++i) {
+            bytes[frame + 5 + 2 * i] = char(20000 >> 8);
+            bytes[frame + 6 + 2 * i] = char(20000 & 0xFF);
+        }
+        const QString path = ktest::environment().root() + QStringLiteral("/claims.jpg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+        QCOMPARE(QImageReader(path).size(), QSize(20000, 20000));
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 before = ktest::peakResidentKiB();
+        QVERIFY(kalvora::loadImageFile(path).isNull());
+        QVERIFY2(ktest::peakResidentKiB() - before < 64 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB more").arg(ktest::peakResidentKiB() - before)));
+    }
+
+    // Consult contents and images as a damaged disk or a cut transfer
+    // leaves them: 200 mutations of a JPEG, a PNG and DICOM images in three
+    // transfer syntaxes, each decoded or refused, the program's peak memory
+    // within its bound. The counts are printed ("mutated content:").
+    void mutatedContents_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("content");
+        QImage pattern(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 3));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pattern.save(&buffer, "PNG");
+        QTest::newRow("jpeg") << "jpg" << rstest::jpeg(64, 48);
+        QTest::newRow("png") << "png" << png;
+        for (const char* name : {"mono12.dcm", "mono8_jpeg_baseline.dcm", "rgb8_j2k.dcm"}) {
+            QFile file(dicomtest::fixture(QLatin1String(name)));
+            QTest::newRow(name) << "dcm" << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+    }
+    void mutatedContents()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, content);
+        QVERIFY(!content.isEmpty());
+        constexpr qint64 kPeakKiB = 1024 * 1024;
+        const QString path = ktest::environment().root() + QStringLiteral("/content.") + suffix;
+        int shown = 0;
+        for (quint32 seed = 0; seed < 200; ++seed) {
+            const ktest::SMutation mutation = ktest::CMutator{seed}.mutate(content, suffix == QLatin1String("dcm") ? 132 : 0);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(mutation.bytes), qint64(mutation.bytes.size()));
+            file.close();
+            if (!kalvora::imagefile::decodeImageFile(path).isNull())
+                ++shown;
+            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(mutation.how));
+        }
+        qInfo().noquote() << QStringLiteral("mutated content: %1 | %2 shown, %3 refused; peak %4 KiB")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(shown)
+                                 .arg(200 - shown)
+                                 .arg(ktest::peakResidentKiB());
     }
 
     void unpack3DPhoto_data()
