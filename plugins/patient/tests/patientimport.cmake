@@ -1,9 +1,9 @@
 # The patient import against the imaging server stand-in: packages made by
 # the export (re-packed or made hostile with Python's zipfile), the password
 # dialog, the chart-number check and the new-patient upload read back
-# through the requests.
+# through the requests; fifty damaged packages opened one after the other.
 kalvora_add_test(NAME test_patientimport
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_patientimport.cpp ${CMAKE_CURRENT_LIST_DIR}/patienttabfixture.h
   LIBS patientcore kalvora_modaldriver kalvora_layoutcheck
   ENV "KALVORA_WAIT_REQUEST=8000"
-  TIMEOUT 300)
+  TIMEOUT 600)
