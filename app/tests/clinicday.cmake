@@ -77,6 +77,7 @@ set(_scenarios
     "analysis_length_kept:lengthDrawnAndKept"
     "analysis_length_dragged:lengthDraggedAndKept"
     "analysis_length_server_away:lengthKeptWhileTheServerIsAway"
+    "analysis_tracing_server_away:tracingKeptWhileTheServerIsAway"
     "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_viewer:viewerLeftOpenWhileAnotherWorkstationSaves"
     "three_workstations_one_tag:lookedAtWhileTwoOthersSave"

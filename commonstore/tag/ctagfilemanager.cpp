@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 
 namespace kalvora {
 
@@ -63,6 +64,14 @@ QByteArray fileDigest(const QString& path) { return COutbox::fileDigest(path); }
 // What the ".server" record says when the server had no such file when read.
 const QByteArray& kAbsentOnServer = COutbox::absentBase();
 
+// The tag files whose last download failed, the server not saying it has
+// none, while their local copy stayed.
+QSet<QString>& readWithoutServer()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 enum class ServerCopy { Unknown, Local, Absent };
 
 // Remembers which server copy the local file is (its bytes now), that the
@@ -72,6 +81,7 @@ void recordServerCopy(const QString& fileName, ServerCopy copy)
     QString path;
     if (!localPath(fileName, &path))
         return;
+    readWithoutServer().remove(fileName);
     const QString record = path + QStringLiteral(".server");
     const QByteArray digest = copy == ServerCopy::Local    ? fileDigest(path)
                               : copy == ServerCopy::Absent ? kAbsentOnServer
@@ -139,14 +149,17 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
                         : kFailed;
         if (absentOnServer)
             *absentOnServer = absent;
-        if (result != 0)
+        // Only the server's word that it has no such file removes the local
+        // copy; after a failed read it stays, with the record of the server
+        // copy it was, for the next edit's base.
+        if (result != 0 && absent)
             QFile::remove(path);
         // A tag the server lacks is made here; one another workstation
         // stores meanwhile is then a change on the server as well.
-        if (tag)
-            recordServerCopy(fileName, result == 0 ? ServerCopy::Local
-                                       : absent    ? ServerCopy::Absent
-                                                   : ServerCopy::Unknown);
+        if (tag && (result == 0 || absent))
+            recordServerCopy(fileName, result == 0 ? ServerCopy::Local : ServerCopy::Absent);
+        if (tag && result != 0 && !absent && QFileInfo(path).isFile())
+            readWithoutServer().insert(fileName);
         if (tag && g_readRounds > 0 && (result == 0 || absent))
             roundDownloads().insert(fileName, result);
     }
@@ -364,6 +377,12 @@ int CTagFileManager::downloadTagFile(const QString& fileName, bool* absentOnServ
     if (absentOnServer)
         *absentOnServer = false;
     return download(kTagFileType, fileName, absentOnServer);
+}
+
+bool CTagFileManager::isReadWithoutServer(const QString& fileName)
+{
+    QString path;
+    return readWithoutServer().contains(fileName) && localPath(fileName, &path) && QFileInfo(path).isFile();
 }
 
 int CTagFileManager::downloadX9TagFile(const QString& fileName)

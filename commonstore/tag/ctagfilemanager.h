@@ -51,7 +51,11 @@ public:
     // Transfers through the data hub's HTTP client; 0 on success, else the transfer's code.
     static int downloadTagFile(const QString& fileName);
     // The same; `absentOnServer` tells whether the server answered that it has no such file.
+    // Only that answer removes the local copy: after any other failure it stays.
     static int downloadTagFile(const QString& fileName, bool* absentOnServer);
+    // The tag file's last download failed without the server's word that it
+    // has none, and the local copy is there: it is what this computer holds.
+    static bool isReadWithoutServer(const QString& fileName);
     static int downloadX9TagFile(const QString& fileName);
     static int downloadX9TagFileOfImage(const QString& imageFileName);
     static int overwriteTagFile(const QString& fileName);

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -402,6 +403,79 @@ private slots:
         tagInfo->setName(QStringLiteral("traced"));
         QVERIFY(image.uploadKVATag(false));
         QCOMPARE(m_routes->calls(), (QStringList{get(QStringLiteral("OTG"), kTagInfoName), kOverwrite}));
+    }
+
+    // A tag read from the server, then read again when the server does not
+    // give it: only its answer that it has none removes the copy here. After
+    // any other failure the copy is shown and an edit on it is kept in the
+    // outbox on the server copy it was, which takes it unasked once it answers.
+    void tagCopyOnAFailedRead_data()
+    {
+        QTest::addColumn<ktest::SScriptedReply>("answer");
+        QTest::addColumn<bool>("stopped"); // nothing listens on the server's address
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("absent on the server") << rstest::notFound() << false << false;
+        QTest::newRow("server error") << reply(500, "{\"errorCode\":0}") << false << true;
+        QTest::newRow("error code") << reply(200, "{\"errorCode\":5}") << false << true;
+        QTest::newRow("no answer") << servertest::silence() << false << true;
+        QTest::newRow("server stopped") << rstest::ok() << true << true;
+    }
+    void tagCopyOnAFailedRead()
+    {
+        QFETCH(ktest::SScriptedReply, answer);
+        QFETCH(bool, stopped);
+        QFETCH(bool, kept);
+        servertest::CShortWaits waits(400, 200);
+        qputenv("KALVORA_WAIT_TRANSFER", "400");
+        const QByteArray server = tagInfoBytes(QStringLiteral("server"));
+        const QString otg = fileTarget(QStringLiteral("OTG"), kTagInfoName);
+        m_routes->set("GET", otg, rstest::file(server));
+        m_routes->set("GET", fileTarget(QStringLiteral("TAG"), kX9Name), rstest::file(m_x9Tag));
+        QCOMPARE(newImage().getKVATag(kKey, true)->getName(), QStringLiteral("server"));
+        const QByteArray base = CTagFileManager::serverCopyRead(kTagInfoName);
+        QVERIFY(!base.isEmpty() && base != COutbox::absentBase());
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        if (stopped)
+            m_client.setBaseUrl(nowhere);
+        m_routes->setFallback(answer);
+        m_routes->set("GET", otg, answer);
+        CRecordsetImage image = newImage();
+        const QSharedPointer<CTagInfo> read = image.getKVATag(kKey, true);
+        QVERIFY(read);
+        QCOMPARE(CTagFileManager::isReadWithoutServer(kTagInfoName), kept);
+        if (!kept) {
+            // Made anew from the imaging-family tag.
+            m_client.setBaseUrl(m_server.baseUrl());
+            qunsetenv("KALVORA_WAIT_TRANSFER");
+            QCOMPARE(read->getName(), QString());
+            QCOMPARE(CTagFileManager::serverCopyRead(kTagInfoName), COutbox::absentBase());
+            return;
+        }
+        QCOMPARE(read->getName(), QStringLiteral("server"));
+        QCOMPARE(rstest::readImagesFile(kTagInfoName), server);
+        QCOMPARE(CTagFileManager::serverCopyRead(kTagInfoName), base);
+        QCOMPARE(image.tagBase(), base);
+
+        read->setName(QStringLiteral("edited"));
+        QCOMPARE(image.storeKVATag(false), EStoreResult::eKeptUnsent);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagInfoName, &item));
+        QCOMPARE(item.base, base);
+
+        m_client.setBaseUrl(m_server.baseUrl());
+        qunsetenv("KALVORA_WAIT_TRANSFER");
+        m_routes->reset();
+        m_routes->set("GET", otg, rstest::file(server));
+        m_routes->set("POST", "/api/v1/fs/filesforupdate", rstest::ok());
+        QCOMPARE(CTagFileManager::sendUnsentTagFiles(), 0);
+        QCOMPARE(m_routes->calls(), (QStringList {get(QStringLiteral("OTG"), kTagInfoName), kOverwrite}));
+        QVERIFY(m_server.last().part("attachedFile")->body.contains("Name=\"edited\""));
+        QVERIFY(!CTagFileManager::isUnsent(kTagInfoName));
+        QVERIFY(!CTagFileManager::isReadWithoutServer(kTagInfoName));
     }
 
     void thumbnailFallbacks()

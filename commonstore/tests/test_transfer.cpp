@@ -439,6 +439,51 @@ private slots:
         QVERIFY(m_log->has(QStringLiteral("I CFileTransferHelper::downloadPatientFileFromServer : Faild to open file (%1)").arg(QDir(locked).filePath("x.kavrtag"))));
     }
 
+    // The copy of each kind this computer holds stays when its download
+    // fails; only a patient file's 404 is the server's word that it has none.
+    void failedDownloadKeepsTheCopy_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<bool>("system");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("absent");
+        const QByteArray notFound("{\"errorCode\":404}");
+        const QByteArray refused("{\"errorCode\":5}");
+        QTest::newRow("tag, absent") << 3 << false << "C_rs20240201_1.kavrtag" << 404 << notFound << true;
+        QTest::newRow("tag, server error") << 3 << false << "C_rs20240201_1.kavrtag" << 500 << QByteArray("oops") << false;
+        QTest::newRow("calibration tag, refused") << 2 << false << "C.tag" << 200 << refused << false;
+        QTest::newRow("thumbnail, unavailable") << 1 << false << "Ct_rs20240201_1.jpg" << 503 << QByteArray() << false;
+        QTest::newRow("chart, absent") << 7 << false << "CHART_K0002_000001.xml" << 404 << notFound << true;
+        QTest::newRow("chart, refused") << 8 << false << "CHART_K0002_000002.xml" << 200 << refused << false;
+        QTest::newRow("settings, server error") << 11 << true << "KalvoraSharingSetting.xml" << 500 << QByteArray("oops") << false;
+        QTest::newRow("layout, absent") << 12 << true << "Custom.lay" << 404 << notFound << false;
+    }
+    void failedDownloadKeepsTheCopy()
+    {
+        QFETCH(int, fileType);
+        QFETCH(bool, system);
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QString folder = m_dir.filePath(QStringLiteral("kept/") + QString::fromLatin1(QTest::currentDataTag()));
+        const QByteArray held("this computer's copy");
+        QVERIFY(!writeFile(QStringLiteral("kept/") + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/') + name,
+                           held).isEmpty());
+        m_server.enqueueBytes(status, body, "application/json");
+        bool absent = false;
+        const int result = system ? CFileTransferHelper::downloadSystemFileFromServer(&m_client, fileType, name, folder)
+                                  : CFileTransferHelper::downloadPatientFileFromServer(&m_client, fileType, name, folder,
+                                                                                       &absent);
+        QVERIFY(result != 0);
+        QTEST(absent, "absent");
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), held);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {name});
+    }
+
     // The request's own time-out ends the call; the caller's own wait only when
     // no finish arrives at all.
     void waits()

@@ -8,6 +8,7 @@
 #include "appfolders.h"
 #include "clinicday.h"
 #include "cuifxmessagedialog.h"
+#include "transfer/coutbox.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
@@ -826,6 +827,87 @@ private slots:
                                   qPrintable(QStringLiteral("after the switch: %1").arg(seen)), 20000);
         // The server check sees it back and the unsent tag goes out.
         QTRY_VERIFY2_WITH_TIMEOUT(storedLengthIsTheDrawnOne(), storedTag().constData(), 60000);
+    }
+
+    // K0002's two traced visits opened on the analysis tab with the server
+    // up, then the server stopped: each visit chosen again still shows its
+    // tracing, the copy this computer holds, and says once that the server
+    // could not be asked. A length drawn then is kept in the outbox, and once
+    // the server is back it reaches the server's tag, the tracing with it.
+    void tracingKeptWhileTheServerIsAway()
+    {
+        const QString tab = QStringLiteral("Analysis");
+        const QString first = QStringLiteral("Initial : 2024-03-05");
+        const QString second = QStringLiteral("Progress : 2025-03-05");
+        const QString secondCeph = QStringLiteral("20250305_0001.dcm");
+        const QString tagName = QFileInfo(kTracedTag).fileName();
+        QVERIFY(openVisit(tab, QStringLiteral("K0002"), first));
+        m_tabs->settled(tab);
+        QVERIFY(chooseVisit(tab, second));
+        QVERIFY(chooseVisit(tab, first));
+        QWidget* analysis = m_tabs->page(tab);
+        auto* widget = analysis->findChild<viewdeck::CWidget*>();
+        QVERIFY(widget);
+        const auto landmarksShown = [&] {
+            viewdeck::CView2D* view = cephView(widget);
+            int count = 0;
+            for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(kTracedCeph) : QVector<viewdeck::SOverlayInfo>())
+                count += overlay.type == viewdeck::OverlayLandmark ? 1 : 0;
+            return count;
+        };
+        const QMap<QString, QPointF> traced = tagPoints(storedTag(kTracedTag));
+        const int storedLengths = tagLengths(storedTag(kTracedTag)).size();
+        QVERIFY(!traced.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(landmarksShown() > 0, 20000);
+        const int shown = landmarksShown();
+
+        QVERIFY(stopServer());
+        QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("does not work")), 60000);
+        const QString unread = QStringLiteral("The tracing of %1 could not be read from the server. The tracing shown "
+                                              "may not be the latest one.");
+        {
+            CMessageBoxWatcher answers;
+            QVERIFY(chooseVisit(tab, second));
+            QVERIFY(chooseVisit(tab, first));
+            QTRY_COMPARE_WITH_TIMEOUT(landmarksShown(), shown, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.texts, (QStringList {unread.arg(secondCeph), unread.arg(kTracedCeph)}), 20000);
+        }
+        QFile local(kalvora::getImagesFolder() + QLatin1Char('/') + tagName);
+        QVERIFY2(local.exists() && QFile::exists(local.fileName() + QStringLiteral(".server")), qPrintable(local.fileName()));
+
+        // A length drawn on the copy shown, the visit left: kept, not lost.
+        const int lengths = lengthsOn(cephView(widget), kTracedCeph).size();
+        QAbstractButton* tool = toolButton(analysis, QStringLiteral("Length"));
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        CViewPointer pointer(widget);
+        // Above the traced face, away from its landmarks and outlines.
+        for (const QPointF& point : {QPointF(40, 40), QPointF(200, 60)}) {
+            QTest::qWait(600);
+            pointer.click(onScreen(widget, point, kTracedCeph));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(lengthsOn(cephView(widget), kTracedCeph).size(), lengths + 1, 10000);
+        {
+            CMessageBoxWatcher answers;
+            QVERIFY(chooseVisit(tab, second));
+            QTRY_VERIFY_WITH_TIMEOUT(!answers.texts.isEmpty(), 60000);
+            QVERIFY2(answers.texts.size() == 1 && answers.texts.first().contains(QLatin1String("will be sent again")),
+                     qPrintable(answers.texts.join(QLatin1Char('|'))));
+        }
+        QVERIFY(kalvora::COutbox::holds(kalvora::COutbox::eTag, tagName));
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        const QByteArray kept = local.readAll();
+        local.close();
+        QCOMPARE(tagLengths(kept).size(), storedLengths + 1);
+        QCOMPARE(tagPoints(kept).keys(), traced.keys());
+
+        // The server back: the kept tag goes out as it is, nobody asked.
+        QVERIFY(startServer());
+        QTRY_VERIFY_WITH_TIMEOUT(serverNotice().contains(QLatin1String("back to normal")), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(tagLengths(storedTag(kTracedTag)).size() == storedLengths + 1,
+                                  storedTag(kTracedTag).constData(), 60000);
+        QCOMPARE(storedTag(kTracedTag), kept);
+        QVERIFY(!kalvora::COutbox::holds(kalvora::COutbox::eTag, tagName));
     }
 
     // Three landmarks placed by hand on K0001's cephalogram. Escape on the

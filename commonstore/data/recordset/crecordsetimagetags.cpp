@@ -194,10 +194,14 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
         if (CTagFileManager::downloadTagFile(name, &absent) == 0) {
             readLocal = true;
         } else if (absent) {
-            // Only a file the server does not have is made anew; after a
-            // network failure or time-out the tag stays unavailable for now.
+            // Only a file the server does not have is made anew.
             // The new tag is kept locally and sent with the first change.
             result = createKVATagFromX9Tag(key);
+        } else {
+            // The server could not be asked: the copy this computer holds, if
+            // any, is shown, and an edit on it is made on the server copy it
+            // was; without one the tag stays unavailable for now.
+            readLocal = CTagFileManager::isReadWithoutServer(name);
         }
     }
     if (readLocal) {

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
@@ -93,8 +94,9 @@ public:
     void updateTracedState();
     void refreshTracedLandmarks();
     void loadModelAnalysisValues();
-    // False when the tag could not be read (the server away): the view then
-    // shows none of it, and saveTagFile stores nothing of that view.
+    // False when the tag could not be read (the server away and no copy on
+    // this computer): the view then shows none of it, and saveTagFile stores
+    // nothing of that view.
     bool loadTagOverlays();
     // The view's image shows the server's tag again: read anew (a tag with
     // changes not yet sent stays), its overlays replaced when another
@@ -271,6 +273,12 @@ protected:
     void sendPluginJob(const QString& command, const QString& parameter);
     // Tells the user once why a tag file did not reach the server.
     void reportTagUploadFailure(const CRecordsetImage& image);
+    // Notes a tag that loadTagOverlays read from this computer's copy, the
+    // server not answering, so that the user is told once; a tag read from
+    // the server again may be told again later.
+    void noteTagReadWithoutServer(const CRecordsetImage& image);
+    // Tells the user of the noted tag, if any.
+    void tellTagReadWithoutServer();
     // The automatic-tracing button: on for a shown lateral cephalogram outside
     // tracing mode while no automatic tracing runs.
     void updateAutoTracingButton();
@@ -321,6 +329,10 @@ protected:
     bool m_bLastUploadOk = true;
     // The view whose tag could not be read: what it shows is not the tag.
     QPointer<viewdeck::CView> m_pViewWithoutTag;
+    // The tags shown from this computer's copy the user was told of, and the
+    // image whose telling is still due.
+    QSet<QString> m_toldReadWithoutServer;
+    QString m_strUntoldReadWithoutServer;
     // The context menu while it is open.
     QMenu* m_pContextMenu = nullptr;
     // Automatic tracing: the tracing object (a child of the workspace), and

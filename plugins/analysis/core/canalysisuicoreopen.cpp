@@ -361,6 +361,7 @@ void CAnalysisUICore::slotAddImageToView(viewdeck::CView* pView, QString strModa
     if (m_pMainAnalysisItem)
         m_pMainAnalysisItem->blockComboSignals(blocked);
     checkCalibrationWarning();
+    tellTagReadWithoutServer();
 }
 
 void CAnalysisUICore::selectRememberedAnalysis()

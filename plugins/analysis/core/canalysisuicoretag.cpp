@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kalvora {
 
@@ -44,6 +45,16 @@ QString msg(const char* text) { return translate("messages", text); }
 CRecordsetData* recordsetData()
 {
     return CCommonstore::getInstance().getRecordsetData();
+}
+
+// The tracing shown is this computer's copy: the server could not be asked.
+void showReadWithoutServer(const QString& imageFileName, QWidget* parent)
+{
+    showMessageBox(msg("WARNING"),
+                   msg("The tracing of %1 could not be read from the server. The tracing shown may not be the "
+                       "latest one.")
+                       .arg(imageFileName),
+                   2, parent);
 }
 
 // One line per landmark as the tag file writes it, in name order.
@@ -311,14 +322,11 @@ void CAnalysisUICore::showServersNewerTag()
     const QSharedPointer<CTagInfo> tag = loadViewTags(view, image, 2);
     if (!guard)
         return;
-    if (!tag) {
+    if (!tag || CTagFileManager::isReadWithoutServer(name)) {
         // What shows may no longer be the server's: the user is told.
         log(Logsink::Warning, QStringLiteral("Tag file %1 could not be read again").arg(name));
-        showMessageBox(msg("WARNING"),
-                       msg("The tracing of %1 could not be read from the server. The tracing shown may not be the "
-                           "latest one.")
-                           .arg(image.getFileName()),
-                       2, workspaceWidget());
+        m_toldReadWithoutServer.insert(name);
+        showReadWithoutServer(image.getFileName(), workspaceWidget());
         return;
     }
     // The tag read since the view was drawn (also by a save that found nothing to store) is shown.
@@ -332,6 +340,27 @@ void CAnalysisUICore::showServersNewerTag()
     loadTagOverlays();
     if (guard)
         guard->updateLabel(QString());
+}
+
+void CAnalysisUICore::noteTagReadWithoutServer(const CRecordsetImage& image)
+{
+    const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
+    if (!CTagFileManager::isReadWithoutServer(name) || CTagFileManager::isUnsent(name)) {
+        m_toldReadWithoutServer.remove(name);
+        return;
+    }
+    if (m_toldReadWithoutServer.contains(name))
+        return;
+    m_toldReadWithoutServer.insert(name);
+    m_strUntoldReadWithoutServer = image.getFileName();
+}
+
+void CAnalysisUICore::tellTagReadWithoutServer()
+{
+    const QString fileName = std::exchange(m_strUntoldReadWithoutServer, QString());
+    // Told while its image shows.
+    if (!fileName.isEmpty() && fileName == currentFileName())
+        showReadWithoutServer(fileName, workspaceWidget());
 }
 
 void CAnalysisUICore::reportTagUploadFailure(const CRecordsetImage& image)
@@ -431,6 +460,7 @@ bool CAnalysisUICore::loadTagOverlays()
     }
     if (m_pViewWithoutTag == m_pCurrentView)
         m_pViewWithoutTag.clear();
+    noteTagReadWithoutServer(image);
     setViewShownBase(m_pCurrentView, image.tagBase());
     QVector<viewdeck::SOverlayInfo> overlays = overlaysFromTagInfo(tag, currentModality());
     for (const CTagMeasurement& item : tag->getMeasurements())

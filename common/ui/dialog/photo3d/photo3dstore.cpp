@@ -125,12 +125,16 @@ int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, 
                      QVector<QPoint>* points)
 {
     const QString name = sideFileServerName(recordset.getRecordsetKey(), imageFileName, kStoredPointsExtension);
-    // A copy of an earlier download must not stand in for a missing server file.
-    QFile::remove(imagesPath(name));
+    // A copy of an earlier download never stands in for the server's file;
+    // only the server's word that it has none removes it.
+    bool absent = false;
     if (CFileTransferHelper::downloadPatientFileFromServer(httpClient(), kStoredPointsFileType, name,
-                                                           getImagesFolder())
-        != 0)
+                                                           getImagesFolder(), &absent)
+        != 0) {
+        if (absent)
+            QFile::remove(imagesPath(name));
         return -1;
+    }
     QVector<QPoint> read;
     if (readStoredPoints(imagesPath(name), &read) != 0 || reorderStoredPoints(&read, frontal) != 0)
         return -1;
