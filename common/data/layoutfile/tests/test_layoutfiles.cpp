@@ -398,19 +398,23 @@ private slots:
 
     // Two workstations change the visible layout list from the same copy;
     // the other one stores first. This one's store keeps the other's change:
-    // the server's list then holds both, and so does this workstation's file.
-    // Indexes name the demo list's built-in layouts; -1 and "" change nothing.
+    // the server's list then holds both, and so does this workstation's file,
+    // also when the server refused this one's first and the outbox sends it
+    // after the other's. Indexes name the demo list's built-in layouts; -1
+    // and "" change nothing.
     void visibleListOfTwoWorkstations_data()
     {
         QTest::addColumn<int>("otherHides");
         QTest::addColumn<QString>("otherShows");
         QTest::addColumn<int>("hereHides");
         QTest::addColumn<QString>("hereShows");
-        QTest::newRow("each hid one") << 0 << QString() << 1 << QString();
-        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString();
-        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay";
-        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString();
-        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay";
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false;
+        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false;
+        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false;
+        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false;
+        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false;
+        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true;
     }
     void visibleListOfTwoWorkstations()
     {
@@ -418,11 +422,15 @@ private slots:
         QFETCH(QString, otherShows);
         QFETCH(int, hereHides);
         QFETCH(QString, hereShows);
+        QFETCH(bool, refusedFirst);
         // A clinic of its own for each row.
         const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/clinic-XXXXXX"));
         QVERIFY(clinic.isValid());
         ktest::CImagingServerStandin standin;
-        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server"))), qPrintable(standin.errorText()));
+        const QStringList refusal {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                   QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1")};
+        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server")), refusedFirst ? refusal : QStringList()),
+                 qPrintable(standin.errorText()));
         kprestclient::CHttpClient client;
         client.setBaseUrl(standin.baseUrl());
         client.setBearerToken(standin.requestUserToken());
@@ -449,6 +457,11 @@ private slots:
             return CLayoutFileManager::visibleLayoutListBytes(shown, shows.isEmpty() ? customs : customs + QStringList {shows});
         };
 
+        if (refusedFirst) {
+            QVERIFY(writeFile(local, changed(hereHides, hereShows)));
+            QVERIFY(CLayoutFileManager::storeVisibleLayoutList(local, base) != 0);
+            QVERIFY(CLayoutFileManager::isUnsent(local));
+        }
         // The other workstation stores its change.
         const QString theirs = clinic.filePath(QStringLiteral("theirs/KalvoraVisibleLayoutList.xml"));
         QVERIFY(writeFile(theirs, changed(otherHides, otherShows)));
@@ -456,8 +469,12 @@ private slots:
         QCOMPARE(kalvora::CFileTransferHelper::uploadSystemFileToServer(&client, CLayoutFileManager::kVisibleLayoutList,
                                                                         theirs, &stored), 0);
         // This one's, made on the list it read before.
-        QVERIFY(writeFile(local, changed(hereHides, hereShows)));
-        QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
+        if (refusedFirst) {
+            QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
+        } else {
+            QVERIFY(writeFile(local, changed(hereHides, hereShows)));
+            QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
+        }
         QVERIFY(!CLayoutFileManager::isUnsent(local));
 
         QStringList hidden;
