@@ -241,9 +241,9 @@ int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, con
     const QString name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
     // A list still unsent was changed from the base it waits with.
     QByteArray from = base;
-    COutbox::SItem waiting;
-    if (COutbox::find(COutbox::eLayout, name, &waiting))
-        from = decodedListBase(waiting.base);
+    COutbox::SItem item;
+    if (COutbox::find(COutbox::eLayout, name, &item))
+        from = decodedListBase(item.base);
 
     const QTemporaryDir folder;
     bool absent = false;
@@ -284,7 +284,6 @@ int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, con
         COutbox::take(COutbox::eLayout, name);
         return 0;
     }
-    COutbox::SItem item;
     item.kind = COutbox::eLayout;
     item.name = name;
     item.path = localFilePath;
