@@ -15,6 +15,7 @@
 #include "settings/csettingpagetools.h"
 #include "settings/csettingpageview.h"
 #include "settingfiles/settingfiles.h"
+#include "settingshare.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -193,10 +194,31 @@ void CSettingDialog::showPage(int index)
     m_buttons.at(index)->setChecked(true);
 }
 
-void CSettingDialog::keepUnchangedSharing()
+void CSettingDialog::keepUnchangedSharing(bool onServersCopy)
 {
+    const kalvora::CSharingSettingData edited = m_pSettingData->refSharingSettingData();
     kalvora::CSharingSettingData kept = m_readSharing;
-    kept.takeSharingChanges(m_pSettingData->refSharingSettingData(), m_shownSharing);
+    kept.takeSharingChanges(edited, m_shownSharing);
+    // The server's file is the one this computer stores: another workstation
+    // may have stored it since it was read here. Its values stay, and this
+    // dialog's changes go onto them; where both changed one value, the user chooses.
+    kalvora::CSharingSettingData onServer = m_readSharing;
+    bool absent = false;
+    if (onServersCopy && !(edited == m_shownSharing)
+        && kalvora::isServerOnThisComputer(kalvora::configuredServerAddress())
+        && kalvora::readSharingSettingsOnServer(&onServer, &absent) == 0 && !absent
+        && !(onServer == m_readSharing)) {
+        const kalvora::SSharingMerge merged =
+            kalvora::mergeSharingSettings(m_readSharing, m_shownSharing, edited, onServer);
+        const bool replace = !merged.clash
+                             || kalvora::askReplaceOtherWorkstation(
+                                 this,
+                                 tr_("The shared settings were saved on another workstation after they were opened "
+                                     "here.\nKeep the other workstation's settings and show them here, or replace "
+                                     "them with the settings shown here?"),
+                                 tr_("Keep the Other Settings"));
+        kept = replace ? merged.mine : merged.theirs;
+    }
     *m_pSettingData->getSharingSettingData() = kept;
 }
 
@@ -271,7 +293,8 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
                                     4, this, true, true)
             == 1) {
             m_bExitRequested = true;
-            keepUnchangedSharing();
+            // The settings go to the new server after the restart, not to this one.
+            keepUnchangedSharing(false);
             acceptAndApplyMail();
             env->saveServerConfig();
         }
@@ -285,7 +308,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
         return;
     }
     m_pPagePractice->savePracticeData();
-    keepUnchangedSharing();
+    keepUnchangedSharing(true);
     // Saved before any restart message: a refused save is the only message.
     if (m_apply) {
         if (!m_apply()) {

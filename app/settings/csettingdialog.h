@@ -64,8 +64,10 @@ private:
     void buildForm();
     void showPage(int index);
     void setPagesEditable(bool editable);
-    // The shared settings as read, with the values the user changed on the pages.
-    void keepUnchangedSharing();
+    // The shared settings as read, with the values the user changed on the
+    // pages; `onServersCopy`: put onto what the server holds now, when
+    // another workstation stored it since (asking where both changed one value).
+    void keepUnchangedSharing(bool onServersCopy);
 
     kalvora::CSettingData* m_pSettingData = nullptr;
     std::unique_ptr<kalvora::CSettingData> m_pSnapshot;

@@ -566,6 +566,121 @@ private slots:
         QCOMPARE(write->part("attachedFileName")->body, QByteArray("KalvoraSharingSetting.xml"));
     }
 
+    // Two workstations read the shared settings (race Asian, display limit
+    // 15); the other one stores first. This one's change goes onto the
+    // server's copy as the exchange reads it: a value changed on one side
+    // only takes that side's, one changed on both to different values is the
+    // user's choice (`clash`: both outcomes offered). A value the pages showed
+    // corrected (the image scale) and nobody changed stays as read.
+    void changeGoesOntoTheServersCopy_data()
+    {
+        QTest::addColumn<QString>("hereRace");
+        QTest::addColumn<int>("hereLimit");
+        QTest::addColumn<QString>("thereRace");
+        QTest::addColumn<int>("thereLimit");
+        QTest::addColumn<bool>("clash");
+        QTest::addColumn<QString>("race");       // as kept when this workstation's value wins
+        QTest::addColumn<QString>("theirsRace"); // as kept when the other's does
+        QTest::addColumn<int>("limit");
+        const QString none;
+        QTest::newRow("changed only here") << "African" << 0 << none << 0 << false << "African" << "African" << 15;
+        QTest::newRow("changed only there") << none << 0 << "African" << 20 << false << "African" << "African" << 20;
+        QTest::newRow("one value each") << "African" << 0 << none << 20 << false << "African" << "African" << 20;
+        QTest::newRow("both the same") << "African" << 20 << "African" << 0 << false << "African" << "African" << 20;
+        QTest::newRow("both differently") << "African" << 0 << "Caucasian" << 0 << true << "African" << "Caucasian"
+                                          << 15;
+        QTest::newRow("both differently, another one here")
+            << "African" << 30 << "Caucasian" << 0 << true << "African" << "Caucasian" << 30;
+        QTest::newRow("both differently, another one there")
+            << "African" << 0 << "Caucasian" << 20 << true << "African" << "Caucasian" << 20;
+    }
+    void changeGoesOntoTheServersCopy()
+    {
+        QFETCH(QString, hereRace);
+        QFETCH(int, hereLimit);
+        QFETCH(QString, thereRace);
+        QFETCH(int, thereLimit);
+        QFETCH(bool, clash);
+        QFETCH(QString, race);
+        QFETCH(QString, theirsRace);
+        QFETCH(int, limit);
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        // As both workstations read the file.
+        m_settings->setDefaultSharingSettings();
+        auto* environment = m_settings->getSharingSettingData()->getEnvironment();
+        environment->setRace(QStringLiteral("Asian"));
+        environment->setNumberList(15);
+        environment->setImageScale(130);
+        QVERIFY(saveSharingSettings());
+        CSettingData asRead(nullptr);
+        QVERIFY(readSettingFileTo(sharingPath(), &asRead));
+        const CSharingSettingData read = asRead.refSharingSettingData();
+
+        // The other workstation's file as the server holds it now.
+        CSettingData there(nullptr);
+        *there.getSharingSettingData() = read;
+        if (!thereRace.isEmpty())
+            there.getSharingSettingData()->getEnvironment()->setRace(thereRace);
+        if (thereLimit)
+            there.getSharingSettingData()->getEnvironment()->setNumberList(thereLimit);
+        const QString therePath = ktest::environment().root() + QStringLiteral("/there.xml");
+        QVERIFY(writeSettingDocument(therePath, &there, true));
+        m_list = reply(200, "{\"errorCode\":0,\"fileList\":[\"KalvoraVisibleLayoutList.xml\",\"KalvoraSharingSetting.xml\"]}");
+        m_download = reply(200, readAll(therePath), "application/octet-stream");
+
+        // This dialog's pages and change.
+        CSharingSettingData shown = read;
+        shown.getEnvironment()->setImageScale(125);
+        CSharingSettingData edited = shown;
+        if (!hereRace.isEmpty())
+            edited.getEnvironment()->setRace(hereRace);
+        if (hereLimit)
+            edited.getEnvironment()->setNumberList(hereLimit);
+
+        CSharingSettingData onServer = read;
+        bool absent = true;
+        QCOMPARE(readSharingSettingsOnServer(&onServer, &absent), 0);
+        QVERIFY(!absent);
+        QCOMPARE(onServer == read, thereRace.isEmpty() && !thereLimit);
+        const SSharingMerge merged = mergeSharingSettings(read, shown, edited, onServer);
+        QCOMPARE(merged.clash, clash);
+        for (const auto& [kept, keptRace] : {std::pair {&merged.mine, race}, std::pair {&merged.theirs, theirsRace}}) {
+            QCOMPARE(kept->getEnvironment()->getRace(), keptRace);
+            QCOMPARE(kept->getEnvironment()->getNumberList(), limit);
+            QCOMPARE(kept->getEnvironment()->getImageScale(), 130);
+        }
+
+        // Stored: the server is sent the merged file, nothing else of it changed.
+        *m_settings->getSharingSettingData() = merged.mine;
+        QVERIFY(applySettings());
+        const ktest::SRecordedRequest* write = find("/api/v1/fs/sysfilesforupdate");
+        QVERIFY(write && write->part("attachedFile"));
+        const QString sentPath = ktest::environment().root() + QStringLiteral("/sent.xml");
+        writeBytes(sentPath, write->part("attachedFile")->body);
+        CSettingData sent(nullptr);
+        QVERIFY(readSettingFileTo(sentPath, &sent));
+        QVERIFY(sent.refSharingSettingData() == merged.mine);
+    }
+
+    void serversCopyUnknownOrMissing()
+    {
+        CSharingSettingData onServer;
+        bool absent = false;
+        QCOMPARE(readSharingSettingsOnServer(&onServer, &absent), 0);
+        QVERIFY(absent);
+        QCOMPARE(countPath("/api/v1/fs/sysfilesnoconversionbytypeandpath/type/SET/path/KalvoraSharingSetting.xml/conversion/false"), 0);
+        m_list = reply(500, "{\"errorCode\":3}");
+        absent = false;
+        QVERIFY(readSharingSettingsOnServer(&onServer, &absent) != 0);
+        QVERIFY(!absent);
+        m_list = reply(200, "{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\"]}");
+        m_download = reply(500, "{\"errorCode\":5}");
+        QVERIFY(readSharingSettingsOnServer(&onServer, &absent) != 0);
+        QVERIFY(!absent);
+    }
+
     void applyUploadsOnlyOnTheServerComputer_data()
     {
         QTest::addColumn<QString>("configured");

@@ -9,10 +9,13 @@
 #include "cuifxmessagedialog.h"
 #include "daystore.h"
 #include "dayverdict.h"
+#include "settingfile.h"
+#include "settings/csettingdata.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
@@ -21,6 +24,10 @@
 #include <QPushButton>
 #include <QLineF>
 #include <QProcess>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -270,7 +277,119 @@ class TestDayWorkstations : public CClinicDay
         return found;
     }
 
+    // The shared settings the server's file store holds.
+    static kalvora::CSharingSettingData storedSharing()
+    {
+        kalvora::CSettingData read(nullptr);
+        const QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("KalvoraSharingSetting.xml")));
+        const QByteArray bytes = storedFile(QStringLiteral("SET/KalvoraSharingSetting.xml"));
+        if (!folder.isValid() || bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return read.refSharingSettingData();
+        file.close();
+        kalvora::readSettingDocument(file.fileName(), &read);
+        return read.refSharingSettingData();
+    }
+
+    // In the settings dialog: Setting Location Local, then on the
+    // environment page's tab of that name the combo box set to the item of
+    // that data or text. Says what could not be done.
+    static QString chooseSharedValue(QDialog* dialog, const QString& tab, const QString& combo, const QString& item)
+    {
+        auto* local = dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"));
+        if (!local || !local->isVisible() || !local->isEnabled())
+            return QStringLiteral("no Local to choose");
+        if (!local->isChecked())
+            QTest::mouseClick(local, Qt::LeftButton);
+        if (!local->isChecked())
+            return QStringLiteral("Local did not take the click");
+        auto* page = dialog->findChild<QWidget*>(tab);
+        QTabWidget* tabs = nullptr;
+        for (QWidget* up = page; up && !tabs; up = up->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(up);
+        if (!tabs || tabs->indexOf(page) < 0)
+            return QStringLiteral("no tab %1").arg(tab);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+        auto* box = page->findChild<QComboBox*>(combo);
+        const int index = !box ? -1 : box->findData(item) >= 0 ? box->findData(item) : box->findText(item);
+        if (!apptest::chooseInPopup(box, index))
+            return QStringLiteral("%1 could not be set to %2").arg(combo, item);
+        return QString();
+    }
+
+    // Main menu, Settings; `work` changes the dialog and says what it could
+    // not do; then OK, the messages it brings answered OK and kept in
+    // `told` (Cancel when `work` failed). Says what failed.
+    QString settingsChanged(const std::function<QString(QDialog*)>& work, QStringList* told)
+    {
+        QString failed = QStringLiteral("the settings dialog did not open");
+        const bool closed = inSettingsDialog([&](QDialog* dialog) {
+            failed = work(dialog);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!buttons) {
+                failed = QStringLiteral("no OK in the settings dialog");
+                dialog->reject();
+                return;
+            }
+            if (!failed.isEmpty()) {
+                buttons->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            // Clicked once this handler returned, so that the driver answers what OK brings.
+            m_modals->expect(answer(QStringLiteral("OK"), told));
+            QAbstractButton* ok = buttons->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+        });
+        if (!closed && failed.isEmpty())
+            failed = QStringLiteral("the settings dialog did not close");
+        return failed;
+    }
+
 private slots:
+    // The other workstation: Settings, Local, Patient's Display Limit 20, OK:
+    // stored with no question, only the restart notice.
+    void otherWorkstationSetsTheDisplayLimit()
+    {
+        QStringList told;
+        const QString failed = settingsChanged(
+            [](QDialog* dialog) {
+                return chooseSharedValue(dialog, QStringLiteral("wdgSettingTabPatient"),
+                                         QStringLiteral("cmbSetPatientDisplayLimit"), QStringLiteral("20"));
+            },
+            &told);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(told, QStringList {QStringLiteral("Please restart Kalvora to apply the changes.")});
+        QCOMPARE(storedSharing().getEnvironment()->getNumberList(), 20);
+    }
+
+    // Two workstations with the settings open, each choosing Local. The
+    // other one sets the display limit 15 -> 20 and stores first; this one's
+    // race Asian -> African, stored after, asks nothing, and the server
+    // keeps both changes.
+    void settingsOpenOnTwoWorkstations()
+    {
+        const kalvora::CSharingSettingData before = storedSharing();
+        QCOMPARE(before.getEnvironment()->getRace(), QStringLiteral("Asian"));
+        QCOMPARE(before.getEnvironment()->getNumberList(), 15);
+        QStringList told;
+        const QString failed = settingsChanged(
+            [this](QDialog* dialog) {
+                const QString chosen = chooseSharedValue(dialog, QStringLiteral("wdgSettingTabEnvironment"),
+                                                         QStringLiteral("cmbSetEnvironRace"), QStringLiteral("African"));
+                if (!chosen.isEmpty())
+                    return chosen;
+                otherWorkstation(0, QStringLiteral("otherWorkstationSetsTheDisplayLimit"));
+                return QTest::currentTestFailed() ? QStringLiteral("the other workstation's phase failed") : QString();
+            },
+            &told);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(told, QStringList {QStringLiteral("Please restart Kalvora to apply the changes.")});
+        const kalvora::CSharingSettingData after = storedSharing();
+        QCOMPARE(after.getEnvironment()->getRace(), QStringLiteral("African"));
+        QCOMPARE(after.getEnvironment()->getNumberList(), 20);
+    }
+
     // The other workstation: K0001's cephalogram shows the server's tag; the
     // length of KALVORA_DAY_LENGTH drawn and the tab left: it is stored with
     // no question, as nobody else wrote meanwhile.

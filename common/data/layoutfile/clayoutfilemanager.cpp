@@ -1,16 +1,20 @@
 #include "clayoutfilemanager.h"
 
+#include "cvisiblelayoutlist.h"
 #include "cziphelper.h"
 #include "hub/ccommonstore.h"
 #include "layoutkeys.h"
 #include "logsink.h"
 #include "programfolders.h"
+#include "settingshare.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +30,72 @@ QString filePart(const QString& entryName)
 {
     const int cut = qMax(entryName.lastIndexOf(QLatin1Char('/')), entryName.lastIndexOf(QLatin1Char('\\')));
     return entryName.mid(cut + 1);
+}
+
+struct SVisibleList
+{
+    QStringList defaults;
+    QStringList customs;
+    bool read = false;
+};
+
+SVisibleList readVisibleList(const QByteArray& bytes)
+{
+    SVisibleList list;
+    if (bytes.isEmpty())
+        return list;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    CVisibleLayoutListReader reader;
+    list.read = reader.read(&buffer);
+    list.defaults = reader.getDefaultLayouts();
+    list.customs = reader.getCustomLayouts();
+    return list;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The server's names with the ones `mine` shows or hides since `base`.
+QStringList mergedNames(const QStringList& base, const QStringList& mine, const QStringList& server)
+{
+    QStringList merged;
+    for (const QString& name : server) {
+        if (mine.contains(name) || !base.contains(name))
+            merged << name;
+    }
+    for (const QString& name : mine) {
+        if (!base.contains(name) && !merged.contains(name))
+            merged << name;
+    }
+    return merged;
+}
+
+// Names of `mine` the server has too: the base of a list whose base is not
+// known, so that the merge hides nothing and shows the rest of both.
+QStringList common(const QStringList& mine, const QStringList& server)
+{
+    QStringList both;
+    for (const QString& name : mine) {
+        if (server.contains(name))
+            both << name;
+    }
+    return both;
+}
+
+// The outbox keeps the list's base as its bytes (the merge needs the names, not a digest).
+const QByteArray kListBasePrefix = QByteArrayLiteral("list:");
+QByteArray encodedListBase(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? QByteArray() : kListBasePrefix + bytes.toBase64();
+}
+QByteArray decodedListBase(const QByteArray& base)
+{
+    return base.startsWith(kListBasePrefix) ? QByteArray::fromBase64(base.mid(kListBasePrefix.size())) : QByteArray();
 }
 
 } // namespace
@@ -158,6 +228,72 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
     return result;
 }
 
+QByteArray CLayoutFileManager::visibleLayoutListBytes(const QStringList& defaults, const QStringList& customs)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    CVisibleLayoutListWriter writer(defaults, customs);
+    return writer.write(&buffer) ? buffer.data() : QByteArray();
+}
+
+int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, const QByteArray& base)
+{
+    const QString name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+    // A list still unsent was changed from the base it waits with.
+    QByteArray from = base;
+    COutbox::SItem item;
+    if (COutbox::find(COutbox::eLayout, name, &item))
+        from = decodedListBase(item.base);
+
+    const QTemporaryDir folder;
+    bool absent = false;
+    int result = folder.isValid() ? fetchSettingFileFromServer(name, folder.path(), &absent) : -1;
+    if (result == 0 && !absent) {
+        const SVisibleList server = readVisibleList(fileBytes(folder.filePath(name)));
+        const SVisibleList mine = readVisibleList(fileBytes(localFilePath));
+        if (!server.read || !mine.read) {
+            log(Logsink::Warning, QStringLiteral("Cannot read the visible layout list %1")
+                                      .arg(server.read ? localFilePath : QStringLiteral("of the server")));
+            result = -1;
+        } else {
+            SVisibleList was = readVisibleList(from);
+            if (!was.read) {
+                was.defaults = common(mine.defaults, server.defaults);
+                was.customs = common(mine.customs, server.customs);
+            }
+            const QStringList defaults = mergedNames(was.defaults, mine.defaults, server.defaults);
+            const QStringList customs = mergedNames(was.customs, mine.customs, server.customs);
+            if ((defaults != mine.defaults || customs != mine.customs)
+                && !CVisibleLayoutListWriter(defaults, customs).writeFile(localFilePath)) {
+                log(Logsink::Warning, QStringLiteral("Cannot write the visible layout list %1").arg(localFilePath));
+                result = -1;
+            } else if (defaults == server.defaults && customs == server.customs) {
+                // The server holds it already.
+                COutbox::take(COutbox::eLayout, name);
+                return 0;
+            }
+        }
+    }
+    if (result == 0) {
+        QString serverName = name;
+        result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(),
+                                                               kVisibleLayoutList, localFilePath, &serverName);
+        log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+    }
+    if (result == 0) {
+        COutbox::take(COutbox::eLayout, name);
+        return 0;
+    }
+    item.kind = COutbox::eLayout;
+    item.name = name;
+    item.path = localFilePath;
+    item.fileType = kVisibleLayoutList;
+    item.base = encodedListBase(from);
+    if (!COutbox::put(item))
+        log(Logsink::Warning, QStringLiteral("Cannot keep the visible layout list unsent"));
+    return result;
+}
+
 QString CLayoutFileManager::unsentMarkerPath()
 {
     return COutbox::markPath(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
@@ -225,6 +361,8 @@ int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
         if (checked == 0 && changed)
             return COutbox::kChangedElsewhere;
     }
+    if (item.fileType == kVisibleLayoutList)
+        return storeVisibleLayoutList(item.path, QByteArray());
     return uploadSystemFile(item.fileType, item.path, item.name);
 }
 

@@ -29,6 +29,15 @@ public:
     // The visible layout list the server refused goes into the outbox: its
     // next download sends it again first and keeps it while the server refuses it.
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
+    // Stores the visible layout list at `localFilePath`, changed here from
+    // the list `base` (the list's bytes when the change began): the layouts
+    // it shows or hides since then go onto the list the server holds now, so
+    // that another workstation's change stays, and the local file takes the
+    // result. A list the server does not take waits in the outbox with the
+    // base it was changed from. 0, or the failing step's code.
+    static int storeVisibleLayoutList(const QString& localFilePath, const QByteArray& base);
+    // The bytes of a visible layout list (a base for storeVisibleLayoutList).
+    static QByteArray visibleLayoutListBytes(const QStringList& defaults, const QStringList& customs);
     // Where the refused visible layout list's outbox mark is kept.
     static QString unsentMarkerPath();
     // A custom layout or thumbnail file the server did not take: an item of

@@ -9,6 +9,7 @@
 #include "logsink.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QTemporaryDir>
 #include <QVector>
 
 namespace kalvora {
@@ -52,6 +54,59 @@ int listSettingFilesOnServer(kprestclient::CHttpClient* client, QVector<QString>
 }
 
 } // namespace
+
+int fetchSettingFileFromServer(const QString& name, const QString& folder, bool* absent)
+{
+    *absent = false;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    QVector<QString> list;
+    const int listed = listSettingFilesOnServer(client, &list);
+    if (listed != 0)
+        return listed;
+    if (!list.contains(name)) {
+        *absent = true;
+        return 0;
+    }
+    return CFileTransferHelper::downloadSystemFileFromServer(client, kSettingSystemFileType, name, folder);
+}
+
+int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return -1;
+    const QString name = QString::fromLatin1(kSharingFileName);
+    const int fetched = fetchSettingFileFromServer(name, folder.path(), absent);
+    if (fetched != 0 || *absent)
+        return fetched;
+    // Element by element over what it holds, as the start-up takes the server's file.
+    CSettingData read(nullptr);
+    *read.getSharingSettingData() = *onServer;
+    QString error;
+    if (!readSettingDocument(folder.filePath(name), &read, &error)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot read the server's sharing setting file: %1").arg(error));
+        return -1;
+    }
+    *onServer = read.refSharingSettingData();
+    return 0;
+}
+
+SSharingMerge mergeSharingSettings(const CSharingSettingData& read, const CSharingSettingData& shown,
+                                   const CSharingSettingData& edited, const CSharingSettingData& onServer)
+{
+    SSharingMerge merge;
+    // Every value changed here over the server's copy.
+    merge.mine = onServer;
+    merge.mine.takeSharingChanges(edited, shown);
+    // The same with the server's value wherever it changed since it was read.
+    merge.theirs = read;
+    merge.theirs.takeSharingChanges(edited, shown);
+    merge.theirs.takeSharingChanges(onServer, read);
+    // They differ only in a value both changed, each to its own.
+    merge.clash = !(merge.mine == merge.theirs);
+    return merge;
+}
 
 QString localIPv4Address()
 {

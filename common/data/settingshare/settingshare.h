@@ -3,6 +3,8 @@
 // the server, the upload of the local file, and the save that makes a change
 // to the shared settings known at once.
 
+#include "settings/csharingsettingdata.h"
+
 #include <QString>
 
 namespace kalvora {
@@ -22,6 +24,27 @@ bool isServerOnThisComputer(const QString& serverAddress);
 int uploadSharingSettingsToServer();
 
 class CSettingData;
+
+// The server's setting file `name` (type 11) downloaded into `folder`: 0; 0
+// with *absent when the server lists no such file; else the failing step's code.
+int fetchSettingFileFromServer(const QString& name, const QString& folder, bool* absent);
+
+// The sharing settings the server holds now, read over what *onServer holds
+// (as the start-up reads the server's file over the local one): 0; 0 with
+// *absent when the server has none; else the failing step's code.
+int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent);
+
+// A change to the shared settings put onto the server's copy of them, made
+// since another workstation stored it: `read` is the copy the change started
+// from, `shown` that copy as the pages showed it, `edited` the change.
+struct SSharingMerge
+{
+    CSharingSettingData mine;   // the server's copy with every value changed here
+    CSharingSettingData theirs; // the same, but with the server's value where both changed one
+    bool clash = false;         // both changed one value, each to another: ask which stays
+};
+SSharingMerge mergeSharingSettings(const CSharingSettingData& read, const CSharingSettingData& shown,
+                                   const CSharingSettingData& edited, const CSharingSettingData& onServer);
 
 // Writes the sharing document of `settings` into the sharing setting file
 // (`written`: its bytes changed) and, when they changed and this computer

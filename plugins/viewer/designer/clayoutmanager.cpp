@@ -604,9 +604,10 @@ void CLayoutManager::slotClose()
         return;
     }
     const bool written = writeVisibleLayoutList(defaults, customs);
+    // What another workstation changed in the list since it was read here stays.
     const bool uploaded = written
-        && CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, visibleListPath(),
-                                                layoutkeys::VISIBLE_LAYOUT_LIST_FILE)
+        && CLayoutFileManager::storeVisibleLayoutList(
+               visibleListPath(), CLayoutFileManager::visibleLayoutListBytes(m_readDefaults, m_readCustoms))
                == 0;
     // A list written here and refused is marked unsent: it is sent again before the next download.
     if (!uploaded)

@@ -14,6 +14,8 @@
 #include "transfer/cfiletransferhelper.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -426,6 +428,110 @@ private slots:
                                  .arg(read)
                                  .arg(200 - read)
                                  .arg(errors.mid(0, 3).join(QStringLiteral("; ")));
+    }
+
+    // Two workstations change the visible layout list from the same copy;
+    // the other one stores first. This one's store keeps the other's change:
+    // the server's list then holds both, and so does this workstation's file,
+    // also when the server refused this one's first and the outbox sends it
+    // after the other's. Indexes name the demo list's built-in layouts; -1
+    // and "" change nothing.
+    void visibleListOfTwoWorkstations_data()
+    {
+        QTest::addColumn<int>("otherHides");
+        QTest::addColumn<QString>("otherShows");
+        QTest::addColumn<int>("hereHides");
+        QTest::addColumn<QString>("hereShows");
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false;
+        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false;
+        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false;
+        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false;
+        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false;
+        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true;
+    }
+    void visibleListOfTwoWorkstations()
+    {
+        QFETCH(int, otherHides);
+        QFETCH(QString, otherShows);
+        QFETCH(int, hereHides);
+        QFETCH(QString, hereShows);
+        QFETCH(bool, refusedFirst);
+        // A clinic of its own for each row.
+        const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/clinic-XXXXXX"));
+        QVERIFY(clinic.isValid());
+        ktest::CImagingServerStandin standin;
+        const QStringList refusal {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                   QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1")};
+        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server")), refusedFirst ? refusal : QStringList()),
+                 qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto restore = qScopeGuard([this] { kalvora::CCommonstore::getInstance().setHttpClient(&m_client); });
+
+        const QString local = viewerPath("KalvoraVisibleLayoutList.xml");
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), 0);
+        const QByteArray base = readFile(local);
+        auto lists = [](const QByteArray& bytes) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+            kalvora::CVisibleLayoutListReader reader;
+            return reader.read(&buffer) ? std::pair {reader.getDefaultLayouts(), reader.getCustomLayouts()}
+                                        : std::pair {QStringList {QStringLiteral("unreadable")}, QStringList()};
+        };
+        const auto [defaults, customs] = lists(base);
+        QVERIFY(defaults.size() > 2);
+        auto changed = [&, defaults = defaults, customs = customs](int hides, const QString& shows) {
+            QStringList shown = defaults;
+            if (hides >= 0)
+                shown.removeAll(defaults.at(hides));
+            return CLayoutFileManager::visibleLayoutListBytes(shown, shows.isEmpty() ? customs : customs + QStringList {shows});
+        };
+
+        if (refusedFirst) {
+            QVERIFY(writeFile(local, changed(hereHides, hereShows)));
+            QVERIFY(CLayoutFileManager::storeVisibleLayoutList(local, base) != 0);
+            QVERIFY(CLayoutFileManager::isUnsent(local));
+        }
+        // The other workstation stores its change.
+        const QString theirs = clinic.filePath(QStringLiteral("theirs/KalvoraVisibleLayoutList.xml"));
+        QVERIFY(writeFile(theirs, changed(otherHides, otherShows)));
+        QString stored;
+        QCOMPARE(kalvora::CFileTransferHelper::uploadSystemFileToServer(&client, CLayoutFileManager::kVisibleLayoutList,
+                                                                        theirs, &stored), 0);
+        // This one's, made on the list it read before.
+        if (refusedFirst) {
+            QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
+        } else {
+            QVERIFY(writeFile(local, changed(hereHides, hereShows)));
+            QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
+        }
+        QVERIFY(!CLayoutFileManager::isUnsent(local));
+
+        QStringList hidden;
+        for (const int index : {otherHides, hereHides})
+            if (index >= 0)
+                hidden << defaults.at(index);
+        QStringList expectedDefaults;
+        for (const QString& name : defaults)
+            if (!hidden.contains(name))
+                expectedDefaults << name;
+        QStringList expectedCustoms = customs;
+        for (const QString& name : {otherShows, hereShows})
+            if (!name.isEmpty() && !expectedCustoms.contains(name))
+                expectedCustoms << name;
+        const QString served = clinic.filePath(QStringLiteral("served"));
+        QVERIFY(QDir().mkpath(served));
+        QCOMPARE(kalvora::CFileTransferHelper::downloadSystemFileFromServer(
+                     &client, CLayoutFileManager::kVisibleLayoutList, QStringLiteral("KalvoraVisibleLayoutList.xml"), served),
+                 0);
+        const auto onServer = lists(readFile(served + QStringLiteral("/KalvoraVisibleLayoutList.xml")));
+        QCOMPARE(onServer.first, expectedDefaults);
+        QCOMPARE(onServer.second, expectedCustoms);
+        QCOMPARE(lists(readFile(local)), onServer);
     }
 
     // The demo clinic's delivered layouts come down and read with the reader.
