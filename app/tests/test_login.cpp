@@ -7,6 +7,7 @@
 #include "cstringcipherhandle.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
+#include "grantwait.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "kpauthenticationhelper.h"
@@ -213,7 +214,7 @@ class TestLogin : public QObject
         flow.setTagFileKeyCheckReceiver(&CTagbridge::setClinicKeyCheck);
         // The client as the installation's client file gives it.
         auth_helper::SAuthToken token;
-        if (!flow.getHelper() || flow.getHelper()->requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (!flow.getHelper() || ktest::clientGrant(*flow.getHelper(), token) != auth_helper::eNoError)
             return -3;
         token.idToken = idToken({{"sub", server.user}});
         return flow.applyLoginToken(token);
@@ -242,7 +243,7 @@ class TestLogin : public QObject
             auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                        server.clientId, server.clientSecret, false);
             auth_helper::SAuthToken token;
-            client.requestTokenWithClientCredentials(token);
+            ktest::clientGrant(client, token);
             request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
         }
         QNetworkAccessManager network;
@@ -262,7 +263,7 @@ class TestLogin : public QObject
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (ktest::clientGrant(client, token) != auth_helper::eNoError)
             return false;
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/settings/settingvalues").arg(server.port)));
         request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
@@ -1054,7 +1055,7 @@ private slots:
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        QCOMPARE(ktest::clientGrant(client, token), auth_helper::eNoError);
         token.idToken = idToken({{"sub", "admin"}, {"loginId", "admin"}});
         m_account.setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
         bool loggedOut = false;
@@ -1094,7 +1095,7 @@ private slots:
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        QCOMPARE(ktest::clientGrant(client, token), auth_helper::eNoError);
         token.idToken = idToken({{"sub", "ghost"}, {"loginId", "ghost"}});
         m_account.setLoginedUser([] {
             kpquellarclient::x9ds::SAccountInfo all;
