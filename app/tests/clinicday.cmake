@@ -108,7 +108,7 @@ set(_scenarios
     "session_refresh_outage:refreshRetriedAfterOutage"
     "session_refresh_refused:sessionEndShownWhenRefreshRefused"
     "session_logout_during_renewal:logoutWhileTheTokenAnswerWaits"
-    "session_logout_after_renewal:logoutWhileTheRenewedSearchWaits"
+    "session_logout_after_renewal:logoutOnceTheRenewedTokenCame"
     "session_late_token_answer:lateTokenAnswerKeepsTheSession"
     "logged_out_window_covered:loggedOutScreenCoversTheWindow"
     "logged_out_chart_window_covered:loggedOutScreenCoversTheChartWindow"

@@ -136,16 +136,13 @@ class TestDaySession : public CClinicDay
         return true;
     }
 
-    // Logout from the main menu while a renewal of a refused search waits
-    // for the server, at one of its two steps.
-    void logoutDuringRenewal(bool searchHeld)
+    // Logout from the main menu during a refused search's renewal, at one
+    // of its two steps.
+    void logoutDuringRenewal(bool answered)
     {
         const QString tokenHeld = runFolder() + QStringLiteral("/hold-token");
-        const QString searchAgain = runFolder() + QStringLiteral("/hold-search");
-        const QString searchPath = QStringLiteral("/api/v1/x9ds/patientsforconditionp2");
-        QVERIFY(restartServer({QStringLiteral("--hold-request"), QStringLiteral("POST"), QStringLiteral("/oauth/token"),
-                               tokenHeld, QStringLiteral("--hold-request"), QStringLiteral("POST"), searchPath,
-                               searchAgain}));
+        QVERIFY(restartServer({QStringLiteral("--fault-log"), faultLog(), QStringLiteral("--hold-request"),
+                               QStringLiteral("POST"), QStringLiteral("/oauth/token"), tokenHeld}));
         const auto hold = [](const QString& path) {
             QFile file(path);
             return file.open(QIODevice::WriteOnly);
@@ -169,25 +166,41 @@ class TestDaySession : public CClinicDay
         QVERIFY(revokeAccessTokens());
 
         // The search is refused; its renewal asks a token, which is held.
-        edit->setText(QStringLiteral("K0002"));
-        QTest::mouseClick(search, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(heldSince(faultsBefore, QStringLiteral("/oauth/token")), 30000);
-        if (searchHeld) {
-            // The token goes; the search sent again with it is held.
-            QVERIFY(hold(searchAgain));
-            QVERIFY(QFile::remove(tokenHeld));
-            QTRY_VERIFY_WITH_TIMEOUT(heldSince(faultsBefore, searchPath), 30000);
+        // The user can act again once the search's wait has given up: Logout
+        // from the main menu while the token's answer is held, or once it
+        // came and was taken.
+        CMenuChooser logout(QStringLiteral("Logout"));
+        CSteps steps;
+        steps.then(QStringLiteral("the token answer held"),
+                   [&] { return heldSince(faultsBefore, QStringLiteral("/oauth/token")); });
+        if (answered) {
+            const QString log = runFolder() + QStringLiteral("/program/log/Logsink.log");
+            steps.then(QStringLiteral("the token answered"), [&] { return QFile::remove(tokenHeld); })
+                .then(QStringLiteral("the answer taken"), [log] {
+                    QFile file(log);
+                    return file.open(QIODevice::ReadOnly)
+                           && file.readAll().contains("The late answer of the token refresh is taken.");
+                });
         }
-
+        steps.then(QStringLiteral("the main menu"), [&] {
+                 clickLater(menuButton);
+                 return true;
+             })
+            .then(QStringLiteral("Logout"), [&] { return logout.chosen(); });
         // The search that ends without a session may say so.
         m_modals->expectMessage();
-        CMenuChooser logout(QStringLiteral("Logout"));
-        clickLater(menuButton);
-        QTRY_VERIFY_WITH_TIMEOUT(logout.chosen(), 30000);
+        edit->setText(QStringLiteral("K0002"));
+        bool searched = false;
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseClick(search, Qt::LeftButton);
+            searched = true;
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(steps.ended(), qPrintable(steps.waitingFor()), 60000);
+        QVERIFY2(steps.done(), qPrintable(steps.waitingFor()));
         QTRY_VERIFY_WITH_TIMEOUT(pathsOf(requestsSince(before)).join(QLatin1Char('\n')).contains(QLatin1String("/oauth/session/end")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(dimScreen(), 30000);
         QFile::remove(tokenHeld);
-        QFile::remove(searchAgain);
+        QTRY_VERIFY_WITH_TIMEOUT(searched, 60000);
 
         // Until the workstation has pinged the server twice more.
         const int settled = requestCount();
@@ -372,12 +385,12 @@ private slots:
         QVERIFY(!dimScreen());
     }
 
-    // The search is refused and renewed: the stand-in holds the token answer
-    // (or, once the token came, the search sent again) until the test lets
-    // it go, and Logout is clicked while it is held. After the log-out no
-    // request carries a token, no token is asked, and no patient is shown.
+    // The search is refused and its token renewed: the stand-in holds the
+    // token's answer until the test lets it go, and Logout is clicked while
+    // it is held, or once it came. After the log-out no request carries a
+    // token, no token is asked, and no patient is loaded.
     void logoutWhileTheTokenAnswerWaits() { logoutDuringRenewal(false); }
-    void logoutWhileTheRenewedSearchWaits() { logoutDuringRenewal(true); }
+    void logoutOnceTheRenewedTokenCame() { logoutDuringRenewal(true); }
 };
 
 } // namespace
